@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace platform {
+
+// The user-defaults store: typed values under text keys, kept in Library/Preferences of the app home.
+// Changes are saved on the next turn of the event loop and at `synchronize`; the save is atomic, so a
+// kill at any moment loses nothing that was synchronised. A file that does not decode is set aside
+// (renamed with ".corrupt") and reported, and the store starts empty.
+class UserDefaults
+{
+public:
+    static UserDefaults &standardUserDefaults();
+
+    QVariant objectForKey(const QString &key) const;
+    bool hasKey(const QString &key) const;
+    void setObject(const QVariant &value, const QString &key); // a null QVariant removes the key
+    void removeObjectForKey(const QString &key);
+
+    bool boolForKey(const QString &key) const;        // absent: false
+    qint64 integerForKey(const QString &key) const;   // absent or not a number: 0
+    double doubleForKey(const QString &key) const;    // absent or not a number: 0
+    QString stringForKey(const QString &key) const;   // absent: empty; numbers read as their text
+    QVariantList arrayForKey(const QString &key) const;
+    QVariantMap dictionaryForKey(const QString &key) const;
+    QByteArray dataForKey(const QString &key) const;
+
+    void setBool(bool value, const QString &key) { setObject(value, key); }
+    void setInteger(qint64 value, const QString &key) { setObject(value, key); }
+    void setDouble(double value, const QString &key) { setObject(value, key); }
+    void setString(const QString &value, const QString &key) { setObject(value, key); }
+
+    QStringList allKeys() const;
+
+    // Writes pending changes now; false when the file could not be written.
+    bool synchronize();
+    // Drops the in-memory values and reads the file of the current app home again.
+    void reload();
+    QString filePath() const;
+
+private:
+    UserDefaults();
+    void scheduleSave();
+
+    QVariantMap m_values;
+    bool m_dirty = false;
+    bool m_saveScheduled = false;
+};
+
+} // namespace platform

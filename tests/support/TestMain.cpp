@@ -1,0 +1,22 @@
+// The test main: a QApplication (offscreen unless told otherwise) around GoogleTest, and a message
+// handler that turns every unexpected Qt warning into a test failure.
+#include <cstdlib>
+
+#include <QApplication>
+#include <QByteArray>
+
+#include <gtest/gtest.h>
+
+#include "support/ExpectedWarnings.h"
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QINDRA_TESTING", "1");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("qindra-tests"));
+    support::installWarningHandler();
+    return RUN_ALL_TESTS();
+}

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QWidget>
 
+#include "core/QVConfigrationTool.h"
 #include "core/QindraOptions.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
@@ -18,6 +19,9 @@ int main(int argc, char **argv)
         return 2;
     platform::AppHome::setRoot(options->home);
     platform::UserDefaults::standardUserDefaults().reload();
+    QVConfigrationTool::reload();
+    if (!options->server.isEmpty())
+        QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, options->server);
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Qindra"));

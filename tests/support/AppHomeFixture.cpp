@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "core/QVConfigrationTool.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
@@ -14,6 +15,7 @@ void AppHomeFixture::SetUp()
     ASSERT_TRUE(m_home->isValid());
     platform::AppHome::setRoot(m_home->path());
     platform::UserDefaults::standardUserDefaults().reload();
+    QVConfigrationTool::reload();
     platform::Clock::useManual(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
 }
 

@@ -1,0 +1,89 @@
+#include "core/QVConfigrationTool.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSettings>
+
+#include "platform/foundation/AppHome.h"
+
+namespace {
+struct ConfigState
+{
+    bool loaded = false;
+    QHash<QString, QString> fromFile;
+    QHash<QString, QString> overrides;
+};
+
+ConfigState &state()
+{
+    static ConfigState s;
+    return s;
+}
+
+const QHash<QString, QString> &defaults()
+{
+    static const QHash<QString, QString> values = {
+        {QVConfigrationTool::kServerAddress, QStringLiteral("https://app.qindra-bureau.cn")},
+        {QVConfigrationTool::kAppCode, QStringLiteral("5f1d7a0c3b9e4e2a8c6d0b7f41a2e9c3")},
+        {QVConfigrationTool::kImAppKey, QStringLiteral("qindra#brell")},
+        {QVConfigrationTool::kImApnsCertName, QStringLiteral("qindra_push")},
+        {QVConfigrationTool::kAnalyticsAppKey, QStringLiteral("53f2e8a7fd98c5a1b3000001")},
+        {QVConfigrationTool::kPushAppKey, QStringLiteral("qindra-push")},
+        {QVConfigrationTool::kShareAppKey, QStringLiteral("qindra-share")},
+        {QVConfigrationTool::kWeChatAppId, QStringLiteral("wx0000000000000000")},
+        {QVConfigrationTool::kSinaWeiboAppKey, QStringLiteral("0000000000")},
+        {QVConfigrationTool::kSupportMail, QStringLiteral("support@qindra-bureau.cn")},
+    };
+    return values;
+}
+
+void ensureLoaded()
+{
+    ConfigState &s = state();
+    if (s.loaded)
+        return;
+    s.loaded = true;
+    s.fromFile.clear();
+    const QString path = platform::AppHome::libraryPath() + QStringLiteral("/qindra.conf");
+    if (!QFile::exists(path))
+        return;
+    QSettings file(path, QSettings::IniFormat);
+    file.beginGroup(QStringLiteral("config"));
+    for (const QString &key : file.childKeys())
+        s.fromFile.insert(key, file.value(key).toString());
+}
+
+QString withoutTrailingSlash(QString address)
+{
+    while (address.endsWith(QLatin1Char('/')))
+        address.chop(1);
+    return address;
+}
+} // namespace
+
+QString QVConfigrationTool::value(const char *key)
+{
+    ensureLoaded();
+    const QString name = QString::fromLatin1(key);
+    if (state().overrides.contains(name))
+        return state().overrides.value(name);
+    if (state().fromFile.contains(name))
+        return state().fromFile.value(name);
+    return defaults().value(name);
+}
+
+void QVConfigrationTool::setValue(const char *key, const QVariant &value)
+{
+    state().overrides.insert(QString::fromLatin1(key), value.toString());
+}
+
+void QVConfigrationTool::reload()
+{
+    state().overrides.clear();
+    state().loaded = false;
+}
+
+QString QVConfigrationTool::serverAddress() { return withoutTrailingSlash(value(kServerAddress)); }
+QString QVConfigrationTool::schoolRoot() { return serverAddress() + QStringLiteral("/brell_spring/"); }
+QString QVConfigrationTool::educationRoot() { return serverAddress() + QStringLiteral("/brell_spring_education/"); }
+QString QVConfigrationTool::appCode() { return value(kAppCode); }

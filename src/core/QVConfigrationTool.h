@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// The one place for what the build would otherwise fix as constants: the server address and its two
+// roots, the app code sent as a cookie, the outside services' keys, the support address. Each is a
+// setting with a default; values come, later ones winning, from the defaults, the file
+// "qindra.conf" in the app home's Library folder (INI, [config] group), and `setValue` (the command
+// line's --server). Secrets read from here are never logged.
+class QVConfigrationTool
+{
+public:
+    // Keys of the settings.
+    static constexpr const char *kServerAddress = "serverAddress";     // scheme and host, no trailing slash
+    static constexpr const char *kAppCode = "appCode";                 // 32 lower-case hex characters
+    static constexpr const char *kImAppKey = "imAppKey";
+    static constexpr const char *kImApnsCertName = "imApnsCertName";
+    static constexpr const char *kAnalyticsAppKey = "analyticsAppKey";
+    static constexpr const char *kPushAppKey = "pushAppKey";
+    static constexpr const char *kShareAppKey = "shareAppKey";
+    static constexpr const char *kWeChatAppId = "weChatAppId";
+    static constexpr const char *kSinaWeiboAppKey = "sinaWeiboAppKey";
+    static constexpr const char *kSupportMail = "supportMail";
+
+    static QString value(const char *key);
+    static void setValue(const char *key, const QVariant &value);
+    // Forgets values set at run time and reads the file of the current app home again.
+    static void reload();
+
+    // "http(s)://host[:port]" without path or trailing slash.
+    static QString serverAddress();
+    // The school platform root, ending in "brell_spring/".
+    static QString schoolRoot();
+    // The education-bureau root, ending in "brell_spring_education/".
+    static QString educationRoot();
+    static QString appCode();
+};

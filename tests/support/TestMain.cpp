@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/Animation.h"
 #include "support/ExpectedWarnings.h"
 
 int main(int argc, char **argv)
@@ -18,5 +19,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qindra-tests"));
     support::installWarningHandler();
+    // Views land at once in tests; a test that checks an animation switches them on for itself.
+    platform::ui::Animation::setEnabled(false);
     return RUN_ALL_TESTS();
 }

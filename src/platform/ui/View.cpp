@@ -1,0 +1,413 @@
+#include "platform/ui/View.h"
+
+#include <cmath>
+#include <functional>
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+
+#include "platform/ui/Animation.h"
+
+namespace platform::ui {
+
+namespace {
+const char *const kTagProperty = "platform_ui_tag";
+
+QRect toPixels(const QRectF &frame)
+{
+    // Points map to device-independent pixels; round edges, not origin and size separately, so
+    // neighbouring views never open a gap or overlap by a pixel.
+    const int left = int(std::lround(frame.left()));
+    const int top = int(std::lround(frame.top()));
+    const int right = int(std::lround(frame.left() + frame.width()));
+    const int bottom = int(std::lround(frame.top() + frame.height()));
+    return QRect(left, top, qMax(0, right - left), qMax(0, bottom - top));
+}
+} // namespace
+
+View::View(QWidget *parent) : View(QRectF(), parent) {}
+
+View::View(const QRectF &frame, QWidget *parent) : QWidget(parent), m_frame(frame)
+{
+    setAttribute(Qt::WA_NoSystemBackground, false);
+    applyGeometry();
+}
+
+View::~View() = default;
+
+void View::setFrame(const QRectF &frame)
+{
+    if (frame == m_frame && geometry() == toPixels(frame))
+        return;
+    const QSizeF oldSize = m_frame.size();
+    const QRectF from = QRectF(geometry());
+    m_frame = frame;
+    if (auto context = Animation::currentContext(); context && isVisible()) {
+        // The model value is final now; the picture slides there.
+        Animation::run(this, context, [this, from](qreal t) {
+            const QRectF to = m_frame;
+            const QRectF at(from.x() + (to.x() - from.x()) * t, from.y() + (to.y() - from.y()) * t,
+                            from.width() + (to.width() - from.width()) * t,
+                            from.height() + (to.height() - from.height()) * t);
+            m_settingGeometry = true;
+            setGeometry(toPixels(t >= 1.0 ? to : at));
+            m_settingGeometry = false;
+            updateMask();
+        });
+    } else {
+        applyGeometry();
+    }
+    // Hidden widgets get their resize event only when shown; the subviews follow now, as on a phone.
+    if (oldSize != frame.size())
+        sizeChanged(oldSize);
+}
+
+void View::sizeChanged(const QSizeF &oldSize)
+{
+    if (m_autoresizesSubviews && !oldSize.isEmpty()) {
+        for (QWidget *child : subviews()) {
+            View *view = qobject_cast<View *>(child);
+            if (!view || view->autoresizingMask() == AutoresizingNone)
+                continue;
+            view->setFrame(autoresizedFrame(view->frame(), view->autoresizingMask(), oldSize, m_frame.size()));
+        }
+    }
+    updateMask();
+    m_layoutPending = false;
+    layoutSubviews();
+}
+
+void View::setCenter(const QPointF &center)
+{
+    QRectF frame = m_frame;
+    frame.moveCenter(center);
+    setFrame(frame);
+}
+
+void View::applyGeometry()
+{
+    m_settingGeometry = true;
+    setGeometry(toPixels(m_frame));
+    m_settingGeometry = false;
+    updateMask();
+}
+
+int View::tagOf(const QWidget *widget)
+{
+    if (!widget)
+        return 0;
+    if (const View *view = qobject_cast<const View *>(widget))
+        return view->tag();
+    return widget->property(kTagProperty).toInt();
+}
+
+QWidget *View::viewWithTag(int tag) const
+{
+    if (m_tag == tag)
+        return const_cast<View *>(this);
+    // Breadth of the tree is small; depth first in stacking order is what screens expect.
+    std::function<QWidget *(const QWidget *)> search = [&](const QWidget *parent) -> QWidget * {
+        for (QObject *child : parent->children()) {
+            QWidget *widget = qobject_cast<QWidget *>(child);
+            if (!widget || widget->isWindow())
+                continue;
+            if (tagOf(widget) == tag)
+                return widget;
+            if (QWidget *found = search(widget))
+                return found;
+        }
+        return nullptr;
+    };
+    return search(this);
+}
+
+void View::setBackgroundColor(const QColor &color)
+{
+    m_backgroundColor = color;
+    update();
+}
+
+void View::setAlpha(qreal alpha)
+{
+    const qreal from = m_alpha;
+    m_alpha = qBound<qreal>(0.0, alpha, 1.0);
+    if (auto context = Animation::currentContext(); context && isVisible() && from != m_alpha) {
+        Animation::run(this, context, [this, from](qreal t) { applyOpacity(from + (m_alpha - from) * t); });
+        return;
+    }
+    applyOpacity(m_alpha);
+}
+
+void View::applyOpacity(qreal opacity)
+{
+    if (opacity >= 1.0) {
+        setGraphicsEffect(nullptr);
+        return;
+    }
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(this);
+        setGraphicsEffect(effect);
+    }
+    effect->setOpacity(opacity);
+}
+
+void View::setUserInteractionEnabled(bool enabled)
+{
+    m_userInteractionEnabled = enabled;
+    setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+}
+
+void View::setClipsToBounds(bool clips)
+{
+    m_clipsToBounds = clips;
+    updateMask();
+}
+
+void View::setCornerRadius(qreal radius)
+{
+    m_cornerRadius = qMax<qreal>(0, radius);
+    updateMask();
+    update();
+}
+
+void View::setBorderWidth(qreal width)
+{
+    m_borderWidth = qMax<qreal>(0, width);
+    update();
+}
+
+void View::setBorderColor(const QColor &color)
+{
+    m_borderColor = color;
+    update();
+}
+
+void View::updateMask()
+{
+    // Children are always clipped to the rectangle; a rounded view that clips also cuts its corners.
+    if (m_clipsToBounds && m_cornerRadius > 0 && !size().isEmpty()) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
+        setMask(QRegion(path.toFillPolygon().toPolygon()));
+    } else if (!mask().isEmpty()) {
+        clearMask();
+    }
+}
+
+void View::addSubview(QWidget *view)
+{
+    if (!view)
+        return;
+    if (view->parentWidget() != this)
+        view->setParent(this);
+    view->raise();
+    if (!view->isHidden() || !view->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        view->show();
+}
+
+void View::insertSubviewAtIndex(QWidget *view, int index)
+{
+    addSubview(view);
+    const QList<QWidget *> order = subviews();
+    if (index < 0 || index >= order.size() - 1)
+        return;
+    view->stackUnder(order.at(index));
+}
+
+void View::insertSubviewBelowSubview(QWidget *view, QWidget *sibling)
+{
+    addSubview(view);
+    if (sibling && sibling->parentWidget() == this && sibling != view)
+        view->stackUnder(sibling);
+}
+
+void View::insertSubviewAboveSubview(QWidget *view, QWidget *sibling)
+{
+    addSubview(view);
+    if (!sibling || sibling->parentWidget() != this || sibling == view)
+        return;
+    const QList<QWidget *> order = subviews();
+    const qsizetype at = order.indexOf(sibling);
+    if (at + 1 < order.size() && order.at(at + 1) != view)
+        view->stackUnder(order.at(at + 1));
+}
+
+void View::bringSubviewToFront(QWidget *view)
+{
+    if (view && view->parentWidget() == this)
+        view->raise();
+}
+
+void View::sendSubviewToBack(QWidget *view)
+{
+    if (view && view->parentWidget() == this)
+        view->lower();
+}
+
+QList<QWidget *> View::subviews() const
+{
+    // QObject::children() is kept in stacking order by raise()/lower()/stackUnder().
+    QList<QWidget *> views;
+    for (QObject *child : children())
+        if (QWidget *widget = qobject_cast<QWidget *>(child); widget && !widget->isWindow())
+            views << widget;
+    return views;
+}
+
+View *View::superview() const { return qobject_cast<View *>(parentWidget()); }
+
+void View::removeFromSuperview()
+{
+    if (!parentWidget())
+        return;
+    hide();
+    setParent(nullptr);
+    deleteLater();
+}
+
+void View::setNeedsLayout()
+{
+    if (m_layoutPending)
+        return;
+    m_layoutPending = true;
+    update();
+    QMetaObject::invokeMethod(this, &View::layoutIfNeeded, Qt::QueuedConnection);
+}
+
+void View::layoutIfNeeded()
+{
+    if (!m_layoutPending)
+        return;
+    m_layoutPending = false;
+    layoutSubviews();
+}
+
+QSizeF View::sizeThatFits(const QSizeF &) const { return m_frame.size(); }
+
+void View::sizeToFit()
+{
+    const QSizeF fitting = sizeThatFits(m_frame.size());
+    setFrame(QRectF(m_frame.topLeft(), fitting));
+}
+
+bool View::isInWindow() const
+{
+    // A hidden view still belongs to its window, as on a phone; only the window's own visibility counts.
+    const QWidget *top = window();
+    return top && top->isVisible();
+}
+
+QRectF View::autoresizedFrame(const QRectF &frame, AutoresizingMask mask, const QSizeF &oldSuperSize,
+                              const QSizeF &newSuperSize)
+{
+    // Each axis shares the superview's change among its flexible parts in proportion to their size,
+    // as a phone toolkit does; with no flexible part the view keeps its place.
+    auto axis = [](qreal origin, qreal length, qreal oldTotal, qreal newTotal, bool flexStart, bool flexLength,
+                   bool flexEnd) -> std::pair<qreal, qreal> {
+        const qreal delta = newTotal - oldTotal;
+        if (delta == 0 || (!flexStart && !flexLength && !flexEnd))
+            return {origin, length};
+        const qreal startPart = flexStart ? origin : 0;
+        const qreal lengthPart = flexLength ? length : 0;
+        const qreal endPart = flexEnd ? (oldTotal - origin - length) : 0;
+        const qreal sum = startPart + lengthPart + endPart;
+        const int flexibleCount = int(flexStart) + int(flexLength) + int(flexEnd);
+        auto share = [&](bool on, qreal part) -> qreal {
+            if (!on)
+                return 0;
+            return sum > 0 ? delta * part / sum : delta / flexibleCount;
+        };
+        const qreal newOrigin = origin + share(flexStart, startPart);
+        const qreal newLength = qMax<qreal>(0, length + share(flexLength, lengthPart));
+        return {newOrigin, newLength};
+    };
+    const auto [x, w] = axis(frame.x(), frame.width(), oldSuperSize.width(), newSuperSize.width(),
+                             mask & FlexibleLeftMargin, mask & FlexibleWidth, mask & FlexibleRightMargin);
+    const auto [y, h] = axis(frame.y(), frame.height(), oldSuperSize.height(), newSuperSize.height(),
+                             mask & FlexibleTopMargin, mask & FlexibleHeight, mask & FlexibleBottomMargin);
+    return QRectF(x, y, w, h);
+}
+
+void View::paintEvent(QPaintEvent *)
+{
+    if (m_backgroundColor.alpha() == 0 && m_borderWidth <= 0)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, m_cornerRadius > 0);
+    const QRectF area = QRectF(rect()).adjusted(m_borderWidth / 2, m_borderWidth / 2, -m_borderWidth / 2,
+                                                -m_borderWidth / 2);
+    painter.setPen(m_borderWidth > 0 ? QPen(m_borderColor, m_borderWidth) : Qt::NoPen);
+    painter.setBrush(m_backgroundColor.alpha() > 0 ? QBrush(m_backgroundColor) : Qt::NoBrush);
+    if (m_cornerRadius > 0)
+        painter.drawRoundedRect(area, m_cornerRadius, m_cornerRadius);
+    else
+        painter.drawRect(area);
+}
+
+void View::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_settingGeometry || toPixels(m_frame).size() == event->size())
+        return;
+    // Placed by a Qt layout or a window manager rather than by setFrame.
+    const QSizeF oldSize = m_frame.size();
+    m_frame.setSize(event->size());
+    sizeChanged(oldSize);
+}
+
+void View::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (!m_settingGeometry && toPixels(m_frame).topLeft() != pos())
+        m_frame.moveTopLeft(pos());
+}
+
+bool View::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ParentChange: {
+        const bool inWindow = isInWindow();
+        if (inWindow != m_inWindow) {
+            m_inWindow = inWindow;
+            didMoveToWindow();
+            Q_EMIT windowChanged(inWindow);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return handled;
+}
+
+void setTagOf(QWidget *widget, int tag)
+{
+    if (View *view = qobject_cast<View *>(widget))
+        view->setTag(tag);
+    else if (widget)
+        widget->setProperty(kTagProperty, tag);
+}
+
+QRectF frameOf(const QWidget *widget)
+{
+    if (const View *view = qobject_cast<const View *>(widget))
+        return view->frame();
+    return widget ? QRectF(widget->geometry()) : QRectF();
+}
+
+void setFrameOf(QWidget *widget, const QRectF &frame)
+{
+    if (View *view = qobject_cast<View *>(widget))
+        view->setFrame(frame);
+    else if (widget)
+        widget->setGeometry(toPixels(frame));
+}
+
+} // namespace platform::ui

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QRectF>
+#include <QWidget>
+
+namespace platform::ui {
+
+// The base of every view: a QWidget placed by a frame in points in its superview, with the look a
+// phone toolkit gives every view (background colour, alpha, corner radius, border), a tag to find it
+// by, and the autoresizing mask that moves and stretches it when its superview changes size.
+class View : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum AutoresizingFlag {
+        AutoresizingNone = 0,
+        FlexibleLeftMargin = 1 << 0,
+        FlexibleWidth = 1 << 1,
+        FlexibleRightMargin = 1 << 2,
+        FlexibleTopMargin = 1 << 3,
+        FlexibleHeight = 1 << 4,
+        FlexibleBottomMargin = 1 << 5,
+    };
+    Q_DECLARE_FLAGS(AutoresizingMask, AutoresizingFlag)
+
+    explicit View(QWidget *parent = nullptr);
+    explicit View(const QRectF &frame, QWidget *parent = nullptr);
+    ~View() override;
+
+    // Geometry, in points of the superview (frame) and of the view itself (bounds).
+    QRectF frame() const { return m_frame; }
+    void setFrame(const QRectF &frame);
+    QRectF bounds() const { return QRectF(QPointF(0, 0), m_frame.size()); }
+    QPointF center() const { return m_frame.center(); }
+    void setCenter(const QPointF &center);
+    // Shorthands many screens use.
+    qreal x() const { return m_frame.x(); }
+    qreal y() const { return m_frame.y(); }
+    qreal width() const { return m_frame.width(); }
+    qreal height() const { return m_frame.height(); }
+    qreal maxX() const { return m_frame.right(); }
+    qreal maxY() const { return m_frame.bottom(); }
+
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+    // This view or the first descendant (depth first, in subview order) with the tag.
+    QWidget *viewWithTag(int tag) const;
+    static int tagOf(const QWidget *widget);
+
+    QColor backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const QColor &color);
+    qreal alpha() const { return m_alpha; }
+    void setAlpha(qreal alpha);
+    bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
+    void setUserInteractionEnabled(bool enabled);
+    bool clipsToBounds() const { return m_clipsToBounds; }
+    void setClipsToBounds(bool clips);
+    qreal cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(qreal radius);
+    qreal borderWidth() const { return m_borderWidth; }
+    void setBorderWidth(qreal width);
+    QColor borderColor() const { return m_borderColor; }
+    void setBorderColor(const QColor &color);
+
+    AutoresizingMask autoresizingMask() const { return m_autoresizingMask; }
+    void setAutoresizingMask(AutoresizingMask mask) { m_autoresizingMask = mask; }
+    bool autoresizesSubviews() const { return m_autoresizesSubviews; }
+    void setAutoresizesSubviews(bool on) { m_autoresizesSubviews = on; }
+
+    // The view tree. A subview is any QWidget child; its order is the stacking order (last on top).
+    void addSubview(QWidget *view);
+    void insertSubviewAtIndex(QWidget *view, int index);
+    void insertSubviewBelowSubview(QWidget *view, QWidget *sibling);
+    void insertSubviewAboveSubview(QWidget *view, QWidget *sibling);
+    void bringSubviewToFront(QWidget *view);
+    void sendSubviewToBack(QWidget *view);
+    QList<QWidget *> subviews() const;
+    View *superview() const;
+    // Takes the view out of its superview and deletes it later; the usual end of a view's life.
+    void removeFromSuperview();
+
+    // Lays out the subviews; runs when the size changes and after setNeedsLayout, before painting.
+    virtual void layoutSubviews() {}
+    void setNeedsLayout();
+    void layoutIfNeeded();
+    // The size that fits the content within `size`; the default is the current size.
+    virtual QSizeF sizeThatFits(const QSizeF &size) const;
+    void sizeToFit();
+
+    // Whether the view is in a shown window (a phone's "window" property is set).
+    bool isInWindow() const;
+
+    // Moves a child from its old superview size to a new one under its autoresizing mask.
+    static QRectF autoresizedFrame(const QRectF &frame, AutoresizingMask mask, const QSizeF &oldSuperSize,
+                                   const QSizeF &newSuperSize);
+
+Q_SIGNALS:
+    // Emitted when the view enters or leaves a window (shown top-level ancestor).
+    void windowChanged(bool inWindow);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    bool event(QEvent *event) override;
+    // Hooks for the appear/disappear steps of views that own timers or observers.
+    virtual void didMoveToWindow() {}
+
+private:
+    void applyGeometry();
+    void sizeChanged(const QSizeF &oldSize);
+    void applyOpacity(qreal opacity);
+    void updateMask();
+
+    QRectF m_frame;
+    int m_tag = 0;
+    QColor m_backgroundColor = Qt::transparent;
+    qreal m_alpha = 1.0;
+    bool m_userInteractionEnabled = true;
+    bool m_clipsToBounds = false;
+    qreal m_cornerRadius = 0;
+    qreal m_borderWidth = 0;
+    QColor m_borderColor = Qt::black;
+    AutoresizingMask m_autoresizingMask = AutoresizingNone;
+    bool m_autoresizesSubviews = true;
+    bool m_layoutPending = false;
+    bool m_inWindow = false;
+    bool m_settingGeometry = false;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(View::AutoresizingMask)
+
+// Frame helpers for any widget, so code that places plain Qt widgets reads the same.
+QRectF frameOf(const QWidget *widget);
+// Tags for plain Qt widgets placed among views.
+void setTagOf(QWidget *widget, int tag);
+void setFrameOf(QWidget *widget, const QRectF &frame);
+
+// Colour from 0-255 components, as the design gives them.
+inline QColor rgb(int r, int g, int b, qreal alpha = 1.0)
+{
+    QColor color(r, g, b);
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+} // namespace platform::ui

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/Animation.h"
+#include "platform/ui/View.h"
+#include "support/Pump.h"
+
+using platform::ui::View;
+
+struct AutoresizeCase
+{
+    const char *name;
+    View::AutoresizingMask mask;
+    QRectF expected; // child starts at (10, 20, 100, 50) in a 200x100 superview that grows to 300x160
+};
+
+class ViewAutoresizeTest : public ::testing::TestWithParam<AutoresizeCase>
+{
+};
+
+// The superview's growth is shared among the flexible parts in proportion, as screens laid out for a
+// 320-point phone expect when shown on a 375-point one.
+TEST_P(ViewAutoresizeTest, SharesGrowthAmongFlexibleParts)
+{
+    View super(QRectF(0, 0, 200, 100));
+    auto *child = new View(QRectF(10, 20, 100, 50));
+    super.addSubview(child);
+    child->setAutoresizingMask(GetParam().mask);
+    super.setFrame(QRectF(0, 0, 300, 160));
+    EXPECT_EQ(child->frame(), GetParam().expected) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masks, ViewAutoresizeTest,
+    ::testing::Values(
+        AutoresizeCase{"none", View::AutoresizingNone, QRectF(10, 20, 100, 50)},
+        AutoresizeCase{"width", View::FlexibleWidth, QRectF(10, 20, 200, 50)},
+        AutoresizeCase{"left margin", View::FlexibleLeftMargin, QRectF(110, 20, 100, 50)},
+        AutoresizeCase{"width and height", View::FlexibleWidth | View::FlexibleHeight, QRectF(10, 20, 200, 110)},
+        AutoresizeCase{"top and bottom margins", View::FlexibleTopMargin | View::FlexibleBottomMargin,
+                       QRectF(10, 44, 100, 50)},
+        AutoresizeCase{"all horizontal", View::FlexibleLeftMargin | View::FlexibleWidth | View::FlexibleRightMargin,
+                       QRectF(15, 20, 150, 50)}),
+    [](const auto &info) { return "case" + std::to_string(info.index); });
+
+// Tags find views anywhere below, plain Qt widgets included; subview order follows the stacking calls.
+TEST(ViewTest, TagsAndStackingOrder)
+{
+    View root(QRectF(0, 0, 100, 100));
+    auto *a = new View(QRectF(0, 0, 10, 10));
+    auto *b = new View(QRectF(0, 0, 10, 10));
+    auto *plain = new QWidget;
+    root.addSubview(a);
+    root.addSubview(b);
+    b->addSubview(plain);
+    a->setTag(7);
+    platform::ui::setTagOf(plain, -1500);
+    EXPECT_EQ(root.viewWithTag(7), a);
+    EXPECT_EQ(root.viewWithTag(-1500), plain);
+    EXPECT_EQ(root.viewWithTag(99), nullptr);
+
+    EXPECT_EQ(root.subviews(), (QList<QWidget *>{a, b}));
+    root.bringSubviewToFront(a);
+    EXPECT_EQ(root.subviews(), (QList<QWidget *>{b, a}));
+    auto *c = new View;
+    root.insertSubviewBelowSubview(c, a);
+    EXPECT_EQ(root.subviews(), (QList<QWidget *>{b, c, a}));
+    root.sendSubviewToBack(a);
+    EXPECT_EQ(root.subviews(), (QList<QWidget *>{a, b, c}));
+}
+
+// A view learns when its window shows and when it is taken out, so timers can stop with it.
+TEST(ViewTest, ReportsEnteringAndLeavingTheWindow)
+{
+    View window(QRectF(0, 0, 375, 667));
+    auto *child = new View(QRectF(0, 0, 10, 10));
+    window.addSubview(child);
+    QList<bool> changes;
+    QObject::connect(child, &View::windowChanged, [&](bool in) { changes << in; });
+    window.show();
+    support::pumpEvents();
+    child->removeFromSuperview();
+    support::pumpEvents();
+    EXPECT_EQ(changes, (QList<bool>{true, false}));
+}
+
+// Fractional frames round by edges, so two views that touch in points touch in pixels.
+TEST(ViewTest, FractionalFramesKeepNeighboursTouching)
+{
+    View root(QRectF(0, 0, 100, 100));
+    auto *left = new View(QRectF(0, 0, 33.4, 10));
+    auto *right = new View(QRectF(33.4, 0, 33.3, 10));
+    root.addSubview(left);
+    root.addSubview(right);
+    EXPECT_EQ(left->geometry().right() + 1, right->geometry().left());
+    EXPECT_EQ(left->frame(), QRectF(0, 0, 33.4, 10));
+}
+
+// With animations on, the model frame is final at once and the completion runs after the slide; with
+// them off (as in tests) the completion runs before animate returns.
+TEST(ViewTest, AnimatedFrameIsFinalAtOnce)
+{
+    using platform::ui::Animation;
+    View window(QRectF(0, 0, 375, 667));
+    auto *view = new View(QRectF(0, 0, 100, 100));
+    window.addSubview(view);
+    window.show();
+
+    bool finished = false;
+    Animation::setEnabled(true);
+    Animation::animate(0.05, [&] { view->setFrame(QRectF(200, 0, 100, 100)); }, [&](bool) { finished = true; });
+    EXPECT_EQ(view->frame().x(), 200);
+    EXPECT_FALSE(finished);
+    QINDRA_PUMP_UNTIL(finished);
+    EXPECT_EQ(view->geometry().x(), 200);
+
+    Animation::setEnabled(false);
+    finished = false;
+    Animation::animate(0.3, [&] { view->setAlpha(0); }, [&](bool) { finished = true; });
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(view->alpha(), 0);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+#include "platform/ui/View.h"
+
+namespace platform::ui {
+
+// Static text: font, colour, alignment, a number of lines (0: as many as fit), line breaking with an
+// ellipsis at the end, and a minimum scale for one-line text that should shrink rather than be cut.
+class Label : public View
+{
+    Q_OBJECT
+
+public:
+    enum class LineBreakMode { WordWrap, CharWrap, Clip, TruncateHead, TruncateTail, TruncateMiddle };
+
+    explicit Label(QWidget *parent = nullptr);
+    explicit Label(const QRectF &frame, QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    QFont font() const { return m_font; }
+    void setFont(const QFont &font);
+    QColor textColor() const { return m_textColor; }
+    void setTextColor(const QColor &color);
+    Qt::Alignment textAlignment() const { return m_alignment; }
+    // Horizontal part only; text is centred vertically in the label, as on a phone.
+    void setTextAlignment(Qt::Alignment alignment);
+    int numberOfLines() const { return m_numberOfLines; }
+    void setNumberOfLines(int lines);
+    LineBreakMode lineBreakMode() const { return m_lineBreakMode; }
+    void setLineBreakMode(LineBreakMode mode);
+    qreal minimumScaleFactor() const { return m_minimumScaleFactor; }
+    void setMinimumScaleFactor(qreal factor);
+    bool adjustsFontSizeToFitWidth() const { return m_adjustsFontSize; }
+    void setAdjustsFontSizeToFitWidth(bool adjusts);
+
+    QSizeF sizeThatFits(const QSizeF &size) const override;
+    // The lines as drawn now (after wrapping and truncation); tests and fitting code read these.
+    QStringList displayedLines() const;
+    // The font actually used to draw (smaller than font() when scaled down to fit).
+    QFont displayedFont() const;
+
+    // A font of the given point size in the app's CJK-capable family.
+    static QFont systemFont(qreal pointSize, bool bold = false);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QStringList layoutLines(const QFont &font, qreal width, int maxLines) const;
+
+    QString m_text;
+    QFont m_font;
+    QColor m_textColor = Qt::black;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+    int m_numberOfLines = 1;
+    LineBreakMode m_lineBreakMode = LineBreakMode::TruncateTail;
+    qreal m_minimumScaleFactor = 0;
+    bool m_adjustsFontSize = false;
+};
+
+} // namespace platform::ui

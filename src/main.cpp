@@ -1,12 +1,32 @@
 // The executable `qindra`: a phone-sized window on the desktop.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QTimer>
 #include <QWidget>
 
 #include "core/QVConfigrationTool.h"
 #include "core/QindraOptions.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
+
+namespace {
+// Quits once the window has painted its first frame.
+void quitAfterFirstFrame(QWidget *window)
+{
+    class Probe : public QObject
+    {
+    public:
+        using QObject::QObject;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint || event->type() == QEvent::Expose)
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            return QObject::eventFilter(watched, event);
+        }
+    };
+    window->installEventFilter(new Probe(window));
+}
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -27,5 +47,7 @@ int main(int argc, char **argv)
     window.setWindowTitle(QStringLiteral("Qindra"));
     window.setFixedSize(options->size);
     window.show();
+    if (qEnvironmentVariableIsSet("QINDRA_QUIT_AFTER_FIRST_FRAME"))
+        quitAfterFirstFrame(&window); // used by the start-up benchmark
     return app.exec();
 }

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+// The session store: who is signed in, at which school, in which class, for which child and under
+// which bureau, kept in the user-defaults store and read afresh at every call (nothing is cached, so
+// a change by any writer shows at once). Beside the session it keeps the push tags, the last-read
+// times per content kind and the per-user reminder switches. Main thread only.
+//
+// Records are the server's maps as parsed; a getter that finds no record, no field or a position out
+// of range answers with the default named at the getter. "None" for a record is the empty map.
+class QVUserTool
+{
+public:
+    QVUserTool() = delete;
+
+    // User types under kCurrentUserTypeKey.
+    static constexpr int kUserTypeTeacher = 0;
+    static constexpr int kUserTypeParent = 1;
+    static constexpr int kUserTypeNoSchoolRole = -100; // an account without a linked child
+    static constexpr int kUserTypeSignedOut = -200;
+    static constexpr int kTeacherTypeSchoolAdministrator = 6;
+
+    // Session keys in the user-defaults store.
+    static constexpr const char *kUserAllDataKey = "userAllData";
+    static constexpr const char *kRsessionidKey = "uRsessionid";
+    static constexpr const char *kCurrentGlobalInfoKey = "uCurrentGlobalInfo";
+    static constexpr const char *kCurrentSchoolInfoKey = "uCurrentSchoolInfo";
+    static constexpr const char *kCurrentEdcInfoKey = "uCurrentEdcInfo";
+    static constexpr const char *kCurrentTeacherInfoKey = "uCurrentTeacherInfo";
+    static constexpr const char *kCurrentClassInfoKey = "uCurrentClassInfo";
+    static constexpr const char *kCurrentParentsInfoKey = "uCurrentParentsInfo";
+    static constexpr const char *kCurrentStudentInfoKey = "uCurrentStudentInfo";
+    static constexpr const char *kLastUserIdKey = "uLastUserId";
+    // The user type saved with "uLastUserId": a user is the same only when role and id both match.
+    static constexpr const char *kLastUserTypeKey = "uLastUserType";
+    static constexpr const char *kCurrentClassIndexKey = "uCurrentClassIndex";
+    static constexpr const char *kCurrentUserTypeKey = "uCurrentUserType";
+    static constexpr const char *kCurrentSchoolIdKey = "uCurrentSchoolId";
+    static constexpr const char *kCurrentUserPreInfoKey = "uCurrentUserPreInfo";
+    static constexpr const char *kDefaultLoginNameKey = "uDefaultLoginName";
+    // Never written by this code: the remembered password lives in platform::PasswordStore. A value
+    // found here (written in the clear by older code) is moved there on the next read.
+    static constexpr const char *kDefaultPsdKey = "uDefaultPsd";
+
+    // Used while no available bureau is stored.
+    static constexpr const char *kDefaultEducationId = "1176";
+    static constexpr const char *kDefaultEducationName = "Qindra";
+    static constexpr qint64 kDefaultEducationRegionId = 370200;
+
+    // ----- Saving the session
+
+    // Stores the second sign-in step's answer for `userType` (already written under
+    // "uCurrentUserType" by the sign-in), resets the class index when another user (role or id)
+    // signed in, writes the reminder switches' defaults for the new user and flushes the store.
+    static void saveUserInfoAfterLoginWithData(const QVariantMap &data, int userType);
+
+    // ----- User
+
+    static int currentUserType();                // "uCurrentUserType"; 0 when absent
+    static qint64 currentUserId();               // teacher or parent "id"; 0
+    static qint64 currentTeacherId();            // teacher "id" for user type 0; else 0
+    static qint64 currentTeacherType();          // teacher "type" for user type 0; else -1
+    static QVariantMap currentUserInfo();        // teacher record for user type 0, else parent record
+    static QString currentUserName();            // "name" of that record as text
+    static QString currentUserUpdateTime();      // "updateTime" of that record as text
+    static QVariant currentUserNickName();       // stored "name"; a parent without one: "我"
+    static QString currentUserDesInfo();         // one-line description of the signed-in user
+    static bool currentUserReportAuthority();    // may see the data reports
+    static QVariantList currentUserAllPreInfo(); // identities of the first sign-in step; empty
+
+    // ----- Class and child ("uCurrentClassIndex" into the class list for user type 0, the child list
+    // for every other user type; out of range gives the defaults)
+
+    static QVariantList teacherClassesInfo(); // class list (teacher) or child list (others)
+    static QVariantList currentAllClasses();  // class list for user type 0; else empty
+    static QVariant currentClassId();         // stored value; the empty text
+    static QVariant currentClassName();
+    static QVariant currentClassGroupId();   // the class's chat-group id ("idDisk")
+    static QVariantMap currentStudentInfo(); // child at the index, whatever the user type; none
+    static qint64 currentStudentId();        // 0
+    static QVariant currentStudentName();    // the empty text for user type 0
+
+    // ----- School and bureau
+
+    static qint64 currentSchoolId(); // "uCurrentSchoolId"; 0
+    static QVariantMap currentSchoolInfo();
+    static QString currentSchoolGradeInfo();  // "years-elective.grade"; "6-1"
+    static QString currentEducationId();      // of an available bureau; kDefaultEducationId
+    static QString currentEducationName();    // of an available bureau; kDefaultEducationName
+    static qint64 currentEducationRegionId(); // of an available bureau; kDefaultEducationRegionId
+
+    // ----- Avatars on the school platform root
+
+    static QString userPhotoUrlWithSchoolId(qint64 schoolId, qint64 userId, const QString &time,
+                                            bool isTeacher);
+    static QString userPhotoUrlWithUserId(qint64 userId, const QString &time, bool isTeacher);
+    // The signed-in user's avatar; without an update or creation time a random number from 0 to 999
+    // stands in, so the picture is fetched again.
+    static QString currentUserPhotoPath();
+
+    // ----- Push tags
+
+    // Builds the tag set of the sign-in answer `data` (fresh, or the one under "userAllData") for
+    // `userType` and registers it with platform::PushClient, replacing the device's tags. Reads the
+    // stored teacher type and class index, so the session or the new index is saved first.
+    static void settingUserTagsWithData(const QVariantMap &data, int userType);
+
+    // ----- Last-read times (milliseconds since 1970 per content kind and user)
+
+    // Content kinds 1 notice, 2 homework, 3 message, 4 weibo, 5 grow, 6 chat; others: empty text.
+    static QString keyNoReadContentType(int contentType);
+    static void saveReadTimeWithContentDataType(int contentType);
+    // The stored moment in whole milliseconds, or the moment 90 days ago when none is stored.
+    static QString getReadTimeWithContentDataType(int contentType);
+
+    // ----- Per-user reminder switches (booleans; absent reads off)
+
+    static QString playNewMessageSoundKey(); // "playNewMessageSound%ld" with the current user id
+    static QString playVibrationKey();       // "playVibration%ld"
+    static QString pushSwitchKey();          // "push_%ld"
+    // Writes "on" for the current user's sound and vibration switches where none is stored; values
+    // already stored, on or off, stay. Runs at every sign-in and at start-up.
+    static void setDefaultRemindSwitches();
+
+    // ----- Remembered sign-in (the password is kept in platform::PasswordStore, never in the
+    // user-defaults store)
+
+    static QString defaultLoginName();               // "uDefaultLoginName"; empty
+    static std::optional<QString> defaultPassword(); // for the remembered phone number
+    // Remembers the phone number and its password; a password remembered for another number is
+    // forgotten.
+    static void saveDefaultLogin(const QString &loginName, const QString &password);
+    // Forgets the remembered password (sign-out); the phone number stays.
+    static void removeDefaultPassword();
+
+    // ----- Lists
+
+    // Merges "marquee" (dataType 0) and then "activity" (dataType 1) of a banner answer into one list
+    // of copies; none when the answer is not a map.
+    static std::optional<QVariantList> dealTopScrollNewsWithData(const QVariant &data);
+};

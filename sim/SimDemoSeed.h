@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// What the demo seed (seed/demo.json) holds, for tests and the README to rely on. Every demo
+// account's password is kPassword.
+namespace sim::demo {
+
+inline const QString kPassword = QStringLiteral("123456");
+
+// A teacher at two schools: administrator (type 6) at kSchoolA with classes kClassA1 and kClassA2,
+// subject teacher at kSchoolB with kClassB1.
+inline const QString kTeacherAccount = QStringLiteral("13800000001");
+// A parent whose two children attend kSchoolA: kStudentA1 in kClassA1, kStudentA2 in kClassA2.
+inline const QString kParentAccount = QStringLiteral("13800000002");
+// A parent account not linked to any child: its identity list is empty.
+inline const QString kNoSchoolRoleAccount = QStringLiteral("13800000003");
+// Further accounts: subject teachers and a parent at the second school.
+inline const QString kSubjectTeacherAccount = QStringLiteral("13800000004"); // teacher 2002 at kSchoolA
+inline const QString kSchoolBTeacherAccount = QStringLiteral("13800000005"); // teacher 2102 at kSchoolB
+inline const QString kSchoolBParentAccount = QStringLiteral("13800000006");  // parent 3002 at kSchoolB
+
+inline constexpr qint64 kEducationId = 1176;
+inline constexpr qint64 kSchoolA = 101;
+inline constexpr qint64 kSchoolB = 102;
+inline constexpr qint64 kClassA1 = 1011;
+inline constexpr qint64 kClassA2 = 1012;
+inline constexpr qint64 kClassB1 = 1021;
+inline constexpr qint64 kClassB2 = 1022;
+
+inline constexpr qint64 kTeacherAtSchoolA = 2001; // kTeacherAccount's record at kSchoolA (type 6)
+inline constexpr qint64 kTeacherAtSchoolB = 2101; // kTeacherAccount's record at kSchoolB (type 0)
+inline constexpr qint64 kParent = 3001;           // kParentAccount's record
+inline constexpr qint64 kNoSchoolRoleParent = 3003;
+inline constexpr qint64 kStudentA1 = 4001;
+inline constexpr qint64 kStudentA2 = 4002;
+
+inline constexpr qint64 kModuleWithSubMenu = 104; // bureau menu entry with "hasViriv" true
+
+} // namespace sim::demo

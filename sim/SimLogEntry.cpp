@@ -1,0 +1,57 @@
+#include "SimLogEntry.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace sim {
+
+namespace {
+QJsonArray redactedPairs(const SimFields &fields)
+{
+    QJsonArray pairs;
+    for (const auto &[name, value] : fields)
+        pairs.append(QJsonArray{name, SimLogEntry::isSecretName(name) ? QStringLiteral("***") : value});
+    return pairs;
+}
+} // namespace
+
+QStringList SimLogEntry::cookieNames() const
+{
+    QStringList names;
+    for (const auto &pair : cookies)
+        names.append(pair.first);
+    return names;
+}
+
+bool SimLogEntry::isSecretName(const QString &name)
+{
+    const QString lower = name.toLower();
+    return lower.contains(QLatin1String("password")) || lower == QLatin1String("rsessionid") ||
+           lower.endsWith(QLatin1String("code"));
+}
+
+QByteArray SimLogEntry::toJsonLine() const
+{
+    QJsonArray partList;
+    for (const SimPart &part : parts) {
+        QJsonObject entry{{QStringLiteral("name"), part.name},
+                          {QStringLiteral("contentType"), part.contentType},
+                          {QStringLiteral("size"), qint64(part.data.size())}};
+        if (part.isFile())
+            entry.insert(QStringLiteral("fileName"), part.fileName);
+        partList.append(entry);
+    }
+    const QJsonObject line{
+        {QStringLiteral("method"), method},
+        {QStringLiteral("path"), path},
+        {QStringLiteral("query"), redactedPairs(query)},
+        {QStringLiteral("form"), redactedPairs(form)},
+        {QStringLiteral("cookies"), QJsonArray::fromStringList(cookieNames())},
+        {QStringLiteral("parts"), partList},
+        {QStringLiteral("status"), status},
+    };
+    return QJsonDocument(line).toJson(QJsonDocument::Compact);
+}
+
+} // namespace sim

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+#include "SimRequest.h"
+
+namespace sim {
+
+// One request as the server saw it, with the status it answered (0: the connection was dropped).
+// In memory the values are kept as sent, for tests; the log file redacts secrets.
+struct SimLogEntry : SimRequest
+{
+    int status = 0;
+    bool held = false;
+
+    QStringList cookieNames() const;
+    // One JSON line for the log file: method, path, query, form fields, cookie names, parts
+    // (name, file name, content type, size) and status. Values of passwords, session ids and
+    // codes are replaced by "***".
+    QByteArray toJsonLine() const;
+
+    static bool isSecretName(const QString &name);
+};
+
+} // namespace sim

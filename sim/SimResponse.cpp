@@ -1,0 +1,55 @@
+#include "SimResponse.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace sim {
+
+SimResponse SimResponse::json(const QJsonValue &value, int status)
+{
+    const QJsonDocument document =
+        value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+    return bytes("application/json;charset=UTF-8", document.toJson(QJsonDocument::Compact), status);
+}
+
+SimResponse SimResponse::text(const QString &text, int status)
+{
+    return bytes("text/plain;charset=UTF-8", text.toUtf8(), status);
+}
+
+SimResponse SimResponse::bytes(const QByteArray &contentType, const QByteArray &body, int status)
+{
+    SimResponse response;
+    response.status = status;
+    response.contentType = contentType;
+    response.body = body;
+    return response;
+}
+
+SimResponse SimResponse::empty(int status)
+{
+    return bytes(QByteArray(), QByteArray(), status);
+}
+
+SimResponse SimResponse::unauthorized()
+{
+    return text(QStringLiteral("unauthorized"), 401);
+}
+
+SimResponse SimResponse::forbidden()
+{
+    return text(QStringLiteral("forbidden"), 403);
+}
+
+SimResponse SimResponse::notFound()
+{
+    return text(QStringLiteral("not found"), 404);
+}
+
+SimResponse SimResponse::badRequest(const QString &reason)
+{
+    return text(reason, 400);
+}
+
+} // namespace sim

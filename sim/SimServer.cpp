@@ -1,0 +1,265 @@
+#include "SimServer.h"
+
+#include <QHostAddress>
+#include <QHttpServerRequest>
+#include <QMetaEnum>
+#include <QTcpSocket>
+#include <QUrl>
+
+#include "SimHttpListener.h"
+#include "routes/SimRoutes.h"
+
+namespace sim {
+
+namespace {
+QByteArray headerValue(const QHttpServerRequest &request, const QByteArray &name)
+{
+    QByteArray joined;
+    for (const auto &[key, value] : request.headers()) {
+        if (key.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        // Several Cookie headers amount to one list.
+        joined += joined.isEmpty() ? value : "; " + value;
+    }
+    return joined;
+}
+
+QString methodName(QHttpServerRequest::Method method)
+{
+    const char *key = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method));
+    return key ? QString::fromLatin1(key).toUpper() : QStringLiteral("UNKNOWN");
+}
+
+SimRequest decode(const QHttpServerRequest &httpRequest)
+{
+    SimRequest request;
+    request.method = methodName(httpRequest.method());
+    request.path = httpRequest.url().path(QUrl::FullyDecoded);
+    if (request.path.startsWith(u'/'))
+        request.path.remove(0, 1);
+    request.query = SimRequest::parseUrlEncoded(httpRequest.url().query(QUrl::FullyEncoded).toUtf8());
+    request.cookies = SimRequest::parseCookies(headerValue(httpRequest, "cookie"));
+
+    const QByteArray contentType = headerValue(httpRequest, "content-type");
+    const QByteArray body = httpRequest.body();
+    if (contentType.toLower().startsWith("multipart/form-data")) {
+        request.parts = SimRequest::parseMultipart(contentType, body).value_or(QList<SimPart>());
+        for (const SimPart &part : std::as_const(request.parts))
+            if (!part.isFile())
+                request.form.append({part.name, QString::fromUtf8(part.data)});
+    } else if (!body.isEmpty() && (contentType.isEmpty() ||
+                                   contentType.toLower().startsWith("application/x-www-form-urlencoded"))) {
+        request.form = SimRequest::parseUrlEncoded(body);
+    }
+    return request;
+}
+
+bool queryHolds(const SimRequest &request, const SimFields &wanted)
+{
+    for (const auto &pair : wanted)
+        if (!request.query.contains(pair))
+            return false;
+    return true;
+}
+
+// Unknown paths are refused as the area they fall in would refuse them.
+SimAccess areaAccess(const QString &path)
+{
+    for (const QString &root : {kSchoolRoot, kEducationRoot})
+        if (path.startsWith(root + QStringLiteral("file/")))
+            return SimAccess::File;
+    return SimAccess::Public;
+}
+} // namespace
+
+SimServer::SimServer(SimData data, QObject *parent)
+    : QObject(parent), m_data(std::move(data)),
+      m_listener(new SimHttpListener(
+          [this](const QHttpServerRequest &request, QTcpSocket *socket) { dispatch(request, socket); }, this))
+{
+    registerAllRoutes(*this);
+}
+
+std::unique_ptr<SimServer> SimServer::withDemoSeed(QObject *parent)
+{
+    QString error;
+    std::optional<SimData> data = SimData::fromFile(SimData::demoSeedPath(), &error);
+    // The demo seed is part of the binary; failing to read it is a build fault.
+    Q_ASSERT_X(data.has_value(), "SimServer::withDemoSeed", qPrintable(error));
+    return std::make_unique<SimServer>(std::move(*data), parent);
+}
+
+SimServer::~SimServer() = default;
+
+quint16 SimServer::listen(quint16 port)
+{
+    m_port = m_listener->listen(QHostAddress::LocalHost, port);
+    return m_port;
+}
+
+QString SimServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+bool SimServer::setLogFile(const QString &path, QString *error)
+{
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+        if (error)
+            *error = QStringLiteral("cannot write the log %1: %2").arg(path, file->errorString());
+        return false;
+    }
+    m_logFile = std::move(file);
+    return true;
+}
+
+void SimServer::addRoute(const QString &method, const QString &pattern, SimHandler handler, SimAccess access)
+{
+    m_routes.append(SimRoute{method.toUpper(), SimPathPattern(pattern), access, std::move(handler)});
+}
+
+void SimServer::setSystemNotice(qint64 id, const QString &description)
+{
+    m_notice = QJsonObject{{QStringLiteral("available"), true},
+                           {QStringLiteral("id"), id},
+                           {QStringLiteral("description"), description}};
+}
+
+int SimServer::addFault(SimFault fault)
+{
+    const int id = m_nextFaultId++;
+    SimPathPattern pattern(fault.path);
+    m_faults.append(PlantedFault{id, std::move(fault), std::move(pattern)});
+    return id;
+}
+
+void SimServer::removeFault(int id)
+{
+    m_faults.removeIf([id](const PlantedFault &planted) { return planted.id == id; });
+}
+
+void SimServer::clearFaults()
+{
+    m_faults.clear();
+}
+
+int SimServer::heldCount() const
+{
+    return int(m_held.size());
+}
+
+int SimServer::releaseHeld(int count)
+{
+    int released = 0;
+    while (!m_held.isEmpty() && (count < 0 || released < count)) {
+        const HeldAnswer held = m_held.takeFirst();
+        ++released;
+        if (held.socket && held.socket->state() == QAbstractSocket::ConnectedState)
+            SimHttpListener::respond(*held.request, held.socket, held.response);
+    }
+    return released;
+}
+
+QList<SimLogEntry> SimServer::requests(const QString &method, const QString &pathPattern) const
+{
+    const SimPathPattern pattern(pathPattern);
+    QList<SimLogEntry> found;
+    for (const SimLogEntry &entry : m_log)
+        if ((method.isEmpty() || entry.method.compare(method, Qt::CaseInsensitive) == 0) &&
+            pattern.match(entry.path))
+            found.append(entry);
+    return found;
+}
+
+void SimServer::dispatch(const QHttpServerRequest &httpRequest, QTcpSocket *socket)
+{
+    SimLogEntry entry;
+    static_cast<SimRequest &>(entry) = decode(httpRequest);
+    const std::optional<SimFault> fault = takeFault(entry);
+
+    if (fault && fault->dropConnection) {
+        entry.status = 0;
+        record(entry);
+        socket->abort();
+        return;
+    }
+
+    SimResponse response;
+    if (fault && fault->status)
+        response = SimResponse::bytes(fault->contentType, fault->body, *fault->status);
+    else
+        response = answer(entry);
+    if (fault)
+        response.headers += fault->headers;
+
+    entry.status = response.status;
+    entry.held = fault && fault->hold;
+    record(entry);
+    if (entry.held)
+        m_held.append(HeldAnswer{QPointer<QTcpSocket>(socket), &httpRequest, response});
+    else
+        SimHttpListener::respond(httpRequest, socket, response);
+}
+
+std::optional<SimFault> SimServer::takeFault(const SimRequest &request)
+{
+    for (qsizetype i = 0; i < m_faults.size(); ++i) {
+        PlantedFault &planted = m_faults[i];
+        const QString &method = planted.fault.method;
+        if (!method.isEmpty() && method != QLatin1String("*") &&
+            method.compare(request.method, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!planted.pattern.match(request.path) || !queryHolds(request, planted.fault.query))
+            continue;
+        const SimFault fault = planted.fault;
+        if (planted.fault.times > 0 && --planted.fault.times == 0)
+            m_faults.removeAt(i);
+        return fault;
+    }
+    return std::nullopt;
+}
+
+SimResponse SimServer::answer(SimRequest &request)
+{
+    const SimRoute *found = nullptr;
+    bool pathKnown = false;
+    for (const SimRoute &route : std::as_const(m_routes)) {
+        std::optional<QHash<QString, QString>> captures = route.pattern.match(request.path);
+        if (!captures)
+            continue;
+        pathKnown = true;
+        if (route.method != QLatin1String("*") && route.method != request.method)
+            continue;
+        found = &route;
+        request.args = std::move(*captures);
+        break;
+    }
+
+    const SimAccess access = found ? found->access : areaAccess(request.path);
+    const bool codeSent = request.hasCookie(QStringLiteral("code"));
+    const bool codeRight = request.cookie(QStringLiteral("code")) == m_appCode;
+    if (codeSent ? !codeRight : access != SimAccess::File)
+        return SimResponse::forbidden();
+    if (!found)
+        return pathKnown ? SimResponse::text(QStringLiteral("method not allowed"), 405)
+                         : SimResponse::notFound();
+    if (access == SimAccess::Session) {
+        request.session = m_sessions.find(request.cookie(QStringLiteral("rsessionid")));
+        if (!request.session)
+            return SimResponse::unauthorized();
+    }
+    return found->handler(request);
+}
+
+void SimServer::record(const SimLogEntry &entry)
+{
+    m_log.append(entry);
+    if (m_logFile) {
+        m_logFile->write(entry.toJsonLine() + '\n');
+        m_logFile->flush();
+    }
+    Q_EMIT requestLogged(entry);
+}
+
+} // namespace sim

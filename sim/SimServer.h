@@ -1,0 +1,122 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QFile>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "SimData.h"
+#include "SimFault.h"
+#include "SimLogEntry.h"
+#include "SimRoute.h"
+#include "SimSessionStore.h"
+
+class QHttpServerRequest;
+class QTcpSocket;
+
+namespace sim {
+
+class SimHttpListener;
+
+// The simulated bureau server: both roots with their "rest/" and "file/" areas over in-memory
+// data from a seed, the two cookies ("code" on every request, "rsessionid" on session routes),
+// sessions in memory, a route table that resource families fill, a request log, and faults that
+// tests plant. Binds to 127.0.0.1 only. Runs on the thread that created it.
+class SimServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The app code the app sends by default; another one can be set.
+    static inline const QString kDefaultAppCode = QStringLiteral("5f1d7a0c3b9e4e2a8c6d0b7f41a2e9c3");
+
+    // A server over `data` with every route family registered; not yet listening.
+    explicit SimServer(SimData data, QObject *parent = nullptr);
+    // A server over the demo seed built into the binary.
+    static std::unique_ptr<SimServer> withDemoSeed(QObject *parent = nullptr);
+    ~SimServer() override;
+
+    // Listens on 127.0.0.1; port 0 takes any free port. Returns the port, 0 on failure.
+    quint16 listen(quint16 port = 0);
+    quint16 port() const { return m_port; }
+    // "http://127.0.0.1:PORT": what the app takes as its server address (no trailing slash).
+    QString baseUrl() const;
+
+    void setAppCode(const QString &code) { m_appCode = code; }
+    QString appCode() const { return m_appCode; }
+    // Appends one JSON line per request to `path` (secrets redacted). False with a reason when
+    // the file cannot be opened.
+    bool setLogFile(const QString &path, QString *error);
+
+    // Adds a route. `pattern` is the whole path after the host, without the leading slash, for
+    // example kSchoolRoot + "rest/userMenu"; see SimPathPattern. The first route that matches
+    // method and path answers.
+    void addRoute(const QString &method, const QString &pattern, SimHandler handler,
+                  SimAccess access = SimAccess::Session);
+
+    SimData &data() { return m_data; }
+    const SimData &data() const { return m_data; }
+    SimSessionStore &sessions() { return m_sessions; }
+
+    // The notice "rest/halt/get" answers; none by default.
+    void setSystemNotice(qint64 id, const QString &description);
+    void clearSystemNotice() { m_notice.reset(); }
+    std::optional<QJsonObject> systemNotice() const { return m_notice; }
+
+    // Faults: each returns or takes the id addFault gave.
+    int addFault(SimFault fault);
+    void removeFault(int id);
+    void clearFaults();
+    // Answers held back by faults with `hold`, oldest first.
+    int heldCount() const;
+    // Sends up to `count` held answers, oldest first (-1: all); returns how many went out. An
+    // answer whose connection the client has closed meanwhile is dropped.
+    int releaseHeld(int count = -1);
+
+    QList<SimLogEntry> requestLog() const { return m_log; }
+    // The logged requests whose method (empty: any) and path pattern match.
+    QList<SimLogEntry> requests(const QString &method, const QString &pathPattern) const;
+    void clearRequestLog() { m_log.clear(); }
+
+Q_SIGNALS:
+    void requestLogged(const sim::SimLogEntry &entry);
+
+private:
+    struct PlantedFault
+    {
+        int id;
+        SimFault fault;
+        SimPathPattern pattern;
+    };
+    struct HeldAnswer
+    {
+        QPointer<QTcpSocket> socket;
+        const QHttpServerRequest *request;
+        SimResponse response;
+    };
+
+    void dispatch(const QHttpServerRequest &httpRequest, QTcpSocket *socket);
+    std::optional<SimFault> takeFault(const SimRequest &request);
+    SimResponse answer(SimRequest &request);
+    void record(const SimLogEntry &entry);
+
+    SimData m_data;
+    SimSessionStore m_sessions;
+    QList<SimRoute> m_routes;
+    QList<PlantedFault> m_faults;
+    int m_nextFaultId = 1;
+    QList<HeldAnswer> m_held;
+    QList<SimLogEntry> m_log;
+    std::unique_ptr<QFile> m_logFile;
+    std::optional<QJsonObject> m_notice;
+    QString m_appCode = kDefaultAppCode;
+    quint16 m_port = 0;
+    SimHttpListener *m_listener; // owned as a child
+};
+
+} // namespace sim

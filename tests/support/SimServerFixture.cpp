@@ -1,0 +1,66 @@
+#include "support/SimServerFixture.h"
+
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+#include "core/QVConfigrationTool.h"
+#include "routes/SimAuthRoutes.h"
+
+namespace support {
+
+InProcessSim::InProcessSim() : m_server(sim::SimServer::withDemoSeed())
+{
+    EXPECT_NE(m_server->listen(0), 0) << "the simulated server found no free loopback port";
+}
+
+InProcessSim::InProcessSim(sim::SimData data) : m_server(std::make_unique<sim::SimServer>(std::move(data)))
+{
+    EXPECT_NE(m_server->listen(0), 0) << "the simulated server found no free loopback port";
+}
+
+InProcessSim::~InProcessSim() = default;
+
+QString InProcessSim::schoolRoot() const
+{
+    return baseUrl() + QLatin1Char('/') + sim::kSchoolRoot;
+}
+
+QString InProcessSim::educationRoot() const
+{
+    return baseUrl() + QLatin1Char('/') + sim::kEducationRoot;
+}
+
+void InProcessSim::useForApp() const
+{
+    QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, baseUrl());
+}
+
+QList<sim::SimLogEntry> InProcessSim::requests(const QString &method, const QString &pathPattern) const
+{
+    return m_server->requests(method, pathPattern);
+}
+
+QVariantMap InProcessSim::signIn(const QString &username, int userType, qint64 schoolId)
+{
+    const std::optional<QJsonObject> answer = sim::openSession(*m_server, username, userType, schoolId);
+    if (!answer)
+        return {};
+    // Through JSON text, as the app receives it.
+    return QJsonDocument::fromJson(QJsonDocument(*answer).toJson()).object().toVariantMap();
+}
+
+void SimServerFixture::SetUp()
+{
+    AppHomeFixture::SetUp();
+    m_sim = std::make_unique<InProcessSim>();
+    m_sim->useForApp();
+}
+
+void SimServerFixture::TearDown()
+{
+    m_sim.reset();
+    AppHomeFixture::TearDown();
+}
+
+} // namespace support

@@ -7,8 +7,8 @@
 #include "core/VariantValue.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/services/PasswordStore.h"
-#include "platform/services/PushClient.h"
+#include "platform/services/PushService.h"
+#include "platform/services/RememberedPasswordStore.h"
 
 namespace {
 constexpr double kUnreadDefaultSeconds = 7776000.0; // 90 days
@@ -379,8 +379,8 @@ void QVUserTool::settingUserTagsWithData(const QVariantMap &data, int userType)
         }
     }
 
-    platform::PushClient &client = platform::PushClient::instance();
-    client.setTags(client.filterValidTags(tags));
+    platform::PushService &push = platform::PushService::instance();
+    push.setTags(push.filterValidTags(tags));
 }
 
 // ----- Last-read times
@@ -445,39 +445,46 @@ QString QVUserTool::defaultLoginName()
     return store().stringForKey(key(kDefaultLoginNameKey));
 }
 
-std::optional<QString> QVUserTool::defaultPassword()
+void QVUserTool::defaultPassword(std::function<void(std::optional<QString>)> completion)
 {
-    platform::PasswordStore &passwords = platform::PasswordStore::instance();
     const QString account = defaultLoginName();
-    std::optional<QString> password = passwords.password(account);
-    if (store().hasKey(key(kDefaultPsdKey))) {
-        // A password left in the clear by older code: move it out of the settings file.
-        if (!password) {
-            password = store().stringForKey(key(kDefaultPsdKey));
-            passwords.setPassword(account, *password);
-        }
-        store().removeObjectForKey(key(kDefaultPsdKey));
-        store().synchronize();
-    }
-    return password;
+    platform::RememberedPasswordStore::instance().readPassword(
+        account, [account, completion = std::move(completion)](const std::optional<QString> &stored) {
+            std::optional<QString> password = stored;
+            // A password left in the clear by older code: move it out of the settings file. Looked
+            // at only now, so a sign-in saved or a sign-out made while the store answered (both
+            // drop the key) is not undone by the old value.
+            if (store().hasKey(key(kDefaultPsdKey))) {
+                if (!password) {
+                    password = store().stringForKey(key(kDefaultPsdKey));
+                    platform::RememberedPasswordStore::instance().writePassword(account, *password);
+                }
+                store().removeObjectForKey(key(kDefaultPsdKey));
+                store().synchronize();
+            }
+            if (completion)
+                completion(password);
+        });
 }
 
-void QVUserTool::saveDefaultLogin(const QString &loginName, const QString &password)
+void QVUserTool::saveDefaultLogin(const QString &loginName, const QString &password,
+                                  std::function<void(bool persisted)> completion)
 {
-    platform::PasswordStore &passwords = platform::PasswordStore::instance();
+    platform::RememberedPasswordStore &passwords = platform::RememberedPasswordStore::instance();
     const QString previous = defaultLoginName();
     if (store().hasKey(key(kDefaultLoginNameKey)) && previous != loginName)
         passwords.removePassword(previous);
     store().setString(loginName, key(kDefaultLoginNameKey));
     store().removeObjectForKey(key(kDefaultPsdKey));
-    passwords.setPassword(loginName, password);
     store().synchronize();
+    passwords.writePassword(loginName, password, std::move(completion));
 }
 
-void QVUserTool::removeDefaultPassword()
+void QVUserTool::removeDefaultPassword(std::function<void()> completion)
 {
-    platform::PasswordStore::instance().removePassword(defaultLoginName());
     store().removeObjectForKey(key(kDefaultPsdKey));
+    store().synchronize();
+    platform::RememberedPasswordStore::instance().removePassword(defaultLoginName(), std::move(completion));
 }
 
 // ----- Lists

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QString>
@@ -44,8 +45,8 @@ public:
     static constexpr const char *kCurrentSchoolIdKey = "uCurrentSchoolId";
     static constexpr const char *kCurrentUserPreInfoKey = "uCurrentUserPreInfo";
     static constexpr const char *kDefaultLoginNameKey = "uDefaultLoginName";
-    // Never written by this code: the remembered password lives in platform::PasswordStore. A value
-    // found here (written in the clear by older code) is moved there on the next read.
+    // Never written by this code: the remembered password lives in platform::RememberedPasswordStore.
+    // A value found here (written in the clear by older code) is moved there on the next read.
     static constexpr const char *kDefaultPsdKey = "uDefaultPsd";
 
     // Used while no available bureau is stored.
@@ -107,8 +108,9 @@ public:
     // ----- Push tags
 
     // Builds the tag set of the sign-in answer `data` (fresh, or the one under "userAllData") for
-    // `userType` and registers it with platform::PushClient, replacing the device's tags. Reads the
-    // stored teacher type and class index, so the session or the new index is saved first.
+    // `userType` and registers its valid tags with platform::PushService, replacing the device's
+    // tags. Reads the stored teacher type and class index, so the session or the new index is saved
+    // first.
     static void settingUserTagsWithData(const QVariantMap &data, int userType);
 
     // ----- Last-read times (milliseconds since 1970 per content kind and user)
@@ -128,16 +130,19 @@ public:
     // already stored, on or off, stay. Runs at every sign-in and at start-up.
     static void setDefaultRemindSwitches();
 
-    // ----- Remembered sign-in (the password is kept in platform::PasswordStore, never in the
-    // user-defaults store)
+    // ----- Remembered sign-in (the password is kept in platform::RememberedPasswordStore, never in
+    // the user-defaults store or any file of the app). The store answers later, on the main thread;
+    // completions run after the call returned.
 
-    static QString defaultLoginName();               // "uDefaultLoginName"; empty
-    static std::optional<QString> defaultPassword(); // for the remembered phone number
+    static QString defaultLoginName(); // "uDefaultLoginName"; empty
+    // Answers the password remembered for the remembered phone number, or none.
+    static void defaultPassword(std::function<void(std::optional<QString>)> completion);
     // Remembers the phone number and its password; a password remembered for another number is
-    // forgotten.
-    static void saveDefaultLogin(const QString &loginName, const QString &password);
+    // forgotten. `completion` learns whether the password outlives this run (false: memory only).
+    static void saveDefaultLogin(const QString &loginName, const QString &password,
+                                 std::function<void(bool persisted)> completion = {});
     // Forgets the remembered password (sign-out); the phone number stays.
-    static void removeDefaultPassword();
+    static void removeDefaultPassword(std::function<void()> completion = {});
 
     // ----- Lists
 

@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <QFile>
 #include <QRegularExpression>
 
@@ -8,9 +10,10 @@
 #include "core/QtPrinters.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/services/PasswordStore.h"
-#include "platform/services/PushClient.h"
+#include "platform/services/LocalPushService.h"
+#include "platform/services/MemoryPasswordStore.h"
 #include "support/AppHomeFixture.h"
+#include "support/Pump.h"
 
 namespace {
 
@@ -89,8 +92,9 @@ const QVariantList kThreeChildren{childRecord(31, "小明", 21, "二年级1班")
                                   childRecord(32, "小红", 22, "三年级2班"),
                                   childRecord(33, "小刚", 23, "四年级3班")};
 
-// A push client that accepts only the tags without a role, to show the filter is applied.
-class RoleRejectingPushClient : public platform::LocalPushClient
+// A push service that accepts only the tags without a role and records the set it was handed, to
+// show the caller applies the service's filter before registering.
+class RoleRejectingPushService : public platform::LocalPushService
 {
 public:
     QSet<QString> filterValidTags(const QSet<QString> &tags) const override
@@ -102,6 +106,13 @@ public:
         }
         return accepted;
     }
+    void setTags(const QSet<QString> &tags, TagsCompletion completion = {}) override
+    {
+        handed = tags;
+        LocalPushService::setTags(tags, std::move(completion));
+    }
+
+    QSet<QString> handed;
 };
 
 class QVUserToolTest : public support::AppHomeFixture
@@ -110,19 +121,42 @@ protected:
     void SetUp() override
     {
         AppHomeFixture::SetUp();
-        platform::PushClient::setInstance(&m_push);
-        platform::PasswordStore::setInstance(&m_passwords);
+        // The services own their doubles; the fixture keeps a look inside until TearDown.
+        auto push = std::make_unique<platform::LocalPushService>();
+        m_push = push.get();
+        platform::PushService::setInstance(std::move(push));
+        auto passwords = std::make_unique<platform::MemoryPasswordStore>();
+        m_passwords = passwords.get();
+        platform::RememberedPasswordStore::setInstance(std::move(passwords));
         defaults().setInteger(QVUserTool::kUserTypeSignedOut, QVUserTool::kCurrentUserTypeKey);
     }
     void TearDown() override
     {
-        platform::PushClient::setInstance(nullptr);
-        platform::PasswordStore::setInstance(nullptr);
+        platform::PushService::setInstance(nullptr);
+        platform::RememberedPasswordStore::setInstance(nullptr);
         AppHomeFixture::TearDown();
     }
 
-    platform::LocalPushClient m_push;
-    platform::MemoryPasswordStore m_passwords;
+    // The remembered password as QVUserTool answers it, once the answer arrived.
+    static std::optional<QString> defaultPassword()
+    {
+        // Shared: a late answer after a timed-out wait must not write into a finished frame.
+        auto answer = std::make_shared<std::optional<std::optional<QString>>>();
+        QVUserTool::defaultPassword([answer](std::optional<QString> password) { *answer = password; });
+        EXPECT_FALSE(answer->has_value()) << "answered before the call returned";
+        EXPECT_TRUE(support::pumpUntil([&] { return answer->has_value(); })) << "no password answer";
+        return answer->value_or(std::nullopt);
+    }
+
+    // What the password store holds for `account`, looked at directly.
+    std::optional<QString> stored(const QString &account) const
+    {
+        const QHash<QString, QString> passwords = m_passwords->passwords();
+        return passwords.contains(account) ? std::optional<QString>(passwords.value(account)) : std::nullopt;
+    }
+
+    platform::LocalPushService *m_push = nullptr;         // owned by PushService
+    platform::MemoryPasswordStore *m_passwords = nullptr; // owned by RememberedPasswordStore
 };
 
 // ----- Who counts as the same user when the class index is kept
@@ -443,13 +477,17 @@ TEST_F(QVUserToolTest, TeacherTagsCoverRegionSchoolUserAndEachClass)
                                  "brell_classes_11_teacher",
                                  "brell_classes_12",
                                  "brell_classes_12_teacher"};
-    EXPECT_EQ(m_push.tags(), expected);
+    EXPECT_EQ(m_push->tags(), expected);
 
-    RoleRejectingPushClient filtering;
-    platform::PushClient::setInstance(&filtering);
+    auto owned = std::make_unique<RoleRejectingPushService>();
+    RoleRejectingPushService &filtering = *owned;
+    platform::PushService::setInstance(std::move(owned));
+    m_push = nullptr;
     QVUserTool::settingUserTagsWithData(teacherAnswer(7, 0, kTwoClasses), QVUserTool::kUserTypeTeacher);
-    EXPECT_EQ(filtering.tags(), (QSet<QString>{"brell", "brell_education_" + r, "brell_school_5", "brell_7",
-                                               "brell_classes_11", "brell_classes_12"}));
+    const QSet<QString> accepted{"brell",   "brell_education_" + r, "brell_school_5",
+                                 "brell_7", "brell_classes_11",     "brell_classes_12"};
+    EXPECT_EQ(filtering.tags(), accepted);
+    EXPECT_EQ(filtering.handed, accepted);
 }
 
 struct TagCase
@@ -474,12 +512,12 @@ TEST_P(QVUserToolTagTest, ClassTagsFollowRoleAndCurrentChild)
     QVUserTool::settingUserTagsWithData(c.answer, c.userType);
 
     QSet<QString> classTags;
-    for (const QString &tag : m_push.tags()) {
+    for (const QString &tag : m_push->tags()) {
         if (tag.startsWith("brell_classes_"))
             classTags << tag;
     }
     EXPECT_EQ(classTags, c.expectedClassTags) << c.scenario;
-    EXPECT_TRUE(m_push.tags().contains("brell")) << c.scenario;
+    EXPECT_TRUE(m_push->tags().contains("brell")) << c.scenario;
 }
 
 const QVariantList kTwinChildren{childRecord(31, "小明", 21, "一班"), childRecord(31, "小明", 21, "一班")};
@@ -508,7 +546,7 @@ TEST_F(QVUserToolTest, NoSchoolRoleGetsOnlyTheCommonTags)
     defaults().setObject(QVariantMap{{"region", 370211}, {"available", true}}, "uCurrentEdcInfo");
     signIn(noSchoolRoleAnswer(40), QVUserTool::kUserTypeNoSchoolRole);
     QVUserTool::settingUserTagsWithData(noSchoolRoleAnswer(40), QVUserTool::kUserTypeNoSchoolRole);
-    EXPECT_EQ(m_push.tags(), (QSet<QString>{"brell", "brell_education_370211", "brell_school_"}));
+    EXPECT_EQ(m_push->tags(), (QSet<QString>{"brell", "brell_education_370211", "brell_school_"}));
 }
 
 // ----- Last-read times
@@ -572,16 +610,20 @@ bool fileHolds(const QString &path, const QString &text)
 // forgets it while the phone number stays.
 TEST_F(QVUserToolTest, PasswordIsKeptOutOfTheSettingsFile)
 {
-    QVUserTool::saveDefaultLogin("13800000000", "Secret#2026");
+    std::optional<bool> persisted;
+    QVUserTool::saveDefaultLogin("13800000000", "Secret#2026", [&persisted](bool p) { persisted = p; });
     ASSERT_TRUE(defaults().synchronize());
+    QINDRA_PUMP_UNTIL(persisted.has_value());
 
     EXPECT_FALSE(defaults().hasKey(QVUserTool::kDefaultPsdKey));
     EXPECT_FALSE(fileHolds(defaults().filePath(), "Secret#2026"));
     EXPECT_TRUE(fileHolds(defaults().filePath(), "13800000000"));
-    EXPECT_EQ(QVUserTool::defaultPassword(), std::optional<QString>("Secret#2026"));
+    EXPECT_EQ(defaultPassword(), std::optional<QString>("Secret#2026"));
 
-    QVUserTool::removeDefaultPassword();
-    EXPECT_EQ(QVUserTool::defaultPassword(), std::nullopt);
+    bool removed = false;
+    QVUserTool::removeDefaultPassword([&removed] { removed = true; });
+    QINDRA_PUMP_UNTIL(removed);
+    EXPECT_EQ(defaultPassword(), std::nullopt);
     EXPECT_EQ(QVUserTool::defaultLoginName(), "13800000000");
 }
 
@@ -590,8 +632,8 @@ TEST_F(QVUserToolTest, AnotherNumberForgetsThePreviousPassword)
 {
     QVUserTool::saveDefaultLogin("13800000000", "first");
     QVUserTool::saveDefaultLogin("13900000000", "second");
-    EXPECT_EQ(m_passwords.password("13800000000"), std::nullopt);
-    EXPECT_EQ(QVUserTool::defaultPassword(), std::optional<QString>("second"));
+    EXPECT_EQ(stored("13800000000"), std::nullopt);
+    EXPECT_EQ(defaultPassword(), std::optional<QString>("second"));
 }
 
 // A password written in the clear by code that bypasses the session store is moved out of the
@@ -601,10 +643,27 @@ TEST_F(QVUserToolTest, ClearPasswordIsMovedToThePasswordStore)
     defaults().setString("13800000000", QVUserTool::kDefaultLoginNameKey);
     defaults().setString("legacy", QVUserTool::kDefaultPsdKey);
 
-    EXPECT_EQ(QVUserTool::defaultPassword(), std::optional<QString>("legacy"));
+    EXPECT_EQ(defaultPassword(), std::optional<QString>("legacy"));
     EXPECT_FALSE(defaults().hasKey(QVUserTool::kDefaultPsdKey));
     EXPECT_FALSE(fileHolds(defaults().filePath(), "legacy"));
-    EXPECT_EQ(m_passwords.password("13800000000"), std::optional<QString>("legacy"));
+    EXPECT_EQ(stored("13800000000"), std::optional<QString>("legacy"));
+}
+
+// A sign-in with another number saved while the store is still answering the read must win: the
+// old number's password left in the clear must not be moved into the store behind its back.
+TEST_F(QVUserToolTest, SignInDuringTheReadIsNotUndoneByTheClearPassword)
+{
+    defaults().setString("13800000000", QVUserTool::kDefaultLoginNameKey);
+    defaults().setString("legacy", QVUserTool::kDefaultPsdKey);
+
+    bool answered = false;
+    QVUserTool::defaultPassword([&answered](std::optional<QString>) { answered = true; });
+    QVUserTool::saveDefaultLogin("13900000000", "second");
+    QINDRA_PUMP_UNTIL(answered);
+
+    EXPECT_EQ(stored("13800000000"), std::nullopt);
+    EXPECT_EQ(stored("13900000000"), std::optional<QString>("second"));
+    EXPECT_FALSE(defaults().hasKey(QVUserTool::kDefaultPsdKey));
 }
 
 // ----- Banner merge

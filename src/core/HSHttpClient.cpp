@@ -114,17 +114,22 @@ bool HSHttpClient::isAuthExempt(const QString &urlString)
     return urlString.startsWith(kAuth + QLatin1Char('/'));
 }
 
-QVariant HSHttpClient::parseAnswer(const QByteArray &body, const QString &text)
+std::optional<QVariant> HSHttpClient::parseDocument(const QByteArray &body)
 {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError)
-        return text;
+        return std::nullopt;
     if (document.isObject())
         return toVariant(document.object(), false);
     if (document.isArray())
         return toVariant(document.array(), false);
-    return text;
+    return std::nullopt;
+}
+
+QVariant HSHttpClient::parseAnswer(const QByteArray &body, const QString &text)
+{
+    return parseDocument(body).value_or(QVariant(text));
 }
 
 QString HSHttpClient::storedSessionId()
@@ -414,7 +419,9 @@ void HSHttpClient::requestFinished(HttpRequest *request)
         qCInfo(lcHSHttpClient).noquote().nospace()
             << "succ:" << HSHttpClientLog::redact(address, m_secrets) << " = \n\n"
             << HSHttpClientLog::redact(QString::fromUtf8(body), m_secrets);
-    const QVariant answer = parseAnswer(body, request->responseString());
+    // The text form is decoded only for bodies that are no document.
+    std::optional<QVariant> document = parseDocument(body);
+    const QVariant answer = document ? std::move(*document) : QVariant(request->responseString());
     // The block may drop this client; nothing of it is touched afterwards.
     CompletionBlock block = m_completionBlock;
     if (block)

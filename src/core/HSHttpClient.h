@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QImage>
 #include <QList>
@@ -132,8 +133,10 @@ public:
     // with anything below it, and the system notice "rest/halt/get".
     static bool isAuthExempt(const QString &urlString);
     // The answer a success block receives for a 2xx body: the JSON object or array with null members
-    // as empty texts, else `text`.
+    // as empty texts, else `text` (the body as the answer's character set decodes it).
     static QVariant parseAnswer(const QByteArray &body, const QString &text);
+    // The document part of parseAnswer: none when the body is no JSON object or array.
+    static std::optional<QVariant> parseDocument(const QByteArray &body);
 
     // The app's silent sign-in after an authentication failure. The hook runs at most once until the
     // app reports through executeLoginFinished() that the sign-in ended, however many requests fail

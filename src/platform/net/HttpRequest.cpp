@@ -219,6 +219,8 @@ void HttpRequest::beginTransfer(QNetworkAccessManager *manager)
 
     QByteArray contentType;
     const QByteArray body = buildBody(&contentType);
+    m_bytesSent = 0;
+    m_bytesToSend = body.size();
     if (!contentType.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
 
@@ -234,9 +236,12 @@ void HttpRequest::beginTransfer(QNetworkAccessManager *manager)
     connect(reply, &QNetworkReply::finished, this, &HttpRequest::onReplyFinished);
     connect(reply, &QNetworkReply::downloadProgress, this, &HttpRequest::onDownloadProgress);
     connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+        // Qt ends an upload with a (0, 0) report: no bytes moved, and it would read as a reset.
+        if (sent == 0 && total <= 0)
+            return;
         armTimeout();
-        // Qt ends an upload with a (0, 0) report, which would read as a reset to nothing sent.
-        if (m_onUploadProgress && !(sent == 0 && total <= 0)) {
+        m_bytesSent = sent;
+        if (m_onUploadProgress) {
             auto handler = m_onUploadProgress;
             handler(sent, total);
         }

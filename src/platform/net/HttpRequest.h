@@ -100,6 +100,11 @@ public:
     // as it is.
     void cancel();
 
+    // Bytes of the body the transfer has reported sent, and the body's size.
+    qint64 bytesSent() const { return m_bytesSent; }
+    qint64 bytesToSend() const { return m_bytesToSend; }
+    bool isUploadComplete() const { return m_state == State::Running && m_bytesSent == m_bytesToSend; }
+
     State state() const { return m_state; }
     bool isInProgress() const { return m_state == State::Waiting || m_state == State::Running; }
     const HttpError &error() const { return m_error; }
@@ -167,6 +172,8 @@ private:
     Scheduler::TaskId m_timeoutTask = 0;
     HttpError m_error;
     int m_status = 0;
+    qint64 m_bytesSent = 0;
+    qint64 m_bytesToSend = 0;
     Headers m_responseHeaders;
     QByteArray m_data;
 };

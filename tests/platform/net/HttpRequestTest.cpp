@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include <QDir>
@@ -77,20 +79,21 @@ protected:
 TEST_F(HttpRequestTest, MethodsCarryTheirForms)
 {
     const QList<QByteArray> methods = {"GET", "POST", "PUT", "DELETE"};
-    server->setResponse(QStringLiteral("/m"), TestResponse::json("{}"));
+    server->setDefaultResponse(TestResponse::json("{}"));
     for (const QByteArray &method : methods) {
-        HttpRequest *request = make(QStringLiteral("/m"));
+        HttpRequest *request = make(QStringLiteral("/m/") + QString::fromLatin1(method));
         request->setMethod(method);
         if (method != "GET")
             request->addPostValue(QStringLiteral("id"), QStringLiteral("7"));
         request->start();
     }
-    QINDRA_PUMP_UNTIL(outcomes.back()->finished == 1 && server->requestCount() == 4);
-    for (int i = 0; i < 4; ++i) {
-        const RecordedRequest &seen = server->requests().at(i);
-        EXPECT_EQ(seen.method, methods.at(i));
-        EXPECT_EQ(seen.formValues(QStringLiteral("id")),
-                  i == 0 ? QStringList() : QStringList{QStringLiteral("7")});
+    QINDRA_PUMP_UNTIL(std::all_of(outcomes.begin(), outcomes.end(), [](const auto &o) { return o->finished == 1; }));
+    for (const QByteArray &method : methods) {
+        const QList<RecordedRequest> seen = server->requestsTo(QStringLiteral("/m/") + QString::fromLatin1(method));
+        ASSERT_EQ(seen.size(), 1) << method.constData();
+        EXPECT_EQ(seen[0].method, method);
+        EXPECT_EQ(seen[0].formValues(QStringLiteral("id")),
+                  method == "GET" ? QStringList() : QStringList{QStringLiteral("7")});
     }
 }
 
@@ -175,6 +178,8 @@ struct FailureCase
     int code;
     int httpStatus;
 };
+
+void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.name; }
 
 class HttpRequestFailureTest : public HttpRequestTest, public ::testing::WithParamInterface<FailureCase>
 {
@@ -411,6 +416,8 @@ struct ResumeCase
     bool succeeds;
     QByteArray fileAfter;
 };
+
+void PrintTo(const ResumeCase &c, std::ostream *os) { *os << c.name; }
 
 TestResponse partial(const QByteArray &body, const QByteArray &range)
 {

@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "platform/net/UrlEscaping.h"
@@ -11,6 +13,8 @@ struct EscapeCase
     QString input;
     QString expected;
 };
+
+void PrintTo(const EscapeCase &c, std::ostream *os) { *os << c.name; }
 
 class EscapeUrlTextTest : public ::testing::TestWithParam<EscapeCase>
 {

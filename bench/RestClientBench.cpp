@@ -95,12 +95,14 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     platform::AppHome::setRoot(home.path());
     platform::UserDefaults::standardUserDefaults().reload();
-    platform::UserDefaults::standardUserDefaults().setString(QStringLiteral("S-bench"), QStringLiteral("uRsessionid"));
+    platform::UserDefaults::standardUserDefaults().setString(QStringLiteral("S-bench"),
+                                                             QStringLiteral("uRsessionid"));
 
     const QByteArray list = rows(1000, 40);
     const QByteArray big = rows(4000, 120);
     QHttpServer server;
-    server.route("/brell_spring/rest/list", [&list] { return QHttpServerResponse("application/json", list); });
+    server.route("/brell_spring/rest/list",
+                 [&list] { return QHttpServerResponse("application/json", list); });
     const quint16 port = server.listen(QHostAddress::LocalHost, 0);
     if (port == 0) {
         std::fprintf(stderr, "could not listen on loopback\n");
@@ -129,16 +131,16 @@ int main(int argc, char **argv)
             clients.erase(id);
         };
         HSHttpClient *fresh = clients.emplace(id, std::make_unique<HSHttpClient>()).first->second.get();
-        fresh->httpResqustSessionWithUrlString(QStringLiteral("rest/list"), QStringLiteral("GET"),
-                                               {{"page", 0}, {"rows", 1000}},
-                                               [finish](const QVariant &) { finish(); },
-                                               [finish](const platform::HttpError &) { finish(); });
+        fresh->httpResqustSessionWithUrlString(
+            QStringLiteral("rest/list"), QStringLiteral("GET"), {{"page", 0}, {"rows", 1000}},
+            [finish](const QVariant &) { finish(); }, [finish](const platform::HttpError &) { finish(); });
     });
 
     const double reference = medianMSecs(kParseRounds, [&] { QJsonDocument::fromJson(big).toVariant(); });
     const double parse = medianMSecs(kParseRounds, [&] { HSHttpClient::parseDocument(big); });
 
-    std::printf("rest client, 1000-row list: %.0f req/s; bare QNetworkAccessManager + fromJson + toVariant: %.0f req/s\n",
+    std::printf("rest client, 1000-row list: %.0f req/s; bare QNetworkAccessManager + fromJson + toVariant: "
+                "%.0f req/s\n",
                 client, raw);
     std::printf("parse %.2f MB answer: %.2f ms; QJsonDocument::fromJson+toVariant: %.2f ms\n",
                 big.size() / 1048576.0, parse, reference);

@@ -89,7 +89,10 @@ HSHttpClient::~HSHttpClient()
 
 // ---- helpers ---------------------------------------------------------------------------------------
 
-QString HSHttpClient::pathSegment(const QString &text) { return UrlEscaping::encodeComponent(text); }
+QString HSHttpClient::pathSegment(const QString &text)
+{
+    return UrlEscaping::encodeComponent(text);
+}
 
 QString HSHttpClient::parameterText(const QVariant &value)
 {
@@ -154,9 +157,15 @@ void HSHttpClient::setExecuteLoginHook(std::function<void()> hook)
     signIn().running = false;
 }
 
-void HSHttpClient::executeLoginFinished() { signIn().running = false; }
+void HSHttpClient::executeLoginFinished()
+{
+    signIn().running = false;
+}
 
-bool HSHttpClient::isExecuteLoginRunning() { return signIn().running; }
+bool HSHttpClient::isExecuteLoginRunning()
+{
+    return signIn().running;
+}
 
 void HSHttpClient::startSilentSignIn()
 {
@@ -314,8 +323,8 @@ void HSHttpClient::uploadImageDataWithUrlString(const QString &urlString, const 
             continue;
         }
         for (const QImage &picture : group.value()) {
-            request->addData(jpegData(picture), QStringLiteral("%1.png").arg(counter), QStringLiteral("image/jpeg"),
-                             group.key());
+            request->addData(jpegData(picture), QStringLiteral("%1.png").arg(counter),
+                             QStringLiteral("image/jpeg"), group.key());
             ++counter;
         }
     }

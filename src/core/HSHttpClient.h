@@ -83,9 +83,9 @@ public:
     void httpResqustDataSecWithUrlString(const QString &urlString, const QString &method,
                                          const QVariantMap &parameters, CompletionBlock success,
                                          ErrorBlock failure);
-    void httpResqustSessionWithBaseUrl(const QString &baseUrl, const QString &urlString, const QString &method,
-                                       const QVariantMap &parameters, CompletionBlock success,
-                                       ErrorBlock failure);
+    void httpResqustSessionWithBaseUrl(const QString &baseUrl, const QString &urlString,
+                                       const QString &method, const QVariantMap &parameters,
+                                       CompletionBlock success, ErrorBlock failure);
     void httpResqustWithBaseUrl(const QString &baseUrl, const QString &urlString, const QString &method,
                                 bool session, const QVariantMap &parameters, CompletionBlock success,
                                 ErrorBlock failure);

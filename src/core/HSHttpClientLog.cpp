@@ -39,14 +39,14 @@ QString HSHttpClientLog::redact(const QString &text, const QStringList &secrets)
     QString result = text;
     // "name":"value" or "name":123 in JSON answers.
     static const QRegularExpression jsonMember(
-        QStringLiteral("(\"[^\"]*") + kSecretNamePattern
-            + QStringLiteral("[^\"]*\"\\s*:\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|-?[0-9][0-9.eE+-]*)"),
+        QStringLiteral("(\"[^\"]*") + kSecretNamePattern +
+            QStringLiteral("[^\"]*\"\\s*:\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|-?[0-9][0-9.eE+-]*)"),
         QRegularExpression::CaseInsensitiveOption);
     result.replace(jsonMember, QStringLiteral("\\1\"***\""));
     // name=value in queries.
-    static const QRegularExpression queryPair(
-        QStringLiteral("([?&;][^=&#?]*") + kSecretNamePattern + QStringLiteral("[^=&#]*=)([^&#]*)"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression queryPair(QStringLiteral("([?&;][^=&#?]*") + kSecretNamePattern +
+                                                  QStringLiteral("[^=&#]*=)([^&#]*)"),
+                                              QRegularExpression::CaseInsensitiveOption);
     result.replace(queryPair, QStringLiteral("\\1***"));
     for (const QString &secret : secrets) {
         if (secret.size() < kMinMaskedLength)
@@ -67,10 +67,10 @@ QString HSHttpClientLog::describeParameters(const QVariantMap &parameters, const
         QString value;
         if (isSecretName(it.key()))
             value = QString::fromLatin1(kMask);
-        else if (it.value().typeId() == QMetaType::QVariantList
-                 || it.value().typeId() == QMetaType::QStringList)
-            value = QLatin1Char('[') + redact(it.value().toStringList().join(QStringLiteral(", ")), secrets)
-                + QLatin1Char(']');
+        else if (it.value().typeId() == QMetaType::QVariantList ||
+                 it.value().typeId() == QMetaType::QStringList)
+            value = QLatin1Char('[') + redact(it.value().toStringList().join(QStringLiteral(", ")), secrets) +
+                    QLatin1Char(']');
         else if (it.value().typeId() == QMetaType::QByteArray)
             value = QStringLiteral("<%1 bytes>").arg(it.value().toByteArray().size());
         else

@@ -8,7 +8,10 @@ HSProgressIndicator::Factory &factory()
 }
 } // namespace
 
-void HSProgressIndicator::setFactory(Factory newFactory) { factory() = std::move(newFactory); }
+void HSProgressIndicator::setFactory(Factory newFactory)
+{
+    factory() = std::move(newFactory);
+}
 
 std::unique_ptr<HSProgressIndicator> HSProgressIndicator::create(QObject *view, const QString &text)
 {

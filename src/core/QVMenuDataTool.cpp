@@ -26,10 +26,9 @@ HSHttpClient::CompletionBlock QVMenuDataTool::listOnly(ResponseBlock responseBlo
 
 void QVMenuDataTool::getMenuDataWithParameter(const QVariantMap &parameter, ResponseBlock responseBlock)
 {
-    menuDataClient()->httpResqustSessionWithUrlString(QStringLiteral("rest/%1").arg(QStringLiteral("userMenu")),
-                                                      QStringLiteral("GET"), parameter,
-                                                      listOnly(std::move(responseBlock)),
-                                                      [](const platform::HttpError &) {});
+    menuDataClient()->httpResqustSessionWithUrlString(
+        QStringLiteral("rest/%1").arg(QStringLiteral("userMenu")), QStringLiteral("GET"), parameter,
+        listOnly(std::move(responseBlock)), [](const platform::HttpError &) {});
 }
 
 void QVMenuDataTool::getEdcMenuDataWithParameter(const QVariantMap &parameter, ResponseBlock responseBlock)

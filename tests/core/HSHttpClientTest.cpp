@@ -173,7 +173,10 @@ struct QueryCase
     QByteArray rawQuery;
 };
 
-void PrintTo(const QueryCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const QueryCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class HSHttpClientQueryTest : public HSHttpClientTest, public ::testing::WithParamInterface<QueryCase>
 {
@@ -196,15 +199,15 @@ TEST_P(HSHttpClientQueryTest, EncodesEachPiece)
     EXPECT_EQ(seen.target.contains('?'), !GetParam().parameters.isEmpty());
     EXPECT_EQ(seen.query.size(), GetParam().parameters.size());
     for (const auto &[name, value] : seen.query)
-        EXPECT_EQ(value, HSHttpClient::parameterText(GetParam().parameters.value(name))) << name.toStdString();
+        EXPECT_EQ(value, HSHttpClient::parameterText(GetParam().parameters.value(name)))
+            << name.toStdString();
     EXPECT_TRUE(seen.body.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HSHttpClientQueryTest,
     ::testing::Values(
-        QueryCase{"NoParameters", {}, ""},
-        QueryCase{"TwoPairsInMapOrder", {{"b", 2}, {"a", 1}}, "a=1&b=2"},
+        QueryCase{"NoParameters", {}, ""}, QueryCase{"TwoPairsInMapOrder", {{"b", 2}, {"a", 1}}, "a=1&b=2"},
         QueryCase{"DelimitersStayInValue", {{"q", "a&b=c#d+e f"}}, "q=a%26b%3Dc%23d%2Be%20f"},
         QueryCase{"ChineseAndSpace", {{"name", QStringLiteral("张 三")}}, "name=%E5%BC%A0%20%E4%B8%89"},
         QueryCase{"NumbersAndBooleans",
@@ -238,7 +241,10 @@ struct FormCase
     bool dataFlag;
 };
 
-void PrintTo(const FormCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FormCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class HSHttpClientFormTest : public HSHttpClientTest, public ::testing::WithParamInterface<FormCase>
 {
@@ -298,7 +304,10 @@ struct CookieCase
     QByteArray cookie;
 };
 
-void PrintTo(const CookieCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const CookieCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class HSHttpClientCookieTest : public HSHttpClientTest, public ::testing::WithParamInterface<CookieCase>
 {
@@ -325,8 +334,8 @@ TEST_P(HSHttpClientCookieTest, SessionAndCode)
         client->httpResqustWithUrlString(QStringLiteral("rest/x"), get, {}, success(), failure());
         break;
     case Call::BaseWithoutFlag:
-        client->httpResqustWithBaseUrl(QVConfigrationTool::schoolRoot(), QStringLiteral("rest/x"), get, false, {},
-                                       success(), failure());
+        client->httpResqustWithBaseUrl(QVConfigrationTool::schoolRoot(), QStringLiteral("rest/x"), get, false,
+                                       {}, success(), failure());
         break;
     }
     QINDRA_PUMP_UNTIL(result().reports() == 1);
@@ -370,7 +379,10 @@ struct AnswerCase
     std::function<void(const Result &)> check;
 };
 
-void PrintTo(const AnswerCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const AnswerCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class HSHttpClientAnswerTest : public HSHttpClientTest, public ::testing::WithParamInterface<AnswerCase>
 {
@@ -433,10 +445,13 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(r.answer.typeId(), QMetaType::QVariantList);
                        EXPECT_EQ(r.answer.toList().size(), 2);
                    }},
-        AnswerCase{"BareTrueIsText", TestResponse::json("true"), [](const Result &r) { expectText(r, "true"); }},
+        AnswerCase{"BareTrueIsText", TestResponse::json("true"),
+                   [](const Result &r) { expectText(r, "true"); }},
         AnswerCase{"BareNumberIsText", TestResponse::json("1"), [](const Result &r) { expectText(r, "1"); }},
-        AnswerCase{"GarbageIsText", TestResponse::text("ok<<{"), [](const Result &r) { expectText(r, "ok<<{"); }},
-        AnswerCase{"EmptyBodyIsEmptyText", TestResponse::text(""), [](const Result &r) { expectText(r, ""); }},
+        AnswerCase{"GarbageIsText", TestResponse::text("ok<<{"),
+                   [](const Result &r) { expectText(r, "ok<<{"); }},
+        AnswerCase{"EmptyBodyIsEmptyText", TestResponse::text(""),
+                   [](const Result &r) { expectText(r, ""); }},
         AnswerCase{"InvalidUtf8IsText", TestResponse::text("{\"a\":\"\xff\"}", 200, "text/plain"),
                    [](const Result &r) { expectText(r, QString::fromLatin1("{\"a\":\"\xff\"}")); }},
         AnswerCase{"NotFoundFails", TestResponse::text("<html>404</html>", 404, "text/html"),
@@ -456,7 +471,10 @@ struct AuthCase
     int signIns;
 };
 
-void PrintTo(const AuthCase &c, std::ostream *os) { *os << c.path; }
+void PrintTo(const AuthCase &c, std::ostream *os)
+{
+    *os << c.path;
+}
 
 class HSHttpClientAuthTest : public HSHttpClientTest, public ::testing::WithParamInterface<AuthCase>
 {
@@ -490,12 +508,15 @@ TEST_F(HSHttpClientTest, OneSilentSignInAtATime)
     for (int i = 0; i < 4; ++i)
         get(QStringLiteral("rest/list/%1").arg(i));
     HSHttpClient *upload = newClient();
-    upload->uploadImageDataWithUrlString(QStringLiteral("rest/feed"), {{"content", "x"}}, QStringLiteral("POST"),
-                                         {{"pic", {picture(Qt::red)}}}, success(4), failure(4));
+    upload->uploadImageDataWithUrlString(QStringLiteral("rest/feed"), {{"content", "x"}},
+                                         QStringLiteral("POST"), {{"pic", {picture(Qt::red)}}}, success(4),
+                                         failure(4));
     HSHttpClient *form = newClient();
     form->httpResqustWithBaseUrl(QVConfigrationTool::schoolRoot(), QStringLiteral("rest/elective"),
-                                 {{"studentId", 1}}, {{"electiveId", QVariantList{1, 2}}}, success(5), failure(5));
-    QINDRA_PUMP_UNTIL(std::all_of(results.begin(), results.end(), [](const auto &r) { return r->failures == 1; }));
+                                 {{"studentId", 1}}, {{"electiveId", QVariantList{1, 2}}}, success(5),
+                                 failure(5));
+    QINDRA_PUMP_UNTIL(
+        std::all_of(results.begin(), results.end(), [](const auto &r) { return r->failures == 1; }));
     EXPECT_EQ(signIns, 1);
     EXPECT_TRUE(HSHttpClient::isExecuteLoginRunning());
     HSHttpClient::executeLoginFinished();
@@ -516,7 +537,10 @@ struct TimeoutCase
     qint64 timeout;
 };
 
-void PrintTo(const TimeoutCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const TimeoutCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class HSHttpClientTimeoutTest : public HSHttpClientTest, public ::testing::WithParamInterface<TimeoutCase>
 {
@@ -531,20 +555,20 @@ TEST_P(HSHttpClientTimeoutTest, FailsAtItsLimit)
     HSHttpClient *client = newClient();
     switch (GetParam().operation) {
     case Operation::Get:
-        client->httpResqustSessionWithUrlString(QStringLiteral("rest/x"), QStringLiteral("GET"), {}, success(),
-                                                failure());
+        client->httpResqustSessionWithUrlString(QStringLiteral("rest/x"), QStringLiteral("GET"), {},
+                                                success(), failure());
         break;
     case Operation::Upload:
         client->uploadImageDataWithUrlString(QStringLiteral("rest/x"), {{"a", 1}}, QStringLiteral("PUT"), {},
                                              success(), failure());
         break;
     case Operation::Chat:
-        client->sendDataWithUrlString(QStringLiteral("rest/x"), {{"type", 0}, {"description", "hi"}}, success(),
-                                      failure());
+        client->sendDataWithUrlString(QStringLiteral("rest/x"), {{"type", 0}, {"description", "hi"}},
+                                      success(), failure());
         break;
     case Operation::RepeatedFields:
-        client->httpResqustWithBaseUrl(QVConfigrationTool::schoolRoot(), QStringLiteral("rest/x"), {{"a", 1}}, {},
-                                       success(), failure());
+        client->httpResqustWithBaseUrl(QVConfigrationTool::schoolRoot(), QStringLiteral("rest/x"), {{"a", 1}},
+                                       {}, success(), failure());
         break;
     }
     // The time-out counts from the last bytes moved, so wait until the body is reported sent.
@@ -582,7 +606,8 @@ TEST_F(HSHttpClientTest, IndicatorAndCancel)
     server->setResponse(school(QStringLiteral("rest/slow")), TestResponse::json("{}").held());
 
     HSHttpClient *ok = newClient(&view, true);
-    ok->httpResqustSessionWithUrlString(QStringLiteral("rest/ok"), QStringLiteral("GET"), {}, success(0), failure(0));
+    ok->httpResqustSessionWithUrlString(QStringLiteral("rest/ok"), QStringLiteral("GET"), {}, success(0),
+                                        failure(0));
     QINDRA_PUMP_UNTIL(result(0).reports() == 1);
     EXPECT_EQ(indicators.shown, 1);
     EXPECT_EQ(indicators.lastView, &view);
@@ -590,7 +615,8 @@ TEST_F(HSHttpClientTest, IndicatorAndCancel)
     EXPECT_FALSE(indicators.visible());
 
     HSHttpClient *bad = newClient(&view, true);
-    bad->httpResqustSessionWithUrlString(QStringLiteral("rest/bad"), QStringLiteral("GET"), {}, success(1), failure(1));
+    bad->httpResqustSessionWithUrlString(QStringLiteral("rest/bad"), QStringLiteral("GET"), {}, success(1),
+                                         failure(1));
     QINDRA_PUMP_UNTIL(result(1).reports() == 1);
     EXPECT_EQ(indicators.shown, 2);
     EXPECT_FALSE(indicators.visible());
@@ -618,7 +644,8 @@ TEST_F(HSHttpClientTest, IndicatorAndCancel)
 // cannot arrive in the blocks of the second.
 TEST_F(HSHttpClientTest, NewCallCancelsThePrevious)
 {
-    server->setResponse(school(QStringLiteral("rest/slow")), TestResponse::json("{\"which\":\"slow\"}").held());
+    server->setResponse(school(QStringLiteral("rest/slow")),
+                        TestResponse::json("{\"which\":\"slow\"}").held());
     server->setResponse(school(QStringLiteral("rest/fast")), TestResponse::json("{\"which\":\"fast\"}"));
     HSHttpClient *client = newClient();
     client->httpResqustSessionWithUrlString(QStringLiteral("rest/slow"), QStringLiteral("GET"), {}, success(),
@@ -641,20 +668,21 @@ TEST_F(HSHttpClientTest, ClientDroppedInsideBlockOrWhileRunning)
     server->setResponse(school(QStringLiteral("rest/slow")), TestResponse::json("{}").held());
     auto holder = std::make_unique<HSHttpClient>();
     bool answered = false;
-    holder->httpResqustSessionWithUrlString(QStringLiteral("rest/ok"), QStringLiteral("GET"), {},
-                                            [&](const QVariant &) {
-                                                answered = true;
-                                                holder.reset();
-                                            },
-                                            [](const HttpError &) {});
+    holder->httpResqustSessionWithUrlString(
+        QStringLiteral("rest/ok"), QStringLiteral("GET"), {},
+        [&](const QVariant &) {
+            answered = true;
+            holder.reset();
+        },
+        [](const HttpError &) {});
     QINDRA_PUMP_UNTIL(answered);
     EXPECT_EQ(holder, nullptr);
 
     int calls = 0;
     auto dropped = std::make_unique<HSHttpClient>();
-    dropped->httpResqustSessionWithUrlString(QStringLiteral("rest/slow"), QStringLiteral("GET"), {},
-                                             [&](const QVariant &) { ++calls; },
-                                             [&](const HttpError &) { ++calls; });
+    dropped->httpResqustSessionWithUrlString(
+        QStringLiteral("rest/slow"), QStringLiteral("GET"), {}, [&](const QVariant &) { ++calls; },
+        [&](const HttpError &) { ++calls; });
     QINDRA_PUMP_UNTIL(server->heldCount() == 1);
     dropped.reset();
     server->releaseHeld();
@@ -711,16 +739,16 @@ TEST_F(HSHttpClientTest, UploadEdgeForms)
     HSHttpClient *pictures = newClient();
     pictures->uploadImageDataWithUrlString(
         QStringLiteral("rest/q"), {}, QStringLiteral("POST"),
-        {{QStringLiteral("answer_image"), {}}, {QStringLiteral("question_image"), {picture(Qt::red)}}}, success(0),
-        failure(0));
+        {{QStringLiteral("answer_image"), {}}, {QStringLiteral("question_image"), {picture(Qt::red)}}},
+        success(0), failure(0));
     HSHttpClient *nothing = newClient();
-    nothing->uploadImageDataWithUrlString(QStringLiteral("rest/q"), {}, QStringLiteral("POST"), {}, success(1),
-                                          failure(1));
+    nothing->uploadImageDataWithUrlString(QStringLiteral("rest/q"), {}, QStringLiteral("POST"), {},
+                                          success(1), failure(1));
     QINDRA_PUMP_UNTIL(result(0).reports() == 1 && result(1).reports() == 1);
-    const RecordedRequest first = server->requests().at(0).parts.isEmpty() ? server->requests().at(1)
-                                                                             : server->requests().at(0);
-    const RecordedRequest second = server->requests().at(0).parts.isEmpty() ? server->requests().at(0)
-                                                                              : server->requests().at(1);
+    const RecordedRequest first =
+        server->requests().at(0).parts.isEmpty() ? server->requests().at(1) : server->requests().at(0);
+    const RecordedRequest second =
+        server->requests().at(0).parts.isEmpty() ? server->requests().at(0) : server->requests().at(1);
     ASSERT_EQ(first.parts.size(), 2);
     EXPECT_EQ(first.parts[0].name, QStringLiteral("answer_image"));
     EXPECT_EQ(first.parts[0].fileName, QStringLiteral("file"));
@@ -741,7 +769,10 @@ struct ChatCase
     QStringList partFiles;
 };
 
-void PrintTo(const ChatCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ChatCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class HSHttpClientChatTest : public HSHttpClientTest, public ::testing::WithParamInterface<ChatCase>
 {
@@ -756,8 +787,8 @@ TEST_P(HSHttpClientChatTest, DescriptionByType)
     server->setResponse(school(QStringLiteral("rest/chat")), TestResponse::json("{}"));
     HSHttpClient *client = newClient();
     client->sendDataWithUrlString(QStringLiteral("rest/chat"),
-                                  {{"classesId", 9}, {"type", c.type}, {"description", c.description}}, success(),
-                                  failure());
+                                  {{"classesId", 9}, {"type", c.type}, {"description", c.description}},
+                                  success(), failure());
     QINDRA_PUMP_UNTIL(result().reports() == 1);
     const RecordedRequest seen = server->requests().at(0);
     EXPECT_EQ(seen.method, "POST");
@@ -775,19 +806,18 @@ TEST_P(HSHttpClientChatTest, DescriptionByType)
     EXPECT_EQ(seen.parts[description].data, c.description.toByteArray());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HSHttpClientChatTest,
-    ::testing::Values(ChatCase{"Text",
-                               0,
-                               QStringLiteral("明天见"),
-                               {"classesId", "type", "description", "fdsaffdsafeedsrq"},
-                               {"", "", "", "file"}},
-                      ChatCase{"Voice",
-                               1,
-                               QByteArray("#!AMR\n\x3c\x00", 8),
-                               {"classesId", "type", "description"},
-                               {"", "", "file"}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HSHttpClientChatTest,
+                         ::testing::Values(ChatCase{"Text",
+                                                    0,
+                                                    QStringLiteral("明天见"),
+                                                    {"classesId", "type", "description", "fdsaffdsafeedsrq"},
+                                                    {"", "", "", "file"}},
+                                           ChatCase{"Voice",
+                                                    1,
+                                                    QByteArray("#!AMR\n\x3c\x00", 8),
+                                                    {"classesId", "type", "description"},
+                                                    {"", "", "file"}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // Repeated fields: each list element becomes its own field under the list's name, in list order and
 // none replacing another; an entry that is not a list is left out; the body stays URL-encoded.
@@ -795,10 +825,9 @@ TEST_F(HSHttpClientTest, RepeatedFieldsPost)
 {
     server->setResponse(QStringLiteral("/custom/rest/elective"), TestResponse::json("{}"));
     HSHttpClient *client = newClient();
-    client->httpResqustWithBaseUrl(server->address() + QStringLiteral("/custom/"), QStringLiteral("rest/elective"),
-                                   {{"studentId", 12}},
-                                   {{"electiveId", QVariantList{31, 7, 19}}, {"ignored", QStringLiteral("x")}},
-                                   success(), failure());
+    client->httpResqustWithBaseUrl(
+        server->address() + QStringLiteral("/custom/"), QStringLiteral("rest/elective"), {{"studentId", 12}},
+        {{"electiveId", QVariantList{31, 7, 19}}, {"ignored", QStringLiteral("x")}}, success(), failure());
     QINDRA_PUMP_UNTIL(result().reports() == 1);
     const RecordedRequest seen = server->requests().at(0);
     EXPECT_EQ(seen.method, "POST");
@@ -821,10 +850,12 @@ TEST_F(HSHttpClientTest, LogLinesHideSecrets)
     LogCapture capture;
     HSHttpClient *signIn = newClient();
     signIn->httpResqustWithUrlString(QStringLiteral("rest/auth"), QStringLiteral("GET"),
-                                     {{"phone", "13800000000"}, {"password", "pa55&word"}}, success(0), failure(0));
+                                     {{"phone", "13800000000"}, {"password", "pa55&word"}}, success(0),
+                                     failure(0));
     HSHttpClient *post = newClient();
     post->httpResqustSessionWithUrlString(QStringLiteral("rest/auth"), QStringLiteral("POST"),
-                                          {{"psd", "other-secret"}, {"teacherId", 5}}, success(1), failure(1));
+                                          {{"psd", "other-secret"}, {"teacherId", 5}}, success(1),
+                                          failure(1));
     QINDRA_PUMP_UNTIL(result(0).reports() == 1 && result(1).reports() == 1);
     const QString log = capture.text();
     EXPECT_TRUE(log.contains(QStringLiteral("completeUrl = ")));
@@ -832,7 +863,8 @@ TEST_F(HSHttpClientTest, LogLinesHideSecrets)
     EXPECT_TRUE(log.contains(QStringLiteral("succ:")));
     EXPECT_TRUE(log.contains(QStringLiteral("13800000000")));
     EXPECT_TRUE(log.contains(QStringLiteral("王老师")));
-    for (const QString &secret : {QStringLiteral("pa55"), QStringLiteral("other-secret"),
-                                  QStringLiteral("STORED-SESSION-1"), QStringLiteral("NEW-SESSION-2"), kAppCode})
+    for (const QString &secret :
+         {QStringLiteral("pa55"), QStringLiteral("other-secret"), QStringLiteral("STORED-SESSION-1"),
+          QStringLiteral("NEW-SESSION-2"), kAppCode})
         EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
 }

@@ -24,7 +24,8 @@ protected:
         server = std::make_unique<TestHttpServer>();
         ASSERT_TRUE(server->isListening());
         QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, server->address());
-        platform::UserDefaults::standardUserDefaults().setString(QStringLiteral("S-9"), QStringLiteral("uRsessionid"));
+        platform::UserDefaults::standardUserDefaults().setString(QStringLiteral("S-9"),
+                                                                 QStringLiteral("uRsessionid"));
         tool = std::make_unique<QVMenuDataTool>();
     }
     void TearDown() override
@@ -56,9 +57,13 @@ struct MenuAnswerCase
     int entries;
 };
 
-void PrintTo(const MenuAnswerCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const MenuAnswerCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class QVMenuDataToolAnswerTest : public QVMenuDataToolTest, public ::testing::WithParamInterface<MenuAnswerCase>
+class QVMenuDataToolAnswerTest : public QVMenuDataToolTest,
+                                 public ::testing::WithParamInterface<MenuAnswerCase>
 {
 };
 } // namespace
@@ -89,7 +94,8 @@ TestResponse dropped()
 INSTANTIATE_TEST_SUITE_P(
     Cases, QVMenuDataToolAnswerTest,
     ::testing::Values(
-        MenuAnswerCase{"List", TestResponse::json("[{\"id\":1,\"name\":\"通知\",\"tag\":3},{\"id\":2}]"), 1, 2},
+        MenuAnswerCase{"List", TestResponse::json("[{\"id\":1,\"name\":\"通知\",\"tag\":3},{\"id\":2}]"), 1,
+                       2},
         MenuAnswerCase{"EmptyList", TestResponse::json("[]"), 1, 0},
         MenuAnswerCase{"Dictionary", TestResponse::json("{\"msg\":\"no menu\"}"), 0, 0},
         MenuAnswerCase{"Text", TestResponse::text("ok"), 0, 0},
@@ -103,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(QVMenuDataToolTest, OnlyTheLatestRequestAnswers)
 {
     server->setHandler(QStringLiteral("/brell_spring/rest/userMenu"), [](const RecordedRequest &request) {
-        const bool first = request.queryValues(QStringLiteral("type")) == QStringList{QStringLiteral("school")};
+        const bool first =
+            request.queryValues(QStringLiteral("type")) == QStringList{QStringLiteral("school")};
         TestResponse response = TestResponse::json(first ? "[{\"id\":1}]" : "[{\"id\":2},{\"id\":3}]");
         response.hold = first;
         return response;

@@ -34,7 +34,8 @@ QStringList valuesOf(const QList<QPair<QString, QString>> &pairs, const QString 
 
 QByteArray dispositionParameter(const QByteArray &header, const QByteArray &name, bool *found)
 {
-    const QRegularExpression pattern(QStringLiteral("(?:^|;)\\s*%1=\"([^\"]*)\"").arg(QString::fromLatin1(name)));
+    const QRegularExpression pattern(
+        QStringLiteral("(?:^|;)\\s*%1=\"([^\"]*)\"").arg(QString::fromLatin1(name)));
     const QRegularExpressionMatch match = pattern.match(QString::fromUtf8(header));
     *found = match.hasMatch();
     return match.captured(1).toUtf8();
@@ -68,7 +69,8 @@ QList<MultipartPart> parseMultipart(const QByteArray &body, const QByteArray &bo
             if (key == "content-disposition") {
                 bool found = false;
                 parsed.name = QString::fromUtf8(dispositionParameter(value, "name", &found));
-                parsed.fileName = QString::fromUtf8(dispositionParameter(value, "filename", &parsed.hasFileName));
+                parsed.fileName =
+                    QString::fromUtf8(dispositionParameter(value, "filename", &parsed.hasFileName));
             } else if (key == "content-type") {
                 parsed.contentType = value;
             }
@@ -82,17 +84,28 @@ QList<MultipartPart> parseMultipart(const QByteArray &body, const QByteArray &bo
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 206: return "Partial Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 416: return "Range Not Satisfiable";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 204:
+        return "No Content";
+    case 206:
+        return "Partial Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 416:
+        return "Range Not Satisfiable";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 } // namespace
@@ -105,9 +118,18 @@ QByteArray RecordedRequest::header(const QByteArray &name) const
     return {};
 }
 
-QStringList RecordedRequest::queryValues(const QString &name) const { return valuesOf(query, name); }
-QStringList RecordedRequest::formValues(const QString &name) const { return valuesOf(form, name); }
-bool RecordedRequest::isMultipart() const { return header("Content-Type").startsWith("multipart/form-data"); }
+QStringList RecordedRequest::queryValues(const QString &name) const
+{
+    return valuesOf(query, name);
+}
+QStringList RecordedRequest::formValues(const QString &name) const
+{
+    return valuesOf(form, name);
+}
+bool RecordedRequest::isMultipart() const
+{
+    return header("Content-Type").startsWith("multipart/form-data");
+}
 
 TestResponse TestResponse::json(const QByteArray &body, int status)
 {
@@ -151,14 +173,20 @@ TestHttpServer::~TestHttpServer()
         }
 }
 
-QString TestHttpServer::address() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
+QString TestHttpServer::address() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+}
 
 void TestHttpServer::setResponse(const QString &path, const TestResponse &response)
 {
     m_routes[path] = [response](const RecordedRequest &) { return response; };
 }
 
-void TestHttpServer::setHandler(const QString &path, Handler handler) { m_routes[path] = std::move(handler); }
+void TestHttpServer::setHandler(const QString &path, Handler handler)
+{
+    m_routes[path] = std::move(handler);
+}
 
 QList<RecordedRequest> TestHttpServer::requestsTo(const QString &path) const
 {
@@ -169,7 +197,10 @@ QList<RecordedRequest> TestHttpServer::requestsTo(const QString &path) const
     return found;
 }
 
-void TestHttpServer::close() { m_server.close(); }
+void TestHttpServer::close()
+{
+    m_server.close();
+}
 
 void TestHttpServer::onNewConnection()
 {
@@ -291,8 +322,8 @@ void TestHttpServer::answer(QTcpSocket *socket, const TestResponse &response)
     if (found == m_connections.end())
         return;
     --m_open;
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status)
-        + "\r\n";
+    QByteArray out =
+        "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     bool hasLength = false;
     for (const auto &[name, value] : response.headers) {
         out += name + ": " + value + "\r\n";

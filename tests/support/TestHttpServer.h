@@ -22,7 +22,7 @@ using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 struct MultipartPart
 {
     QString name;
-    QString fileName;  // empty for a text field
+    QString fileName; // empty for a text field
     bool hasFileName = false;
     QByteArray contentType;
     QByteArray data;
@@ -33,9 +33,9 @@ struct MultipartPart
 struct RecordedRequest
 {
     QByteArray method;
-    QByteArray target;    // as on the request line: path and query, still encoded
-    QString path;         // decoded path without the query
-    QByteArray rawQuery;  // still encoded, without "?"
+    QByteArray target;                    // as on the request line: path and query, still encoded
+    QString path;                         // decoded path without the query
+    QByteArray rawQuery;                  // still encoded, without "?"
     QList<QPair<QString, QString>> query; // split on "&" and "=" first, then each piece decoded
     HeaderList headers;
     QByteArray body;
@@ -54,8 +54,8 @@ struct TestResponse
     int status = 200;
     HeaderList headers;
     QByteArray body;
-    bool hold = false;           // keep the request open until the test calls releaseHeld()
-    int realDelayMSecs = 0;      // answer after real time; only for tests of real time-outs
+    bool hold = false;      // keep the request open until the test calls releaseHeld()
+    int realDelayMSecs = 0; // answer after real time; only for tests of real time-outs
     bool closeWithoutAnswer = false;
 
     static TestResponse json(const QByteArray &body, int status = 200);

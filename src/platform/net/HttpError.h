@@ -17,8 +17,8 @@ struct HttpError
         BadUrl = 5,
         FileError = 8,
         TooManyRedirections = 9,
-        HttpStatus = 12,          // an answer arrived but its status is not one the caller accepts
-        IncompleteDownload = 13,  // the file on disk does not have the size the server announced
+        HttpStatus = 12,         // an answer arrived but its status is not one the caller accepts
+        IncompleteDownload = 13, // the file on disk does not have the size the server announced
     };
 
     int code = None;

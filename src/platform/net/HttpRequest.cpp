@@ -53,8 +53,8 @@ ContentRange parseContentRange(const QByteArray &header)
 bool isHttpUrl(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        && !url.host().isEmpty();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
 }
 } // namespace
 
@@ -75,14 +75,20 @@ HttpRequest::~HttpRequest()
     leaveQueue();
 }
 
-HttpRequestPtr HttpRequest::create(const QUrl &url) { return HttpRequestPtr(new HttpRequest(url)); }
+HttpRequestPtr HttpRequest::create(const QUrl &url)
+{
+    return HttpRequestPtr(new HttpRequest(url));
+}
 
 void HttpRequest::setRequestHeader(const QByteArray &name, const QByteArray &value)
 {
     m_headers.append({name, value});
 }
 
-void HttpRequest::addPostValue(const QString &name, const QString &value) { m_fields.append({name, value}); }
+void HttpRequest::addPostValue(const QString &name, const QString &value)
+{
+    m_fields.append({name, value});
+}
 
 void HttpRequest::addData(const QByteArray &data, const QString &fileName, const QString &contentType,
                           const QString &name)
@@ -158,8 +164,8 @@ QByteArray HttpRequest::buildBody(QByteArray *contentType) const
     }
     for (const FilePart &part : m_files) {
         body += "--" + boundary + "\r\n";
-        body += "Content-Disposition: form-data; name=\"" + dispositionText(part.name) + "\"; filename=\""
-            + dispositionText(part.fileName) + "\"\r\n";
+        body += "Content-Disposition: form-data; name=\"" + dispositionText(part.name) + "\"; filename=\"" +
+                dispositionText(part.fileName) + "\"\r\n";
         body += "Content-Type: " + part.contentType.toUtf8() + "\r\n\r\n";
         body += part.data + "\r\n";
     }
@@ -405,14 +411,14 @@ void HttpRequest::onReplyFinished()
     }
     detachReply();
 
-    if (networkError == QNetworkReply::TooManyRedirectsError
-        || networkError == QNetworkReply::InsecureRedirectError) {
+    if (networkError == QNetworkReply::TooManyRedirectsError ||
+        networkError == QNetworkReply::InsecureRedirectError) {
         fail(HttpError::make(HttpError::TooManyRedirections, m_status));
         return;
     }
     // A connection that broke after the status line still lost the answer.
-    const bool transportFailed = networkError > QNetworkReply::NoError
-        && networkError <= QNetworkReply::UnknownProxyError;
+    const bool transportFailed =
+        networkError > QNetworkReply::NoError && networkError <= QNetworkReply::UnknownProxyError;
     if (m_status == 0 || transportFailed) {
         switch (networkError) {
         case QNetworkReply::ProtocolUnknownError:

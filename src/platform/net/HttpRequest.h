@@ -154,9 +154,9 @@ private:
 
     QString m_destinationPath;
     bool m_allowResume = false;
-    qint64 m_resumeFrom = 0;     // bytes on disk when the request went out
-    qint64 m_sinkOffset = 0;     // where the answer's bytes start in the file
-    qint64 m_expectedSize = -1;  // the file's final size as announced, -1 unknown
+    qint64 m_resumeFrom = 0;    // bytes on disk when the request went out
+    qint64 m_sinkOffset = 0;    // where the answer's bytes start in the file
+    qint64 m_expectedSize = -1; // the file's final size as announced, -1 unknown
     bool m_sinkPrepared = false;
     std::unique_ptr<QFile> m_sink;
 

@@ -14,7 +14,10 @@ namespace platform {
 namespace {
 constexpr qint64 kDefaultMemoryLimitBytes = 64LL * 1024 * 1024;
 
-qint64 costOf(const QImage &image) { return qMax<qint64>(1, image.sizeInBytes() / 1024); }
+qint64 costOf(const QImage &image)
+{
+    return qMax<qint64>(1, image.sizeInBytes() / 1024);
+}
 } // namespace
 
 ImageLoader::ImageLoader(QObject *parent) : QObject(parent), m_queue(kMaxConcurrent, this)
@@ -32,16 +35,25 @@ ImageLoader &ImageLoader::shared()
     return *loader;
 }
 
-QString ImageLoader::cacheKey(const QUrl &url) { return url.toString(QUrl::FullyEncoded); }
+QString ImageLoader::cacheKey(const QUrl &url)
+{
+    return url.toString(QUrl::FullyEncoded);
+}
 
-QString ImageLoader::diskCachePath() { return AppHome::libraryPath() + QStringLiteral("/Caches/images"); }
+QString ImageLoader::diskCachePath()
+{
+    return AppHome::libraryPath() + QStringLiteral("/Caches/images");
+}
 
 QString ImageLoader::diskCacheFile(const QUrl &url)
 {
     return diskCachePath() + QLatin1Char('/') + Digest::md5Hex(cacheKey(url));
 }
 
-void ImageLoader::setMemoryLimitBytes(qint64 bytes) { m_memory.setMaxCost(qMax<qint64>(1, bytes / 1024)); }
+void ImageLoader::setMemoryLimitBytes(qint64 bytes)
+{
+    m_memory.setMaxCost(qMax<qint64>(1, bytes / 1024));
+}
 
 QImage ImageLoader::memoryCachedImage(const QUrl &url) const
 {
@@ -54,9 +66,15 @@ void ImageLoader::remember(const QString &key, const QImage &image)
     m_memory.insert(key, new QImage(image), costOf(image));
 }
 
-void ImageLoader::clearMemory() { m_memory.clear(); }
+void ImageLoader::clearMemory()
+{
+    m_memory.clear();
+}
 
-void ImageLoader::clearDisk() { QDir(diskCachePath()).removeRecursively(); }
+void ImageLoader::clearDisk()
+{
+    QDir(diskCachePath()).removeRecursively();
+}
 
 QImage ImageLoader::load(const QUrl &url, const QImage &placeholder, const void *owner, Ready ready)
 {

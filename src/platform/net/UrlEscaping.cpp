@@ -32,8 +32,8 @@ QString UrlEscaping::escapeUrlText(const QString &text)
     out.reserve(bytes.size());
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const char c = bytes.at(i);
-        const bool encodedAlready = c == '%' && i + 2 < bytes.size() && isHex(bytes.at(i + 1))
-            && isHex(bytes.at(i + 2));
+        const bool encodedAlready =
+            c == '%' && i + 2 < bytes.size() && isHex(bytes.at(i + 1)) && isHex(bytes.at(i + 2));
         if (keptAsIs(c) || encodedAlready) {
             out.append(c);
             continue;

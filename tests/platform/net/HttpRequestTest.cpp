@@ -87,9 +87,11 @@ TEST_F(HttpRequestTest, MethodsCarryTheirForms)
             request->addPostValue(QStringLiteral("id"), QStringLiteral("7"));
         request->start();
     }
-    QINDRA_PUMP_UNTIL(std::all_of(outcomes.begin(), outcomes.end(), [](const auto &o) { return o->finished == 1; }));
+    QINDRA_PUMP_UNTIL(
+        std::all_of(outcomes.begin(), outcomes.end(), [](const auto &o) { return o->finished == 1; }));
     for (const QByteArray &method : methods) {
-        const QList<RecordedRequest> seen = server->requestsTo(QStringLiteral("/m/") + QString::fromLatin1(method));
+        const QList<RecordedRequest> seen =
+            server->requestsTo(QStringLiteral("/m/") + QString::fromLatin1(method));
         ASSERT_EQ(seen.size(), 1) << method.constData();
         EXPECT_EQ(seen[0].method, method);
         EXPECT_EQ(seen[0].formValues(QStringLiteral("id")),
@@ -179,7 +181,10 @@ struct FailureCase
     int httpStatus;
 };
 
-void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FailureCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class HttpRequestFailureTest : public HttpRequestTest, public ::testing::WithParamInterface<FailureCase>
 {
@@ -244,7 +249,8 @@ TEST_F(HttpRequestTest, ConnectionRefusedAndBadAddress)
     HttpRequest *third = make(QUrl(QStringLiteral("no address")));
     third->start();
     EXPECT_EQ(outcomes[1]->reports() + outcomes[2]->reports(), 0) << "reported before start returned";
-    QINDRA_PUMP_UNTIL(outcomes[0]->reports() == 1 && outcomes[1]->reports() == 1 && outcomes[2]->reports() == 1);
+    QINDRA_PUMP_UNTIL(outcomes[0]->reports() == 1 && outcomes[1]->reports() == 1 &&
+                      outcomes[2]->reports() == 1);
     EXPECT_EQ(first->error().code, HttpError::ConnectionFailure);
     EXPECT_EQ(second->error().code, HttpError::BadUrl);
     EXPECT_EQ(third->error().code, HttpError::BadUrl);
@@ -396,8 +402,14 @@ TEST_F(HttpRequestTest, ProgressReportsBytes)
     request->setMethod("POST");
     request->setBody(payload, "application/octet-stream");
     qint64 lastUp = 0, upTotal = 0, lastDown = 0, downTotal = 0;
-    request->setUploadProgressHandler([&](qint64 done, qint64 total) { lastUp = done; upTotal = total; });
-    request->setDownloadProgressHandler([&](qint64 done, qint64 total) { lastDown = done; downTotal = total; });
+    request->setUploadProgressHandler([&](qint64 done, qint64 total) {
+        lastUp = done;
+        upTotal = total;
+    });
+    request->setDownloadProgressHandler([&](qint64 done, qint64 total) {
+        lastDown = done;
+        downTotal = total;
+    });
     request->start();
     QINDRA_PUMP_UNTIL(outcomes[0]->finished == 1);
     EXPECT_EQ(lastUp, payload.size());
@@ -417,7 +429,10 @@ struct ResumeCase
     QByteArray fileAfter;
 };
 
-void PrintTo(const ResumeCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ResumeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 TestResponse partial(const QByteArray &body, const QByteArray &range)
 {
@@ -479,5 +494,6 @@ INSTANTIATE_TEST_SUITE_P(
         ResumeCase{"Not416Whole", "abcd", "bytes=4-", rangeNotSatisfiable(6), false, "abcd"},
         ResumeCase{"ShortOfTotal", "abc", "bytes=3-", partial("def", "bytes 3-5/10"), false, "abcdef"},
         ResumeCase{"GapInRange", "abc", "bytes=3-", partial("ef", "bytes 4-5/6"), false, "abc"},
-        ResumeCase{"ErrorPage", "abc", "bytes=3-", TestResponse::text("<html>gone</html>", 404), false, "abc"}),
+        ResumeCase{"ErrorPage", "abc", "bytes=3-", TestResponse::text("<html>gone</html>", 404), false,
+                   "abc"}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -67,8 +67,11 @@ TEST_F(ImageLoaderTest, PlaceholderThenMemoryThenDisk)
 {
     QImage delivered;
     int calls = 0;
-    const QImage first = loader->load(url(QStringLiteral("/file/a.png")), placeholder, &ownerA,
-                                      [&](const QImage &image) { delivered = image; ++calls; });
+    const QImage first =
+        loader->load(url(QStringLiteral("/file/a.png")), placeholder, &ownerA, [&](const QImage &image) {
+            delivered = image;
+            ++calls;
+        });
     EXPECT_EQ(first, placeholder);
     QINDRA_PUMP_UNTIL(calls == 1);
     ASSERT_FALSE(delivered.isNull());
@@ -113,8 +116,10 @@ TEST_F(ImageLoaderTest, SharedRequestAndCancelByOwner)
 // load asks the server again instead of showing a broken picture for good.
 TEST_F(ImageLoaderTest, FailuresAreNotCached)
 {
-    server->setResponse(QStringLiteral("/file/missing.png"), TestResponse::text(pngOf(Qt::red), 404, "image/png"));
-    server->setResponse(QStringLiteral("/file/garbage.png"), TestResponse::text("not a picture", 200, "image/png"));
+    server->setResponse(QStringLiteral("/file/missing.png"),
+                        TestResponse::text(pngOf(Qt::red), 404, "image/png"));
+    server->setResponse(QStringLiteral("/file/garbage.png"),
+                        TestResponse::text("not a picture", 200, "image/png"));
     for (const QString &path : {QStringLiteral("/file/missing.png"), QStringLiteral("/file/garbage.png")}) {
         for (int round = 1; round <= 2; ++round) {
             bool called = false;

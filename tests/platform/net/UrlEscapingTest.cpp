@@ -14,7 +14,10 @@ struct EscapeCase
     QString expected;
 };
 
-void PrintTo(const EscapeCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const EscapeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class EscapeUrlTextTest : public ::testing::TestWithParam<EscapeCase>
 {
@@ -31,13 +34,13 @@ TEST_P(EscapeUrlTextTest, EscapesOnlyWhatCannotStand)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EscapeUrlTextTest,
-    ::testing::Values(
-        EscapeCase{"Delimiters", "http://h:80/a/b?c=d&e=f#g", "http://h:80/a/b?c=d&e=f#g"},
-        EscapeCase{"SpaceAndQuotes", "http://h/a b\"<>", "http://h/a%20b%22%3C%3E"},
-        EscapeCase{"Chinese", QString::fromUtf8("http://h/通知"), "http://h/%E9%80%9A%E7%9F%A5"},
-        EscapeCase{"EncodedKept", "http://h/a%2Fb%25", "http://h/a%2Fb%25"},
-        EscapeCase{"LonePercent", "http://h/100%", "http://h/100%25"},
-        EscapeCase{"PercentNotHex", "http://h/%zz", "http://h/%25zz"}),
+    ::testing::Values(EscapeCase{"Delimiters", "http://h:80/a/b?c=d&e=f#g", "http://h:80/a/b?c=d&e=f#g"},
+                      EscapeCase{"SpaceAndQuotes", "http://h/a b\"<>", "http://h/a%20b%22%3C%3E"},
+                      EscapeCase{"Chinese", QString::fromUtf8("http://h/通知"),
+                                 "http://h/%E9%80%9A%E7%9F%A5"},
+                      EscapeCase{"EncodedKept", "http://h/a%2Fb%25", "http://h/a%2Fb%25"},
+                      EscapeCase{"LonePercent", "http://h/100%", "http://h/100%25"},
+                      EscapeCase{"PercentNotHex", "http://h/%zz", "http://h/%25zz"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Each query name and value is encoded on its own, so characters that shape a query ("&", "=", "#",

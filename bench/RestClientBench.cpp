@@ -1,0 +1,150 @@
+// Throughput of the REST client against a loopback server, and the parse time of a 1 MB answer, each
+// as a ratio to a reference measured in the same run: a bare QNetworkAccessManager GET of the same
+// address with the same concurrency, and QJsonDocument::fromJson of the same bytes.
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHttpServer>
+#include <QHttpServerResponse>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+
+#include "core/HSHttpClient.h"
+#include "core/QVConfigrationTool.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace {
+constexpr int kRequests = 400;
+constexpr int kConcurrency = 4; // the shared queue's limit, given to the reference too
+constexpr int kParseRounds = 15;
+
+QByteArray rows(int count, int padding)
+{
+    QJsonArray list;
+    for (int i = 0; i < count; ++i) {
+        list.append(QJsonObject{{"id", i},
+                                {"title", QStringLiteral("第%1次作业：阅读与练习").arg(i)},
+                                {"content", QString(padding, QLatin1Char('x'))},
+                                {"createTime", 1773540000000LL + i},
+                                {"teacherName", QStringLiteral("王老师")},
+                                {"courseId", i % 9},
+                                {"finished", i % 2 == 0}});
+    }
+    QByteArray json = QJsonDocument(list).toJson(QJsonDocument::Compact);
+    json.replace("\"courseId\":0", "\"courseId\":null"); // the server's nulls, for the null handling
+    return json;
+}
+
+// Runs `total` jobs keeping `width` of them in flight; each job calls its done() when it ends.
+double perSecond(int total, int width, const std::function<void(std::function<void()> done)> &job)
+{
+    int started = 0;
+    int finished = 0;
+    QEventLoop loop;
+    std::function<void()> next;
+    next = [&] {
+        if (started >= total)
+            return;
+        ++started;
+        job([&] {
+            if (++finished == total)
+                loop.quit();
+            else
+                next();
+        });
+    };
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < width; ++i)
+        next();
+    loop.exec();
+    return total * 1000.0 / std::max<qint64>(1, timer.elapsed());
+}
+
+double medianMSecs(int rounds, const std::function<void()> &work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("qindra.http.info=false"));
+    QTemporaryDir home;
+    platform::AppHome::setRoot(home.path());
+    platform::UserDefaults::standardUserDefaults().reload();
+    platform::UserDefaults::standardUserDefaults().setString(QStringLiteral("S-bench"),
+                                                             QStringLiteral("uRsessionid"));
+
+    const QByteArray list = rows(1000, 40);
+    const QByteArray big = rows(4000, 120);
+    QHttpServer server;
+    server.route("/brell_spring/rest/list",
+                 [&list] { return QHttpServerResponse("application/json", list); });
+    const quint16 port = server.listen(QHostAddress::LocalHost, 0);
+    if (port == 0) {
+        std::fprintf(stderr, "could not listen on loopback\n");
+        return 1;
+    }
+    const QString address = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, address);
+
+    QNetworkAccessManager manager;
+    const QUrl url(address + QStringLiteral("/brell_spring/rest/list?page=0&rows=1000"));
+    const double raw = perSecond(kRequests, kConcurrency, [&](std::function<void()> done) {
+        QNetworkReply *reply = manager.get(QNetworkRequest(url));
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done] {
+            QJsonDocument::fromJson(reply->readAll()).toVariant();
+            reply->deleteLater();
+            done();
+        });
+    });
+    // Each client is dropped inside its own block, as a screen that closes on the answer would.
+    std::map<int, std::unique_ptr<HSHttpClient>> clients;
+    int nextId = 0;
+    const double client = perSecond(kRequests, kConcurrency, [&](std::function<void()> done) {
+        const int id = nextId++;
+        auto finish = [&clients, id, done] {
+            done();
+            clients.erase(id);
+        };
+        HSHttpClient *fresh = clients.emplace(id, std::make_unique<HSHttpClient>()).first->second.get();
+        fresh->httpResqustSessionWithUrlString(
+            QStringLiteral("rest/list"), QStringLiteral("GET"), {{"page", 0}, {"rows", 1000}},
+            [finish](const QVariant &) { finish(); }, [finish](const platform::HttpError &) { finish(); });
+    });
+
+    const double reference = medianMSecs(kParseRounds, [&] { QJsonDocument::fromJson(big).toVariant(); });
+    const double parse = medianMSecs(kParseRounds, [&] { HSHttpClient::parseDocument(big); });
+
+    std::printf("rest client, 1000-row list: %.0f req/s; bare QNetworkAccessManager + fromJson + toVariant: "
+                "%.0f req/s\n",
+                client, raw);
+    std::printf("parse %.2f MB answer: %.2f ms; QJsonDocument::fromJson+toVariant: %.2f ms\n",
+                big.size() / 1048576.0, parse, reference);
+    std::printf("ratio requests/s (client / reference): %.2f\n", client / raw);
+    std::printf("ratio parse time (client / reference): %.2f\n", parse / reference);
+    return 0;
+}

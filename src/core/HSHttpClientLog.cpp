@@ -1,0 +1,81 @@
+#include "core/HSHttpClientLog.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+#include "core/QVConfigrationTool.h"
+
+Q_LOGGING_CATEGORY(lcHSHttpClient, "qindra.http")
+
+namespace {
+// Shorter values would mask unrelated text (a password "1" would blank every digit one).
+constexpr int kMinMaskedLength = 4;
+const QString kSecretNamePattern = QStringLiteral("(?:pass|psd|pwd|sessionid|token|secret)");
+} // namespace
+
+bool HSHttpClientLog::isSecretName(const QString &name)
+{
+    static const QRegularExpression pattern(kSecretNamePattern, QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(name).hasMatch();
+}
+
+QStringList HSHttpClientLog::secretValues(const QString &sessionId, const QVariantMap &parameters)
+{
+    QStringList secrets;
+    if (!sessionId.isEmpty())
+        secrets << sessionId;
+    const QString appCode = QVConfigrationTool::appCode();
+    if (!appCode.isEmpty())
+        secrets << appCode;
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+        if (isSecretName(it.key()) && !it.value().toString().isEmpty())
+            secrets << it.value().toString();
+    return secrets;
+}
+
+QString HSHttpClientLog::redact(const QString &text, const QStringList &secrets)
+{
+    const QString mask = QString::fromLatin1(kMask);
+    QString result = text;
+    // "name":"value" or "name":123 in JSON answers.
+    static const QRegularExpression jsonMember(
+        QStringLiteral("(\"[^\"]*") + kSecretNamePattern +
+            QStringLiteral("[^\"]*\"\\s*:\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|-?[0-9][0-9.eE+-]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    result.replace(jsonMember, QStringLiteral("\\1\"***\""));
+    // name=value in queries.
+    static const QRegularExpression queryPair(QStringLiteral("([?&;][^=&#?]*") + kSecretNamePattern +
+                                                  QStringLiteral("[^=&#]*=)([^&#]*)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    result.replace(queryPair, QStringLiteral("\\1***"));
+    for (const QString &secret : secrets) {
+        if (secret.size() < kMinMaskedLength)
+            continue;
+        result.replace(secret, mask);
+        // The same value as it stands percent-encoded in an address.
+        const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(secret));
+        if (encoded != secret)
+            result.replace(encoded, mask);
+    }
+    return result;
+}
+
+QString HSHttpClientLog::describeParameters(const QVariantMap &parameters, const QStringList &secrets)
+{
+    QStringList pairs;
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {
+        QString value;
+        if (isSecretName(it.key()))
+            value = QString::fromLatin1(kMask);
+        else if (it.value().typeId() == QMetaType::QVariantList ||
+                 it.value().typeId() == QMetaType::QStringList)
+            value = QLatin1Char('[') + redact(it.value().toStringList().join(QStringLiteral(", ")), secrets) +
+                    QLatin1Char(']');
+        else if (it.value().typeId() == QMetaType::QByteArray)
+            value = QStringLiteral("<%1 bytes>").arg(it.value().toByteArray().size());
+        else
+            value = redact(it.value().toString(), secrets);
+        pairs << it.key() + QStringLiteral(": ") + value;
+    }
+    return QLatin1Char('{') + pairs.join(QStringLiteral(", ")) + QLatin1Char('}');
+}

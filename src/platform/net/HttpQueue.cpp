@@ -1,0 +1,76 @@
+#include "platform/net/HttpQueue.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+
+#include "platform/net/HttpRequest.h"
+
+namespace platform {
+
+HttpQueue::HttpQueue(int maxConcurrent, QObject *parent)
+    : QObject(parent), m_maxConcurrent(qMax(1, maxConcurrent)), m_manager(new QNetworkAccessManager(this))
+{
+    // Redirects are followed up to each request's limit; no cookie jar is consulted (requests carry
+    // their own cookies) and nothing is cached by the manager.
+    m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+HttpQueue::~HttpQueue()
+{
+    // Requests that outlive their queue must not call back into it.
+    const QList<HttpRequest *> running = m_running;
+    for (HttpRequest *request : running)
+        request->cancel();
+    const QList<QPointer<HttpRequest>> waiting = m_waiting;
+    for (const QPointer<HttpRequest> &request : waiting)
+        if (request)
+            request->cancel();
+}
+
+HttpQueue &HttpQueue::shared()
+{
+    static QPointer<HttpQueue> queue;
+    if (!queue)
+        queue = new HttpQueue(kSharedMaxConcurrent, QCoreApplication::instance());
+    return *queue;
+}
+
+void HttpQueue::setMaxConcurrent(int maxConcurrent)
+{
+    m_maxConcurrent = qMax(1, maxConcurrent);
+    startWaiting();
+}
+
+int HttpQueue::waitingCount() const
+{
+    int count = 0;
+    for (const QPointer<HttpRequest> &request : m_waiting)
+        count += request ? 1 : 0;
+    return count;
+}
+
+void HttpQueue::enqueue(HttpRequest *request)
+{
+    m_waiting.append(request);
+    startWaiting();
+}
+
+void HttpQueue::remove(HttpRequest *request)
+{
+    m_waiting.removeAll(request);
+    if (m_running.removeAll(request) > 0)
+        startWaiting();
+}
+
+void HttpQueue::startWaiting()
+{
+    while (m_running.size() < m_maxConcurrent && !m_waiting.isEmpty()) {
+        QPointer<HttpRequest> next = m_waiting.takeFirst();
+        if (!next)
+            continue;
+        m_running.append(next.data());
+        next->beginTransfer(m_manager);
+    }
+}
+
+} // namespace platform

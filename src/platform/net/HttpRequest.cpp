@@ -1,0 +1,486 @@
+#include "platform/net/HttpRequest.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTimer>
+
+#include "platform/net/UrlEscaping.h"
+
+namespace platform {
+
+namespace {
+// A part name or file name inside a quoted Content-Disposition parameter: quotes and line breaks
+// would end the header early, so they are encoded the way browsers do.
+QByteArray dispositionText(const QString &text)
+{
+    QByteArray bytes = text.toUtf8();
+    bytes.replace('"', "%22");
+    bytes.replace('\r', "%0D");
+    bytes.replace('\n', "%0A");
+    return bytes;
+}
+
+struct ContentRange
+{
+    bool valid = false;
+    qint64 first = -1; // -1 for "bytes */total"
+    qint64 total = -1; // -1 for "/*"
+};
+
+ContentRange parseContentRange(const QByteArray &header)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*bytes\\s+(?:(\\d+)-(\\d+)|\\*)/(\\d+|\\*)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(header));
+    ContentRange range;
+    if (!match.hasMatch())
+        return range;
+    range.valid = true;
+    if (match.capturedLength(1) > 0)
+        range.first = match.captured(1).toLongLong();
+    if (match.captured(3) != QLatin1String("*"))
+        range.total = match.captured(3).toLongLong();
+    return range;
+}
+
+bool isHttpUrl(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+} // namespace
+
+void HttpRequestDeleter::operator()(HttpRequest *request) const
+{
+    if (!request)
+        return;
+    request->cancel();
+    request->deleteLater();
+}
+
+HttpRequest::HttpRequest(const QUrl &url, QObject *parent) : QObject(parent), m_url(url) {}
+
+HttpRequest::~HttpRequest()
+{
+    stopTimeout();
+    detachReply();
+    leaveQueue();
+}
+
+HttpRequestPtr HttpRequest::create(const QUrl &url)
+{
+    return HttpRequestPtr(new HttpRequest(url));
+}
+
+void HttpRequest::setRequestHeader(const QByteArray &name, const QByteArray &value)
+{
+    m_headers.append({name, value});
+}
+
+void HttpRequest::addPostValue(const QString &name, const QString &value)
+{
+    m_fields.append({name, value});
+}
+
+void HttpRequest::addData(const QByteArray &data, const QString &fileName, const QString &contentType,
+                          const QString &name)
+{
+    m_files.append(FilePart{name, fileName, contentType, data});
+}
+
+void HttpRequest::setBody(const QByteArray &body, const QByteArray &contentType)
+{
+    m_hasBody = true;
+    m_body = body;
+    m_bodyType = contentType;
+}
+
+void HttpRequest::setDownloadDestinationPath(const QString &path, bool allowResume)
+{
+    m_destinationPath = path;
+    m_allowResume = allowResume;
+}
+
+void HttpRequest::setUploadProgressHandler(std::function<void(qint64, qint64)> handler)
+{
+    m_onUploadProgress = std::move(handler);
+}
+
+void HttpRequest::setDownloadProgressHandler(std::function<void(qint64, qint64)> handler)
+{
+    m_onDownloadProgress = std::move(handler);
+}
+
+QByteArray HttpRequest::responseHeader(const QByteArray &name) const
+{
+    for (const auto &[key, value] : m_responseHeaders)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+QString HttpRequest::responseString() const
+{
+    static const QRegularExpression charsetPattern(QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match =
+        charsetPattern.match(QString::fromLatin1(responseHeader("Content-Type")));
+    if (match.hasMatch()) {
+        QStringDecoder decoder(match.captured(1).toLatin1().constData());
+        if (decoder.isValid())
+            return decoder.decode(m_data);
+    }
+    return QString::fromLatin1(m_data);
+}
+
+QByteArray HttpRequest::buildBody(QByteArray *contentType) const
+{
+    if (m_hasBody) {
+        *contentType = m_bodyType;
+        return m_body;
+    }
+    if (m_files.isEmpty()) {
+        if (m_fields.isEmpty())
+            return {};
+        *contentType = "application/x-www-form-urlencoded; charset=utf-8";
+        return UrlEscaping::encodeQuery(m_fields).toLatin1();
+    }
+    const QByteArray boundary =
+        "----QindraFormBoundary" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    *contentType = "multipart/form-data; boundary=" + boundary;
+    QByteArray body;
+    for (const auto &[name, value] : m_fields) {
+        body += "--" + boundary + "\r\n";
+        body += "Content-Disposition: form-data; name=\"" + dispositionText(name) + "\"\r\n\r\n";
+        body += value.toUtf8() + "\r\n";
+    }
+    for (const FilePart &part : m_files) {
+        body += "--" + boundary + "\r\n";
+        body += "Content-Disposition: form-data; name=\"" + dispositionText(part.name) + "\"; filename=\"" +
+                dispositionText(part.fileName) + "\"\r\n";
+        body += "Content-Type: " + part.contentType.toUtf8() + "\r\n\r\n";
+        body += part.data + "\r\n";
+    }
+    body += "--" + boundary + "--\r\n";
+    return body;
+}
+
+void HttpRequest::start(HttpQueue &queue)
+{
+    if (m_state != State::Ready)
+        return;
+    if (!isHttpUrl(m_url)) {
+        // Reported on the next turn of the event loop, like every other outcome.
+        m_state = State::Waiting;
+        QTimer::singleShot(0, this, [this] {
+            if (m_state == State::Waiting && !m_queue)
+                fail(HttpError::make(HttpError::BadUrl));
+        });
+        return;
+    }
+    m_state = State::Waiting;
+    m_queue = &queue;
+    queue.enqueue(this);
+}
+
+void HttpRequest::beginTransfer(QNetworkAccessManager *manager)
+{
+    m_state = State::Running;
+    QNetworkRequest request(m_url);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMaxRedirects);
+    // Otherwise upload progress comes at most every 100 ms of real time and a quick upload reports
+    // none, not even its end.
+    request.setAttribute(QNetworkRequest::EmitAllUploadProgressSignalsAttribute, true);
+    if (!m_cookies.isEmpty()) {
+        QByteArray header;
+        for (const QNetworkCookie &cookie : std::as_const(m_cookies)) {
+            if (!header.isEmpty())
+                header += "; ";
+            header += cookie.name() + '=' + cookie.value();
+        }
+        request.setRawHeader("Cookie", header);
+    }
+    for (const auto &[name, value] : std::as_const(m_headers))
+        request.setRawHeader(name, value);
+
+    m_resumeFrom = 0;
+    if (!m_destinationPath.isEmpty() && m_allowResume) {
+        const QFileInfo existing(m_destinationPath);
+        if (existing.exists() && existing.size() > 0) {
+            m_resumeFrom = existing.size();
+            request.setRawHeader("Range", "bytes=" + QByteArray::number(m_resumeFrom) + '-');
+        }
+    }
+
+    QByteArray contentType;
+    const QByteArray body = buildBody(&contentType);
+    m_bytesSent = 0;
+    m_bytesToSend = body.size();
+    if (!contentType.isEmpty())
+        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+
+    QNetworkReply *reply = nullptr;
+    if (m_method == "GET" && body.isEmpty())
+        reply = manager->get(request);
+    else if (m_method == "HEAD")
+        reply = manager->head(request);
+    else
+        reply = manager->sendCustomRequest(request, m_method, body);
+    m_reply = reply;
+    connect(reply, &QNetworkReply::readyRead, this, &HttpRequest::onReadyRead);
+    connect(reply, &QNetworkReply::finished, this, &HttpRequest::onReplyFinished);
+    connect(reply, &QNetworkReply::downloadProgress, this, &HttpRequest::onDownloadProgress);
+    connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+        // Qt ends an upload with a (0, 0) report: no bytes moved, and it would read as a reset.
+        if (sent == 0 && total <= 0)
+            return;
+        armTimeout();
+        m_bytesSent = sent;
+        if (m_onUploadProgress) {
+            auto handler = m_onUploadProgress;
+            handler(sent, total);
+        }
+    });
+    armTimeout();
+
+    if (m_onStarted) {
+        auto handler = m_onStarted;
+        handler();
+    }
+}
+
+void HttpRequest::armTimeout()
+{
+    stopTimeout();
+    if (m_timeoutMSecs > 0)
+        m_timeoutTask = Scheduler::instance().after(this, m_timeoutMSecs, [this] { onTimeout(); });
+}
+
+void HttpRequest::stopTimeout()
+{
+    if (m_timeoutTask != 0) {
+        Scheduler::instance().cancel(m_timeoutTask);
+        m_timeoutTask = 0;
+    }
+}
+
+void HttpRequest::detachReply()
+{
+    if (!m_reply)
+        return;
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    reply->disconnect(this);
+    if (reply->isRunning())
+        reply->abort();
+    reply->deleteLater();
+}
+
+void HttpRequest::leaveQueue()
+{
+    if (m_queue) {
+        HttpQueue *queue = m_queue;
+        m_queue = nullptr;
+        queue->remove(this);
+    }
+}
+
+void HttpRequest::cancel()
+{
+    if (m_state == State::Finished || m_state == State::Failed || m_state == State::Cancelled)
+        return;
+    m_state = State::Cancelled;
+    stopTimeout();
+    detachReply();
+    if (m_sink)
+        m_sink->close();
+    leaveQueue();
+}
+
+void HttpRequest::onTimeout()
+{
+    m_timeoutTask = 0;
+    if (m_state != State::Running)
+        return;
+    fail(HttpError::make(HttpError::TimedOut));
+}
+
+void HttpRequest::onDownloadProgress(qint64 received, qint64 total)
+{
+    armTimeout();
+    if (!m_onDownloadProgress)
+        return;
+    const qint64 offset = m_sinkPrepared && m_sink ? m_sinkOffset : 0;
+    auto handler = m_onDownloadProgress;
+    handler(offset + received, total >= 0 ? offset + total : -1);
+}
+
+// Decides, once the status is known, where the answer's bytes go: appended at the server's offset
+// (206), into a fresh file (other 2xx) or into memory (error statuses, which leave the file alone).
+bool HttpRequest::prepareSink()
+{
+    if (m_sinkPrepared || m_destinationPath.isEmpty() || !m_reply)
+        return true;
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 0)
+        return true;
+    m_sinkPrepared = true;
+    if (status < 200 || status > 299)
+        return true;
+    auto file = std::make_unique<QFile>(m_destinationPath);
+    if (status == 206) {
+        const ContentRange range = parseContentRange(m_reply->rawHeader("Content-Range"));
+        if (!range.valid || range.first < 0 || range.first > m_resumeFrom) {
+            fail(HttpError::make(HttpError::IncompleteDownload, status));
+            return false;
+        }
+        if (!file->open(QIODevice::ReadWrite) || !file->resize(range.first) || !file->seek(range.first)) {
+            fail(HttpError::make(HttpError::FileError, status));
+            return false;
+        }
+        m_sinkOffset = range.first;
+        m_expectedSize = range.total;
+    } else {
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            fail(HttpError::make(HttpError::FileError, status));
+            return false;
+        }
+        m_sinkOffset = 0;
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        m_expectedSize = length.isValid() ? length.toLongLong() : -1;
+    }
+    m_sink = std::move(file);
+    return true;
+}
+
+void HttpRequest::onReadyRead()
+{
+    if (m_destinationPath.isEmpty() || !m_reply)
+        return;
+    if (!prepareSink())
+        return;
+    if (!m_sink)
+        return; // an error page: read into memory when it ends
+    const QByteArray chunk = m_reply->readAll();
+    if (m_sink->write(chunk) != chunk.size())
+        fail(HttpError::make(HttpError::FileError, m_status));
+}
+
+bool HttpRequest::checkDownloadedSize()
+{
+    m_sink->flush();
+    const qint64 size = m_sink->size();
+    m_sink->close();
+    if (m_expectedSize >= 0 && size != m_expectedSize) {
+        fail(HttpError::make(HttpError::IncompleteDownload, m_status));
+        return false;
+    }
+    return true;
+}
+
+void HttpRequest::onReplyFinished()
+{
+    if (m_state != State::Running || !m_reply)
+        return;
+    stopTimeout();
+    QNetworkReply *reply = m_reply;
+    const QNetworkReply::NetworkError networkError = reply->error();
+    m_status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    m_responseHeaders = reply->rawHeaderPairs();
+    if (!m_destinationPath.isEmpty() && !prepareSink())
+        return;
+    if (m_sink && m_sink->isOpen()) {
+        const QByteArray rest = reply->readAll();
+        if (m_sink->write(rest) != rest.size()) {
+            fail(HttpError::make(HttpError::FileError, m_status));
+            return;
+        }
+    } else {
+        m_data = reply->readAll();
+    }
+    detachReply();
+
+    if (networkError == QNetworkReply::TooManyRedirectsError ||
+        networkError == QNetworkReply::InsecureRedirectError) {
+        fail(HttpError::make(HttpError::TooManyRedirections, m_status));
+        return;
+    }
+    // A connection that broke after the status line still lost the answer.
+    const bool transportFailed =
+        networkError > QNetworkReply::NoError && networkError <= QNetworkReply::UnknownProxyError;
+    if (m_status == 0 || transportFailed) {
+        switch (networkError) {
+        case QNetworkReply::ProtocolUnknownError:
+        case QNetworkReply::ProtocolInvalidOperationError:
+            fail(HttpError::make(HttpError::BadUrl));
+            break;
+        case QNetworkReply::TimeoutError:
+            fail(HttpError::make(HttpError::TimedOut));
+            break;
+        default:
+            fail(HttpError::make(HttpError::ConnectionFailure));
+            break;
+        }
+        return;
+    }
+    if (m_status == 401) {
+        fail(HttpError::make(HttpError::AuthenticationNeeded, m_status, m_data));
+        return;
+    }
+    if (!m_destinationPath.isEmpty()) {
+        if (m_sink) {
+            if (!checkDownloadedSize())
+                return;
+        } else if (m_status == 416 && m_resumeFrom > 0) {
+            // Asked to continue past the end: the file is whole if the server says it is that long.
+            const ContentRange range = parseContentRange(responseHeader("Content-Range"));
+            if (!(range.valid && range.total == m_resumeFrom)) {
+                fail(HttpError::make(HttpError::HttpStatus, m_status, m_data));
+                return;
+            }
+        } else {
+            // An error page never counts as the file.
+            fail(HttpError::make(HttpError::HttpStatus, m_status, m_data));
+            return;
+        }
+    }
+    succeed();
+}
+
+void HttpRequest::succeed()
+{
+    m_state = State::Finished;
+    leaveQueue();
+    if (m_onFinished) {
+        auto handler = m_onFinished;
+        handler();
+    }
+}
+
+void HttpRequest::fail(const HttpError &error)
+{
+    stopTimeout();
+    detachReply();
+    if (m_sink)
+        m_sink->close();
+    m_error = error;
+    m_state = State::Failed;
+    leaveQueue();
+    if (m_onFailed) {
+        auto handler = m_onFailed;
+        handler();
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,159 @@
+#include "platform/net/ImageLoader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QSaveFile>
+
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/Digest.h"
+
+namespace platform {
+
+namespace {
+constexpr qint64 kDefaultMemoryLimitBytes = 64LL * 1024 * 1024;
+
+qint64 costOf(const QImage &image)
+{
+    return qMax<qint64>(1, image.sizeInBytes() / 1024);
+}
+} // namespace
+
+ImageLoader::ImageLoader(QObject *parent) : QObject(parent), m_queue(kMaxConcurrent, this)
+{
+    setMemoryLimitBytes(kDefaultMemoryLimitBytes);
+}
+
+ImageLoader::~ImageLoader() = default;
+
+ImageLoader &ImageLoader::shared()
+{
+    static QPointer<ImageLoader> loader;
+    if (!loader)
+        loader = new ImageLoader(QCoreApplication::instance());
+    return *loader;
+}
+
+QString ImageLoader::cacheKey(const QUrl &url)
+{
+    return url.toString(QUrl::FullyEncoded);
+}
+
+QString ImageLoader::diskCachePath()
+{
+    return AppHome::libraryPath() + QStringLiteral("/Caches/images");
+}
+
+QString ImageLoader::diskCacheFile(const QUrl &url)
+{
+    return diskCachePath() + QLatin1Char('/') + Digest::md5Hex(cacheKey(url));
+}
+
+void ImageLoader::setMemoryLimitBytes(qint64 bytes)
+{
+    m_memory.setMaxCost(qMax<qint64>(1, bytes / 1024));
+}
+
+QImage ImageLoader::memoryCachedImage(const QUrl &url) const
+{
+    const QImage *image = m_memory.object(cacheKey(url));
+    return image ? *image : QImage();
+}
+
+void ImageLoader::remember(const QString &key, const QImage &image)
+{
+    m_memory.insert(key, new QImage(image), costOf(image));
+}
+
+void ImageLoader::clearMemory()
+{
+    m_memory.clear();
+}
+
+void ImageLoader::clearDisk()
+{
+    QDir(diskCachePath()).removeRecursively();
+}
+
+QImage ImageLoader::load(const QUrl &url, const QImage &placeholder, const void *owner, Ready ready)
+{
+    const QString key = cacheKey(url);
+    if (const QImage *image = m_memory.object(key))
+        return *image;
+    QFile file(diskCacheFile(url));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QImage image = QImage::fromData(file.readAll());
+        if (!image.isNull()) {
+            remember(key, image);
+            return image;
+        }
+        file.close();
+        file.remove(); // a damaged cache file is fetched again
+    }
+
+    auto found = m_pending.find(key);
+    if (found == m_pending.end()) {
+        Pending pending;
+        pending.request = HttpRequest::create(url);
+        HttpRequest *request = pending.request.get();
+        request->setFinishedHandler([this, key] { finish(key); });
+        request->setFailedHandler([this, key] { finish(key); });
+        found = m_pending.emplace(key, std::move(pending)).first;
+        request->start(m_queue);
+    }
+    found->second.waiters.append(Waiter{owner, std::move(ready)});
+    return placeholder;
+}
+
+void ImageLoader::finish(const QString &key)
+{
+    auto found = m_pending.find(key);
+    if (found == m_pending.end())
+        return;
+    Pending pending = std::move(found->second);
+    m_pending.erase(found);
+
+    QImage image;
+    const HttpRequest *request = pending.request.get();
+    const int status = request->responseStatusCode();
+    if (request->state() == HttpRequest::State::Finished && status >= 200 && status <= 299) {
+        const QByteArray data = request->responseData();
+        image = QImage::fromData(data);
+        if (!image.isNull()) {
+            remember(key, image);
+            QDir().mkpath(diskCachePath());
+            QSaveFile file(diskCacheFile(QUrl(key)));
+            if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
+                file.commit();
+        }
+    }
+    // A callback may cancel other owners (a view closing its neighbours); their callbacks must not
+    // run, so the list being delivered stays visible to cancelAll.
+    QList<Waiter> *outer = m_delivering;
+    m_delivering = &pending.waiters;
+    for (qsizetype i = 0; i < pending.waiters.size(); ++i) {
+        Ready ready = std::move(pending.waiters[i].ready);
+        pending.waiters[i].ready = nullptr;
+        if (ready)
+            ready(image);
+    }
+    m_delivering = outer;
+}
+
+void ImageLoader::cancelAll(const void *owner)
+{
+    if (m_delivering)
+        for (Waiter &waiter : *m_delivering)
+            if (waiter.owner == owner)
+                waiter.ready = nullptr;
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        it->second.waiters.removeIf([owner](const Waiter &waiter) { return waiter.owner == owner; });
+        if (it->second.waiters.isEmpty())
+            it = m_pending.erase(it);
+        else
+            ++it;
+    }
+}
+
+} // namespace platform

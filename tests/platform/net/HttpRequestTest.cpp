@@ -1,0 +1,499 @@
+#include <algorithm>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include <QDir>
+#include <QFile>
+#include <QNetworkCookie>
+
+#include <gtest/gtest.h>
+
+#include "platform/net/HttpQueue.h"
+#include "platform/net/HttpRequest.h"
+#include "support/AppHomeFixture.h"
+#include "support/Pump.h"
+#include "support/TestHttpServer.h"
+
+using platform::HttpError;
+using platform::HttpQueue;
+using platform::HttpRequest;
+using platform::HttpRequestPtr;
+using support::RecordedRequest;
+using support::TestHttpServer;
+using support::TestResponse;
+
+namespace {
+// What one request reported, counted so that a second report (or one after cancel) shows.
+struct Outcome
+{
+    int started = 0;
+    int finished = 0;
+    int failed = 0;
+    int reports() const { return finished + failed; }
+};
+
+class HttpRequestTest : public support::AppHomeFixture
+{
+protected:
+    void SetUp() override
+    {
+        support::AppHomeFixture::SetUp();
+        server = std::make_unique<TestHttpServer>();
+        ASSERT_TRUE(server->isListening());
+    }
+
+    void TearDown() override
+    {
+        requests.clear();
+        outcomes.clear();
+        server.reset();
+        support::AppHomeFixture::TearDown();
+    }
+
+    QUrl url(const QString &path) const { return QUrl(server->address() + path); }
+
+    // A request whose reports are counted in outcomes[index].
+    HttpRequest *make(const QUrl &address)
+    {
+        requests.push_back(HttpRequest::create(address));
+        outcomes.push_back(std::make_unique<Outcome>());
+        HttpRequest *request = requests.back().get();
+        Outcome *outcome = outcomes.back().get();
+        request->setStartedHandler([outcome] { ++outcome->started; });
+        request->setFinishedHandler([outcome] { ++outcome->finished; });
+        request->setFailedHandler([outcome] { ++outcome->failed; });
+        return request;
+    }
+
+    HttpRequest *make(const QString &path) { return make(url(path)); }
+
+    std::unique_ptr<TestHttpServer> server;
+    std::vector<HttpRequestPtr> requests;
+    std::vector<std::unique_ptr<Outcome>> outcomes;
+};
+} // namespace
+
+// The methods reach the server as given, with their bodies: a PUT or DELETE form must not turn into a
+// GET or lose its fields.
+TEST_F(HttpRequestTest, MethodsCarryTheirForms)
+{
+    const QList<QByteArray> methods = {"GET", "POST", "PUT", "DELETE"};
+    server->setDefaultResponse(TestResponse::json("{}"));
+    for (const QByteArray &method : methods) {
+        HttpRequest *request = make(QStringLiteral("/m/") + QString::fromLatin1(method));
+        request->setMethod(method);
+        if (method != "GET")
+            request->addPostValue(QStringLiteral("id"), QStringLiteral("7"));
+        request->start();
+    }
+    QINDRA_PUMP_UNTIL(
+        std::all_of(outcomes.begin(), outcomes.end(), [](const auto &o) { return o->finished == 1; }));
+    for (const QByteArray &method : methods) {
+        const QList<RecordedRequest> seen =
+            server->requestsTo(QStringLiteral("/m/") + QString::fromLatin1(method));
+        ASSERT_EQ(seen.size(), 1) << method.constData();
+        EXPECT_EQ(seen[0].method, method);
+        EXPECT_EQ(seen[0].formValues(QStringLiteral("id")),
+                  method == "GET" ? QStringList() : QStringList{QStringLiteral("7")});
+    }
+}
+
+// URL-encoded forms keep repeated names and their order, and encode each piece on its own, so a
+// value holding "&" or "=" does not split into more fields.
+TEST_F(HttpRequestTest, UrlEncodedFormKeepsRepeatsAndOrder)
+{
+    server->setResponse(QStringLiteral("/f"), TestResponse::json("{}"));
+    HttpRequest *request = make(QStringLiteral("/f"));
+    request->setMethod("POST");
+    request->addPostValue(QStringLiteral("electiveId"), QStringLiteral("3"));
+    request->addPostValue(QStringLiteral("note"), QStringLiteral("a&b=c+d 名"));
+    request->addPostValue(QStringLiteral("electiveId"), QStringLiteral("1"));
+    request->addPostValue(QStringLiteral("electiveId"), QStringLiteral("2"));
+    request->start();
+    QINDRA_PUMP_UNTIL(outcomes[0]->finished == 1);
+    const RecordedRequest seen = server->requests().at(0);
+    EXPECT_TRUE(seen.header("Content-Type").startsWith("application/x-www-form-urlencoded"));
+    EXPECT_EQ(seen.form.size(), 4);
+    EXPECT_EQ(seen.formValues(QStringLiteral("electiveId")),
+              (QStringList{QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(seen.formValues(QStringLiteral("note")), QStringList{QStringLiteral("a&b=c+d 名")});
+}
+
+// A form with file parts goes out multipart: text fields first, then the files in the order added,
+// each with its part name, file name, content type and exact bytes (an empty part stays a part).
+TEST_F(HttpRequestTest, MultipartPartsInOrder)
+{
+    server->setResponse(QStringLiteral("/u"), TestResponse::json("{}"));
+    HttpRequest *request = make(QStringLiteral("/u"));
+    request->setMethod("PUT");
+    const QByteArray binary("\x00\r\n--\xff", 6);
+    request->addData(binary, QStringLiteral("a.bin"), QStringLiteral("application/octet-stream"),
+                     QStringLiteral("voice"));
+    request->addPostValue(QStringLiteral("title"), QStringLiteral("周末作业"));
+    request->addData({}, QStringLiteral("file"), QStringLiteral("application/octet-stream"),
+                     QStringLiteral("typeControl"));
+    request->addData("jpeg", QStringLiteral("0.png"), QStringLiteral("image/jpeg"), QStringLiteral("pic"));
+    request->addPostValue(QStringLiteral("title"), QStringLiteral("second"));
+    request->start();
+    QINDRA_PUMP_UNTIL(outcomes[0]->finished == 1);
+    const RecordedRequest seen = server->requests().at(0);
+    ASSERT_TRUE(seen.isMultipart());
+    EXPECT_EQ(seen.method, "PUT");
+    ASSERT_EQ(seen.parts.size(), 5);
+    const QStringList names = {"title", "title", "voice", "typeControl", "pic"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(seen.parts[i].name, names[i]) << i;
+    EXPECT_EQ(seen.parts[0].data, QStringLiteral("周末作业").toUtf8());
+    EXPECT_FALSE(seen.parts[0].hasFileName);
+    EXPECT_EQ(seen.parts[2].data, binary);
+    EXPECT_EQ(seen.parts[2].fileName, QStringLiteral("a.bin"));
+    EXPECT_TRUE(seen.parts[3].hasFileName);
+    EXPECT_TRUE(seen.parts[3].data.isEmpty());
+    EXPECT_EQ(seen.parts[4].contentType, "image/jpeg");
+    EXPECT_EQ(seen.parts[4].fileName, QStringLiteral("0.png"));
+}
+
+// Cookies go out as one header in list order; a cookie the server sets is never stored and sent on
+// a later request (the shared store stays off).
+TEST_F(HttpRequestTest, CookiesPerRequestOnly)
+{
+    TestResponse setsCookie = TestResponse::json("{}");
+    setsCookie.headers.append(qMakePair(QByteArray("Set-Cookie"), QByteArray("JSESSIONID=leak; Path=/")));
+    server->setResponse(QStringLiteral("/c"), setsCookie);
+    HttpRequest *first = make(QStringLiteral("/c"));
+    first->setRequestCookies({QNetworkCookie("rsessionid", "S1"), QNetworkCookie("code", "abc")});
+    first->start();
+    QINDRA_PUMP_UNTIL(outcomes[0]->finished == 1);
+    HttpRequest *second = make(QStringLiteral("/c"));
+    second->start();
+    QINDRA_PUMP_UNTIL(outcomes[1]->finished == 1);
+    EXPECT_EQ(server->requests().at(0).header("Cookie"), "rsessionid=S1; code=abc");
+    EXPECT_TRUE(server->requests().at(1).header("Cookie").isEmpty());
+}
+
+namespace {
+struct FailureCase
+{
+    const char *name;
+    TestResponse response;
+    int code;
+    int httpStatus;
+};
+
+void PrintTo(const FailureCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class HttpRequestFailureTest : public HttpRequestTest, public ::testing::WithParamInterface<FailureCase>
+{
+};
+} // namespace
+
+// Each way a request can go wrong ends in exactly one failure report with its code; a 401 carries
+// the status so the caller can tell it from a dropped connection.
+TEST_P(HttpRequestFailureTest, ReportsCode)
+{
+    server->setResponse(QStringLiteral("/x"), GetParam().response);
+    TestResponse loop;
+    loop.status = 302;
+    loop.headers = {{"Location", "/loop"}};
+    server->setResponse(QStringLiteral("/loop"), loop);
+    HttpRequest *request = make(QStringLiteral("/x"));
+    request->start();
+    QINDRA_PUMP_UNTIL(outcomes[0]->reports() == 1);
+    support::pumpEvents();
+    EXPECT_EQ(outcomes[0]->failed, 1);
+    EXPECT_EQ(outcomes[0]->reports(), 1);
+    EXPECT_EQ(request->error().code, GetParam().code);
+    EXPECT_EQ(request->error().message, HttpError::textForCode(GetParam().code, GetParam().httpStatus));
+    EXPECT_EQ(request->error().httpStatus, GetParam().httpStatus);
+}
+
+namespace {
+TestResponse redirectTo(const QByteArray &location)
+{
+    TestResponse response;
+    response.status = 302;
+    response.headers = {{"Location", location}};
+    return response;
+}
+
+TestResponse closedEarly()
+{
+    TestResponse response;
+    response.closeWithoutAnswer = true;
+    return response;
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HttpRequestFailureTest,
+    ::testing::Values(FailureCase{"Unauthorized", TestResponse::json("{\"msg\":\"login\"}", 401),
+                                  HttpError::AuthenticationNeeded, 401},
+                      FailureCase{"RedirectLoop", redirectTo("/loop"), HttpError::TooManyRedirections, 302},
+                      FailureCase{"ClosedWithoutAnswer", closedEarly(), HttpError::ConnectionFailure, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Failures that never reach a server: a refused connection and an address that is no HTTP address.
+// Both report asynchronously, once.
+TEST_F(HttpRequestTest, ConnectionRefusedAndBadAddress)
+{
+    const QUrl refused = url(QStringLiteral("/x"));
+    server.reset(); // the port now refuses connections
+    HttpRequest *first = make(refused);
+    first->start();
+    HttpRequest *second = make(QUrl(QStringLiteral("ftp://example.invalid/x")));
+    second->start();
+    HttpRequest *third = make(QUrl(QStringLiteral("no address")));
+    third->start();
+    EXPECT_EQ(outcomes[1]->reports() + outcomes[2]->reports(), 0) << "reported before start returned";
+    QINDRA_PUMP_UNTIL(outcomes[0]->reports() == 1 && outcomes[1]->reports() == 1 &&
+                      outcomes[2]->reports() == 1);
+    EXPECT_EQ(first->error().code, HttpError::ConnectionFailure);
+    EXPECT_EQ(second->error().code, HttpError::BadUrl);
+    EXPECT_EQ(third->error().code, HttpError::BadUrl);
+}
+
+// Error pages are answers at this level: the owner receives status and body and judges them.
+TEST_F(HttpRequestTest, ErrorPagesFinishWithStatus)
+{
+    server->setResponse(QStringLiteral("/gone"), TestResponse::text("<html>404</html>", 404, "text/html"));
+    server->setResponse(QStringLiteral("/boom"), TestResponse::text("<html>500</html>", 500, "text/html"));
+    HttpRequest *gone = make(QStringLiteral("/gone"));
+    gone->start();
+    HttpRequest *boom = make(QStringLiteral("/boom"));
+    boom->start();
+    QINDRA_PUMP_UNTIL(outcomes[0]->finished == 1 && outcomes[1]->finished == 1);
+    EXPECT_EQ(gone->responseStatusCode(), 404);
+    EXPECT_EQ(boom->responseStatusCode(), 500);
+    EXPECT_EQ(boom->responseData(), "<html>500</html>");
+}
+
+// The answer text is decoded in the character set the content type names, else as ISO Latin-1.
+TEST_F(HttpRequestTest, ResponseStringCharset)
+{
+    const QByteArray utf8 = QStringLiteral("好").toUtf8();
+    server->setResponse(QStringLiteral("/utf8"), TestResponse::text(utf8, 200, "text/plain; charset=UTF-8"));
+    server->setResponse(QStringLiteral("/none"), TestResponse::text(utf8, 200, "text/plain"));
+    HttpRequest *named = make(QStringLiteral("/utf8"));
+    named->start();
+    HttpRequest *unnamed = make(QStringLiteral("/none"));
+    unnamed->start();
+    QINDRA_PUMP_UNTIL(outcomes[0]->finished == 1 && outcomes[1]->finished == 1);
+    EXPECT_EQ(named->responseString(), QStringLiteral("好"));
+    EXPECT_EQ(unnamed->responseString(), QString::fromLatin1(utf8));
+}
+
+// The time-out runs on the manual clock: nothing happens before it, exactly one TimedOut report at
+// it, and the late answer afterwards is not reported.
+TEST_F(HttpRequestTest, TimeoutOnManualClock)
+{
+    server->setResponse(QStringLiteral("/slow"), TestResponse::json("{}").held());
+    HttpRequest *request = make(QStringLiteral("/slow"));
+    request->start();
+    QINDRA_PUMP_UNTIL(server->heldCount() == 1);
+    advance(HttpRequest::kDefaultTimeoutMSecs - 1);
+    support::pumpEvents();
+    EXPECT_EQ(outcomes[0]->reports(), 0);
+    advance(1);
+    EXPECT_EQ(outcomes[0]->failed, 1);
+    EXPECT_EQ(request->error().code, HttpError::TimedOut);
+    server->releaseHeld();
+    support::pumpEvents();
+    EXPECT_EQ(outcomes[0]->reports(), 1);
+}
+
+// A request waiting in a full queue is not timing out: its time starts when it goes on the wire.
+TEST_F(HttpRequestTest, TimeoutCountsFromLeavingTheQueue)
+{
+    HttpQueue queue(1);
+    server->setResponse(QStringLiteral("/slow"), TestResponse::json("{}").held());
+    make(QStringLiteral("/slow"))->start(queue);
+    HttpRequest *second = make(QStringLiteral("/slow"));
+    second->start(queue);
+    QINDRA_PUMP_UNTIL(server->heldCount() == 1);
+    advance(9000);
+    server->releaseHeld(1);
+    QINDRA_PUMP_UNTIL(outcomes[0]->finished == 1 && server->heldCount() == 1);
+    advance(9000);
+    EXPECT_EQ(outcomes[1]->reports(), 0);
+    advance(1000);
+    EXPECT_EQ(outcomes[1]->failed, 1);
+    EXPECT_EQ(second->error().code, HttpError::TimedOut);
+}
+
+// More than four requests at once: the shared queue puts four on the wire and holds the rest back
+// until one ends, so the server never sees more than four open at a time and every request finishes.
+TEST_F(HttpRequestTest, SharedQueueRunsAtMostFour)
+{
+    server->setResponse(QStringLiteral("/q"), TestResponse::json("{}").held());
+    for (int i = 0; i < 7; ++i)
+        make(QStringLiteral("/q"))->start();
+    QINDRA_PUMP_UNTIL(server->heldCount() == 4);
+    support::pumpUntil([] { return false; }, 100); // time for a fifth to arrive if it wrongly could
+    EXPECT_EQ(server->heldCount(), 4);
+    EXPECT_EQ(HttpQueue::shared().runningCount(), 4);
+    EXPECT_EQ(HttpQueue::shared().waitingCount(), 3);
+    server->releaseHeld(1);
+    QINDRA_PUMP_UNTIL(server->heldCount() == 4 && server->requestCount() == 5);
+    while (server->requestCount() < 7 || server->heldCount() > 0) {
+        server->releaseHeld();
+        support::pumpUntil([&] { return server->heldCount() > 0; }, 200);
+    }
+    QINDRA_PUMP_UNTIL(outcomes.back()->finished == 1);
+    int finished = 0;
+    for (const auto &outcome : outcomes)
+        finished += outcome->finished;
+    EXPECT_EQ(finished, 7);
+    EXPECT_EQ(server->maxOpenRequests(), 4);
+    EXPECT_EQ(HttpQueue::shared().runningCount(), 0);
+}
+
+// Cancel guarantees silence: a running request cancelled before its answer, a waiting one cancelled
+// before it ran (it never reaches the server), and a request dropped by its owner. The slots they
+// held go to the next requests.
+TEST_F(HttpRequestTest, CancelBeforeAnswerIsSilent)
+{
+    HttpQueue queue(1);
+    server->setResponse(QStringLiteral("/c"), TestResponse::json("{}").held());
+    HttpRequest *running = make(QStringLiteral("/c"));
+    running->start(queue);
+    HttpRequest *waiting = make(QStringLiteral("/c"));
+    waiting->start(queue);
+    make(QStringLiteral("/c"))->start(queue);
+    QINDRA_PUMP_UNTIL(server->heldCount() == 1);
+    waiting->cancel();
+    running->cancel();
+    QINDRA_PUMP_UNTIL(server->requestCount() == 2 && server->heldCount() == 1);
+    requests[2].reset(); // the owner drops the third while it runs
+    server->releaseHeld();
+    advance(60'000);
+    support::pumpUntil([] { return false; }, 100);
+    for (const auto &outcome : outcomes)
+        EXPECT_EQ(outcome->reports(), 0);
+    EXPECT_EQ(running->state(), HttpRequest::State::Cancelled);
+    EXPECT_EQ(queue.runningCount(), 0);
+}
+
+// An owner may drop its request from inside the request's own report (a screen closing on answer).
+TEST_F(HttpRequestTest, OwnerDropsRequestInsideHandler)
+{
+    server->setResponse(QStringLiteral("/d"), TestResponse::json("{}"));
+    HttpRequestPtr request = HttpRequest::create(url(QStringLiteral("/d")));
+    bool reported = false;
+    request->setFinishedHandler([&] {
+        reported = true;
+        request.reset();
+    });
+    request->start();
+    QINDRA_PUMP_UNTIL(reported);
+    support::pumpEvents();
+    EXPECT_EQ(request, nullptr);
+}
+
+// Byte progress reaches the owner with the full size at the end, for uploads and downloads.
+TEST_F(HttpRequestTest, ProgressReportsBytes)
+{
+    const QByteArray payload(256 * 1024, 'x');
+    server->setResponse(QStringLiteral("/p"), TestResponse::text(payload));
+    HttpRequest *request = make(QStringLiteral("/p"));
+    request->setMethod("POST");
+    request->setBody(payload, "application/octet-stream");
+    qint64 lastUp = 0, upTotal = 0, lastDown = 0, downTotal = 0;
+    request->setUploadProgressHandler([&](qint64 done, qint64 total) {
+        lastUp = done;
+        upTotal = total;
+    });
+    request->setDownloadProgressHandler([&](qint64 done, qint64 total) {
+        lastDown = done;
+        downTotal = total;
+    });
+    request->start();
+    QINDRA_PUMP_UNTIL(outcomes[0]->finished == 1);
+    EXPECT_EQ(lastUp, payload.size());
+    EXPECT_EQ(upTotal, payload.size());
+    EXPECT_EQ(lastDown, payload.size());
+    EXPECT_EQ(downTotal, payload.size());
+}
+
+namespace {
+struct ResumeCase
+{
+    const char *name;
+    QByteArray onDisk;        // before the request; empty: no file
+    QByteArray expectedRange; // the Range header the server must see
+    TestResponse response;
+    bool succeeds;
+    QByteArray fileAfter;
+};
+
+void PrintTo(const ResumeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+TestResponse partial(const QByteArray &body, const QByteArray &range)
+{
+    TestResponse response;
+    response.status = 206;
+    response.headers = {{"Content-Range", range}};
+    response.body = body;
+    return response;
+}
+
+TestResponse rangeNotSatisfiable(int total)
+{
+    TestResponse response = partial({}, "bytes */" + QByteArray::number(total));
+    response.status = 416;
+    return response;
+}
+
+class DownloadResumeTest : public HttpRequestTest, public ::testing::WithParamInterface<ResumeCase>
+{
+};
+} // namespace
+
+// Resumable downloads: a 206 continues the file at the server's offset, a 200 starts it over, a 416
+// for a file already whole succeeds untouched, a short or mismatched answer fails instead of leaving
+// a corrupt file that looks complete, and an error page never lands in the file.
+TEST_P(DownloadResumeTest, ResumesOrStartsOver)
+{
+    const ResumeCase &c = GetParam();
+    const QString path = homePath() + QStringLiteral("/Documents/video.mp4");
+    if (!c.onDisk.isEmpty()) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.onDisk);
+    }
+    server->setResponse(QStringLiteral("/file/v.mp4"), c.response);
+    HttpRequest *request = make(QStringLiteral("/file/v.mp4"));
+    request->setDownloadDestinationPath(path, true);
+    qint64 lastDone = -1;
+    request->setDownloadProgressHandler([&](qint64 done, qint64) { lastDone = done; });
+    request->start();
+    QINDRA_PUMP_UNTIL(outcomes[0]->reports() == 1);
+    EXPECT_EQ(server->requests().at(0).header("Range"), c.expectedRange);
+    EXPECT_EQ(outcomes[0]->finished, c.succeeds ? 1 : 0) << request->error().message.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), c.fileAfter);
+    if (c.succeeds && c.response.status != 416) {
+        EXPECT_EQ(lastDone, c.fileAfter.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DownloadResumeTest,
+    ::testing::Values(
+        ResumeCase{"Fresh", {}, {}, TestResponse::text("abcdef"), true, "abcdef"},
+        ResumeCase{"Continues206", "abc", "bytes=3-", partial("def", "bytes 3-5/6"), true, "abcdef"},
+        ResumeCase{"StartsOver200", "xyz", "bytes=3-", TestResponse::text("abcdef"), true, "abcdef"},
+        ResumeCase{"AlreadyWhole416", "abcdef", "bytes=6-", rangeNotSatisfiable(6), true, "abcdef"},
+        ResumeCase{"Not416Whole", "abcd", "bytes=4-", rangeNotSatisfiable(6), false, "abcd"},
+        ResumeCase{"ShortOfTotal", "abc", "bytes=3-", partial("def", "bytes 3-5/10"), false, "abcdef"},
+        ResumeCase{"GapInRange", "abc", "bytes=3-", partial("ef", "bytes 4-5/6"), false, "abc"},
+        ResumeCase{"ErrorPage", "abc", "bytes=3-", TestResponse::text("<html>gone</html>", 404), false,
+                   "abc"}),
+    [](const auto &info) { return std::string(info.param.name); });

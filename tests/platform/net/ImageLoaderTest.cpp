@@ -1,0 +1,137 @@
+#include <memory>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "platform/net/ImageLoader.h"
+#include "support/AppHomeFixture.h"
+#include "support/Pump.h"
+#include "support/TestHttpServer.h"
+
+using platform::ImageLoader;
+using support::TestHttpServer;
+using support::TestResponse;
+
+namespace {
+QByteArray pngOf(const QColor &color)
+{
+    QImage image(4, 3, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+class ImageLoaderTest : public support::AppHomeFixture
+{
+protected:
+    void SetUp() override
+    {
+        support::AppHomeFixture::SetUp();
+        server = std::make_unique<TestHttpServer>();
+        ASSERT_TRUE(server->isListening());
+        loader = std::make_unique<ImageLoader>();
+        placeholder = QImage(1, 1, QImage::Format_ARGB32);
+        placeholder.fill(Qt::gray);
+        TestResponse png = TestResponse::text(pngOf(Qt::red), 200, "image/png");
+        server->setResponse(QStringLiteral("/file/a.png"), png);
+    }
+
+    void TearDown() override
+    {
+        loader.reset();
+        server.reset();
+        support::AppHomeFixture::TearDown();
+    }
+
+    QUrl url(const QString &path) const { return QUrl(server->address() + path); }
+
+    std::unique_ptr<TestHttpServer> server;
+    std::unique_ptr<ImageLoader> loader;
+    QImage placeholder;
+    int ownerA = 0;
+    int ownerB = 0;
+};
+} // namespace
+
+// First load shows the placeholder and delivers the picture later; the next load comes from memory at
+// once; after the memory is cleared (a new start) it comes from the disk cache under Library/Caches
+// without asking the server again.
+TEST_F(ImageLoaderTest, PlaceholderThenMemoryThenDisk)
+{
+    QImage delivered;
+    int calls = 0;
+    const QImage first =
+        loader->load(url(QStringLiteral("/file/a.png")), placeholder, &ownerA, [&](const QImage &image) {
+            delivered = image;
+            ++calls;
+        });
+    EXPECT_EQ(first, placeholder);
+    QINDRA_PUMP_UNTIL(calls == 1);
+    ASSERT_FALSE(delivered.isNull());
+    EXPECT_EQ(delivered.pixelColor(0, 0), QColor(Qt::red));
+
+    const QImage second = loader->load(url(QStringLiteral("/file/a.png")), placeholder, &ownerA,
+                                       [&](const QImage &) { ++calls; });
+    EXPECT_EQ(second.pixelColor(0, 0), QColor(Qt::red));
+
+    EXPECT_TRUE(ImageLoader::diskCacheFile(url(QStringLiteral("/file/a.png")))
+                    .startsWith(homePath() + QStringLiteral("/Library/Caches/")));
+    EXPECT_TRUE(QFile::exists(ImageLoader::diskCacheFile(url(QStringLiteral("/file/a.png")))));
+    loader->clearMemory();
+    const QImage third = loader->load(url(QStringLiteral("/file/a.png")), placeholder, &ownerA,
+                                      [&](const QImage &) { ++calls; });
+    EXPECT_EQ(third.pixelColor(0, 0), QColor(Qt::red));
+    support::pumpEvents();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(server->requestCount(), 1);
+}
+
+// Two views asking for one address share one request; a view that goes away (cancelAll for its
+// owner) gets no callback, while the other still does.
+TEST_F(ImageLoaderTest, SharedRequestAndCancelByOwner)
+{
+    server->setResponse(QStringLiteral("/file/a.png"),
+                        TestResponse::text(pngOf(Qt::blue), 200, "image/png").held());
+    int callsA = 0;
+    int callsB = 0;
+    loader->load(url(QStringLiteral("/file/a.png")), placeholder, &ownerA, [&](const QImage &) { ++callsA; });
+    loader->load(url(QStringLiteral("/file/a.png")), placeholder, &ownerB, [&](const QImage &) { ++callsB; });
+    QINDRA_PUMP_UNTIL(server->heldCount() == 1);
+    loader->cancelAll(&ownerA);
+    server->releaseHeld();
+    QINDRA_PUMP_UNTIL(callsB == 1);
+    support::pumpEvents();
+    EXPECT_EQ(callsA, 0);
+    EXPECT_EQ(server->requestCount(), 1);
+}
+
+// An error page or a body that is no picture delivers a null image and is not cached, so the next
+// load asks the server again instead of showing a broken picture for good.
+TEST_F(ImageLoaderTest, FailuresAreNotCached)
+{
+    server->setResponse(QStringLiteral("/file/missing.png"),
+                        TestResponse::text(pngOf(Qt::red), 404, "image/png"));
+    server->setResponse(QStringLiteral("/file/garbage.png"),
+                        TestResponse::text("not a picture", 200, "image/png"));
+    for (const QString &path : {QStringLiteral("/file/missing.png"), QStringLiteral("/file/garbage.png")}) {
+        for (int round = 1; round <= 2; ++round) {
+            bool called = false;
+            QImage delivered(1, 1, QImage::Format_ARGB32);
+            loader->load(url(path), placeholder, &ownerA, [&](const QImage &image) {
+                delivered = image;
+                called = true;
+            });
+            QINDRA_PUMP_UNTIL(called);
+            EXPECT_TRUE(delivered.isNull()) << path.toStdString();
+            EXPECT_EQ(server->requestsTo(path).size(), round);
+        }
+        EXPECT_FALSE(QFile::exists(ImageLoader::diskCacheFile(url(path))));
+    }
+}

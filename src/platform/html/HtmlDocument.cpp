@@ -15,8 +15,8 @@ namespace platform::html {
 namespace {
 Q_LOGGING_CATEGORY(lcHtml, "platform.html", QtWarningMsg)
 
-constexpr int kParseOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING
-    | HTML_PARSE_NONET;
+constexpr int kParseOptions =
+    HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
 
 struct DocDeleter
 {
@@ -143,9 +143,15 @@ HtmlDocument::~HtmlDocument() = default;
 HtmlDocument::HtmlDocument(HtmlDocument &&other) noexcept = default;
 HtmlDocument &HtmlDocument::operator=(HtmlDocument &&other) noexcept = default;
 
-HtmlDocument HtmlDocument::fromText(const QString &html) { return HtmlDocument(html.toUtf8(), "UTF-8"); }
+HtmlDocument HtmlDocument::fromText(const QString &html)
+{
+    return HtmlDocument(html.toUtf8(), "UTF-8");
+}
 
-bool HtmlDocument::isNull() const { return !m_data || !m_data->doc; }
+bool HtmlDocument::isNull() const
+{
+    return !m_data || !m_data->doc;
+}
 
 QList<HtmlNode> HtmlDocument::evaluateXPath(const QString &expression) const
 {
@@ -223,8 +229,8 @@ QString HtmlDocument::resolvedAddress(const QString &address, const QUrl &base)
         return url.toString(QUrl::FullyEncoded);
     // Only a base with a place of its own (a host, or a file) can anchor a relative address;
     // about:blank and data: pages cannot.
-    const bool usableBase = base.isValid() && !base.isRelative()
-        && (!base.host().isEmpty() || base.isLocalFile());
+    const bool usableBase =
+        base.isValid() && !base.isRelative() && (!base.host().isEmpty() || base.isLocalFile());
     if (!usableBase)
         return trimmed;
     return base.resolved(url).toString(QUrl::FullyEncoded);

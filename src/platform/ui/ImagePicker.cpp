@@ -23,9 +23,15 @@ QString ImagePicker::imageNameFilter()
     return QStringLiteral("Images (%1)").arg(patterns.join(u' '));
 }
 
-void ImagePicker::pick() { run(false); }
+void ImagePicker::pick()
+{
+    run(false);
+}
 
-void ImagePicker::pickMultiple() { run(true); }
+void ImagePicker::pickMultiple()
+{
+    run(true);
+}
 
 void ImagePicker::run(bool multiple)
 {
@@ -70,7 +76,8 @@ QStringList ImagePicker::choose(bool multiple) const
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (multiple)
         return QFileDialog::getOpenFileNames(m_dialogParent, m_dialogTitle, folder, imageNameFilter());
-    const QString path = QFileDialog::getOpenFileName(m_dialogParent, m_dialogTitle, folder, imageNameFilter());
+    const QString path =
+        QFileDialog::getOpenFileName(m_dialogParent, m_dialogTitle, folder, imageNameFilter());
     return path.isEmpty() ? QStringList() : QStringList{path};
 }
 
@@ -83,7 +90,8 @@ ImagePicker::Result ImagePicker::decode(const QStringList &paths) const
         reader.setAutoTransform(true);
         if (m_fittingSize.isValid() && !m_fittingSize.isEmpty()) {
             QSize size = reader.size();
-            if (size.isValid() && (size.width() > m_fittingSize.width() || size.height() > m_fittingSize.height())) {
+            if (size.isValid() &&
+                (size.width() > m_fittingSize.width() || size.height() > m_fittingSize.height())) {
                 if (reader.transformation() & QImageIOHandler::TransformationRotate90)
                     size.transpose();
                 size = size.scaled(m_fittingSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));

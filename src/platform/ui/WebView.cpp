@@ -96,7 +96,10 @@ QWebEnginePage *WebView::Page::createWindow(WebWindowType)
 
 WebView::WebView(QWidget *parent) : WebView(QRectF(), parent) {}
 
-WebView::WebView(const QRectF &frame, QWidget *parent) : View(frame, parent) { build(); }
+WebView::WebView(const QRectF &frame, QWidget *parent) : View(frame, parent)
+{
+    build();
+}
 
 WebView::~WebView()
 {
@@ -129,9 +132,15 @@ void WebView::build()
     connect(m_page, &QWebEnginePage::loadFinished, this, &WebView::onLoadFinished);
 }
 
-void WebView::layoutSubviews() { m_engineView->setGeometry(rect()); }
+void WebView::layoutSubviews()
+{
+    m_engineView->setGeometry(rect());
+}
 
-QWebEnginePage *WebView::page() const { return m_page; }
+QWebEnginePage *WebView::page() const
+{
+    return m_page;
+}
 
 void WebView::loadUrl(const QUrl &url)
 {
@@ -142,27 +151,51 @@ void WebView::loadUrl(const QUrl &url)
     m_page->load(url);
 }
 
-void WebView::loadHtmlString(const QString &html, const QUrl &baseUrl) { m_page->setHtml(html, baseUrl); }
+void WebView::loadHtmlString(const QString &html, const QUrl &baseUrl)
+{
+    m_page->setHtml(html, baseUrl);
+}
 
-QUrl WebView::url() const { return m_page->url(); }
+QUrl WebView::url() const
+{
+    return m_page->url();
+}
 
 QString WebView::title() const
 {
     // The engine shows the address as the title of a page without one; a page's own title it is not.
     const QString title = m_page->title();
     const QUrl url = m_page->url();
-    if (title == url.toString() || title == url.toString(QUrl::RemoveScheme).mid(2)
-        || title == url.toDisplayString())
+    if (title == url.toString() || title == url.toString(QUrl::RemoveScheme).mid(2) ||
+        title == url.toDisplayString())
         return QString();
     return title;
 }
 
-bool WebView::canGoBack() const { return m_page->history()->canGoBack(); }
-bool WebView::canGoForward() const { return m_page->history()->canGoForward(); }
-void WebView::goBack() { m_page->triggerAction(QWebEnginePage::Back); }
-void WebView::goForward() { m_page->triggerAction(QWebEnginePage::Forward); }
-void WebView::reload() { m_page->triggerAction(QWebEnginePage::Reload); }
-void WebView::stop() { m_page->triggerAction(QWebEnginePage::Stop); }
+bool WebView::canGoBack() const
+{
+    return m_page->history()->canGoBack();
+}
+bool WebView::canGoForward() const
+{
+    return m_page->history()->canGoForward();
+}
+void WebView::goBack()
+{
+    m_page->triggerAction(QWebEnginePage::Back);
+}
+void WebView::goForward()
+{
+    m_page->triggerAction(QWebEnginePage::Forward);
+}
+void WebView::reload()
+{
+    m_page->triggerAction(QWebEnginePage::Reload);
+}
+void WebView::stop()
+{
+    m_page->triggerAction(QWebEnginePage::Stop);
+}
 
 void WebView::setScalesPageToFit(bool scales)
 {
@@ -175,7 +208,10 @@ void WebView::setScalesPageToFit(bool scales)
         fitPageToWidth();
 }
 
-qreal WebView::zoomFactor() const { return m_page->zoomFactor(); }
+qreal WebView::zoomFactor() const
+{
+    return m_page->zoomFactor();
+}
 
 void WebView::evaluateJavaScript(const QString &script, std::function<void(const QVariant &)> callback)
 {
@@ -323,7 +359,8 @@ bool WebView::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         const QPointF at = mapFromGlobal(mouse->globalPosition());
-        if (m_pressed && mouse->button() == Qt::LeftButton && (at - m_pressAt).manhattanLength() <= kTapSlop) {
+        if (m_pressed && mouse->button() == Qt::LeftButton &&
+            (at - m_pressAt).manhattanLength() <= kTapSlop) {
             m_pressed = false;
             const auto tap = m_tap;
             tap(at);

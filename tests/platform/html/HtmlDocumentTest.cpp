@@ -37,9 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "<img src='https://b.example.com/2.png'><img src=\"//cdn.example.net/3.gif\">"
                   "<img src=\"/upload/4.jpg\"><img src=\"pics/5.jpg\"><img src=\"../6.jpg\">"
                   "<img src=\"  7.jpg \"></body></html>",
-                  {"http://a.example.com/1.jpg", "https://b.example.com/2.png", "https://cdn.example.net/3.gif",
-                   "https://news.example.org/upload/4.jpg", "https://news.example.org/site/articles/pics/5.jpg",
-                   "https://news.example.org/site/6.jpg", "https://news.example.org/site/articles/7.jpg"}},
+                  {"http://a.example.com/1.jpg", "https://b.example.com/2.png",
+                   "https://cdn.example.net/3.gif", "https://news.example.org/upload/4.jpg",
+                   "https://news.example.org/site/articles/pics/5.jpg", "https://news.example.org/site/6.jpg",
+                   "https://news.example.org/site/articles/7.jpg"}},
         ImageCase{"broken markup: unclosed tags, stray closers, upper case, unquoted values",
                   "<div><p>text<IMG SRC=a.jpg><table><tr><td><img src=\"b.jpg\"</td></div></span>"
                   "<img alt=x><img src=''><img src=\"c d.jpg\">",
@@ -51,8 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "<img src=\"http://other.example.com/y.png\"></body></html>",
                   {"https://news.example.org/static/x.png", "http://other.example.com/y.png"}},
         ImageCase{"no images", "<html><body><p>只有文字</p></body></html>", {}},
-        ImageCase{"empty input", "", {}},
-        ImageCase{"whitespace only", " \n\t ", {}},
+        ImageCase{"empty input", "", {}}, ImageCase{"whitespace only", " \n\t ", {}},
         ImageCase{"binary garbage", QByteArray("\x00\xff\xfe<\x01img", 7), {}}),
     [](const auto &info) { return "case" + std::to_string(info.index); });
 
@@ -105,8 +105,8 @@ TEST(HtmlDocumentTest, OtherResultKindsAndBadExpressions)
 // straight from the server, on the other hand, are decoded by what they declare.
 TEST(HtmlDocumentTest, EncodingOfTextAndOfBytes)
 {
-    const QString page = QStringLiteral(
-        "<html><head><meta charset=\"gbk\"></head><body><img src=\"/图片/一.jpg\" alt=\"校园\"></body></html>");
+    const QString page = QStringLiteral("<html><head><meta charset=\"gbk\"></head><body><img "
+                                        "src=\"/图片/一.jpg\" alt=\"校园\"></body></html>");
     const HtmlDocument fromText = HtmlDocument::fromText(page);
     const QList<HtmlNode> images = fromText.evaluateXPath(QStringLiteral("//img"));
     ASSERT_EQ(images.size(), 1);

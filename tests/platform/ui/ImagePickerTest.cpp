@@ -26,7 +26,8 @@ protected:
         });
         picker.setFinishedHandler([this](const ImagePicker::Result &result) { this->result = result; });
         picker.setCancelledHandler([this] { ++cancelled; });
-        picker.setFailedHandler([this](ImagePicker::Failure failure, const QString &) { failures << failure; });
+        picker.setFailedHandler(
+            [this](ImagePicker::Failure failure, const QString &) { failures << failure; });
     }
 
     QString picture(const QString &name, const QSize &size)
@@ -62,7 +63,7 @@ struct LimitCase
     int chosenCount; // files the user picks in the dialog
     int effectiveMaximum;
     bool dialogShown;
-    int delivered;    // pictures handed back; -1: none, the pick was refused
+    int delivered; // pictures handed back; -1: none, the pick was refused
 };
 
 class ImagePickerLimitTest : public ImagePickerTest, public ::testing::WithParamInterface<LimitCase>

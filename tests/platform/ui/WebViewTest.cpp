@@ -15,7 +15,10 @@
 using platform::ui::WebView;
 
 // Readable failure messages for texts.
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 // Nothing in these pages may leave the machine: relative addresses resolve to a closed loopback port.
@@ -57,9 +60,12 @@ protected:
     // widget, so the engine sees a user gesture.
     void tap(const QString &id)
     {
-        const QVariantList centre = evaluate(QStringLiteral(
-            "(() => { const r = document.getElementById('%1').getBoundingClientRect();"
-            " return [r.left + r.width / 2, r.top + r.height / 2]; })()").arg(id)).toList();
+        const QVariantList centre =
+            evaluate(
+                QStringLiteral("(() => { const r = document.getElementById('%1').getBoundingClientRect();"
+                               " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                    .arg(id))
+                .toList();
         ASSERT_EQ(centre.size(), 2) << id.toStdString();
         QWidget *input = view->engineView()->focusProxy();
         ASSERT_NE(input, nullptr);
@@ -152,15 +158,14 @@ TEST_F(WebViewTest, LinksOfOtherSchemesGoToTheExternalHandlerOnly)
         tap(id);
     QINDRA_PUMP_UNTIL(handed.size() == 4);
     support::pumpEvents();
-    EXPECT_EQ(QUrl::toStringList(handed),
-              (QStringList{"tel:10086", "mailto:office@example.org", "sms:10086", "qindra-demo://open?id=1"}));
+    EXPECT_EQ(QUrl::toStringList(handed), (QStringList{"tel:10086", "mailto:office@example.org", "sms:10086",
+                                                       "qindra-demo://open?id=1"}));
     EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(view->url(), page);
     EXPECT_TRUE(launcher.opened.isEmpty());
     // The host's tap hook saw every tap as well, in view coordinates (links are 40 points apart).
     ASSERT_EQ(taps.size(), 6);
     EXPECT_EQ(taps[1].y() - taps[0].y(), 160);
-
 }
 
 // A page wider than the view is zoomed out to the view's width when the view scales pages to fit;

@@ -67,7 +67,8 @@ public:
     void setLoadStartedHandler(std::function<void()> handler) { m_loadStarted = std::move(handler); }
     void setLoadFinishedHandler(std::function<void(bool ok)> handler) { m_loadFinished = std::move(handler); }
     // Asked before the page loads a new http or https address in the main frame (also for loadUrl);
-    // false keeps the current page.
+    // false keeps the current page. It is called inside the engine's decision and must answer at once:
+    // no dialogs or event loops in it (hand such work to a queued call).
     void setShouldStartLoadHandler(std::function<bool(const QUrl &url, NavigationType type)> handler)
     {
         m_shouldStartLoad = std::move(handler);

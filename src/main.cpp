@@ -1,4 +1,6 @@
 // The executable `qindra`: a phone-sized window on the desktop.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
@@ -30,6 +32,21 @@ void quitAfterFirstFrame(QWidget *window)
 
 int main(int argc, char **argv)
 {
+    // Web pages: Qt WebEngine needs shared GL contexts before the application object exists. Without a
+    // display it renders in software, and as root Chromium starts only without its sandbox.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    const bool asRoot = geteuid() == 0;
+    const bool offscreen = qgetenv("QT_QPA_PLATFORM") == "offscreen";
+    if ((asRoot || offscreen) && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {
+        QByteArrayList flags;
+        if (asRoot)
+            flags << "--no-sandbox";
+        if (offscreen)
+            flags << "--disable-gpu";
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(' '));
+    }
+    if (asRoot && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qindra"));
     QApplication::setApplicationVersion(QStringLiteral(QINDRA_VERSION));

@@ -28,6 +28,8 @@ const QStringList kEnvironmentNoise = {
     QStringLiteral("Fontconfig"),
     QStringLiteral("qt.multimedia"),
     QStringLiteral("libpng warning"),
+    // Qt WebEngine on a machine without a GPU: pages render in software and work.
+    QStringLiteral("No suitable graphics backend found"),
 };
 
 void handler(QtMsgType type, const QMessageLogContext &, const QString &message)

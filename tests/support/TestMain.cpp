@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QByteArray>
 
@@ -20,6 +22,13 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", "Asia/Shanghai");
     tzset();
+    // Web views run headless without a GPU; as root Chromium's sandbox refuses to start at all.
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Qt WebEngine needs this before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qindra-tests"));

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QPointF>
+#include <QPointer>
+#include <QUrl>
+#include <QVariant>
+
+#include "platform/ui/View.h"
+
+class QWebEngineView;
+class QWebEnginePage;
+
+namespace platform::ui {
+
+// A view that shows web pages, on Qt WebEngine.
+//
+// Links: only http and https addresses are followed inside the view. A link to any other scheme (tel:,
+// mailto:, sms:, an app's own scheme) is never opened here; it goes to the external-address handler,
+// and with no handler set it is dropped (logged at debug level). The handler is where the host asks
+// the user before handing the address to the desktop.
+//
+// Lifetime: the view keeps its hooks as std::function and holds no owning pointer to its host. A host
+// screen that owns the view must capture only weak references to itself in the hooks (a QPointer to
+// the screen, or `this` when the screen owns the view and so outlives every call), so that the view
+// never keeps a closed screen alive. Script results arrive later; they are dropped when the view is
+// gone by then.
+class WebView : public View
+{
+    Q_OBJECT
+
+public:
+    // Why a page is about to load.
+    enum class NavigationType { LinkClicked, FormSubmitted, BackForward, Reload, Other };
+
+    explicit WebView(QWidget *parent = nullptr);
+    explicit WebView(const QRectF &frame, QWidget *parent = nullptr);
+    ~WebView() override;
+
+    void loadUrl(const QUrl &url);
+    // Shows `html` as if it had been loaded from `baseUrl`: relative addresses in it resolve there.
+    void loadHtmlString(const QString &html, const QUrl &baseUrl = QUrl());
+
+    QUrl url() const;
+    // The page's own <title>; empty for a page without one.
+    QString title() const;
+    bool isLoading() const { return m_loading; }
+    bool canGoBack() const;
+    bool canGoForward() const;
+    void goBack();
+    void goForward();
+    void reload();
+    void stop();
+
+    // Whether a page wider than the view is zoomed out to the view's width after it loads.
+    bool scalesPageToFit() const { return m_scalesPageToFit; }
+    void setScalesPageToFit(bool scales);
+    qreal zoomFactor() const;
+
+    // Runs `script` in the page; `callback` gets its result (numbers as double, strings, lists, maps;
+    // an invalid QVariant for undefined or on error), later, on the main thread, unless the view is gone.
+    void evaluateJavaScript(const QString &script, std::function<void(const QVariant &result)> callback = {});
+
+    // Hooks. Each replaces the previous one; an empty function clears it.
+    void setLoadStartedHandler(std::function<void()> handler) { m_loadStarted = std::move(handler); }
+    void setLoadFinishedHandler(std::function<void(bool ok)> handler) { m_loadFinished = std::move(handler); }
+    // Asked before the page loads a new http or https address in the main frame (also for loadUrl);
+    // false keeps the current page. It is called inside the engine's decision and must answer at once:
+    // no dialogs or event loops in it (hand such work to a queued call).
+    void setShouldStartLoadHandler(std::function<bool(const QUrl &url, NavigationType type)> handler)
+    {
+        m_shouldStartLoad = std::move(handler);
+    }
+    // Gets every address of another scheme the page tries to open. Nothing opens without it.
+    void setExternalUrlHandler(std::function<void(const QUrl &url)> handler)
+    {
+        m_externalUrl = std::move(handler);
+    }
+    // A tap (press and release without moving) on the page at a point in the view's coordinates. The
+    // page still gets the tap as well, so its links and scrolling keep working.
+    void setTapHandler(std::function<void(const QPointF &point)> handler) { m_tap = std::move(handler); }
+
+    // The engine's view and page, for what this class does not wrap.
+    QWebEngineView *engineView() const { return m_engineView; }
+    QWebEnginePage *page() const;
+
+    // Whether the page may follow `url` itself (http and https only).
+    static bool isFollowedInside(const QUrl &url);
+
+protected:
+    void layoutSubviews() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    class Page;
+    class PopupPage;
+    friend class Page;
+    friend class PopupPage;
+
+    void build();
+    bool decideNavigation(const QUrl &url, int engineType, bool isMainFrame);
+    void followPopup(const QUrl &url);
+    void handOutside(const QUrl &url);
+    void watchInput(QObject *object);
+    void fitPageToWidth();
+    void onLoadStarted();
+    void onLoadFinished(bool ok);
+
+    QWebEngineView *m_engineView = nullptr;
+    Page *m_page = nullptr;
+    bool m_loading = false;
+    bool m_scalesPageToFit = false;
+    QPointF m_pressAt;
+    bool m_pressed = false;
+    // Cleared first thing in the destructor: late script results and signals then reach no hook.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // A window the page opened (target="_blank"), already approved, now loading here.
+    QUrl m_approvedUrl;
+    std::function<void()> m_loadStarted;
+    std::function<void(bool)> m_loadFinished;
+    std::function<bool(const QUrl &, NavigationType)> m_shouldStartLoad;
+    std::function<void(const QUrl &)> m_externalUrl;
+    std::function<void(const QPointF &)> m_tap;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,206 @@
+#include <memory>
+#include <ostream>
+
+#include <QDesktopServices>
+#include <QObject>
+#include <QPointer>
+#include <QTest>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/WebView.h"
+#include "support/Pump.h"
+
+using platform::ui::WebView;
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+// Nothing in these pages may leave the machine: relative addresses resolve to a closed loopback port.
+const QUrl kBase(QStringLiteral("http://127.0.0.1:9/news/"));
+
+// Stands in for the desktop's mail, phone and app launchers, to see whether anything reached them.
+class DesktopLauncher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { opened << url; }
+};
+
+class WebViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        view = std::make_unique<WebView>(QRectF(0, 0, 320, 480));
+        view->show();
+        view->setLoadStartedHandler([this] { ++started; });
+        view->setLoadFinishedHandler([this](bool ok) { finished << ok; });
+    }
+
+    // Loads `html` on the loopback base and waits for the engine to finish.
+    void load(const QString &html)
+    {
+        const qsizetype before = finished.size();
+        view->loadHtmlString(html, kBase);
+        ASSERT_TRUE(support::pumpUntil([&] { return finished.size() > before; }, 30000))
+            << "the page never finished loading";
+    }
+
+    // Clicks the element with `id` as a finger would: a real press and release on the engine's input
+    // widget, so the engine sees a user gesture.
+    void tap(const QString &id)
+    {
+        const QVariantList centre =
+            evaluate(
+                QStringLiteral("(() => { const r = document.getElementById('%1').getBoundingClientRect();"
+                               " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                    .arg(id))
+                .toList();
+        ASSERT_EQ(centre.size(), 2) << id.toStdString();
+        QWidget *input = view->engineView()->focusProxy();
+        ASSERT_NE(input, nullptr);
+        const QPoint at(int(centre[0].toDouble()), int(centre[1].toDouble()));
+        QTest::mouseClick(input, Qt::LeftButton, {}, at);
+    }
+
+    QVariant evaluate(const QString &script)
+    {
+        QVariant value;
+        bool done = false;
+        view->evaluateJavaScript(script, [&](const QVariant &result) {
+            value = result;
+            done = true;
+        });
+        EXPECT_TRUE(support::pumpUntil([&] { return done; }, 10000)) << script.toStdString();
+        return value;
+    }
+
+    std::unique_ptr<WebView> view;
+    int started = 0;
+    QList<bool> finished;
+};
+} // namespace
+
+// A page given as text loads with both hooks told once, scripts see the base address for relative
+// links, results come back typed, and the title is the page's own (none for an untitled page, not the
+// address the engine shows in its place).
+TEST_F(WebViewTest, LoadsHtmlAndEvaluatesScripts)
+{
+    load(QStringLiteral("<html><head><title>校园通知</title></head>"
+                        "<body><p id=\"x\">hello</p><img src=\"pics/a.png\"></body></html>"));
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(finished, QList<bool>{true});
+    EXPECT_FALSE(view->isLoading());
+    EXPECT_EQ(view->title(), "校园通知");
+    EXPECT_EQ(evaluate("document.title").toString(), "校园通知");
+    EXPECT_EQ(evaluate("document.getElementById('x').textContent.length * 2").toDouble(), 10.0);
+    EXPECT_EQ(evaluate("document.querySelector('img').src").toString(), "http://127.0.0.1:9/news/pics/a.png");
+    EXPECT_FALSE(evaluate("undefined").isValid());
+
+    load(QStringLiteral("<html><body>no title</body></html>"));
+    EXPECT_EQ(view->title(), "");
+    EXPECT_EQ(finished.size(), 2);
+}
+
+// Only http and https are followed inside the view; a tapped phone, mail, message or app link goes to
+// the external handler (the host confirms before opening it) and never to the desktop by itself; web
+// links ask the navigation hook first, and a refusal keeps the page.
+TEST_F(WebViewTest, LinksOfOtherSchemesGoToTheExternalHandlerOnly)
+{
+    DesktopLauncher launcher;
+    const QStringList schemes{"tel", "mailto", "sms", "qindra-demo"};
+    for (const QString &scheme : schemes)
+        QDesktopServices::setUrlHandler(scheme, &launcher, "open");
+    const std::shared_ptr<void> unregister(nullptr, [&](void *) {
+        for (const QString &scheme : schemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+    });
+
+    QList<QPointF> taps;
+    view->setTapHandler([&](const QPointF &point) { taps << point; });
+    QList<QPair<QUrl, WebView::NavigationType>> asked;
+    view->setShouldStartLoadHandler([&](const QUrl &url, WebView::NavigationType type) {
+        asked.append({url, type});
+        return url.path() != "/news/blocked";
+    });
+    load(QStringLiteral("<style>a { display: block; height: 40px; }</style>"
+                        "<a id=\"tel\" href=\"tel:10086\">call</a>"
+                        "<a id=\"mail\" href=\"mailto:office@example.org\">mail</a>"
+                        "<a id=\"sms\" href=\"sms:10086\">sms</a>"
+                        "<a id=\"app\" href=\"qindra-demo://open?id=1\" target=\"_blank\">app</a>"
+                        "<a id=\"web\" href=\"blocked\">web</a>"));
+    const QUrl page = view->url();
+
+    // With no handler a tapped phone link is dropped. Taps are handled in order, so once the web link
+    // after it has been asked about, the phone link has been decided too.
+    tap("tel");
+    tap("web");
+    QINDRA_PUMP_UNTIL(!asked.isEmpty());
+    support::pumpEvents();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().first, QUrl("http://127.0.0.1:9/news/blocked"));
+    EXPECT_EQ(asked.first().second, WebView::NavigationType::LinkClicked);
+    EXPECT_EQ(view->url(), page);
+
+    QList<QUrl> handed;
+    view->setExternalUrlHandler([&](const QUrl &url) { handed << url; });
+    for (const char *id : {"tel", "mail", "sms", "app"})
+        tap(id);
+    QINDRA_PUMP_UNTIL(handed.size() == 4);
+    support::pumpEvents();
+    EXPECT_EQ(QUrl::toStringList(handed), (QStringList{"tel:10086", "mailto:office@example.org", "sms:10086",
+                                                       "qindra-demo://open?id=1"}));
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(view->url(), page);
+    EXPECT_TRUE(launcher.opened.isEmpty());
+    // The host's tap hook saw every tap as well, in view coordinates (links are 40 points apart).
+    ASSERT_EQ(taps.size(), 6);
+    EXPECT_EQ(taps[1].y() - taps[0].y(), 160);
+}
+
+// A page wider than the view is zoomed out to the view's width when the view scales pages to fit;
+// the next, narrow page starts again at full size rather than inheriting the zoom.
+TEST_F(WebViewTest, ScalesWidePagesToFit)
+{
+    view->setScalesPageToFit(true);
+    load(QStringLiteral("<body style=\"margin:0\"><div style=\"width:640px;height:10px\"></div></body>"));
+    QINDRA_PUMP_UNTIL(qAbs(view->zoomFactor() - 0.5) < 0.01);
+    load(QStringLiteral("<body style=\"margin:0\"><p>narrow</p></body>"));
+    support::pumpEvents();
+    EXPECT_DOUBLE_EQ(view->zoomFactor(), 1.0);
+    view->setScalesPageToFit(false);
+    EXPECT_DOUBLE_EQ(view->zoomFactor(), 1.0);
+}
+
+// A host that closes while a script is still running must not be called back into: the result of a
+// script evaluated just before the view went away is dropped, and the view held no reference that
+// kept the host object alive.
+TEST_F(WebViewTest, ClosedHostIsNotCalledBack)
+{
+    load(QStringLiteral("<p>page</p>"));
+    auto host = std::make_unique<QObject>();
+    QPointer<QObject> weakHost = host.get();
+    int calls = 0;
+    view->evaluateJavaScript("document.body.innerHTML", [weakHost, &calls](const QVariant &) {
+        if (weakHost)
+            ++calls;
+    });
+    view->setLoadFinishedHandler([weakHost, &calls](bool) { calls += weakHost ? 100 : 1000; });
+    view.reset();
+    host.reset();
+    support::pumpEvents();
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(weakHost.isNull());
+}
+
+#include "WebViewTest.moc"

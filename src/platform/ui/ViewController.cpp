@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <QVariant>
 #include <QtGlobal>
 
 #include "platform/ui/Animation.h"
@@ -12,6 +13,9 @@
 namespace platform::ui {
 
 namespace {
+const char *const kOwnerProperty = "platform_ui_view_controller";
+constexpr int kMaxViewOwnerDepth = 16;
+
 bool isOnScreen(ViewController::AppearanceState state)
 {
     return state == ViewController::AppearanceState::Appearing || state == ViewController::AppearanceState::Appeared;
@@ -67,8 +71,10 @@ void ViewController::setView(View *view)
     if (m_view)
         m_view->deleteLater();
     m_view = view;
-    if (view)
+    if (view) {
         view->setOwnedOutsideTree(true);
+        view->setProperty(kOwnerProperty, QVariant::fromValue<QObject *>(this));
+    }
 }
 
 void ViewController::setTitle(const QString &title)
@@ -232,26 +238,37 @@ ViewController *ViewController::presentationRoot() const
 
 ViewController *ViewController::presentationAnchor() const
 {
+    // Up through the containers, then, for a screen shown inside another without containment (as tab
+    // contents are), on through the screen whose view holds this one's view.
     ViewController *root = presentationRoot();
-    if (root->m_presenting || root->m_window)
-        return root;
-    // A screen shown inside another without containment presents, as on a phone, from its window's root.
-    if (root->m_view)
-        if (auto *window = qobject_cast<Window *>(root->m_view->window()); window && window->rootViewController())
-            return window->rootViewController();
+    for (int depth = 0; depth < kMaxViewOwnerDepth && !root->m_presenting && !root->m_window && root->m_view;
+         ++depth) {
+        QWidget *top = root->m_view->window();
+        if (auto *window = qobject_cast<Window *>(top))
+            return window->rootViewController() ? window->rootViewController() : root;
+        ViewController *owner = ownerOfView(top);
+        if (!owner || owner->presentationRoot() == root)
+            break;
+        root = owner->presentationRoot();
+    }
     return root;
 }
 
 Window *ViewController::hostWindow() const
 {
-    ViewController *root = presentationRoot();
-    if (root->m_window)
-        return root->m_window;
-    if (root->m_presenting)
-        return root->m_presenting->hostWindow();
-    if (root->m_view)
-        return qobject_cast<Window *>(root->m_view->window());
+    ViewController *anchor = presentationAnchor();
+    if (anchor->m_window)
+        return anchor->m_window;
+    if (anchor->m_presenting)
+        return anchor->m_presenting->hostWindow();
+    if (anchor->m_view)
+        return qobject_cast<Window *>(anchor->m_view->window());
     return nullptr;
+}
+
+ViewController *ViewController::ownerOfView(const QWidget *view)
+{
+    return view ? qobject_cast<ViewController *>(view->property(kOwnerProperty).value<QObject *>()) : nullptr;
 }
 
 Window *ViewController::window() const { return hostWindow(); }

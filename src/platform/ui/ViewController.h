@@ -75,6 +75,9 @@ public:
     virtual ViewController *childViewControllerForStatusBarAppearance() const { return nullptr; }
     void setNeedsStatusBarAppearanceUpdate();
 
+    // The controller whose view `view` is, if any.
+    static ViewController *ownerOfView(const QWidget *view);
+
     // Whether `object` lies below this controller in the ownership tree.
     bool isAncestorOf(const QObject *object) const;
 

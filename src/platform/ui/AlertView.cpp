@@ -270,7 +270,8 @@ void AlertView::placeBox()
     qreal messageHeight = hasMessage ? m_messageLabel->sizeThatFits(QSizeF(inner, 0)).height() : 0;
     const qreal gap = hasTitle && hasMessage ? 4 : 0;
     const qreal field = m_textField ? 15 + kFieldHeight : 0;
-    const int count = int(m_buttonTitles.size());
+    // The buttons are made when the alert shows; until then only the texts are placed.
+    const int count = int(m_buttons.size());
     const bool sideBySide = count == 2;
     const qreal buttonsHeight = sideBySide ? kButtonHeight : count * kButtonHeight;
 

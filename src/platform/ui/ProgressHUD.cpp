@@ -25,10 +25,6 @@ ProgressHUD::ProgressHUD(QWidget *host)
     : View(host), m_box(new View), m_spinner(new internal::SpinnerView), m_label(new Label)
 {
     QWidget::hide();
-    if (host) {
-        setFrame(QRectF(host->rect()));
-        host->installEventFilter(this);
-    }
     m_box->setBackgroundColor(rgb(0, 0, 0, 0.8));
     m_box->setCornerRadius(10);
     addSubview(m_box);
@@ -39,6 +35,10 @@ ProgressHUD::ProgressHUD(QWidget *host)
     m_label->setTextAlignment(Qt::AlignHCenter);
     m_label->setNumberOfLines(0);
     m_box->addSubview(m_label);
+    if (host) {
+        setFrame(QRectF(host->rect()));
+        host->installEventFilter(this);
+    }
 }
 
 ProgressHUD::~ProgressHUD() { Scheduler::instance().cancelAll(this); }

@@ -90,6 +90,10 @@ void Window::setRootViewController(ViewController *controller)
 void Window::makeKeyAndVisible()
 {
     keyWindowSlot() = this;
+    // On activation Qt would hand the focus to the first text field and raise the keyboard; on a phone
+    // the keyboard waits for a tap. The window itself holds the focus until then.
+    if (!focusWidget())
+        setFocus(Qt::OtherFocusReason);
     show();
     raise();
     activateWindow();

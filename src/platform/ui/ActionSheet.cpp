@@ -12,6 +12,8 @@ namespace platform::ui {
 namespace {
 constexpr qreal kCornerRadius = 13;
 constexpr qreal kTitlePadding = 14;
+// One device pixel: half a point would round away on a screen of one pixel per point.
+constexpr qreal kHairline = 1;
 
 QList<QPointer<ActionSheet>> &sheetsUp()
 {
@@ -23,7 +25,8 @@ QList<QPointer<ActionSheet>> &sheetsUp()
 ActionSheet *ActionSheet::create(const QString &title, const QString &cancelButtonTitle,
                                  const QString &destructiveButtonTitle, const QStringList &otherButtonTitles)
 {
-    return new ActionSheet(title, cancelButtonTitle, destructiveButtonTitle, otherButtonTitles, Window::keyWindow());
+    return new ActionSheet(title, cancelButtonTitle, destructiveButtonTitle, otherButtonTitles,
+                           Window::keyWindow());
 }
 
 ActionSheet::ActionSheet(const QString &title, const QString &cancelButtonTitle,
@@ -69,7 +72,10 @@ QList<ActionSheet *> ActionSheet::visibleSheets()
     return sheets;
 }
 
-QWidget *ActionSheet::buttonViewAtIndex(int buttonIndex) const { return m_buttons.value(buttonIndex); }
+QWidget *ActionSheet::buttonViewAtIndex(int buttonIndex) const
+{
+    return m_buttons.value(buttonIndex);
+}
 
 void ActionSheet::build()
 {
@@ -116,8 +122,8 @@ qreal ActionSheet::panelHeight() const
     const qreal width = this->width() - 2 * kMargin;
     qreal group = 0;
     if (m_titleLabel)
-        group += qMax<qreal>(44, m_titleLabel->sizeThatFits(QSizeF(width - 2 * kTitlePadding, 0)).height()
-                                     + 2 * kTitlePadding);
+        group += qMax<qreal>(44, m_titleLabel->sizeThatFits(QSizeF(width - 2 * kTitlePadding, 0)).height() +
+                                     2 * kTitlePadding);
     const int rows = int(m_buttonTitles.size()) - (m_cancelButtonIndex >= 0 ? 1 : 0);
     group += rows * kRowHeight;
     qreal height = group;
@@ -144,7 +150,7 @@ void ActionSheet::layoutSubviews()
             continue;
         View *line = m_hairlines.at(row++);
         line->setVisible(y > 0);
-        line->setFrame(QRectF(0, y, width, 0.5));
+        line->setFrame(QRectF(0, y, width, kHairline));
         line->raise();
         m_buttons.at(index)->setFrame(QRectF(0, y, width, kRowHeight));
         y += kRowHeight;
@@ -161,7 +167,10 @@ void ActionSheet::layoutSubviews()
     m_panel->setFrame(QRectF(kMargin, top, width, height));
 }
 
-void ActionSheet::show() { showInView(Window::keyWindow()); }
+void ActionSheet::show()
+{
+    showInView(Window::keyWindow());
+}
 
 void ActionSheet::showInView(QWidget *host)
 {

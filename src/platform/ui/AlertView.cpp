@@ -21,6 +21,8 @@ constexpr qreal kTopPadding = 20;
 constexpr qreal kFieldHeight = 29;
 constexpr qreal kMargin = 20;
 constexpr double kFadeSeconds = 0.2;
+// One device pixel: half a point would round away on a screen of one pixel per point.
+constexpr qreal kHairline = 1;
 
 QList<QPointer<AlertView>> &allAlerts()
 {
@@ -40,10 +42,16 @@ QPointer<AlertView> &alertOnScreen()
     return alert;
 }
 
-QColor hairlineColor() { return rgb(200, 199, 204); }
+QColor hairlineColor()
+{
+    return rgb(200, 199, 204);
+}
 } // namespace
 
-AlertViewDelegate::~AlertViewDelegate() { AlertView::forgetDelegate(this); }
+AlertViewDelegate::~AlertViewDelegate()
+{
+    AlertView::forgetDelegate(this);
+}
 
 AlertView *AlertView::create(const QString &title, const QString &message, AlertViewDelegate *delegate,
                              const QString &cancelButtonTitle, const QStringList &otherButtonTitles)
@@ -83,14 +91,17 @@ AlertView::AlertView(const QString &title, const QString &message, AlertViewDele
 
     // An alert with text input moves up out of the keyboard's way.
     auto &center = NotificationCenter::defaultCenter();
-    center.addObserver(this, QString::fromLatin1(kKeyboardWillShowNotification), [this](const Notification &note) {
-        m_keyboardTop = note.userInfo.value(QString::fromLatin1(kKeyboardFrameEndUserInfoKey)).toRectF().top();
-        placeBox();
-    });
-    center.addObserver(this, QString::fromLatin1(kKeyboardWillHideNotification), [this](const Notification &) {
-        m_keyboardTop = -1;
-        placeBox();
-    });
+    center.addObserver(
+        this, QString::fromLatin1(kKeyboardWillShowNotification), [this](const Notification &note) {
+            m_keyboardTop =
+                note.userInfo.value(QString::fromLatin1(kKeyboardFrameEndUserInfoKey)).toRectF().top();
+            placeBox();
+        });
+    center.addObserver(this, QString::fromLatin1(kKeyboardWillHideNotification),
+                       [this](const Notification &) {
+                           m_keyboardTop = -1;
+                           placeBox();
+                       });
 }
 
 AlertView::~AlertView()
@@ -102,10 +113,13 @@ AlertView::~AlertView()
     if (alertOnScreen() == this) {
         // Gone without closing (its window went away): the next one in line still gets its turn.
         alertOnScreen() = nullptr;
-        QMetaObject::invokeMethod(qApp, [] {
-            if (!alertOnScreen())
-                showNext();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp,
+            [] {
+                if (!alertOnScreen())
+                    showNext();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -155,7 +169,10 @@ int AlertView::addButtonWithTitle(const QString &title)
     return int(m_buttonTitles.size()) - 1;
 }
 
-QString AlertView::buttonTitleAtIndex(int index) const { return m_buttonTitles.value(index); }
+QString AlertView::buttonTitleAtIndex(int index) const
+{
+    return m_buttonTitles.value(index);
+}
 
 int AlertView::firstOtherButtonIndex() const
 {
@@ -176,17 +193,24 @@ void AlertView::setAlertViewStyle(Style style)
     if (!m_textField) {
         m_textField = new QLineEdit(m_box);
         m_textField->setFont(Label::systemFont(13));
-        m_textField->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid rgb(200, 199, 204); "
-                                                  "border-radius: 4px; padding: 0 6px; background: white; }"));
+        m_textField->setStyleSheet(
+            QStringLiteral("QLineEdit { border: 1px solid rgb(200, 199, 204); "
+                           "border-radius: 4px; padding: 0 6px; background: white; }"));
         m_textField->show();
     }
     m_textField->setEchoMode(style == Style::SecureTextInput ? QLineEdit::Password : QLineEdit::Normal);
     placeBox();
 }
 
-QLineEdit *AlertView::textFieldAtIndex(int index) const { return index == 0 ? m_textField : nullptr; }
+QLineEdit *AlertView::textFieldAtIndex(int index) const
+{
+    return index == 0 ? m_textField : nullptr;
+}
 
-QWidget *AlertView::buttonViewAtIndex(int buttonIndex) const { return m_buttons.value(buttonIndex); }
+QWidget *AlertView::buttonViewAtIndex(int buttonIndex) const
+{
+    return m_buttons.value(buttonIndex);
+}
 
 void AlertView::show()
 {
@@ -259,7 +283,10 @@ void AlertView::rebuildButtons()
     placeBox();
 }
 
-void AlertView::layoutSubviews() { placeBox(); }
+void AlertView::layoutSubviews()
+{
+    placeBox();
+}
 
 void AlertView::placeBox()
 {
@@ -302,8 +329,8 @@ void AlertView::placeBox()
         m_buttons.at(0)->setFrame(QRectF(0, y, half, kButtonHeight));
         m_buttons.at(1)->setFrame(QRectF(half, y, kBoxWidth - half, kButtonHeight));
         if (m_hairlines.size() == 2) {
-            m_hairlines.at(0)->setFrame(QRectF(0, y, kBoxWidth, 0.5));
-            m_hairlines.at(1)->setFrame(QRectF(half - 0.25, y, 0.5, kButtonHeight));
+            m_hairlines.at(0)->setFrame(QRectF(0, y, kBoxWidth, kHairline));
+            m_hairlines.at(1)->setFrame(QRectF(half - kHairline / 2, y, kHairline, kButtonHeight));
         }
     } else {
         // Other buttons first, the cancel button at the bottom.
@@ -314,15 +341,16 @@ void AlertView::placeBox()
         if (m_cancelButtonIndex >= 0 && m_cancelButtonIndex < count)
             order << m_cancelButtonIndex;
         for (int row = 0; row < order.size() && order.at(row) < m_buttons.size(); ++row) {
-            m_buttons.at(order.at(row))->setFrame(QRectF(0, y + row * kButtonHeight, kBoxWidth, kButtonHeight));
+            m_buttons.at(order.at(row))
+                ->setFrame(QRectF(0, y + row * kButtonHeight, kBoxWidth, kButtonHeight));
             if (row < m_hairlines.size())
-                m_hairlines.at(row)->setFrame(QRectF(0, y + row * kButtonHeight, kBoxWidth, 0.5));
+                m_hairlines.at(row)->setFrame(QRectF(0, y + row * kButtonHeight, kBoxWidth, kHairline));
         }
     }
     for (View *line : std::as_const(m_hairlines))
         line->raise();
-    m_box->setFrame(QRectF((width() - kBoxWidth) / 2, qMax(kMargin, (areaHeight - boxHeight) / 2), kBoxWidth,
-                           boxHeight));
+    m_box->setFrame(
+        QRectF((width() - kBoxWidth) / 2, qMax(kMargin, (areaHeight - boxHeight) / 2), kBoxWidth, boxHeight));
 }
 
 void AlertView::mousePressEvent(QMouseEvent *event)
@@ -372,19 +400,21 @@ void AlertView::close(int buttonIndex, bool animated)
     if (m_textField && m_textField->hasFocus())
         m_textField->clearFocus();
     QPointer<AlertView> self(this);
-    Animation::animate(animated ? kFadeSeconds : 0, [this] { setAlpha(0); }, [self, buttonIndex](bool) {
-        if (!self)
-            return;
-        self->QWidget::hide();
-        self->m_shown = false;
-        if (alertOnScreen() == self)
-            alertOnScreen() = nullptr;
-        if (self->m_delegate)
-            self->m_delegate->alertViewDidDismissWithButtonIndex(self, buttonIndex);
-        if (self)
-            self->deleteLater();
-        showNext();
-    });
+    Animation::animate(
+        animated ? kFadeSeconds : 0, [this] { setAlpha(0); },
+        [self, buttonIndex](bool) {
+            if (!self)
+                return;
+            self->QWidget::hide();
+            self->m_shown = false;
+            if (alertOnScreen() == self)
+                alertOnScreen() = nullptr;
+            if (self->m_delegate)
+                self->m_delegate->alertViewDidDismissWithButtonIndex(self, buttonIndex);
+            if (self)
+                self->deleteLater();
+            showNext();
+        });
 }
 
 } // namespace platform::ui

@@ -40,8 +40,9 @@ public:
     static constexpr qreal kButtonHeight = 44;
 
     // An alert owned by the key window, ready to be configured and shown.
-    static AlertView *create(const QString &title, const QString &message, AlertViewDelegate *delegate = nullptr,
-                             const QString &cancelButtonTitle = {}, const QStringList &otherButtonTitles = {});
+    static AlertView *create(const QString &title, const QString &message,
+                             AlertViewDelegate *delegate = nullptr, const QString &cancelButtonTitle = {},
+                             const QStringList &otherButtonTitles = {});
     AlertView(const QString &title, const QString &message, AlertViewDelegate *delegate = nullptr,
               const QString &cancelButtonTitle = {}, const QStringList &otherButtonTitles = {},
               QWidget *parent = nullptr);

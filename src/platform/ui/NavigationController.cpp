@@ -14,7 +14,8 @@ namespace platform::ui {
 namespace {
 bool isOnScreen(ViewController::AppearanceState state)
 {
-    return state == ViewController::AppearanceState::Appearing || state == ViewController::AppearanceState::Appeared;
+    return state == ViewController::AppearanceState::Appearing ||
+           state == ViewController::AppearanceState::Appeared;
 }
 } // namespace
 
@@ -29,8 +30,9 @@ NavigationController::~NavigationController() = default;
 
 bool NavigationController::canTakeIn(ViewController *controller) const
 {
-    if (!controller || controller == this || controller->parentViewController()
-        || controller->presentingViewController() || controller->isAncestorOf(const_cast<NavigationController *>(this)))
+    if (!controller || controller == this || controller->parentViewController() ||
+        controller->presentingViewController() ||
+        controller->isAncestorOf(const_cast<NavigationController *>(this)))
         return false;
     Window *window = controller->window();
     return !(window && window->rootViewController() == controller);
@@ -52,18 +54,23 @@ ViewController *NavigationController::visibleViewController() const
     return visible;
 }
 
-void NavigationController::addChildViewController(ViewController *child) { pushViewController(child, false); }
+void NavigationController::addChildViewController(ViewController *child)
+{
+    pushViewController(child, false);
+}
 
 void NavigationController::pushViewController(ViewController *controller, bool animated)
 {
     if (!canTakeIn(controller)) {
-        qWarning("NavigationController::pushViewController: the controller is missing or already shown elsewhere");
+        qWarning(
+            "NavigationController::pushViewController: the controller is missing or already shown elsewhere");
         return;
     }
     m_transition.finishNow();
     ViewController *from = topViewController();
     adoptChild(controller);
-    connect(controller, &ViewController::titleChanged, this, &NavigationController::updateBar, Qt::UniqueConnection);
+    connect(controller, &ViewController::titleChanged, this, &NavigationController::updateBar,
+            Qt::UniqueConnection);
     if (!isViewLoaded())
         return;
     transition(from, controller, Direction::Forward, animated, {});
@@ -122,8 +129,10 @@ void NavigationController::setViewControllers(const QList<ViewController *> &con
     const QList<ViewController *> old = viewControllers();
     QSet<ViewController *> seen;
     for (ViewController *controller : controllers) {
-        if (!controller || seen.contains(controller) || (!old.contains(controller) && !canTakeIn(controller))) {
-            qWarning("NavigationController::setViewControllers: a controller is missing, repeated or shown elsewhere");
+        if (!controller || seen.contains(controller) ||
+            (!old.contains(controller) && !canTakeIn(controller))) {
+            qWarning("NavigationController::setViewControllers: a controller is missing, repeated or shown "
+                     "elsewhere");
             return;
         }
         seen.insert(controller);
@@ -153,7 +162,8 @@ void NavigationController::setViewControllers(const QList<ViewController *> &con
         updateBar();
         return;
     }
-    transition(oldTop, newTop, old.contains(newTop) ? Direction::Back : Direction::Forward, animated, leaving);
+    transition(oldTop, newTop, old.contains(newTop) ? Direction::Back : Direction::Forward, animated,
+               leaving);
 }
 
 void NavigationController::removeChildViewController(ViewController *child)
@@ -176,12 +186,13 @@ QList<ViewController *> NavigationController::childrenForAppearanceForwarding() 
     return {top};
 }
 
-void NavigationController::transition(ViewController *from, ViewController *to, Direction direction, bool animated,
-                                      const QList<QPointer<ViewController>> &leaving)
+void NavigationController::transition(ViewController *from, ViewController *to, Direction direction,
+                                      bool animated, const QList<QPointer<ViewController>> &leaving)
 {
     View *container = view();
     const bool onScreen = isOnScreen(appearanceState());
-    const bool slides = animated && onScreen && from && to && container->isVisible() && Animation::isEnabled();
+    const bool slides =
+        animated && onScreen && from && to && container->isVisible() && Animation::isEnabled();
     const QRectF bounds = container->bounds();
     const qreal width = bounds.width();
     const bool forward = direction == Direction::Forward;
@@ -248,7 +259,7 @@ void NavigationController::loadView()
     m_bar = new View(QRectF(0, 0, width, kBarHeight));
     m_bar->setBackgroundColor(rgb(248, 248, 248));
     m_bar->setAutoresizingMask(View::FlexibleWidth);
-    auto *hairline = new View(QRectF(0, kBarHeight - 0.5, width, 0.5));
+    auto *hairline = new View(QRectF(0, kBarHeight - 1, width, 1));
     hairline->setBackgroundColor(rgb(204, 204, 204));
     hairline->setAutoresizingMask(View::FlexibleWidth);
     m_bar->addSubview(hairline);
@@ -290,7 +301,10 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool)
         m_bar->setVisible(!hidden);
 }
 
-View *NavigationController::navigationBar() const { return m_bar; }
+View *NavigationController::navigationBar() const
+{
+    return m_bar;
+}
 
 void NavigationController::updateBar()
 {

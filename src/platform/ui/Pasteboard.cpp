@@ -12,9 +12,15 @@ Pasteboard &Pasteboard::general()
     return pasteboard;
 }
 
-QString Pasteboard::string() const { return QGuiApplication::clipboard()->text(); }
+QString Pasteboard::string() const
+{
+    return QGuiApplication::clipboard()->text();
+}
 
-void Pasteboard::setString(const QString &text) { QGuiApplication::clipboard()->setText(text); }
+void Pasteboard::setString(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
 
 bool Pasteboard::hasStrings() const
 {
@@ -22,9 +28,15 @@ bool Pasteboard::hasStrings() const
     return data && data->hasText() && !data->text().isEmpty();
 }
 
-QImage Pasteboard::image() const { return QGuiApplication::clipboard()->image(); }
+QImage Pasteboard::image() const
+{
+    return QGuiApplication::clipboard()->image();
+}
 
-void Pasteboard::setImage(const QImage &image) { QGuiApplication::clipboard()->setImage(image); }
+void Pasteboard::setImage(const QImage &image)
+{
+    QGuiApplication::clipboard()->setImage(image);
+}
 
 bool Pasteboard::hasImages() const
 {

@@ -44,6 +44,9 @@ void PendingTransition::finishNow()
         run();
 }
 
-bool PendingTransition::isRunning() const { return m_finish && *m_finish; }
+bool PendingTransition::isRunning() const
+{
+    return m_finish && *m_finish;
+}
 
 } // namespace platform::ui::internal

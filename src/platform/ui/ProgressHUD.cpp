@@ -41,7 +41,10 @@ ProgressHUD::ProgressHUD(QWidget *host)
     }
 }
 
-ProgressHUD::~ProgressHUD() { Scheduler::instance().cancelAll(this); }
+ProgressHUD::~ProgressHUD()
+{
+    Scheduler::instance().cancelAll(this);
+}
 
 ProgressHUD *ProgressHUD::showOn(QWidget *host, const QString &text, bool animated)
 {
@@ -79,7 +82,10 @@ void ProgressHUD::setMode(Mode mode)
     placeBox();
 }
 
-QString ProgressHUD::text() const { return m_label->text(); }
+QString ProgressHUD::text() const
+{
+    return m_label->text();
+}
 
 void ProgressHUD::setText(const QString &text)
 {
@@ -115,14 +121,16 @@ void ProgressHUD::hide(bool animated)
     m_hiding = true;
     Scheduler::instance().cancelAll(this);
     QPointer<ProgressHUD> self(this);
-    Animation::animate(animated && m_shown ? kFadeSeconds : 0, [this] { setAlpha(0); }, [self](bool) {
-        if (!self)
-            return;
-        // Out of the host at once; deleted by the event loop.
-        self->QWidget::hide();
-        self->setParent(nullptr);
-        self->deleteLater();
-    });
+    Animation::animate(
+        animated && m_shown ? kFadeSeconds : 0, [this] { setAlpha(0); },
+        [self](bool) {
+            if (!self)
+                return;
+            // Out of the host at once; deleted by the event loop.
+            self->QWidget::hide();
+            self->setParent(nullptr);
+            self->deleteLater();
+        });
 }
 
 void ProgressHUD::hideAfterDelay(double seconds)
@@ -131,7 +139,10 @@ void ProgressHUD::hideAfterDelay(double seconds)
     Scheduler::instance().after(this, qint64(seconds * 1000), [this] { hide(true); });
 }
 
-void ProgressHUD::layoutSubviews() { placeBox(); }
+void ProgressHUD::layoutSubviews()
+{
+    placeBox();
+}
 
 void ProgressHUD::placeBox()
 {

@@ -26,7 +26,10 @@ void SpinnerView::setColor(const QColor &color)
     update();
 }
 
-bool SpinnerView::isSpinning() const { return m_timer->isActive(); }
+bool SpinnerView::isSpinning() const
+{
+    return m_timer->isActive();
+}
 
 void SpinnerView::showEvent(QShowEvent *event)
 {

@@ -27,7 +27,8 @@ QColor StatusBarNotice::colorForStyle(Style style)
     return style == Style::Error ? rgb(231, 76, 60) : rgb(32, 194, 219);
 }
 
-StatusBarNotice *StatusBarNotice::showMessage(const QString &text, double durationSeconds, Style style, Size size)
+StatusBarNotice *StatusBarNotice::showMessage(const QString &text, double durationSeconds, Style style,
+                                              Size size)
 {
     Window *window = Window::keyWindow();
     if (!window)
@@ -43,9 +44,8 @@ StatusBarNotice *StatusBarNotice::showMessage(const QString &text, double durati
     notice->setFrame(QRectF(0, -height, window->width(), height));
     window->addOverlay(notice);
     notice->QWidget::show();
-    Animation::animate(kSlideSeconds, [notice, height, window] {
-        notice->setFrame(QRectF(0, 0, window->width(), height));
-    });
+    Animation::animate(kSlideSeconds,
+                       [notice, height, window] { notice->setFrame(QRectF(0, 0, window->width(), height)); });
     Scheduler::instance().after(notice, qint64(durationSeconds * 1000), [notice] { notice->dismiss(true); });
     return notice;
 }
@@ -70,9 +70,15 @@ StatusBarNotice::StatusBarNotice(const QString &text, Style style, Size size, QW
     addSubview(m_label);
 }
 
-StatusBarNotice::~StatusBarNotice() { Scheduler::instance().cancelAll(this); }
+StatusBarNotice::~StatusBarNotice()
+{
+    Scheduler::instance().cancelAll(this);
+}
 
-QString StatusBarNotice::text() const { return m_label->text(); }
+QString StatusBarNotice::text() const
+{
+    return m_label->text();
+}
 
 void StatusBarNotice::layoutSubviews()
 {
@@ -96,7 +102,10 @@ void StatusBarNotice::dismiss(bool animated)
         });
 }
 
-void StatusBarNotice::mousePressEvent(QMouseEvent *event) { event->accept(); }
+void StatusBarNotice::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
 
 void StatusBarNotice::mouseReleaseEvent(QMouseEvent *event)
 {

@@ -24,8 +24,8 @@ public:
     static constexpr double kSlideSeconds = 0.25;
 
     // Shows `text` in the key window for `durationSeconds` (on the app's clock); none without a window.
-    static StatusBarNotice *showMessage(const QString &text, double durationSeconds, Style style = Style::Plain,
-                                        Size size = Size::StatusBar);
+    static StatusBarNotice *showMessage(const QString &text, double durationSeconds,
+                                        Style style = Style::Plain, Size size = Size::StatusBar);
     // The notice up now (not yet sliding away), if any.
     static StatusBarNotice *current();
 

@@ -15,7 +15,10 @@ StatusBarStrip::StatusBarStrip(QWidget *parent) : View(parent)
     scheduleTick();
 }
 
-StatusBarStrip::~StatusBarStrip() { Scheduler::instance().cancelAll(this); }
+StatusBarStrip::~StatusBarStrip()
+{
+    Scheduler::instance().cancelAll(this);
+}
 
 void StatusBarStrip::setStyle(ViewController::StatusBarStyle style)
 {
@@ -25,7 +28,10 @@ void StatusBarStrip::setStyle(ViewController::StatusBarStyle style)
     update();
 }
 
-QString StatusBarStrip::timeText() const { return Clock::now().toString(QStringLiteral("H:mm")); }
+QString StatusBarStrip::timeText() const
+{
+    return Clock::now().toString(QStringLiteral("H:mm"));
+}
 
 void StatusBarStrip::scheduleTick()
 {
@@ -42,7 +48,8 @@ void StatusBarStrip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor ink = m_style == ViewController::StatusBarStyle::LightContent ? QColor(Qt::white) : QColor(Qt::black);
+    const QColor ink =
+        m_style == ViewController::StatusBarStyle::LightContent ? QColor(Qt::white) : QColor(Qt::black);
     const qreal w = width();
     const qreal h = height();
 
@@ -68,7 +75,8 @@ void StatusBarStrip::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(body.right() + 0.5, h / 2 - 2, 1.5, 4), 0.7, 0.7);
     painter.setPen(ink);
     painter.setFont(Label::systemFont(12));
-    painter.drawText(QRectF(0, 0, body.left() - 3, h), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("100%"));
+    painter.drawText(QRectF(0, 0, body.left() - 3, h), Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("100%"));
 }
 
 } // namespace platform::ui::internal

@@ -17,14 +17,35 @@ TappableView::TappableView(const QString &title, QWidget *parent)
     addSubview(m_label);
 }
 
-QString TappableView::title() const { return m_label->text(); }
-void TappableView::setTitle(const QString &title) { m_label->setText(title); }
-void TappableView::setTitleFont(const QFont &font) { m_label->setFont(font); }
-QFont TappableView::titleFont() const { return m_label->font(); }
-void TappableView::setTitleColor(const QColor &color) { m_label->setTextColor(color); }
-QColor TappableView::titleColor() const { return m_label->textColor(); }
+QString TappableView::title() const
+{
+    return m_label->text();
+}
+void TappableView::setTitle(const QString &title)
+{
+    m_label->setText(title);
+}
+void TappableView::setTitleFont(const QFont &font)
+{
+    m_label->setFont(font);
+}
+QFont TappableView::titleFont() const
+{
+    return m_label->font();
+}
+void TappableView::setTitleColor(const QColor &color)
+{
+    m_label->setTextColor(color);
+}
+QColor TappableView::titleColor() const
+{
+    return m_label->textColor();
+}
 
-void TappableView::layoutSubviews() { m_label->setFrame(bounds().adjusted(8, 0, -8, 0)); }
+void TappableView::layoutSubviews()
+{
+    m_label->setFrame(bounds().adjusted(8, 0, -8, 0));
+}
 
 void TappableView::paintEvent(QPaintEvent *event)
 {
@@ -44,7 +65,10 @@ void TappableView::mousePressEvent(QMouseEvent *event)
     setHighlighted(true);
 }
 
-void TappableView::mouseMoveEvent(QMouseEvent *event) { setHighlighted(rect().contains(event->position().toPoint())); }
+void TappableView::mouseMoveEvent(QMouseEvent *event)
+{
+    setHighlighted(rect().contains(event->position().toPoint()));
+}
 
 void TappableView::mouseReleaseEvent(QMouseEvent *event)
 {

@@ -18,7 +18,8 @@ constexpr int kMaxViewOwnerDepth = 16;
 
 bool isOnScreen(ViewController::AppearanceState state)
 {
-    return state == ViewController::AppearanceState::Appearing || state == ViewController::AppearanceState::Appeared;
+    return state == ViewController::AppearanceState::Appearing ||
+           state == ViewController::AppearanceState::Appeared;
 }
 } // namespace
 
@@ -49,9 +50,18 @@ View *ViewController::view()
     return m_view;
 }
 
-bool ViewController::isViewLoaded() const { return m_view != nullptr; }
-View *ViewController::viewIfLoaded() const { return m_view; }
-void ViewController::loadViewIfNeeded() { view(); }
+bool ViewController::isViewLoaded() const
+{
+    return m_view != nullptr;
+}
+View *ViewController::viewIfLoaded() const
+{
+    return m_view;
+}
+void ViewController::loadViewIfNeeded()
+{
+    view();
+}
 
 void ViewController::loadView()
 {
@@ -93,7 +103,10 @@ NavigationController *ViewController::navigationController() const
     return nullptr;
 }
 
-ViewController *ViewController::parentViewController() const { return m_parent; }
+ViewController *ViewController::parentViewController() const
+{
+    return m_parent;
+}
 
 QList<ViewController *> ViewController::childViewControllers() const
 {
@@ -271,7 +284,10 @@ ViewController *ViewController::ownerOfView(const QWidget *view)
     return view ? qobject_cast<ViewController *>(view->property(kOwnerProperty).value<QObject *>()) : nullptr;
 }
 
-Window *ViewController::window() const { return hostWindow(); }
+Window *ViewController::window() const
+{
+    return hostWindow();
+}
 
 bool ViewController::isAncestorOf(const QObject *object) const
 {
@@ -281,9 +297,15 @@ bool ViewController::isAncestorOf(const QObject *object) const
     return false;
 }
 
-ViewController *ViewController::presentedViewController() const { return presentationAnchor()->m_presented; }
+ViewController *ViewController::presentedViewController() const
+{
+    return presentationAnchor()->m_presented;
+}
 
-ViewController *ViewController::presentingViewController() const { return presentationRoot()->m_presenting; }
+ViewController *ViewController::presentingViewController() const
+{
+    return presentationRoot()->m_presenting;
+}
 
 void ViewController::detachView(QWidget *view)
 {
@@ -296,8 +318,8 @@ void ViewController::detachView(QWidget *view)
 void ViewController::presentViewController(ViewController *controller, bool animated,
                                            std::function<void()> completion)
 {
-    if (!controller || controller == this || controller->m_parent || controller->m_presenting
-        || controller->m_window || controller->isAncestorOf(this)) {
+    if (!controller || controller == this || controller->m_parent || controller->m_presenting ||
+        controller->m_window || controller->isAncestorOf(this)) {
         qWarning("ViewController::presentViewController: the controller is already shown elsewhere");
         return;
     }
@@ -341,7 +363,8 @@ void ViewController::presentViewController(ViewController *controller, bool anim
                 presented->endAppearanceTransition();
             if (onScreen)
                 presenter->endAppearanceTransition();
-            // A full-window screen hides its presenter; the presenter's view leaves the window until dismissal.
+            // A full-window screen hides its presenter; the presenter's view leaves the window until
+            // dismissal.
             if (guardedWindow && presented && presenter->m_presented == presented)
                 detachView(presenter->m_view);
             if (guardedWindow)

@@ -58,7 +58,8 @@ public:
     // to the outermost container of this controller; when that already presents a screen, the new one
     // goes over the topmost screen presented. The presenter owns the presented controller until it is
     // dismissed; the completion runs when the presented screen is in place.
-    void presentViewController(ViewController *controller, bool animated, std::function<void()> completion = {});
+    void presentViewController(ViewController *controller, bool animated,
+                               std::function<void()> completion = {});
     // Called on a presenter, dismisses what it presents (and anything presented over that); called on a
     // presented screen (or a screen inside one) that presents nothing, dismisses that screen. The
     // completion runs once the presenter is back (at once when there was nothing to dismiss).

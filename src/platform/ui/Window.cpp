@@ -16,8 +16,8 @@ QPointer<Window> &keyWindowSlot()
 
 ViewController *topmostPresented(ViewController *controller)
 {
-    while (controller && controller->presentedViewController()
-           && controller->presentedViewController() != controller)
+    while (controller && controller->presentedViewController() &&
+           controller->presentedViewController() != controller)
         controller = controller->presentedViewController();
     return controller;
 }
@@ -47,7 +47,10 @@ void Window::setScreenSize(const QSizeF &size)
     setFrame(QRectF(frame().topLeft(), size));
 }
 
-void Window::layoutSubviews() { m_statusBar->setFrame(QRectF(0, 0, width(), kStatusBarHeight)); }
+void Window::layoutSubviews()
+{
+    m_statusBar->setFrame(QRectF(0, 0, width(), kStatusBarHeight));
+}
 
 void Window::setRootViewController(ViewController *controller)
 {
@@ -104,9 +107,15 @@ void Window::makeKeyAndVisible()
     updateStatusBarAppearance();
 }
 
-bool Window::isKeyWindow() const { return keyWindowSlot() == this; }
+bool Window::isKeyWindow() const
+{
+    return keyWindowSlot() == this;
+}
 
-Window *Window::keyWindow() { return keyWindowSlot(); }
+Window *Window::keyWindow()
+{
+    return keyWindowSlot();
+}
 
 void Window::addOverlay(QWidget *view)
 {
@@ -203,6 +212,9 @@ void Window::updateStatusBarAppearance()
     m_statusBar->setVisible(!isStatusBarHidden());
 }
 
-View *Window::statusBarView() const { return m_statusBar; }
+View *Window::statusBarView() const
+{
+    return m_statusBar;
+}
 
 } // namespace platform::ui

@@ -51,9 +51,14 @@ struct ButtonCase
     const char *name;
     QString cancel;
     QStringList others;
-    QString pressed;     // the title of the button pressed
+    QString pressed; // the title of the button pressed
     int expectedIndex;
 };
+
+void PrintTo(const ButtonCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class AlertButtonTest : public AlertFixture, public ::testing::WithParamInterface<ButtonCase>
 {
@@ -68,8 +73,8 @@ TEST_P(AlertButtonTest, TapAnswersTheButtonsIndex)
 {
     const ButtonCase &c = GetParam();
     RecordingDelegate delegate;
-    AlertView *alert = AlertView::create(QStringLiteral("系统公告"), QStringLiteral("今天放假"), &delegate, c.cancel,
-                                         c.others);
+    AlertView *alert = AlertView::create(QStringLiteral("系统公告"), QStringLiteral("今天放假"), &delegate,
+                                         c.cancel, c.others);
     QList<int> answers;
     alert->setCallback([&](int index) { answers << index; });
     alert->show();
@@ -96,16 +101,22 @@ TEST_P(AlertButtonTest, TapAnswersTheButtonsIndex)
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, AlertButtonTest,
-    ::testing::Values(ButtonCase{"cancel only", QStringLiteral("确定"), {}, QStringLiteral("确定"), 0},
-                      ButtonCase{"cancel and one", QStringLiteral("取消"), {QStringLiteral("提交")},
-                                 QStringLiteral("提交"), 1},
-                      ButtonCase{"cancel of two", QStringLiteral("取消"), {QStringLiteral("提交")},
-                                 QStringLiteral("取消"), 0},
-                      ButtonCase{"no cancel", QString(), {QStringLiteral("拍照"), QStringLiteral("相册")},
-                                 QStringLiteral("拍照"), 0},
-                      ButtonCase{"third in a column", QStringLiteral("取消"),
-                                 {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")},
-                                 QStringLiteral("三"), 3}),
+    ::testing::Values(
+        ButtonCase{"cancel only", QStringLiteral("确定"), {}, QStringLiteral("确定"), 0},
+        ButtonCase{
+            "cancel and one", QStringLiteral("取消"), {QStringLiteral("提交")}, QStringLiteral("提交"), 1},
+        ButtonCase{
+            "cancel of two", QStringLiteral("取消"), {QStringLiteral("提交")}, QStringLiteral("取消"), 0},
+        ButtonCase{"no cancel",
+                   QString(),
+                   {QStringLiteral("拍照"), QStringLiteral("相册")},
+                   QStringLiteral("拍照"),
+                   0},
+        ButtonCase{"third in a column",
+                   QStringLiteral("取消"),
+                   {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")},
+                   QStringLiteral("三"),
+                   3}),
     [](const auto &info) { return "case" + std::to_string(info.index); });
 
 // Alerts wait in line: the second shows only when the first has closed, and an alert closed by code
@@ -140,7 +151,8 @@ TEST_F(AlertFixture, AlertsQueueAndCodeDismissalIsNoPress)
 TEST_F(AlertFixture, SurvivesItsDelegateAndItsWindow)
 {
     auto delegate = std::make_unique<RecordingDelegate>();
-    AlertView *alert = AlertView::create(QString(), QStringLiteral("一"), delegate.get(), QStringLiteral("确定"));
+    AlertView *alert =
+        AlertView::create(QString(), QStringLiteral("一"), delegate.get(), QStringLiteral("确定"));
     alert->show();
     delegate.reset();
     EXPECT_EQ(alert->delegate(), nullptr);

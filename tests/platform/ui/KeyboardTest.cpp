@@ -31,11 +31,10 @@ protected:
         button->setGeometry(10, 200, 100, 30);
         window->makeKeyAndVisible();
         auto &center = NotificationCenter::defaultCenter();
-        for (const char *name : {platform::ui::kKeyboardWillShowNotification,
-                                 platform::ui::kKeyboardWillHideNotification})
-            center.addObserver(this, QString::fromLatin1(name), [this](const platform::Notification &note) {
-                posted << note;
-            });
+        for (const char *name :
+             {platform::ui::kKeyboardWillShowNotification, platform::ui::kKeyboardWillHideNotification})
+            center.addObserver(this, QString::fromLatin1(name),
+                               [this](const platform::Notification &note) { posted << note; });
     }
     void TearDown() override
     {
@@ -45,7 +44,9 @@ protected:
     }
     QRectF endFrame(int i) const
     {
-        return posted.at(i).userInfo.value(QString::fromLatin1(platform::ui::kKeyboardFrameEndUserInfoKey)).toRectF();
+        return posted.at(i)
+            .userInfo.value(QString::fromLatin1(platform::ui::kKeyboardFrameEndUserInfoKey))
+            .toRectF();
     }
     std::unique_ptr<Window> window;
     QLineEdit *field = nullptr;
@@ -53,8 +54,9 @@ protected:
     QList<platform::Notification> posted;
 };
 
-// Showing the window raises nothing by itself; a text field taking the focus raises the keyboard at the bottom of the window; focus moving to a
-// button lets it fall. Bars that follow the keyboard read the end frame and the duration.
+// Showing the window raises nothing by itself; a text field taking the focus raises the keyboard at the
+// bottom of the window; focus moving to a button lets it fall. Bars that follow the keyboard read the end
+// frame and the duration.
 TEST_F(KeyboardTest, FocusOnTextInputRaisesTheKeyboard)
 {
     support::pumpEvents();
@@ -65,10 +67,14 @@ TEST_F(KeyboardTest, FocusOnTextInputRaisesTheKeyboard)
     ASSERT_EQ(posted.size(), 1);
     EXPECT_EQ(posted.at(0).name, QString::fromLatin1(platform::ui::kKeyboardWillShowNotification));
     EXPECT_EQ(endFrame(0), QRectF(0, 667 - 216, 375, 216));
-    EXPECT_EQ(posted.at(0).userInfo.value(QString::fromLatin1(platform::ui::kKeyboardFrameBeginUserInfoKey)).toRectF(),
+    EXPECT_EQ(posted.at(0)
+                  .userInfo.value(QString::fromLatin1(platform::ui::kKeyboardFrameBeginUserInfoKey))
+                  .toRectF(),
               QRectF(0, 667, 375, 216));
     EXPECT_DOUBLE_EQ(
-        posted.at(0).userInfo.value(QString::fromLatin1(platform::ui::kKeyboardAnimationDurationUserInfoKey)).toDouble(),
+        posted.at(0)
+            .userInfo.value(QString::fromLatin1(platform::ui::kKeyboardAnimationDurationUserInfoKey))
+            .toDouble(),
         0.25);
     EXPECT_TRUE(window->keyboard()->isVisible());
     EXPECT_EQ(window->keyboard()->textInput(), field);

@@ -35,8 +35,8 @@ protected:
 // one goes after its own duration on the app's clock, not the older one's.
 TEST_F(StatusBarNoticeTest, NewerNoticeReplacesTheOlderAndLeavesAfterItsDuration)
 {
-    QPointer<StatusBarNotice> first = StatusBarNotice::showMessage(QStringLiteral("网络连接失败，请稍后再试"), 1.5,
-                                                                   StatusBarNotice::Style::Error);
+    QPointer<StatusBarNotice> first = StatusBarNotice::showMessage(QStringLiteral("网络连接失败，请稍后再试"),
+                                                                   1.5, StatusBarNotice::Style::Error);
     ASSERT_TRUE(first);
     EXPECT_EQ(StatusBarNotice::current(), first);
     EXPECT_EQ(first->frame(), QRectF(0, 0, 375, 20));
@@ -44,9 +44,9 @@ TEST_F(StatusBarNoticeTest, NewerNoticeReplacesTheOlderAndLeavesAfterItsDuration
     EXPECT_EQ(window->overlays().last(), first.data());
 
     advance(1000);
-    QPointer<StatusBarNotice> second = StatusBarNotice::showMessage(QStringLiteral("提交失败，请检查网络连接！"), 1.5,
-                                                                    StatusBarNotice::Style::Plain,
-                                                                    StatusBarNotice::Size::NavigationBar);
+    QPointer<StatusBarNotice> second =
+        StatusBarNotice::showMessage(QStringLiteral("提交失败，请检查网络连接！"), 1.5,
+                                     StatusBarNotice::Style::Plain, StatusBarNotice::Size::NavigationBar);
     EXPECT_EQ(StatusBarNotice::current(), second);
     EXPECT_EQ(second->frame(), QRectF(0, 0, 375, 64));
     support::pumpEvents();

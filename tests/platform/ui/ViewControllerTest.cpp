@@ -34,12 +34,24 @@ struct ScreenChangeCase
     QStringList expected; // the whole log of the change, deletions included
 };
 
-class ScreenChangeTest : public support::AppHomeFixture, public ::testing::WithParamInterface<ScreenChangeCase>
+void PrintTo(const ScreenChangeCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ScreenChangeTest : public support::AppHomeFixture,
+                         public ::testing::WithParamInterface<ScreenChangeCase>
 {
 };
 
-void pushB(ScreenScene &s) { s.nav->pushViewController(s.make(QStringLiteral("B")), false); }
-void presentP(ScreenScene &s) { s.nav->presentViewController(s.make(QStringLiteral("P")), false); }
+void pushB(ScreenScene &s)
+{
+    s.nav->pushViewController(s.make(QStringLiteral("B")), false);
+}
+void presentP(ScreenScene &s)
+{
+    s.nav->presentViewController(s.make(QStringLiteral("P")), false);
+}
 
 } // namespace
 
@@ -63,55 +75,70 @@ TEST_P(ScreenChangeTest, RunsAppearanceStepsInOrderAndDeletesLeaversAfterwards)
 INSTANTIATE_TEST_SUITE_P(
     Changes, ScreenChangeTest,
     ::testing::Values(
-        ScreenChangeCase{"push", nullptr,
+        ScreenChangeCase{"push",
+                         nullptr,
                          [](ScreenScene &s) { s.nav->pushViewController(s.make(QStringLiteral("B")), true); },
                          {"B load", "A willDisappear", "B willAppear", "A didDisappear", "B didAppear"}},
-        ScreenChangeCase{"pop", pushB, [](ScreenScene &s) { s.nav->popViewControllerAnimated(true); },
-                         {"B willDisappear", "A willAppear", "B didDisappear", "A didAppear", "B deleted"}},
-        ScreenChangeCase{"pop to root passes over the middle",
-                         [](ScreenScene &s) {
-                             pushB(s);
-                             s.nav->pushViewController(s.make(QStringLiteral("C")), false);
-                         },
-                         [](ScreenScene &s) { s.nav->popToRootViewControllerAnimated(true); },
-                         {"C willDisappear", "A willAppear", "C didDisappear", "A didAppear", "B deleted",
-                          "C deleted"}},
-        ScreenChangeCase{"replace the stack",
+        ScreenChangeCase{"pop",
                          pushB,
-                         [](ScreenScene &s) {
-                             s.nav->setViewControllers({s.at(QStringLiteral("A")), s.make(QStringLiteral("C"))}, true);
-                         },
-                         {"C load", "B willDisappear", "C willAppear", "B didDisappear", "C didAppear", "B deleted"}},
-        ScreenChangeCase{"present", nullptr, presentP,
+                         [](ScreenScene &s) { s.nav->popViewControllerAnimated(true); },
+                         {"B willDisappear", "A willAppear", "B didDisappear", "A didAppear", "B deleted"}},
+        ScreenChangeCase{
+            "pop to root passes over the middle",
+            [](ScreenScene &s) {
+                pushB(s);
+                s.nav->pushViewController(s.make(QStringLiteral("C")), false);
+            },
+            [](ScreenScene &s) { s.nav->popToRootViewControllerAnimated(true); },
+            {"C willDisappear", "A willAppear", "C didDisappear", "A didAppear", "B deleted", "C deleted"}},
+        ScreenChangeCase{
+            "replace the stack",
+            pushB,
+            [](ScreenScene &s) {
+                s.nav->setViewControllers({s.at(QStringLiteral("A")), s.make(QStringLiteral("C"))}, true);
+            },
+            {"C load", "B willDisappear", "C willAppear", "B didDisappear", "C didAppear", "B deleted"}},
+        ScreenChangeCase{"present",
+                         nullptr,
+                         presentP,
                          {"P load", "A willDisappear", "P willAppear", "P didAppear", "A didDisappear"}},
-        ScreenChangeCase{"dismiss by the presented screen", presentP,
-                         [](ScreenScene &s) { s.at(QStringLiteral("P"))->dismissViewControllerAnimated(true); },
-                         {"P willDisappear", "A willAppear", "A didAppear", "P didDisappear", "P deleted"}},
-        ScreenChangeCase{"dismiss by a screen of the presenting stack", presentP,
-                         [](ScreenScene &s) { s.at(QStringLiteral("A"))->dismissViewControllerAnimated(true); },
-                         {"P willDisappear", "A willAppear", "A didAppear", "P didDisappear", "P deleted"}},
-        ScreenChangeCase{"present over a presented screen", presentP,
+        ScreenChangeCase{
+            "dismiss by the presented screen",
+            presentP,
+            [](ScreenScene &s) { s.at(QStringLiteral("P"))->dismissViewControllerAnimated(true); },
+            {"P willDisappear", "A willAppear", "A didAppear", "P didDisappear", "P deleted"}},
+        ScreenChangeCase{
+            "dismiss by a screen of the presenting stack",
+            presentP,
+            [](ScreenScene &s) { s.at(QStringLiteral("A"))->dismissViewControllerAnimated(true); },
+            {"P willDisappear", "A willAppear", "A didAppear", "P didDisappear", "P deleted"}},
+        ScreenChangeCase{
+            "present over a presented screen",
+            presentP,
+            [](ScreenScene &s) {
+                s.at(QStringLiteral("P"))->presentViewController(s.make(QStringLiteral("Q")), true);
+            },
+            {"Q load", "P willDisappear", "Q willAppear", "Q didAppear", "P didDisappear"}},
+        ScreenChangeCase{
+            "dismiss a chain from the bottom",
+            [](ScreenScene &s) {
+                presentP(s);
+                s.at(QStringLiteral("P"))->presentViewController(s.make(QStringLiteral("Q")), false);
+            },
+            [](ScreenScene &s) { s.nav->dismissViewControllerAnimated(true); },
+            {"Q willDisappear", "A willAppear", "A didAppear", "Q didDisappear", "P deleted", "Q deleted"}},
+        ScreenChangeCase{"present a navigation stack",
+                         nullptr,
                          [](ScreenScene &s) {
-                             s.at(QStringLiteral("P"))->presentViewController(s.make(QStringLiteral("Q")), true);
-                         },
-                         {"Q load", "P willDisappear", "Q willAppear", "Q didAppear", "P didDisappear"}},
-        ScreenChangeCase{"dismiss a chain from the bottom",
-                         [](ScreenScene &s) {
-                             presentP(s);
-                             s.at(QStringLiteral("P"))->presentViewController(s.make(QStringLiteral("Q")), false);
-                         },
-                         [](ScreenScene &s) { s.nav->dismissViewControllerAnimated(true); },
-                         {"Q willDisappear", "A willAppear", "A didAppear", "Q didDisappear", "P deleted",
-                          "Q deleted"}},
-        ScreenChangeCase{"present a navigation stack", nullptr,
-                         [](ScreenScene &s) {
-                             s.nav->presentViewController(new NavigationController(s.make(QStringLiteral("C"))), true);
+                             s.nav->presentViewController(
+                                 new NavigationController(s.make(QStringLiteral("C"))), true);
                          },
                          {"C load", "A willDisappear", "C willAppear", "C didAppear", "A didDisappear"}},
-        ScreenChangeCase{"replace the window's root", nullptr,
-                         [](ScreenScene &s) { s.window->setRootViewController(s.make(QStringLiteral("R"))); },
-                         {"R load", "A willDisappear", "R willAppear", "A didDisappear", "R didAppear",
-                          "A deleted"}}),
+        ScreenChangeCase{
+            "replace the window's root",
+            nullptr,
+            [](ScreenScene &s) { s.window->setRootViewController(s.make(QStringLiteral("R"))); },
+            {"R load", "A willDisappear", "R willAppear", "A didDisappear", "R didAppear", "A deleted"}}),
     [](const auto &info) { return "case" + std::to_string(info.index); });
 
 class ViewControllerTest : public support::AppHomeFixture
@@ -271,8 +298,8 @@ TEST_F(ViewControllerTest, PoppedScreenLivesUntilItsSlideEnds)
     EXPECT_EQ(scene.log, (QStringList{"B willDisappear", "A willAppear"}));
     QINDRA_PUMP_UNTIL(!b);
     platform::ui::Animation::setEnabled(false);
-    EXPECT_EQ(scene.log, (QStringList{"B willDisappear", "A willAppear", "B didDisappear", "A didAppear",
-                                      "B deleted"}));
+    EXPECT_EQ(scene.log,
+              (QStringList{"B willDisappear", "A willAppear", "B didDisappear", "A didAppear", "B deleted"}));
 }
 
 // A change asked for while a slide runs finishes the running one first, so the stack and the steps
@@ -285,8 +312,8 @@ TEST_F(ViewControllerTest, ChangeDuringASlideFinishesTheSlideFirst)
     scene.nav->pushViewController(scene.make(QStringLiteral("C")), true);
     platform::ui::Animation::setEnabled(false);
     EXPECT_EQ(scene.log.mid(scene.log.indexOf("B load")),
-              (QStringList{"B load", "A willDisappear", "B willAppear", "A didDisappear", "B didAppear", "C load",
-                           "B willDisappear", "C willAppear"}));
+              (QStringList{"B load", "A willDisappear", "B willAppear", "A didDisappear", "B didAppear",
+                           "C load", "B willDisappear", "C willAppear"}));
     EXPECT_EQ(scene.nav->topViewController(), scene.at(QStringLiteral("C")));
     QINDRA_PUMP_UNTIL(scene.log.contains("C didAppear"));
 }

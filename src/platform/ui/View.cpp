@@ -266,7 +266,8 @@ void View::removeFromSuperview()
         return;
     hide();
     setParent(nullptr);
-    deleteLater();
+    if (!m_ownedOutsideTree)
+        deleteLater();
 }
 
 void View::setNeedsLayout()

@@ -79,8 +79,11 @@ public:
     void sendSubviewToBack(QWidget *view);
     QList<QWidget *> subviews() const;
     View *superview() const;
-    // Takes the view out of its superview and deletes it later; the usual end of a view's life.
+    // Takes the view out of its superview and deletes it later; the usual end of a view's life. A view
+    // owned outside the view tree (a view controller's view) is only taken out: its owner deletes it.
     void removeFromSuperview();
+    bool isOwnedOutsideTree() const { return m_ownedOutsideTree; }
+    void setOwnedOutsideTree(bool owned) { m_ownedOutsideTree = owned; }
 
     // Lays out the subviews; runs when the size changes and after setNeedsLayout, before painting.
     virtual void layoutSubviews() {}
@@ -129,6 +132,7 @@ private:
     bool m_layoutPending = false;
     bool m_inWindow = false;
     bool m_settingGeometry = false;
+    bool m_ownedOutsideTree = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(View::AutoresizingMask)

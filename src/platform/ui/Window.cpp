@@ -1,0 +1,220 @@
+#include "platform/ui/Window.h"
+
+#include <QtGlobal>
+
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/StatusBarStrip.h"
+
+namespace platform::ui {
+
+namespace {
+QPointer<Window> &keyWindowSlot()
+{
+    static QPointer<Window> key;
+    return key;
+}
+
+ViewController *topmostPresented(ViewController *controller)
+{
+    while (controller && controller->presentedViewController() &&
+           controller->presentedViewController() != controller)
+        controller = controller->presentedViewController();
+    return controller;
+}
+} // namespace
+
+Window::Window(const QSizeF &size)
+    : View(QRectF(QPointF(0, 0), size)), m_statusBar(new internal::StatusBarStrip), m_keyboard(nullptr)
+{
+    setFixedSize(size.toSize());
+    setBackgroundColor(Qt::black);
+    m_statusBar->setFrame(QRectF(0, 0, size.width(), kStatusBarHeight));
+    m_statusBar->setAutoresizingMask(FlexibleWidth);
+    addSubview(m_statusBar);
+    m_keyboard = new Keyboard(this);
+}
+
+Window::~Window()
+{
+    // The root goes first, while its views still sit in a whole window.
+    if (m_root)
+        delete m_root.data();
+}
+
+void Window::setScreenSize(const QSizeF &size)
+{
+    setFixedSize(size.toSize());
+    setFrame(QRectF(frame().topLeft(), size));
+}
+
+void Window::layoutSubviews()
+{
+    m_statusBar->setFrame(QRectF(0, 0, width(), kStatusBarHeight));
+}
+
+void Window::setRootViewController(ViewController *controller)
+{
+    if (controller == m_root)
+        return;
+    if (controller && (controller->m_parent || controller->m_presenting || controller->m_window)) {
+        qWarning("Window::setRootViewController: the controller is already shown elsewhere");
+        return;
+    }
+    QPointer<ViewController> old = m_root;
+    m_root = controller;
+    if (controller) {
+        controller->setParent(this);
+        controller->m_window = this;
+        View *view = controller->view();
+        view->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+        view->setFrame(bounds());
+        insertContentView(view);
+    }
+    const bool shown = isVisible();
+    ViewController *leaving = topmostPresented(old);
+    if (shown && leaving)
+        leaving->beginAppearanceTransition(false, false);
+    if (shown && controller)
+        controller->beginAppearanceTransition(true, false);
+    if (leaving)
+        leaving->endAppearanceTransition();
+    if (shown && controller)
+        controller->endAppearanceTransition();
+    if (old) {
+        // The old root leaves with everything it presents.
+        for (ViewController *step = old; step; step = step->m_presented)
+            ViewController::detachView(step->m_view);
+        old->m_window = nullptr;
+        old->deleteLater();
+    }
+    updateStatusBarAppearance();
+}
+
+void Window::makeKeyAndVisible()
+{
+    keyWindowSlot() = this;
+    // On activation Qt would hand the focus to the first text field and raise the keyboard; on a phone
+    // the keyboard waits for a tap. The window itself holds the focus until then.
+    if (!focusWidget())
+        setFocus(Qt::OtherFocusReason);
+    show();
+    raise();
+    activateWindow();
+    if (ViewController *top = topmostPresented(m_root)) {
+        top->beginAppearanceTransition(true, false);
+        top->endAppearanceTransition();
+    }
+    updateStatusBarAppearance();
+}
+
+bool Window::isKeyWindow() const
+{
+    return keyWindowSlot() == this;
+}
+
+Window *Window::keyWindow()
+{
+    return keyWindowSlot();
+}
+
+void Window::addOverlay(QWidget *view)
+{
+    if (!view)
+        return;
+    m_overlays.removeAll(view);
+    m_overlays.append(view);
+    addSubview(view);
+    restack();
+}
+
+QList<QWidget *> Window::overlays() const
+{
+    QList<QWidget *> alive;
+    for (const QPointer<QWidget> &overlay : m_overlays)
+        if (overlay && overlay->parentWidget() == this)
+            alive << overlay;
+    return alive;
+}
+
+void Window::insertContentView(QWidget *view, QWidget *below)
+{
+    if (!view)
+        return;
+    addSubview(view);
+    view->show();
+    if (below && below != view && below->parentWidget() == this)
+        view->stackUnder(below);
+    restack();
+}
+
+void Window::restack()
+{
+    m_statusBar->raise();
+    m_overlays.removeAll(nullptr);
+    for (const QPointer<QWidget> &overlay : std::as_const(m_overlays))
+        if (overlay->parentWidget() == this)
+            overlay->raise();
+}
+
+void Window::setViewControllerBasedStatusBarAppearance(bool on)
+{
+    m_controllerBasedStatusBar = on;
+    updateStatusBarAppearance();
+}
+
+void Window::setStatusBarStyle(ViewController::StatusBarStyle style)
+{
+    m_statusBarStyle = style;
+    updateStatusBarAppearance();
+}
+
+void Window::setStatusBarHidden(bool hidden)
+{
+    m_statusBarHidden = hidden;
+    updateStatusBarAppearance();
+}
+
+ViewController *Window::statusBarViewController() const
+{
+    ViewController *controller = m_root;
+    while (controller) {
+        if (controller->m_presented) {
+            controller = controller->m_presented;
+            continue;
+        }
+        ViewController *child = controller->childViewControllerForStatusBarAppearance();
+        if (!child || child == controller)
+            break;
+        controller = child;
+    }
+    return controller;
+}
+
+ViewController::StatusBarStyle Window::statusBarStyle() const
+{
+    if (!m_controllerBasedStatusBar)
+        return m_statusBarStyle;
+    ViewController *controller = statusBarViewController();
+    return controller ? controller->preferredStatusBarStyle() : ViewController::StatusBarStyle::Default;
+}
+
+bool Window::isStatusBarHidden() const
+{
+    if (!m_controllerBasedStatusBar)
+        return m_statusBarHidden;
+    ViewController *controller = statusBarViewController();
+    return controller && controller->prefersStatusBarHidden();
+}
+
+void Window::updateStatusBarAppearance()
+{
+    m_statusBar->setStyle(statusBarStyle());
+    m_statusBar->setVisible(!isStatusBarHidden());
+}
+
+View *Window::statusBarView() const
+{
+    return m_statusBar;
+}
+
+} // namespace platform::ui

@@ -28,12 +28,14 @@ void Label::setText(const QString &text)
         return;
     m_text = text;
     update();
+    Q_EMIT contentChanged();
 }
 
 void Label::setFont(const QFont &font)
 {
     m_font = font;
     update();
+    Q_EMIT contentChanged();
 }
 
 void Label::setTextColor(const QColor &color)
@@ -52,24 +54,28 @@ void Label::setNumberOfLines(int lines)
 {
     m_numberOfLines = qMax(0, lines);
     update();
+    Q_EMIT contentChanged();
 }
 
 void Label::setLineBreakMode(LineBreakMode mode)
 {
     m_lineBreakMode = mode;
     update();
+    Q_EMIT contentChanged();
 }
 
 void Label::setMinimumScaleFactor(qreal factor)
 {
     m_minimumScaleFactor = qBound<qreal>(0, factor, 1);
     update();
+    Q_EMIT contentChanged();
 }
 
 void Label::setAdjustsFontSizeToFitWidth(bool adjusts)
 {
     m_adjustsFontSize = adjusts;
     update();
+    Q_EMIT contentChanged();
 }
 
 QStringList Label::layoutLines(const QFont &font, qreal width, int maxLines) const

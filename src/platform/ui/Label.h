@@ -46,6 +46,10 @@ public:
     // A font of the given point size in the app's CJK-capable family.
     static QFont systemFont(qreal pointSize, bool bold = false);
 
+Q_SIGNALS:
+    // The text or anything that changes its size changed; a button re-lays out its title on it.
+    void contentChanged();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

@@ -189,7 +189,7 @@ void View::setBorderColor(const QColor &color)
 void View::updateMask()
 {
     // Children are always clipped to the rectangle; a rounded view that clips also cuts its corners.
-    if (m_clipsToBounds && m_cornerRadius > 0 && !size().isEmpty()) {
+    if (m_clipsToBounds && m_cornerRadius > 0 && !size().isEmpty() && needsRoundedClipMask()) {
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
         setMask(QRegion(path.toFillPolygon().toPolygon()));

@@ -111,6 +111,11 @@ protected:
     bool event(QEvent *event) override;
     // Hooks for the appear/disappear steps of views that own timers or observers.
     virtual void didMoveToWindow() {}
+    // A rounded view that clips cuts its children with a widget mask, which cannot smooth its edge. A view
+    // that paints its own content clipped to the smooth rounded shape, with no child reaching the corners,
+    // answers false and keeps its antialiased edge; it calls updateRoundedClip() when its answer changes.
+    virtual bool needsRoundedClipMask() const { return true; }
+    void updateRoundedClip() { updateMask(); }
 
 private:
     void applyGeometry();

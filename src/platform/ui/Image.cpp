@@ -1,0 +1,259 @@
+#include "platform/ui/Image.h"
+
+#include <cmath>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace platform::ui {
+
+namespace {
+const char *const kCapsKey = "platform.ui.capInsets";
+
+Image::Provider &provider()
+{
+    static Image::Provider current;
+    return current;
+}
+
+QHash<QString, QImage> &cache()
+{
+    static QHash<QString, QImage> images;
+    return images;
+}
+
+qreal &scaleSetting()
+{
+    static qreal scale = 2.0;
+    return scale;
+}
+
+QImage withSameMetadata(QImage copy, const QImage &original)
+{
+    copy.setDevicePixelRatio(original.devicePixelRatio());
+    if (!original.text(QString::fromLatin1(kCapsKey)).isEmpty())
+        copy.setText(QString::fromLatin1(kCapsKey), original.text(QString::fromLatin1(kCapsKey)));
+    return copy;
+}
+
+QImage tinted(const QImage &image, QPainter::CompositionMode mode, const QColor &color)
+{
+    if (image.isNull())
+        return image;
+    QImage copy = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&copy);
+        painter.setCompositionMode(mode);
+        // Device pixels: the whole image, whatever its ratio.
+        painter.fillRect(QRectF(QPointF(0, 0), copy.deviceIndependentSize()), color);
+    }
+    return withSameMetadata(copy, image);
+}
+} // namespace
+
+QImage Image::named(const QString &name)
+{
+    if (name.isEmpty())
+        return QImage();
+    const auto found = cache().constFind(name);
+    if (found != cache().constEnd())
+        return *found;
+    const QImage image = provider() ? provider()(name) : loadFromResources(name);
+    // Missing names are not kept: the image may be registered later.
+    if (!image.isNull())
+        cache().insert(name, image);
+    return image;
+}
+
+void Image::setNamedProvider(Provider newProvider)
+{
+    provider() = std::move(newProvider);
+    clearCache();
+}
+
+void Image::clearCache() { cache().clear(); }
+
+QImage Image::loadFromResources(const QString &name)
+{
+    const QString base = QStringLiteral(":/images/") + name;
+    if (!QFileInfo(name).suffix().isEmpty()) {
+        if (name.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+            return fromSvg(base);
+        return QImage(base);
+    }
+    if (QFile::exists(base + QStringLiteral(".svg")))
+        return fromSvg(base + QStringLiteral(".svg"));
+    // A picture drawn at twice the size counts half as many points.
+    QImage doubled(base + QStringLiteral("@2x.png"));
+    if (!doubled.isNull()) {
+        doubled.setDevicePixelRatio(2.0);
+        return doubled;
+    }
+    return QImage(base + QStringLiteral(".png"));
+}
+
+QImage Image::fromSvg(const QString &path)
+{
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid())
+        return QImage();
+    QSizeF size = renderer.defaultSize();
+    if (size.isEmpty())
+        size = renderer.viewBoxF().size();
+    if (size.isEmpty())
+        return QImage();
+    const qreal scale = renderScale();
+    QImage image((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(scale);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(QPointF(0, 0), size));
+    return image;
+}
+
+QImage Image::fromIconFontGlyph(const QString &fontFile, char32_t codepoint, qreal size, const QColor &color)
+{
+    static QHash<QString, QString> families;
+    if (size <= 0)
+        return QImage();
+    QString family = families.value(fontFile);
+    if (family.isEmpty()) {
+        const int id = QFontDatabase::addApplicationFont(fontFile);
+        const QStringList loaded = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        if (loaded.isEmpty())
+            return QImage();
+        family = loaded.first();
+        families.insert(fontFile, family);
+    }
+    QFont font(family);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    font.setPixelSize(qMax(1, int(std::lround(size))));
+    const QFontMetricsF metrics(font);
+    if (!metrics.inFontUcs4(uint(codepoint)))
+        return QImage();
+    const QString glyph = QString::fromUcs4(&codepoint, 1);
+    const qreal scale = renderScale();
+    QImage image(QSize(int(std::ceil(size * scale)), int(std::ceil(size * scale))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(scale);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font);
+    painter.setPen(color);
+    // Icon fonts draw each glyph in its em box; centring the line box puts the box on the square.
+    const qreal x = (size - metrics.horizontalAdvance(glyph)) / 2;
+    const qreal baseline = (size - (metrics.ascent() + metrics.descent())) / 2 + metrics.ascent();
+    painter.drawText(QPointF(x, baseline), glyph);
+    return image;
+}
+
+qreal Image::renderScale() { return scaleSetting(); }
+
+void Image::setRenderScale(qreal scale)
+{
+    if (scale > 0)
+        scaleSetting() = scale;
+}
+
+QSizeF Image::pointSize(const QImage &image) { return image.isNull() ? QSizeF() : image.deviceIndependentSize(); }
+
+QImage Image::stretchable(const QImage &image, int leftCapWidth, int topCapHeight)
+{
+    const QSizeF size = pointSize(image);
+    EdgeInsets caps;
+    caps.left = qMax(0, leftCapWidth);
+    caps.top = qMax(0, topCapHeight);
+    // A zero cap leaves that axis stretching as a whole, as the classic form does.
+    caps.right = leftCapWidth > 0 ? qMax<qreal>(0, size.width() - leftCapWidth - 1) : 0;
+    caps.bottom = topCapHeight > 0 ? qMax<qreal>(0, size.height() - topCapHeight - 1) : 0;
+    return resizable(image, caps);
+}
+
+QImage Image::resizable(const QImage &image, const EdgeInsets &capInsets)
+{
+    if (image.isNull())
+        return image;
+    QImage copy = image;
+    copy.setText(QString::fromLatin1(kCapsKey), QStringLiteral("%1,%2,%3,%4")
+                                                    .arg(capInsets.top)
+                                                    .arg(capInsets.left)
+                                                    .arg(capInsets.bottom)
+                                                    .arg(capInsets.right));
+    return copy;
+}
+
+bool Image::isResizable(const QImage &image)
+{
+    return !image.isNull() && !image.text(QString::fromLatin1(kCapsKey)).isEmpty();
+}
+
+EdgeInsets Image::capInsets(const QImage &image)
+{
+    const QStringList parts = image.text(QString::fromLatin1(kCapsKey)).split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return EdgeInsets();
+    return EdgeInsets{parts[0].toDouble(), parts[1].toDouble(), parts[2].toDouble(), parts[3].toDouble()};
+}
+
+void Image::draw(QPainter &painter, const QImage &image, const QRectF &target)
+{
+    if (image.isNull() || target.isEmpty())
+        return;
+    if (!isResizable(image)) {
+        painter.drawImage(target, image);
+        return;
+    }
+    const qreal ratio = image.devicePixelRatio();
+    const QSizeF size = pointSize(image);
+    EdgeInsets caps = capInsets(image);
+    // Caps larger than the image or the target shrink in proportion, so pieces never overlap.
+    caps.left = qBound<qreal>(0, caps.left, size.width());
+    caps.right = qBound<qreal>(0, caps.right, size.width() - caps.left);
+    caps.top = qBound<qreal>(0, caps.top, size.height());
+    caps.bottom = qBound<qreal>(0, caps.bottom, size.height() - caps.top);
+    EdgeInsets drawn = caps;
+    if (caps.horizontal() > target.width() && caps.horizontal() > 0) {
+        const qreal f = target.width() / caps.horizontal();
+        drawn.left *= f;
+        drawn.right *= f;
+    }
+    if (caps.vertical() > target.height() && caps.vertical() > 0) {
+        const qreal f = target.height() / caps.vertical();
+        drawn.top *= f;
+        drawn.bottom *= f;
+    }
+    const qreal sx[4] = {0, caps.left, size.width() - caps.right, size.width()};
+    const qreal sy[4] = {0, caps.top, size.height() - caps.bottom, size.height()};
+    const qreal tx[4] = {target.left(), target.left() + drawn.left, target.right() - drawn.right, target.right()};
+    const qreal ty[4] = {target.top(), target.top() + drawn.top, target.bottom() - drawn.bottom, target.bottom()};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const QRectF to(QPointF(tx[column], ty[row]), QPointF(tx[column + 1], ty[row + 1]));
+            const QRectF from(QPointF(sx[column] * ratio, sy[row] * ratio),
+                              QPointF(sx[column + 1] * ratio, sy[row + 1] * ratio));
+            if (to.width() <= 0 || to.height() <= 0 || from.width() <= 0 || from.height() <= 0)
+                continue;
+            painter.drawImage(to, image, from);
+        }
+    }
+}
+
+QImage Image::highlighted(const QImage &image)
+{
+    return tinted(image, QPainter::CompositionMode_SourceAtop, QColor(0, 0, 0, 90));
+}
+
+QImage Image::dimmed(const QImage &image)
+{
+    return tinted(image, QPainter::CompositionMode_DestinationIn, QColor(0, 0, 0, 110));
+}
+
+} // namespace platform::ui

@@ -1,0 +1,299 @@
+#include "platform/ui/ImageView.h"
+
+#include <QChildEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+#include "platform/ui/Image.h"
+
+namespace platform::ui {
+
+namespace {
+ImageView::UrlLoader &loaderSlot()
+{
+    static ImageView::UrlLoader loader;
+    return loader;
+}
+} // namespace
+
+ImageView::ImageView(QWidget *parent) : ImageView(QRectF(), parent) {}
+
+ImageView::ImageView(const QRectF &frame, QWidget *parent) : View(frame, parent)
+{
+    setUserInteractionEnabled(false);
+}
+
+ImageView::ImageView(const QImage &image, QWidget *parent)
+    : ImageView(QRectF(QPointF(0, 0), Image::pointSize(image)), parent)
+{
+    m_image = image;
+}
+
+ImageView::~ImageView()
+{
+    cancelImageLoad();
+    Scheduler::instance().cancelAll(this);
+}
+
+void ImageView::setImage(const QImage &image)
+{
+    // An image set by code wins over an address still loading.
+    cancelImageLoad();
+    m_url = QUrl();
+    applyImage(image);
+}
+
+void ImageView::applyImage(const QImage &image)
+{
+    m_image = image;
+    update();
+    Q_EMIT imageChanged();
+}
+
+void ImageView::setImageNamed(const QString &name) { setImage(Image::named(name)); }
+
+void ImageView::setHighlightedImage(const QImage &image)
+{
+    m_highlightedImage = image;
+    update();
+    if (m_highlighted)
+        Q_EMIT imageChanged();
+}
+
+void ImageView::setHighlighted(bool highlighted)
+{
+    if (highlighted == m_highlighted)
+        return;
+    m_highlighted = highlighted;
+    update();
+    Q_EMIT imageChanged();
+}
+
+void ImageView::setContentMode(ContentMode mode)
+{
+    m_contentMode = mode;
+    update();
+}
+
+QRectF ImageView::imageRect(ContentMode mode, const QSizeF &imageSize, const QRectF &bounds)
+{
+    if (imageSize.isEmpty())
+        return QRectF();
+    const qreal w = imageSize.width();
+    const qreal h = imageSize.height();
+    const qreal centreX = bounds.x() + (bounds.width() - w) / 2;
+    const qreal centreY = bounds.y() + (bounds.height() - h) / 2;
+    switch (mode) {
+    case ContentMode::ScaleToFill:
+    case ContentMode::Redraw:
+        return bounds;
+    case ContentMode::ScaleAspectFit:
+    case ContentMode::ScaleAspectFill: {
+        const qreal sx = bounds.width() / w;
+        const qreal sy = bounds.height() / h;
+        const qreal scale = mode == ContentMode::ScaleAspectFit ? qMin(sx, sy) : qMax(sx, sy);
+        const QSizeF scaled(w * scale, h * scale);
+        return QRectF(bounds.x() + (bounds.width() - scaled.width()) / 2,
+                      bounds.y() + (bounds.height() - scaled.height()) / 2, scaled.width(), scaled.height());
+    }
+    case ContentMode::Center:
+        return QRectF(centreX, centreY, w, h);
+    case ContentMode::Top:
+        return QRectF(centreX, bounds.top(), w, h);
+    case ContentMode::Bottom:
+        return QRectF(centreX, bounds.bottom() - h, w, h);
+    case ContentMode::Left:
+        return QRectF(bounds.left(), centreY, w, h);
+    case ContentMode::Right:
+        return QRectF(bounds.right() - w, centreY, w, h);
+    case ContentMode::TopLeft:
+        return QRectF(bounds.left(), bounds.top(), w, h);
+    case ContentMode::TopRight:
+        return QRectF(bounds.right() - w, bounds.top(), w, h);
+    case ContentMode::BottomLeft:
+        return QRectF(bounds.left(), bounds.bottom() - h, w, h);
+    case ContentMode::BottomRight:
+        return QRectF(bounds.right() - w, bounds.bottom() - h, w, h);
+    }
+    return bounds;
+}
+
+QImage ImageView::displayedImage() const
+{
+    if (m_animating && !m_animationImages.isEmpty())
+        return m_animationImages.at(qBound(0, m_animationFrame, int(m_animationImages.size()) - 1));
+    if (m_highlighted && !m_highlightedImage.isNull())
+        return m_highlightedImage;
+    return m_image;
+}
+
+QRectF ImageView::displayedImageRect() const
+{
+    const QImage shown = displayedImage();
+    if (shown.isNull())
+        return QRectF();
+    return imageRect(m_contentMode, Image::pointSize(shown), bounds());
+}
+
+void ImageView::setUrlLoader(UrlLoader loader) { loaderSlot() = std::move(loader); }
+
+ImageView::UrlLoader ImageView::urlLoader() { return loaderSlot(); }
+
+void ImageView::setImageWithUrl(const QUrl &url, const QImage &placeholder)
+{
+    cancelImageLoad();
+    m_url = url;
+    applyImage(placeholder);
+    const UrlLoader loader = loaderSlot();
+    if (!url.isValid() || url.isEmpty() || !loader)
+        return;
+    const quint64 generation = ++m_loadGeneration;
+    m_loading = true;
+    QPointer<ImageView> self(this);
+    CancelHandle cancel = loader(url, [self, generation](const QImage &image) {
+        if (!self || self->m_loadGeneration != generation || !self->m_loading)
+            return;
+        self->m_loading = false;
+        self->m_cancelLoad = nullptr;
+        // A failed load keeps the placeholder.
+        if (!image.isNull())
+            self->applyImage(image);
+    });
+    // A loader that answered at once (from its cache) has nothing left to cancel.
+    if (self && m_loading && m_loadGeneration == generation)
+        m_cancelLoad = std::move(cancel);
+}
+
+void ImageView::cancelImageLoad()
+{
+    if (!m_loading)
+        return;
+    m_loading = false;
+    ++m_loadGeneration;
+    CancelHandle cancel = std::move(m_cancelLoad);
+    m_cancelLoad = nullptr;
+    if (cancel)
+        cancel();
+}
+
+void ImageView::setAnimationImages(const QList<QImage> &images)
+{
+    const bool wasAnimating = m_animating;
+    stopAnimating();
+    m_animationImages = images;
+    if (wasAnimating)
+        startAnimating();
+}
+
+void ImageView::setAnimationDuration(double seconds)
+{
+    m_animationDuration = qMax(0.0, seconds);
+    if (m_animating) {
+        stopAnimating();
+        startAnimating();
+    }
+}
+
+void ImageView::setAnimationRepeatCount(int count) { m_animationRepeatCount = qMax(0, count); }
+
+void ImageView::startAnimating()
+{
+    if (m_animating || m_animationImages.isEmpty())
+        return;
+    m_animating = true;
+    m_animationFrame = 0;
+    m_cyclesDone = 0;
+    const qint64 cycle = m_animationDuration > 0 ? qint64(m_animationDuration * 1000)
+                                                 : qint64(m_animationImages.size()) * 1000 / 30;
+    const qint64 interval = qMax<qint64>(1, cycle / m_animationImages.size());
+    m_animationTask = Scheduler::instance().every(this, interval, [this] { advanceFrame(); });
+    update();
+    Q_EMIT imageChanged();
+}
+
+void ImageView::stopAnimating()
+{
+    if (!m_animating)
+        return;
+    Scheduler::instance().cancel(m_animationTask);
+    m_animationTask = 0;
+    m_animating = false;
+    m_animationFrame = 0;
+    update();
+    Q_EMIT imageChanged();
+}
+
+void ImageView::advanceFrame()
+{
+    if (!m_animating)
+        return;
+    if (++m_animationFrame >= m_animationImages.size()) {
+        m_animationFrame = 0;
+        ++m_cyclesDone;
+        if (m_animationRepeatCount > 0 && m_cyclesDone >= m_animationRepeatCount) {
+            stopAnimating();
+            return;
+        }
+    }
+    update();
+    Q_EMIT imageChanged();
+}
+
+QSizeF ImageView::sizeThatFits(const QSizeF &size) const
+{
+    const QImage shown = displayedImage();
+    return shown.isNull() ? View::sizeThatFits(size) : Image::pointSize(shown);
+}
+
+bool ImageView::needsRoundedClipMask() const
+{
+    // Only children need the coarse mask; the image itself is cut smoothly in paintEvent.
+    for (QObject *child : children())
+        if (child->isWidgetType() && !static_cast<QWidget *>(child)->isWindow())
+            return true;
+    return false;
+}
+
+void ImageView::childEvent(QChildEvent *event)
+{
+    View::childEvent(event);
+    if ((event->added() || event->removed()) && event->child()->isWidgetType())
+        updateRoundedClip();
+}
+
+void ImageView::paintEvent(QPaintEvent *event)
+{
+    View::paintEvent(event);
+    const QImage shown = displayedImage();
+    if (shown.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool roundedClip = clipsToBounds() && cornerRadius() > 0;
+    if (roundedClip) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), cornerRadius(), cornerRadius());
+        painter.setClipPath(path);
+    }
+    if ((m_contentMode == ContentMode::ScaleToFill || m_contentMode == ContentMode::Redraw)
+        && Image::isResizable(shown))
+        Image::draw(painter, shown, QRectF(rect()));
+    else
+        painter.drawImage(displayedImageRect(), shown);
+    if (borderWidth() > 0) {
+        // The border lies over the picture, as on a phone.
+        painter.setClipping(false);
+        const qreal half = borderWidth() / 2;
+        const QRectF area = QRectF(rect()).adjusted(half, half, -half, -half);
+        painter.setPen(QPen(borderColor(), borderWidth()));
+        painter.setBrush(Qt::NoBrush);
+        if (cornerRadius() > 0)
+            painter.drawRoundedRect(area, cornerRadius(), cornerRadius());
+        else
+            painter.drawRect(area);
+    }
+}
+
+} // namespace platform::ui

@@ -125,6 +125,11 @@ private:
             }
         }
         if (!m_dragging) {
+            // The press moved too far to be a tap on the list, though no list scrolls that way; the
+            // target itself (a slider, say) keeps its events.
+            for (const QPointer<ScrollView> &scrollView : std::as_const(m_chain))
+                if (scrollView)
+                    scrollView->touchesCancelled();
             reset();
             return false;
         }

@@ -134,7 +134,9 @@ private:
             return false;
         }
         cancelTarget();
-        m_dragging->beginDrag(mouse->globalPosition(), qint64(mouse->timestamp()));
+        // Measured from the press, so the content stays under the finger from the first move on.
+        m_dragging->beginDrag(m_pressPosition, qint64(mouse->timestamp()));
+        m_dragging->dragTo(mouse->globalPosition(), qint64(mouse->timestamp()));
         return true;
     }
 

@@ -24,7 +24,10 @@ constexpr int kRows = 10000;
 constexpr int kRounds = 5;
 const QSizeF kScreen(375, 667);
 
-QString rowText(int row) { return QStringLiteral("第%1条通知：本周五下午召开家长会").arg(row); }
+QString rowText(int row)
+{
+    return QStringLiteral("第%1条通知：本周五下午召开家长会").arg(row);
+}
 
 class Rows : public TableViewDataSource
 {
@@ -91,7 +94,8 @@ Figures measureTable()
             table->setContentOffset(QPointF(0, y));
             table->layoutIfNeeded();
             window.repaint();
-            figures.mostLiveCells = std::max(figures.mostLiveCells, int(table->findChildren<TableViewCell *>().size()));
+            figures.mostLiveCells =
+                std::max(figures.mostLiveCells, int(table->findChildren<TableViewCell *>().size()));
             ++steps;
             if (y >= bottom)
                 break;
@@ -154,12 +158,13 @@ int main(int argc, char **argv)
     const Figures table = measureTable();
     const Figures reference = measureReference();
     const int screenful = int(std::ceil(kScreen.height() / 44)) + 1;
-    std::printf("TableView, %d rows in %gx%g: show %.2f ms, scroll %.2f ms over %d steps\n", kRows, kScreen.width(),
-                kScreen.height(), table.showMSecs, table.scrollMSecs, table.steps);
+    std::printf("TableView, %d rows in %gx%g: show %.2f ms, scroll %.2f ms over %d steps\n", kRows,
+                kScreen.width(), kScreen.height(), table.showMSecs, table.scrollMSecs, table.steps);
     std::printf("QListWidget reference: show %.2f ms, scroll %.2f ms over %d steps\n", reference.showMSecs,
                 reference.scrollMSecs, reference.steps);
     std::printf("live cells at most: %d (a screen holds %d rows)\n", table.mostLiveCells, screenful);
     std::printf("show time ratio (TableView / QListWidget): %.2f\n", table.showMSecs / reference.showMSecs);
-    std::printf("scroll time ratio (TableView / QListWidget): %.2f\n", table.scrollMSecs / reference.scrollMSecs);
+    std::printf("scroll time ratio (TableView / QListWidget): %.2f\n",
+                table.scrollMSecs / reference.scrollMSecs);
     return table.mostLiveCells <= screenful + 1 ? 0 : 1;
 }

@@ -11,8 +11,10 @@ constexpr int kMaxPooledCellsPerIdentifier = 64;
 
 CollectionView::CollectionView(QWidget *parent) : CollectionView(QRectF(), nullptr, parent) {}
 
-CollectionView::CollectionView(const QRectF &frame, std::unique_ptr<CollectionViewFlowLayout> layout, QWidget *parent)
-    : ScrollView(frame, parent), m_layout(layout ? std::move(layout) : std::make_unique<CollectionViewFlowLayout>())
+CollectionView::CollectionView(const QRectF &frame, std::unique_ptr<CollectionViewFlowLayout> layout,
+                               QWidget *parent)
+    : ScrollView(frame, parent),
+      m_layout(layout ? std::move(layout) : std::make_unique<CollectionViewFlowLayout>())
 {
     setUpCollection();
 }
@@ -264,7 +266,8 @@ QWidget *CollectionView::supplementaryView(CollectionViewDataSource::Supplementa
         return existing;
     if (!m_dataSource->responds(DelegateOperation::ViewForSupplementaryElement))
         return nullptr;
-    QWidget *view = m_dataSource->collectionViewViewForSupplementaryElementOfKind(this, kind, IndexPath(section, 0));
+    QWidget *view =
+        m_dataSource->collectionViewViewForSupplementaryElementOfKind(this, kind, IndexPath(section, 0));
     const QPointer<QWidget> old = (header ? m_staleHeaderViews : m_staleFooterViews).take(section);
     if (old && old != view)
         old->deleteLater();
@@ -289,7 +292,8 @@ void CollectionView::layoutSupplementary(const QList<int> &sections)
         for (auto kind : {CollectionViewDataSource::SupplementaryKind::Header,
                           CollectionViewDataSource::SupplementaryKind::Footer}) {
             const bool header = kind == CollectionViewDataSource::SupplementaryKind::Header;
-            const QRectF frame = header ? m_layout->frameForHeader(section) : m_layout->frameForFooter(section);
+            const QRectF frame =
+                header ? m_layout->frameForHeader(section) : m_layout->frameForFooter(section);
             if (frame.isEmpty())
                 continue;
             if (QWidget *view = supplementaryView(kind, section)) {
@@ -300,7 +304,8 @@ void CollectionView::layoutSupplementary(const QList<int> &sections)
     }
 }
 
-void CollectionView::scrollToItemAtIndexPath(const IndexPath &indexPath, ScrollPosition position, bool animated)
+void CollectionView::scrollToItemAtIndexPath(const IndexPath &indexPath, ScrollPosition position,
+                                             bool animated)
 {
     ensureLoaded();
     const QRectF frame = m_layout->frameForItem(indexPath);

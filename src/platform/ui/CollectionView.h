@@ -49,16 +49,22 @@ public:
     virtual void collectionViewDidSelectItemAtIndexPath(CollectionView *, const IndexPath &) {}
     virtual void collectionViewDidDeselectItemAtIndexPath(CollectionView *, const IndexPath &) {}
     virtual void collectionViewWillDisplayCell(CollectionView *, CollectionViewCell *, const IndexPath &) {}
-    virtual std::optional<QSizeF> collectionViewLayoutSizeForItemAtIndexPath(CollectionView *, const IndexPath &)
+    virtual std::optional<QSizeF> collectionViewLayoutSizeForItemAtIndexPath(CollectionView *,
+                                                                             const IndexPath &)
     {
         return {};
     }
-    virtual std::optional<QMarginsF> collectionViewLayoutInsetForSectionAtIndex(CollectionView *, int) { return {}; }
-    virtual std::optional<qreal> collectionViewLayoutMinimumLineSpacingForSectionAtIndex(CollectionView *, int)
+    virtual std::optional<QMarginsF> collectionViewLayoutInsetForSectionAtIndex(CollectionView *, int)
     {
         return {};
     }
-    virtual std::optional<qreal> collectionViewLayoutMinimumInteritemSpacingForSectionAtIndex(CollectionView *, int)
+    virtual std::optional<qreal> collectionViewLayoutMinimumLineSpacingForSectionAtIndex(CollectionView *,
+                                                                                         int)
+    {
+        return {};
+    }
+    virtual std::optional<qreal>
+    collectionViewLayoutMinimumInteritemSpacingForSectionAtIndex(CollectionView *, int)
     {
         return {};
     }
@@ -82,7 +88,8 @@ public:
     enum class ScrollPosition { None, Top, CenteredVertically, Bottom, Left, CenteredHorizontally, Right };
 
     // The view owns the layout; a null layout gets a default one.
-    CollectionView(const QRectF &frame, std::unique_ptr<CollectionViewFlowLayout> layout, QWidget *parent = nullptr);
+    CollectionView(const QRectF &frame, std::unique_ptr<CollectionViewFlowLayout> layout,
+                   QWidget *parent = nullptr);
     explicit CollectionView(QWidget *parent = nullptr);
     ~CollectionView() override;
 
@@ -97,8 +104,7 @@ public:
 
     // Cells for an identifier are made by the factory (or the class) registered for it.
     void registerCellFactory(const QString &identifier, const std::function<CollectionViewCell *()> &factory);
-    template <typename Cell>
-    void registerClass(const QString &identifier)
+    template <typename Cell> void registerClass(const QString &identifier)
     {
         registerCellFactory(identifier, [] { return new Cell; });
     }

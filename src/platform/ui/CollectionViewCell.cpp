@@ -43,7 +43,10 @@ void CollectionViewCell::prepareForReuse()
     update();
 }
 
-void CollectionViewCell::layoutSubviews() { m_contentView->setFrame(QRectF(QPointF(0, 0), size())); }
+void CollectionViewCell::layoutSubviews()
+{
+    m_contentView->setFrame(QRectF(QPointF(0, 0), size()));
+}
 
 void CollectionViewCell::paintEvent(QPaintEvent *event)
 {

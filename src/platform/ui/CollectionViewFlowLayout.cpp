@@ -21,7 +21,8 @@ void CollectionViewFlowLayout::prepare(CollectionView *view)
     auto mainOf = [vertical](const QSizeF &size) { return vertical ? size.height() : size.width(); };
     auto crossOf = [vertical](const QSizeF &size) { return vertical ? size.width() : size.height(); };
     auto rect = [vertical](qreal cross, qreal main, qreal crossLength, qreal mainLength) {
-        return vertical ? QRectF(cross, main, crossLength, mainLength) : QRectF(main, cross, mainLength, crossLength);
+        return vertical ? QRectF(cross, main, crossLength, mainLength)
+                        : QRectF(main, cross, mainLength, crossLength);
     };
     auto asks = [delegate](DelegateOperation op) { return delegate && delegate->responds(op); };
     const qreal crossExtent = crossOf(view->size());
@@ -39,17 +40,21 @@ void CollectionViewFlowLayout::prepare(CollectionView *view)
             inset = delegate->collectionViewLayoutInsetForSectionAtIndex(view, s).value_or(inset);
         qreal lineSpacing = m_minimumLineSpacing;
         if (asks(DelegateOperation::MinimumLineSpacingForSection))
-            lineSpacing = delegate->collectionViewLayoutMinimumLineSpacingForSectionAtIndex(view, s).value_or(lineSpacing);
+            lineSpacing = delegate->collectionViewLayoutMinimumLineSpacingForSectionAtIndex(view, s).value_or(
+                lineSpacing);
         qreal interitem = m_minimumInteritemSpacing;
         if (asks(DelegateOperation::MinimumInteritemSpacingForSection))
-            interitem = delegate->collectionViewLayoutMinimumInteritemSpacingForSectionAtIndex(view, s)
-                            .value_or(interitem);
+            interitem =
+                delegate->collectionViewLayoutMinimumInteritemSpacingForSectionAtIndex(view, s).value_or(
+                    interitem);
         QSizeF headerSize = m_headerReferenceSize;
         if (asks(DelegateOperation::ReferenceSizeForHeader))
-            headerSize = delegate->collectionViewLayoutReferenceSizeForHeaderInSection(view, s).value_or(headerSize);
+            headerSize =
+                delegate->collectionViewLayoutReferenceSizeForHeaderInSection(view, s).value_or(headerSize);
         QSizeF footerSize = m_footerReferenceSize;
         if (asks(DelegateOperation::ReferenceSizeForFooter))
-            footerSize = delegate->collectionViewLayoutReferenceSizeForFooterInSection(view, s).value_or(footerSize);
+            footerSize =
+                delegate->collectionViewLayoutReferenceSizeForFooterInSection(view, s).value_or(footerSize);
 
         const qreal headerMain = qMax<qreal>(0, mainOf(headerSize));
         section.header = rect(0, position, crossExtent, headerMain);
@@ -90,8 +95,8 @@ void CollectionViewFlowLayout::prepare(CollectionView *view)
             qreal spacing = interitem;
             if (full && lineCount > 1)
                 spacing = (available - itemsLength) / (lineCount - 1);
-            else if (!full && lineCount > 1 && previousSpacing >= 0
-                     && itemsLength + previousSpacing * (lineCount - 1) <= available + 0.001)
+            else if (!full && lineCount > 1 && previousSpacing >= 0 &&
+                     itemsLength + previousSpacing * (lineCount - 1) <= available + 0.001)
                 spacing = previousSpacing;
             if (full && lineCount > 1)
                 previousSpacing = spacing;

@@ -48,8 +48,7 @@ inline QDebug operator<<(QDebug debug, const IndexPath &path)
 
 } // namespace platform::ui
 
-template <>
-struct std::hash<platform::ui::IndexPath>
+template <> struct std::hash<platform::ui::IndexPath>
 {
     size_t operator()(const platform::ui::IndexPath &path) const noexcept { return qHash(path); }
 };

@@ -92,7 +92,10 @@ void InfiniteScrollControl::startAnimating()
         setState(State::Loading);
 }
 
-void InfiniteScrollControl::stopAnimating() { setState(State::Stopped); }
+void InfiniteScrollControl::stopAnimating()
+{
+    setState(State::Stopped);
+}
 
 void InfiniteScrollControl::setState(State state)
 {
@@ -120,11 +123,11 @@ void InfiniteScrollControl::paintEvent(QPaintEvent *event)
     const qreal gap = 8;
     const qreal total = iconSize + (m_loadingTitle.isEmpty() ? 0 : gap + textWidth);
     const qreal left = (width() - total) / 2;
-    PullToRefreshControl::paintSpinner(painter, QPointF(left + iconSize / 2, height() / 2), iconSize / 2, m_phase,
-                                       rgb(142, 142, 147));
+    PullToRefreshControl::paintSpinner(painter, QPointF(left + iconSize / 2, height() / 2), iconSize / 2,
+                                       m_phase, rgb(142, 142, 147));
     painter.setPen(m_textColor);
-    painter.drawText(QRectF(left + iconSize + gap, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     m_loadingTitle);
+    painter.drawText(QRectF(left + iconSize + gap, 0, textWidth + 2, height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, m_loadingTitle);
 }
 
 } // namespace platform::ui

@@ -37,7 +37,10 @@ PullToRefreshControl::PullToRefreshControl(ScrollView *scrollView)
     show();
 }
 
-QString PullToRefreshControl::title(State state) const { return m_titles[int(state)]; }
+QString PullToRefreshControl::title(State state) const
+{
+    return m_titles[int(state)];
+}
 
 void PullToRefreshControl::setTitle(const QString &title, State state)
 {
@@ -78,7 +81,8 @@ void PullToRefreshControl::startAnimating()
     setState(State::Loading);
     holdContent(true);
     // Started from code (not by a pull), the header scrolls into view.
-    if (!m_scrollView->isDragging() && m_scrollView->contentOffset().y() > m_scrollView->minimumContentOffset().y())
+    if (!m_scrollView->isDragging() &&
+        m_scrollView->contentOffset().y() > m_scrollView->minimumContentOffset().y())
         m_scrollView->setContentOffset(m_scrollView->minimumContentOffset(), false);
 }
 
@@ -184,8 +188,8 @@ void PullToRefreshControl::paintEvent(QPaintEvent *event)
         painter.restore();
     }
     painter.setPen(m_textColor);
-    painter.drawText(QRectF(left + iconSize + gap, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     text);
+    painter.drawText(QRectF(left + iconSize + gap, 0, textWidth + 2, height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, text);
 }
 
 } // namespace platform::ui

@@ -15,10 +15,10 @@
 namespace platform::ui {
 
 namespace {
-constexpr qreal kDragThreshold = 8;         // points a press moves before it becomes a drag
-constexpr qreal kWheelStep = 60;            // points per wheel notch
-constexpr qreal kPagingFlickSpeed = 250;    // points per second that turn a short drag into a page turn
-constexpr qreal kMomentumFactor = 0.35;     // seconds of release speed the content glides on
+constexpr qreal kDragThreshold = 8;      // points a press moves before it becomes a drag
+constexpr qreal kWheelStep = 60;         // points per wheel notch
+constexpr qreal kPagingFlickSpeed = 250; // points per second that turn a short drag into a page turn
+constexpr qreal kMomentumFactor = 0.35;  // seconds of release speed the content glides on
 constexpr qreal kIndicatorThickness = 2.5;
 constexpr qreal kIndicatorMargin = 2.5;
 constexpr qreal kIndicatorMinLength = 36;
@@ -45,9 +45,9 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if (m_sendingCancel || !watched->isWidgetType()
-            || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove
-                && type != QEvent::MouseButtonRelease))
+        if (m_sendingCancel || !watched->isWidgetType() ||
+            (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+             type != QEvent::MouseButtonRelease))
             return false;
         auto *mouse = static_cast<QMouseEvent *>(event);
         // A mouse event that its target ignores travels up to the parents through this filter again.
@@ -101,8 +101,8 @@ private:
         for (const QPointer<ScrollView> &scrollView : std::as_const(m_chain)) {
             scrollView->m_tracking = true;
             scrollView->stopScrollAnimation();
-            scrollView->touchBegan(target,
-                                   scrollView->mapFromGlobal(mouse->globalPosition()) + scrollView->contentOffset());
+            scrollView->touchBegan(target, scrollView->mapFromGlobal(mouse->globalPosition()) +
+                                               scrollView->contentOffset());
         }
         return false;
     }
@@ -192,7 +192,10 @@ private:
 
 ScrollView::ScrollView(QWidget *parent) : ScrollView(QRectF(), parent) {}
 
-ScrollView::ScrollView(const QRectF &frame, QWidget *parent) : View(frame, parent) { setUp(); }
+ScrollView::ScrollView(const QRectF &frame, QWidget *parent) : View(frame, parent)
+{
+    setUp();
+}
 
 ScrollView::~ScrollView() = default;
 
@@ -247,7 +250,8 @@ QPointF ScrollView::clampedOffset(const QPointF &offset) const
 {
     const QPointF minimum = minimumContentOffset();
     const QPointF maximum = maximumContentOffset();
-    return QPointF(qBound(minimum.x(), offset.x(), maximum.x()), qBound(minimum.y(), offset.y(), maximum.y()));
+    return QPointF(qBound(minimum.x(), offset.x(), maximum.x()),
+                   qBound(minimum.y(), offset.y(), maximum.y()));
 }
 
 bool ScrollView::scrollsVertically() const
@@ -257,8 +261,7 @@ bool ScrollView::scrollsVertically() const
 
 bool ScrollView::scrollsHorizontally() const
 {
-    return maximumContentOffset().x() > minimumContentOffset().x()
-           || (m_bounces && m_alwaysBounceHorizontal);
+    return maximumContentOffset().x() > minimumContentOffset().x() || (m_bounces && m_alwaysBounceHorizontal);
 }
 
 void ScrollView::setContentOffset(const QPointF &offset, bool animated)
@@ -324,12 +327,15 @@ void ScrollView::setShowsHorizontalScrollIndicator(bool shows)
     updateIndicators();
 }
 
-void ScrollView::flashScrollIndicators() { showIndicators(); }
+void ScrollView::flashScrollIndicators()
+{
+    showIndicators();
+}
 
 bool ScrollView::isShowingScrollIndicators() const
 {
-    return (m_verticalIndicator && m_verticalIndicator->isVisibleTo(this))
-           || (m_horizontalIndicator && m_horizontalIndicator->isVisibleTo(this));
+    return (m_verticalIndicator && m_verticalIndicator->isVisibleTo(this)) ||
+           (m_horizontalIndicator && m_horizontalIndicator->isVisibleTo(this));
 }
 
 void ScrollView::showIndicators()
@@ -347,12 +353,12 @@ void ScrollView::showIndicators()
     make(m_verticalIndicator);
     make(m_horizontalIndicator);
     const QSizeF visible = size();
-    const bool vertical = m_showsVerticalIndicator
-                          && m_contentSize.height() + m_contentInset.top() + m_contentInset.bottom()
-                                 > visible.height() + 0.5;
-    const bool horizontal = m_showsHorizontalIndicator
-                            && m_contentSize.width() + m_contentInset.left() + m_contentInset.right()
-                                   > visible.width() + 0.5;
+    const bool vertical =
+        m_showsVerticalIndicator &&
+        m_contentSize.height() + m_contentInset.top() + m_contentInset.bottom() > visible.height() + 0.5;
+    const bool horizontal =
+        m_showsHorizontalIndicator &&
+        m_contentSize.width() + m_contentInset.left() + m_contentInset.right() > visible.width() + 0.5;
     m_verticalIndicator->setVisible(vertical);
     m_horizontalIndicator->setVisible(horizontal);
     m_verticalIndicator->raise();
@@ -367,8 +373,8 @@ void ScrollView::updateIndicators()
     const QPointF minimum = minimumContentOffset();
     const QPointF maximum = maximumContentOffset();
     // Each bar shows the visible share of the content, shrinking while the content is pulled past an edge.
-    auto place = [](qreal visible, qreal content, qreal at, qreal low, qreal high, qreal crossEnd)
-        -> std::pair<qreal, qreal> {
+    auto place = [](qreal visible, qreal content, qreal at, qreal low, qreal high,
+                    qreal crossEnd) -> std::pair<qreal, qreal> {
         Q_UNUSED(crossEnd);
         const qreal track = visible - 2 * kIndicatorMargin;
         qreal length = qMax(kIndicatorMinLength, track * visible / qMax(content, visible));
@@ -426,12 +432,18 @@ InfiniteScrollControl *ScrollView::addInfiniteScroll(const std::function<void()>
     return m_infiniteScroll;
 }
 
-bool ScrollView::shouldBeginSwipe(const QPointF &, const QPointF &) { return false; }
+bool ScrollView::shouldBeginSwipe(const QPointF &, const QPointF &)
+{
+    return false;
+}
 void ScrollView::swipeMoved(const QPointF &) {}
 void ScrollView::swipeEnded(const QPointF &, const QPointF &) {}
 void ScrollView::touchBegan(QWidget *, const QPointF &) {}
 
-bool ScrollView::allowsDragFrom(QWidget *) const { return true; }
+bool ScrollView::allowsDragFrom(QWidget *) const
+{
+    return true;
+}
 
 bool ScrollView::canStartDrag(const QPointF &delta, const QPointF &pressGlobalPosition, QWidget *target)
 {
@@ -491,8 +503,10 @@ void ScrollView::dragTo(const QPointF &globalPosition, qint64 timestamp)
             return m_bounces ? high + rubberBand(value - high, dimension) : high;
         return value;
     };
-    target.setX(axis(target.x(), minimum.x(), maximum.x(), width(), scrollsHorizontally(), contentOffset().x()));
-    target.setY(axis(target.y(), minimum.y(), maximum.y(), height(), scrollsVertically(), contentOffset().y()));
+    target.setX(
+        axis(target.x(), minimum.x(), maximum.x(), width(), scrollsHorizontally(), contentOffset().x()));
+    target.setY(
+        axis(target.y(), minimum.y(), maximum.y(), height(), scrollsVertically(), contentOffset().y()));
     applyOffset(target, true);
 }
 
@@ -548,17 +562,19 @@ QPointF ScrollView::releaseTarget(const QPointF &velocity) const
         };
         QPointF target = offset;
         if (scrollsHorizontally())
-            target.setX(page(offset.x(), m_dragStartOffset.x(), width(), velocity.x(), m_contentSize.width()));
+            target.setX(
+                page(offset.x(), m_dragStartOffset.x(), width(), velocity.x(), m_contentSize.width()));
         if (scrollsVertically())
-            target.setY(page(offset.y(), m_dragStartOffset.y(), height(), velocity.y(), m_contentSize.height()));
+            target.setY(
+                page(offset.y(), m_dragStartOffset.y(), height(), velocity.y(), m_contentSize.height()));
         return target;
     }
     QPointF target = offset;
     const QPointF minimum = minimumContentOffset();
     const QPointF maximum = maximumContentOffset();
     // Momentum only from inside the edges; an overscroll springs straight back.
-    const bool inside = offset.x() >= minimum.x() && offset.x() <= maximum.x() && offset.y() >= minimum.y()
-                        && offset.y() <= maximum.y();
+    const bool inside = offset.x() >= minimum.x() && offset.x() <= maximum.x() && offset.y() >= minimum.y() &&
+                        offset.y() <= maximum.y();
     if (Animation::isEnabled() && inside)
         target += velocity * kMomentumFactor;
     return clampedOffset(target);

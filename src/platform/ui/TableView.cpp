@@ -24,8 +24,7 @@ const QColor kGroupedBackground = rgb(239, 239, 244);
 const QColor kPlainHeaderBackground = rgb(247, 247, 247);
 const QColor kGroupedHeaderText = rgb(109, 109, 114);
 
-template <typename Op>
-bool answers(const TableViewDataSource *source, Op op)
+template <typename Op> bool answers(const TableViewDataSource *source, Op op)
 {
     return source && source->responds(op);
 }
@@ -44,7 +43,8 @@ public:
     {
         m_title = title;
         m_footer = footer;
-        setBackgroundColor(m_style == TableView::Style::Plain ? kPlainHeaderBackground : QColor(Qt::transparent));
+        setBackgroundColor(m_style == TableView::Style::Plain ? kPlainHeaderBackground
+                                                              : QColor(Qt::transparent));
         update();
     }
 
@@ -67,8 +67,8 @@ protected:
                              QFontMetricsF(font).elidedText(m_title, Qt::ElideRight, width() - 30));
         } else if (m_footer) {
             painter.setPen(kGroupedHeaderText);
-            painter.drawText(QRectF(15, 7, width() - 30, height() - 7), Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap,
-                             m_title);
+            painter.drawText(QRectF(15, 7, width() - 30, height() - 7),
+                             Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, m_title);
         } else {
             painter.setPen(kGroupedHeaderText);
             painter.drawText(QRectF(15, height() - 7 - lineHeight, width() - 30, lineHeight),
@@ -144,8 +144,8 @@ private:
 
 bool TableView::Updates::isEmpty() const
 {
-    return deletedSections.isEmpty() && insertedSections.isEmpty() && reloadedSections.isEmpty()
-           && deletedRows.isEmpty() && insertedRows.isEmpty() && reloadedRows.isEmpty();
+    return deletedSections.isEmpty() && insertedSections.isEmpty() && reloadedSections.isEmpty() &&
+           deletedRows.isEmpty() && insertedRows.isEmpty() && reloadedRows.isEmpty();
 }
 
 TableView::TableView(Style style, QWidget *parent) : TableView(QRectF(), style, parent) {}
@@ -303,8 +303,8 @@ TableView::Section TableView::buildSection(int section, qreal top)
         result.footerHeight = footer.value_or(result.footerTitle.isEmpty() ? 0 : m_sectionFooterHeight);
     } else {
         result.headerHeight = header.value_or(m_sectionHeaderHeight);
-        result.footerHeight = footer.value_or(result.footerTitle.isEmpty() ? m_sectionFooterHeight
-                                                                           : qMax<qreal>(m_sectionFooterHeight, 30));
+        result.footerHeight = footer.value_or(
+            result.footerTitle.isEmpty() ? m_sectionFooterHeight : qMax<qreal>(m_sectionFooterHeight, 30));
     }
     result.headerHeight = qMax<qreal>(0, result.headerHeight);
     result.footerHeight = qMax<qreal>(0, result.footerHeight);
@@ -316,7 +316,8 @@ TableView::Section TableView::buildSection(int section, qreal top)
     for (int row = 0; row < rows; ++row) {
         qreal height = m_rowHeight;
         if (askHeights)
-            height = m_delegate->tableViewHeightForRowAtIndexPath(this, IndexPath(section, row)).value_or(m_rowHeight);
+            height = m_delegate->tableViewHeightForRowAtIndexPath(this, IndexPath(section, row))
+                         .value_or(m_rowHeight);
         y += qMax<qreal>(0, height);
         result.rowOffsets[size_t(row) + 1] = y;
     }
@@ -360,13 +361,19 @@ int TableView::numberOfRowsInSection(int section) const
 
 bool TableView::rowIsValid(const IndexPath &indexPath) const
 {
-    return indexPath.section() >= 0 && indexPath.section() < int(m_sections.size()) && indexPath.row() >= 0
-           && indexPath.row() < m_sections[size_t(indexPath.section())].rows();
+    return indexPath.section() >= 0 && indexPath.section() < int(m_sections.size()) && indexPath.row() >= 0 &&
+           indexPath.row() < m_sections[size_t(indexPath.section())].rows();
 }
 
-qreal TableView::headerOffset() const { return m_tableHeaderView ? frameOf(m_tableHeaderView).height() : 0; }
+qreal TableView::headerOffset() const
+{
+    return m_tableHeaderView ? frameOf(m_tableHeaderView).height() : 0;
+}
 
-qreal TableView::sectionStart(int section) const { return headerOffset() + m_sections[size_t(section)].top; }
+qreal TableView::sectionStart(int section) const
+{
+    return headerOffset() + m_sections[size_t(section)].top;
+}
 
 int TableView::sectionAtY(qreal y) const
 {
@@ -550,13 +557,13 @@ void TableView::updateCellEditing(TableViewCell *cell, const IndexPath &indexPat
 
 bool TableView::canDeleteRow(const IndexPath &indexPath) const
 {
-    if (!answers(m_dataSource, DelegateOperation::CanEditRow)
-        || !answers(m_dataSource, DelegateOperation::CommitEditingStyle)
-        || !m_dataSource->tableViewCanEditRowAtIndexPath(const_cast<TableView *>(this), indexPath))
+    if (!answers(m_dataSource, DelegateOperation::CanEditRow) ||
+        !answers(m_dataSource, DelegateOperation::CommitEditingStyle) ||
+        !m_dataSource->tableViewCanEditRowAtIndexPath(const_cast<TableView *>(this), indexPath))
         return false;
     if (m_delegate && m_delegate->responds(DelegateOperation::EditingStyleForRow))
-        return m_delegate->tableViewEditingStyleForRowAtIndexPath(const_cast<TableView *>(this), indexPath)
-               == TableViewCell::EditingStyle::Delete;
+        return m_delegate->tableViewEditingStyleForRowAtIndexPath(const_cast<TableView *>(this), indexPath) ==
+               TableViewCell::EditingStyle::Delete;
     return true;
 }
 
@@ -692,8 +699,8 @@ void TableView::layoutVisible()
     layoutSupplementary(Supplementary::Footer, sections);
 
     if (!m_indexTitles.isEmpty()) {
-        m_indexView->setFrame(QRectF(contentOffset().x() + width() - indexWidth(), contentOffset().y(), indexWidth(),
-                                     height()));
+        m_indexView->setFrame(QRectF(contentOffset().x() + width() - indexWidth(), contentOffset().y(),
+                                     indexWidth(), height()));
         m_indexView->show();
         m_indexView->raise();
         m_indexView->update();
@@ -710,9 +717,9 @@ void TableView::layoutSupplementary(Supplementary kind, const QList<int> &sectio
     const QSet<int> wanted(sections.cbegin(), sections.cend());
     for (auto it = views.begin(); it != views.end();) {
         QWidget *view = it.value();
-        const bool keep = view && wanted.contains(it.key())
-                          && (header ? m_sections[size_t(it.key())].headerHeight
-                                     : m_sections[size_t(it.key())].footerHeight) > 0;
+        const bool keep = view && wanted.contains(it.key()) &&
+                          (header ? m_sections[size_t(it.key())].headerHeight
+                                  : m_sections[size_t(it.key())].footerHeight) > 0;
         if (keep) {
             ++it;
             continue;
@@ -728,10 +735,9 @@ void TableView::layoutSupplementary(Supplementary kind, const QList<int> &sectio
         ++it;
     }
     // Plain headers stick below the top edge until the end of their section pushes them up.
-    const qreal pinnedTop = contentOffset().y() + contentInset().top()
-                            - (pullToRefreshControl() && pullToRefreshControl()->isAnimating()
-                                   ? PullToRefreshControl::kHeight
-                                   : 0);
+    const qreal pinnedTop =
+        contentOffset().y() + contentInset().top() -
+        (pullToRefreshControl() && pullToRefreshControl()->isAnimating() ? PullToRefreshControl::kHeight : 0);
     for (int section : sections) {
         const Section &s = m_sections[size_t(section)];
         const qreal height = header ? s.headerHeight : s.footerHeight;
@@ -758,7 +764,8 @@ QWidget *TableView::supplementaryView(Supplementary kind, int section)
     if (QWidget *existing = views.value(section))
         return existing;
     QWidget *view = nullptr;
-    if (m_delegate && m_delegate->responds(header ? DelegateOperation::ViewForHeader : DelegateOperation::ViewForFooter))
+    if (m_delegate &&
+        m_delegate->responds(header ? DelegateOperation::ViewForHeader : DelegateOperation::ViewForFooter))
         view = header ? m_delegate->tableViewViewForHeaderInSection(this, section)
                       : m_delegate->tableViewViewForFooterInSection(this, section);
     QHash<int, QPointer<QWidget>> &stale = header ? m_staleHeaderViews : m_staleFooterViews;
@@ -775,8 +782,8 @@ QWidget *TableView::supplementaryView(Supplementary kind, int section)
         const QString title = header ? s.headerTitle : s.footerTitle;
         if (title.isEmpty())
             return nullptr;
-        HeaderFooterView *titleView = m_titleViewPool.isEmpty() ? new HeaderFooterView(m_style, this)
-                                                                : m_titleViewPool.takeLast();
+        HeaderFooterView *titleView =
+            m_titleViewPool.isEmpty() ? new HeaderFooterView(m_style, this) : m_titleViewPool.takeLast();
         titleView->setContent(title, !header);
         view = titleView;
     }
@@ -845,7 +852,8 @@ void TableView::scrollToSection(int section, bool animated)
     ensureLoaded();
     if (section < 0 || section >= int(m_sections.size()))
         return;
-    const QPointF target = clampedOffset(QPointF(contentOffset().x(), sectionStart(section) - contentInset().top()));
+    const QPointF target =
+        clampedOffset(QPointF(contentOffset().x(), sectionStart(section) - contentInset().top()));
     setContentOffset(QPointF(contentOffset().x(), target.y()), animated);
 }
 
@@ -998,9 +1006,10 @@ void TableView::mouseReleaseEvent(QMouseEvent *event)
             showDeleteConfirmation(cell, indexPath, true);
             return;
         }
-        const bool detail = cell->accessoryType() == TableViewCell::AccessoryType::DetailButton
-                            || cell->accessoryType() == TableViewCell::AccessoryType::DetailDisclosureButton;
-        if (detail && !m_editing && !cell->accessoryView() && cell->accessoryRect().adjusted(-8, 0, 8, 0).contains(local)) {
+        const bool detail = cell->accessoryType() == TableViewCell::AccessoryType::DetailButton ||
+                            cell->accessoryType() == TableViewCell::AccessoryType::DetailDisclosureButton;
+        if (detail && !m_editing && !cell->accessoryView() &&
+            cell->accessoryRect().adjusted(-8, 0, 8, 0).contains(local)) {
             QPointer<TableViewCell> guard(cell);
             if (m_delegate && m_delegate->responds(DelegateOperation::AccessoryButtonTapped))
                 m_delegate->tableViewAccessoryButtonTappedForRowWithIndexPath(this, indexPath);
@@ -1110,8 +1119,8 @@ void TableView::swipeEnded(const QPointF &, const QPointF &velocity)
     if (!cell)
         return;
     const qreal revealed = cell->swipeOffset();
-    const bool reveal = velocity.x() < -kSwipeRevealSpeed
-                        || (velocity.x() <= kSwipeRevealSpeed && revealed > cell->deleteButtonWidth() / 2);
+    const bool reveal = velocity.x() < -kSwipeRevealSpeed ||
+                        (velocity.x() <= kSwipeRevealSpeed && revealed > cell->deleteButtonWidth() / 2);
     const IndexPath indexPath = indexPathForCell(cell);
     if (reveal && indexPath.isValid()) {
         m_confirmingCell = nullptr;
@@ -1140,7 +1149,10 @@ void TableView::commitDelete(TableViewCell *cell)
 
 // ---- batch updates ----
 
-void TableView::beginUpdates() { ++m_updateDepth; }
+void TableView::beginUpdates()
+{
+    ++m_updateDepth;
+}
 
 void TableView::endUpdates()
 {
@@ -1198,27 +1210,33 @@ void TableView::reloadSections(const QList<int> &sections, RowAnimation animatio
         applyUpdates();
 }
 
-bool TableView::validateUpdates(const Updates &updates, const std::vector<int> &oldCounts, int newSectionCount,
-                                const std::vector<int> &newCounts, QString *problem) const
+bool TableView::validateUpdates(const Updates &updates, const std::vector<int> &oldCounts,
+                                int newSectionCount, const std::vector<int> &newCounts,
+                                QString *problem) const
 {
     const int oldSectionCount = int(oldCounts.size());
     const QSet<int> deleted(updates.deletedSections.cbegin(), updates.deletedSections.cend());
     const QSet<int> inserted(updates.insertedSections.cbegin(), updates.insertedSections.cend());
     for (int section : deleted)
         if (section < 0 || section >= oldSectionCount) {
-            *problem = QStringLiteral("section %1 to delete does not exist (there were %2)").arg(section).arg(oldSectionCount);
+            *problem = QStringLiteral("section %1 to delete does not exist (there were %2)")
+                           .arg(section)
+                           .arg(oldSectionCount);
             return false;
         }
     for (int section : updates.reloadedSections)
         if (section < 0 || section >= oldSectionCount) {
-            *problem = QStringLiteral("section %1 to reload does not exist (there were %2)").arg(section).arg(oldSectionCount);
+            *problem = QStringLiteral("section %1 to reload does not exist (there were %2)")
+                           .arg(section)
+                           .arg(oldSectionCount);
             return false;
         }
     for (int section : inserted)
         if (section < 0 || section >= newSectionCount) {
-            *problem = QStringLiteral("section %1 to insert is beyond the %2 sections the data source answers")
-                           .arg(section)
-                           .arg(newSectionCount);
+            *problem =
+                QStringLiteral("section %1 to insert is beyond the %2 sections the data source answers")
+                    .arg(section)
+                    .arg(newSectionCount);
             return false;
         }
     if (oldSectionCount - deleted.size() + inserted.size() != newSectionCount) {
@@ -1233,8 +1251,8 @@ bool TableView::validateUpdates(const Updates &updates, const std::vector<int> &
     QHash<int, QSet<int>> deletedRows;
     QHash<int, QSet<int>> insertedRows;
     for (const IndexPath &path : updates.deletedRows + updates.reloadedRows) {
-        if (path.section() < 0 || path.section() >= oldSectionCount || path.row() < 0
-            || path.row() >= oldCounts[size_t(path.section())]) {
+        if (path.section() < 0 || path.section() >= oldSectionCount || path.row() < 0 ||
+            path.row() >= oldCounts[size_t(path.section())]) {
             *problem = QStringLiteral("row %1 of section %2 to delete or reload does not exist")
                            .arg(path.row())
                            .arg(path.section());
@@ -1244,8 +1262,8 @@ bool TableView::validateUpdates(const Updates &updates, const std::vector<int> &
     for (const IndexPath &path : updates.deletedRows)
         deletedRows[path.section()].insert(path.row());
     for (const IndexPath &path : updates.insertedRows) {
-        if (path.section() < 0 || path.section() >= newSectionCount || path.row() < 0
-            || path.row() >= newCounts[size_t(path.section())]) {
+        if (path.section() < 0 || path.section() >= newSectionCount || path.row() < 0 ||
+            path.row() >= newCounts[size_t(path.section())]) {
             *problem = QStringLiteral("row %1 of section %2 to insert is beyond what the data source answers")
                            .arg(path.row())
                            .arg(path.section());
@@ -1259,16 +1277,17 @@ bool TableView::validateUpdates(const Updates &updates, const std::vector<int> &
         while (inserted.contains(next))
             ++next;
         const int now = next++;
-        const int expected = oldCounts[size_t(section)] - int(deletedRows.value(section).size())
-                             + int(insertedRows.value(now).size());
+        const int expected = oldCounts[size_t(section)] - int(deletedRows.value(section).size()) +
+                             int(insertedRows.value(now).size());
         if (expected != newCounts[size_t(now)]) {
-            *problem = QStringLiteral("section %1 had %2 rows, %3 deleted and %4 inserted, but the data source "
-                                      "answers %5")
-                           .arg(section)
-                           .arg(oldCounts[size_t(section)])
-                           .arg(deletedRows.value(section).size())
-                           .arg(insertedRows.value(now).size())
-                           .arg(newCounts[size_t(now)]);
+            *problem =
+                QStringLiteral("section %1 had %2 rows, %3 deleted and %4 inserted, but the data source "
+                               "answers %5")
+                    .arg(section)
+                    .arg(oldCounts[size_t(section)])
+                    .arg(deletedRows.value(section).size())
+                    .arg(insertedRows.value(now).size())
+                    .arg(newCounts[size_t(now)]);
             return false;
         }
     }
@@ -1339,7 +1358,8 @@ void TableView::applyUpdates()
         const std::vector<int> &deleted = deletedRows[path.section()];
         if (std::binary_search(deleted.begin(), deleted.end(), path.row()))
             return IndexPath();
-        int row = path.row() - int(std::lower_bound(deleted.begin(), deleted.end(), path.row()) - deleted.begin());
+        int row =
+            path.row() - int(std::lower_bound(deleted.begin(), deleted.end(), path.row()) - deleted.begin());
         for (int insertedRow : insertedRows[section]) {
             if (insertedRow > row)
                 break;

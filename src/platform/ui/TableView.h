@@ -28,7 +28,8 @@ public:
     virtual int tableViewNumberOfRowsInSection(TableView *tableView, int section) = 0;
     // Usually a cell from TableView::dequeueReusableCellWithIdentifier, else a new one; the table
     // takes it as its child.
-    virtual TableViewCell *tableViewCellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) = 0;
+    virtual TableViewCell *tableViewCellForRowAtIndexPath(TableView *tableView,
+                                                          const IndexPath &indexPath) = 0;
     virtual QString tableViewTitleForHeaderInSection(TableView *, int) { return QString(); }
     virtual QString tableViewTitleForFooterInSection(TableView *, int) { return QString(); }
     // Titles of the index down the right edge (an alphabetical list); none by default.
@@ -49,7 +50,10 @@ public:
 class TableViewDelegate : public ScrollViewDelegate
 {
 public:
-    virtual std::optional<qreal> tableViewHeightForRowAtIndexPath(TableView *, const IndexPath &) { return {}; }
+    virtual std::optional<qreal> tableViewHeightForRowAtIndexPath(TableView *, const IndexPath &)
+    {
+        return {};
+    }
     virtual std::optional<qreal> tableViewHeightForHeaderInSection(TableView *, int) { return {}; }
     virtual std::optional<qreal> tableViewHeightForFooterInSection(TableView *, int) { return {}; }
     // A view for a section's header or footer instead of its title. The table shows it while the section
@@ -125,13 +129,16 @@ public:
 
     // Asks the data source for everything again; the selection is cleared.
     void reloadData();
-    void reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAnimation animation = RowAnimation::None);
+    void reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths,
+                                RowAnimation animation = RowAnimation::None);
     void reloadSections(const QList<int> &sections, RowAnimation animation = RowAnimation::None);
     // Row and section changes the data source has already made. Inside beginUpdates/endUpdates, deletions
     // and reloads name the old places and insertions the new ones, as on a phone. Counts that do not add
     // up are reported with a warning and answered by a full reload.
-    void insertRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAnimation animation = RowAnimation::None);
-    void deleteRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAnimation animation = RowAnimation::None);
+    void insertRowsAtIndexPaths(const QList<IndexPath> &indexPaths,
+                                RowAnimation animation = RowAnimation::None);
+    void deleteRowsAtIndexPaths(const QList<IndexPath> &indexPaths,
+                                RowAnimation animation = RowAnimation::None);
     void insertSections(const QList<int> &sections, RowAnimation animation = RowAnimation::None);
     void deleteSections(const QList<int> &sections, RowAnimation animation = RowAnimation::None);
     void beginUpdates();

@@ -56,7 +56,8 @@ protected:
 public:
     qreal widthForTitle() const
     {
-        return qMax(kDeleteButtonMinWidth, QFontMetricsF(Label::systemFont(17)).horizontalAdvance(title) + 30);
+        return qMax(kDeleteButtonMinWidth,
+                    QFontMetricsF(Label::systemFont(17)).horizontalAdvance(title) + 30);
     }
 };
 } // namespace
@@ -218,8 +219,8 @@ void TableViewCell::setSeparator(bool visible, const QColor &color, qreal leftIn
     // A full-width line (the last row of a group) stays full width whatever the cell's own inset.
     const qreal left = m_customSeparatorInset && leftInset > 0 ? m_customSeparatorInset->left() : leftInset;
     const qreal right = m_customSeparatorInset ? m_customSeparatorInset->right() : rightInset;
-    if (visible == m_separatorVisible && color == m_separatorColor && left == m_separatorLeft
-        && right == m_separatorRight && topLine == m_topSeparator)
+    if (visible == m_separatorVisible && color == m_separatorColor && left == m_separatorLeft &&
+        right == m_separatorRight && topLine == m_topSeparator)
         return;
     const bool relayout = visible != m_separatorVisible;
     m_separatorVisible = visible;
@@ -259,7 +260,8 @@ void TableViewCell::setDeleteTitle(const QString &title)
 
 qreal TableViewCell::deleteButtonWidth() const
 {
-    return qMax(kDeleteButtonMinWidth, QFontMetricsF(Label::systemFont(17)).horizontalAdvance(m_deleteTitle) + 30);
+    return qMax(kDeleteButtonMinWidth,
+                QFontMetricsF(Label::systemFont(17)).horizontalAdvance(m_deleteTitle) + 30);
 }
 
 void TableViewCell::setSwipeOffset(qreal offset)
@@ -284,7 +286,10 @@ void TableViewCell::setSwipeOffset(qreal offset)
     update();
 }
 
-qreal TableViewCell::hairline() const { return 1.0 / qMax<qreal>(1, devicePixelRatioF()); }
+qreal TableViewCell::hairline() const
+{
+    return 1.0 / qMax<qreal>(1, devicePixelRatioF());
+}
 
 qreal TableViewCell::accessoryWidth() const
 {
@@ -326,17 +331,20 @@ void TableViewCell::layoutSubviews()
     const qreal indent = m_showsDeleteControl ? kEditingIndent : 0;
     const qreal separator = m_separatorVisible ? hairline() : 0;
     const qreal contentWidth = qMax<qreal>(0, width() - indent - accessoryWidth() - m_trailingReserve);
-    m_contentView->setFrame(QRectF(indent - m_swipeOffset, 0, contentWidth, qMax<qreal>(0, height() - separator)));
+    m_contentView->setFrame(
+        QRectF(indent - m_swipeOffset, 0, contentWidth, qMax<qreal>(0, height() - separator)));
     if (m_accessoryView) {
         const QRectF area = accessoryRect();
         const QRectF frame = frameOf(m_accessoryView);
         m_accessoryView->setVisible(!m_editing);
-        setFrameOf(m_accessoryView, QRectF(area.right() - frame.width(), std::round((height() - frame.height()) / 2),
-                                           frame.width(), frame.height()));
+        setFrameOf(m_accessoryView,
+                   QRectF(area.right() - frame.width(), std::round((height() - frame.height()) / 2),
+                          frame.width(), frame.height()));
     }
     if (m_deleteButton) {
         const qreal buttonWidth = qMax(deleteButtonWidth(), m_swipeOffset);
-        m_deleteButton->setFrame(QRectF(width() - m_swipeOffset, 0, buttonWidth, qMax<qreal>(0, height() - separator)));
+        m_deleteButton->setFrame(
+            QRectF(width() - m_swipeOffset, 0, buttonWidth, qMax<qreal>(0, height() - separator)));
         m_deleteButton->raise();
     }
 
@@ -350,7 +358,8 @@ void TableViewCell::layoutSubviews()
         QSizeF size = m_imageView->sizeThatFits(QSizeF());
         if (size.height() > h)
             size = size.scaled(QSizeF(h, h), Qt::KeepAspectRatio);
-        m_imageView->setFrame(QRectF(kMargin, std::round((h - size.height()) / 2), size.width(), size.height()));
+        m_imageView->setFrame(
+            QRectF(kMargin, std::round((h - size.height()) / 2), size.width(), size.height()));
         m_imageView->show();
         left = kMargin + size.width() + kMargin;
     } else if (m_imageView) {

@@ -287,7 +287,8 @@ QList<QWidget *> View::subviews() const
     // QObject::children() is kept in stacking order by raise()/lower()/stackUnder().
     QList<QWidget *> views;
     for (QObject *child : children())
-        if (QWidget *widget = qobject_cast<QWidget *>(child); widget && !widget->isWindow() && !isDecoration(widget))
+        if (QWidget *widget = qobject_cast<QWidget *>(child);
+            widget && !widget->isWindow() && !isDecoration(widget))
             views << widget;
     return views;
 }

@@ -45,18 +45,27 @@ public:
         return op != DelegateOperation::SizeForItem || bool(size);
     }
     int numberOfSectionsInCollectionView(CollectionView *) override { return int(counts.size()); }
-    int collectionViewNumberOfItemsInSection(CollectionView *, int section) override { return counts.value(section); }
-    CollectionViewCell *collectionViewCellForItemAtIndexPath(CollectionView *view, const IndexPath &path) override
+    int collectionViewNumberOfItemsInSection(CollectionView *, int section) override
     {
-        auto *cell = static_cast<NumberCell *>(view->dequeueReusableCellWithReuseIdentifier(QStringLiteral("n"), path));
+        return counts.value(section);
+    }
+    CollectionViewCell *collectionViewCellForItemAtIndexPath(CollectionView *view,
+                                                             const IndexPath &path) override
+    {
+        auto *cell = static_cast<NumberCell *>(
+            view->dequeueReusableCellWithReuseIdentifier(QStringLiteral("n"), path));
         cell->label->setText(QStringLiteral("%1-%2").arg(path.section()).arg(path.item()));
         return cell;
     }
-    std::optional<QSizeF> collectionViewLayoutSizeForItemAtIndexPath(CollectionView *, const IndexPath &path) override
+    std::optional<QSizeF> collectionViewLayoutSizeForItemAtIndexPath(CollectionView *,
+                                                                     const IndexPath &path) override
     {
         return size(path);
     }
-    void collectionViewDidSelectItemAtIndexPath(CollectionView *, const IndexPath &path) override { selected << path; }
+    void collectionViewDidSelectItemAtIndexPath(CollectionView *, const IndexPath &path) override
+    {
+        selected << path;
+    }
 };
 
 struct FlowCase
@@ -118,40 +127,94 @@ using Frames = QList<std::pair<IndexPath, QRectF>>;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FlowLayoutTest,
-    ::testing::Values(
-        FlowCase{"vertical grid", Direction::Vertical, QSizeF(320, 480), QSizeF(100, 100), 10, {}, {}, {}, {7}, {},
-                 Frames{{IndexPath(0, 1), QRectF(110, 0, 100, 100)}, {IndexPath(0, 4), QRectF(110, 110, 100, 100)},
-                        {IndexPath(0, 6), QRectF(0, 220, 100, 100)}},
-                 QSizeF(320, 320)},
-        FlowCase{"insets, header and a short last line", Direction::Vertical, QSizeF(320, 480), QSizeF(60, 60), 5,
-                 QMarginsF(15, 10, 15, 10), QSizeF(0, 30), {}, {6}, {},
-                 Frames{{IndexPath(0, 0), QRectF(15, 40, 60, 60)},
-                        {IndexPath(0, 3), QRectF(15 + 3 * (60 + 50.0 / 3), 40, 60, 60)},
-                        {IndexPath(0, 5), QRectF(15 + 60 + 50.0 / 3, 110, 60, 60)}},
-                 QSizeF(320, 180)},
-        FlowCase{"sideways columns", Direction::Horizontal, QSizeF(320, 250), QSizeF(100, 100), 10, {}, {}, {}, {5}, {},
-                 Frames{{IndexPath(0, 1), QRectF(0, 150, 100, 100)}, {IndexPath(0, 2), QRectF(110, 0, 100, 100)},
-                        {IndexPath(0, 4), QRectF(220, 0, 100, 100)}},
-                 QSizeF(320, 250)},
-        FlowCase{"sizes per item", Direction::Vertical, QSizeF(300, 480), {}, 10, {}, {}, {}, {4},
-                 [](const IndexPath &p) {
-                     static const QList<QSizeF> sizes{QSizeF(100, 40), QSizeF(150, 40), QSizeF(80, 60),
-                                                      QSizeF(200, 40)};
-                     return sizes.at(p.item());
-                 },
-                 Frames{{IndexPath(0, 1), QRectF(150, 0, 150, 40)}, {IndexPath(0, 2), QRectF(0, 50, 80, 60)},
-                        {IndexPath(0, 3), QRectF(90, 60, 200, 40)}},
-                 QSizeF(300, 110)},
-        FlowCase{"sections with footers", Direction::Vertical, QSizeF(320, 480), QSizeF(100, 100), 10, {}, {},
-                 QSizeF(0, 20), {2, 4}, {},
-                 Frames{{IndexPath(0, 1), QRectF(110, 0, 100, 100)}, {IndexPath(1, 0), QRectF(0, 120, 100, 100)},
-                        {IndexPath(1, 3), QRectF(0, 230, 100, 100)}},
-                 QSizeF(320, 350)},
-        FlowCase{"sideways with insets", Direction::Horizontal, QSizeF(320, 130), QSizeF(50, 50), 10,
-                 QMarginsF(8, 5, 8, 5), QSizeF(30, 0), {}, {3}, {},
-                 Frames{{IndexPath(0, 0), QRectF(38, 5, 50, 50)}, {IndexPath(0, 1), QRectF(38, 75, 50, 50)},
-                        {IndexPath(0, 2), QRectF(98, 5, 50, 50)}},
-                 QSizeF(156, 130)}),
+    ::testing::Values(FlowCase{"vertical grid",
+                               Direction::Vertical,
+                               QSizeF(320, 480),
+                               QSizeF(100, 100),
+                               10,
+                               {},
+                               {},
+                               {},
+                               {7},
+                               {},
+                               Frames{{IndexPath(0, 1), QRectF(110, 0, 100, 100)},
+                                      {IndexPath(0, 4), QRectF(110, 110, 100, 100)},
+                                      {IndexPath(0, 6), QRectF(0, 220, 100, 100)}},
+                               QSizeF(320, 320)},
+                      FlowCase{"insets, header and a short last line",
+                               Direction::Vertical,
+                               QSizeF(320, 480),
+                               QSizeF(60, 60),
+                               5,
+                               QMarginsF(15, 10, 15, 10),
+                               QSizeF(0, 30),
+                               {},
+                               {6},
+                               {},
+                               Frames{{IndexPath(0, 0), QRectF(15, 40, 60, 60)},
+                                      {IndexPath(0, 3), QRectF(15 + 3 * (60 + 50.0 / 3), 40, 60, 60)},
+                                      {IndexPath(0, 5), QRectF(15 + 60 + 50.0 / 3, 110, 60, 60)}},
+                               QSizeF(320, 180)},
+                      FlowCase{"sideways columns",
+                               Direction::Horizontal,
+                               QSizeF(320, 250),
+                               QSizeF(100, 100),
+                               10,
+                               {},
+                               {},
+                               {},
+                               {5},
+                               {},
+                               Frames{{IndexPath(0, 1), QRectF(0, 150, 100, 100)},
+                                      {IndexPath(0, 2), QRectF(110, 0, 100, 100)},
+                                      {IndexPath(0, 4), QRectF(220, 0, 100, 100)}},
+                               QSizeF(320, 250)},
+                      FlowCase{"sizes per item",
+                               Direction::Vertical,
+                               QSizeF(300, 480),
+                               {},
+                               10,
+                               {},
+                               {},
+                               {},
+                               {4},
+                               [](const IndexPath &p) {
+                                   static const QList<QSizeF> sizes{QSizeF(100, 40), QSizeF(150, 40),
+                                                                    QSizeF(80, 60), QSizeF(200, 40)};
+                                   return sizes.at(p.item());
+                               },
+                               Frames{{IndexPath(0, 1), QRectF(150, 0, 150, 40)},
+                                      {IndexPath(0, 2), QRectF(0, 50, 80, 60)},
+                                      {IndexPath(0, 3), QRectF(90, 60, 200, 40)}},
+                               QSizeF(300, 110)},
+                      FlowCase{"sections with footers",
+                               Direction::Vertical,
+                               QSizeF(320, 480),
+                               QSizeF(100, 100),
+                               10,
+                               {},
+                               {},
+                               QSizeF(0, 20),
+                               {2, 4},
+                               {},
+                               Frames{{IndexPath(0, 1), QRectF(110, 0, 100, 100)},
+                                      {IndexPath(1, 0), QRectF(0, 120, 100, 100)},
+                                      {IndexPath(1, 3), QRectF(0, 230, 100, 100)}},
+                               QSizeF(320, 350)},
+                      FlowCase{"sideways with insets",
+                               Direction::Horizontal,
+                               QSizeF(320, 130),
+                               QSizeF(50, 50),
+                               10,
+                               QMarginsF(8, 5, 8, 5),
+                               QSizeF(30, 0),
+                               {},
+                               {3},
+                               {},
+                               Frames{{IndexPath(0, 0), QRectF(38, 5, 50, 50)},
+                                      {IndexPath(0, 1), QRectF(38, 75, 50, 50)},
+                                      {IndexPath(0, 2), QRectF(98, 5, 50, 50)}},
+                               QSizeF(156, 130)}),
     [](const auto &info) { return "case" + std::to_string(info.index); });
 
 // Scrolling a long grid keeps a screenful of cells and reuses them; each cell shows its own item. A

@@ -20,13 +20,20 @@ class Recorder : public platform::ui::ScrollViewDelegate
 public:
     QStringList calls;
     qreal lowestY = 0;
-    void scrollViewDidScroll(ScrollView *view) override { lowestY = qMin(lowestY, view->contentOffset().y()); }
+    void scrollViewDidScroll(ScrollView *view) override
+    {
+        lowestY = qMin(lowestY, view->contentOffset().y());
+    }
     void scrollViewWillBeginDragging(ScrollView *) override { calls << QStringLiteral("willBeginDragging"); }
     void scrollViewDidEndDragging(ScrollView *, bool willDecelerate) override
     {
-        calls << (willDecelerate ? QStringLiteral("didEndDragging(decelerate)") : QStringLiteral("didEndDragging"));
+        calls << (willDecelerate ? QStringLiteral("didEndDragging(decelerate)")
+                                 : QStringLiteral("didEndDragging"));
     }
-    void scrollViewDidEndDecelerating(ScrollView *) override { calls << QStringLiteral("didEndDecelerating"); }
+    void scrollViewDidEndDecelerating(ScrollView *) override
+    {
+        calls << QStringLiteral("didEndDecelerating");
+    }
 };
 
 class ScrollFixture : public ::testing::Test
@@ -140,9 +147,9 @@ TEST_F(ScrollFixture, BouncesAtEdges)
     EXPECT_LT(recorder.lowestY, -50);
     EXPECT_GT(recorder.lowestY, -300) << "resistance past the edge";
     EXPECT_EQ(scroll->contentOffset().y(), 0);
-    EXPECT_EQ(recorder.calls, (QStringList{QStringLiteral("willBeginDragging"),
-                                           QStringLiteral("didEndDragging(decelerate)"),
-                                           QStringLiteral("didEndDecelerating")}));
+    EXPECT_EQ(recorder.calls,
+              (QStringList{QStringLiteral("willBeginDragging"), QStringLiteral("didEndDragging(decelerate)"),
+                           QStringLiteral("didEndDecelerating")}));
 
     recorder.lowestY = 0;
     scroll->setBounces(false);

@@ -71,14 +71,18 @@ public:
         cell->textLabel()->setText(sections.value(indexPath.section()).value(indexPath.row()));
         return cell;
     }
-    QString tableViewTitleForHeaderInSection(TableView *, int section) override { return headerTitles.value(section); }
+    QString tableViewTitleForHeaderInSection(TableView *, int section) override
+    {
+        return headerTitles.value(section);
+    }
     QStringList sectionIndexTitlesForTableView(TableView *) override { return indexTitles; }
     int tableViewSectionForSectionIndexTitle(TableView *, const QString &, int index) override
     {
         return index - indexOffset;
     }
     bool tableViewCanEditRowAtIndexPath(TableView *, const IndexPath &) override { return editable; }
-    void tableViewCommitEditingStyle(TableView *table, TableViewCell::EditingStyle, const IndexPath &path) override
+    void tableViewCommitEditingStyle(TableView *table, TableViewCell::EditingStyle,
+                                     const IndexPath &path) override
     {
         committed << path;
         sections[path.section()].removeAt(path.row());
@@ -93,8 +97,12 @@ public:
         return headerHeight(section);
     }
     void tableViewDidSelectRowAtIndexPath(TableView *, const IndexPath &path) override { selected << path; }
-    void tableViewDidDeselectRowAtIndexPath(TableView *, const IndexPath &path) override { deselected << path; }
-    QString tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(TableView *, const IndexPath &) override
+    void tableViewDidDeselectRowAtIndexPath(TableView *, const IndexPath &path) override
+    {
+        deselected << path;
+    }
+    QString tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(TableView *,
+                                                                       const IndexPath &) override
     {
         return deleteTitle;
     }
@@ -128,7 +136,8 @@ protected:
     void expectVisibleCellsMatchData() const
     {
         const QList<IndexPath> paths = table->indexPathsForVisibleRows();
-        const QList<IndexPath> expected = table->indexPathsForRowsInRect(QRectF(table->contentOffset(), table->size()));
+        const QList<IndexPath> expected =
+            table->indexPathsForRowsInRect(QRectF(table->contentOffset(), table->size()));
         EXPECT_EQ(paths, expected);
         for (const IndexPath &path : paths) {
             TableViewCell *cell = table->cellForRowAtIndexPath(path);
@@ -199,7 +208,8 @@ TEST_P(TableRowPlacementTest, RowLandsAtItsOffset)
 {
     const PlacementCase &c = GetParam();
     for (int i = 0; i < c.rowsPerSection.size(); ++i)
-        source.sections << ListSource::rows(c.rowsPerSection.at(i), QStringLiteral("%1-") + QString::number(i));
+        source.sections << ListSource::rows(c.rowsPerSection.at(i),
+                                            QStringLiteral("%1-") + QString::number(i));
     source.headerTitles = c.headerTitles;
     source.rowHeight = c.rowHeight;
     source.headerHeight = c.headerHeight;
@@ -210,29 +220,85 @@ TEST_P(TableRowPlacementTest, RowLandsAtItsOffset)
     TableViewCell *cell = table->cellForRowAtIndexPath(c.row);
     ASSERT_NE(cell, nullptr) << c.name;
     EXPECT_EQ(cell->frame(), QRectF(0, c.expectedY, 375, c.expectedHeight)) << c.name;
-    EXPECT_EQ(table->indexPathForRowAtPoint(QPointF(10, c.expectedY + c.expectedHeight / 2)), c.row) << c.name;
+    EXPECT_EQ(table->indexPathForRowAtPoint(QPointF(10, c.expectedY + c.expectedHeight / 2)), c.row)
+        << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TableRowPlacementTest,
     ::testing::Values(
-        PlacementCase{"uniform rows", TableView::Style::Plain, 0, {20}, {}, {}, {}, IndexPath(0, 10), 440, 44},
-        PlacementCase{"mixed heights", TableView::Style::Plain, 0, {5}, {},
-                      [](const IndexPath &p) { return 30.0 + 20 * p.row(); }, {}, IndexPath(0, 3), 150, 90},
-        PlacementCase{"titled plain sections", TableView::Style::Plain, 0, {3, 3, 3},
-                      {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")}, {}, {}, IndexPath(2, 1),
-                      374, 44},
-        PlacementCase{"untitled plain section has no header", TableView::Style::Plain, 0, {3, 3},
-                      {QString(), QStringLiteral("二")}, {}, {}, IndexPath(1, 0), 154, 44},
-        PlacementCase{"grouped sections are spaced", TableView::Style::Grouped, 0, {2, 2}, {}, {}, {}, IndexPath(1, 1),
-                      212, 44},
-        PlacementCase{"table header and delegate header heights", TableView::Style::Plain, 100, {3, 2}, {}, {},
-                      [](int section) { return section == 1 ? 40.0 : 0.0; }, IndexPath(1, 0), 272, 44},
-        PlacementCase{"row after a hidden row", TableView::Style::Plain, 0, {3}, {},
-                      [](const IndexPath &p) { return p.row() == 1 ? 0.0 : 44.0; }, {}, IndexPath(0, 2), 44, 44},
-        PlacementCase{"deep row of a long mixed list", TableView::Style::Plain, 0, {2000}, {},
-                      [](const IndexPath &p) { return p.row() % 3 == 0 ? 60.0 : 44.0; }, {}, IndexPath(0, 1500),
-                      74000, 60}),
+        PlacementCase{
+            "uniform rows", TableView::Style::Plain, 0, {20}, {}, {}, {}, IndexPath(0, 10), 440, 44},
+        PlacementCase{"mixed heights",
+                      TableView::Style::Plain,
+                      0,
+                      {5},
+                      {},
+                      [](const IndexPath &p) { return 30.0 + 20 * p.row(); },
+                      {},
+                      IndexPath(0, 3),
+                      150,
+                      90},
+        PlacementCase{"titled plain sections",
+                      TableView::Style::Plain,
+                      0,
+                      {3, 3, 3},
+                      {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")},
+                      {},
+                      {},
+                      IndexPath(2, 1),
+                      374,
+                      44},
+        PlacementCase{"untitled plain section has no header",
+                      TableView::Style::Plain,
+                      0,
+                      {3, 3},
+                      {QString(), QStringLiteral("二")},
+                      {},
+                      {},
+                      IndexPath(1, 0),
+                      154,
+                      44},
+        PlacementCase{"grouped sections are spaced",
+                      TableView::Style::Grouped,
+                      0,
+                      {2, 2},
+                      {},
+                      {},
+                      {},
+                      IndexPath(1, 1),
+                      212,
+                      44},
+        PlacementCase{"table header and delegate header heights",
+                      TableView::Style::Plain,
+                      100,
+                      {3, 2},
+                      {},
+                      {},
+                      [](int section) { return section == 1 ? 40.0 : 0.0; },
+                      IndexPath(1, 0),
+                      272,
+                      44},
+        PlacementCase{"row after a hidden row",
+                      TableView::Style::Plain,
+                      0,
+                      {3},
+                      {},
+                      [](const IndexPath &p) { return p.row() == 1 ? 0.0 : 44.0; },
+                      {},
+                      IndexPath(0, 2),
+                      44,
+                      44},
+        PlacementCase{"deep row of a long mixed list",
+                      TableView::Style::Plain,
+                      0,
+                      {2000},
+                      {},
+                      [](const IndexPath &p) { return p.row() % 3 == 0 ? 60.0 : 44.0; },
+                      {},
+                      IndexPath(0, 1500),
+                      74000,
+                      60}),
     [](const auto &info) { return "case" + std::to_string(info.index); });
 
 // A plain table's section header stays at the top edge while its rows pass under it and is pushed up
@@ -317,34 +383,33 @@ TEST_P(TableBadUpdateTest, ReloadsInsteadOfCrashing)
     expectVisibleCellsMatchData();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TableBadUpdateTest,
-    ::testing::Values(
-        BadUpdateCase{"two rows added, one announced",
-                      [](ListSource &s, TableView &t) {
-                          s.sections[0] << QStringLiteral("甲") << QStringLiteral("乙");
-                          t.insertRowsAtIndexPaths({IndexPath(0, 20)});
-                      },
-                      true},
-        BadUpdateCase{"deleting a row that never was",
-                      [](ListSource &s, TableView &t) {
-                          s.sections[0].removeLast();
-                          t.deleteRowsAtIndexPaths({IndexPath(0, 40)});
-                      },
-                      true},
-        BadUpdateCase{"section removed without telling",
-                      [](ListSource &s, TableView &t) {
-                          s.sections.removeLast();
-                          t.reloadRowsAtIndexPaths({IndexPath(0, 1)});
-                      },
-                      true},
-        BadUpdateCase{"deleted section announced",
-                      [](ListSource &s, TableView &t) {
-                          s.sections.removeFirst();
-                          t.deleteSections({0});
-                      },
-                      false}),
-    [](const auto &info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Cases, TableBadUpdateTest,
+                         ::testing::Values(BadUpdateCase{"two rows added, one announced",
+                                                         [](ListSource &s, TableView &t) {
+                                                             s.sections[0] << QStringLiteral("甲")
+                                                                           << QStringLiteral("乙");
+                                                             t.insertRowsAtIndexPaths({IndexPath(0, 20)});
+                                                         },
+                                                         true},
+                                           BadUpdateCase{"deleting a row that never was",
+                                                         [](ListSource &s, TableView &t) {
+                                                             s.sections[0].removeLast();
+                                                             t.deleteRowsAtIndexPaths({IndexPath(0, 40)});
+                                                         },
+                                                         true},
+                                           BadUpdateCase{"section removed without telling",
+                                                         [](ListSource &s, TableView &t) {
+                                                             s.sections.removeLast();
+                                                             t.reloadRowsAtIndexPaths({IndexPath(0, 1)});
+                                                         },
+                                                         true},
+                                           BadUpdateCase{"deleted section announced",
+                                                         [](ListSource &s, TableView &t) {
+                                                             s.sections.removeFirst();
+                                                             t.deleteSections({0});
+                                                         },
+                                                         false}),
+                         [](const auto &info) { return "case" + std::to_string(info.index); });
 
 // A negative row count is read as an empty section.
 TEST_F(TableFixture, NegativeRowCountIsEmpty)

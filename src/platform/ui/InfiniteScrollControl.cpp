@@ -73,13 +73,19 @@ void InfiniteScrollControl::setTextColor(const QColor &color)
 
 void InfiniteScrollControl::offsetChanged()
 {
-    if (!m_scrollView || !m_enabled || m_state != State::Stopped || !m_scrollView->isScrollingByUser())
+    if (!m_scrollView)
+        return;
+    const qreal offset = m_scrollView->contentOffset().y();
+    // Only a move toward the end asks: pulling a short list down to refresh it must not load more.
+    const bool towardEnd = offset > m_lastOffset;
+    m_lastOffset = offset;
+    if (!towardEnd || !m_enabled || m_state != State::Stopped || !m_scrollView->isScrollingByUser())
         return;
     const qreal contentHeight = m_scrollView->contentSize().height();
-    if (contentHeight <= 0)
+    if (contentHeight <= 0 || offset <= m_scrollView->minimumContentOffset().y())
         return;
     // Asks once the footer itself comes into view.
-    if (m_scrollView->contentOffset().y() + m_scrollView->height() < contentHeight)
+    if (offset + m_scrollView->height() < contentHeight)
         return;
     setState(State::Loading);
     if (auto action = m_action)

@@ -61,6 +61,7 @@ private:
     State m_state = State::Stopped;
     bool m_enabled = true;
     bool m_insetReserved = false;
+    qreal m_lastOffset = 0;
     QString m_loadingTitle;
     QColor m_textColor;
     QTimer *m_spinTimer = nullptr;

@@ -973,7 +973,12 @@ void TableView::mousePressEvent(QMouseEvent *event)
     m_pressed = IndexPath();
     if (event->button() != Qt::LeftButton || m_swallowTap)
         return;
-    const IndexPath indexPath = indexPathForRowAtPoint(event->position() + contentOffset());
+    const QPointF position = event->position() + contentOffset();
+    // A pinned header covers the rows passing under it; a press on it is not theirs.
+    for (const QPointer<QWidget> &header : std::as_const(m_headerViews))
+        if (header && header->isVisibleTo(this) && frameOf(header).contains(position))
+            return;
+    const IndexPath indexPath = indexPathForRowAtPoint(position);
     if (!indexPath.isValid())
         return;
     m_pressed = indexPath;

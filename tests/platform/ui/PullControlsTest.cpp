@@ -130,3 +130,21 @@ TEST_F(PullFixture, LoadMoreFiresOnceUntilStopped)
     pushUp();
     EXPECT_EQ(loads, 2);
 }
+
+// A list shorter than the screen with both controls: pulling it down refreshes and does not also ask
+// for the next page, while pushing it up does ask.
+TEST_F(PullFixture, PullingAShortListDownDoesNotLoadMore)
+{
+    rows.count = 3;
+    table->reloadData();
+    int refreshes = 0;
+    int loads = 0;
+    PullToRefreshControl *refresh = table->addPullToRefresh([&] { ++refreshes; });
+    table->addInfiniteScroll([&] { ++loads; });
+    pullDown(300);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(loads, 0);
+    refresh->stopAnimating();
+    finger->drag(QPointF(187, 400), QPointF(187, 300));
+    EXPECT_EQ(loads, 1);
+}

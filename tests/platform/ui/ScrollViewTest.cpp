@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Finger.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/ScrollView.h"
 #include "support/Pump.h"
 
@@ -177,4 +178,28 @@ TEST_F(ScrollFixture, WheelScrollsWithinContent)
     scroll->setScrollEnabled(false);
     EXPECT_FALSE(wheel(-1));
     EXPECT_EQ(scroll->contentOffset().y(), 800 - 667);
+}
+
+// With animations on, a flick glides on after the finger lifts and comes to rest inside the content,
+// reporting the end of the deceleration once; a flick past the end stops at the end.
+TEST_F(ScrollFixture, FlickGlidesAndRestsInsideWhenAnimated)
+{
+    show(QSizeF(375, 667), QSizeF(375, 3000));
+    struct AnimationsOn
+    {
+        AnimationsOn() { platform::ui::Animation::setEnabled(true); }
+        ~AnimationsOn() { platform::ui::Animation::setEnabled(false); }
+    } animationsOn;
+    finger->drag(QPointF(100, 500), QPointF(100, 300), 4);
+    const qreal released = scroll->contentOffset().y();
+    EXPECT_TRUE(scroll->isDecelerating());
+    QINDRA_PUMP_UNTIL(!scroll->isDecelerating());
+    EXPECT_GT(scroll->contentOffset().y(), released);
+    EXPECT_EQ(recorder.calls.count(QStringLiteral("didEndDecelerating")), 1);
+
+    finger->drag(QPointF(100, 600), QPointF(100, 0), 3);
+    finger->drag(QPointF(100, 600), QPointF(100, 0), 3);
+    finger->drag(QPointF(100, 600), QPointF(100, 0), 3);
+    QINDRA_PUMP_UNTIL(!scroll->isDecelerating());
+    EXPECT_EQ(scroll->contentOffset().y(), 3000 - 667);
 }

@@ -302,7 +302,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return "case" + std::to_string(info.index); });
 
 // A plain table's section header stays at the top edge while its rows pass under it and is pushed up
-// by the end of its section; a header that did not move would hide rows or float off its section.
+// by the end of its section; a header that did not move would hide rows or float off its section, and
+// one that let taps through would select a row the user cannot see.
 TEST_F(TableFixture, PlainHeadersStickUntilPushedUp)
 {
     source.sections = {ListSource::rows(10), ListSource::rows(10)};
@@ -319,6 +320,12 @@ TEST_F(TableFixture, PlainHeadersStickUntilPushedUp)
     table->setContentOffset(QPointF(0, 500));
     EXPECT_EQ(table->headerViewForSection(0), nullptr);
     EXPECT_EQ(platform::ui::frameOf(table->headerViewForSection(1)).top(), 500);
+
+    // A tap on the pinned header does not select the row passing under it.
+    finger->tap(QPointF(100, 10));
+    EXPECT_TRUE(source.selected.isEmpty());
+    finger->tap(QPointF(100, 40));
+    EXPECT_EQ(source.selected.size(), 1);
 }
 
 // Inserting and deleting rows keeps the cells of the rows that stay (moved to their new places, not

@@ -368,7 +368,11 @@ void TableViewCell::layoutSubviews()
     const qreal available = qMax<qreal>(0, right - left);
     Label *text = m_textLabel;
     Label *detail = m_detailTextLabel;
-    auto lineHeight = [](Label *label) { return std::ceil(QFontMetricsF(label->font()).lineSpacing()); };
+    // CJK fonts carry generous leading; two lines in a standard row are set a little tighter.
+    auto lineHeight = [](Label *label) {
+        const QFontMetricsF metrics(label->font());
+        return std::ceil(qMin(metrics.lineSpacing(), metrics.ascent() + metrics.descent() * 0.5));
+    };
     switch (m_style) {
     case Style::Default:
         if (text)
@@ -399,11 +403,11 @@ void TableViewCell::layoutSubviews()
         const bool hasDetail = detail && !detail->text().isEmpty();
         const qreal textHeight = text ? lineHeight(text) : 0;
         const qreal detailHeight = hasDetail ? lineHeight(detail) : 0;
-        const qreal top = std::round((h - textHeight - detailHeight - (hasDetail ? 2 : 0)) / 2);
+        const qreal top = std::round((h - textHeight - detailHeight) / 2);
         if (text)
             text->setFrame(QRectF(left, top, available, textHeight));
         if (detail)
-            detail->setFrame(QRectF(left, top + textHeight + 2, available, detailHeight));
+            detail->setFrame(QRectF(left, top + textHeight, available, detailHeight));
         break;
     }
     }
@@ -473,7 +477,9 @@ void TableViewCell::paintEvent(QPaintEvent *event)
 
     if (m_separatorVisible) {
         painter.setRenderHint(QPainter::Antialiasing, false);
-        const qreal left = m_separatorLeft;
+        // An inset line moves along with the content when the editing control pushes it aside.
+        const qreal left =
+            m_separatorLeft + (m_showsDeleteControl && m_separatorLeft > 0 ? kEditingIndent : 0);
         const qreal right = width() - m_separatorRight;
         if (right > left) {
             painter.fillRect(QRectF(left, height() - line, right - left, line), m_separatorColor);

@@ -15,6 +15,7 @@ namespace platform::ui {
 
 namespace {
 const char *const kTagProperty = "platform_ui_tag";
+const char *const kDecorationProperty = "platform_ui_decoration";
 
 QRect toPixels(const QRectF &frame)
 {
@@ -25,6 +26,18 @@ QRect toPixels(const QRectF &frame)
     const int right = int(std::lround(frame.left() + frame.width()));
     const int bottom = int(std::lround(frame.top() + frame.height()));
     return QRect(left, top, qMax(0, right - left), qMax(0, bottom - top));
+}
+
+QPointF originOfParent(const QWidget *widget)
+{
+    const View *parent = widget ? qobject_cast<const View *>(widget->parentWidget()) : nullptr;
+    return parent ? parent->boundsOrigin() : QPointF();
+}
+
+// Where a frame in the superview's space lands in Qt's coordinates of the parent widget.
+QRect placement(const QWidget *widget, const QRectF &frame)
+{
+    return toPixels(frame.translated(-originOfParent(widget)));
 }
 } // namespace
 
@@ -40,10 +53,10 @@ View::~View() = default;
 
 void View::setFrame(const QRectF &frame)
 {
-    if (frame == m_frame && geometry() == toPixels(frame))
+    if (frame == m_frame && geometry() == placement(this, frame))
         return;
     const QSizeF oldSize = m_frame.size();
-    const QRectF from = QRectF(geometry());
+    const QRectF from = QRectF(geometry()).translated(originOfParent(this));
     m_frame = frame;
     if (auto context = Animation::currentContext(); context && isVisible()) {
         // The model value is final now; the picture slides there.
@@ -53,7 +66,7 @@ void View::setFrame(const QRectF &frame)
                             from.width() + (to.width() - from.width()) * t,
                             from.height() + (to.height() - from.height()) * t);
             m_settingGeometry = true;
-            setGeometry(toPixels(t >= 1.0 ? to : at));
+            setGeometry(placement(this, t >= 1.0 ? to : at));
             m_settingGeometry = false;
             updateMask();
         });
@@ -90,9 +103,26 @@ void View::setCenter(const QPointF &center)
 void View::applyGeometry()
 {
     m_settingGeometry = true;
-    setGeometry(toPixels(m_frame));
+    setGeometry(placement(this, m_frame));
     m_settingGeometry = false;
     updateMask();
+}
+
+void View::setBoundsOrigin(const QPointF &origin)
+{
+    if (origin == m_boundsOrigin)
+        return;
+    const QPointF delta = origin - m_boundsOrigin;
+    m_boundsOrigin = origin;
+    for (QObject *object : children()) {
+        QWidget *child = qobject_cast<QWidget *>(object);
+        if (!child || child->isWindow())
+            continue;
+        if (View *view = qobject_cast<View *>(child))
+            view->applyGeometry();
+        else
+            child->move(child->pos() - QPointF(delta).toPoint());
+    }
 }
 
 int View::tagOf(const QWidget *widget)
@@ -112,7 +142,7 @@ QWidget *View::viewWithTag(int tag) const
     std::function<QWidget *(const QWidget *)> search = [&](const QWidget *parent) -> QWidget * {
         for (QObject *child : parent->children()) {
             QWidget *widget = qobject_cast<QWidget *>(child);
-            if (!widget || widget->isWindow())
+            if (!widget || widget->isWindow() || isDecoration(widget))
                 continue;
             if (tagOf(widget) == tag)
                 return widget;
@@ -202,8 +232,12 @@ void View::addSubview(QWidget *view)
 {
     if (!view)
         return;
-    if (view->parentWidget() != this)
+    if (view->parentWidget() != this) {
         view->setParent(this);
+        // A plain widget's position is its frame; in a view that scrolls it lands in the content's space.
+        if (!qobject_cast<View *>(view) && !m_boundsOrigin.isNull())
+            view->move(view->pos() - m_boundsOrigin.toPoint());
+    }
     view->raise();
     if (!view->isHidden() || !view->testAttribute(Qt::WA_WState_ExplicitShowHide))
         view->show();
@@ -253,9 +287,21 @@ QList<QWidget *> View::subviews() const
     // QObject::children() is kept in stacking order by raise()/lower()/stackUnder().
     QList<QWidget *> views;
     for (QObject *child : children())
-        if (QWidget *widget = qobject_cast<QWidget *>(child); widget && !widget->isWindow())
+        if (QWidget *widget = qobject_cast<QWidget *>(child);
+            widget && !widget->isWindow() && !isDecoration(widget))
             views << widget;
     return views;
+}
+
+void View::markAsDecoration(QWidget *widget)
+{
+    if (widget)
+        widget->setProperty(kDecorationProperty, true);
+}
+
+bool View::isDecoration(const QWidget *widget)
+{
+    return widget && widget->property(kDecorationProperty).toBool();
 }
 
 View *View::superview() const { return qobject_cast<View *>(parentWidget()); }
@@ -352,7 +398,7 @@ void View::paintEvent(QPaintEvent *)
 void View::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_settingGeometry || toPixels(m_frame).size() == event->size())
+    if (m_settingGeometry || placement(this, m_frame).size() == event->size())
         return;
     // Placed by a Qt layout or a window manager rather than by setFrame.
     const QSizeF oldSize = m_frame.size();
@@ -363,13 +409,15 @@ void View::resizeEvent(QResizeEvent *event)
 void View::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    if (!m_settingGeometry && toPixels(m_frame).topLeft() != pos())
-        m_frame.moveTopLeft(pos());
+    if (!m_settingGeometry && placement(this, m_frame).topLeft() != pos())
+        m_frame.moveTopLeft(QPointF(pos()) + originOfParent(this));
 }
 
 bool View::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ParentChange && !m_settingGeometry)
+        applyGeometry();
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::Hide:
@@ -400,7 +448,7 @@ QRectF frameOf(const QWidget *widget)
 {
     if (const View *view = qobject_cast<const View *>(widget))
         return view->frame();
-    return widget ? QRectF(widget->geometry()) : QRectF();
+    return widget ? QRectF(widget->geometry()).translated(originOfParent(widget)) : QRectF();
 }
 
 void setFrameOf(QWidget *widget, const QRectF &frame)
@@ -408,7 +456,7 @@ void setFrameOf(QWidget *widget, const QRectF &frame)
     if (View *view = qobject_cast<View *>(widget))
         view->setFrame(frame);
     else if (widget)
-        widget->setGeometry(toPixels(frame));
+        widget->setGeometry(placement(widget, frame));
 }
 
 } // namespace platform::ui

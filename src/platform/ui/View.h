@@ -33,7 +33,11 @@ public:
     // Geometry, in points of the superview (frame) and of the view itself (bounds).
     QRectF frame() const { return m_frame; }
     void setFrame(const QRectF &frame);
-    QRectF bounds() const { return QRectF(QPointF(0, 0), m_frame.size()); }
+    // The bounds' origin is the point of this view's own space shown at its top-left corner; subviews sit
+    // at their frame less this origin. It is zero except in views that scroll their content.
+    QRectF bounds() const { return QRectF(m_boundsOrigin, m_frame.size()); }
+    QPointF boundsOrigin() const { return m_boundsOrigin; }
+    void setBoundsOrigin(const QPointF &origin);
     QPointF center() const { return m_frame.center(); }
     void setCenter(const QPointF &center);
     // Shorthands many screens use.
@@ -84,6 +88,10 @@ public:
     void removeFromSuperview();
     bool isOwnedOutsideTree() const { return m_ownedOutsideTree; }
     void setOwnedOutsideTree(bool owned) { m_ownedOutsideTree = owned; }
+    // Marks a child that a view draws for itself (scroll indicators, pull controls): it stays out of
+    // subviews() and tag searches, so code that walks or clears a view's subviews leaves it alone.
+    static void markAsDecoration(QWidget *widget);
+    static bool isDecoration(const QWidget *widget);
 
     // Lays out the subviews; runs when the size changes and after setNeedsLayout, before painting.
     virtual void layoutSubviews() {}
@@ -124,6 +132,7 @@ private:
     void updateMask();
 
     QRectF m_frame;
+    QPointF m_boundsOrigin;
     int m_tag = 0;
     QColor m_backgroundColor = Qt::transparent;
     qreal m_alpha = 1.0;

@@ -1,0 +1,492 @@
+#include "platform/ui/TableViewCell.h"
+
+#include <cmath>
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "platform/ui/Animation.h"
+
+namespace platform::ui {
+
+namespace {
+constexpr qreal kMargin = 15;
+constexpr qreal kEditingIndent = 38;
+constexpr qreal kDeleteButtonMinWidth = 74;
+constexpr qreal kValue2LabelWidth = 67;
+
+const QColor kSelectionGrey = rgb(217, 217, 217);
+const QColor kDetailGrey = rgb(142, 142, 147);
+const QColor kChevronGrey = rgb(199, 199, 204);
+const QColor kDeleteRed = rgb(255, 59, 48);
+
+// The red button that a swipe reveals; a tap on it deletes the row.
+class DeleteConfirmationButton : public View
+{
+public:
+    explicit DeleteConfirmationButton(QWidget *parent) : View(parent)
+    {
+        setObjectName(QStringLiteral("deleteConfirmationButton"));
+        setBackgroundColor(kDeleteRed);
+    }
+
+    QString title;
+    std::function<void()> onTap;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        View::paintEvent(event);
+        QPainter painter(this);
+        painter.setFont(Label::systemFont(17));
+        painter.setPen(Qt::white);
+        // The title stays at the leading edge of the revealed width, as the button grows when over-swiped.
+        painter.drawText(QRectF(0, 0, qMin(width(), widthForTitle()), height()), Qt::AlignCenter, title);
+    }
+
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (rect().contains(event->position().toPoint()) && onTap)
+            onTap();
+    }
+
+public:
+    qreal widthForTitle() const
+    {
+        return qMax(kDeleteButtonMinWidth,
+                    QFontMetricsF(Label::systemFont(17)).horizontalAdvance(title) + 30);
+    }
+};
+} // namespace
+
+TableViewCell::TableViewCell(Style style, const QString &reuseIdentifier, QWidget *parent)
+    : View(QRectF(0, 0, 320, 44), parent), m_style(style), m_reuseIdentifier(reuseIdentifier),
+      m_tintColor(rgb(0, 122, 255)), m_selectedBackgroundColor(kSelectionGrey),
+      m_separatorColor(rgb(200, 199, 204)), m_deleteTitle(QStringLiteral("Delete"))
+{
+    setBackgroundColor(Qt::white);
+    m_contentView = new View(this);
+    m_contentView->setObjectName(QStringLiteral("contentView"));
+    addSubview(m_contentView);
+    layoutSubviews();
+}
+
+TableViewCell::~TableViewCell() = default;
+
+Label *TableViewCell::textLabel()
+{
+    if (!m_textLabel) {
+        m_textLabel = new Label;
+        m_textLabel->setFont(Label::systemFont(m_style == Style::Value2 ? 15 : 17));
+        if (m_style == Style::Value2) {
+            m_textLabel->setTextColor(m_tintColor);
+            m_textLabel->setTextAlignment(Qt::AlignRight);
+        }
+        m_contentView->addSubview(m_textLabel);
+        setNeedsLayout();
+        layoutIfNeeded();
+    }
+    return m_textLabel;
+}
+
+Label *TableViewCell::detailTextLabel()
+{
+    if (m_style == Style::Default)
+        return nullptr;
+    if (!m_detailTextLabel) {
+        m_detailTextLabel = new Label;
+        switch (m_style) {
+        case Style::Value1:
+            m_detailTextLabel->setFont(Label::systemFont(17));
+            m_detailTextLabel->setTextColor(kDetailGrey);
+            m_detailTextLabel->setTextAlignment(Qt::AlignRight);
+            break;
+        case Style::Value2:
+            m_detailTextLabel->setFont(Label::systemFont(15));
+            break;
+        default:
+            m_detailTextLabel->setFont(Label::systemFont(12));
+            m_detailTextLabel->setTextColor(kDetailGrey);
+            break;
+        }
+        m_contentView->addSubview(m_detailTextLabel);
+        setNeedsLayout();
+        layoutIfNeeded();
+    }
+    return m_detailTextLabel;
+}
+
+CellImageView *TableViewCell::imageView()
+{
+    if (!m_imageView) {
+        m_imageView = new CellImageView;
+        m_contentView->addSubview(m_imageView);
+        connect(m_imageView, &CellImageView::imageChanged, this, [this] {
+            setNeedsLayout();
+            layoutIfNeeded();
+        });
+    }
+    return m_imageView;
+}
+
+void TableViewCell::setAccessoryType(AccessoryType type)
+{
+    m_accessoryType = type;
+    layoutSubviews();
+    update();
+}
+
+void TableViewCell::setAccessoryView(QWidget *view)
+{
+    if (view == m_accessoryView)
+        return;
+    if (m_accessoryView && m_accessoryView->parentWidget() == this)
+        m_accessoryView->deleteLater();
+    m_accessoryView = view;
+    if (view)
+        addSubview(view);
+    layoutSubviews();
+    update();
+}
+
+void TableViewCell::setTintColor(const QColor &color)
+{
+    m_tintColor = color;
+    if (m_style == Style::Value2 && m_textLabel)
+        m_textLabel->setTextColor(color);
+    update();
+}
+
+void TableViewCell::setSelectionStyle(SelectionStyle style)
+{
+    m_selectionStyle = style;
+    update();
+}
+
+void TableViewCell::setSelectedBackgroundColor(const QColor &color)
+{
+    m_selectedBackgroundColor = color;
+    update();
+}
+
+void TableViewCell::setSelected(bool selected, bool animated)
+{
+    Q_UNUSED(animated);
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+void TableViewCell::setHighlighted(bool highlighted, bool animated)
+{
+    Q_UNUSED(animated);
+    if (highlighted == m_highlighted)
+        return;
+    m_highlighted = highlighted;
+    update();
+}
+
+bool TableViewCell::showsSelection() const
+{
+    return (m_selected || m_highlighted) && m_selectionStyle != SelectionStyle::None;
+}
+
+void TableViewCell::prepareForReuse()
+{
+    m_selected = false;
+    m_highlighted = false;
+    setSwipeOffset(0);
+    update();
+}
+
+void TableViewCell::setEditing(bool editing, bool showsDeleteControl)
+{
+    if (editing == m_editing && showsDeleteControl == m_showsDeleteControl)
+        return;
+    m_editing = editing;
+    m_showsDeleteControl = editing && showsDeleteControl;
+    layoutSubviews();
+    update();
+}
+
+void TableViewCell::setSeparator(bool visible, const QColor &color, qreal leftInset, qreal rightInset,
+                                 bool topLine)
+{
+    // A full-width line (the last row of a group) stays full width whatever the cell's own inset.
+    const qreal left = m_customSeparatorInset && leftInset > 0 ? m_customSeparatorInset->left() : leftInset;
+    const qreal right = m_customSeparatorInset ? m_customSeparatorInset->right() : rightInset;
+    if (visible == m_separatorVisible && color == m_separatorColor && left == m_separatorLeft &&
+        right == m_separatorRight && topLine == m_topSeparator)
+        return;
+    const bool relayout = visible != m_separatorVisible;
+    m_separatorVisible = visible;
+    m_separatorColor = color;
+    m_separatorLeft = left;
+    m_separatorRight = right;
+    m_topSeparator = topLine;
+    if (relayout)
+        layoutSubviews();
+    update();
+}
+
+void TableViewCell::setSeparatorInset(const QMarginsF &inset)
+{
+    m_customSeparatorInset = inset;
+    m_separatorLeft = inset.left();
+    m_separatorRight = inset.right();
+    update();
+}
+
+void TableViewCell::setTrailingReserve(qreal reserve)
+{
+    if (reserve == m_trailingReserve)
+        return;
+    m_trailingReserve = reserve;
+    layoutSubviews();
+}
+
+void TableViewCell::setDeleteTitle(const QString &title)
+{
+    m_deleteTitle = title;
+    if (auto *button = static_cast<DeleteConfirmationButton *>(m_deleteButton)) {
+        button->title = title;
+        button->update();
+    }
+}
+
+qreal TableViewCell::deleteButtonWidth() const
+{
+    return qMax(kDeleteButtonMinWidth,
+                QFontMetricsF(Label::systemFont(17)).horizontalAdvance(m_deleteTitle) + 30);
+}
+
+void TableViewCell::setSwipeOffset(qreal offset)
+{
+    offset = qMax<qreal>(0, offset);
+    if (offset == m_swipeOffset)
+        return;
+    m_swipeOffset = offset;
+    if (offset > 0 && !m_deleteButton) {
+        auto *button = new DeleteConfirmationButton(this);
+        button->title = m_deleteTitle;
+        button->onTap = [this] {
+            if (auto handler = m_deleteHandler)
+                handler();
+        };
+        m_deleteButton = button;
+        addSubview(button);
+    }
+    if (m_deleteButton)
+        m_deleteButton->setVisible(offset > 0);
+    layoutSubviews();
+    update();
+}
+
+qreal TableViewCell::hairline() const
+{
+    return 1.0 / qMax<qreal>(1, devicePixelRatioF());
+}
+
+qreal TableViewCell::accessoryWidth() const
+{
+    if (m_editing)
+        return 0;
+    if (m_accessoryView)
+        return frameOf(m_accessoryView).width() + kMargin + 10;
+    switch (m_accessoryType) {
+    case AccessoryType::DisclosureIndicator:
+        return 33;
+    case AccessoryType::Checkmark:
+        return 39;
+    case AccessoryType::DetailButton:
+        return 47;
+    case AccessoryType::DetailDisclosureButton:
+        return 67;
+    case AccessoryType::None:
+        break;
+    }
+    return 0;
+}
+
+QRectF TableViewCell::accessoryRect() const
+{
+    const qreal right = width() - m_trailingReserve - kMargin - m_swipeOffset;
+    const qreal w = accessoryWidth() - kMargin - 10;
+    return QRectF(right - w, 0, w, height());
+}
+
+QRectF TableViewCell::deleteControlRect() const
+{
+    if (!m_showsDeleteControl)
+        return QRectF();
+    return QRectF(8, (height() - 22) / 2, 22, 22);
+}
+
+void TableViewCell::layoutSubviews()
+{
+    const qreal indent = m_showsDeleteControl ? kEditingIndent : 0;
+    const qreal separator = m_separatorVisible ? hairline() : 0;
+    const qreal contentWidth = qMax<qreal>(0, width() - indent - accessoryWidth() - m_trailingReserve);
+    m_contentView->setFrame(
+        QRectF(indent - m_swipeOffset, 0, contentWidth, qMax<qreal>(0, height() - separator)));
+    if (m_accessoryView) {
+        const QRectF area = accessoryRect();
+        const QRectF frame = frameOf(m_accessoryView);
+        m_accessoryView->setVisible(!m_editing);
+        setFrameOf(m_accessoryView,
+                   QRectF(area.right() - frame.width(), std::round((height() - frame.height()) / 2),
+                          frame.width(), frame.height()));
+    }
+    if (m_deleteButton) {
+        const qreal buttonWidth = qMax(deleteButtonWidth(), m_swipeOffset);
+        m_deleteButton->setFrame(
+            QRectF(width() - m_swipeOffset, 0, buttonWidth, qMax<qreal>(0, height() - separator)));
+        m_deleteButton->raise();
+    }
+
+    // The standard labels and picture, in the content view's coordinates.
+    const qreal w = m_contentView->width();
+    const qreal h = m_contentView->height();
+    const bool hasAccessory = accessoryWidth() > 0;
+    const qreal right = w - (hasAccessory ? 0 : kMargin);
+    qreal left = kMargin;
+    if (m_imageView && !m_imageView->image().isNull()) {
+        QSizeF size = m_imageView->sizeThatFits(QSizeF());
+        if (size.height() > h)
+            size = size.scaled(QSizeF(h, h), Qt::KeepAspectRatio);
+        m_imageView->setFrame(
+            QRectF(kMargin, std::round((h - size.height()) / 2), size.width(), size.height()));
+        m_imageView->show();
+        left = kMargin + size.width() + kMargin;
+    } else if (m_imageView) {
+        m_imageView->hide();
+    }
+    const qreal available = qMax<qreal>(0, right - left);
+    Label *text = m_textLabel;
+    Label *detail = m_detailTextLabel;
+    // CJK fonts carry generous leading; two lines in a standard row are set a little tighter.
+    auto lineHeight = [](Label *label) {
+        const QFontMetricsF metrics(label->font());
+        return std::ceil(qMin(metrics.lineSpacing(), metrics.ascent() + metrics.descent() * 0.5));
+    };
+    switch (m_style) {
+    case Style::Default:
+        if (text)
+            text->setFrame(QRectF(left, 0, available, h));
+        break;
+    case Style::Value1: {
+        const qreal gap = 10;
+        const qreal textFit = text ? text->sizeThatFits(QSizeF(1e6, 0)).width() : 0;
+        const qreal detailFit = detail ? detail->sizeThatFits(QSizeF(1e6, 0)).width() : 0;
+        qreal detailWidth = detailFit;
+        if (textFit + gap + detailFit > available)
+            detailWidth = qMin(detailFit, qMax(available - textFit - gap, available * 0.4));
+        if (text)
+            text->setFrame(QRectF(left, 0, qMax<qreal>(0, available - (detail ? detailWidth + gap : 0)), h));
+        if (detail)
+            detail->setFrame(QRectF(right - detailWidth, 0, detailWidth, h));
+        break;
+    }
+    case Style::Value2: {
+        if (text)
+            text->setFrame(QRectF(left, 0, kValue2LabelWidth, h));
+        const qreal detailLeft = left + kValue2LabelWidth + 6;
+        if (detail)
+            detail->setFrame(QRectF(detailLeft, 0, qMax<qreal>(0, right - detailLeft), h));
+        break;
+    }
+    case Style::Subtitle: {
+        const bool hasDetail = detail && !detail->text().isEmpty();
+        const qreal textHeight = text ? lineHeight(text) : 0;
+        const qreal detailHeight = hasDetail ? lineHeight(detail) : 0;
+        const qreal top = std::round((h - textHeight - detailHeight) / 2);
+        if (text)
+            text->setFrame(QRectF(left, top, available, textHeight));
+        if (detail)
+            detail->setFrame(QRectF(left, top + textHeight, available, detailHeight));
+        break;
+    }
+    }
+}
+
+void TableViewCell::paintEvent(QPaintEvent *event)
+{
+    View::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal line = hairline();
+    if (showsSelection())
+        painter.fillRect(QRectF(-m_swipeOffset, 0, width(), height()), m_selectedBackgroundColor);
+
+    if (m_showsDeleteControl) {
+        // The red circle with a white bar that starts a deletion in editing mode.
+        const QRectF circle = deleteControlRect().translated(-m_swipeOffset, 0);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kDeleteRed);
+        painter.drawEllipse(circle);
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(circle.center().x() - 6, circle.center().y() - 1, 12, 2));
+    }
+
+    if (!m_accessoryView && !m_editing && m_accessoryType != AccessoryType::None) {
+        const QRectF area = accessoryRect();
+        const qreal cy = height() / 2;
+        auto chevron = [&](qreal rightEdge) {
+            painter.setPen(QPen(kChevronGrey, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPolyline(QPolygonF{QPointF(rightEdge - 7, cy - 6.5), QPointF(rightEdge - 1, cy),
+                                           QPointF(rightEdge - 7, cy + 6.5)});
+        };
+        auto detailButton = [&](qreal rightEdge) {
+            const QRectF circle(rightEdge - 22, cy - 11, 22, 22);
+            painter.setPen(QPen(m_tintColor, 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
+            QFont font = Label::systemFont(15, true);
+            font.setFamilies({QStringLiteral("Noto Serif"), QStringLiteral("serif")});
+            font.setItalic(false);
+            painter.setFont(font);
+            painter.setPen(m_tintColor);
+            painter.drawText(circle, Qt::AlignCenter, QStringLiteral("i"));
+        };
+        switch (m_accessoryType) {
+        case AccessoryType::DisclosureIndicator:
+            chevron(area.right());
+            break;
+        case AccessoryType::Checkmark:
+            painter.setPen(QPen(m_tintColor, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPolyline(QPolygonF{QPointF(area.right() - 14, cy), QPointF(area.right() - 9, cy + 5),
+                                           QPointF(area.right(), cy - 6)});
+            break;
+        case AccessoryType::DetailButton:
+            detailButton(area.right());
+            break;
+        case AccessoryType::DetailDisclosureButton:
+            chevron(area.right());
+            detailButton(area.right() - 8 - 15);
+            break;
+        case AccessoryType::None:
+            break;
+        }
+    }
+
+    if (m_separatorVisible) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        // An inset line moves along with the content when the editing control pushes it aside.
+        const qreal left =
+            m_separatorLeft + (m_showsDeleteControl && m_separatorLeft > 0 ? kEditingIndent : 0);
+        const qreal right = width() - m_separatorRight;
+        if (right > left) {
+            painter.fillRect(QRectF(left, height() - line, right - left, line), m_separatorColor);
+            if (m_topSeparator)
+                painter.fillRect(QRectF(0, 0, width(), line), m_separatorColor);
+        }
+    }
+}
+
+} // namespace platform::ui

@@ -38,8 +38,7 @@ public:
 
     Type buttonType() const { return m_type; }
 
-    template <typename F>
-    ActionId addTarget(QObject *owner, F &&action, ControlEvents events)
+    template <typename F> ActionId addTarget(QObject *owner, F &&action, ControlEvents events)
     {
         return addTargetAs<Button>(owner, std::forward<F>(action), events);
     }

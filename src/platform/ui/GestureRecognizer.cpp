@@ -128,8 +128,8 @@ private:
             break;
         case QEvent::TouchUpdate:
             if (m_active && m_fromTouch)
-                feed(point.state() == QEventPoint::Released ? Phase::Ended : Phase::Moved, point.globalPosition(),
-                     qint64(event->timestamp()));
+                feed(point.state() == QEventPoint::Released ? Phase::Ended : Phase::Moved,
+                     point.globalPosition(), qint64(event->timestamp()));
             break;
         case QEvent::TouchEnd:
             if (m_active && m_fromTouch)
@@ -260,7 +260,10 @@ bool GestureRecognizer::shouldReceiveTouch(QWidget *touched, const QPointF &poin
     return !m_shouldReceiveTouch || m_shouldReceiveTouch(this, touched, point);
 }
 
-qint64 GestureRecognizer::now() { return Clock::steadyMSecs(); }
+qint64 GestureRecognizer::now()
+{
+    return Clock::steadyMSecs();
+}
 
 void GestureRecognizer::touchBegan(const QPointF &point, qint64 timestampMSecs)
 {
@@ -338,8 +341,8 @@ void GestureRecognizer::setState(State state)
         GestureDispatcher::instance().recognized(this);
     if (!self)
         return;
-    const bool reports = isContinuous() ? (state == State::Began || state == State::Changed || state == State::Ended
-                                           || state == State::Cancelled)
+    const bool reports = isContinuous() ? (state == State::Began || state == State::Changed ||
+                                           state == State::Ended || state == State::Cancelled)
                                         : state == State::Ended;
     if (reports)
         runActions();
@@ -372,7 +375,8 @@ QList<GestureRecognizer *> gestureRecognizersOf(const QWidget *view)
     if (!view)
         return found;
     for (QObject *child : view->children())
-        if (auto *recognizer = qobject_cast<GestureRecognizer *>(child); recognizer && recognizer->view() == view)
+        if (auto *recognizer = qobject_cast<GestureRecognizer *>(child);
+            recognizer && recognizer->view() == view)
             found << recognizer;
     return found;
 }

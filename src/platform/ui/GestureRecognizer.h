@@ -6,10 +6,9 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QPointF>
+#include <QPointer>
 #include <QWidget>
-
 
 namespace platform::ui {
 
@@ -39,8 +38,7 @@ public:
 
     // `action` takes the recogniser (or the subclass, see addTargetAs) or nothing; `owner` (optional)
     // ties its life to an object.
-    template <typename F>
-    void addTarget(QObject *owner, F &&action)
+    template <typename F> void addTarget(QObject *owner, F &&action)
     {
         addTargetAs<GestureRecognizer>(owner, std::forward<F>(action));
     }
@@ -59,7 +57,8 @@ public:
     void setShouldBegin(std::function<bool(GestureRecognizer *)> hook) { m_shouldBegin = std::move(hook); }
     // Asked when a touch starts, with the widget that was touched and the point in the recogniser's
     // view; false keeps this touch from the recogniser.
-    void setShouldReceiveTouch(std::function<bool(GestureRecognizer *, QWidget *touched, const QPointF &)> hook)
+    void
+    setShouldReceiveTouch(std::function<bool(GestureRecognizer *, QWidget *touched, const QPointF &)> hook)
     {
         m_shouldReceiveTouch = std::move(hook);
     }
@@ -81,8 +80,7 @@ Q_SIGNALS:
     void stateChanged(platform::ui::GestureRecognizer::State state);
 
 protected:
-    template <typename Sender, typename F>
-    void addTargetAs(QObject *owner, F &&action)
+    template <typename Sender, typename F> void addTargetAs(QObject *owner, F &&action)
     {
         using Fn = std::decay_t<F>;
         if constexpr (std::is_invocable_v<Fn &, Sender *>) {

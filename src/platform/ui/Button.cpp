@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include <QChildEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -437,6 +438,14 @@ bool Button::needsRoundedClipMask() const
         if (child != m_imageView && child != m_titleLabel)
             return true;
     return false;
+}
+
+void Button::childEvent(QChildEvent *event)
+{
+    Control::childEvent(event);
+    // A subview added by a screen (a badge) may reach the corners.
+    if (m_imageView && (event->added() || event->removed()))
+        updateRoundedClip();
 }
 
 void Button::paintEvent(QPaintEvent *event)

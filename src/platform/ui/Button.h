@@ -90,6 +90,7 @@ protected:
     void stateDidChange() override;
     void paintEvent(QPaintEvent *event) override;
     bool needsRoundedClipMask() const override;
+    void childEvent(QChildEvent *event) override;
 
 private:
     struct Layout

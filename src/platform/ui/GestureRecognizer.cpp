@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/TextView.h"
 
 namespace platform::ui {
 
@@ -159,7 +160,11 @@ private:
                     continue;
                 m_recognizers << QPointer<GestureRecognizer>(recognizer);
             }
+            // Controls and text views keep their own taps, as they do on a phone.
             if (auto *control = qobject_cast<Control *>(widget); control && control->isEnabled())
+                underControl = true;
+            if (auto *text = qobject_cast<TextView *>(widget);
+                text && (text->isEditable() || text->isSelectable()))
                 underControl = true;
             if (widget->isWindow())
                 break;

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QTest>
+#include <QTextEdit>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "support/AppHomeFixture.h"
 #include "support/Pump.h"
 
@@ -59,6 +63,22 @@ TEST_F(GestureTest, TapFromMouseClicksAnywhereInTheView)
     EXPECT_EQ(tap->locationInView(window.get()), QPointF(35, 35));
 }
 
+// A finger on a touch screen taps like the mouse.
+TEST_F(GestureTest, TapFromTouchScreen)
+{
+    auto *tap = new TapGestureRecognizer;
+    addGestureRecognizer(area, tap);
+    int taps = 0;
+    tap->addTarget(nullptr, [&] { ++taps; });
+    QPointingDevice *screen = QTest::createTouchDevice();
+    const QPoint at = area->mapTo(window.get(), QPoint(200, 200));
+    QTest::touchEvent(window.get(), screen).press(0, at, window.get());
+    QTest::touchEvent(window.get(), screen).release(0, at, window.get());
+    support::pumpEvents();
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(tap->locationInView(), QPointF(200, 200));
+}
+
 // A press that wanders more than a finger's slop is no tap; a double tap needs both taps.
 TEST_F(GestureTest, TapFailsOnMovementAndCountsTaps)
 {
@@ -84,9 +104,10 @@ TEST_F(GestureTest, TapFailsOnMovementAndCountsTaps)
     EXPECT_EQ(taps, 2);
 }
 
-// A tap on a button belongs to the button: the view's tap recogniser behind it stays silent, so a
-// screen's "tap to close the keyboard" does not swallow its buttons.
-TEST_F(GestureTest, ButtonKeepsItsTapFromTheViewBehind)
+// A tap on a button or a field belongs to it: the view's tap recogniser behind stays silent, so a
+// screen's "tap to close the keyboard" neither swallows its buttons nor keeps its fields from editing.
+// A tap beside them still reaches the view.
+TEST_F(GestureTest, ControlsAndFieldsKeepTheirTapsFromTheViewBehind)
 {
     auto *tap = new TapGestureRecognizer;
     addGestureRecognizer(area, tap);
@@ -94,12 +115,33 @@ TEST_F(GestureTest, ButtonKeepsItsTapFromTheViewBehind)
     tap->addTarget(nullptr, [&] { ++viewTaps; });
     auto *button = new Button(QRectF(150, 150, 80, 40));
     area->addSubview(button);
+    auto *field = new TextField(QRectF(10, 220, 200, 36));
+    area->addSubview(field);
     int buttonTaps = 0;
     button->addTarget(
         nullptr, [&] { ++buttonTaps; }, Control::TouchUpInside);
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(buttonTaps, 1);
+    QTest::mouseClick(field->lineEdit(), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_TRUE(field->isFirstResponder());
     EXPECT_EQ(viewTaps, 0);
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(250, 280));
+    EXPECT_EQ(viewTaps, 1);
+}
+
+// A long press on a text view (the chat input's paste menu) is seen although the press lands on the
+// editor inside it.
+TEST_F(GestureTest, LongPressOnATextView)
+{
+    auto *text = new TextView(QRectF(10, 120, 200, 60));
+    area->addSubview(text);
+    auto *press = new LongPressGestureRecognizer;
+    addGestureRecognizer(text, press);
+    QTest::mousePress(text->textEdit()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    advance(500);
+    EXPECT_EQ(press->state(), State::Began);
+    QTest::mouseRelease(text->textEdit()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(press->state(), State::Ended);
 }
 
 // A held press begins after the minimum duration on the app's clock, moves change it and the release

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -67,6 +68,16 @@ TEST_F(TextFieldTest, HookLimitsTypedText)
     QTest::keyClicks(field->lineEdit(), QStringLiteral("a"));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].range, (TextRange{0, 0}));
+
+    // An input method's commit is asked like typing.
+    asked.clear();
+    QInputMethodEvent overLimit(QString(), {});
+    overLimit.setCommitString(QStringLiteral("手机号码"));
+    QCoreApplication::sendEvent(field->lineEdit(), &overLimit);
+    EXPECT_EQ(field->text(), QStringLiteral("aaa"));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].replacement, QStringLiteral("手机号码"));
+    field->lineEdit()->setCursorPosition(1);
 
     // Deleting is asked too, with an empty replacement.
     asked.clear();

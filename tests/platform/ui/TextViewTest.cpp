@@ -98,11 +98,17 @@ TEST_F(TextViewTest, PasteIsOneEditForTheHook)
     EXPECT_EQ(view->text(), QStringLiteral("abcx\ny"));
     EXPECT_EQ(replacements, (std::vector<QString>{QStringLiteral("12345678"), QStringLiteral("x\ny")}));
 
+    // Chinese from an input method is held to the same limit.
+    commit(view->textEdit(), QStringLiteral("这句话太长了"));
+    EXPECT_EQ(view->text(), QStringLiteral("abcx\ny"));
+    commit(view->textEdit(), QStringLiteral("好的"));
+    EXPECT_EQ(view->text(), QStringLiteral("abcx\ny好的"));
+
     // Deleting a selection replaces its range with nothing.
     replacements.clear();
     view->setSelectedRange(TextRange{1, 2});
     QTest::keyClick(view->textEdit(), Qt::Key_Backspace);
-    EXPECT_EQ(view->text(), QStringLiteral("ax\ny"));
+    EXPECT_EQ(view->text(), QStringLiteral("ax\ny好的"));
     EXPECT_EQ(replacements, (std::vector<QString>{QString()}));
 }
 

@@ -1,7 +1,6 @@
 #include "platform/ui/Switch.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QVariantAnimation>
 
 #include "platform/ui/Animation.h"

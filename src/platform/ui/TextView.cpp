@@ -5,13 +5,10 @@
 #include <optional>
 
 #include <QFocusEvent>
-#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QPointer>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -301,10 +298,8 @@ QSizeF TextView::sizeThatFits(const QSizeF &size) const
     copy->setDefaultFont(m_editor->font());
     copy->setDocumentMargin(0);
     copy->setTextWidth(textWidth);
-    qreal height = copy->size().height();
-    if (m_text.isEmpty())
-        height = QFontMetricsF(m_editor->font()).lineSpacing();
-    return QSizeF(width, std::ceil(height + m_inset.vertical()));
+    // An empty text still lays out one line, so the height does not jump when typing starts.
+    return QSizeF(width, std::ceil(copy->size().height() + m_inset.vertical()));
 }
 
 QSizeF TextView::contentSize() const

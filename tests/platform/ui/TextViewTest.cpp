@@ -135,7 +135,10 @@ TEST_F(TextViewTest, PlaceholderOnlyWhileEmpty)
 TEST_F(TextViewTest, ContentSizeGrowsWithLinesAndEditsAreReported)
 {
     QSignalSpy changed(view, &TextView::textDidChange);
+    const qreal empty = view->contentSize().height();
+    view->setText(QStringLiteral("一"));
     const qreal one = view->contentSize().height();
+    EXPECT_EQ(one, empty);
     view->setText(QStringLiteral("一\n二\n三"));
     EXPECT_EQ(changed.count(), 0);
     const qreal three = view->contentSize().height();

@@ -1,1 +1,86 @@
-int main() { return 0; }
+// gallery --out DIR [--size WxH] [--list] [NAME...]: renders the registered screens to PNG files, headless.
+#include <cstdio>
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QRegularExpression>
+
+#include "Gallery.h"
+#include "platform/ui/Animation.h"
+
+static void initResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("gallery"));
+    initResources();
+    platform::ui::Animation::setEnabled(false);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Renders the registered screens to PNG files."));
+    parser.addHelpOption();
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Folder for the PNG files."),
+                                       QStringLiteral("DIR"));
+    const QCommandLineOption sizeOption(QStringLiteral("size"),
+                                        QStringLiteral("Screen size (default 375x667)."),
+                                        QStringLiteral("WxH"), QStringLiteral("375x667"));
+    const QCommandLineOption listOption(QStringLiteral("list"), QStringLiteral("Print the entry names."));
+    parser.addOption(outOption);
+    parser.addOption(sizeOption);
+    parser.addOption(listOption);
+    parser.addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("Entries to render (default: all)."),
+                                 QStringLiteral("[NAME...]"));
+    parser.process(app);
+
+    const gallery::Registry &registry = gallery::Registry::instance();
+    if (parser.isSet(listOption)) {
+        for (const QString &name : registry.names())
+            std::printf("%s\n", qPrintable(name));
+        return 0;
+    }
+    if (!parser.isSet(outOption)) {
+        std::fprintf(stderr, "gallery: --out DIR is required\n");
+        return 2;
+    }
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("^(\\d{2,5})x(\\d{2,5})$")).match(parser.value(sizeOption));
+    if (!size.hasMatch()) {
+        std::fprintf(stderr, "gallery: --size wants WxH, e.g. 375x667\n");
+        return 2;
+    }
+    const QSize screen(size.captured(1).toInt(), size.captured(2).toInt());
+    QStringList names = parser.positionalArguments();
+    if (names.isEmpty())
+        names = registry.names();
+    for (const QString &name : std::as_const(names)) {
+        if (!registry.contains(name)) {
+            std::fprintf(stderr, "gallery: no entry named \"%s\" (see --list)\n", qPrintable(name));
+            return 2;
+        }
+    }
+    const QDir out(parser.value(outOption));
+    if (!QDir().mkpath(out.absolutePath())) {
+        std::fprintf(stderr, "gallery: cannot create %s\n", qPrintable(out.absolutePath()));
+        return 1;
+    }
+    int failures = 0;
+    for (const QString &name : std::as_const(names)) {
+        const QString file =
+            out.filePath(QStringLiteral("%1_%2x%3.png").arg(name).arg(screen.width()).arg(screen.height()));
+        const QImage image = registry.render(name, screen);
+        if (image.isNull() || !image.save(file)) {
+            std::fprintf(stderr, "gallery: could not render %s to %s\n", qPrintable(name), qPrintable(file));
+            ++failures;
+            continue;
+        }
+        std::printf("%s\n", qPrintable(file));
+    }
+    return failures == 0 ? 0 : 1;
+}

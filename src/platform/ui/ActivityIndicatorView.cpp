@@ -35,7 +35,10 @@ QSizeF ActivityIndicatorView::sizeForStyle(Style style)
     return style == Style::WhiteLarge ? QSizeF(37, 37) : QSizeF(20, 20);
 }
 
-QSizeF ActivityIndicatorView::sizeThatFits(const QSizeF &) const { return sizeForStyle(m_style); }
+QSizeF ActivityIndicatorView::sizeThatFits(const QSizeF &) const
+{
+    return sizeForStyle(m_style);
+}
 
 void ActivityIndicatorView::setStyle(Style style)
 {
@@ -82,7 +85,10 @@ void ActivityIndicatorView::stopAnimating()
     update();
 }
 
-bool ActivityIndicatorView::isSpinning() const { return m_timer->isActive(); }
+bool ActivityIndicatorView::isSpinning() const
+{
+    return m_timer->isActive();
+}
 
 void ActivityIndicatorView::updateTimer()
 {

@@ -6,7 +6,10 @@ namespace {
 QColor g_tint(32, 194, 219);
 }
 
-QColor Appearance::tintColor() { return g_tint; }
+QColor Appearance::tintColor()
+{
+    return g_tint;
+}
 
 void Appearance::setTintColor(const QColor &color)
 {

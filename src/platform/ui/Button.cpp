@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include <QChildEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -36,12 +37,20 @@ std::optional<std::pair<int, T>> resolve(const std::map<int, T> &values, Control
     return std::nullopt;
 }
 
-bool isEmptyValue(const QString &value) { return value.isNull(); }
-bool isEmptyValue(const QColor &value) { return !value.isValid(); }
-bool isEmptyValue(const QImage &value) { return value.isNull(); }
+bool isEmptyValue(const QString &value)
+{
+    return value.isNull();
+}
+bool isEmptyValue(const QColor &value)
+{
+    return !value.isValid();
+}
+bool isEmptyValue(const QImage &value)
+{
+    return value.isNull();
+}
 
-template <typename T>
-void store(std::map<int, T> &values, Control::State state, const T &value)
+template <typename T> void store(std::map<int, T> &values, Control::State state, const T &value)
 {
     // Setting an empty value takes the state back to its fallback.
     if (isEmptyValue(value))
@@ -187,13 +196,15 @@ static QImage adjusted(const std::optional<std::pair<int, QImage>> &found, Contr
     if ((state & Control::StateDisabled) && !ownDisabled && whenDisabled)
         return Image::dimmed(found->second);
     if ((state & Control::StateHighlighted) && !ownHighlighted && whenHighlighted)
-        return type == Button::Type::System ? Image::dimmed(found->second) : Image::highlighted(found->second);
+        return type == Button::Type::System ? Image::dimmed(found->second)
+                                            : Image::highlighted(found->second);
     return found->second;
 }
 
 QImage Button::currentImage() const
 {
-    return adjusted(resolve(m_images, state()), state(), m_type, m_adjustsWhenHighlighted, m_adjustsWhenDisabled);
+    return adjusted(resolve(m_images, state()), state(), m_type, m_adjustsWhenHighlighted,
+                    m_adjustsWhenDisabled);
 }
 
 QImage Button::currentBackgroundImage() const
@@ -223,17 +234,18 @@ void Button::loadUrl(bool background, const QUrl &url, State state, const QImage
     const quint64 generation = m_nextGeneration++;
     m_loadGenerations[key] = generation;
     QPointer<Button> self(this);
-    ImageView::CancelHandle cancel = loader(url, [self, key, generation, background, state](const QImage &image) {
-        if (!self)
-            return;
-        const auto found = self->m_loadGenerations.find(key);
-        if (found == self->m_loadGenerations.end() || found->second != generation)
-            return;
-        self->m_loadGenerations.erase(found);
-        self->m_loads.erase(key);
-        if (!image.isNull())
-            self->storeImage(background, state, image);
-    });
+    ImageView::CancelHandle cancel =
+        loader(url, [self, key, generation, background, state](const QImage &image) {
+            if (!self)
+                return;
+            const auto found = self->m_loadGenerations.find(key);
+            if (found == self->m_loadGenerations.end() || found->second != generation)
+                return;
+            self->m_loadGenerations.erase(found);
+            self->m_loads.erase(key);
+            if (!image.isNull())
+                self->storeImage(background, state, image);
+        });
     const auto still = m_loadGenerations.find(key);
     if (self && still != m_loadGenerations.end() && still->second == generation)
         m_loads[key] = std::move(cancel);
@@ -282,7 +294,10 @@ void Button::setAdjustsImageWhenDisabled(bool adjusts)
     refresh();
 }
 
-void Button::stateDidChange() { refresh(); }
+void Button::stateDidChange()
+{
+    refresh();
+}
 
 void Button::refresh()
 {
@@ -306,7 +321,10 @@ QImage Button::layoutImage() const
     return image;
 }
 
-QRectF Button::contentRectForBounds(const QRectF &bounds) const { return m_contentInsets.inset(bounds); }
+QRectF Button::contentRectForBounds(const QRectF &bounds) const
+{
+    return m_contentInsets.inset(bounds);
+}
 
 Button::Layout Button::layoutFor(const QRectF &content) const
 {
@@ -318,8 +336,12 @@ Button::Layout Button::layoutFor(const QRectF &content) const
     const bool fill = contentHorizontalAlignment() == ContentHorizontalAlignment::Fill;
     if (!m_titleLabel->text().isEmpty()) {
         const qreal room = qMax<qreal>(0, content.width() - imageSize.width() - m_titleInsets.horizontal());
-        const QSizeF natural = m_titleLabel->sizeThatFits(QSizeF(room, 0));
-        const qreal height = qMin(natural.height(), qMax<qreal>(0, content.height() - m_titleInsets.vertical()));
+        // One line is measured at its full width (a narrower label then shrinks or cuts it); more lines
+        // wrap within the room.
+        const QSizeF natural =
+            m_titleLabel->sizeThatFits(QSizeF(m_titleLabel->numberOfLines() == 1 ? 0 : room, 0));
+        const qreal height =
+            qMin(natural.height(), qMax<qreal>(0, content.height() - m_titleInsets.vertical()));
         titleSize = QSizeF(fill ? room : qMin(natural.width(), room), height);
     }
 
@@ -364,9 +386,15 @@ Button::Layout Button::layoutFor(const QRectF &content) const
     return layout;
 }
 
-QRectF Button::titleRectForContentRect(const QRectF &contentRect) const { return layoutFor(contentRect).title; }
+QRectF Button::titleRectForContentRect(const QRectF &contentRect) const
+{
+    return layoutFor(contentRect).title;
+}
 
-QRectF Button::imageRectForContentRect(const QRectF &contentRect) const { return layoutFor(contentRect).image; }
+QRectF Button::imageRectForContentRect(const QRectF &contentRect) const
+{
+    return layoutFor(contentRect).image;
+}
 
 void Button::layoutSubviews()
 {
@@ -402,13 +430,22 @@ bool Button::needsRoundedClipMask() const
     // Title and image inside the corners' reach are cut by the smooth background clip alone.
     const qreal reach = cornerRadius() * (1 - M_SQRT1_2);
     const QRectF safe = QRectF(rect()).adjusted(reach, reach, -reach, -reach);
-    for (const View *child : {static_cast<const View *>(m_imageView), static_cast<const View *>(m_titleLabel)})
+    for (const View *child :
+         {static_cast<const View *>(m_imageView), static_cast<const View *>(m_titleLabel)})
         if (child && child->isVisibleTo(this) && !safe.contains(child->frame()))
             return true;
     for (QWidget *child : subviews())
         if (child != m_imageView && child != m_titleLabel)
             return true;
     return false;
+}
+
+void Button::childEvent(QChildEvent *event)
+{
+    Control::childEvent(event);
+    // A subview added by a screen (a badge) may reach the corners.
+    if (m_imageView && (event->added() || event->removed()))
+        updateRoundedClip();
 }
 
 void Button::paintEvent(QPaintEvent *event)

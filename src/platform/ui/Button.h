@@ -38,8 +38,7 @@ public:
 
     Type buttonType() const { return m_type; }
 
-    template <typename F>
-    ActionId addTarget(QObject *owner, F &&action, ControlEvents events)
+    template <typename F> ActionId addTarget(QObject *owner, F &&action, ControlEvents events)
     {
         return addTargetAs<Button>(owner, std::forward<F>(action), events);
     }
@@ -91,6 +90,7 @@ protected:
     void stateDidChange() override;
     void paintEvent(QPaintEvent *event) override;
     bool needsRoundedClipMask() const override;
+    void childEvent(QChildEvent *event) override;
 
 private:
     struct Layout

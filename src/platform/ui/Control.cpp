@@ -109,16 +109,23 @@ void Control::sendActions(ControlEvents events)
         if (entry.owned && !entry.owner)
             continue;
         // Skip an action that an earlier one removed.
-        const bool stillThere = std::any_of(m_actions.begin(), m_actions.end(),
-                                            [&](const Entry &e) { return e.id == entry.id && (e.events & events); });
+        const bool stillThere = std::any_of(m_actions.begin(), m_actions.end(), [&](const Entry &e) {
+            return e.id == entry.id && (e.events & events);
+        });
         if (stillThere)
             entry.action(this);
     }
 }
 
-bool Control::isPointInside(const QPointF &point) const { return QRectF(rect()).contains(point); }
+bool Control::isPointInside(const QPointF &point) const
+{
+    return QRectF(rect()).contains(point);
+}
 
-bool Control::beginTracking(const QPointF &) { return true; }
+bool Control::beginTracking(const QPointF &)
+{
+    return true;
+}
 
 void Control::continueTracking(const QPointF &) {}
 

@@ -68,8 +68,7 @@ public:
 
     // Registers `action` for `events`. The action may take the control (or the subclass, see addTargetAs)
     // or nothing. Actions run in the order they were added.
-    template <typename F>
-    ActionId addTarget(QObject *owner, F &&action, ControlEvents events)
+    template <typename F> ActionId addTarget(QObject *owner, F &&action, ControlEvents events)
     {
         return addTargetAs<Control>(owner, std::forward<F>(action), events);
     }
@@ -94,12 +93,16 @@ protected:
     {
         using Fn = std::decay_t<F>;
         if constexpr (std::is_invocable_v<Fn &, Sender *>) {
-            return addAction(owner, [fn = Fn(std::forward<F>(action))](Control *sender) mutable {
-                fn(static_cast<Sender *>(sender));
-            }, events);
+            return addAction(
+                owner,
+                [fn = Fn(std::forward<F>(action))](Control *sender) mutable {
+                    fn(static_cast<Sender *>(sender));
+                },
+                events);
         } else {
             static_assert(std::is_invocable_v<Fn &>, "an action takes the control or nothing");
-            return addAction(owner, [fn = Fn(std::forward<F>(action))](Control *) mutable { fn(); }, events);
+            return addAction(
+                owner, [fn = Fn(std::forward<F>(action))](Control *) mutable { fn(); }, events);
         }
     }
 

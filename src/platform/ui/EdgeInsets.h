@@ -18,7 +18,8 @@ struct EdgeInsets
     qreal vertical() const { return top + bottom; }
     QRectF inset(const QRectF &rect) const
     {
-        return QRectF(rect.x() + left, rect.y() + top, rect.width() - left - right, rect.height() - top - bottom);
+        return QRectF(rect.x() + left, rect.y() + top, rect.width() - left - right,
+                      rect.height() - top - bottom);
     }
     bool operator==(const EdgeInsets &) const = default;
 };

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/TextView.h"
 
 namespace platform::ui {
 
@@ -128,8 +129,8 @@ private:
             break;
         case QEvent::TouchUpdate:
             if (m_active && m_fromTouch)
-                feed(point.state() == QEventPoint::Released ? Phase::Ended : Phase::Moved, point.globalPosition(),
-                     qint64(event->timestamp()));
+                feed(point.state() == QEventPoint::Released ? Phase::Ended : Phase::Moved,
+                     point.globalPosition(), qint64(event->timestamp()));
             break;
         case QEvent::TouchEnd:
             if (m_active && m_fromTouch)
@@ -159,7 +160,11 @@ private:
                     continue;
                 m_recognizers << QPointer<GestureRecognizer>(recognizer);
             }
+            // Controls and text views keep their own taps, as they do on a phone.
             if (auto *control = qobject_cast<Control *>(widget); control && control->isEnabled())
+                underControl = true;
+            if (auto *text = qobject_cast<TextView *>(widget);
+                text && (text->isEditable() || text->isSelectable()))
                 underControl = true;
             if (widget->isWindow())
                 break;
@@ -260,7 +265,10 @@ bool GestureRecognizer::shouldReceiveTouch(QWidget *touched, const QPointF &poin
     return !m_shouldReceiveTouch || m_shouldReceiveTouch(this, touched, point);
 }
 
-qint64 GestureRecognizer::now() { return Clock::steadyMSecs(); }
+qint64 GestureRecognizer::now()
+{
+    return Clock::steadyMSecs();
+}
 
 void GestureRecognizer::touchBegan(const QPointF &point, qint64 timestampMSecs)
 {
@@ -338,8 +346,8 @@ void GestureRecognizer::setState(State state)
         GestureDispatcher::instance().recognized(this);
     if (!self)
         return;
-    const bool reports = isContinuous() ? (state == State::Began || state == State::Changed || state == State::Ended
-                                           || state == State::Cancelled)
+    const bool reports = isContinuous() ? (state == State::Began || state == State::Changed ||
+                                           state == State::Ended || state == State::Cancelled)
                                         : state == State::Ended;
     if (reports)
         runActions();
@@ -372,7 +380,8 @@ QList<GestureRecognizer *> gestureRecognizersOf(const QWidget *view)
     if (!view)
         return found;
     for (QObject *child : view->children())
-        if (auto *recognizer = qobject_cast<GestureRecognizer *>(child); recognizer && recognizer->view() == view)
+        if (auto *recognizer = qobject_cast<GestureRecognizer *>(child);
+            recognizer && recognizer->view() == view)
             found << recognizer;
     return found;
 }

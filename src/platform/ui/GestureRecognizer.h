@@ -6,10 +6,9 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QPointF>
+#include <QPointer>
 #include <QWidget>
-
 
 namespace platform::ui {
 
@@ -21,7 +20,8 @@ namespace platform::ui {
 // touch: one event filter on the application feeds it, so real events (and QTest's) work. When one
 // recogniser of a touch begins or recognises, the others of that touch fail, and a control under the
 // touch stops tracking it (no TouchUpInside). A tap recogniser leaves touches that start on an enabled
-// control to the control. Tests may also feed touches directly (touchBegan … touchEnded) or use the
+// control or a text view below its own view to them, so "tap the screen to close the keyboard" neither
+// swallows buttons nor keeps fields from being tapped into. Tests may also feed touches directly (touchBegan … touchEnded) or use the
 // send helpers of the concrete recognisers.
 class GestureRecognizer : public QObject
 {
@@ -39,8 +39,7 @@ public:
 
     // `action` takes the recogniser (or the subclass, see addTargetAs) or nothing; `owner` (optional)
     // ties its life to an object.
-    template <typename F>
-    void addTarget(QObject *owner, F &&action)
+    template <typename F> void addTarget(QObject *owner, F &&action)
     {
         addTargetAs<GestureRecognizer>(owner, std::forward<F>(action));
     }
@@ -59,7 +58,8 @@ public:
     void setShouldBegin(std::function<bool(GestureRecognizer *)> hook) { m_shouldBegin = std::move(hook); }
     // Asked when a touch starts, with the widget that was touched and the point in the recogniser's
     // view; false keeps this touch from the recogniser.
-    void setShouldReceiveTouch(std::function<bool(GestureRecognizer *, QWidget *touched, const QPointF &)> hook)
+    void
+    setShouldReceiveTouch(std::function<bool(GestureRecognizer *, QWidget *touched, const QPointF &)> hook)
     {
         m_shouldReceiveTouch = std::move(hook);
     }
@@ -81,8 +81,7 @@ Q_SIGNALS:
     void stateChanged(platform::ui::GestureRecognizer::State state);
 
 protected:
-    template <typename Sender, typename F>
-    void addTargetAs(QObject *owner, F &&action)
+    template <typename Sender, typename F> void addTargetAs(QObject *owner, F &&action)
     {
         using Fn = std::decay_t<F>;
         if constexpr (std::is_invocable_v<Fn &, Sender *>) {

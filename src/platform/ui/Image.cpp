@@ -76,7 +76,10 @@ void Image::setNamedProvider(Provider newProvider)
     clearCache();
 }
 
-void Image::clearCache() { cache().clear(); }
+void Image::clearCache()
+{
+    cache().clear();
+}
 
 QImage Image::loadFromResources(const QString &name)
 {
@@ -155,7 +158,10 @@ QImage Image::fromIconFontGlyph(const QString &fontFile, char32_t codepoint, qre
     return image;
 }
 
-qreal Image::renderScale() { return scaleSetting(); }
+qreal Image::renderScale()
+{
+    return scaleSetting();
+}
 
 void Image::setRenderScale(qreal scale)
 {
@@ -163,7 +169,10 @@ void Image::setRenderScale(qreal scale)
         scaleSetting() = scale;
 }
 
-QSizeF Image::pointSize(const QImage &image) { return image.isNull() ? QSizeF() : image.deviceIndependentSize(); }
+QSizeF Image::pointSize(const QImage &image)
+{
+    return image.isNull() ? QSizeF() : image.deviceIndependentSize();
+}
 
 QImage Image::stretchable(const QImage &image, int leftCapWidth, int topCapHeight)
 {
@@ -232,8 +241,10 @@ void Image::draw(QPainter &painter, const QImage &image, const QRectF &target)
     }
     const qreal sx[4] = {0, caps.left, size.width() - caps.right, size.width()};
     const qreal sy[4] = {0, caps.top, size.height() - caps.bottom, size.height()};
-    const qreal tx[4] = {target.left(), target.left() + drawn.left, target.right() - drawn.right, target.right()};
-    const qreal ty[4] = {target.top(), target.top() + drawn.top, target.bottom() - drawn.bottom, target.bottom()};
+    const qreal tx[4] = {target.left(), target.left() + drawn.left, target.right() - drawn.right,
+                         target.right()};
+    const qreal ty[4] = {target.top(), target.top() + drawn.top, target.bottom() - drawn.bottom,
+                         target.bottom()};
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const QRectF to(QPointF(tx[column], ty[row]), QPointF(tx[column + 1], ty[row + 1]));

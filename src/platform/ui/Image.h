@@ -35,7 +35,8 @@ public:
 
     // Renders one glyph of an icon font file as an image `size` points square, in `color`, drawn at
     // renderScale(). A null image when the font cannot be loaded or lacks the glyph.
-    static QImage fromIconFontGlyph(const QString &fontFile, char32_t codepoint, qreal size, const QColor &color);
+    static QImage fromIconFontGlyph(const QString &fontFile, char32_t codepoint, qreal size,
+                                    const QColor &color);
     // Reads an SVG file or resource into an image of its own size in points, drawn at renderScale().
     static QImage fromSvg(const QString &path);
     // Pixels per point of drawings made here (SVGs, glyphs); 2 by default.

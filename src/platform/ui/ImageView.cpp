@@ -51,7 +51,10 @@ void ImageView::applyImage(const QImage &image)
     Q_EMIT imageChanged();
 }
 
-void ImageView::setImageNamed(const QString &name) { setImage(Image::named(name)); }
+void ImageView::setImageNamed(const QString &name)
+{
+    setImage(Image::named(name));
+}
 
 void ImageView::setHighlightedImage(const QImage &image)
 {
@@ -136,9 +139,15 @@ QRectF ImageView::displayedImageRect() const
     return imageRect(m_contentMode, Image::pointSize(shown), bounds());
 }
 
-void ImageView::setUrlLoader(UrlLoader loader) { loaderSlot() = std::move(loader); }
+void ImageView::setUrlLoader(UrlLoader loader)
+{
+    loaderSlot() = std::move(loader);
+}
 
-ImageView::UrlLoader ImageView::urlLoader() { return loaderSlot(); }
+ImageView::UrlLoader ImageView::urlLoader()
+{
+    return loaderSlot();
+}
 
 void ImageView::setImageWithUrl(const QUrl &url, const QImage &placeholder)
 {
@@ -195,7 +204,10 @@ void ImageView::setAnimationDuration(double seconds)
     }
 }
 
-void ImageView::setAnimationRepeatCount(int count) { m_animationRepeatCount = qMax(0, count); }
+void ImageView::setAnimationRepeatCount(int count)
+{
+    m_animationRepeatCount = qMax(0, count);
+}
 
 void ImageView::startAnimating()
 {
@@ -258,7 +270,8 @@ bool ImageView::needsRoundedClipMask() const
 void ImageView::childEvent(QChildEvent *event)
 {
     View::childEvent(event);
-    if ((event->added() || event->removed()) && event->child()->isWidgetType())
+    // A child being deleted no longer says it is a widget; any removal may have been the last subview.
+    if ((event->added() && event->child()->isWidgetType()) || event->removed())
         updateRoundedClip();
 }
 
@@ -277,8 +290,8 @@ void ImageView::paintEvent(QPaintEvent *event)
         path.addRoundedRect(QRectF(rect()), cornerRadius(), cornerRadius());
         painter.setClipPath(path);
     }
-    if ((m_contentMode == ContentMode::ScaleToFill || m_contentMode == ContentMode::Redraw)
-        && Image::isResizable(shown))
+    if ((m_contentMode == ContentMode::ScaleToFill || m_contentMode == ContentMode::Redraw) &&
+        Image::isResizable(shown))
         Image::draw(painter, shown, QRectF(rect()));
     else
         painter.drawImage(displayedImageRect(), shown);

@@ -6,7 +6,10 @@ namespace platform::ui {
 
 LongPressGestureRecognizer::LongPressGestureRecognizer(QObject *parent) : GestureRecognizer(parent) {}
 
-LongPressGestureRecognizer::~LongPressGestureRecognizer() { Scheduler::instance().cancelAll(this); }
+LongPressGestureRecognizer::~LongPressGestureRecognizer()
+{
+    Scheduler::instance().cancelAll(this);
+}
 
 void LongPressGestureRecognizer::began(const QPointF &point, qint64)
 {

@@ -16,8 +16,7 @@ public:
     explicit LongPressGestureRecognizer(QObject *parent = nullptr);
     ~LongPressGestureRecognizer() override;
 
-    template <typename F>
-    void addTarget(QObject *owner, F &&action)
+    template <typename F> void addTarget(QObject *owner, F &&action)
     {
         addTargetAs<LongPressGestureRecognizer>(owner, std::forward<F>(action));
     }

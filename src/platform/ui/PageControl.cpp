@@ -11,7 +11,8 @@ const qreal kPitch = 16;
 
 PageControl::PageControl(QWidget *parent) : PageControl(QRectF(), parent) {}
 
-PageControl::PageControl(const QRectF &frame, QWidget *parent) : Control(frame, parent), m_pageColor(255, 255, 255, 90)
+PageControl::PageControl(const QRectF &frame, QWidget *parent)
+    : Control(frame, parent), m_pageColor(255, 255, 255, 90)
 {
 }
 
@@ -63,9 +64,15 @@ QSizeF PageControl::sizeForNumberOfPages(int pages)
     return QSizeF(pages > 0 ? pages * kPitch - (kPitch - kDot) + 2 * kPitch : 0, 37);
 }
 
-QSizeF PageControl::sizeThatFits(const QSizeF &) const { return sizeForNumberOfPages(m_numberOfPages); }
+QSizeF PageControl::sizeThatFits(const QSizeF &) const
+{
+    return sizeForNumberOfPages(m_numberOfPages);
+}
 
-bool PageControl::beginTracking(const QPointF &) { return isShowingDots(); }
+bool PageControl::beginTracking(const QPointF &)
+{
+    return isShowingDots();
+}
 
 void PageControl::endTracking(const QPointF &point, bool inside)
 {

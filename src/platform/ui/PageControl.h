@@ -16,8 +16,7 @@ public:
     explicit PageControl(QWidget *parent = nullptr);
     explicit PageControl(const QRectF &frame, QWidget *parent = nullptr);
 
-    template <typename F>
-    ActionId addTarget(QObject *owner, F &&action, ControlEvents events)
+    template <typename F> ActionId addTarget(QObject *owner, F &&action, ControlEvents events)
     {
         return addTargetAs<PageControl>(owner, std::forward<F>(action), events);
     }

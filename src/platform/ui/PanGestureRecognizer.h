@@ -14,8 +14,7 @@ class PanGestureRecognizer : public GestureRecognizer
 public:
     explicit PanGestureRecognizer(QObject *parent = nullptr);
 
-    template <typename F>
-    void addTarget(QObject *owner, F &&action)
+    template <typename F> void addTarget(QObject *owner, F &&action)
     {
         addTargetAs<PanGestureRecognizer>(owner, std::forward<F>(action));
     }

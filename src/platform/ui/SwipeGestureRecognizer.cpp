@@ -18,7 +18,10 @@ void SwipeGestureRecognizer::sendSwipe(const QPointF &from, const QPointF &to)
     touchEnded(to);
 }
 
-void SwipeGestureRecognizer::began(const QPointF &point, qint64) { m_start = point; }
+void SwipeGestureRecognizer::began(const QPointF &point, qint64)
+{
+    m_start = point;
+}
 
 void SwipeGestureRecognizer::moved(const QPointF &point, qint64)
 {

@@ -17,8 +17,7 @@ public:
 
     explicit SwipeGestureRecognizer(QObject *parent = nullptr);
 
-    template <typename F>
-    void addTarget(QObject *owner, F &&action)
+    template <typename F> void addTarget(QObject *owner, F &&action)
     {
         addTargetAs<SwipeGestureRecognizer>(owner, std::forward<F>(action));
     }

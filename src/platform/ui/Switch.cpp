@@ -1,7 +1,6 @@
 #include "platform/ui/Switch.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QVariantAnimation>
 
 #include "platform/ui/Animation.h"
@@ -18,7 +17,10 @@ Switch::Switch(const QRectF &frame, QWidget *parent)
 
 Switch::~Switch() = default;
 
-QColor Switch::onTintColor() const { return m_onTintColor.isValid() ? m_onTintColor : Appearance::tintColor(); }
+QColor Switch::onTintColor() const
+{
+    return m_onTintColor.isValid() ? m_onTintColor : Appearance::tintColor();
+}
 
 void Switch::setOnTintColor(const QColor &color)
 {
@@ -63,7 +65,10 @@ void Switch::setOn(bool on, bool animated)
     m_animation->start();
 }
 
-QSizeF Switch::sizeThatFits(const QSizeF &) const { return fixedSize(); }
+QSizeF Switch::sizeThatFits(const QSizeF &) const
+{
+    return fixedSize();
+}
 
 void Switch::layoutSubviews()
 {
@@ -85,7 +90,8 @@ void Switch::paintEvent(QPaintEvent *event)
     Control::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF track = QRectF(0, 0, fixedSize().width(), fixedSize().height()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF track =
+        QRectF(0, 0, fixedSize().width(), fixedSize().height()).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = track.height() / 2;
     // Off: a white track with a grey rim; on: the rim fills with the on colour from the middle out.
     painter.setPen(QPen(m_tintColor, 1.5));
@@ -96,8 +102,9 @@ void Switch::paintEvent(QPaintEvent *event)
         painter.setPen(Qt::NoPen);
         painter.setBrush(on);
         const qreal grow = m_position;
-        const QRectF filled(track.center().x() - track.width() * grow / 2, track.center().y() - track.height() * grow / 2,
-                            track.width() * grow, track.height() * grow);
+        const QRectF filled(track.center().x() - track.width() * grow / 2,
+                            track.center().y() - track.height() * grow / 2, track.width() * grow,
+                            track.height() * grow);
         painter.drawRoundedRect(filled, filled.height() / 2, filled.height() / 2);
     }
     const qreal knob = track.height() - 2;

@@ -19,8 +19,7 @@ public:
     explicit Switch(const QRectF &frame, QWidget *parent = nullptr);
     ~Switch() override;
 
-    template <typename F>
-    ActionId addTarget(QObject *owner, F &&action, ControlEvents events)
+    template <typename F> ActionId addTarget(QObject *owner, F &&action, ControlEvents events)
     {
         return addTargetAs<Switch>(owner, std::forward<F>(action), events);
     }

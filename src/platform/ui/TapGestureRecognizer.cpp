@@ -1,13 +1,14 @@
 #include "platform/ui/TapGestureRecognizer.h"
 
+#include <QGuiApplication>
 #include <QLineF>
+#include <QStyleHints>
 
 namespace platform::ui {
 
 namespace {
 const qreal kSlop = 10;
 const qreal kTapRadius = 45;
-const qint64 kTapInterval = 350;
 } // namespace
 
 TapGestureRecognizer::TapGestureRecognizer(QObject *parent) : GestureRecognizer(parent) {}
@@ -22,8 +23,10 @@ void TapGestureRecognizer::sendTap(const QPointF &point)
 
 void TapGestureRecognizer::began(const QPointF &point, qint64 time)
 {
-    const bool continues = m_taps > 0 && time - m_lastRelease <= kTapInterval
-                           && QLineF(point, m_firstPoint).length() <= kTapRadius;
+    // The next tap must come sooner than the platform's double-click interval after the last release.
+    const qint64 interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    const bool continues =
+        m_taps > 0 && time - m_lastRelease < interval && QLineF(point, m_firstPoint).length() <= kTapRadius;
     if (!continues) {
         m_taps = 0;
         m_firstPoint = point;

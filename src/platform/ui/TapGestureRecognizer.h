@@ -5,7 +5,8 @@
 namespace platform::ui {
 
 // Recognises a number of quick taps at about the same place: each press may move at most 10 points, and
-// each next press must come within 350 ms of the last release, within 45 points of the first.
+// each next press must come within the platform's double-click interval of the last release, within
+// 45 points of the first.
 class TapGestureRecognizer : public GestureRecognizer
 {
     Q_OBJECT
@@ -13,8 +14,7 @@ class TapGestureRecognizer : public GestureRecognizer
 public:
     explicit TapGestureRecognizer(QObject *parent = nullptr);
 
-    template <typename F>
-    void addTarget(QObject *owner, F &&action)
+    template <typename F> void addTarget(QObject *owner, F &&action)
     {
         addTargetAs<TapGestureRecognizer>(owner, std::forward<F>(action));
     }

@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QValidator>
 
 #include "platform/ui/Appearance.h"
@@ -65,6 +67,29 @@ private:
 } // namespace detail
 
 namespace {
+// Hidden text shows small bullets, as phones draw them, instead of the style's large discs.
+class SecureEntryStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return 0x2022;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QStyle *secureEntryStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new SecureEntryStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
 // The single replacement that turns `before` into `after`, knowing the cursor ends right after the
 // inserted text (so typing "a" into "aa" at the start is told apart from typing it at the end).
 std::pair<TextRange, QString> editBetween(const QString &before, const QString &after, int cursor)
@@ -84,10 +109,11 @@ std::pair<TextRange, QString> editBetween(const QString &before, const QString &
     while (prefix < before.size() && prefix < after.size() && before.at(prefix) == after.at(prefix))
         ++prefix;
     int suffix = 0;
-    while (suffix < before.size() - prefix && suffix < after.size() - prefix
-           && before.at(before.size() - 1 - suffix) == after.at(after.size() - 1 - suffix))
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
+           before.at(before.size() - 1 - suffix) == after.at(after.size() - 1 - suffix))
         ++suffix;
-    return {TextRange{prefix, int(before.size()) - prefix - suffix}, after.mid(prefix, after.size() - prefix - suffix)};
+    return {TextRange{prefix, int(before.size()) - prefix - suffix},
+            after.mid(prefix, after.size() - prefix - suffix)};
 }
 } // namespace
 
@@ -128,7 +154,10 @@ TextField::TextField(const QRectF &frame, QWidget *parent)
 
 TextField::~TextField() = default;
 
-QLineEdit *TextField::lineEdit() const { return m_editor; }
+QLineEdit *TextField::lineEdit() const
+{
+    return m_editor;
+}
 
 void TextField::setText(const QString &text)
 {
@@ -138,9 +167,15 @@ void TextField::setText(const QString &text)
     m_text = m_editor->text();
 }
 
-QString TextField::placeholder() const { return m_editor->placeholderText(); }
+QString TextField::placeholder() const
+{
+    return m_editor->placeholderText();
+}
 
-void TextField::setPlaceholder(const QString &placeholder) { m_editor->setPlaceholderText(placeholder); }
+void TextField::setPlaceholder(const QString &placeholder)
+{
+    m_editor->setPlaceholderText(placeholder);
+}
 
 void TextField::setPlaceholderColor(const QColor &color)
 {
@@ -148,9 +183,15 @@ void TextField::setPlaceholderColor(const QColor &color)
     applyPalette();
 }
 
-QFont TextField::font() const { return m_editor->font(); }
+QFont TextField::font() const
+{
+    return m_editor->font();
+}
 
-void TextField::setFont(const QFont &font) { m_editor->setFont(font); }
+void TextField::setFont(const QFont &font)
+{
+    m_editor->setFont(font);
+}
 
 void TextField::setTextColor(const QColor &color)
 {
@@ -169,6 +210,8 @@ void TextField::setSecureTextEntry(bool secure)
     m_secure = secure;
     // Qt's password mode also keeps the text off the clipboard (no copy, no cut).
     m_editor->setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
+    if (secure)
+        m_editor->setStyle(secureEntryStyle());
     applyHints();
 }
 
@@ -178,7 +221,10 @@ void TextField::setKeyboardType(KeyboardType type)
     applyHints();
 }
 
-void TextField::setReturnKeyType(ReturnKeyType type) { m_returnKeyType = type; }
+void TextField::setReturnKeyType(ReturnKeyType type)
+{
+    m_returnKeyType = type;
+}
 
 void TextField::applyHints()
 {
@@ -336,7 +382,8 @@ QRectF TextField::leftViewRectForBounds(const QRectF &bounds) const
     if (!m_leftView)
         return QRectF();
     const QSizeF size = frameOf(m_leftView).size();
-    return QRectF(bounds.left(), bounds.top() + (bounds.height() - size.height()) / 2, size.width(), size.height());
+    return QRectF(bounds.left(), bounds.top() + (bounds.height() - size.height()) / 2, size.width(),
+                  size.height());
 }
 
 QRectF TextField::rightViewRectForBounds(const QRectF &bounds) const
@@ -362,7 +409,10 @@ QRectF TextField::textRectForBounds(const QRectF &bounds) const
     return area;
 }
 
-QRectF TextField::editingRectForBounds(const QRectF &bounds) const { return textRectForBounds(bounds); }
+QRectF TextField::editingRectForBounds(const QRectF &bounds) const
+{
+    return textRectForBounds(bounds);
+}
 
 void TextField::layoutSubviews()
 {

@@ -35,8 +35,7 @@ public:
     explicit TextField(const QRectF &frame, QWidget *parent = nullptr);
     ~TextField() override;
 
-    template <typename F>
-    ActionId addTarget(QObject *owner, F &&action, ControlEvents events)
+    template <typename F> ActionId addTarget(QObject *owner, F &&action, ControlEvents events)
     {
         return addTargetAs<TextField>(owner, std::forward<F>(action), events);
     }

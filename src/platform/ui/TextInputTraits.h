@@ -23,8 +23,16 @@ using ShouldChangeText = std::function<bool(const TextRange &range, const QStrin
 
 // The kind of on-screen keyboard an input wants. A hint to the input method only: what a hardware keyboard
 // types is never filtered by it.
-enum class KeyboardType { Default, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, EmailAddress,
-                          DecimalPad };
+enum class KeyboardType {
+    Default,
+    ASCIICapable,
+    NumbersAndPunctuation,
+    URL,
+    NumberPad,
+    PhonePad,
+    EmailAddress,
+    DecimalPad
+};
 
 // The label of the on-screen keyboard's return key.
 enum class ReturnKeyType { Default, Go, Next, Search, Send, Done };

@@ -5,13 +5,10 @@
 #include <optional>
 
 #include <QFocusEvent>
-#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QPointer>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -81,8 +78,8 @@ protected:
             edit = std::make_pair(deletionRange(QTextCursor::NextCharacter), QString());
         } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && noModifiers) {
             edit = std::make_pair(selection(), QStringLiteral("\n"));
-        } else if (!event->text().isEmpty() && event->text().at(0).isPrint()
-                   && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+        } else if (!event->text().isEmpty() && event->text().at(0).isPrint() &&
+                   !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
             edit = std::make_pair(selection(), event->text());
         }
         if (edit && edit->first.length == 0 && edit->second.isEmpty()) {
@@ -173,9 +170,15 @@ TextView::TextView(const QRectF &frame, QWidget *parent)
 
 TextView::~TextView() = default;
 
-QTextEdit *TextView::textEdit() const { return m_editor; }
+QTextEdit *TextView::textEdit() const
+{
+    return m_editor;
+}
 
-QString TextView::text() const { return m_text; }
+QString TextView::text() const
+{
+    return m_text;
+}
 
 void TextView::setText(const QString &text)
 {
@@ -185,9 +188,15 @@ void TextView::setText(const QString &text)
     m_text = m_editor->toPlainText();
 }
 
-QFont TextView::font() const { return m_editor->font(); }
+QFont TextView::font() const
+{
+    return m_editor->font();
+}
 
-void TextView::setFont(const QFont &font) { m_editor->setFont(font); }
+void TextView::setFont(const QFont &font)
+{
+    m_editor->setFont(font);
+}
 
 void TextView::setTextColor(const QColor &color)
 {
@@ -276,7 +285,8 @@ void TextView::setLineFragmentPadding(qreal padding)
 
 void TextView::applyMargins()
 {
-    m_editor->setMargins(EdgeInsets{m_inset.top, m_inset.left + m_padding, m_inset.bottom, m_inset.right + m_padding});
+    m_editor->setMargins(
+        EdgeInsets{m_inset.top, m_inset.left + m_padding, m_inset.bottom, m_inset.right + m_padding});
 }
 
 QSizeF TextView::sizeThatFits(const QSizeF &size) const
@@ -288,13 +298,14 @@ QSizeF TextView::sizeThatFits(const QSizeF &size) const
     copy->setDefaultFont(m_editor->font());
     copy->setDocumentMargin(0);
     copy->setTextWidth(textWidth);
-    qreal height = copy->size().height();
-    if (m_text.isEmpty())
-        height = QFontMetricsF(m_editor->font()).lineSpacing();
-    return QSizeF(width, std::ceil(height + m_inset.vertical()));
+    // An empty text still lays out one line, so the height does not jump when typing starts.
+    return QSizeF(width, std::ceil(copy->size().height() + m_inset.vertical()));
 }
 
-QSizeF TextView::contentSize() const { return sizeThatFits(QSizeF(frame().width(), 0)); }
+QSizeF TextView::contentSize() const
+{
+    return sizeThatFits(QSizeF(frame().width(), 0));
+}
 
 TextRange TextView::selectedRange() const
 {

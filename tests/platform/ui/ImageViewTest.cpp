@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "platform/ui/ImageView.h"
+#include "support/AppHomeFixture.h"
+#include "support/Pump.h"
+
+using platform::ui::ImageView;
+using Mode = platform::ui::ImageView::ContentMode;
+
+namespace {
+
+QImage solid(const QColor &color, QSize size = QSize(10, 10))
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(color);
+    return image;
+}
+
+// A loader that answers only when the test says so, and remembers cancellations.
+struct FakeLoader
+{
+    struct Request
+    {
+        QUrl url;
+        std::function<void(const QImage &)> done;
+        bool cancelled = false;
+    };
+    std::vector<std::shared_ptr<Request>> requests;
+
+    ImageView::UrlLoader loader()
+    {
+        return [this](const QUrl &url, std::function<void(const QImage &)> done) {
+            auto request = std::make_shared<Request>(Request{url, std::move(done)});
+            requests.push_back(request);
+            return [request] { request->cancelled = true; };
+        };
+    }
+};
+
+class ImageViewUrlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ImageView::setUrlLoader(fake.loader()); }
+    void TearDown() override { ImageView::setUrlLoader({}); }
+
+    FakeLoader fake;
+};
+
+} // namespace
+
+struct ModeCase
+{
+    const char *name;
+    Mode mode;
+    QSizeF image;
+    QRectF expected; // in bounds (0, 0, 200, 100)
+};
+
+class ImageViewModeTest : public ::testing::TestWithParam<ModeCase>
+{
+};
+
+// Where each content mode puts a picture; aspect modes that squeeze or stretch would distort every
+// avatar and banner.
+TEST_P(ImageViewModeTest, ImageRectangle)
+{
+    const ModeCase &c = GetParam();
+    EXPECT_EQ(ImageView::imageRect(c.mode, c.image, QRectF(0, 0, 200, 100)), c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ImageViewModeTest,
+    ::testing::Values(
+        ModeCase{"fill stretches", Mode::ScaleToFill, QSizeF(50, 50), QRectF(0, 0, 200, 100)},
+        ModeCase{"fit, tall image", Mode::ScaleAspectFit, QSizeF(50, 100), QRectF(75, 0, 50, 100)},
+        ModeCase{"fit, wide image", Mode::ScaleAspectFit, QSizeF(400, 100), QRectF(0, 25, 200, 50)},
+        ModeCase{"fill crops", Mode::ScaleAspectFill, QSizeF(50, 50), QRectF(0, -50, 200, 200)},
+        ModeCase{"fill, small wide image", Mode::ScaleAspectFill, QSizeF(40, 10), QRectF(-100, 0, 400, 100)},
+        ModeCase{"center keeps size", Mode::Center, QSizeF(300, 40), QRectF(-50, 30, 300, 40)},
+        ModeCase{"top", Mode::Top, QSizeF(20, 10), QRectF(90, 0, 20, 10)},
+        ModeCase{"bottom", Mode::Bottom, QSizeF(20, 10), QRectF(90, 90, 20, 10)},
+        ModeCase{"left", Mode::Left, QSizeF(20, 10), QRectF(0, 45, 20, 10)},
+        ModeCase{"right", Mode::Right, QSizeF(20, 10), QRectF(180, 45, 20, 10)},
+        ModeCase{"top left", Mode::TopLeft, QSizeF(20, 10), QRectF(0, 0, 20, 10)},
+        ModeCase{"bottom right", Mode::BottomRight, QSizeF(20, 10), QRectF(180, 90, 20, 10)},
+        ModeCase{"no image", Mode::ScaleAspectFit, QSizeF(), QRectF()}),
+    [](const auto &info) { return "case" + std::to_string(info.index); });
+
+// A picture drawn at twice the size lays out at its size in points; the highlighted picture replaces
+// the image only while highlighted.
+TEST(ImageViewTest, PointSizesAndHighlightedImage)
+{
+    QImage doubled = solid(Qt::red, QSize(40, 20));
+    doubled.setDevicePixelRatio(2);
+    ImageView view(doubled);
+    EXPECT_EQ(view.frame(), QRectF(0, 0, 20, 10));
+    view.setFrame(QRectF(0, 0, 100, 100));
+    view.setContentMode(Mode::Center);
+    EXPECT_EQ(view.displayedImageRect(), QRectF(40, 45, 20, 10));
+    view.setHighlightedImage(solid(Qt::blue, QSize(30, 30)));
+    EXPECT_EQ(view.displayedImage().pixelColor(0, 0), QColor(Qt::red));
+    view.setHighlighted(true);
+    EXPECT_EQ(view.displayedImage().pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(view.displayedImageRect(), QRectF(35, 35, 30, 30));
+}
+
+// A clipped rounded image view cuts its picture itself with a smooth edge and needs no coarse mask;
+// once it holds subviews, those must be clipped too, so the mask comes back.
+TEST(ImageViewTest, RoundedClipUsesMaskOnlyForSubviews)
+{
+    ImageView view(QRectF(0, 0, 40, 40));
+    view.setImage(solid(Qt::red, QSize(40, 40)));
+    view.setCornerRadius(20);
+    view.setClipsToBounds(true);
+    EXPECT_TRUE(view.mask().isEmpty());
+    const QImage shot = view.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(20, 20), QColor(Qt::red));
+    EXPECT_NE(shot.pixelColor(0, 0), QColor(Qt::red));
+    auto *badge = new ImageView(QRectF(30, 0, 10, 10));
+    view.addSubview(badge);
+    EXPECT_FALSE(view.mask().isEmpty());
+    delete badge;
+    EXPECT_TRUE(view.mask().isEmpty());
+}
+
+// The placeholder shows while loading and stays when the load fails; the answer replaces it.
+TEST_F(ImageViewUrlTest, PlaceholderThenLoadedImage)
+{
+    ImageView view(QRectF(0, 0, 50, 50));
+    view.setImageWithUrl(QUrl(QStringLiteral("http://127.0.0.1/a.jpg")), solid(Qt::gray));
+    ASSERT_EQ(fake.requests.size(), 1u);
+    EXPECT_EQ(view.image().pixelColor(0, 0), QColor(Qt::gray));
+    EXPECT_TRUE(view.isLoadingUrl());
+    fake.requests[0]->done(solid(Qt::green));
+    EXPECT_EQ(view.image().pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_FALSE(view.isLoadingUrl());
+
+    view.setImageWithUrl(QUrl(QStringLiteral("http://127.0.0.1/b.jpg")), solid(Qt::gray));
+    fake.requests[1]->done(QImage());
+    EXPECT_EQ(view.image().pixelColor(0, 0), QColor(Qt::gray));
+}
+
+// A reused cell gets a new address before the old picture arrives: the old load is cancelled and its
+// late answer must not show the previous row's picture.
+TEST_F(ImageViewUrlTest, NewAddressCancelsTheOldAndDropsItsLateAnswer)
+{
+    ImageView view(QRectF(0, 0, 50, 50));
+    view.setImageWithUrl(QUrl(QStringLiteral("http://127.0.0.1/old.jpg")));
+    view.setImageWithUrl(QUrl(QStringLiteral("http://127.0.0.1/new.jpg")));
+    ASSERT_EQ(fake.requests.size(), 2u);
+    EXPECT_TRUE(fake.requests[0]->cancelled);
+    EXPECT_FALSE(fake.requests[1]->cancelled);
+    fake.requests[0]->done(solid(Qt::red));
+    EXPECT_TRUE(view.image().isNull());
+    fake.requests[1]->done(solid(Qt::green));
+    EXPECT_EQ(view.image().pixelColor(0, 0), QColor(Qt::green));
+
+    // An image set by code also wins over a load in flight.
+    view.setImageWithUrl(QUrl(QStringLiteral("http://127.0.0.1/third.jpg")));
+    view.setImage(solid(Qt::blue));
+    EXPECT_TRUE(fake.requests[2]->cancelled);
+    fake.requests[2]->done(solid(Qt::red));
+    EXPECT_EQ(view.image().pixelColor(0, 0), QColor(Qt::blue));
+}
+
+// A view that dies cancels its load, and an answer that comes anyway touches nothing.
+TEST_F(ImageViewUrlTest, DestroyedViewCancelsAndIgnoresLateAnswer)
+{
+    auto view = std::make_unique<ImageView>(QRectF(0, 0, 50, 50));
+    view->setImageWithUrl(QUrl(QStringLiteral("http://127.0.0.1/a.jpg")));
+    view.reset();
+    ASSERT_EQ(fake.requests.size(), 1u);
+    EXPECT_TRUE(fake.requests[0]->cancelled);
+    fake.requests[0]->done(solid(Qt::red)); // must not crash
+}
+
+// A loader answering at once from its cache shows the picture at once and leaves nothing to cancel.
+TEST(ImageViewTest, LoaderAnsweringAtOnce)
+{
+    int cancels = 0;
+    ImageView::setUrlLoader([&](const QUrl &, std::function<void(const QImage &)> done) {
+        done(solid(Qt::green));
+        return [&] { ++cancels; };
+    });
+    ImageView view(QRectF(0, 0, 50, 50));
+    view.setImageWithUrl(QUrl(QStringLiteral("http://127.0.0.1/cached.jpg")), solid(Qt::gray));
+    EXPECT_EQ(view.image().pixelColor(0, 0), QColor(Qt::green));
+    view.setImageWithUrl(QUrl(QStringLiteral("http://127.0.0.1/next.jpg")));
+    EXPECT_EQ(cancels, 0);
+    ImageView::setUrlLoader({});
+}
+
+class ImageViewAnimationTest : public support::AppHomeFixture
+{
+};
+
+// Frames follow the app's clock: three frames over 0.3 s change every 100 ms; a count of one cycle
+// stops by itself and shows the still image again.
+TEST_F(ImageViewAnimationTest, FramesAdvanceWithTheClock)
+{
+    ImageView view(QRectF(0, 0, 20, 20));
+    view.setImage(solid(Qt::black));
+    view.setAnimationImages({solid(Qt::red), solid(Qt::green), solid(Qt::blue)});
+    view.setAnimationDuration(0.3);
+    view.startAnimating();
+    EXPECT_EQ(view.displayedImage().pixelColor(0, 0), QColor(Qt::red));
+    advance(99);
+    EXPECT_EQ(view.currentAnimationFrame(), 0);
+    advance(1);
+    EXPECT_EQ(view.displayedImage().pixelColor(0, 0), QColor(Qt::green));
+    advance(200);
+    EXPECT_EQ(view.currentAnimationFrame(), 0); // endless: round again
+    EXPECT_TRUE(view.isAnimating());
+    view.stopAnimating();
+    EXPECT_EQ(view.displayedImage().pixelColor(0, 0), QColor(Qt::black));
+
+    view.setAnimationRepeatCount(1);
+    view.startAnimating();
+    advance(300);
+    EXPECT_FALSE(view.isAnimating());
+    EXPECT_EQ(view.displayedImage().pixelColor(0, 0), QColor(Qt::black));
+}

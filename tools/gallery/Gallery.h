@@ -1,0 +1,88 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "platform/ui/View.h"
+
+// The gallery's entries: each builds one full screen of a given size. Any .cpp file of the gallery adds
+// its own with GALLERY_ENTRY, so a new subsystem brings a file and touches nothing else.
+namespace gallery {
+
+using Factory = std::function<std::unique_ptr<QWidget>(const QSize &screen)>;
+
+class Registry
+{
+public:
+    static Registry &instance()
+    {
+        static Registry registry;
+        return registry;
+    }
+
+    // False (and nothing changes) when the name is empty or taken.
+    bool add(const QString &name, Factory factory)
+    {
+        if (name.isEmpty() || !factory || m_factories.count(name) > 0)
+            return false;
+        m_factories.emplace(name, std::move(factory));
+        return true;
+    }
+
+    QStringList names() const
+    {
+        QStringList list;
+        for (const auto &[name, factory] : m_factories)
+            list << name;
+        return list;
+    }
+
+    bool contains(const QString &name) const { return m_factories.count(name) > 0; }
+
+    std::unique_ptr<QWidget> create(const QString &name, const QSize &screen) const
+    {
+        const auto found = m_factories.find(name);
+        return found == m_factories.end() ? nullptr : found->second(screen);
+    }
+
+    // Builds the entry at the screen's size, shows it (offscreen when headless), lets queued layout and
+    // painting run, and grabs it. A null image for an unknown name.
+    QImage render(const QString &name, const QSize &screen) const
+    {
+        std::unique_ptr<QWidget> widget = create(name, screen);
+        if (!widget)
+            return QImage();
+        platform::ui::setFrameOf(widget.get(), QRectF(QPointF(0, 0), QSizeF(screen)));
+        // Showing a window focuses its first field; a screen shows a cursor only where it asked for one.
+        const bool focusAsked = widget->focusWidget() != nullptr;
+        widget->show();
+        for (int round = 0; round < 5; ++round) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
+            if (!focusAsked && widget->focusWidget())
+                widget->focusWidget()->clearFocus();
+        }
+        return widget->grab().toImage();
+    }
+
+private:
+    std::map<QString, Factory> m_factories;
+};
+
+} // namespace gallery
+
+#define GALLERY_CONCAT_INNER(a, b) a##b
+#define GALLERY_CONCAT(a, b) GALLERY_CONCAT_INNER(a, b)
+// GALLERY_ENTRY("name", [](const QSize &screen) -> std::unique_ptr<QWidget> { ... });
+#define GALLERY_ENTRY(name, ...)                                                                             \
+    static const bool GALLERY_CONCAT(galleryEntry_, __COUNTER__) =                                           \
+        ::gallery::Registry::instance().add(QStringLiteral(name), __VA_ARGS__)

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include "widgets/ZRMyViewController.h"
+
+class QVPlaceholderView;
+
+// A screen whose real page comes with a later part of the app (registration, password reset, adding
+// a child, the private messages): its bar carries the page's title and the content says what will
+// come. A screen presented on its own closes itself with its back button; a pushed one pops.
+class QVPlaceholderViewController : public ZRMyViewController
+{
+    Q_OBJECT
+
+public:
+    QVPlaceholderViewController(const QString &title, const QString &detail, QObject *parent = nullptr);
+    ~QVPlaceholderViewController() override;
+
+    // The screens the sign-in and the tab frame open.
+    static QVPlaceholderViewController *registerScreen();
+    static QVPlaceholderViewController *retrievePasswordScreen();
+    static QVPlaceholderViewController *addNewStudentScreen();
+    static QVPlaceholderViewController *privateMessageScreen();
+
+    QString pageTitle() const { return m_title; }
+    // Set when the screen is presented as the root of its own navigation: back dismisses it.
+    bool isModalView() const { return m_isModalView; }
+    void setIsModalView(bool modal) { m_isModalView = modal; }
+    QVPlaceholderView *placeholderView() const { return m_placeholder; }
+
+    // What the back button does.
+    void backButtonPressed();
+
+    void viewDidLoad() override;
+
+private:
+    QString m_title;
+    QString m_detail;
+    bool m_isModalView = false;
+    QVPlaceholderView *m_placeholder = nullptr;
+};

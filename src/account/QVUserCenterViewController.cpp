@@ -1,0 +1,77 @@
+#include "account/QVUserCenterViewController.h"
+
+#include "account/QVPlaceholderViewController.h"
+#include "core/QVAppDelegate.h"
+#include "core/QVPlaceholderView.h"
+#include "core/QVUserTool.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Label.h"
+#include "widgets/CustomNavigationBar/CustomNaviBarView.h"
+
+QVUserCenterViewController::QVUserCenterViewController(QObject *parent) : ZRMyViewController(parent)
+{
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, QStringLiteral("nStartLoadInitDataWhenLogin"), [this](const platform::Notification &) { initViewDidLoad(); });
+}
+
+QVUserCenterViewController::~QVUserCenterViewController()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void QVUserCenterViewController::viewDidLoad()
+{
+    ZRMyViewController::viewDidLoad();
+    setNaviBarLeftBtn(nullptr);
+    setNaviBarTitle(QStringLiteral("我"));
+    // The page's header colour carries up under the bar, so the white mark stands out.
+    naviBar()->setBackgroundColor(platform::ui::rgb(32, 194, 219));
+    setNaviBarTitleColor(Qt::white);
+    hideNaviBarLineView(true);
+    const QRectF bounds = view()->bounds();
+    m_placeholder = new QVPlaceholderView(QRectF(0, 64, bounds.width(), bounds.height() - 64));
+    m_placeholder->setImageName(QStringLiteral("user_center_avatar"));
+    view()->insertSubviewAtIndex(m_placeholder, 0);
+    setPriMessageTip();
+    initViewDidLoad();
+}
+
+void QVUserCenterViewController::initViewDidLoad()
+{
+    if (!m_placeholder)
+        return;
+    if (QVUserTool::currentUserType() == QVUserTool::kUserTypeSignedOut) {
+        m_placeholder->setTitle(QStringLiteral("未登录"));
+        m_placeholder->setDetail(QStringLiteral("登录后查看个人资料、收藏与消息设置。"));
+        m_placeholder->setAction(QStringLiteral("登录"), [] {
+            if (QVAppDelegate *delegate = QVAppDelegate::sharedDelegate())
+                delegate->popLoginView();
+        });
+        return;
+    }
+    const QString name = QVUserTool::currentUserName();
+    m_placeholder->setTitle(name.isEmpty() ? QStringLiteral("我") : name);
+    m_placeholder->setDetail(QVUserTool::currentUserDesInfo());
+    m_placeholder->setAction(QStringLiteral("退出登录"), [] {
+        if (QVAppDelegate *delegate = QVAppDelegate::sharedDelegate())
+            delegate->logoutAndPopLoginView();
+    });
+}
+
+void QVUserCenterViewController::setPriMessageTip()
+{
+    if (!naviBar())
+        return;
+    const qint64 count =
+        platform::UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("imNewMsgCount"));
+    const QString image =
+        count != 0 ? QStringLiteral("pri_message_mine_yes") : QStringLiteral("pri_message_mine_no");
+    setNaviBarRightBtn(CustomNaviBarView::createImgNaviBarBtnByImgNormal(
+        image, image, this, [this] { privateMessageButtonPressed(); }));
+}
+
+void QVUserCenterViewController::privateMessageButtonPressed()
+{
+    tabPushViewController(QVPlaceholderViewController::privateMessageScreen());
+}

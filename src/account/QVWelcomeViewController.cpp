@@ -1,0 +1,308 @@
+#include "account/QVWelcomeViewController.h"
+
+#include <QPainter>
+
+#include "account/QVWelcomePages.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Window.h"
+
+using namespace platform::ui;
+
+namespace {
+
+const QColor kDotColor = QColor::fromRgbF(0.275f, 0.6f, 0.855f);
+constexpr qreal kDotDiameter = 8;
+constexpr qreal kDotSpacing = 8;
+constexpr qreal kButtonHeight = 44;
+
+// What each picture says, under it.
+struct PageText
+{
+    const char *title;
+    const char *detail;
+};
+const PageText kPageTexts[QVWelcomePages::kPageCount] = {
+    {"区域教育资讯", "教育局新闻、通知与政策，一手掌握"},
+    {"家校沟通零距离", "学校通知、班级动态，即时送达"},
+    {"作业与成绩", "布置、完成、点评，一目了然"},
+    {"记录孩子成长", "成长档案与健康数据，随时查看"},
+};
+
+// Page dots of the welcome pages: the current one filled, the others drawn as rings, one colour.
+class WelcomePageControl : public PageControl
+{
+public:
+    using PageControl::PageControl;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (numberOfPages() <= 0)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal pitch = kDotDiameter + kDotSpacing;
+        const qreal rowWidth = numberOfPages() * pitch - kDotSpacing;
+        const qreal left = (width() - rowWidth) / 2;
+        const qreal top = (height() - kDotDiameter) / 2;
+        for (int page = 0; page < numberOfPages(); ++page) {
+            const QRectF dot(left + page * pitch, top, kDotDiameter, kDotDiameter);
+            if (page == currentPage()) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(kDotColor);
+                painter.drawEllipse(dot);
+            } else {
+                painter.setPen(QPen(kDotColor, 1));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawEllipse(dot.adjusted(0.5, 0.5, -0.5, -0.5));
+            }
+        }
+    }
+};
+
+Button *roundedButton(const QRectF &frame, const QString &title, bool filled, QWidget *parent)
+{
+    auto *button = new Button(frame, parent);
+    button->setTitle(title);
+    button->titleLabel()->setFont(Label::systemFont(17));
+    const QColor tint = Appearance::tintColor();
+    button->setBackgroundColor(filled ? tint : QColor(255, 255, 255, 235));
+    button->setTitleColor(filled ? QColor(Qt::white) : tint);
+    button->setTitleColor(filled ? QColor(255, 255, 255, 150) : tint.lighter(140), Control::StateHighlighted);
+    if (!filled) {
+        button->setBorderWidth(1);
+        button->setBorderColor(tint);
+    }
+    return button;
+}
+
+} // namespace
+
+QVWelcomeViewController::QVWelcomeViewController(QObject *parent) : ViewController(parent) {}
+
+QVWelcomeViewController::~QVWelcomeViewController() = default;
+
+void QVWelcomeViewController::loadView()
+{
+    QSizeF size(Window::kDefaultWidth, Window::kDefaultHeight);
+    if (m_window)
+        size = m_window->screenSize();
+    else if (Window *key = Window::keyWindow())
+        size = key->screenSize();
+    auto *view = new View(QRectF(QPointF(0, 0), size));
+    setView(view);
+}
+
+void QVWelcomeViewController::viewDidLoad()
+{
+    View *root = view();
+    root->setBackgroundColor(Qt::transparent);
+    buildPages();
+    buildFuncView();
+    m_funcView->setHidden(!QVWelcomePages::showsAccountButtons());
+    m_loginButton->setCornerRadius(3);
+    m_registerButton->setCornerRadius(3);
+    setPageControl();
+
+    m_tap = new TapGestureRecognizer(this);
+    m_tap->addTarget(this, [this] { tapOnScrollView(); });
+    addGestureRecognizer(m_scrollView, m_tap);
+}
+
+void QVWelcomeViewController::buildPages()
+{
+    const qreal w = view()->width();
+    const qreal h = view()->height();
+    m_scrollView = new ScrollView(QRectF(0, 0, w, h));
+    m_scrollView->setContentSize(QSizeF((QVWelcomePages::kPageCount + 1) * w, h));
+    m_scrollView->setBounces(false);
+    m_scrollView->setPagingEnabled(true);
+    m_scrollView->setShowsHorizontalScrollIndicator(false);
+    m_scrollView->setShowsVerticalScrollIndicator(false);
+    m_scrollView->setDelegate(this);
+    view()->addSubview(m_scrollView);
+
+    // The words sit between the picture's drawing and the dots; smaller screens get smaller type.
+    const bool compact = w < 350;
+    const qreal textTop = h - (compact ? 215 : 240);
+    for (int i = 0; i < QVWelcomePages::kPageCount; ++i) {
+        auto *picture = new ImageView(QRectF(i * w, 0, w, h));
+        picture->setContentMode(ImageView::ContentMode::ScaleAspectFill);
+        picture->setClipsToBounds(true);
+        picture->setImage(Image::named(QVWelcomePages::pictureName(i)));
+        picture->setCenter(QPointF(picture->center().x(), h / 2));
+        m_scrollView->addSubview(picture);
+
+        auto *title = new Label(QRectF(i * w + 20, textTop, w - 40, 34));
+        title->setFont(Label::systemFont(compact ? 23 : 26, true));
+        title->setTextColor(QColor(38, 50, 56));
+        title->setTextAlignment(Qt::AlignCenter);
+        title->setAdjustsFontSizeToFitWidth(true);
+        title->setMinimumScaleFactor(0.6);
+        title->setText(QString::fromUtf8(kPageTexts[i].title));
+        m_scrollView->addSubview(title);
+
+        auto *detail = new Label(QRectF(i * w + 20, textTop + 42, w - 40, 22));
+        detail->setFont(Label::systemFont(compact ? 14 : 15));
+        detail->setTextColor(QColor(96, 112, 120));
+        detail->setTextAlignment(Qt::AlignCenter);
+        detail->setAdjustsFontSizeToFitWidth(true);
+        detail->setMinimumScaleFactor(0.7);
+        detail->setText(QString::fromUtf8(kPageTexts[i].detail));
+        m_scrollView->addSubview(detail);
+    }
+
+    m_skipButton = new Button(QRectF(w - QVWelcomePages::kSkipButtonRightInset, 30, 100, 30));
+    m_skipButton->setTitle(QStringLiteral("跳过"));
+    m_skipButton->titleLabel()->setFont(Label::systemFont(14));
+    m_skipButton->setTitleColor(Qt::white);
+    m_skipButton->setTitleColor(QColor(255, 255, 255, 140), Control::StateHighlighted);
+    m_skipButton->setBackgroundColor(QColor(0, 0, 0, 64));
+    m_skipButton->setCornerRadius(15);
+    m_skipButton->addTarget(this, [this] { skipButtonPressed(); }, Control::TouchUpInside);
+    view()->addSubview(m_skipButton);
+}
+
+void QVWelcomeViewController::buildFuncView()
+{
+    const qreal w = view()->width();
+    const qreal h = view()->height();
+    const qreal margin = 30;
+    const qreal gap = 15;
+    m_funcView = new View(QRectF(0, h - 100, w, kButtonHeight));
+    const qreal buttonWidth = (w - 2 * margin - gap) / 2;
+    m_loginButton =
+        roundedButton(QRectF(margin, 0, buttonWidth, kButtonHeight), QStringLiteral("登录"), true, nullptr);
+    m_registerButton = roundedButton(QRectF(margin + buttonWidth + gap, 0, buttonWidth, kButtonHeight),
+                                     QStringLiteral("注册"), false, nullptr);
+    m_funcView->addSubview(m_loginButton);
+    m_funcView->addSubview(m_registerButton);
+    m_loginButton->addTarget(this, [this] { loginButtonPressed(); }, Control::TouchUpInside);
+    m_registerButton->addTarget(this, [this] { registerButtonPressed(); }, Control::TouchUpInside);
+    view()->addSubview(m_funcView);
+}
+
+void QVWelcomeViewController::setPageControl()
+{
+    const QSizeF size = view()->bounds().size();
+    const qreal pitch = kDotDiameter + kDotSpacing;
+    const qreal width = QVWelcomePages::kPageCount * pitch + 2 * pitch;
+    m_pageControl = new WelcomePageControl(QRectF(0, 0, width, 20));
+    m_pageControl->setCenter(QVWelcomePages::pageControlCenter(size));
+    m_pageControl->setNumberOfPages(QVWelcomePages::kPageCount);
+    m_pageControl->setCurrentPage(0);
+    m_pageControl->setPageIndicatorTintColor(kDotColor);
+    m_pageControl->setCurrentPageIndicatorTintColor(kDotColor);
+    m_pageControl->setUserInteractionEnabled(false);
+    view()->addSubview(m_pageControl);
+}
+
+void QVWelcomeViewController::showOverWindow(Window *window)
+{
+    if (!window)
+        return;
+    m_window = window;
+    View *root = view();
+    root->setFrame(QRectF(QPointF(0, 0), window->screenSize()));
+    window->addSubview(root);
+    root->show();
+    beginAppearanceTransition(true, false);
+    endAppearanceTransition();
+}
+
+bool QVWelcomeViewController::isShowing() const
+{
+    View *root = viewIfLoaded();
+    return root && root->parentWidget() != nullptr && !m_cancelled;
+}
+
+void QVWelcomeViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    setStatusBarHidden(true);
+}
+
+void QVWelcomeViewController::setStatusBarHidden(bool hidden)
+{
+    if (!m_window)
+        return;
+    // The pages are no screen of the window's own: they steer the status bar directly while shown.
+    m_window->setViewControllerBasedStatusBarAppearance(!hidden);
+    m_window->setStatusBarHidden(hidden);
+}
+
+void QVWelcomeViewController::scrollViewDidScroll(ScrollView *scrollView)
+{
+    const qreal x = scrollView->contentOffset().x();
+    const qreal w = scrollView->width();
+    const int page = QVWelcomePages::pageForOffset(x, w);
+    if (page != m_pageControl->currentPage())
+        m_pageControl->setCurrentPage(page);
+
+    const qreal d = QVWelcomePages::slideDistance(x, w);
+    const qreal screenWidth = view()->width();
+    m_funcView->setCenter(QPointF(screenWidth / 2 + d, m_funcView->center().y()));
+    QRectF skip = m_skipButton->frame();
+    skip.moveLeft(d + screenWidth - QVWelcomePages::kSkipButtonRightInset);
+    m_skipButton->setFrame(skip);
+    m_pageControl->setCenter(QPointF(screenWidth / 2 + d, m_pageControl->center().y()));
+
+    if (QVWelcomePages::isPastLastPage(x, w))
+        cancelView();
+}
+
+void QVWelcomeViewController::scrollViewDidEndScrollingAnimation(ScrollView *)
+{
+    m_pageControl->update();
+}
+
+void QVWelcomeViewController::tapOnScrollView()
+{
+    const qreal x = m_scrollView->contentOffset().x();
+    const qreal w = m_scrollView->width();
+    const std::optional<qreal> next = QVWelcomePages::tapTarget(x, w);
+    if (!next) {
+        cancelView();
+        return;
+    }
+    m_scrollView->scrollRectToVisible(QRectF(*next, 0, w, m_scrollView->height()), true);
+}
+
+void QVWelcomeViewController::loginButtonPressed()
+{
+    if (m_loginAction)
+        m_loginAction();
+    cancelView();
+}
+
+void QVWelcomeViewController::registerButtonPressed()
+{
+    cancelView();
+    if (m_registerAction)
+        m_registerAction();
+}
+
+void QVWelcomeViewController::skipButtonPressed()
+{
+    cancelView();
+}
+
+void QVWelcomeViewController::cancelView()
+{
+    // Swiping past the end reports several offsets beyond the last page; the pages leave once.
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    beginAppearanceTransition(false, false);
+    if (View *root = viewIfLoaded())
+        root->removeFromSuperview();
+    endAppearanceTransition();
+    setStatusBarHidden(false);
+    QVWelcomePages::markSeen();
+}

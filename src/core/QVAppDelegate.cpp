@@ -1,0 +1,606 @@
+#include "core/QVAppDelegate.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include "account/QVLoginTool.h"
+#include "account/QVLoginViewController.h"
+#include "account/QVPlaceholderViewController.h"
+#include "account/QVUserCenterViewController.h"
+#include "account/QVWelcomePages.h"
+#include "account/QVWelcomeViewController.h"
+#include "class/QVMyClassViewController.h"
+#include "core/HSHttpClient.h"
+#include "core/QVConfigrationTool.h"
+#include "core/QVCrashReport.h"
+#include "core/QVScreenRegistry.h"
+#include "core/QVSignOut.h"
+#include "core/QVSystemNotice.h"
+#include "core/QVUserTool.h"
+#include "core/QVsystemAuthTool.h"
+#include "messages/QVAppDelegate_QVImService.h"
+#include "messages/QVImServiceObserver.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/ApplicationNotifications.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/ImClient.h"
+#include "platform/services/PushService.h"
+#include "platform/services/ShareKit.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "widgets/ZRMyMainNavigationController.h"
+#include "widgets/ZRMyViewController.h"
+#include "widgets/ZRTabItem.h"
+#include "widgets/ZRTabViewController.h"
+
+using platform::NotificationCenter;
+using platform::UserDefaults;
+using namespace platform::ui;
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcAppDelegate, "qindra.core.appdelegate", QtInfoMsg)
+
+QPointer<QVAppDelegate> &shared()
+{
+    static QPointer<QVAppDelegate> delegate;
+    return delegate;
+}
+
+UserDefaults &defaults()
+{
+    return UserDefaults::standardUserDefaults();
+}
+
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+// The alert with one "确定" button the app shows for plain information.
+void popAlertWithInfo(const QString &message)
+{
+    AlertView::create(QString(), message, nullptr, QString(), {QStringLiteral("确定")})->show();
+}
+
+constexpr int kRegionTab = 0;
+constexpr int kSchoolTab = 1;
+constexpr int kClassTab = 2;
+constexpr int kUserCenterTab = 3;
+
+} // namespace
+
+const QList<QVAppDelegate::TabInfo> &QVAppDelegate::tabInfos()
+{
+    static const QList<TabInfo> tabs = {
+        {"区域", "tab_item_1", "tab_item_1_s", "QVRegionEducationViewController"},
+        {"学校", "tab_item_2", "tab_item_2_s", "QVMySchoolViewController"},
+        {"班级", "tab_item_3", "tab_item_3_s", "QVMyClassViewController"},
+        {"我", "tab_item_4", "tab_item_4_s", "QVUserCenterViewController"},
+    };
+    return tabs;
+}
+
+QVAppDelegate::QVAppDelegate(const QSizeF &screenSize, QObject *parent)
+    : QObject(parent), m_screenSize(screenSize)
+{
+    shared() = this;
+}
+
+QVAppDelegate::~QVAppDelegate()
+{
+    HSHttpClient::setExecuteLoginHook({});
+    QVsystemAuthTool::setAlertHook({});
+    QVLoginTool::setKeyWindowProvider({});
+    NotificationCenter::defaultCenter().removeObserver(this);
+    platform::ImClient::instance().removeChatListener(this);
+    platform::ImClient::instance().removeCallListener(this);
+    // The IM glue leaves the client's listeners and the notification centre when it goes.
+    m_imService.reset();
+    m_checkHttpClient.reset();
+    m_exitHttpClient.reset();
+    if (m_guidenIterface)
+        delete m_guidenIterface.data();
+    m_window.reset();
+    if (shared() == this)
+        shared() = nullptr;
+}
+
+QVAppDelegate *QVAppDelegate::sharedDelegate()
+{
+    return shared();
+}
+
+// ----- Launch
+
+bool QVAppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &launchOptions)
+{
+    if (m_launched)
+        return true;
+    m_launched = true;
+
+    // 1, 2: the crash of the previous run, then the handler for this one.
+    checkExceptionInfo();
+    QVCrashReport::install();
+
+    // 3: instant messaging, remote notifications and the life-cycle forwarding.
+    QVImServiceObserver::Options imOptions = QVImServiceObserver::Options::fromConfiguration();
+    imOptions.setApplicationIconBadgeNumber = [this](int number) { m_badgeNumber = number; };
+    m_imService = std::make_unique<QVImServiceObserver>(platform::ImClient::instance(), std::move(imOptions));
+    QVAppDelegate_QVImService::imApplicationDidFinishLaunchingWithOptions(*m_imService, launchOptions);
+
+    // 4, 5: this delegate hears chats and calls, and the call screens' requests.
+    platform::ImClient::instance().addChatListener(this);
+    platform::ImClient::instance().addCallListener(this);
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.addObserver(this, key(kCallOutWithChatterNotification),
+                       [this](const platform::Notification &n) { callOutWithChatter(n); });
+    center.addObserver(this, key(kCallControllerCloseNotification),
+                       [this](const platform::Notification &n) { callControllerClose(n); });
+
+    // 6 to 9: analytics, push and the sharing kit.
+    analyticsTrack();
+    registerNotificationType();
+    platform::PushService::instance().setupWithOptions(launchOptions);
+    registerShareKitValues();
+
+    // 10, 11: first-run defaults and the response-cache folder.
+    firstRunDefaults();
+    createCacheFolder();
+
+    // The REST client's silent sign-in, the sign-in tool's indicator and the permission alerts all
+    // need the user interface this delegate owns.
+    HSHttpClient::setExecuteLoginHook([] {
+        if (QVAppDelegate *delegate = sharedDelegate())
+            delegate->executeLogin();
+        else
+            HSHttpClient::executeLoginFinished();
+    });
+    QVLoginTool::setKeyWindowProvider([]() -> QObject * { return Window::keyWindow(); });
+    QVsystemAuthTool::setAlertHook(
+        [](const QString &message, const QStringList &buttons, QVsystemAuthTool::AlertAnswer answer) {
+            AlertView *alert = AlertView::create(QString(), message, nullptr, QString(), buttons);
+            alert->setCallback(std::move(answer));
+            alert->show();
+        });
+
+    // 12 to 16: look, window, frame and tabs.
+    Appearance::setTintColor(rgb(32, 194, 219));
+    buildFrame();
+
+    // 17 to 19: welcome pages, system notice, reload marks.
+    loadWelcomeView();
+    checkNewsMessage();
+    m_refreshItemIndexs.clear();
+
+    // 20: the silent sign-in, unless signed out or launched by a notification (which signs in on its
+    // own route when it opens its screen).
+    const bool fromNotification =
+        launchOptions.value(key(platform::PushService::kLaunchRemoteNotificationKey)).isValid();
+    if (QVUserTool::currentUserType() != QVUserTool::kUserTypeSignedOut && !fromNotification)
+        executeLoginShowHUD(false, false);
+
+    // 21
+    setDefaultRemind();
+    return true;
+}
+
+void QVAppDelegate::firstRunDefaults()
+{
+    if (defaults().integerForKey(key(kAppIsNotFirstUsedKey)) != 0)
+        return;
+    defaults().setInteger(1, key(kAppIsNotFirstUsedKey));
+    defaults().setInteger(QVUserTool::kUserTypeSignedOut, key(QVUserTool::kCurrentUserTypeKey));
+    defaults().synchronize();
+}
+
+void QVAppDelegate::createCacheFolder()
+{
+    const QString folder = platform::AppHome::documentsPath() + QLatin1Char('/') + key(kCacheFolderName);
+    if (QFileInfo::exists(folder))
+        return;
+    // A full or read-only disk leaves the app without its response cache: lists then load from the
+    // server every time, which is slower but loses nothing.
+    if (!QDir().mkpath(folder))
+        qCWarning(lcAppDelegate).noquote() << "Error: failed to creat ZR_locate_cache_folder" << folder;
+}
+
+void QVAppDelegate::buildFrame()
+{
+    if (!m_window) {
+        m_window = std::make_unique<Window>(m_screenSize);
+        m_window->setWindowTitle(QStringLiteral("Qindra"));
+    }
+    auto *tabs = new ZRTabViewController();
+    m_tabViewController = tabs;
+    auto *root = new ZRMyMainNavigationController(tabs);
+    tabs->setDelegate(this);
+    m_window->setStatusBarStyle(ViewController::StatusBarStyle::Default);
+    m_window->setRootViewController(root);
+    m_window->makeKeyAndVisible();
+    setTabBarItemViewControllers();
+}
+
+void QVAppDelegate::setTabBarItemViewControllers()
+{
+    ZRTabViewController *tabs = m_tabViewController;
+    if (!tabs)
+        return;
+    QVScreenRegistry::registerTabRootScreens();
+    QList<ZRTabItem *> items;
+    for (const TabInfo &tab : tabInfos()) {
+        ZRMyViewController *screen = QVScreenRegistry::createByClassName(key(tab.className));
+        if (!screen) {
+            qCWarning(lcAppDelegate) << "no tab screen of class" << tab.className;
+            continue;
+        }
+        screen->setTabViewController(tabs);
+        auto *item = new ZRTabItem();
+        item->setItemInfoWithTitle(QString::fromUtf8(tab.title), key(tab.imageName), key(tab.selectedImageName),
+                                   screen);
+        items << item;
+    }
+    tabs->setTabrItems(items);
+}
+
+void QVAppDelegate::loadWelcomeView()
+{
+    if (!QVWelcomePages::isDue() || !m_window)
+        return;
+    auto *welcome = new QVWelcomeViewController(this);
+    m_guidenIterface = welcome;
+    welcome->setLoginAction([this] { popLoginView(); });
+    welcome->setRegisterAction([this] { popRegisterView(); });
+    welcome->showOverWindow(m_window.get());
+}
+
+HSHttpClient *QVAppDelegate::checkHttpClientInit()
+{
+    if (m_checkHttpClient)
+        m_checkHttpClient->cancelHTTPRequest();
+    m_checkHttpClient = std::make_unique<HSHttpClient>();
+    return m_checkHttpClient.get();
+}
+
+void QVAppDelegate::checkNewsMessage()
+{
+    checkHttpClientInit()->httpResqustSessionWithUrlString(
+        QStringLiteral("rest/%1").arg(QStringLiteral("halt/get")), QStringLiteral("GET"), {},
+        [this](const QVariant &answer) { showAlertWithInfo(answer); },
+        [](const platform::HttpError &) {});
+}
+
+void QVAppDelegate::showAlertWithInfo(const QVariant &notice)
+{
+    const std::optional<QString> due =
+        QVSystemNotice::keyToShow(notice, platform::Clock::now().date(), QVSystemNotice::storedKey());
+    if (!due)
+        return;
+    AlertView::create(QString::fromUtf8(QVSystemNotice::kTitle), QVSystemNotice::description(notice), nullptr,
+                      QString(), {QString::fromUtf8(QVSystemNotice::kButtonTitle)})
+        ->show();
+    QVSystemNotice::storeKey(*due);
+}
+
+void QVAppDelegate::analyticsTrack()
+{
+    platform::Analytics &analytics = platform::Analytics::instance();
+    analytics.setLogEnabled(true);
+    analytics.setCrashReportEnabled(false);
+    analytics.startWithAppKey(QVConfigrationTool::value(QVConfigrationTool::kAnalyticsAppKey),
+                              QVWelcomePages::appVersion(), 0, QString());
+    const QPointer<QVAppDelegate> self(this);
+    analytics.updateOnlineConfig([self](const QVariantMap &config) {
+        if (self)
+            self->onlineConfigCallBack(config);
+    });
+}
+
+void QVAppDelegate::onlineConfigCallBack(const QVariantMap &config)
+{
+    qCInfo(lcAppDelegate) << "online config has fininshed and note =" << config;
+}
+
+void QVAppDelegate::registerNotificationType()
+{
+    platform::PushService::instance().registerForRemoteNotificationTypes(platform::PushService::kAllKinds, {});
+}
+
+void QVAppDelegate::registerShareKitValues()
+{
+    platform::ShareKit &kit = platform::ShareKit::instance();
+    kit.registerApp(QVConfigrationTool::value(QVConfigrationTool::kShareAppKey));
+    const QString weChatId = QVConfigrationTool::value(QVConfigrationTool::kWeChatAppId);
+    kit.registerConnector(key(platform::ShareKit::kWeChatSession),
+                          {{key(platform::ShareKit::kAppIdSetting), weChatId}});
+    kit.registerConnector(
+        key(platform::ShareKit::kWeChatFavorite),
+        {{key(platform::ShareKit::kAppIdSetting), weChatId},
+         {key(platform::ShareKit::kAppSecretSetting), QVConfigrationTool::value(QVConfigrationTool::kWeChatAppSecret)}});
+    kit.registerConnector(
+        key(platform::ShareKit::kSinaWeibo),
+        {{key(platform::ShareKit::kAppKeySetting), QVConfigrationTool::value(QVConfigrationTool::kSinaWeiboAppKey)},
+         {key(platform::ShareKit::kAppSecretSetting),
+          QVConfigrationTool::value(QVConfigrationTool::kSinaWeiboAppSecret)},
+         {key(platform::ShareKit::kRedirectUriSetting),
+          QVConfigrationTool::value(QVConfigrationTool::kSinaWeiboRedirectUri)}});
+    kit.registerConnector(key(platform::ShareKit::kSms));
+    kit.registerConnector(key(platform::ShareKit::kMail));
+    kit.registerConnector(key(platform::ShareKit::kCopy));
+}
+
+void QVAppDelegate::setDefaultRemind()
+{
+    QVUserTool::setDefaultRemindSwitches();
+}
+
+void QVAppDelegate::checkExceptionInfo()
+{
+    if (!QVCrashReport::checkExceptionInfo())
+        return;
+    AlertView *alert = AlertView::create(QString::fromUtf8(QVCrashReport::kOfferTitle),
+                                         QString::fromUtf8(QVCrashReport::kOfferMessage), this, QString(),
+                                         {QString::fromUtf8(QVCrashReport::kSubmitButtonTitle),
+                                          QString::fromUtf8(QVCrashReport::kCancelButtonTitle)});
+    alert->setTag(QVCrashReport::kOfferAlertTag);
+    alert->show();
+}
+
+void QVAppDelegate::alertViewClickedButtonAtIndex(AlertView *alertView, int buttonIndex)
+{
+    if (alertView)
+        QVCrashReport::alertViewClickedButtonAtIndex(alertView->tag(), buttonIndex);
+}
+
+// ----- Application state
+
+bool QVAppDelegate::applicationHandleOpenURL(const QUrl &url)
+{
+    return platform::ShareKit::instance().handleOpenUrl(url);
+}
+
+bool QVAppDelegate::applicationOpenURL(const QUrl &url, const QString &sourceApplication,
+                                       const QVariant &annotation)
+{
+    return platform::ShareKit::instance().handleOpenUrl(url, sourceApplication, annotation);
+}
+
+void QVAppDelegate::applicationDidEnterBackground()
+{
+    platform::ImClient::instance().applicationEvent(platform::ImApplicationEvent::DidEnterBackground);
+    // No local notification is scheduled by this desktop build; the badge goes back to none.
+    m_badgeNumber = 0;
+}
+
+void QVAppDelegate::applicationWillEnterForeground()
+{
+    platform::ImClient::instance().applicationEvent(platform::ImApplicationEvent::WillEnterForeground);
+}
+
+void QVAppDelegate::applicationWillTerminate()
+{
+    platform::ImClient::instance().applicationEvent(platform::ImApplicationEvent::WillTerminate);
+}
+
+void QVAppDelegate::applicationStateChanged(Qt::ApplicationState state)
+{
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    const auto post = [&center](const char *name) { center.postNotificationName(key(name)); };
+    switch (state) {
+    case Qt::ApplicationActive:
+        applicationDidBecomeActive();
+        post(platform::ApplicationNotifications::kDidBecomeActive);
+        break;
+    case Qt::ApplicationInactive:
+        applicationWillResignActive();
+        post(platform::ApplicationNotifications::kWillResignActive);
+        break;
+    case Qt::ApplicationHidden:
+    case Qt::ApplicationSuspended:
+        applicationDidEnterBackground();
+        post(platform::ApplicationNotifications::kDidEnterBackground);
+        break;
+    }
+}
+
+// ----- Tab gate and marks
+
+bool QVAppDelegate::zrTabViewControllerShouldSelectViewControllerAtIndex(ZRTabViewController *,
+                                                                         ViewController *viewController,
+                                                                         quint64 atIndex)
+{
+    const int index = int(atIndex);
+    const int userType = QVUserTool::currentUserType();
+    if (index == kRegionTab)
+        return true;
+
+    if (index == kSchoolTab || index == kClassTab) {
+        if (index == kClassTab && userType == QVUserTool::kUserTypeTeacher &&
+            QVUserTool::currentAllClasses().isEmpty()) {
+            popAlertWithInfo(QString::fromUtf8(kNoClassesText));
+            return false;
+        }
+        if (userType == QVUserTool::kUserTypeNoSchoolRole) {
+            offerAddChild();
+            return false;
+        }
+        if (userType != QVUserTool::kUserTypeTeacher && userType != QVUserTool::kUserTypeParent) {
+            // Signed out, or a user type this build does not know: only a new sign-in helps.
+            popLoginView();
+            return false;
+        }
+        if (index == kClassTab && m_refreshItemIndexs.contains(kClassTab)) {
+            if (auto *screen = qobject_cast<QVMyClassViewController *>(viewController))
+                screen->initViewDidLoad();
+            m_refreshItemIndexs.removeAll(kClassTab);
+        }
+        return true;
+    }
+
+    if (index == kUserCenterTab) {
+        auto *screen = qobject_cast<QVUserCenterViewController *>(viewController);
+        if (screen && userType != QVUserTool::kUserTypeTeacher)
+            screen->refreshRedData();
+        if (m_refreshItemIndexs.contains(kUserCenterTab)) {
+            if (screen)
+                screen->initViewDidLoad();
+            m_refreshItemIndexs.removeAll(kUserCenterTab);
+        }
+    }
+    return true;
+}
+
+void QVAppDelegate::zrTabViewControllerDidSelectViewControllerAtIndex(ZRTabViewController *, ViewController *,
+                                                                      quint64 atIndex)
+{
+    platform::Analytics::instance().event(QStringLiteral("tab_%1").arg(atIndex));
+}
+
+void QVAppDelegate::offerAddChild()
+{
+    AlertView *alert = AlertView::create(QString(), QString::fromUtf8(kAddChildText), nullptr, QString(),
+                                         {QStringLiteral("取消"), QStringLiteral("确定")});
+    const QPointer<QVAppDelegate> self(this);
+    alert->setCallback([self](int buttonIndex) {
+        if (!self || buttonIndex != 1 || !self->m_tabViewController)
+            return;
+        // Adding a child arrives with its own screen (which selects the refused tab once a child
+        // is linked); until then the place shows what will come.
+        auto *screen = QVPlaceholderViewController::addNewStudentScreen();
+        if (NavigationController *navigation = self->m_tabViewController->navigationController())
+            navigation->pushViewController(screen, true);
+        else
+            delete screen;
+    });
+    alert->show();
+}
+
+void QVAppDelegate::addRefreshIndex(int index)
+{
+    m_refreshItemIndexs.append(index);
+}
+
+void QVAppDelegate::setTabSelectAtIndex(int index)
+{
+    if (m_tabViewController)
+        m_tabViewController->tabBarSelectAtIndex(index);
+}
+
+// ----- Silent sign-in
+
+void QVAppDelegate::executeLogin()
+{
+    executeLoginShowHUD(true, true, [] { HSHttpClient::executeLoginFinished(); });
+}
+
+void QVAppDelegate::executeLoginShowHUD(bool showHUD)
+{
+    executeLoginShowHUD(showHUD, true);
+}
+
+void QVAppDelegate::executeLoginShowHUD(bool showHUD, bool andNotInitData)
+{
+    executeLoginShowHUD(showHUD, andNotInitData, {});
+}
+
+void QVAppDelegate::executeLoginShowHUD(bool showHUD, bool andNotInitData, std::function<void()> finished)
+{
+    const std::shared_ptr<QVLoginTool> tool = QVLoginTool::initShowHUD(showHUD, andNotInitData);
+    const QPointer<QVAppDelegate> self(this);
+    tool->loginUseCurrentInfoWithResponseBlock(
+        [self, andNotInitData, finished = std::move(finished)](bool success, const QString &) {
+            if (finished)
+                finished();
+            if (!success && self)
+                self->popLoginViewNotInitDataWhenLogin(andNotInitData);
+        });
+}
+
+// ----- Sign-in and registration screens
+
+void QVAppDelegate::popLoginView()
+{
+    popLoginViewNotInitDataWhenLogin(false);
+}
+
+bool QVAppDelegate::isPresentingLogin() const
+{
+    ViewController *root = m_window ? m_window->rootViewController() : nullptr;
+    for (ViewController *presented = root ? root->presentedViewController() : nullptr; presented;
+         presented = presented->presentedViewController()) {
+        auto *navigation = qobject_cast<NavigationController *>(presented);
+        const QList<ViewController *> stack = navigation ? navigation->viewControllers() : QList<ViewController *>();
+        if (!stack.isEmpty() && qobject_cast<QVLoginViewController *>(stack.first()))
+            return true;
+    }
+    return false;
+}
+
+void QVAppDelegate::popLoginViewNotInitDataWhenLogin(bool notInitData)
+{
+    platform::ImClient::instance().asyncLogoff(true, {});
+    if (!m_window || !m_window->rootViewController())
+        return;
+    // Two routes asking at once (a refused tab while a silent sign-in fails) get one sign-in screen.
+    if (isPresentingLogin())
+        return;
+    auto *login = new QVLoginViewController();
+    login->setNotInitDataWhenLogin(notInitData);
+    auto *navigation = new ZRMyMainNavigationController(login);
+    m_window->rootViewController()->presentViewController(navigation, true);
+}
+
+void QVAppDelegate::popRegisterView()
+{
+    if (!m_window || !m_window->rootViewController())
+        return;
+    auto *registration = QVPlaceholderViewController::registerScreen();
+    registration->setIsModalView(true);
+    auto *navigation = new ZRMyMainNavigationController(registration);
+    m_window->rootViewController()->presentViewController(navigation, true);
+}
+
+// ----- Sign-out
+
+void QVAppDelegate::exitLoginRequest()
+{
+    if (m_exitHttpClient)
+        m_exitHttpClient->cancelHTTPRequest();
+    m_exitHttpClient = std::make_unique<HSHttpClient>();
+    m_exitHttpClient->httpResqustSessionWithUrlString(QStringLiteral("rest/%1").arg(QStringLiteral("auth")),
+                                                      QStringLiteral("DELETE"), {}, [](const QVariant &) {},
+                                                      [](const platform::HttpError &) {});
+}
+
+void QVAppDelegate::logout()
+{
+    // The request carries the session cookie read now, so it goes before the session is cleared.
+    exitLoginRequest();
+    QVSignOut::clearSession();
+    if (m_window)
+        buildFrame();
+}
+
+void QVAppDelegate::logoutAndPopLoginView()
+{
+    logout();
+    popLoginView();
+}
+
+// ----- Calls
+
+void QVAppDelegate::callOutWithChatter(const platform::Notification &)
+{
+    // Outgoing calls start with the call screen, which this build does not have yet.
+}
+
+void QVAppDelegate::callControllerClose(const platform::Notification &)
+{
+    // The delegate listens to call states again once the call screen exists.
+}

@@ -1,0 +1,182 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSizeF>
+#include <QUrl>
+#include <QVariantMap>
+
+#include "platform/services/ImCallListener.h"
+#include "platform/services/ImChatListener.h"
+#include "platform/ui/AlertViewDelegate.h"
+#include "widgets/ZRTabViewControllerDelegate.h"
+
+class HSHttpClient;
+class QVImServiceObserver;
+class QVWelcomeViewController;
+class ZRTabViewController;
+
+namespace platform {
+struct Notification;
+}
+
+namespace platform::ui {
+class AlertView;
+class ViewController;
+class Window;
+} // namespace platform::ui
+
+// The application delegate: the one object that runs the launch and hears every change of the
+// application's state. It starts the outside services in their order, owns the window with its root
+// navigation and tab frame, lays the welcome pages over it, checks the system notice, signs the user
+// in again silently, gates every tab switch, presents the sign-in and registration screens and signs
+// out. One delegate lives at a time (sharedDelegate); screens reach it there.
+//
+// Outside services are the process-wide platform instances (IM client, push, analytics, sharing kit,
+// password store); tests install doubles before the launch.
+class QVAppDelegate : public QObject,
+                      public platform::ImChatListener,
+                      public platform::ImCallListener,
+                      public platform::ui::AlertViewDelegate,
+                      public ZRTabViewControllerDelegate
+{
+    Q_OBJECT
+
+public:
+    // User-defaults keys of the launch.
+    static constexpr const char *kAppIsNotFirstUsedKey = "AppIsNotFirstUsed";
+    static constexpr const char *kCacheFolderName = "ZR_locate_cache_folder";
+    // Notifications observed for calls.
+    static constexpr const char *kCallOutWithChatterNotification = "callOutWithChatter";
+    static constexpr const char *kCallControllerCloseNotification = "callControllerClose";
+    // Texts of the tab gate.
+    static constexpr const char *kNoClassesText = "找不到您的任教科目，请联系学校管理员重新设置";
+    static constexpr const char *kAddChildText = "您还没有添加子女，无法访问学校和班级模块，现在就去添加？";
+
+    // The tabs, in order: title, image, selected image and the class of the root screen.
+    struct TabInfo
+    {
+        const char *title;
+        const char *imageName;
+        const char *selectedImageName;
+        const char *className;
+    };
+    static const QList<TabInfo> &tabInfos();
+
+    explicit QVAppDelegate(const QSizeF &screenSize = QSizeF(375, 667), QObject *parent = nullptr);
+    ~QVAppDelegate() override;
+
+    // The delegate alive now, or none.
+    static QVAppDelegate *sharedDelegate();
+
+    // ----- Launch
+
+    // The start-up sequence, in order; always true. The launch options may hold the notification
+    // that launched the app (platform::PushService::kLaunchRemoteNotificationKey).
+    bool applicationDidFinishLaunchingWithOptions(const QVariantMap &launchOptions);
+    // Creates the four tab root screens and gives them to the current tab controller.
+    void setTabBarItemViewControllers();
+    // Lays the welcome pages over the window when they are due.
+    void loadWelcomeView();
+    // Asks for the system notice; showAlertWithInfo shows it when due.
+    void checkNewsMessage();
+    void showAlertWithInfo(const QVariant &notice);
+    HSHttpClient *checkHttpClientInit();
+    void analyticsTrack();
+    void onlineConfigCallBack(const QVariantMap &config);
+    void registerNotificationType();
+    void registerShareKitValues();
+    // Creates the current user's reminder switches where they are missing.
+    void setDefaultRemind();
+    // After a crash in the previous run: empties the response cache and offers the report.
+    void checkExceptionInfo();
+
+    // ----- Application state
+
+    bool applicationHandleOpenURL(const QUrl &url);
+    bool applicationOpenURL(const QUrl &url, const QString &sourceApplication, const QVariant &annotation);
+    void applicationDidEnterBackground();
+    void applicationWillEnterForeground();
+    void applicationWillTerminate();
+    void applicationWillResignActive() {}
+    void applicationDidBecomeActive() {}
+    // Drives the callbacks above from Qt's application state and posts the matching application
+    // notifications (platform::ApplicationNotifications).
+    void applicationStateChanged(Qt::ApplicationState state);
+    int applicationIconBadgeNumber() const { return m_badgeNumber; }
+
+    // ----- Tab gate and marks
+
+    bool zrTabViewControllerShouldSelectViewControllerAtIndex(ZRTabViewController *tabViewController,
+                                                              platform::ui::ViewController *viewController,
+                                                              quint64 atIndex) override;
+    void zrTabViewControllerDidSelectViewControllerAtIndex(ZRTabViewController *tabViewController,
+                                                           platform::ui::ViewController *viewController,
+                                                           quint64 atIndex) override;
+    // Marks a tab whose root screen rebuilds when next selected.
+    void addRefreshIndex(int index);
+    QList<int> refreshItemIndexs() const { return m_refreshItemIndexs; }
+    // Selects a tab through the tab controller (which asks the gate).
+    void setTabSelectAtIndex(int index);
+
+    // ----- Silent sign-in with the remembered credentials
+
+    // After a request failed for authentication: indicator on, no start-load notification. The REST
+    // client's hook; the hook is free again when this sign-in ends.
+    void executeLogin();
+    void executeLoginShowHUD(bool showHUD);
+    // A failure presents the sign-in screen with the same flag.
+    void executeLoginShowHUD(bool showHUD, bool andNotInitData);
+
+    // ----- Sign-in and registration screens (modal over the frame)
+
+    void popLoginView();
+    void popLoginViewNotInitDataWhenLogin(bool notInitData);
+    void popRegisterView();
+
+    // ----- Sign-out
+
+    // Ends the session on the server, clears every session key, signs off the IM service, clears the
+    // push tags and rebuilds the frame on tab 0. Presents nothing.
+    void logout();
+    void logoutAndPopLoginView();
+    // DELETE "rest/auth" with the session; the answer is ignored.
+    void exitLoginRequest();
+
+    // ----- Fields other code reads
+
+    platform::ui::Window *window() const { return m_window.get(); }
+    ZRTabViewController *tabViewController() const { return m_tabViewController; }
+    HSHttpClient *checkHttpClient() const { return m_checkHttpClient.get(); }
+    HSHttpClient *exitHttpClient() const { return m_exitHttpClient.get(); }
+    QVWelcomeViewController *guidenIterface() const { return m_guidenIterface; }
+    QVImServiceObserver *imService() const { return m_imService.get(); }
+
+    // Alert answers (the crash-report offer).
+    void alertViewClickedButtonAtIndex(platform::ui::AlertView *alertView, int buttonIndex) override;
+
+private:
+    void buildFrame();
+    void createCacheFolder();
+    void firstRunDefaults();
+    void callOutWithChatter(const platform::Notification &notification);
+    void callControllerClose(const platform::Notification &notification);
+    void executeLoginShowHUD(bool showHUD, bool andNotInitData, std::function<void()> finished);
+    void offerAddChild();
+    bool isPresentingLogin() const;
+
+    QSizeF m_screenSize;
+    std::unique_ptr<platform::ui::Window> m_window;
+    QPointer<ZRTabViewController> m_tabViewController;
+    QPointer<QVWelcomeViewController> m_guidenIterface;
+    QList<int> m_refreshItemIndexs;
+    std::unique_ptr<HSHttpClient> m_checkHttpClient;
+    std::unique_ptr<HSHttpClient> m_exitHttpClient;
+    std::unique_ptr<QVImServiceObserver> m_imService;
+    int m_badgeNumber = 0;
+    bool m_launched = false;
+};

@@ -1,0 +1,135 @@
+#include "school/QVMySchoolViewController.h"
+
+#include "account/ChooseLoginUserView.h"
+#include "account/QVLoginTool.h"
+#include "core/QVAppDelegate.h"
+#include "core/QVPlaceholderView.h"
+#include "core/QVUserTool.h"
+#include "core/VariantValue.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/ImClient.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "widgets/CustomNavigationBar/CustomNaviBarView.h"
+
+using namespace platform::ui;
+
+QVMySchoolViewController::QVMySchoolViewController(QObject *parent) : ZRMyViewController(parent) {}
+
+QVMySchoolViewController::~QVMySchoolViewController()
+{
+    if (m_chooseLoginUserView)
+        m_chooseLoginUserView->disMiss();
+}
+
+void QVMySchoolViewController::viewDidLoad()
+{
+    ZRMyViewController::viewDidLoad();
+    setNaviBarLeftBtn(nullptr);
+    setNaviBarTitle(QString());
+
+    // The school's name stands as the bar's title and opens the identity choice.
+    m_schoolNameButton = new Button(CustomNaviBarView::titleViewFrame());
+    m_schoolNameButton->titleLabel()->setFont(Label::systemFont(18));
+    m_schoolNameButton->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+    m_schoolNameButton->titleLabel()->setMinimumScaleFactor(0.7);
+    m_schoolNameButton->setTitleColor(rgb(32, 194, 219));
+    m_schoolNameButton->setTitleColor(rgb(32, 194, 219).lighter(150), Control::StateHighlighted);
+    m_schoolNameButton->addTarget(this, [this] { currentSchoolNameViewPressed(); }, Control::TouchUpInside);
+    naviBar()->addSubview(m_schoolNameButton);
+
+    const QRectF bounds = view()->bounds();
+    m_placeholder = new QVPlaceholderView(QRectF(0, 64, bounds.width(), bounds.height() - 64));
+    view()->insertSubviewAtIndex(m_placeholder, 0);
+    setSchoolNameLogoInfo();
+}
+
+void QVMySchoolViewController::setSchoolNameLogoInfo()
+{
+    if (!m_placeholder)
+        return;
+    const QString schoolName = VariantValue::textValue(QVUserTool::currentSchoolInfo().value(QStringLiteral("name")));
+    const bool canSwitch = QVUserTool::currentUserAllPreInfo().size() > 1;
+    const QString title = schoolName.isEmpty() ? QStringLiteral("学校") : schoolName;
+    m_schoolNameButton->setTitle(canSwitch ? title + QStringLiteral(" ▾") : title);
+    m_placeholder->setTitle(title);
+    m_placeholder->setDetail(QVUserTool::currentUserDesInfo() + QStringLiteral("\n学校新闻、通知与通讯录即将在这里呈现。"));
+    if (canSwitch)
+        m_placeholder->setAction(QStringLiteral("切换身份"), [this] { currentSchoolNameViewPressed(); });
+    else
+        m_placeholder->setAction(QString(), {});
+}
+
+void QVMySchoolViewController::currentSchoolNameViewPressed()
+{
+    if (m_chooseLoginUserView) {
+        m_chooseLoginUserView->disMiss();
+        m_chooseLoginUserView = nullptr;
+    }
+    auto *card = new ChooseLoginUserView(QRectF(0, 0, 250, 300), QStringLiteral("请选择"), true);
+    m_chooseLoginUserView = card;
+    card->setData(QVUserTool::currentUserAllPreInfo());
+    const QPointer<QVMySchoolViewController> self(this);
+    card->setDidChooseUser([self](const QVariantMap &identity) {
+        if (self)
+            self->switchIdentity(identity);
+    });
+    card->show();
+}
+
+void QVMySchoolViewController::switchIdentity(const QVariantMap &identity)
+{
+    const QPointer<QVMySchoolViewController> self(this);
+    platform::ImClient::instance().asyncLogoff(
+        true, [self, identity](const QVariantMap &, const platform::ImErrorOpt &error) {
+            if (!self)
+                return;
+            // Nobody signed in to the IM service is as good as signed off.
+            if (error && error->code != platform::ImError::NotLoggedIn) {
+                AlertView::create(QString(), QStringLiteral("切换失败"), nullptr, QString(), {QStringLiteral("确定")})
+                    ->show();
+                return;
+            }
+            platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+            defaults.setBool(false, QStringLiteral("uImDidLgoin"));
+            defaults.synchronize();
+            self->startLoginWithUserInfo(identity);
+        });
+}
+
+void QVMySchoolViewController::startLoginWithUserInfo(const QVariantMap &identity)
+{
+    m_loginTool = QVLoginTool::initShowHUD(true, true);
+    const QPointer<QVMySchoolViewController> self(this);
+    m_loginTool->startLoginWithUserInfo(identity, [self](bool success, const QString &) {
+        if (!self)
+            return;
+        self->m_loginTool.reset();
+        if (!success) {
+            self->switchFailed();
+            return;
+        }
+        self->setSchoolNameLogoInfo();
+        if (QVAppDelegate *delegate = QVAppDelegate::sharedDelegate()) {
+            delegate->addRefreshIndex(2);
+            delegate->addRefreshIndex(3);
+        }
+        platform::NotificationCenter::defaultCenter().postNotificationName(
+            QString::fromLatin1(kStartLoadInitDataNotification));
+    });
+}
+
+void QVMySchoolViewController::switchFailed()
+{
+    AlertView *alert = AlertView::create(QString(), QStringLiteral("切换失败！"), nullptr, QString(),
+                                         {QStringLiteral("重新登录"), QStringLiteral("取消")});
+    alert->setCallback([](int buttonIndex) {
+        if (buttonIndex != 0)
+            return;
+        if (QVAppDelegate *delegate = QVAppDelegate::sharedDelegate())
+            delegate->popLoginView();
+    });
+    alert->show();
+}

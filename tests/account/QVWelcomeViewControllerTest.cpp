@@ -1,0 +1,227 @@
+#include <memory>
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include "account/QVWelcomePages.h"
+#include "account/QVWelcomeViewController.h"
+#include "core/QVUserTool.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/Finger.h"
+#include "support/AppHomeFixture.h"
+
+namespace {
+
+using platform::ui::Window;
+
+platform::UserDefaults &defaults()
+{
+    return platform::UserDefaults::standardUserDefaults();
+}
+
+constexpr qreal kW = 375;
+
+struct OffsetCase
+{
+    const char *scenario;
+    qreal x;
+    int page;
+    qreal slide;
+    bool pastLast;
+    std::optional<qreal> tapTarget;
+};
+
+void PrintTo(const OffsetCase &c, std::ostream *os)
+{
+    *os << c.scenario;
+}
+
+class QVWelcomePagesOffsets : public ::testing::TestWithParam<OffsetCase>
+{
+};
+
+// Where the pages stand for an offset: a wrong rounding shows the wrong dot, a slide that starts
+// before the fourth page moves the buttons away too early, and a close at the wrong offset either
+// leaves the user on the empty fifth page or closes the pages on the fourth.
+TEST_P(QVWelcomePagesOffsets, PageSlideAndTap)
+{
+    const OffsetCase &c = GetParam();
+    EXPECT_EQ(QVWelcomePages::pageForOffset(c.x, kW), c.page);
+    EXPECT_DOUBLE_EQ(QVWelcomePages::slideDistance(c.x, kW), c.slide);
+    EXPECT_EQ(QVWelcomePages::isPastLastPage(c.x, kW), c.pastLast);
+    EXPECT_EQ(QVWelcomePages::tapTarget(c.x, kW), c.tapTarget);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, QVWelcomePagesOffsets,
+    ::testing::Values(OffsetCase{"first page", 0, 0, 0, false, kW},
+                      OffsetCase{"just before half of the second", 187, 0, 0, false, 187 + kW},
+                      OffsetCase{"past half of the second", 188, 1, 0, false, 188 + kW},
+                      OffsetCase{"third page", 2 * kW, 2, 0, false, 3 * kW},
+                      OffsetCase{"fourth page", 3 * kW, 3, 0, false, std::nullopt},
+                      OffsetCase{"fourth page leaving", 3 * kW + 100, 3, -100, false, std::nullopt},
+                      OffsetCase{"empty page reached", 4 * kW, 4, -kW, true, std::nullopt}));
+
+// The dots sit higher above the bottom on every screen but the small 480-point one.
+TEST(QVWelcomePages, DotsSitLowerOnTheSmallScreen)
+{
+    EXPECT_EQ(QVWelcomePages::pageControlCenter(QSizeF(320, 480)), QPointF(160, 365));
+    EXPECT_EQ(QVWelcomePages::pageControlCenter(QSizeF(320, 568)), QPointF(160, 438));
+    EXPECT_EQ(QVWelcomePages::pageControlCenter(QSizeF(375, 667)), QPointF(187.5, 537));
+}
+
+class QVWelcomeViewControllerTest : public support::AppHomeFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppHomeFixture::SetUp();
+        m_version = QCoreApplication::applicationVersion();
+        QCoreApplication::setApplicationVersion("2.3.0");
+        m_window = std::make_unique<Window>(QSizeF(kW, 667));
+        m_window->makeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        m_welcome.reset();
+        m_window.reset();
+        QCoreApplication::setApplicationVersion(m_version);
+        AppHomeFixture::TearDown();
+    }
+
+    QVWelcomeViewController *show(int userType)
+    {
+        defaults().setInteger(userType, QVUserTool::kCurrentUserTypeKey);
+        m_welcome = std::make_unique<QVWelcomeViewController>();
+        m_welcome->setLoginAction([this] { m_log << (onWindow() ? "login while shown" : "login after"); });
+        m_welcome->setRegisterAction([this] { m_log << (onWindow() ? "register while shown" : "register after"); });
+        m_welcome->showOverWindow(m_window.get());
+        return m_welcome.get();
+    }
+    bool onWindow() const { return m_welcome->view()->parentWidget() == m_window.get(); }
+
+    std::unique_ptr<Window> m_window;
+    std::unique_ptr<QVWelcomeViewController> m_welcome;
+    QStringList m_log;
+    QString m_version;
+};
+
+// The pages are due for a device that never left them and after every version change, and not
+// again for the version already seen; a check that ignored the stored version would show them at
+// every start.
+TEST_F(QVWelcomeViewControllerTest, DueUntilTheVersionIsSeen)
+{
+    EXPECT_TRUE(QVWelcomePages::isDue());
+    defaults().setString("2.2.0", QVWelcomePages::kWelcomeVersionKey);
+    EXPECT_TRUE(QVWelcomePages::isDue());
+    QVWelcomePages::markSeen();
+    EXPECT_FALSE(QVWelcomePages::isDue());
+    defaults().reload();
+    EXPECT_EQ(defaults().stringForKey(QVWelcomePages::kWelcomeVersionKey), "2.3.0");
+}
+
+// Only a signed-out user is offered sign-in and registration; the pages cover the whole window
+// and hide the status bar while shown.
+TEST_F(QVWelcomeViewControllerTest, AccountButtonsOnlyForASignedOutUser)
+{
+    QVWelcomeViewController *signedOut = show(QVUserTool::kUserTypeSignedOut);
+    EXPECT_FALSE(signedOut->funcView()->isHidden());
+    EXPECT_EQ(signedOut->view()->frame(), QRectF(0, 0, kW, 667));
+    EXPECT_TRUE(m_window->isStatusBarHidden());
+    signedOut->skipButtonPressed();
+    EXPECT_FALSE(m_window->isStatusBarHidden());
+
+    QVWelcomeViewController *teacher = show(QVUserTool::kUserTypeTeacher);
+    EXPECT_TRUE(teacher->funcView()->isHidden());
+}
+
+struct ExitCase
+{
+    const char *scenario;
+    std::function<void(QVWelcomeViewController *)> leave;
+    QStringList log;
+};
+
+void PrintTo(const ExitCase &c, std::ostream *os)
+{
+    *os << c.scenario;
+}
+
+class QVWelcomeExits : public QVWelcomeViewControllerTest, public ::testing::WithParamInterface<ExitCase>
+{
+};
+
+// Every way out takes the pages away and records the version, so they do not come back at the next
+// start. Sign-in asks for its screen while the pages still cover the window (it goes up under
+// them); registration closes the pages first.
+TEST_P(QVWelcomeExits, LeaveAndRecordTheVersion)
+{
+    QVWelcomeViewController *welcome = show(QVUserTool::kUserTypeSignedOut);
+    ASSERT_TRUE(onWindow());
+    GetParam().leave(welcome);
+    EXPECT_FALSE(onWindow());
+    EXPECT_FALSE(welcome->isShowing());
+    EXPECT_EQ(m_log, GetParam().log);
+    EXPECT_EQ(defaults().stringForKey(QVWelcomePages::kWelcomeVersionKey), "2.3.0");
+    EXPECT_FALSE(QVWelcomePages::isDue());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exits, QVWelcomeExits,
+    ::testing::Values(
+        ExitCase{"skip", [](QVWelcomeViewController *w) { w->skipButton()->sendActions(platform::ui::Control::TouchUpInside); }, {}},
+        ExitCase{"sign in", [](QVWelcomeViewController *w) { w->loginButton()->sendActions(platform::ui::Control::TouchUpInside); },
+                 {"login while shown"}},
+        ExitCase{"register", [](QVWelcomeViewController *w) { w->registerButton()->sendActions(platform::ui::Control::TouchUpInside); },
+                 {"register after"}},
+        ExitCase{"tap on the fourth page",
+                 [](QVWelcomeViewController *w) {
+                     w->myScrollView()->setContentOffset(QPointF(3 * kW, 0));
+                     w->tapRecognizer()->sendTap(QPointF(100, 100));
+                 },
+                 {}},
+        ExitCase{"swipe onto the empty page",
+                 [](QVWelcomeViewController *w) { w->myScrollView()->setContentOffset(QPointF(4 * kW, 0)); }, {}}));
+
+// Taps on the first three pages move one page on and keep the pages; the dots follow the offset.
+TEST_F(QVWelcomeViewControllerTest, TapsAdvanceOnePageAtATime)
+{
+    QVWelcomeViewController *welcome = show(QVUserTool::kUserTypeSignedOut);
+    testing_ui::Finger finger(m_window.get());
+    for (int page = 1; page <= 3; ++page) {
+        finger.tap(QPointF(200, 300));
+        EXPECT_DOUBLE_EQ(welcome->myScrollView()->contentOffset().x(), page * kW);
+        EXPECT_EQ(welcome->pageControl()->currentPage(), page);
+        EXPECT_TRUE(onWindow());
+    }
+    finger.tap(QPointF(200, 300));
+    EXPECT_FALSE(onWindow());
+}
+
+// While the fourth page moves out, the buttons, the skip button and the dots move out with it by
+// the same distance; before that they stay put.
+TEST_F(QVWelcomeViewControllerTest, ControlsSlideOutWithTheFourthPage)
+{
+    QVWelcomeViewController *welcome = show(QVUserTool::kUserTypeSignedOut);
+    const QPointF funcCenter = welcome->funcView()->center();
+    const QPointF dotsCenter = welcome->pageControl()->center();
+    const QRectF skip = welcome->skipButton()->frame();
+    EXPECT_DOUBLE_EQ(skip.left(), kW - 115);
+
+    welcome->myScrollView()->setContentOffset(QPointF(2.5 * kW, 0));
+    EXPECT_EQ(welcome->funcView()->center(), funcCenter);
+
+    welcome->myScrollView()->setContentOffset(QPointF(3 * kW + 120, 0));
+    EXPECT_EQ(welcome->funcView()->center(), funcCenter - QPointF(120, 0));
+    EXPECT_EQ(welcome->pageControl()->center(), dotsCenter - QPointF(120, 0));
+    EXPECT_EQ(welcome->skipButton()->frame(), skip.translated(-120, 0));
+    EXPECT_TRUE(onWindow());
+}
+
+} // namespace

@@ -1,0 +1,340 @@
+// The whole app from start to sign-out in a window, against the simulated bureau server: first run
+// with the welcome pages, sign-in through the sign-in screen, the identity choice, a restart that
+// signs in silently, and the sign-out.
+#include <memory>
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QMutex>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include "account/ChooseLoginUserView.h"
+#include "account/QVLoginViewController.h"
+#include "account/QVUserCenterViewController.h"
+#include "account/QVWelcomeViewController.h"
+#include "core/QVAppDelegate.h"
+#include "core/QVPlaceholderView.h"
+#include "core/QVPushRouteGuard.h"
+#include "core/QVUserTool.h"
+#include "platform/foundation/UrlOpener.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/LocalImClient.h"
+#include "platform/services/LocalPushService.h"
+#include "platform/services/LocalShareKit.h"
+#include "platform/services/MemoryPasswordStore.h"
+#include "platform/services/RecordingAnalytics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/Finger.h"
+#include "school/QVMySchoolViewController.h"
+#include "support/Pump.h"
+#include "support/SimServerFixture.h"
+#include "widgets/QVAppWiring.h"
+#include "widgets/ZRTabViewController.h"
+
+namespace {
+
+using platform::ui::Control;
+using platform::ui::NavigationController;
+using platform::ui::ViewController;
+
+const QString kPassword = QStringLiteral("123456");
+
+platform::UserDefaults &defaults()
+{
+    return platform::UserDefaults::standardUserDefaults();
+}
+
+// Every console line of the app while it lives, to show that no password reaches it.
+class ConsoleCapture
+{
+public:
+    ConsoleCapture()
+    {
+        s_lines = &m_lines;
+        m_previous = qInstallMessageHandler(&ConsoleCapture::handler);
+        s_previous = m_previous;
+    }
+    ~ConsoleCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    QStringList lines() const { return m_lines; }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (s_lines)
+            s_lines->append(message);
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+    static inline QStringList *s_lines = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+class AppStartupTest : public support::SimServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        SimServerFixture::SetUp();
+        m_version = QCoreApplication::applicationVersion();
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+        QVAppWiring::install();
+        auto push = std::make_unique<platform::LocalPushService>();
+        m_push = push.get();
+        platform::PushService::setInstance(std::move(push));
+        auto passwords = std::make_unique<platform::MemoryPasswordStore>();
+        m_passwords = passwords.get();
+        platform::RememberedPasswordStore::setInstance(std::move(passwords));
+        auto analytics = std::make_unique<platform::RecordingAnalytics>();
+        m_analytics = analytics.get();
+        platform::Analytics::setInstance(std::move(analytics));
+        platform::ShareKit::setInstance(std::make_unique<platform::LocalShareKit>());
+        platform::UrlOpener::setHandler([this](const QUrl &url) {
+            m_opened << url;
+            return true;
+        });
+        newImClient();
+    }
+    void TearDown() override
+    {
+        m_delegate.reset();
+        support::pumpEvents();
+        platform::PushService::setInstance(nullptr);
+        platform::RememberedPasswordStore::setInstance(nullptr);
+        platform::Analytics::setInstance(nullptr);
+        platform::ShareKit::setInstance(nullptr);
+        platform::ImClient::setInstance(nullptr);
+        platform::UrlOpener::setHandler({});
+        QCoreApplication::setApplicationVersion(m_version);
+        SimServerFixture::TearDown();
+    }
+
+    // A process start: a fresh IM client (its automatic sign-in remembered in the app home) and a
+    // new delegate over the same app home.
+    void newImClient()
+    {
+        auto im = std::make_unique<platform::LocalImClient>();
+        m_im = im.get();
+        platform::ImClient::setInstance(std::move(im));
+    }
+    void launch()
+    {
+        m_delegate = std::make_unique<QVAppDelegate>(QSizeF(375, 667));
+        m_delegate->applicationDidFinishLaunchingWithOptions({});
+    }
+    void restart()
+    {
+        m_delegate.reset();
+        support::pumpEvents();
+        newImClient();
+        launch();
+    }
+
+    ZRTabViewController *tabs() const { return m_delegate->tabViewController(); }
+    ViewController *presented() const
+    {
+        ViewController *root = m_delegate->window()->rootViewController();
+        return root ? root->presentedViewController() : nullptr;
+    }
+    QVLoginViewController *loginScreen() const
+    {
+        auto *navigation = qobject_cast<NavigationController *>(presented());
+        if (!navigation || navigation->viewControllers().isEmpty())
+            return nullptr;
+        return qobject_cast<QVLoginViewController *>(navigation->viewControllers().first());
+    }
+    int requestCount(const QString &method, const QString &path) const
+    {
+        return int(sim().requests(method, path).size());
+    }
+    // Types the credentials and taps the sign-in button; waits until the attempt has answered.
+    void signInOnScreen(const QString &phone, const QString &password)
+    {
+        QVLoginViewController *login = loginScreen();
+        ASSERT_NE(login, nullptr) << "no sign-in screen";
+        login->userNameField()->setText(phone);
+        login->passwordField()->setText(password);
+        login->loginButton()->sendActions(Control::TouchUpInside);
+        ASSERT_TRUE(support::pumpUntil([&] { return login->loginTool() == nullptr; }));
+    }
+    // Files of the app home that hold the text.
+    QStringList filesHolding(const QByteArray &text) const
+    {
+        QStringList found;
+        QDirIterator it(homePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text))
+                found << file.fileName();
+        }
+        return found;
+    }
+
+    std::unique_ptr<QVAppDelegate> m_delegate;
+    platform::LocalPushService *m_push = nullptr;
+    platform::LocalImClient *m_im = nullptr;
+    platform::MemoryPasswordStore *m_passwords = nullptr;
+    platform::RecordingAnalytics *m_analytics = nullptr;
+    QList<QUrl> m_opened;
+    QString m_version;
+};
+
+struct AccountCase
+{
+    const char *scenario;
+    QString phone;
+    int userType;
+    qint64 userId;
+    qint64 schoolId;
+    qint64 tabAfterSignIn;
+    QStringList tags;
+    // The identity chosen on the school tab (row), with what it leads to.
+    std::optional<int> chosenRow;
+    qint64 chosenUserId = 0;
+    qint64 chosenSchoolId = 0;
+    QStringList chosenTags;
+};
+
+void PrintTo(const AccountCase &c, std::ostream *os)
+{
+    *os << c.scenario;
+}
+
+class AppStartupAccounts : public AppStartupTest, public ::testing::WithParamInterface<AccountCase>
+{
+};
+
+// The newcomer's road for each kind of account. Faults it catches: a first start that signs in or
+// hides the welcome pages; a sign-in that stores the wrong identity or leaves the push tags of
+// another; an identity choice that is not what the next start signs in with; a restart that does
+// not sign in by itself; a sign-out that leaves the server session, a key or a tag behind.
+TEST_P(AppStartupAccounts, FirstRunSignInChoiceRestartAndSignOut)
+{
+    const AccountCase &c = GetParam();
+    ConsoleCapture console;
+
+    // First run: welcome pages, signed out, no sign-in request, the region tab.
+    launch();
+    EXPECT_EQ(defaults().integerForKey("AppIsNotFirstUsed"), 1);
+    EXPECT_EQ(QVUserTool::currentUserType(), QVUserTool::kUserTypeSignedOut);
+    ASSERT_NE(m_delegate->guidenIterface(), nullptr);
+    EXPECT_TRUE(m_delegate->guidenIterface()->isShowing());
+    EXPECT_FALSE(m_delegate->guidenIterface()->funcView()->isHidden());
+    EXPECT_EQ(tabs()->selectedIndex(), 0);
+    QINDRA_PUMP_UNTIL(requestCount("GET", "brell_spring/rest/halt/get") == 1);
+    EXPECT_EQ(requestCount("", "brell_spring/rest/auth"), 0);
+
+    // The welcome pages' sign-in button brings the sign-in screen and takes the pages away.
+    m_delegate->guidenIterface()->loginButton()->sendActions(Control::TouchUpInside);
+    EXPECT_FALSE(m_delegate->guidenIterface()->isShowing());
+    ASSERT_NE(loginScreen(), nullptr);
+
+    signInOnScreen(c.phone, kPassword);
+    EXPECT_EQ(presented(), nullptr) << "the sign-in screen stays after a successful sign-in";
+    EXPECT_EQ(tabs()->selectedIndex(), c.tabAfterSignIn);
+    EXPECT_EQ(QVUserTool::currentUserType(), c.userType);
+    EXPECT_EQ(QVUserTool::currentUserId(), c.userId);
+    EXPECT_EQ(QVUserTool::currentSchoolId(), c.schoolId);
+    EXPECT_FALSE(defaults().stringForKey("uRsessionid").isEmpty());
+    EXPECT_EQ(defaults().dictionaryForKey("userAllData").value("rsessionid").toString(),
+              defaults().stringForKey("uRsessionid"));
+    EXPECT_EQ(QVUserTool::defaultLoginName(), c.phone);
+    QINDRA_PUMP_UNTIL(m_passwords->passwords().value(c.phone) == kPassword);
+    for (const QString &tag : c.tags)
+        EXPECT_TRUE(m_push->tags().contains(tag)) << tag.toStdString();
+    QINDRA_PUMP_UNTIL(m_im->isLoggedIn());
+    EXPECT_EQ(m_im->loginInfo().value("username").toString(), QString::number(c.userId));
+    EXPECT_TRUE(QVPushRouteGuard::mayOpenScreenForNotification());
+
+    if (c.chosenRow) {
+        // The school tab's title opens the identity chooser; the choice is signed in at once.
+        m_delegate->setTabSelectAtIndex(1);
+        ASSERT_EQ(tabs()->selectedIndex(), 1);
+        auto *school = qobject_cast<QVMySchoolViewController *>(tabs()->currentViewController());
+        ASSERT_NE(school, nullptr);
+        school->schoolNameButton()->sendActions(Control::TouchUpInside);
+        ChooseLoginUserView *card = school->chooseLoginUserView();
+        ASSERT_NE(card, nullptr);
+        ASSERT_EQ(card->contentTableView()->numberOfRowsInSection(0), 2);
+        platform::ui::TableViewCell *row =
+            card->contentTableView()->cellForRowAtIndexPath(platform::ui::IndexPath(0, *c.chosenRow));
+        ASSERT_NE(row, nullptr);
+        testing_ui::Finger(m_delegate->window()).tap(row->mapTo(m_delegate->window(), row->rect().center()));
+        QINDRA_PUMP_UNTIL(QVUserTool::currentUserId() == c.chosenUserId && m_im->isLoggedIn());
+        EXPECT_EQ(QVUserTool::currentSchoolId(), c.chosenSchoolId);
+        for (const QString &tag : c.chosenTags)
+            EXPECT_TRUE(m_push->tags().contains(tag)) << tag.toStdString();
+        EXPECT_FALSE(m_push->tags().contains(QStringLiteral("brell_school_%1").arg(c.schoolId)));
+        EXPECT_EQ(m_im->loginInfo().value("username").toString(), QString::number(c.chosenUserId));
+        EXPECT_EQ(m_delegate->refreshItemIndexs(), (QList<int>{2, 3}));
+    }
+    const qint64 signedInUser = c.chosenRow ? c.chosenUserId : c.userId;
+    const qint64 signedInSchool = c.chosenRow ? c.chosenSchoolId : c.schoolId;
+
+    // A restart over the same home signs in silently, as the identity chosen last, with no screen.
+    const int stepOnes = requestCount("GET", "brell_spring/rest/auth");
+    restart();
+    EXPECT_EQ(m_delegate->guidenIterface(), nullptr) << "the welcome pages came back for a seen version";
+    QINDRA_PUMP_UNTIL(requestCount("GET", "brell_spring/rest/auth") == stepOnes + 1);
+    QINDRA_PUMP_UNTIL(tabs()->selectedIndex() == c.tabAfterSignIn);
+    QINDRA_PUMP_UNTIL(QVUserTool::currentUserId() == signedInUser && !m_push->tags().isEmpty());
+    EXPECT_EQ(QVUserTool::currentSchoolId(), signedInSchool);
+    EXPECT_EQ(presented(), nullptr);
+
+    // Sign-out from the "me" tab: the server session ends, the device forgets the session and the
+    // tags, and a fresh signed-out frame shows the sign-in screen with the phone number only.
+    const QString session = defaults().stringForKey("uRsessionid");
+    m_delegate->setTabSelectAtIndex(3);
+    auto *me = qobject_cast<QVUserCenterViewController *>(tabs()->currentViewController());
+    ASSERT_NE(me, nullptr);
+    ASSERT_EQ(me->placeholderView()->actionTitle(), "退出登录");
+    const QPointer<ZRTabViewController> signedInFrame = tabs();
+    me->placeholderView()->actionButton()->sendActions(Control::TouchUpInside);
+
+    QINDRA_PUMP_UNTIL(requestCount("DELETE", "brell_spring/rest/auth") == 1);
+    const sim::SimLogEntry signOut = sim().requests("DELETE", "brell_spring/rest/auth").first();
+    EXPECT_EQ(signOut.cookie("rsessionid"), session);
+    EXPECT_EQ(signOut.status, 200);
+    EXPECT_EQ(QVUserTool::currentUserType(), QVUserTool::kUserTypeSignedOut);
+    for (const char *key : {"uRsessionid", "userAllData", "uCurrentSchoolInfo", "uCurrentTeacherInfo",
+                            "uCurrentParentsInfo", "uCurrentUserPreInfo", "uLastLoginDate"})
+        EXPECT_FALSE(defaults().hasKey(key)) << key;
+    QINDRA_PUMP_UNTIL(m_push->tags().isEmpty() && !m_im->isLoggedIn() && m_passwords->passwords().isEmpty());
+    EXPECT_NE(tabs(), signedInFrame.data());
+    EXPECT_EQ(tabs()->selectedIndex(), 0);
+    ASSERT_NE(loginScreen(), nullptr);
+    EXPECT_EQ(loginScreen()->userNameField()->text(), c.phone);
+    support::pumpEvents();
+    EXPECT_TRUE(loginScreen()->passwordField()->text().isEmpty());
+    EXPECT_FALSE(QVPushRouteGuard::mayOpenScreenForNotification());
+
+    // The password never reached the settings, a file of the app home or the console.
+    EXPECT_EQ(filesHolding(kPassword.toUtf8()), QStringList());
+    for (const QString &line : console.lines())
+        EXPECT_FALSE(line.contains(kPassword)) << line.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Accounts, AppStartupAccounts,
+    ::testing::Values(
+        AccountCase{"teacher with two identities", "13800000001", QVUserTool::kUserTypeTeacher, 2001, 101, 2,
+                    {"brell", "brell_2001", "brell_school_101", "brell_school_101_teacher",
+                     "brell_education_330100"},
+                    1, 2101, 102, {"brell_2101", "brell_school_102_teacher", "brell_classes_1021"}},
+        AccountCase{"parent", "13800000002", QVUserTool::kUserTypeParent, 3001, 101, 2,
+                    {"brell", "brell_3001", "brell_school_101_parents", "brell_classes_1011_parents"}},
+        AccountCase{"account without a school role", "13800000003", QVUserTool::kUserTypeNoSchoolRole, 3003, 0,
+                    0, {"brell"}}));
+
+} // namespace

@@ -1,0 +1,125 @@
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include "core/QVSignOut.h"
+#include "core/QVUserTool.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/LocalImClient.h"
+#include "platform/services/LocalPushService.h"
+#include "platform/services/MemoryPasswordStore.h"
+#include "support/AppHomeFixture.h"
+#include "support/Pump.h"
+
+namespace {
+
+platform::UserDefaults &defaults()
+{
+    return platform::UserDefaults::standardUserDefaults();
+}
+
+// A signed-in teacher as the sign-in leaves the device: session, identity list, IM sign-in, push
+// tags, remembered credentials and a cached list of this user.
+class QVSignOutTest : public support::AppHomeFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppHomeFixture::SetUp();
+        auto push = std::make_unique<platform::LocalPushService>();
+        m_push = push.get();
+        platform::PushService::setInstance(std::move(push));
+        auto im = std::make_unique<platform::LocalImClient>();
+        m_im = im.get();
+        platform::ImClient::setInstance(std::move(im));
+        auto passwords = std::make_unique<platform::MemoryPasswordStore>();
+        m_passwords = passwords.get();
+        platform::RememberedPasswordStore::setInstance(std::move(passwords));
+
+        const QVariantMap answer{
+            {"rsessionid", "s-1"},
+            {"global", QVariantMap{{"elective.grade", 3}}},
+            {"school", QVariantMap{{"id", 101}, {"name", "实验小学"}}},
+            {"education", QVariantMap{{"id", 1176}, {"available", true}}},
+            {"teacher", QVariantMap{{"id", 7}, {"name", "王丽"}, {"type", 6}}},
+            {"classes", QVariantList{QVariantMap{{"id", 1011}, {"name", "一年级1班"}, {"idDisk", "g1"}}}}};
+        defaults().setInteger(QVUserTool::kUserTypeTeacher, QVUserTool::kCurrentUserTypeKey);
+        defaults().setInteger(101, QVUserTool::kCurrentSchoolIdKey);
+        defaults().setObject(QVariantList{QVariantMap{{"type", 0}, {"schoolId", 101}}},
+                             QVUserTool::kCurrentUserPreInfoKey);
+        defaults().setInteger(1, "uCurrentSchoolIndex");
+        defaults().setObject(QDateTime(QDate(2026, 3, 15), QTime(9, 0)), "uLastLoginDate");
+        defaults().setBool(true, "uImDidLgoin");
+        QVUserTool::saveUserInfoAfterLoginWithData(answer, QVUserTool::kUserTypeTeacher);
+        QVUserTool::settingUserTagsWithData(answer, QVUserTool::kUserTypeTeacher);
+        QVUserTool::saveDefaultLogin("13800000001", "123456");
+
+        m_im->registerWithAppKey("org#app", "cert", {});
+        m_im->addAccount("7", "im-secret");
+        bool imDone = false;
+        m_im->asyncLogin("7", "im-secret", [&](const QVariantMap &, const platform::ImErrorOpt &) { imDone = true; });
+        ASSERT_TRUE(support::pumpUntil([&] { return imDone && !m_push->tags().isEmpty(); }));
+        ASSERT_TRUE(support::pumpUntil([&] { return m_passwords->passwords().contains("13800000001"); }));
+
+        const QString cacheFolder = platform::AppHome::documentsPath() + "/ZR_locate_cache_folder";
+        ASSERT_TRUE(QDir().mkpath(cacheFolder));
+        m_cacheFile = cacheFolder + "/7_get_class_homework_1011";
+        QFile file(m_cacheFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("cached");
+    }
+    void TearDown() override
+    {
+        platform::PushService::setInstance(nullptr);
+        platform::ImClient::setInstance(nullptr);
+        platform::RememberedPasswordStore::setInstance(nullptr);
+        AppHomeFixture::TearDown();
+    }
+
+    platform::LocalPushService *m_push = nullptr;
+    platform::LocalImClient *m_im = nullptr;
+    platform::MemoryPasswordStore *m_passwords = nullptr;
+    QString m_cacheFile;
+};
+
+// Signing out must leave nothing a later user or a stolen settings file could use: a session id or
+// sign-in answer left behind would let the next start act for the old user, tags left would keep
+// their notifications coming, an IM sign-in left would keep their chats open.
+TEST_F(QVSignOutTest, RemovesEverySessionKeyAndSignsOffTheServices)
+{
+    QVSignOut::clearSession();
+
+    for (const char *key : {"uRsessionid", "userAllData", "uCurrentGlobalInfo", "uCurrentSchoolInfo",
+                            "uCurrentEdcInfo", "uCurrentTeacherInfo", "uCurrentClassInfo", "uCurrentSchoolId",
+                            "uCurrentUserPreInfo", "uLastLoginDate", "uDefaultPsd", "uCurrentParentsInfo",
+                            "uCurrentStudentInfo"})
+        EXPECT_FALSE(defaults().hasKey(key)) << key;
+    EXPECT_EQ(QVUserTool::currentUserType(), QVUserTool::kUserTypeSignedOut);
+    EXPECT_FALSE(defaults().boolForKey("uImDidLgoin"));
+
+    QINDRA_PUMP_UNTIL(m_push->tags().isEmpty() && !m_im->isLoggedIn() && m_passwords->passwords().isEmpty());
+    EXPECT_FALSE(m_im->isDeviceTokenBound());
+
+    // What the store holds on disk, not only in memory.
+    defaults().reload();
+    EXPECT_FALSE(defaults().hasKey("uRsessionid"));
+    EXPECT_EQ(QVUserTool::currentUserType(), QVUserTool::kUserTypeSignedOut);
+}
+
+// The remembered phone number fills the sign-in screen again, the chosen identity and class stay
+// with the device, and the user's cached lists stay on disk for their next sign-in.
+TEST_F(QVSignOutTest, KeepsThePhoneNumberTheChoicesAndTheCachedLists)
+{
+    QVSignOut::clearSession();
+
+    EXPECT_EQ(QVUserTool::defaultLoginName(), "13800000001");
+    EXPECT_EQ(defaults().integerForKey("uCurrentSchoolIndex"), 1);
+    EXPECT_EQ(defaults().integerForKey(QVUserTool::kLastUserIdKey), 7);
+    EXPECT_TRUE(QFile::exists(m_cacheFile));
+}
+
+} // namespace

@@ -233,10 +233,9 @@ void QVLoginTool::stepTwoAnswered(const StepTwo &step, int userType, qint64 scho
         return;
     }
     // The typed credentials replace the remembered ones only now that they proved right.
-    QVUserTool::saveDefaultLogin(*step.rememberedLoginName, step.password,
-                                 [self = shared_from_this(), responseBlock](bool) {
-                                     self->finish(responseBlock, true, QString());
-                                 });
+    QVUserTool::saveDefaultLogin(
+        *step.rememberedLoginName, step.password,
+        [self = shared_from_this(), responseBlock](bool) { self->finish(responseBlock, true, QString()); });
     dealDataWhenLoginSuccess();
 }
 

@@ -60,7 +60,8 @@ const LifeCycleNotification kLifeCycle[] = {
 
 // ----- Start-up
 
-void imApplicationDidFinishLaunchingWithOptions(QVImServiceObserver &service, const QVariantMap &launchOptions)
+void imApplicationDidFinishLaunchingWithOptions(QVImServiceObserver &service,
+                                                const QVariantMap &launchOptions)
 {
     const QVariant payload = launchOptions.value(name(platform::PushService::kLaunchRemoteNotificationKey));
     if (payload.typeId() == QMetaType::QVariantMap)
@@ -85,8 +86,9 @@ void imApplicationDidFinishLaunchingWithOptions(QVImServiceObserver &service, co
 
     setupNotifiers(service);
     QVImServiceObserver *observer = &service;
-    NotificationCenter::defaultCenter().addObserver(&service, name(kLoginChatWhenLoginNotification),
-                                                    [observer](const Notification &) { loginChat(*observer); });
+    NotificationCenter::defaultCenter().addObserver(
+        &service, name(kLoginChatWhenLoginNotification),
+        [observer](const Notification &) { loginChat(*observer); });
 }
 
 void registerRemoteNotification(const QVImServiceObserver &service)
@@ -113,12 +115,14 @@ void setupNotifiers(QVImServiceObserver &service)
 {
     NotificationCenter &center = NotificationCenter::defaultCenter();
     ImClient *client = &service.client();
-    center.addObserver(&service, name(kLoginStateChangeNotification),
-                       [client](const Notification &notification) { loginStateChange(*client, notification); });
+    center.addObserver(
+        &service, name(kLoginStateChangeNotification),
+        [client](const Notification &notification) { loginStateChange(*client, notification); });
     for (const LifeCycleNotification &entry : kLifeCycle) {
         const LifeCycleObserver observer = entry.observer;
-        center.addObserver(&service, name(entry.name),
-                           [client, observer](const Notification &notification) { observer(*client, notification); });
+        center.addObserver(&service, name(entry.name), [client, observer](const Notification &notification) {
+            observer(*client, notification);
+        });
     }
 }
 
@@ -175,11 +179,13 @@ void loginStateChange(ImClient &client, const Notification &notification)
 
 void didReceiveRemoteNotification(const QVariantMap &userInfo)
 {
-    const QByteArray text = QJsonDocument(QJsonObject::fromVariantMap(userInfo)).toJson(QJsonDocument::Indented);
+    const QByteArray text =
+        QJsonDocument(QJsonObject::fromVariantMap(userInfo)).toJson(QJsonDocument::Indented);
     qCInfo(lcImService).noquote() << "str =" << QString::fromUtf8(text);
 }
 
-void applicationDidRegisterForRemoteNotificationsWithDeviceToken(ImClient &client, const QByteArray &deviceToken)
+void applicationDidRegisterForRemoteNotificationsWithDeviceToken(ImClient &client,
+                                                                 const QByteArray &deviceToken)
 {
     client.applicationDidRegisterForRemoteNotifications(deviceToken);
 }

@@ -23,14 +23,15 @@ namespace QVAppDelegate_QVImService {
 
 // Notifications and keys.
 inline constexpr const char *kLoginChatWhenLoginNotification = "nLoginChatWhenLoginNotiFication";
-inline constexpr const char *kLoginStateChangeNotification = "loginStateChange"; // object: bool
+inline constexpr const char *kLoginStateChangeNotification = "loginStateChange";              // object: bool
 inline constexpr const char *kLoginStateChangeNotiFication = "nLoginStateChangeNotiFication"; // bool
 inline constexpr const char *kImDidLoginKey = "uImDidLgoin";
 
 // The IM start-up, once at launch: logs a launch notification's payload, registers for remote
 // notifications, registers the client, becomes its chat listener, hands the launch over and starts
 // observing the life-cycle notifications, "loginStateChange" and "nLoginChatWhenLoginNotiFication".
-void imApplicationDidFinishLaunchingWithOptions(QVImServiceObserver &service, const QVariantMap &launchOptions);
+void imApplicationDidFinishLaunchingWithOptions(QVImServiceObserver &service,
+                                                const QVariantMap &launchOptions);
 // Badge to 0 and registration for badge, sound and alert, through the options' hooks.
 void registerRemoteNotification(const QVImServiceObserver &service);
 // Makes `service` the client's chat listener, removing it first so it is never there twice.

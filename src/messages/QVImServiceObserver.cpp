@@ -49,9 +49,8 @@ void QVImServiceObserver::didLoginWithInfo(const QVariantMap &, const platform::
 void QVImServiceObserver::didLoginFromOtherDevice()
 {
     // The device token stays bound; the result of the log-off does not matter.
-    m_client.asyncLogoff(false, [](const QVariantMap &, const platform::ImErrorOpt &) {
-        postLoginStateChange(false);
-    });
+    m_client.asyncLogoff(
+        false, [](const QVariantMap &, const platform::ImErrorOpt &) { postLoginStateChange(false); });
 }
 
 void QVImServiceObserver::didRemovedFromServer()

@@ -64,9 +64,10 @@ QVariantMap sessionSnapshot()
 {
     QVariantMap snapshot;
     for (const char *name :
-         {QVUserTool::kCurrentUserTypeKey, QVUserTool::kCurrentSchoolIdKey, QVUserTool::kCurrentUserPreInfoKey,
-          QVUserTool::kRsessionidKey, QVUserTool::kUserAllDataKey, QVUserTool::kCurrentParentsInfoKey,
-          QVUserTool::kCurrentTeacherInfoKey, QVUserTool::kCurrentStudentInfoKey, QVUserTool::kCurrentClassInfoKey,
+         {QVUserTool::kCurrentUserTypeKey, QVUserTool::kCurrentSchoolIdKey,
+          QVUserTool::kCurrentUserPreInfoKey, QVUserTool::kRsessionidKey, QVUserTool::kUserAllDataKey,
+          QVUserTool::kCurrentParentsInfoKey, QVUserTool::kCurrentTeacherInfoKey,
+          QVUserTool::kCurrentStudentInfoKey, QVUserTool::kCurrentClassInfoKey,
           QVUserTool::kCurrentSchoolInfoKey, QVLoginTool::kLastLoginDateKey})
         snapshot.insert(QString::fromLatin1(name), defaults().objectForKey(QString::fromLatin1(name)));
     return snapshot;
@@ -238,18 +239,18 @@ TEST_P(QVLoginToolAccountTest, SignsInAsTheChosenIdentity)
 
 INSTANTIATE_TEST_SUITE_P(
     DemoAccounts, QVLoginToolAccountTest,
-    ::testing::Values(
-        AccountCase{"teacher without a stored index", kTeacherAccount, std::nullopt, kAuthTeacher, 0, kSchoolA,
-                    kTeacherAtSchoolA, 2},
-        AccountCase{"teacher choosing the second school", kTeacherAccount, 1, kAuthTeacher, 0, kSchoolB,
-                    kTeacherAtSchoolB, 2},
-        AccountCase{"teacher with an index past the list", kTeacherAccount, 2, kAuthTeacher, 0, kSchoolA,
-                    kTeacherAtSchoolA, 2},
-        AccountCase{"teacher with a negative index", kTeacherAccount, -1, kAuthTeacher, 0, kSchoolA,
-                    kTeacherAtSchoolA, 2},
-        AccountCase{"parent with two children", kParentAccount, std::nullopt, kAuthParents, 1, kSchoolA, kParent, 1},
-        AccountCase{"account without a school role", kNoSchoolRoleAccount, std::nullopt, kAuth, -100, 0,
-                    kNoSchoolRoleParent, 0}));
+    ::testing::Values(AccountCase{"teacher without a stored index", kTeacherAccount, std::nullopt,
+                                  kAuthTeacher, 0, kSchoolA, kTeacherAtSchoolA, 2},
+                      AccountCase{"teacher choosing the second school", kTeacherAccount, 1, kAuthTeacher, 0,
+                                  kSchoolB, kTeacherAtSchoolB, 2},
+                      AccountCase{"teacher with an index past the list", kTeacherAccount, 2, kAuthTeacher, 0,
+                                  kSchoolA, kTeacherAtSchoolA, 2},
+                      AccountCase{"teacher with a negative index", kTeacherAccount, -1, kAuthTeacher, 0,
+                                  kSchoolA, kTeacherAtSchoolA, 2},
+                      AccountCase{"parent with two children", kParentAccount, std::nullopt, kAuthParents, 1,
+                                  kSchoolA, kParent, 1},
+                      AccountCase{"account without a school role", kNoSchoolRoleAccount, std::nullopt, kAuth,
+                                  -100, 0, kNoSchoolRoleParent, 0}));
 
 // ----- Failures
 
@@ -320,21 +321,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"wrong password", QStringLiteral("654321"), std::nullopt, kWrongCredentials, false},
         FailureCase{"step one answers text", kPassword,
-                    answerWith("GET", "brell_spring/rest/auth", 200, "maintenance", "text/plain"), kServerError,
-                    false},
-        FailureCase{"step one answers a record", kPassword,
-                    answerWith("GET", "brell_spring/rest/auth", 200, "{\"success\":false}"), kServerError, false},
-        FailureCase{"step one lists no records", kPassword, answerWith("GET", "brell_spring/rest/auth", 200, "[7]"),
+                    answerWith("GET", "brell_spring/rest/auth", 200, "maintenance", "text/plain"),
                     kServerError, false},
-        FailureCase{"step one server error", kPassword,
-                    answerWith("GET", "brell_spring/rest/auth", 500, "oops", "text/plain"), kNetworkError, false},
-        FailureCase{"step one connection lost", kPassword, dropped("GET", "brell_spring/rest/auth"), kNetworkError,
+        FailureCase{"step one answers a record", kPassword,
+                    answerWith("GET", "brell_spring/rest/auth", 200, "{\"success\":false}"), kServerError,
                     false},
+        FailureCase{"step one lists no records", kPassword,
+                    answerWith("GET", "brell_spring/rest/auth", 200, "[7]"), kServerError, false},
+        FailureCase{"step one server error", kPassword,
+                    answerWith("GET", "brell_spring/rest/auth", 500, "oops", "text/plain"), kNetworkError,
+                    false},
+        FailureCase{"step one connection lost", kPassword, dropped("GET", "brell_spring/rest/auth"),
+                    kNetworkError, false},
         FailureCase{"step two answers a list", kPassword,
                     answerWith("POST", "brell_spring/rest/auth/teacher", 200, "[]"), kCheckInput, true},
         FailureCase{"step two answers text", kPassword,
-                    answerWith("POST", "brell_spring/rest/auth/teacher", 200, "busy", "text/plain"), kCheckInput,
-                    true},
+                    answerWith("POST", "brell_spring/rest/auth/teacher", 200, "busy", "text/plain"),
+                    kCheckInput, true},
         FailureCase{"step two refused", kPassword,
                     answerWith("POST", "brell_spring/rest/auth/teacher", 401, "unauthorized", "text/plain"),
                     kNetworkError, true},
@@ -367,11 +370,10 @@ TEST_F(QVLoginToolTest, IdentitySwitchUsesTheRememberedPassword)
     ASSERT_EQ(second.value("schoolId").toLongLong(), kSchoolB);
     m_posted.clear();
 
-    const Outcome switched = run(
-        [&](QVLoginTool &tool, QVLoginTool::ResponseBlock block) {
-            tool.startLoginWithUserInfo(second, std::move(block));
-        },
-        true, true);
+    const Outcome switched =
+        run([&](QVLoginTool &tool,
+                QVLoginTool::ResponseBlock block) { tool.startLoginWithUserInfo(second, std::move(block)); },
+            true, true);
     EXPECT_TRUE(switched.success);
     EXPECT_EQ(QVUserTool::currentSchoolId(), kSchoolB);
     EXPECT_EQ(QVUserTool::currentUserId(), kTeacherAtSchoolB);
@@ -437,8 +439,8 @@ TEST_P(QVLoginToolSilentTest, SignsInWithTheRememberedCredentials)
 INSTANTIATE_TEST_SUITE_P(
     RememberedCredentials, QVLoginToolSilentTest,
     ::testing::Values(SilentCase{"both remembered", kParentAccount, kPassword, true, true},
-                      SilentCase{"remembered password refused", kParentAccount, QStringLiteral("old-one"), false,
-                                 true},
+                      SilentCase{"remembered password refused", kParentAccount, QStringLiteral("old-one"),
+                                 false, true},
                       SilentCase{"no phone number", std::nullopt, std::nullopt, false, false},
                       SilentCase{"no password", kParentAccount, std::nullopt, false, false}));
 
@@ -452,7 +454,8 @@ TEST_F(QVLoginToolTest, CredentialsAreRememberedOnlyAfterSuccess)
 {
     remember(kTeacherAccount, kPassword);
 
-    EXPECT_FALSE(preLogin(kParentAccount, QStringLiteral("typo"), QVLoginTool::RememberLogin::OnSuccess).success);
+    EXPECT_FALSE(
+        preLogin(kParentAccount, QStringLiteral("typo"), QVLoginTool::RememberLogin::OnSuccess).success);
     EXPECT_EQ(QVUserTool::defaultLoginName(), kTeacherAccount);
     EXPECT_EQ(rememberedPassword(), std::optional<QString>(kPassword));
 

@@ -146,8 +146,9 @@ protected:
     bool signIn(const QString &account)
     {
         std::optional<bool> result;
-        QVLoginTool::initShowHUD(false, false)->preLoginWithUserName(
-            account, kPassword, [&result](bool success, const QString &) { result = success; });
+        QVLoginTool::initShowHUD(false, false)
+            ->preLoginWithUserName(account, kPassword,
+                                   [&result](bool success, const QString &) { result = success; });
         return support::pumpUntil([&result] { return result.has_value(); }) && *result;
     }
 
@@ -218,7 +219,8 @@ TEST_F(ImServiceTest, StartUpRegistersListensAndForwardsTheLifeCycle)
 TEST_F(ImServiceTest, LaunchByRemoteNotificationLogsThePayload)
 {
     LogCapture capture;
-    launch({{platform::PushService::kLaunchRemoteNotificationKey, QVariantMap{{"module", "notice"}, {"id", 42}}}});
+    launch({{platform::PushService::kLaunchRemoteNotificationKey,
+             QVariantMap{{"module", "notice"}, {"id", 42}}}});
     EXPECT_TRUE(capture.text().contains(QStringLiteral("str =")));
     EXPECT_TRUE(capture.text().contains(QStringLiteral("\"module\": \"notice\"")));
     EXPECT_TRUE(m_client->isRegistered());
@@ -379,7 +381,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LossCase{"other device", [](auto &c) { c.simulateLoginFromOtherDevice(); }, true},
                       LossCase{"removed from server", [](auto &c) { c.simulateRemovedFromServer(); }, true},
                       LossCase{"servers changed", [](auto &c) { c.simulateServersChanged(); }, false},
-                      LossCase{"application key changed", [](auto &c) { c.simulateAppKeyChanged(); }, false}));
+                      LossCase{"application key changed", [](auto &c) { c.simulateAppKeyChanged(); },
+                               false}));
 
 // ----- Automatic sign-in after a restart
 
@@ -422,6 +425,7 @@ TEST_P(ImServiceRestartTest, AutomaticSignInAfterRestart)
 INSTANTIATE_TEST_SUITE_P(Restarts, ImServiceRestartTest,
                          ::testing::Values(RestartCase{"signed in", false, false, {}, true},
                                            RestartCase{"service unreachable", false, true, {false}, false},
-                                           RestartCase{"signed out of the app", true, false, {false}, false}));
+                                           RestartCase{
+                                               "signed out of the app", true, false, {false}, false}));
 
 } // namespace

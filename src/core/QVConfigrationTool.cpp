@@ -32,7 +32,10 @@ const QHash<QString, QString> &defaults()
         {QVConfigrationTool::kPushAppKey, QStringLiteral("qindra-push")},
         {QVConfigrationTool::kShareAppKey, QStringLiteral("qindra-share")},
         {QVConfigrationTool::kWeChatAppId, QStringLiteral("wx0000000000000000")},
+        {QVConfigrationTool::kWeChatAppSecret, QStringLiteral("00000000000000000000000000000000")},
         {QVConfigrationTool::kSinaWeiboAppKey, QStringLiteral("0000000000")},
+        {QVConfigrationTool::kSinaWeiboAppSecret, QStringLiteral("00000000000000000000000000000000")},
+        {QVConfigrationTool::kSinaWeiboRedirectUri, QStringLiteral("https://www.qindra-bureau.cn")},
         {QVConfigrationTool::kSupportMail, QStringLiteral("support@qindra-bureau.cn")},
         {QVConfigrationTool::kSupportCcMail, QStringLiteral("bugs@qindra-bureau.cn")},
     };

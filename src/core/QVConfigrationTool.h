@@ -22,7 +22,10 @@ public:
     static constexpr const char *kPushAppKey = "pushAppKey";
     static constexpr const char *kShareAppKey = "shareAppKey";
     static constexpr const char *kWeChatAppId = "weChatAppId";
+    static constexpr const char *kWeChatAppSecret = "weChatAppSecret";
     static constexpr const char *kSinaWeiboAppKey = "sinaWeiboAppKey";
+    static constexpr const char *kSinaWeiboAppSecret = "sinaWeiboAppSecret";
+    static constexpr const char *kSinaWeiboRedirectUri = "sinaWeiboRedirectUri"; // the maker's web address
     static constexpr const char *kSupportMail = "supportMail";
     static constexpr const char *kSupportCcMail = "supportCcMail"; // copy of the crash reports
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/QVPushRouteGuard.h"
+#include "core/QtPrinters.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/AppHomeFixture.h"
@@ -15,10 +16,7 @@ struct GuardCase
     bool mayOpen;
 };
 
-void PrintTo(const GuardCase &c, std::ostream *os)
-{
-    *os << c.scenario;
-}
+using scenario_cases::PrintTo;
 
 class QVPushRouteGuardTest : public support::AppHomeFixture, public ::testing::WithParamInterface<GuardCase>
 {

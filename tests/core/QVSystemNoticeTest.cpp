@@ -13,10 +13,7 @@ struct NoticeCase
     std::optional<QString> expected;
 };
 
-void PrintTo(const NoticeCase &c, std::ostream *os)
-{
-    *os << c.scenario;
-}
+using scenario_cases::PrintTo;
 
 QVariantMap notice(const QVariant &id, const QVariant &available)
 {

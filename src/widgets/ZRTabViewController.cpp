@@ -130,7 +130,8 @@ void ZRTabViewController::layoutContentItems()
         // The image keeps to a 22-point band 5 points below the top; the title lies under it.
         button->setContentEdgeInsets(EdgeInsets{5, 0, 22, 0});
         m_tabBar->addSubview(button);
-        button->addTarget(this, [this](Button *pressed) { itemButtonPressed(pressed); }, Button::TouchUpInside);
+        button->addTarget(
+            this, [this](Button *pressed) { itemButtonPressed(pressed); }, Button::TouchUpInside);
 
         Label *title = menuButtonTitleLabel();
         title->setFrame(QRectF(0, 30, width, 18));
@@ -163,7 +164,8 @@ void ZRTabViewController::tabBarSelectAtIndex(qint64 index)
     }
     QPointer<ZRTabViewController> self(this);
     ViewController *asked = list.at(index)->contentViewController();
-    if (m_delegate && m_delegate->responds(ZRTabViewControllerDelegate::Operation::ShouldSelectViewController)) {
+    if (m_delegate &&
+        m_delegate->responds(ZRTabViewControllerDelegate::Operation::ShouldSelectViewController)) {
         const bool allowed =
             m_delegate->zrTabViewControllerShouldSelectViewControllerAtIndex(this, asked, quint64(index));
         // The delegate may have replaced the whole frame (a sign-out does).

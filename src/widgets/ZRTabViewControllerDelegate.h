@@ -34,9 +34,10 @@ public:
         return true;
     }
     // The tab at `atIndex` has been selected and shows `didSelectViewController`.
-    virtual void zrTabViewControllerDidSelectViewControllerAtIndex(
-        ZRTabViewController *tabViewController, platform::ui::ViewController *didSelectViewController,
-        quint64 atIndex)
+    virtual void
+    zrTabViewControllerDidSelectViewControllerAtIndex(ZRTabViewController *tabViewController,
+                                                      platform::ui::ViewController *didSelectViewController,
+                                                      quint64 atIndex)
     {
         Q_UNUSED(tabViewController)
         Q_UNUSED(didSelectViewController)

@@ -118,12 +118,11 @@ TEST_P(BarButtonInsetTest, CentresTheImageWithHalfTheRoom)
     EXPECT_EQ(taps, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Images, BarButtonInsetTest,
-    ::testing::Values(InsetCase{{22, 22}, {4.5, 7, 4.5, 7}, {4.5, -22, 4.5, 7}},
-                      InsetCase{{48, 38}, {0, 0, 0, 0}, {0, -48, 0, 0}},
-                      InsetCase{{40, 28}, {3, 2.5, 3, 2.5}, {3, -40, 3, 2.5}},
-                      InsetCase{{60, 50}, {0, 0, 0, 0}, {0, -60, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(Images, BarButtonInsetTest,
+                         ::testing::Values(InsetCase{{22, 22}, {4.5, 7, 4.5, 7}, {4.5, -22, 4.5, 7}},
+                                           InsetCase{{48, 38}, {0, 0, 0, 0}, {0, -48, 0, 0}},
+                                           InsetCase{{40, 28}, {3, 2.5, 3, 2.5}, {3, -40, 3, 2.5}},
+                                           InsetCase{{60, 50}, {0, 0, 0, 0}, {0, -60, 0, 0}}));
 
 // The titled button: the text in the theme colour at 14 points over the clear plate, shrinking to fit.
 TEST_F(CustomNaviBarViewTest, TitledButtonShowsItsTextInTheThemeColour)
@@ -228,7 +227,8 @@ TEST_F(CustomNaviBarViewTest, BackButtonWithoutScreenFailsTheGuard)
     ExpectBarGuard expected;
     bar->btnBack(bar->backButton());
     EXPECT_EQ(expected.marker.count(), 1);
-    EXPECT_EQ(asserts, QStringList{AppAssert::stopDescription(QStringLiteral("-[CustomNaviBarView btnBack:]"))});
+    EXPECT_EQ(asserts,
+              QStringList{AppAssert::stopDescription(QStringLiteral("-[CustomNaviBarView btnBack:]"))});
     EXPECT_EQ(AppAssert::stopDescription(QStringLiteral("-[CustomNaviBarView btnBack:]")),
               QStringLiteral(" \n\n\n===== APP Assert. =====\n-[CustomNaviBarView btnBack:]\n\n\n"));
     EXPECT_EQ(AppAssert::stopLine(), QStringLiteral("\x1b[fg250,0,0;APP_ASSERT_STOP\x1b[;"));

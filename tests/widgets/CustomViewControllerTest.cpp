@@ -204,7 +204,8 @@ protected:
         QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, server->address());
         server->setResponse(QStringLiteral("/brell_spring/rest/slow"),
                             TestResponse::json(R"({"list":"slow"})").held());
-        server->setResponse(QStringLiteral("/brell_spring/rest/fast"), TestResponse::json(R"({"list":"fast"})"));
+        server->setResponse(QStringLiteral("/brell_spring/rest/fast"),
+                            TestResponse::json(R"({"list":"fast"})"));
     }
     void TearDown() override
     {
@@ -288,8 +289,9 @@ protected:
 // Keying by id alone would show one role's cached lists to the other.
 TEST_F(ResponseCacheTest, EachUserAndRoleReadsOnlyItsOwnFiles)
 {
-    const QVariantList homework{QVariantMap{{QStringLiteral("id"), 7}, {QStringLiteral("title"), QStringLiteral("背诵课文")}},
-                                QVariantMap{{QStringLiteral("id"), 8}, {QStringLiteral("title"), QString()}}};
+    const QVariantList homework{
+        QVariantMap{{QStringLiteral("id"), 7}, {QStringLiteral("title"), QStringLiteral("背诵课文")}},
+        QVariantMap{{QStringLiteral("id"), 8}, {QStringLiteral("title"), QString()}}};
     const QString name = QStringLiteral("get_class_homework_31");
     EXPECT_FALSE(screen.cacheWithLocalCacheFileName(name).isValid());
 
@@ -354,7 +356,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NameCase{"get_class_homework_31", "5_get_class_homework_31"},
                       NameCase{"news.v2", "5_news.v2"}, NameCase{"班级通知_3", "5_班级通知_3"},
                       NameCase{"../../Library/qindra.conf", "5_%2E%2E%2F%2E%2E%2FLibrary%2Fqindra%2Econf"},
-                      NameCase{"a/b", "5_a%2Fb"}, NameCase{"a%2Fb", "5_a%252Fb"}, NameCase{"..", "5_%2E%2E"}));
+                      NameCase{"a/b", "5_a%2Fb"}, NameCase{"a%2Fb", "5_a%252Fb"},
+                      NameCase{"..", "5_%2E%2E"}));
 
 // A file cut short or written by something else is never trusted: it reads as none, is removed (the
 // next answer writes a sound one) and nothing crashes.
@@ -505,8 +508,8 @@ TEST_F(CustomViewControllerTest, TeardownRemovesObserversAndDelayedCalls)
     platform::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("nStartLoadInitData"));
     advance(1000);
     EXPECT_EQ(heard, 1);
-    EXPECT_EQ(platform::NotificationCenter::defaultCenter().observerCount(QStringLiteral("nStartLoadInitData")),
-              0);
+    EXPECT_EQ(
+        platform::NotificationCenter::defaultCenter().observerCount(QStringLiteral("nStartLoadInitData")), 0);
 }
 
 // ---- pushing and embedding ---------------------------------------------------------------------------
@@ -590,12 +593,21 @@ TEST_P(EmbeddedPageTest, MovesItsInterfaceUpOnlyWhenEmbedded)
     EXPECT_EQ(page.late->frame(), QRectF(0, 64, 375, 30));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, EmbeddedPageTest,
-    ::testing::Values(EmbedCase{"embedded", true, true, {0, -64, 375, 64}, {0, 0, 375, 100}, {0, 0, 375, 464},
-                                {0, 436, 375, 104}},
-                      EmbedCase{"own_screen", false, false, {0, 0, 375, 64}, {0, 64, 375, 100},
-                                {0, 64, 375, 400}, {0, 500, 375, 40}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, EmbeddedPageTest,
+                         ::testing::Values(EmbedCase{"embedded",
+                                                     true,
+                                                     true,
+                                                     {0, -64, 375, 64},
+                                                     {0, 0, 375, 100},
+                                                     {0, 0, 375, 464},
+                                                     {0, 436, 375, 104}},
+                                           EmbedCase{"own_screen",
+                                                     false,
+                                                     false,
+                                                     {0, 0, 375, 64},
+                                                     {0, 64, 375, 100},
+                                                     {0, 64, 375, 400},
+                                                     {0, 500, 375, 40}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

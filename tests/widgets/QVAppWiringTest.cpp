@@ -35,12 +35,11 @@ class QVAppWiringTest : public WidgetsFixture
 // of the titled bar button. A missing one shows as an empty tab or an invisible back button.
 TEST_F(QVAppWiringTest, FrameImagesAreFound)
 {
-    const QStringList names = {QStringLiteral("tab_item_1"), QStringLiteral("tab_item_1_s"),
-                               QStringLiteral("tab_item_2"), QStringLiteral("tab_item_2_s"),
-                               QStringLiteral("tab_item_3"), QStringLiteral("tab_item_3_s"),
-                               QStringLiteral("tab_item_4"), QStringLiteral("tab_item_4_s"),
-                               QStringLiteral("app_back_h"), QStringLiteral("NaviBtn_Normal"),
-                               QStringLiteral("NaviBtn_Normal_H")};
+    const QStringList names = {
+        QStringLiteral("tab_item_1"),     QStringLiteral("tab_item_1_s"),    QStringLiteral("tab_item_2"),
+        QStringLiteral("tab_item_2_s"),   QStringLiteral("tab_item_3"),      QStringLiteral("tab_item_3_s"),
+        QStringLiteral("tab_item_4"),     QStringLiteral("tab_item_4_s"),    QStringLiteral("app_back_h"),
+        QStringLiteral("NaviBtn_Normal"), QStringLiteral("NaviBtn_Normal_H")};
     for (const QString &name : names)
         EXPECT_FALSE(Image::named(name).isNull()) << name.toStdString();
     EXPECT_EQ(Image::pointSize(Image::named(QStringLiteral("app_back_h"))), QSizeF(22, 22));

@@ -95,7 +95,8 @@ protected:
     {
         platform::UserDefaults &store = platform::UserDefaults::standardUserDefaults();
         store.removeObjectForKey(QString::fromLatin1(QVUserTool::kCurrentParentsInfoKey));
-        store.setInteger(QVUserTool::kUserTypeSignedOut, QString::fromLatin1(QVUserTool::kCurrentUserTypeKey));
+        store.setInteger(QVUserTool::kUserTypeSignedOut,
+                         QString::fromLatin1(QVUserTool::kCurrentUserTypeKey));
     }
 
     // A tap in the middle of a widget of the shown window.

@@ -95,7 +95,8 @@ public:
         log << QStringLiteral("should %1").arg(index);
         if (index == 1 || index == 2) {
             const int type = QVUserTool::currentUserType();
-            if (index == 2 && type == QVUserTool::kUserTypeTeacher && QVUserTool::currentAllClasses().isEmpty()) {
+            if (index == 2 && type == QVUserTool::kUserTypeTeacher &&
+                QVUserTool::currentAllClasses().isEmpty()) {
                 log << QStringLiteral("alert");
                 return false;
             }
@@ -167,7 +168,8 @@ protected:
 
     QColor titleColor(int index) const
     {
-        auto *title = qobject_cast<Label *>(tabs->itemButton(index)->viewWithTag(ZRTabViewController::kItemTitleTag));
+        auto *title =
+            qobject_cast<Label *>(tabs->itemButton(index)->viewWithTag(ZRTabViewController::kItemTitleTag));
         return title ? title->textColor() : QColor();
     }
     QList<QColor> titleColors() const
@@ -344,7 +346,8 @@ TEST_P(TabLayoutTest, ButtonsShareTheWidth)
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, TabLayoutTest,
-                         ::testing::Values(LayoutCase{{320, 568}, 4, 80, 519}, LayoutCase{{375, 667}, 3, 125, 618},
+                         ::testing::Values(LayoutCase{{320, 568}, 4, 80, 519},
+                                           LayoutCase{{375, 667}, 3, 125, 618},
                                            LayoutCase{{414, 736}, 4, 103.5, 687},
                                            LayoutCase{{320, 480}, 2, 160, 431}));
 
@@ -404,6 +407,28 @@ TEST_F(ZRTabViewControllerTest, OnlyTheUserCentreHearsTheTabControllersAppearanc
     screens[3]->tabPushViewController(new ZRMyViewController);
     nav->popViewControllerAnimated(false);
     EXPECT_EQ(log, QStringList{QStringLiteral("我 willAppear")});
+}
+
+// A tab screen's timers stop when its view leaves the window: when another tab takes its place, and when
+// a screen pushed over the frame takes the whole tab controller out.
+TEST_F(ZRTabViewControllerTest, TabScreenTimersStopWhenItLeavesTheWindow)
+{
+    signInAs(QVUserTool::kUserTypeParent, 5);
+    buildFrame();
+    int ticks = 0;
+    screens[0]->scheduledTimer(1000, true, [&ticks] { ++ticks; });
+    advance(1000);
+    EXPECT_EQ(ticks, 1);
+    tabs->tabBarSelectAtIndex(1);
+    EXPECT_EQ(screens[0]->activeTimerCount(), 0);
+    advance(3000);
+    EXPECT_EQ(ticks, 1);
+
+    screens[1]->scheduledTimer(1000, true, [&ticks] { ++ticks; });
+    screens[1]->tabPushViewController(new ZRMyViewController);
+    EXPECT_EQ(screens[1]->activeTimerCount(), 0);
+    advance(3000);
+    EXPECT_EQ(ticks, 1);
 }
 
 // No items give a bar without buttons, no selection and no delegate call; a tab controller freed with

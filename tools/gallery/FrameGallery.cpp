@@ -42,7 +42,8 @@ public:
             setNaviBarRightBtnWithTitle(QStringLiteral("收藏"), this, [] {});
         }
         const qreal top = CustomNaviBarView::kBarHeight;
-        auto *table = new TableView(QRectF(0, top, view()->width(), view()->height() - top), TableView::Style::Plain);
+        auto *table =
+            new TableView(QRectF(0, top, view()->width(), view()->height() - top), TableView::Style::Plain);
         table->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
         table->setRowHeight(60);
         table->setSeparatorInset(QMarginsF(15, 0, 0, 0));

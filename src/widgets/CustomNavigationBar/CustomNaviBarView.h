@@ -63,10 +63,9 @@ public:
     }
     // The same with an image of its own for the selected state (none: the normal image).
     template <typename F>
-    static platform::ui::Button *createImgNaviBarBtnByImgNormal(const QString &imgNormal,
-                                                                const QString &imgHighlight,
-                                                                const QString &imgSelected, QObject *target,
-                                                                F &&action)
+    static platform::ui::Button *
+    createImgNaviBarBtnByImgNormal(const QString &imgNormal, const QString &imgHighlight,
+                                   const QString &imgSelected, QObject *target, F &&action)
     {
         platform::ui::Button *button = imgNaviBarBtn(imgNormal, imgHighlight, imgSelected);
         button->addTarget(target, std::forward<F>(action), platform::ui::Control::TouchUpInside);

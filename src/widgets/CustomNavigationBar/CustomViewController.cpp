@@ -26,8 +26,8 @@ Q_LOGGING_CATEGORY(lcResponseCache, "qindra.widgets.cache")
 namespace {
 bool needsEscape(QChar c)
 {
-    return c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('.') ||
-           c.unicode() < 0x20 || c.unicode() == 0x7f;
+    return c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('%') ||
+           c == QLatin1Char('.') || c.unicode() < 0x20 || c.unicode() == 0x7f;
 }
 
 // Plain names (no path separator, no "..", no "%", no control character) stay as they are, so caches
@@ -36,9 +36,8 @@ bool needsEscape(QChar c)
 QString escapedCacheName(const QString &name)
 {
     const bool plain = !name.contains(QLatin1String("..")) &&
-                       std::none_of(name.begin(), name.end(), [](QChar c) {
-                           return c != QLatin1Char('.') && needsEscape(c);
-                       });
+                       std::none_of(name.begin(), name.end(),
+                                    [](QChar c) { return c != QLatin1Char('.') && needsEscape(c); });
     if (plain)
         return name;
     QString escaped;
@@ -158,7 +157,8 @@ void CustomViewController::showBarShadowView(bool show)
 
 // ---- requests -----------------------------------------------------------------------------------------
 
-HSHttpClient *CustomViewController::httpClientWithView(QObject *onView, bool showHUD, const QString &HUDString)
+HSHttpClient *CustomViewController::httpClientWithView(QObject *onView, bool showHUD,
+                                                       const QString &HUDString)
 {
     cancelAllHTTPRequest();
     m_httpClient = std::make_unique<HSHttpClient>(onView, showHUD, HUDString);
@@ -221,8 +221,8 @@ QVariant CustomViewController::cacheWithLocalCacheFileName(const QString &localC
     std::optional<QVariant> object = platform::KeyedArchive::unarchiveObjectWithFile(path);
     if (!object) {
         // Cut short or foreign: never trusted, and removed so the next answer writes a sound one.
-        qCWarning(lcResponseCache).noquote() << "response cache" << QFileInfo(path).fileName()
-                                             << "does not decode; removed";
+        qCWarning(lcResponseCache).noquote()
+            << "response cache" << QFileInfo(path).fileName() << "does not decode; removed";
         QFile::remove(path);
         return QVariant();
     }

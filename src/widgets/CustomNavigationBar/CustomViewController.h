@@ -106,7 +106,8 @@ public:
     // Every timer of the screen stops when the screen's view leaves the window (a screen restarts its
     // timers when it appears again) and at the screen's teardown, so none runs for a screen that is
     // gone or out of sight.
-    platform::Scheduler::TaskId scheduledTimer(qint64 intervalMSecs, bool repeats, std::function<void()> fire);
+    platform::Scheduler::TaskId scheduledTimer(qint64 intervalMSecs, bool repeats,
+                                               std::function<void()> fire);
     void invalidateTimer(platform::Scheduler::TaskId timer);
     void invalidateAllTimers();
     int activeTimerCount() const;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "WidgetsTestSupport.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/StatusBarNotice.h"
@@ -365,9 +366,10 @@ TEST_F(ZRTabViewControllerTest, RefusedSwitchChangesNothing)
     EXPECT_FALSE(tabs->itemButton(1)->isSelected());
     EXPECT_EQ(titleColors(), (QList<QColor>{kTheme, kNeverSelected, kNeverSelected, kNeverSelected}));
 
-    // The "me" tab is open to every user type; selecting from code again re-adds the same screen and
-    // tells the delegate again.
-    tabs->tabBarSelectAtIndex(3);
+    // The "me" tab is open to every user type, and a finger on a tab's title selects it like one on its
+    // image; selecting from code again re-adds the same screen and tells the delegate again.
+    testing_ui::Finger(window.get()).tap(QPointF(3 * 80 + 40, 568 - 49 + 39));
+    EXPECT_EQ(tabs->selectedIndex(), 3);
     tabs->tabBarSelectAtIndex(3);
     EXPECT_EQ(gate.log.count(QStringLiteral("tab_3")), 2);
     EXPECT_EQ(shownContent(), QList<QWidget *>{screens[3]->view()});

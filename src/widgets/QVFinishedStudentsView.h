@@ -13,8 +13,10 @@ class TextView;
 // card (a short text). Only the card's two buttons close it; a tap on the darkened layer does nothing.
 //
 // A screen makes a new view for each card and keeps at most one up: it removes the view it showed
-// before, then shows the new one.
+// before (held in a QPointer, since the view deletes itself when closed), then shows the new one.
 //
+//     if (m_namesView)
+//         m_namesView->removeFromSuperview();
 //     m_namesView = QVFinishedStudentsView::create();
 //     m_namesView->showWithText(names, QStringLiteral("已完成（%1）").arg(count));
 //

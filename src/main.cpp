@@ -2,14 +2,15 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QTimer>
 #include <QWidget>
 
+#include "core/QVAppDelegate.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QindraOptions.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Window.h"
 #include "widgets/QVAppWiring.h"
 
 namespace {
@@ -51,8 +52,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qindra"));
     QApplication::setApplicationVersion(QStringLiteral(QINDRA_VERSION));
-    Q_INIT_RESOURCE(resources);
-    QVAppWiring::install();
 
     const std::optional<QindraOptions> options = QindraOptions::parse(QApplication::arguments());
     if (!options)
@@ -62,12 +61,15 @@ int main(int argc, char **argv)
     QVConfigrationTool::reload();
     if (!options->server.isEmpty())
         QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, options->server);
+    QVAppWiring::install();
 
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Qindra"));
-    window.setFixedSize(options->size);
-    window.show();
+    QVAppDelegate delegate(QSizeF(options->size));
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate,
+                     [&delegate](Qt::ApplicationState state) { delegate.applicationStateChanged(state); });
+    delegate.applicationDidFinishLaunchingWithOptions({});
     if (qEnvironmentVariableIsSet("QINDRA_QUIT_AFTER_FIRST_FRAME"))
-        quitAfterFirstFrame(&window); // used by the start-up benchmark
-    return app.exec();
+        quitAfterFirstFrame(delegate.window()); // used by the start-up benchmark
+    const int status = app.exec();
+    delegate.applicationWillTerminate();
+    return status;
 }

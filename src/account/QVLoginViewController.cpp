@@ -4,7 +4,6 @@
 #include "account/QVPlaceholderViewController.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
+#include "widgets/UIViewController_ZRPOP.h"
 
 using namespace platform::ui;
 
@@ -22,11 +22,6 @@ constexpr qreal kContentTop = kBarHeight + 150;
 constexpr qreal kContentHeight = 2 * QVLoginViewController::kRowHeight + 20;
 const QColor kFieldTextColor = Appearance::darkGrayColor();
 const QColor kSeparatorColor = rgb(45, 228, 255);
-
-void showAlert(const QString &title, const QString &message)
-{
-    AlertView::create(title, message, nullptr, QString(), {QStringLiteral("确定")})->show();
-}
 
 Button *textButton(const QString &title, QWidget *parent = nullptr)
 {
@@ -171,11 +166,11 @@ void QVLoginViewController::loginButtonPressed()
     const QString userName = m_userNameField->text();
     const QString password = m_passwordField->text();
     if (userName.isEmpty()) {
-        showAlert(QString(""), QStringLiteral("请输入手机号！"));
+        UIViewController_ZRPOP::popAlertWithInfo(this, QStringLiteral("请输入手机号！"));
         return;
     }
     if (password.isEmpty()) {
-        showAlert(QString(""), QStringLiteral("请输入密码！"));
+        UIViewController_ZRPOP::popAlertWithInfo(this, QStringLiteral("请输入密码！"));
         return;
     }
     endEditing();
@@ -200,7 +195,7 @@ void QVLoginViewController::loginButtonPressed()
 
 void QVLoginViewController::loginFailWithInfo(const QString &message)
 {
-    showAlert(QStringLiteral("登录失败"), message);
+    UIViewController_ZRPOP::popAlertWithTitle(this, QStringLiteral("登录失败"), message);
 }
 
 void QVLoginViewController::registerButtonPressed()

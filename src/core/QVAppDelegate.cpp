@@ -34,6 +34,8 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "widgets/UIAlertView_CallBackBlock.h"
+#include "widgets/UIViewController_ZRPOP.h"
 #include "widgets/ZRMyMainNavigationController.h"
 #include "widgets/ZRMyViewController.h"
 #include "widgets/ZRTabItem.h"
@@ -61,12 +63,6 @@ UserDefaults &defaults()
 QString key(const char *name)
 {
     return QString::fromLatin1(name);
-}
-
-// The alert with one "确定" button the app shows for plain information.
-void popAlertWithInfo(const QString &message)
-{
-    AlertView::create(QString(), message, nullptr, QString(), {QStringLiteral("确定")})->show();
 }
 
 constexpr int kRegionTab = 0;
@@ -117,6 +113,16 @@ QVAppDelegate *QVAppDelegate::sharedDelegate()
     return shared();
 }
 
+ZRTabViewController *QVAppDelegate::tabViewController() const
+{
+    return m_tabViewController;
+}
+
+QVWelcomeViewController *QVAppDelegate::guidenIterface() const
+{
+    return m_guidenIterface;
+}
+
 // ----- Launch
 
 bool QVAppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &launchOptions)
@@ -165,9 +171,8 @@ bool QVAppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &
     QVLoginTool::setKeyWindowProvider([]() -> QObject * { return Window::keyWindow(); });
     QVsystemAuthTool::setAlertHook(
         [](const QString &message, const QStringList &buttons, QVsystemAuthTool::AlertAnswer answer) {
-            AlertView *alert = AlertView::create(QString(), message, nullptr, QString(), buttons);
-            alert->setCallback(std::move(answer));
-            alert->show();
+            UIAlertView_CallBackBlock::alertWithCallBackBlock(std::move(answer), QString(), message, QString(),
+                                                              buttons);
         });
 
     // 12 to 16: look, window, frame and tabs.
@@ -423,7 +428,7 @@ bool QVAppDelegate::zrTabViewControllerShouldSelectViewControllerAtIndex(ZRTabVi
     if (index == kSchoolTab || index == kClassTab) {
         if (index == kClassTab && userType == QVUserTool::kUserTypeTeacher &&
             QVUserTool::currentAllClasses().isEmpty()) {
-            popAlertWithInfo(QString::fromUtf8(kNoClassesText));
+            UIViewController_ZRPOP::popAlertWithInfo(m_tabViewController, QString::fromUtf8(kNoClassesText));
             return false;
         }
         if (userType == QVUserTool::kUserTypeNoSchoolRole) {
@@ -464,21 +469,20 @@ void QVAppDelegate::zrTabViewControllerDidSelectViewControllerAtIndex(ZRTabViewC
 
 void QVAppDelegate::offerAddChild()
 {
-    AlertView *alert = AlertView::create(QString(), QString::fromUtf8(kAddChildText), nullptr, QString(),
-                                         {QStringLiteral("取消"), QStringLiteral("确定")});
     const QPointer<QVAppDelegate> self(this);
-    alert->setCallback([self](int buttonIndex) {
-        if (!self || buttonIndex != 1 || !self->m_tabViewController)
-            return;
-        // Adding a child arrives with its own screen (which selects the refused tab once a child
-        // is linked); until then the place shows what will come.
-        auto *screen = QVPlaceholderViewController::addNewStudentScreen();
-        if (NavigationController *navigation = self->m_tabViewController->navigationController())
-            navigation->pushViewController(screen, true);
-        else
-            delete screen;
-    });
-    alert->show();
+    UIAlertView_CallBackBlock::alertWithCallBackBlock(
+        [self](int buttonIndex) {
+            if (!self || buttonIndex != 1 || !self->m_tabViewController)
+                return;
+            // Adding a child arrives with its own screen (which selects the refused tab once a child
+            // is linked); until then the place shows what will come.
+            auto *screen = QVPlaceholderViewController::addNewStudentScreen();
+            if (NavigationController *navigation = self->m_tabViewController->navigationController())
+                navigation->pushViewController(screen, true);
+            else
+                delete screen;
+        },
+        QString(), QString::fromUtf8(kAddChildText), QString(), {QStringLiteral("取消"), QStringLiteral("确定")});
 }
 
 void QVAppDelegate::addRefreshIndex(int index)

@@ -150,10 +150,10 @@ public:
     // ----- Fields other code reads
 
     platform::ui::Window *window() const { return m_window.get(); }
-    ZRTabViewController *tabViewController() const { return m_tabViewController; }
+    ZRTabViewController *tabViewController() const;
     HSHttpClient *checkHttpClient() const { return m_checkHttpClient.get(); }
     HSHttpClient *exitHttpClient() const { return m_exitHttpClient.get(); }
-    QVWelcomeViewController *guidenIterface() const { return m_guidenIterface; }
+    QVWelcomeViewController *guidenIterface() const;
     QVImServiceObserver *imService() const { return m_imService.get(); }
 
     // Alert answers (the crash-report offer).

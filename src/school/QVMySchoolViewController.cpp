@@ -9,10 +9,11 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/ImClient.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "widgets/CustomNavigationBar/CustomNaviBarView.h"
+#include "widgets/UIAlertView_CallBackBlock.h"
+#include "widgets/UIViewController_ZRPOP.h"
 
 using namespace platform::ui;
 
@@ -22,6 +23,11 @@ QVMySchoolViewController::~QVMySchoolViewController()
 {
     if (m_chooseLoginUserView)
         m_chooseLoginUserView->disMiss();
+}
+
+ChooseLoginUserView *QVMySchoolViewController::chooseLoginUserView() const
+{
+    return m_chooseLoginUserView;
 }
 
 void QVMySchoolViewController::viewDidLoad()
@@ -88,8 +94,7 @@ void QVMySchoolViewController::switchIdentity(const QVariantMap &identity)
                 return;
             // Nobody signed in to the IM service is as good as signed off.
             if (error && error->code != platform::ImError::NotLoggedIn) {
-                AlertView::create(QString(), QStringLiteral("切换失败"), nullptr, QString(), {QStringLiteral("确定")})
-                    ->show();
+                UIViewController_ZRPOP::popAlertWithInfo(self, QStringLiteral("切换失败"));
                 return;
             }
             platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
@@ -123,13 +128,12 @@ void QVMySchoolViewController::startLoginWithUserInfo(const QVariantMap &identit
 
 void QVMySchoolViewController::switchFailed()
 {
-    AlertView *alert = AlertView::create(QString(), QStringLiteral("切换失败！"), nullptr, QString(),
-                                         {QStringLiteral("重新登录"), QStringLiteral("取消")});
-    alert->setCallback([](int buttonIndex) {
-        if (buttonIndex != 0)
-            return;
-        if (QVAppDelegate *delegate = QVAppDelegate::sharedDelegate())
-            delegate->popLoginView();
-    });
-    alert->show();
+    UIAlertView_CallBackBlock::alertWithCallBackBlock(
+        [](int buttonIndex) {
+            if (buttonIndex != 0)
+                return;
+            if (QVAppDelegate *delegate = QVAppDelegate::sharedDelegate())
+                delegate->popLoginView();
+        },
+        QStringLiteral(""), QStringLiteral("切换失败！"), QString(), {QStringLiteral("重新登录"), QStringLiteral("取消")});
 }

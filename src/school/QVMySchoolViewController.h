@@ -31,7 +31,7 @@ public:
 
     QVPlaceholderView *placeholderView() const { return m_placeholder; }
     platform::ui::Button *schoolNameButton() const { return m_schoolNameButton; }
-    ChooseLoginUserView *chooseLoginUserView() const { return m_chooseLoginUserView; }
+    ChooseLoginUserView *chooseLoginUserView() const;
 
     // The tap on the school's name: opens the identity chooser card.
     void currentSchoolNameViewPressed();

@@ -154,7 +154,7 @@ protected:
             return nullptr;
         return qobject_cast<QVLoginViewController *>(navigation->viewControllers().first());
     }
-    int requestCount(const QString &method, const QString &path) const
+    int requestCount(const QString &method, const QString &path)
     {
         return int(sim().requests(method, path).size());
     }
@@ -333,8 +333,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "brell_education_330100"},
                     1, 2101, 102, {"brell_2101", "brell_school_102_teacher", "brell_classes_1021"}},
         AccountCase{"parent", "13800000002", QVUserTool::kUserTypeParent, 3001, 101, 2,
-                    {"brell", "brell_3001", "brell_school_101_parents", "brell_classes_1011_parents"}},
+                    {"brell", "brell_3001", "brell_school_101_parents", "brell_classes_1011_parents"},
+                    std::nullopt, 0, 0, {}},
         AccountCase{"account without a school role", "13800000003", QVUserTool::kUserTypeNoSchoolRole, 3003, 0,
-                    0, {"brell"}}));
+                    0, {"brell"}, std::nullopt, 0, 0, {}}));
 
 } // namespace

@@ -4,12 +4,15 @@
 
 #include "Gallery.h"
 #include "account/ChooseLoginUserView.h"
+#include "account/QVLoginViewController.h"
 #include "account/QVWelcomeViewController.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
+#include "widgets/QVAppWiring.h"
+#include "widgets/ZRMyMainNavigationController.h"
 
 using namespace platform::ui;
 
@@ -19,6 +22,7 @@ namespace {
 void useScratchHome()
 {
     static QTemporaryDir home;
+    QVAppWiring::install();
     if (platform::AppHome::root() != home.path()) {
         platform::AppHome::setRoot(home.path());
         platform::UserDefaults::standardUserDefaults().reload();
@@ -65,6 +69,17 @@ GALLERY_ENTRY("identity-chooser", [](const QSize &size) -> std::unique_ptr<QWidg
                    QVariantMap{{"type", 0}, {"schoolName", "青川市东湖小学"}, {"name", "王丽"}},
                    QVariantMap{{"type", 1}, {"schoolName", "青川市实验小学"}, {"name", "王丽"}}});
     card->show();
+    return window;
+});
+
+// The sign-in screen as it opens after a sign-out: the remembered phone number, no password.
+GALLERY_ENTRY("sign-in", [](const QSize &size) -> std::unique_ptr<QWidget> {
+    setUserType(QVUserTool::kUserTypeSignedOut);
+    platform::UserDefaults::standardUserDefaults().setString(QStringLiteral("13800000001"),
+                                                             QVUserTool::kDefaultLoginNameKey);
+    auto window = std::make_unique<Window>(QSizeF(size));
+    window->setRootViewController(new ZRMyMainNavigationController(new QVLoginViewController()));
+    window->makeKeyAndVisible();
     return window;
 });
 

@@ -1,0 +1,493 @@
+// The application delegate on its own: the launch's order and first-run defaults, the tab gate with
+// its marks, the system notice, the silent sign-ins, the crash-report offer and the life cycle.
+#include <memory>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include "account/QVLoginViewController.h"
+#include "account/QVPlaceholderViewController.h"
+#include "account/QVWelcomeViewController.h"
+#include "class/QVMyClassViewController.h"
+#include "core/HSHttpClient.h"
+#include "core/QVAppDelegate.h"
+#include "core/QVCrashReport.h"
+#include "core/QVPlaceholderView.h"
+#include "core/QVUserTool.h"
+#include "core/QVsystemAuthTool.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/PrivacyAuthorization.h"
+#include "platform/foundation/UrlOpener.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/LocalImClient.h"
+#include "platform/services/LocalPushService.h"
+#include "platform/services/LocalShareKit.h"
+#include "platform/services/MemoryPasswordStore.h"
+#include "platform/services/RecordingAnalytics.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "support/Pump.h"
+#include "support/SimServerFixture.h"
+#include "widgets/QVAppWiring.h"
+#include "widgets/ZRTabViewController.h"
+
+namespace {
+
+using platform::ui::AlertView;
+using platform::ui::NavigationController;
+using platform::ui::ViewController;
+
+platform::UserDefaults &defaults()
+{
+    return platform::UserDefaults::standardUserDefaults();
+}
+
+class QVAppDelegateTest : public support::SimServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        SimServerFixture::SetUp();
+        m_version = QCoreApplication::applicationVersion();
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+        QVAppWiring::install();
+        auto push = std::make_unique<platform::LocalPushService>();
+        m_push = push.get();
+        platform::PushService::setInstance(std::move(push));
+        auto im = std::make_unique<platform::LocalImClient>();
+        m_im = im.get();
+        platform::ImClient::setInstance(std::move(im));
+        auto passwords = std::make_unique<platform::MemoryPasswordStore>();
+        platform::RememberedPasswordStore::setInstance(std::move(passwords));
+        auto analytics = std::make_unique<platform::RecordingAnalytics>();
+        m_analytics = analytics.get();
+        platform::Analytics::setInstance(std::move(analytics));
+        auto share = std::make_unique<platform::LocalShareKit>();
+        m_share = share.get();
+        platform::ShareKit::setInstance(std::move(share));
+        platform::UrlOpener::setHandler([this](const QUrl &url) {
+            m_opened << url;
+            return true;
+        });
+        // Seen already, so the pages do not cover what a test looks at.
+        defaults().setString(QStringLiteral("1.0.0"), QStringLiteral("welcomeVersion"));
+    }
+    void TearDown() override
+    {
+        closeAlerts();
+        m_delegate.reset();
+        support::pumpEvents();
+        platform::PushService::setInstance(nullptr);
+        platform::ImClient::setInstance(nullptr);
+        platform::RememberedPasswordStore::setInstance(nullptr);
+        platform::Analytics::setInstance(nullptr);
+        platform::ShareKit::setInstance(nullptr);
+        platform::UrlOpener::setHandler({});
+        QCoreApplication::setApplicationVersion(m_version);
+        SimServerFixture::TearDown();
+    }
+
+    void launch(const QVariantMap &options = {})
+    {
+        m_delegate = std::make_unique<QVAppDelegate>(QSizeF(375, 667));
+        m_delegate->applicationDidFinishLaunchingWithOptions(options);
+    }
+    void relaunch(const QVariantMap &options = {})
+    {
+        closeAlerts();
+        m_delegate.reset();
+        support::pumpEvents();
+        launch(options);
+    }
+    static void closeAlerts()
+    {
+        for (AlertView *alert : AlertView::visibleAlerts() + AlertView::queuedAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        support::pumpEvents();
+    }
+    // A signed-in session of the seed account, as a sign-in leaves it (session, identity, password).
+    void storeSession(const QString &phone, int userType, qint64 schoolId)
+    {
+        const QVariantMap answer = sim().signIn(phone, userType, schoolId);
+        ASSERT_FALSE(answer.isEmpty());
+        defaults().setInteger(1, "AppIsNotFirstUsed");
+        defaults().setInteger(userType, QVUserTool::kCurrentUserTypeKey);
+        defaults().setInteger(schoolId, QVUserTool::kCurrentSchoolIdKey);
+        QVUserTool::saveUserInfoAfterLoginWithData(answer, userType);
+        bool saved = false;
+        QVUserTool::saveDefaultLogin(phone, "123456", [&](bool) { saved = true; });
+        ASSERT_TRUE(support::pumpUntil([&] { return saved; }));
+    }
+    ViewController *presented() const
+    {
+        return m_delegate->window()->rootViewController()->presentedViewController();
+    }
+    bool signInScreenShown() const
+    {
+        auto *navigation = qobject_cast<NavigationController *>(presented());
+        return navigation && !navigation->viewControllers().isEmpty() &&
+               qobject_cast<QVLoginViewController *>(navigation->viewControllers().first());
+    }
+    QStringList alertTexts() const
+    {
+        QStringList texts;
+        for (AlertView *alert : AlertView::visibleAlerts() + AlertView::queuedAlerts())
+            texts << alert->title() + "|" + alert->message();
+        return texts;
+    }
+    int requestCount(const QString &method, const QString &path)
+    {
+        return int(sim().requests(method, path).size());
+    }
+
+    std::unique_ptr<QVAppDelegate> m_delegate;
+    platform::LocalPushService *m_push = nullptr;
+    platform::LocalImClient *m_im = nullptr;
+    platform::RecordingAnalytics *m_analytics = nullptr;
+    platform::LocalShareKit *m_share = nullptr;
+    QList<QUrl> m_opened;
+    QString m_version;
+};
+
+// The launch starts every outside service with its settings and takes its place as listener: a
+// service left out or set up with the wrong values fails here (no analytics, no pushes of any
+// kind, a share target missing, chats never reaching the delegate). The first run also writes its
+// defaults, the cache folder and both reminder switches of user 0.
+TEST_F(QVAppDelegateTest, LaunchStartsTheServicesAndWritesFirstRunDefaults)
+{
+    defaults().removeObjectForKey("welcomeVersion");
+    launch();
+    EXPECT_TRUE(m_analytics->isStarted());
+    EXPECT_EQ(m_analytics->appVersion(), "1.0.0");
+    EXPECT_FALSE(m_analytics->isCrashReportEnabled());
+    EXPECT_EQ(m_analytics->onlineConfigRequests(), 1);
+    EXPECT_EQ(m_push->registeredKinds(), 7);
+    EXPECT_TRUE(m_push->isSetUp());
+    EXPECT_EQ(m_share->connectorNames(), (QStringList{"wechat_session", "wechat_favorite", "sina_weibo", "sms",
+                                                      "mail", "copy"}));
+    EXPECT_TRUE(m_im->isRegistered());
+    EXPECT_GE(m_im->chatListenerCount(), 2); // the IM glue and the delegate
+    EXPECT_EQ(m_im->callListenerCount(), 1);
+
+    EXPECT_EQ(defaults().integerForKey("AppIsNotFirstUsed"), 1);
+    EXPECT_EQ(QVUserTool::currentUserType(), QVUserTool::kUserTypeSignedOut);
+    EXPECT_TRUE(QDir(platform::AppHome::documentsPath() + "/ZR_locate_cache_folder").exists());
+    EXPECT_TRUE(defaults().boolForKey("playNewMessageSound0"));
+    EXPECT_TRUE(defaults().boolForKey("playVibration0"));
+    EXPECT_EQ(m_delegate->tabViewController()->items().size(), 4);
+    EXPECT_EQ(m_analytics->eventNames(), QStringList{"tab_0"});
+    EXPECT_NE(m_delegate->guidenIterface(), nullptr);
+
+    // A switch turned off stays off at the next start; the pages seen once stay away.
+    m_delegate->guidenIterface()->skipButtonPressed();
+    defaults().setBool(false, "playVibration0");
+    relaunch();
+    EXPECT_FALSE(defaults().boolForKey("playVibration0"));
+    EXPECT_EQ(m_delegate->guidenIterface(), nullptr);
+}
+
+struct GateCase
+{
+    const char *scenario;
+    int userType;
+    bool withClasses;
+    int index;
+    bool allowed;
+    bool signInShown;
+    QString alert; // "title|message" of the alert shown, or empty
+};
+
+void PrintTo(const GateCase &c, std::ostream *os)
+{
+    *os << c.scenario;
+}
+
+class QVAppDelegateGate : public QVAppDelegateTest, public ::testing::WithParamInterface<GateCase>
+{
+};
+
+// Who may open which tab, and what is shown instead. A gate that let a signed-out user into the
+// school tab would show an empty page without the way to sign in; one that let a teacher without
+// classes into the class tab would show a class that does not exist.
+TEST_P(QVAppDelegateGate, AllowsOrRedirects)
+{
+    const GateCase &c = GetParam();
+    launch();
+    defaults().setInteger(c.userType, QVUserTool::kCurrentUserTypeKey);
+    defaults().setObject(c.withClasses ? QVariantList{QVariantMap{{"id", 1011}, {"name", "一年级1班"}}} : QVariantList(),
+                         QVUserTool::kCurrentClassInfoKey);
+    ZRTabViewController *tabs = m_delegate->tabViewController();
+    m_delegate->setTabSelectAtIndex(c.index);
+    EXPECT_EQ(tabs->selectedIndex(), c.allowed ? c.index : 0);
+    EXPECT_EQ(signInScreenShown(), c.signInShown);
+    EXPECT_EQ(alertTexts(), c.alert.isEmpty() ? QStringList() : QStringList{c.alert});
+    EXPECT_EQ(m_analytics->eventNames().last(), QStringLiteral("tab_%1").arg(c.allowed ? c.index : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gate, QVAppDelegateGate,
+    ::testing::Values(
+        GateCase{"signed out, region", QVUserTool::kUserTypeSignedOut, false, 0, true, false, ""},
+        GateCase{"signed out, school", QVUserTool::kUserTypeSignedOut, false, 1, false, true, ""},
+        GateCase{"signed out, class", QVUserTool::kUserTypeSignedOut, false, 2, false, true, ""},
+        GateCase{"signed out, me", QVUserTool::kUserTypeSignedOut, false, 3, true, false, ""},
+        GateCase{"teacher with classes, class", QVUserTool::kUserTypeTeacher, true, 2, true, false, ""},
+        GateCase{"teacher without classes, school", QVUserTool::kUserTypeTeacher, false, 1, true, false, ""},
+        GateCase{"teacher without classes, class", QVUserTool::kUserTypeTeacher, false, 2, false, false,
+                 "|找不到您的任教科目，请联系学校管理员重新设置"},
+        GateCase{"parent, class", QVUserTool::kUserTypeParent, false, 2, true, false, ""},
+        GateCase{"no school role, school", QVUserTool::kUserTypeNoSchoolRole, false, 1, false, false,
+                 "|您还没有添加子女，无法访问学校和班级模块，现在就去添加？"},
+        GateCase{"no school role, me", QVUserTool::kUserTypeNoSchoolRole, false, 3, true, false, ""},
+        GateCase{"unknown user type, class", 7, true, 2, false, true, ""}));
+
+// Accepting the add-child offer opens its screen over the frame; declining leaves all as it was.
+TEST_F(QVAppDelegateTest, AddChildOfferOpensItsScreenOnlyWhenAccepted)
+{
+    launch();
+    defaults().setInteger(QVUserTool::kUserTypeNoSchoolRole, QVUserTool::kCurrentUserTypeKey);
+    NavigationController *root = m_delegate->tabViewController()->navigationController();
+    m_delegate->setTabSelectAtIndex(2);
+    AlertView::visibleAlerts().first()->clickButtonAtIndex(0);
+    EXPECT_EQ(root->viewControllers().size(), 1);
+    m_delegate->setTabSelectAtIndex(2);
+    AlertView::visibleAlerts().first()->clickButtonAtIndex(1);
+    ASSERT_EQ(root->viewControllers().size(), 2);
+    auto *screen = qobject_cast<QVPlaceholderViewController *>(root->topViewController());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->pageTitle(), "添加孩子");
+    EXPECT_EQ(m_delegate->tabViewController()->selectedIndex(), 0);
+}
+
+// A tab marked for reload (after an identity switch) rebuilds at its next selection, once however
+// often it was marked; a gate that kept the mark would rebuild at every visit, one that ignored it
+// would show the previous identity's class.
+TEST_F(QVAppDelegateTest, ReloadMarkRebuildsTheClassTabOnce)
+{
+    storeSession("13800000001", QVUserTool::kUserTypeTeacher, 101);
+    launch();
+    QINDRA_PUMP_UNTIL(m_delegate->tabViewController()->selectedIndex() == 2);
+    auto *classTab = qobject_cast<QVMyClassViewController *>(m_delegate->tabViewController()->currentViewController());
+    ASSERT_NE(classTab, nullptr);
+    EXPECT_EQ(classTab->placeholderView()->title(), "一年级(1)班");
+
+    const auto storeClass = [](const QString &name) {
+        defaults().setObject(QVariantList{QVariantMap{{"id", 9}, {"name", name}}}, QVUserTool::kCurrentClassInfoKey);
+    };
+    storeClass("三年级2班");
+    m_delegate->addRefreshIndex(2);
+    m_delegate->addRefreshIndex(2);
+    m_delegate->setTabSelectAtIndex(0);
+    m_delegate->setTabSelectAtIndex(2);
+    EXPECT_EQ(classTab->placeholderView()->title(), "三年级2班");
+    EXPECT_TRUE(m_delegate->refreshItemIndexs().isEmpty());
+
+    storeClass("五年级1班");
+    m_delegate->setTabSelectAtIndex(0);
+    m_delegate->setTabSelectAtIndex(2);
+    EXPECT_EQ(classTab->placeholderView()->title(), "三年级2班");
+}
+
+// The system notice shows once per notice and day: again on a later day, never when not in force.
+TEST_F(QVAppDelegateTest, SystemNoticeOncePerDay)
+{
+    simServer().setSystemNotice(12, "今晚系统维护");
+    launch();
+    QINDRA_PUMP_UNTIL(!alertTexts().isEmpty());
+    EXPECT_EQ(alertTexts(), QStringList{"系统公告|今晚系统维护"});
+    EXPECT_EQ(defaults().stringForKey("systemCheckValue"), "12_2026-03-15");
+
+    relaunch();
+    QINDRA_PUMP_UNTIL(requestCount("GET", "brell_spring/rest/halt/get") == 2);
+    support::pumpEvents();
+    EXPECT_TRUE(alertTexts().isEmpty());
+
+    advance(24 * 3600 * 1000);
+    relaunch();
+    QINDRA_PUMP_UNTIL(!alertTexts().isEmpty());
+    EXPECT_EQ(defaults().stringForKey("systemCheckValue"), "12_2026-03-16");
+
+    simServer().clearSystemNotice();
+    advance(24 * 3600 * 1000);
+    relaunch();
+    QINDRA_PUMP_UNTIL(requestCount("GET", "brell_spring/rest/halt/get") == 4);
+    support::pumpEvents();
+    EXPECT_TRUE(alertTexts().isEmpty());
+}
+
+// A start by a tapped notification leaves the sign-in to the notification's own route; a plain
+// start signs the stored user in again without any screen.
+TEST_F(QVAppDelegateTest, SilentSignInUnlessLaunchedByANotification)
+{
+    storeSession("13800000002", QVUserTool::kUserTypeParent, 101);
+    launch({{platform::PushService::kLaunchRemoteNotificationKey, QVariantMap{{"module", "notice"}, {"id", 5}}}});
+    QINDRA_PUMP_UNTIL(requestCount("GET", "brell_spring/rest/halt/get") == 1);
+    support::pumpEvents();
+    EXPECT_EQ(requestCount("GET", "brell_spring/rest/auth"), 0);
+
+    relaunch();
+    QINDRA_PUMP_UNTIL(requestCount("POST", "brell_spring/rest/auth/parents") == 1);
+    QINDRA_PUMP_UNTIL(defaults().hasKey("uLastLoginDate"));
+    EXPECT_EQ(presented(), nullptr);
+}
+
+// A silent sign-in the server refuses ends on the sign-in screen; the remembered number fills it.
+TEST_F(QVAppDelegateTest, RefusedSilentSignInPresentsTheSignInScreen)
+{
+    storeSession("13800000002", QVUserTool::kUserTypeParent, 101);
+    sim::SimFault refuse;
+    refuse.method = "GET";
+    refuse.path = "brell_spring/rest/auth";
+    refuse.status = 401;
+    sim().addFault(refuse);
+    launch();
+    QINDRA_PUMP_UNTIL(signInScreenShown());
+    auto *navigation = qobject_cast<NavigationController *>(presented());
+    auto *login = qobject_cast<QVLoginViewController *>(navigation->viewControllers().first());
+    EXPECT_FALSE(login->notInitDataWhenLogin());
+}
+
+// A request refused for its session starts one silent sign-in through the delegate, with the
+// indicator and without reloading the tabs; when it ends the REST client may ask again.
+TEST_F(QVAppDelegateTest, AuthenticationFailureSignsInAgainOnce)
+{
+    storeSession("13800000002", QVUserTool::kUserTypeParent, 101);
+    launch();
+    QINDRA_PUMP_UNTIL(requestCount("POST", "brell_spring/rest/auth/parents") == 1);
+    QINDRA_PUMP_UNTIL(!HSHttpClient::isExecuteLoginRunning() && m_im->isLoggedIn());
+
+    sim::SimFault expired;
+    expired.path = "brell_spring/rest/userMenu";
+    expired.status = 401;
+    expired.times = 2;
+    sim().addFault(expired);
+    bool failed = false;
+    HSHttpClient first;
+    HSHttpClient second;
+    first.httpResqustSessionWithUrlString("rest/userMenu", "GET", {}, {}, [&](const auto &) { failed = true; });
+    second.httpResqustSessionWithUrlString("rest/userMenu", "GET", {}, {}, [&](const auto &) {});
+    QINDRA_PUMP_UNTIL(failed && requestCount("POST", "brell_spring/rest/auth/parents") == 2);
+    QINDRA_PUMP_UNTIL(!HSHttpClient::isExecuteLoginRunning());
+    support::pumpEvents();
+    EXPECT_EQ(requestCount("POST", "brell_spring/rest/auth/parents"), 2);
+    EXPECT_EQ(presented(), nullptr);
+}
+
+// A second sign-in whose second step fails leaves the signed-in session as it was: session id, the
+// whole answer, user type, school and tags. Writing the new identity before its step succeeded
+// would leave the app a teacher of one school with the session of a parent of another.
+TEST_F(QVAppDelegateTest, FailedSecondStepKeepsThePreviousSession)
+{
+    storeSession("13800000001", QVUserTool::kUserTypeTeacher, 101);
+    launch();
+    QINDRA_PUMP_UNTIL(requestCount("POST", "brell_spring/rest/auth/teacher") == 1);
+    QINDRA_PUMP_UNTIL(!m_push->tags().isEmpty() && defaults().hasKey("uLastLoginDate"));
+    const QVariantMap before{{"session", defaults().stringForKey("uRsessionid")},
+                             {"all", defaults().dictionaryForKey("userAllData")},
+                             {"type", QVUserTool::currentUserType()},
+                             {"school", QVUserTool::currentSchoolId()},
+                             {"identities", QVUserTool::currentUserAllPreInfo()}};
+    const QSet<QString> tags = m_push->tags();
+
+    sim::SimFault broken;
+    broken.method = "POST";
+    broken.path = "brell_spring/rest/auth/parents";
+    broken.status = 500;
+    sim().addFault(broken);
+    m_delegate->popLoginView();
+    ASSERT_TRUE(signInScreenShown());
+    auto *login = qobject_cast<QVLoginViewController *>(
+        qobject_cast<NavigationController *>(presented())->viewControllers().first());
+    login->userNameField()->setText("13800000002");
+    login->passwordField()->setText("123456");
+    login->loginButton()->sendActions(platform::ui::Control::TouchUpInside);
+    QINDRA_PUMP_UNTIL(login->loginTool() == nullptr);
+
+    EXPECT_EQ(alertTexts(), QStringList{"登录失败|网络连接错误，请检查网络连接！"});
+    const QVariantMap after{{"session", defaults().stringForKey("uRsessionid")},
+                            {"all", defaults().dictionaryForKey("userAllData")},
+                            {"type", QVUserTool::currentUserType()},
+                            {"school", QVUserTool::currentSchoolId()},
+                            {"identities", QVUserTool::currentUserAllPreInfo()}};
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(m_push->tags(), tags);
+    EXPECT_EQ(QVUserTool::defaultLoginName(), "13800000001");
+}
+
+// A crash recorded by the last run empties the response cache and is offered once; "提交" hands the
+// mail link to the system, and the next start offers nothing.
+TEST_F(QVAppDelegateTest, CrashReportIsOfferedOnceAndSubmitted)
+{
+    const QString cache = platform::AppHome::documentsPath() + "/ZR_locate_cache_folder";
+    ASSERT_TRUE(QDir().mkpath(cache));
+    QFile cached(cache + "/5_get_class_homework_1");
+    ASSERT_TRUE(cached.open(QIODevice::WriteOnly));
+    cached.close();
+    defaults().setBool(true, QVCrashReport::kFindLastExceptionKey);
+    defaults().setString(QVCrashReport::mailLinkWithName("std::runtime_error", "boom", {"frame 1"}),
+                         QVCrashReport::kLastExceptionInfoKey);
+
+    launch();
+    EXPECT_FALSE(QFile::exists(cache + "/5_get_class_homework_1"));
+    EXPECT_TRUE(QDir(cache).exists());
+    ASSERT_EQ(alertTexts().first(), "发现应用程序异常退出|向开发者提交异常退出信息");
+    AlertView::visibleAlerts().first()->clickButtonAtIndex(0);
+    ASSERT_EQ(m_opened.size(), 1);
+    EXPECT_EQ(m_opened.first().scheme(), "mailto");
+
+    relaunch();
+    support::pumpEvents();
+    EXPECT_FALSE(alertTexts().contains("发现应用程序异常退出|向开发者提交异常退出信息"));
+}
+
+// The application's state reaches the IM client, and an address opened by a share target is
+// answered by the sharing kit.
+TEST_F(QVAppDelegateTest, LifeCycleAndOpenedAddresses)
+{
+    launch();
+    m_delegate->applicationStateChanged(Qt::ApplicationHidden);
+    EXPECT_TRUE(m_im->applicationEvents().contains(platform::ImApplicationEvent::DidEnterBackground));
+    EXPECT_EQ(m_delegate->applicationIconBadgeNumber(), 0);
+    m_delegate->applicationWillEnterForeground();
+    m_delegate->applicationWillTerminate();
+    EXPECT_TRUE(m_im->applicationEvents().contains(platform::ImApplicationEvent::WillEnterForeground));
+    EXPECT_TRUE(m_im->applicationEvents().contains(platform::ImApplicationEvent::WillTerminate));
+
+    const QUrl address("wx0000000000000000://oauth?code=1");
+    EXPECT_EQ(m_delegate->applicationHandleOpenURL(address), m_share->handleOpenUrl(address));
+}
+
+// A phone whose user refused the camera.
+class CameraRefused : public platform::PrivacyAuthorization
+{
+public:
+    QString systemVersion() const override { return QStringLiteral("9.0"); }
+    platform::AuthorizationStatus photoLibraryStatus() const override { return platform::AuthorizationStatus::Authorized; }
+    platform::AuthorizationStatus cameraStatus() const override { return platform::AuthorizationStatus::Denied; }
+    platform::AuthorizationStatus microphoneStatus() const override { return platform::AuthorizationStatus::Authorized; }
+    bool canRequestRecordPermission() const override { return true; }
+    void requestRecordPermission(RecordPermissionAnswer answer) override { answer(true); }
+    QUrl applicationSettingsUrl() const override { return QUrl("app-settings:qindra"); }
+};
+
+// The permission checks speak through the delegate's alerts: a refusal shows where to allow the
+// access, and "设置" opens the app's settings page. Without the delegate's hook the check would
+// answer true and the user would see nothing.
+TEST_F(QVAppDelegateTest, PermissionRefusalShowsTheSettingsAlert)
+{
+    launch();
+    platform::PrivacyAuthorization::setInstance(std::make_unique<CameraRefused>());
+    EXPECT_TRUE(QVsystemAuthTool::systemCameraNotAuth());
+    ASSERT_EQ(alertTexts(), QStringList{"|请在手机的“设置－隐私－相机”选项中，允许Qindra访问你的手机相机。"});
+    AlertView::visibleAlerts().first()->clickButtonAtIndex(1);
+    EXPECT_EQ(m_opened, QList<QUrl>{QUrl("app-settings:qindra")});
+    platform::PrivacyAuthorization::setInstance(nullptr);
+}
+
+} // namespace

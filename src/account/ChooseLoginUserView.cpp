@@ -67,7 +67,8 @@ void ChooseLoginUserView::build(const QString &title)
 
     addSubview(separator(QRectF(0, kTitleHeight - 1, w, 0.5), nullptr));
 
-    m_contentTableView = new TableView(QRectF(0, kTitleHeight, w, h - 2 * kTitleHeight), TableView::Style::Plain);
+    m_contentTableView =
+        new TableView(QRectF(0, kTitleHeight, w, h - 2 * kTitleHeight), TableView::Style::Plain);
     m_contentTableView->setRowHeight(kRowHeight);
     m_contentTableView->setDataSource(this);
     m_contentTableView->setDelegate(this);
@@ -80,7 +81,8 @@ void ChooseLoginUserView::build(const QString &title)
     m_cancelButton->setTitleColor(Qt::black);
     m_cancelButton->setTitleColor(Appearance::grayColor(), Control::StateHighlighted);
     m_cancelButton->titleLabel()->setFont(Label::systemFont(17));
-    m_cancelButton->addTarget(this, [this] { cancelButtonPressed(); }, Control::TouchUpInside);
+    m_cancelButton->addTarget(
+        this, [this] { cancelButtonPressed(); }, Control::TouchUpInside);
     addSubview(m_cancelButton);
 }
 

@@ -35,7 +35,8 @@ public:
     static constexpr qreal kTravel = 480;
 
     // Only the frame's size counts: show() centres the card.
-    ChooseLoginUserView(const QRectF &frame, const QString &title, bool markSelected, QWidget *parent = nullptr);
+    ChooseLoginUserView(const QRectF &frame, const QString &title, bool markSelected,
+                        QWidget *parent = nullptr);
     // Title "请选择登录身份", no check mark.
     explicit ChooseLoginUserView(const QRectF &frame, QWidget *parent = nullptr);
     ~ChooseLoginUserView() override;
@@ -61,8 +62,9 @@ public:
     static QString schoolLineOfIdentity(const QVariantMap &identity);
 
     int tableViewNumberOfRowsInSection(platform::ui::TableView *tableView, int section) override;
-    platform::ui::TableViewCell *tableViewCellForRowAtIndexPath(platform::ui::TableView *tableView,
-                                                                const platform::ui::IndexPath &indexPath) override;
+    platform::ui::TableViewCell *
+    tableViewCellForRowAtIndexPath(platform::ui::TableView *tableView,
+                                   const platform::ui::IndexPath &indexPath) override;
     std::optional<qreal> tableViewHeightForRowAtIndexPath(platform::ui::TableView *tableView,
                                                           const platform::ui::IndexPath &indexPath) override;
     void tableViewDidSelectRowAtIndexPath(platform::ui::TableView *tableView,

@@ -61,15 +61,19 @@ void QVLoginViewController::viewDidLoad()
     auto *logo = new ImageView(QRectF((w - 72) / 2, kBarHeight + 28, 72, 72));
     logo->setContentMode(ImageView::ContentMode::ScaleAspectFit);
     logo->setImage(Image::named(QStringLiteral("login_logo")));
+    logo->setAutoresizingMask(View::FlexibleLeftMargin | View::FlexibleRightMargin);
     root->addSubview(logo);
     auto *name = new Label(QRectF(20, kBarHeight + 108, w - 40, 24));
     name->setFont(Label::systemFont(17, true));
     name->setTextColor(QColor(51, 51, 51));
     name->setTextAlignment(Qt::AlignCenter);
     name->setText(QStringLiteral("Qindra 家校通"));
+    name->setAutoresizingMask(View::FlexibleWidth);
     root->addSubview(name);
 
+    // Laid out for the screen's width; the masks keep it so if the view is sized again.
     m_contentView = new View(QRectF(0, kContentTop, w, kContentHeight));
+    m_contentView->setAutoresizingMask(View::FlexibleWidth);
     root->addSubview(m_contentView);
     layoutContentInputField();
 
@@ -82,21 +86,26 @@ void QVLoginViewController::viewDidLoad()
     m_loginButton->setBackgroundColor(Appearance::tintColor());
     m_loginButton->setCornerRadius(5);
     m_loginButton->setClipsToBounds(true);
-    m_loginButton->addTarget(this, [this] { loginButtonPressed(); }, Control::TouchUpInside);
+    m_loginButton->setAutoresizingMask(View::FlexibleWidth);
+    m_loginButton->addTarget(
+        this, [this] { loginButtonPressed(); }, Control::TouchUpInside);
     root->addSubview(m_loginButton);
 
     m_registerButton = textButton(QStringLiteral("注册新账号"));
     m_registerButton->setFrame(QRectF(kRowLeft - 6, buttonTop + 56, 100, 30));
     m_registerButton->setContentHorizontalAlignment(Control::ContentHorizontalAlignment::Left);
     m_registerButton->setContentEdgeInsets(EdgeInsets{0, 6, 0, 0});
-    m_registerButton->addTarget(this, [this] { registerButtonPressed(); }, Control::TouchUpInside);
+    m_registerButton->addTarget(
+        this, [this] { registerButtonPressed(); }, Control::TouchUpInside);
     root->addSubview(m_registerButton);
 
     m_retrieveButton = textButton(QStringLiteral("忘记密码？"));
-    m_retrieveButton->setFrame(QRectF(w - kRowLeft - 94, buttonTop + 56, 100, 30));
+    m_retrieveButton->setFrame(QRectF(w - kRowLeft - 100 + 6, buttonTop + 56, 100, 30));
     m_retrieveButton->setContentHorizontalAlignment(Control::ContentHorizontalAlignment::Right);
     m_retrieveButton->setContentEdgeInsets(EdgeInsets{0, 0, 0, 6});
-    m_retrieveButton->addTarget(this, [this] { retrieveButtonPressed(); }, Control::TouchUpInside);
+    m_retrieveButton->setAutoresizingMask(View::FlexibleLeftMargin);
+    m_retrieveButton->addTarget(
+        this, [this] { retrieveButtonPressed(); }, Control::TouchUpInside);
     root->addSubview(m_retrieveButton);
 
     fillRememberedCredentials();
@@ -120,6 +129,7 @@ void QVLoginViewController::layoutContentInputField()
         field->setTextColor(kFieldTextColor);
         field->setClearButtonMode(TextField::ViewMode::WhileEditing);
         field->setPlaceholder(i == 0 ? QStringLiteral("请输入手机号") : QStringLiteral("请输入密码"));
+        field->setAutoresizingMask(View::FlexibleWidth);
         if (i == 0) {
             field->setKeyboardType(KeyboardType::PhonePad);
             m_userNameField = field;
@@ -131,6 +141,7 @@ void QVLoginViewController::layoutContentInputField()
 
         auto *line = new View(QRectF(kRowLeft, 55 + kRowHeight * i, w - 2 * kRowLeft, 1));
         line->setBackgroundColor(kSeparatorColor);
+        line->setAutoresizingMask(View::FlexibleWidth);
         m_contentView->addSubview(line);
     }
     m_userNameField->setReturnKeyAction([this](TextField *) { m_passwordField->becomeFirstResponder(); });

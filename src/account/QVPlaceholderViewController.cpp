@@ -19,14 +19,14 @@ QVPlaceholderViewController *QVPlaceholderViewController::registerScreen()
 
 QVPlaceholderViewController *QVPlaceholderViewController::retrievePasswordScreen()
 {
-    return new QVPlaceholderViewController(QStringLiteral("找回密码"),
-                                           QStringLiteral("短信找回密码即将开放，请联系学校管理员重置密码。"));
+    return new QVPlaceholderViewController(
+        QStringLiteral("找回密码"), QStringLiteral("短信找回密码即将开放，请联系学校管理员重置密码。"));
 }
 
 QVPlaceholderViewController *QVPlaceholderViewController::addNewStudentScreen()
 {
-    return new QVPlaceholderViewController(QStringLiteral("添加孩子"),
-                                           QStringLiteral("添加孩子即将开放，请联系班主任将您的账号与孩子关联。"));
+    return new QVPlaceholderViewController(
+        QStringLiteral("添加孩子"), QStringLiteral("添加孩子即将开放，请联系班主任将您的账号与孩子关联。"));
 }
 
 QVPlaceholderViewController *QVPlaceholderViewController::privateMessageScreen()
@@ -41,6 +41,8 @@ void QVPlaceholderViewController::viewDidLoad()
     addOnBackButtonTarget(this, [this] { backButtonPressed(); });
     const QRectF bounds = view()->bounds();
     m_placeholder = new QVPlaceholderView(QRectF(0, 64, bounds.width(), bounds.height() - 64));
+    m_placeholder->setAutoresizingMask(platform::ui::View::FlexibleWidth |
+                                       platform::ui::View::FlexibleHeight);
     m_placeholder->setTitle(QStringLiteral("敬请期待"));
     m_placeholder->setDetail(m_detail);
     view()->insertSubviewAtIndex(m_placeholder, 0);

@@ -12,7 +12,8 @@
 QVUserCenterViewController::QVUserCenterViewController(QObject *parent) : ZRMyViewController(parent)
 {
     platform::NotificationCenter::defaultCenter().addObserver(
-        this, QStringLiteral("nStartLoadInitDataWhenLogin"), [this](const platform::Notification &) { initViewDidLoad(); });
+        this, QStringLiteral("nStartLoadInitDataWhenLogin"),
+        [this](const platform::Notification &) { initViewDidLoad(); });
 }
 
 QVUserCenterViewController::~QVUserCenterViewController()
@@ -31,6 +32,8 @@ void QVUserCenterViewController::viewDidLoad()
     hideNaviBarLineView(true);
     const QRectF bounds = view()->bounds();
     m_placeholder = new QVPlaceholderView(QRectF(0, 64, bounds.width(), bounds.height() - 64));
+    m_placeholder->setAutoresizingMask(platform::ui::View::FlexibleWidth |
+                                       platform::ui::View::FlexibleHeight);
     m_placeholder->setImageName(QStringLiteral("user_center_avatar"));
     view()->insertSubviewAtIndex(m_placeholder, 0);
     setPriMessageTip();

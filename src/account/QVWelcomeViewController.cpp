@@ -165,7 +165,8 @@ void QVWelcomeViewController::buildPages()
     m_skipButton->setTitleColor(QColor(255, 255, 255, 140), Control::StateHighlighted);
     m_skipButton->setBackgroundColor(QColor(0, 0, 0, 64));
     m_skipButton->setCornerRadius(15);
-    m_skipButton->addTarget(this, [this] { skipButtonPressed(); }, Control::TouchUpInside);
+    m_skipButton->addTarget(
+        this, [this] { skipButtonPressed(); }, Control::TouchUpInside);
     view()->addSubview(m_skipButton);
 }
 
@@ -183,8 +184,10 @@ void QVWelcomeViewController::buildFuncView()
                                      QStringLiteral("注册"), false, nullptr);
     m_funcView->addSubview(m_loginButton);
     m_funcView->addSubview(m_registerButton);
-    m_loginButton->addTarget(this, [this] { loginButtonPressed(); }, Control::TouchUpInside);
-    m_registerButton->addTarget(this, [this] { registerButtonPressed(); }, Control::TouchUpInside);
+    m_loginButton->addTarget(
+        this, [this] { loginButtonPressed(); }, Control::TouchUpInside);
+    m_registerButton->addTarget(
+        this, [this] { registerButtonPressed(); }, Control::TouchUpInside);
     view()->addSubview(m_funcView);
 }
 

@@ -18,6 +18,8 @@ void QVMyClassViewController::viewDidLoad()
     setNaviBarTitle(QStringLiteral("班级"));
     const QRectF bounds = view()->bounds();
     m_placeholder = new QVPlaceholderView(QRectF(0, 64, bounds.width(), bounds.height() - 64));
+    m_placeholder->setAutoresizingMask(platform::ui::View::FlexibleWidth |
+                                       platform::ui::View::FlexibleHeight);
     view()->insertSubviewAtIndex(m_placeholder, 0);
     setPriMessageTip();
     initViewDidLoad();
@@ -40,7 +42,7 @@ void QVMyClassViewController::initViewDidLoad()
         return;
     const QString title = classTitle();
     m_placeholder->setTitle(title.isEmpty() ? QStringLiteral("班级") : title);
-    m_placeholder->setDetail(QStringLiteral("班级通知、作业与成长记录即将在这里呈现。"));
+    m_placeholder->setDetail(QStringLiteral("班级通知、作业与成长记录即将上线。"));
 }
 
 void QVMyClassViewController::setPriMessageTip()

@@ -171,8 +171,8 @@ bool QVAppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &
     QVLoginTool::setKeyWindowProvider([]() -> QObject * { return Window::keyWindow(); });
     QVsystemAuthTool::setAlertHook(
         [](const QString &message, const QStringList &buttons, QVsystemAuthTool::AlertAnswer answer) {
-            UIAlertView_CallBackBlock::alertWithCallBackBlock(std::move(answer), QString(), message, QString(),
-                                                              buttons);
+            UIAlertView_CallBackBlock::alertWithCallBackBlock(std::move(answer), QString(), message,
+                                                              QString(), buttons);
         });
 
     // 12 to 16: look, window, frame and tabs.
@@ -247,8 +247,8 @@ void QVAppDelegate::setTabBarItemViewControllers()
         }
         screen->setTabViewController(tabs);
         auto *item = new ZRTabItem();
-        item->setItemInfoWithTitle(QString::fromUtf8(tab.title), key(tab.imageName), key(tab.selectedImageName),
-                                   screen);
+        item->setItemInfoWithTitle(QString::fromUtf8(tab.title), key(tab.imageName),
+                                   key(tab.selectedImageName), screen);
         items << item;
     }
     tabs->setTabrItems(items);
@@ -277,8 +277,7 @@ void QVAppDelegate::checkNewsMessage()
 {
     checkHttpClientInit()->httpResqustSessionWithUrlString(
         QStringLiteral("rest/%1").arg(QStringLiteral("halt/get")), QStringLiteral("GET"), {},
-        [this](const QVariant &answer) { showAlertWithInfo(answer); },
-        [](const platform::HttpError &) {});
+        [this](const QVariant &answer) { showAlertWithInfo(answer); }, [](const platform::HttpError &) {});
 }
 
 void QVAppDelegate::showAlertWithInfo(const QVariant &notice)
@@ -314,7 +313,8 @@ void QVAppDelegate::onlineConfigCallBack(const QVariantMap &config)
 
 void QVAppDelegate::registerNotificationType()
 {
-    platform::PushService::instance().registerForRemoteNotificationTypes(platform::PushService::kAllKinds, {});
+    platform::PushService::instance().registerForRemoteNotificationTypes(platform::PushService::kAllKinds,
+                                                                         {});
 }
 
 void QVAppDelegate::registerShareKitValues()
@@ -324,17 +324,17 @@ void QVAppDelegate::registerShareKitValues()
     const QString weChatId = QVConfigrationTool::value(QVConfigrationTool::kWeChatAppId);
     kit.registerConnector(key(platform::ShareKit::kWeChatSession),
                           {{key(platform::ShareKit::kAppIdSetting), weChatId}});
-    kit.registerConnector(
-        key(platform::ShareKit::kWeChatFavorite),
-        {{key(platform::ShareKit::kAppIdSetting), weChatId},
-         {key(platform::ShareKit::kAppSecretSetting), QVConfigrationTool::value(QVConfigrationTool::kWeChatAppSecret)}});
-    kit.registerConnector(
-        key(platform::ShareKit::kSinaWeibo),
-        {{key(platform::ShareKit::kAppKeySetting), QVConfigrationTool::value(QVConfigrationTool::kSinaWeiboAppKey)},
-         {key(platform::ShareKit::kAppSecretSetting),
-          QVConfigrationTool::value(QVConfigrationTool::kSinaWeiboAppSecret)},
-         {key(platform::ShareKit::kRedirectUriSetting),
-          QVConfigrationTool::value(QVConfigrationTool::kSinaWeiboRedirectUri)}});
+    kit.registerConnector(key(platform::ShareKit::kWeChatFavorite),
+                          {{key(platform::ShareKit::kAppIdSetting), weChatId},
+                           {key(platform::ShareKit::kAppSecretSetting),
+                            QVConfigrationTool::value(QVConfigrationTool::kWeChatAppSecret)}});
+    kit.registerConnector(key(platform::ShareKit::kSinaWeibo),
+                          {{key(platform::ShareKit::kAppKeySetting),
+                            QVConfigrationTool::value(QVConfigrationTool::kSinaWeiboAppKey)},
+                           {key(platform::ShareKit::kAppSecretSetting),
+                            QVConfigrationTool::value(QVConfigrationTool::kSinaWeiboAppSecret)},
+                           {key(platform::ShareKit::kRedirectUriSetting),
+                            QVConfigrationTool::value(QVConfigrationTool::kSinaWeiboRedirectUri)}});
     kit.registerConnector(key(platform::ShareKit::kSms));
     kit.registerConnector(key(platform::ShareKit::kMail));
     kit.registerConnector(key(platform::ShareKit::kCopy));
@@ -482,7 +482,8 @@ void QVAppDelegate::offerAddChild()
             else
                 delete screen;
         },
-        QString(), QString::fromUtf8(kAddChildText), QString(), {QStringLiteral("取消"), QStringLiteral("确定")});
+        QString(), QString::fromUtf8(kAddChildText), QString(),
+        {QStringLiteral("取消"), QStringLiteral("确定")});
 }
 
 void QVAppDelegate::addRefreshIndex(int index)
@@ -539,7 +540,8 @@ bool QVAppDelegate::isPresentingLogin() const
     for (ViewController *presented = root ? root->presentedViewController() : nullptr; presented;
          presented = presented->presentedViewController()) {
         auto *navigation = qobject_cast<NavigationController *>(presented);
-        const QList<ViewController *> stack = navigation ? navigation->viewControllers() : QList<ViewController *>();
+        const QList<ViewController *> stack =
+            navigation ? navigation->viewControllers() : QList<ViewController *>();
         if (!stack.isEmpty() && qobject_cast<QVLoginViewController *>(stack.first()))
             return true;
     }
@@ -577,9 +579,9 @@ void QVAppDelegate::exitLoginRequest()
     if (m_exitHttpClient)
         m_exitHttpClient->cancelHTTPRequest();
     m_exitHttpClient = std::make_unique<HSHttpClient>();
-    m_exitHttpClient->httpResqustSessionWithUrlString(QStringLiteral("rest/%1").arg(QStringLiteral("auth")),
-                                                      QStringLiteral("DELETE"), {}, [](const QVariant &) {},
-                                                      [](const platform::HttpError &) {});
+    m_exitHttpClient->httpResqustSessionWithUrlString(
+        QStringLiteral("rest/%1").arg(QStringLiteral("auth")), QStringLiteral("DELETE"), {},
+        [](const QVariant &) {}, [](const platform::HttpError &) {});
 }
 
 void QVAppDelegate::logout()

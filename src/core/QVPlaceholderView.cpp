@@ -46,12 +46,15 @@ QVPlaceholderView::QVPlaceholderView(const QRectF &frame, QWidget *parent) : Vie
     m_actionButton->setTitleColor(QColor(255, 255, 255, 150), Control::StateHighlighted);
     m_actionButton->titleLabel()->setFont(Label::systemFont(16));
     m_actionButton->setHidden(true);
-    m_actionButton->addTarget(this, [this] {
-        if (m_action) {
-            const std::function<void()> action = m_action;
-            action();
-        }
-    }, Control::TouchUpInside);
+    m_actionButton->addTarget(
+        this,
+        [this] {
+            if (m_action) {
+                const std::function<void()> action = m_action;
+                action();
+            }
+        },
+        Control::TouchUpInside);
     addSubview(m_actionButton);
 }
 

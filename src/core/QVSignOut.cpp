@@ -17,10 +17,10 @@ QStringList QVSignOut::removedKeys()
     QStringList keys;
     for (const char *key :
          {QVUserTool::kUserAllDataKey, QVUserTool::kRsessionidKey, QVUserTool::kCurrentGlobalInfoKey,
-          QVUserTool::kCurrentSchoolInfoKey, QVUserTool::kCurrentEdcInfoKey, QVUserTool::kCurrentTeacherInfoKey,
-          QVUserTool::kCurrentClassInfoKey, QVUserTool::kCurrentParentsInfoKey,
-          QVUserTool::kCurrentStudentInfoKey, QVUserTool::kCurrentSchoolIdKey,
-          QVUserTool::kCurrentUserPreInfoKey, QVUserTool::kDefaultPsdKey})
+          QVUserTool::kCurrentSchoolInfoKey, QVUserTool::kCurrentEdcInfoKey,
+          QVUserTool::kCurrentTeacherInfoKey, QVUserTool::kCurrentClassInfoKey,
+          QVUserTool::kCurrentParentsInfoKey, QVUserTool::kCurrentStudentInfoKey,
+          QVUserTool::kCurrentSchoolIdKey, QVUserTool::kCurrentUserPreInfoKey, QVUserTool::kDefaultPsdKey})
         keys << QString::fromLatin1(key);
     keys << kLastLoginDateKey;
     return keys;

@@ -27,7 +27,8 @@ QString QVSystemNotice::description(const QVariant &answer)
 
 QString QVSystemNotice::storedKey()
 {
-    return platform::UserDefaults::standardUserDefaults().stringForKey(QString::fromLatin1(kSystemCheckValueKey));
+    return platform::UserDefaults::standardUserDefaults().stringForKey(
+        QString::fromLatin1(kSystemCheckValueKey));
 }
 
 void QVSystemNotice::storeKey(const QString &key)

@@ -13,7 +13,8 @@ const QString kStartLoadInitData = QStringLiteral("nStartLoadInitData");
 QVRegionEducationViewController::QVRegionEducationViewController(QObject *parent) : ZRMyViewController(parent)
 {
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, kStartLoadInitDataWhenLogin, [this](const platform::Notification &) { didSignIn(); });
+    center.addObserver(this, kStartLoadInitDataWhenLogin,
+                       [this](const platform::Notification &) { didSignIn(); });
     center.addObserver(this, kStartLoadInitData, [this](const platform::Notification &) { reloadContent(); });
 }
 
@@ -29,6 +30,8 @@ void QVRegionEducationViewController::viewDidLoad()
     setNaviBarTitle(QStringLiteral("区域"));
     const QRectF bounds = view()->bounds();
     m_placeholder = new QVPlaceholderView(QRectF(0, 64, bounds.width(), bounds.height() - 64));
+    m_placeholder->setAutoresizingMask(platform::ui::View::FlexibleWidth |
+                                       platform::ui::View::FlexibleHeight);
     view()->insertSubviewAtIndex(m_placeholder, 0);
     reloadContent();
 }
@@ -47,7 +50,7 @@ void QVRegionEducationViewController::reloadContent()
         return;
     }
     m_placeholder->setTitle(QVUserTool::currentEducationName());
-    m_placeholder->setDetail(QStringLiteral("区域新闻、通知与政策即将在这里呈现。"));
+    m_placeholder->setDetail(QStringLiteral("区域新闻、通知与政策即将上线。"));
     m_placeholder->setAction(QString(), {});
 }
 

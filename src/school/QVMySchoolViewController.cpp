@@ -38,16 +38,20 @@ void QVMySchoolViewController::viewDidLoad()
 
     // The school's name stands as the bar's title and opens the identity choice.
     m_schoolNameButton = new Button(CustomNaviBarView::titleViewFrame());
+    m_schoolNameButton->setAutoresizingMask(View::FlexibleLeftMargin | View::FlexibleRightMargin);
     m_schoolNameButton->titleLabel()->setFont(Label::systemFont(18));
     m_schoolNameButton->titleLabel()->setAdjustsFontSizeToFitWidth(true);
     m_schoolNameButton->titleLabel()->setMinimumScaleFactor(0.7);
     m_schoolNameButton->setTitleColor(rgb(32, 194, 219));
     m_schoolNameButton->setTitleColor(rgb(32, 194, 219).lighter(150), Control::StateHighlighted);
-    m_schoolNameButton->addTarget(this, [this] { currentSchoolNameViewPressed(); }, Control::TouchUpInside);
+    m_schoolNameButton->addTarget(
+        this, [this] { currentSchoolNameViewPressed(); }, Control::TouchUpInside);
     naviBar()->addSubview(m_schoolNameButton);
 
     const QRectF bounds = view()->bounds();
     m_placeholder = new QVPlaceholderView(QRectF(0, 64, bounds.width(), bounds.height() - 64));
+    m_placeholder->setAutoresizingMask(platform::ui::View::FlexibleWidth |
+                                       platform::ui::View::FlexibleHeight);
     view()->insertSubviewAtIndex(m_placeholder, 0);
     setSchoolNameLogoInfo();
 }
@@ -56,12 +60,14 @@ void QVMySchoolViewController::setSchoolNameLogoInfo()
 {
     if (!m_placeholder)
         return;
-    const QString schoolName = VariantValue::textValue(QVUserTool::currentSchoolInfo().value(QStringLiteral("name")));
+    const QString schoolName =
+        VariantValue::textValue(QVUserTool::currentSchoolInfo().value(QStringLiteral("name")));
     const bool canSwitch = QVUserTool::currentUserAllPreInfo().size() > 1;
     const QString title = schoolName.isEmpty() ? QStringLiteral("学校") : schoolName;
     m_schoolNameButton->setTitle(canSwitch ? title + QStringLiteral(" ▾") : title);
     m_placeholder->setTitle(title);
-    m_placeholder->setDetail(QVUserTool::currentUserDesInfo() + QStringLiteral("\n学校新闻、通知与通讯录即将在这里呈现。"));
+    m_placeholder->setDetail(QVUserTool::currentUserDesInfo() +
+                             QStringLiteral("\n学校新闻、通知与通讯录即将上线。"));
     if (canSwitch)
         m_placeholder->setAction(QStringLiteral("切换身份"), [this] { currentSchoolNameViewPressed(); });
     else
@@ -135,5 +141,6 @@ void QVMySchoolViewController::switchFailed()
             if (QVAppDelegate *delegate = QVAppDelegate::sharedDelegate())
                 delegate->popLoginView();
         },
-        QStringLiteral(""), QStringLiteral("切换失败！"), QString(), {QStringLiteral("重新登录"), QStringLiteral("取消")});
+        QStringLiteral(""), QStringLiteral("切换失败！"), QString(),
+        {QStringLiteral("重新登录"), QStringLiteral("取消")});
 }

@@ -7,9 +7,9 @@
 #include "account/ChooseLoginUserView.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/Finger.h"
 #include "support/AppHomeFixture.h"
 
 namespace {
@@ -32,7 +32,8 @@ QVariantMap identity(const QVariant &type, const QString &school, const QString 
 }
 
 const QVariantList kIdentities{identity(0, "青川市实验小学", "王丽"), identity(1, "青川市东湖小学", "王丽"),
-                               identity(5, "青川市第三中学", "王丽"), identity(QVariant(), "青川市第四中学", "王丽")};
+                               identity(5, "青川市第三中学", "王丽"),
+                               identity(QVariant(), "青川市第四中学", "王丽")};
 
 class ChooseLoginUserViewTest : public support::AppHomeFixture
 {
@@ -109,7 +110,8 @@ void PrintTo(const MarkCase &c, std::ostream *os)
     *os << c.scenario;
 }
 
-class ChooseLoginUserViewMarks : public ChooseLoginUserViewTest, public ::testing::WithParamInterface<MarkCase>
+class ChooseLoginUserViewMarks : public ChooseLoginUserViewTest,
+                                 public ::testing::WithParamInterface<MarkCase>
 {
 };
 

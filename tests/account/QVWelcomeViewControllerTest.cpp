@@ -10,10 +10,10 @@
 #include "core/QVUserTool.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/Finger.h"
 #include "support/AppHomeFixture.h"
 
 namespace {
@@ -100,7 +100,8 @@ protected:
         defaults().setInteger(userType, QVUserTool::kCurrentUserTypeKey);
         m_welcome = std::make_unique<QVWelcomeViewController>();
         m_welcome->setLoginAction([this] { m_log << (onWindow() ? "login while shown" : "login after"); });
-        m_welcome->setRegisterAction([this] { m_log << (onWindow() ? "register while shown" : "register after"); });
+        m_welcome->setRegisterAction(
+            [this] { m_log << (onWindow() ? "register while shown" : "register after"); });
         m_welcome->showOverWindow(m_window.get());
         return m_welcome.get();
     }
@@ -174,20 +175,32 @@ TEST_P(QVWelcomeExits, LeaveAndRecordTheVersion)
 
 INSTANTIATE_TEST_SUITE_P(
     Exits, QVWelcomeExits,
-    ::testing::Values(
-        ExitCase{"skip", [](QVWelcomeViewController *w) { w->skipButton()->sendActions(platform::ui::Control::TouchUpInside); }, {}},
-        ExitCase{"sign in", [](QVWelcomeViewController *w) { w->loginButton()->sendActions(platform::ui::Control::TouchUpInside); },
-                 {"login while shown"}},
-        ExitCase{"register", [](QVWelcomeViewController *w) { w->registerButton()->sendActions(platform::ui::Control::TouchUpInside); },
-                 {"register after"}},
-        ExitCase{"tap on the fourth page",
-                 [](QVWelcomeViewController *w) {
-                     w->myScrollView()->setContentOffset(QPointF(3 * kW, 0));
-                     w->tapRecognizer()->sendTap(QPointF(100, 100));
-                 },
-                 {}},
-        ExitCase{"swipe onto the empty page",
-                 [](QVWelcomeViewController *w) { w->myScrollView()->setContentOffset(QPointF(4 * kW, 0)); }, {}}));
+    ::testing::Values(ExitCase{"skip",
+                               [](QVWelcomeViewController *w) {
+                                   w->skipButton()->sendActions(platform::ui::Control::TouchUpInside);
+                               },
+                               {}},
+                      ExitCase{"sign in",
+                               [](QVWelcomeViewController *w) {
+                                   w->loginButton()->sendActions(platform::ui::Control::TouchUpInside);
+                               },
+                               {"login while shown"}},
+                      ExitCase{"register",
+                               [](QVWelcomeViewController *w) {
+                                   w->registerButton()->sendActions(platform::ui::Control::TouchUpInside);
+                               },
+                               {"register after"}},
+                      ExitCase{"tap on the fourth page",
+                               [](QVWelcomeViewController *w) {
+                                   w->myScrollView()->setContentOffset(QPointF(3 * kW, 0));
+                                   w->tapRecognizer()->sendTap(QPointF(100, 100));
+                               },
+                               {}},
+                      ExitCase{"swipe onto the empty page",
+                               [](QVWelcomeViewController *w) {
+                                   w->myScrollView()->setContentOffset(QPointF(4 * kW, 0));
+                               },
+                               {}}));
 
 // Taps on the first three pages move one page on and keep the pages; the dots follow the offset.
 TEST_F(QVWelcomeViewControllerTest, TapsAdvanceOnePageAtATime)

@@ -27,10 +27,10 @@
 #include "platform/services/MemoryPasswordStore.h"
 #include "platform/services/RecordingAnalytics.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/Finger.h"
 #include "school/QVMySchoolViewController.h"
 #include "support/Pump.h"
 #include "support/SimServerFixture.h"
@@ -325,17 +325,42 @@ TEST_P(AppStartupAccounts, FirstRunSignInChoiceRestartAndSignOut)
         EXPECT_FALSE(line.contains(kPassword)) << line.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Accounts, AppStartupAccounts,
-    ::testing::Values(
-        AccountCase{"teacher with two identities", "13800000001", QVUserTool::kUserTypeTeacher, 2001, 101, 2,
-                    {"brell", "brell_2001", "brell_school_101", "brell_school_101_teacher",
-                     "brell_education_330100"},
-                    1, 2101, 102, {"brell_2101", "brell_school_102_teacher", "brell_classes_1021"}},
-        AccountCase{"parent", "13800000002", QVUserTool::kUserTypeParent, 3001, 101, 2,
-                    {"brell", "brell_3001", "brell_school_101_parents", "brell_classes_1011_parents"},
-                    std::nullopt, 0, 0, {}},
-        AccountCase{"account without a school role", "13800000003", QVUserTool::kUserTypeNoSchoolRole, 3003, 0,
-                    0, {"brell"}, std::nullopt, 0, 0, {}}));
+INSTANTIATE_TEST_SUITE_P(Accounts, AppStartupAccounts,
+                         ::testing::Values(AccountCase{"teacher with two identities",
+                                                       "13800000001",
+                                                       QVUserTool::kUserTypeTeacher,
+                                                       2001,
+                                                       101,
+                                                       2,
+                                                       {"brell", "brell_2001", "brell_school_101",
+                                                        "brell_school_101_teacher", "brell_education_330100"},
+                                                       1,
+                                                       2101,
+                                                       102,
+                                                       {"brell_2101", "brell_school_102_teacher",
+                                                        "brell_classes_1021"}},
+                                           AccountCase{"parent",
+                                                       "13800000002",
+                                                       QVUserTool::kUserTypeParent,
+                                                       3001,
+                                                       101,
+                                                       2,
+                                                       {"brell", "brell_3001", "brell_school_101_parents",
+                                                        "brell_classes_1011_parents"},
+                                                       std::nullopt,
+                                                       0,
+                                                       0,
+                                                       {}},
+                                           AccountCase{"account without a school role",
+                                                       "13800000003",
+                                                       QVUserTool::kUserTypeNoSchoolRole,
+                                                       3003,
+                                                       0,
+                                                       0,
+                                                       {"brell"},
+                                                       std::nullopt,
+                                                       0,
+                                                       0,
+                                                       {}}));
 
 } // namespace

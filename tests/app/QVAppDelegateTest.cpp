@@ -169,8 +169,8 @@ TEST_F(QVAppDelegateTest, LaunchStartsTheServicesAndWritesFirstRunDefaults)
     EXPECT_EQ(m_analytics->onlineConfigRequests(), 1);
     EXPECT_EQ(m_push->registeredKinds(), 7);
     EXPECT_TRUE(m_push->isSetUp());
-    EXPECT_EQ(m_share->connectorNames(), (QStringList{"wechat_session", "wechat_favorite", "sina_weibo", "sms",
-                                                      "mail", "copy"}));
+    EXPECT_EQ(m_share->connectorNames(),
+              (QStringList{"wechat_session", "wechat_favorite", "sina_weibo", "sms", "mail", "copy"}));
     EXPECT_TRUE(m_im->isRegistered());
     EXPECT_GE(m_im->chatListenerCount(), 2); // the IM glue and the delegate
     EXPECT_EQ(m_im->callListenerCount(), 1);
@@ -220,7 +220,8 @@ TEST_P(QVAppDelegateGate, AllowsOrRedirects)
     const GateCase &c = GetParam();
     launch();
     defaults().setInteger(c.userType, QVUserTool::kCurrentUserTypeKey);
-    defaults().setObject(c.withClasses ? QVariantList{QVariantMap{{"id", 1011}, {"name", "一年级1班"}}} : QVariantList(),
+    defaults().setObject(c.withClasses ? QVariantList{QVariantMap{{"id", 1011}, {"name", "一年级1班"}}}
+                                       : QVariantList(),
                          QVUserTool::kCurrentClassInfoKey);
     ZRTabViewController *tabs = m_delegate->tabViewController();
     m_delegate->setTabSelectAtIndex(c.index);
@@ -273,12 +274,14 @@ TEST_F(QVAppDelegateTest, ReloadMarkRebuildsTheClassTabOnce)
     storeSession("13800000001", QVUserTool::kUserTypeTeacher, 101);
     launch();
     QINDRA_PUMP_UNTIL(m_delegate->tabViewController()->selectedIndex() == 2);
-    auto *classTab = qobject_cast<QVMyClassViewController *>(m_delegate->tabViewController()->currentViewController());
+    auto *classTab =
+        qobject_cast<QVMyClassViewController *>(m_delegate->tabViewController()->currentViewController());
     ASSERT_NE(classTab, nullptr);
     EXPECT_EQ(classTab->placeholderView()->title(), "一年级(1)班");
 
     const auto storeClass = [](const QString &name) {
-        defaults().setObject(QVariantList{QVariantMap{{"id", 9}, {"name", name}}}, QVUserTool::kCurrentClassInfoKey);
+        defaults().setObject(QVariantList{QVariantMap{{"id", 9}, {"name", name}}},
+                             QVUserTool::kCurrentClassInfoKey);
     };
     storeClass("三年级2班");
     m_delegate->addRefreshIndex(2);
@@ -326,7 +329,8 @@ TEST_F(QVAppDelegateTest, SystemNoticeOncePerDay)
 TEST_F(QVAppDelegateTest, SilentSignInUnlessLaunchedByANotification)
 {
     storeSession("13800000002", QVUserTool::kUserTypeParent, 101);
-    launch({{platform::PushService::kLaunchRemoteNotificationKey, QVariantMap{{"module", "notice"}, {"id", 5}}}});
+    launch({{platform::PushService::kLaunchRemoteNotificationKey,
+             QVariantMap{{"module", "notice"}, {"id", 5}}}});
     QINDRA_PUMP_UNTIL(requestCount("GET", "brell_spring/rest/halt/get") == 1);
     support::pumpEvents();
     EXPECT_EQ(requestCount("GET", "brell_spring/rest/auth"), 0);
@@ -370,7 +374,8 @@ TEST_F(QVAppDelegateTest, AuthenticationFailureSignsInAgainOnce)
     bool failed = false;
     HSHttpClient first;
     HSHttpClient second;
-    first.httpResqustSessionWithUrlString("rest/userMenu", "GET", {}, {}, [&](const auto &) { failed = true; });
+    first.httpResqustSessionWithUrlString("rest/userMenu", "GET", {}, {},
+                                          [&](const auto &) { failed = true; });
     second.httpResqustSessionWithUrlString("rest/userMenu", "GET", {}, {}, [&](const auto &) {});
     QINDRA_PUMP_UNTIL(failed && requestCount("POST", "brell_spring/rest/auth/parents") == 2);
     QINDRA_PUMP_UNTIL(!HSHttpClient::isExecuteLoginRunning());
@@ -468,9 +473,18 @@ class CameraRefused : public platform::PrivacyAuthorization
 {
 public:
     QString systemVersion() const override { return QStringLiteral("9.0"); }
-    platform::AuthorizationStatus photoLibraryStatus() const override { return platform::AuthorizationStatus::Authorized; }
-    platform::AuthorizationStatus cameraStatus() const override { return platform::AuthorizationStatus::Denied; }
-    platform::AuthorizationStatus microphoneStatus() const override { return platform::AuthorizationStatus::Authorized; }
+    platform::AuthorizationStatus photoLibraryStatus() const override
+    {
+        return platform::AuthorizationStatus::Authorized;
+    }
+    platform::AuthorizationStatus cameraStatus() const override
+    {
+        return platform::AuthorizationStatus::Denied;
+    }
+    platform::AuthorizationStatus microphoneStatus() const override
+    {
+        return platform::AuthorizationStatus::Authorized;
+    }
     bool canRequestRecordPermission() const override { return true; }
     void requestRecordPermission(RecordPermissionAnswer answer) override { answer(true); }
     QUrl applicationSettingsUrl() const override { return QUrl("app-settings:qindra"); }

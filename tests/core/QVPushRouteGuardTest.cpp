@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/QVPushRouteGuard.h"
-#include "core/QtPrinters.h"
 #include "core/QVUserTool.h"
+#include "core/QtPrinters.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/AppHomeFixture.h"
 

@@ -61,7 +61,8 @@ protected:
         m_im->registerWithAppKey("org#app", "cert", {});
         m_im->addAccount("7", "im-secret");
         bool imDone = false;
-        m_im->asyncLogin("7", "im-secret", [&](const QVariantMap &, const platform::ImErrorOpt &) { imDone = true; });
+        m_im->asyncLogin("7", "im-secret",
+                         [&](const QVariantMap &, const platform::ImErrorOpt &) { imDone = true; });
         ASSERT_TRUE(support::pumpUntil([&] { return imDone && !m_push->tags().isEmpty(); }));
         ASSERT_TRUE(support::pumpUntil([&] { return m_passwords->passwords().contains("13800000001"); }));
 
@@ -93,10 +94,10 @@ TEST_F(QVSignOutTest, RemovesEverySessionKeyAndSignsOffTheServices)
 {
     QVSignOut::clearSession();
 
-    for (const char *key : {"uRsessionid", "userAllData", "uCurrentGlobalInfo", "uCurrentSchoolInfo",
-                            "uCurrentEdcInfo", "uCurrentTeacherInfo", "uCurrentClassInfo", "uCurrentSchoolId",
-                            "uCurrentUserPreInfo", "uLastLoginDate", "uDefaultPsd", "uCurrentParentsInfo",
-                            "uCurrentStudentInfo"})
+    for (const char *key :
+         {"uRsessionid", "userAllData", "uCurrentGlobalInfo", "uCurrentSchoolInfo", "uCurrentEdcInfo",
+          "uCurrentTeacherInfo", "uCurrentClassInfo", "uCurrentSchoolId", "uCurrentUserPreInfo",
+          "uLastLoginDate", "uDefaultPsd", "uCurrentParentsInfo", "uCurrentStudentInfo"})
         EXPECT_FALSE(defaults().hasKey(key)) << key;
     EXPECT_EQ(QVUserTool::currentUserType(), QVUserTool::kUserTypeSignedOut);
     EXPECT_FALSE(defaults().boolForKey("uImDidLgoin"));

@@ -1,14 +1,18 @@
 // The account screens: the welcome pages, the identity chooser card and the sign-in screen.
 #include <QCoreApplication>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include "Gallery.h"
 #include "account/ChooseLoginUserView.h"
 #include "account/QVLoginViewController.h"
 #include "account/QVWelcomeViewController.h"
+#include "core/QVAppDelegate.h"
+#include "core/QVConfigrationTool.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/services/PushService.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 #include "widgets/QVAppWiring.h"
@@ -78,9 +82,54 @@ GALLERY_ENTRY("sign-in", [](const QSize &size) -> std::unique_ptr<QWidget> {
     platform::UserDefaults::standardUserDefaults().setString(QStringLiteral("13800000001"),
                                                              QVUserTool::kDefaultLoginNameKey);
     auto window = std::make_unique<Window>(QSizeF(size));
-    window->setRootViewController(new ZRMyMainNavigationController(new QVLoginViewController()));
     window->makeKeyAndVisible();
+    window->setRootViewController(new ZRMyMainNavigationController(new QVLoginViewController()));
     return window;
 });
+
+// The app as it starts: the frame with the tab of `tab`, for a signed-out user or, with `teacher`, for
+// the demo teacher whose session is stored (the launch is marked as coming from a notification, so
+// it does not try to sign in again against a server the gallery does not have).
+std::unique_ptr<QWidget> appFrame(const QSize &size, bool teacher, int tab)
+{
+    setUserType(QVUserTool::kUserTypeSignedOut);
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setInteger(1, QStringLiteral("AppIsNotFirstUsed"));
+    defaults.setString(QCoreApplication::applicationVersion(), QStringLiteral("welcomeVersion"));
+    QVariantMap launchOptions;
+    if (teacher) {
+        const QVariantMap answer{
+            {"rsessionid", "gallery"},
+            {"school", QVariantMap{{"id", 101}, {"name", "青川市实验小学"}}},
+            {"education", QVariantMap{{"id", 1176}, {"name", "青川市教育局"}, {"available", true}}},
+            {"teacher", QVariantMap{{"id", 2001}, {"name", "王丽"}, {"type", 6}}},
+            {"classes", QVariantList{QVariantMap{{"id", 1011}, {"name", "一年级(1)班"}}}}};
+        defaults.setInteger(QVUserTool::kUserTypeTeacher, QVUserTool::kCurrentUserTypeKey);
+        defaults.setInteger(101, QVUserTool::kCurrentSchoolIdKey);
+        defaults.setObject(QVariantList{QVariantMap{{"type", 0}, {"schoolName", "青川市实验小学"}},
+                                        QVariantMap{{"type", 0}, {"schoolName", "青川市东湖小学"}}},
+                           QVUserTool::kCurrentUserPreInfoKey);
+        QVUserTool::saveUserInfoAfterLoginWithData(answer, QVUserTool::kUserTypeTeacher);
+        launchOptions.insert(QString::fromLatin1(platform::PushService::kLaunchRemoteNotificationKey),
+                             QVariantMap{{"module", "notice"}});
+    }
+    // No server answers the gallery: its requests go to a closed loopback port.
+    QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, QStringLiteral("http://127.0.0.1:9"));
+    // The delegate owns its window; the entry shows a picture of it and keeps the delegate until then.
+    auto *delegate = new QVAppDelegate(QSizeF(size));
+    delegate->applicationDidFinishLaunchingWithOptions(launchOptions);
+    delegate->setTabSelectAtIndex(tab);
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents();
+    auto holder = std::make_unique<QLabel>();
+    holder->setFixedSize(size);
+    holder->setPixmap(delegate->window()->grab());
+    delegate->setParent(holder.get());
+    return holder;
+}
+
+GALLERY_ENTRY("app-region-signed-out", [](const QSize &size) { return appFrame(size, false, 0); });
+GALLERY_ENTRY("app-school-teacher", [](const QSize &size) { return appFrame(size, true, 1); });
+GALLERY_ENTRY("app-me-teacher", [](const QSize &size) { return appFrame(size, true, 3); });
 
 } // namespace

@@ -151,6 +151,7 @@ TEST_F(QVLoginViewControllerTest, RemembersOnlyAfterASuccessfulSignIn)
     EXPECT_TRUE(presented());
     EXPECT_EQ(m_login->userNameField()->text(), "13800000004");
     EXPECT_EQ(QVUserTool::defaultLoginName(), "13800000002");
+    EXPECT_FALSE(defaults().hasKey("uDefaultPsd")) << "the typed password went to the settings file";
     support::pumpEvents();
     EXPECT_EQ(m_passwords->passwords(), (QHash<QString, QString>{{"13800000002", "123456"}}));
     AlertView::visibleAlerts().first()->clickButtonAtIndex(0);

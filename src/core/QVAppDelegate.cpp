@@ -397,20 +397,26 @@ void QVAppDelegate::applicationStateChanged(Qt::ApplicationState state)
 {
     NotificationCenter &center = NotificationCenter::defaultCenter();
     const auto post = [&center](const char *name) { center.postNotificationName(key(name)); };
-    switch (state) {
-    case Qt::ApplicationActive:
+    const bool toBackground = state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended;
+    if (toBackground) {
+        if (!m_inBackground) {
+            m_inBackground = true;
+            applicationDidEnterBackground();
+            post(platform::ApplicationNotifications::kDidEnterBackground);
+        }
+        return;
+    }
+    if (m_inBackground) {
+        m_inBackground = false;
+        applicationWillEnterForeground();
+        post(platform::ApplicationNotifications::kWillEnterForeground);
+    }
+    if (state == Qt::ApplicationActive) {
         applicationDidBecomeActive();
         post(platform::ApplicationNotifications::kDidBecomeActive);
-        break;
-    case Qt::ApplicationInactive:
+    } else {
         applicationWillResignActive();
         post(platform::ApplicationNotifications::kWillResignActive);
-        break;
-    case Qt::ApplicationHidden:
-    case Qt::ApplicationSuspended:
-        applicationDidEnterBackground();
-        post(platform::ApplicationNotifications::kDidEnterBackground);
-        break;
     }
 }
 

@@ -104,8 +104,9 @@ public:
     void applicationWillTerminate();
     void applicationWillResignActive() {}
     void applicationDidBecomeActive() {}
-    // Drives the callbacks above from Qt's application state and posts the matching application
-    // notifications (platform::ApplicationNotifications).
+    // Drives the callbacks above from Qt's application state (hidden or suspended is the background;
+    // leaving it is entering the foreground) and posts the matching application notifications
+    // (platform::ApplicationNotifications), which the IM glue forwards as well.
     void applicationStateChanged(Qt::ApplicationState state);
     int applicationIconBadgeNumber() const { return m_badgeNumber; }
 
@@ -179,4 +180,5 @@ private:
     std::unique_ptr<QVImServiceObserver> m_imService;
     int m_badgeNumber = 0;
     bool m_launched = false;
+    bool m_inBackground = false;
 };

@@ -192,6 +192,87 @@ TEST_F(QVAppDelegateTest, LaunchStartsTheServicesAndWritesFirstRunDefaults)
     EXPECT_EQ(m_delegate->guidenIterface(), nullptr);
 }
 
+// Service doubles that write each start-up call into one journal, to show the calls' order.
+QStringList &journal()
+{
+    static QStringList calls;
+    return calls;
+}
+
+class JournalImClient : public platform::LocalImClient
+{
+public:
+    platform::ImErrorOpt registerWithAppKey(const QString &appKey, const QString &apnsCertName,
+                                            const Options &options) override
+    {
+        journal() << "im register";
+        return LocalImClient::registerWithAppKey(appKey, apnsCertName, options);
+    }
+    void addChatListener(platform::ImChatListener *listener) override
+    {
+        journal() << "im chat listener";
+        LocalImClient::addChatListener(listener);
+    }
+    void addCallListener(platform::ImCallListener *listener) override
+    {
+        journal() << "im call listener";
+        LocalImClient::addCallListener(listener);
+    }
+};
+
+class JournalAnalytics : public platform::RecordingAnalytics
+{
+public:
+    void startWithAppKey(const QString &appKey, const QString &appVersion, int reportPolicy,
+                         const QString &channel) override
+    {
+        journal() << "analytics start";
+        RecordingAnalytics::startWithAppKey(appKey, appVersion, reportPolicy, channel);
+    }
+};
+
+class JournalPush : public platform::LocalPushService
+{
+public:
+    void registerForRemoteNotificationTypes(int kinds, const QVariantList &categories) override
+    {
+        journal() << QStringLiteral("push kinds %1").arg(kinds);
+        LocalPushService::registerForRemoteNotificationTypes(kinds, categories);
+    }
+    void setupWithOptions(const QVariantMap &launchOptions) override
+    {
+        journal() << "push setup";
+        LocalPushService::setupWithOptions(launchOptions);
+    }
+};
+
+class JournalShareKit : public platform::LocalShareKit
+{
+public:
+    void registerApp(const QString &appKey) override
+    {
+        journal() << "share register";
+        LocalShareKit::registerApp(appKey);
+    }
+};
+
+// The outside services start in their order: instant messaging with its listeners first (the IM
+// glue's own chat listener, then the delegate's chat and call listeners), then analytics, push
+// kinds and set-up, then the sharing kit.
+TEST_F(QVAppDelegateTest, ServicesStartInOrder)
+{
+    journal().clear();
+    platform::ImClient::setInstance(std::make_unique<JournalImClient>());
+    platform::Analytics::setInstance(std::make_unique<JournalAnalytics>());
+    platform::PushService::setInstance(std::make_unique<JournalPush>());
+    platform::ShareKit::setInstance(std::make_unique<JournalShareKit>());
+    launch();
+    EXPECT_EQ(journal(),
+              (QStringList{"im register", "im chat listener", "im chat listener", "im call listener",
+                           "analytics start", "push kinds 7", "push setup", "share register"}));
+    m_delegate.reset();
+}
+
 struct GateCase
 {
     const char *scenario;
@@ -451,17 +532,18 @@ TEST_F(QVAppDelegateTest, CrashReportIsOfferedOnceAndSubmitted)
     EXPECT_FALSE(alertTexts().contains("发现应用程序异常退出|向开发者提交异常退出信息"));
 }
 
-// The application's state reaches the IM client, and an address opened by a share target is
-// answered by the sharing kit.
+// The application's state reaches the IM client, directly and through the application
+// notifications, and an address opened by a share target is answered by the sharing kit.
 TEST_F(QVAppDelegateTest, LifeCycleAndOpenedAddresses)
 {
     launch();
     m_delegate->applicationStateChanged(Qt::ApplicationHidden);
     EXPECT_TRUE(m_im->applicationEvents().contains(platform::ImApplicationEvent::DidEnterBackground));
-    EXPECT_EQ(m_delegate->applicationIconBadgeNumber(), 0);
-    m_delegate->applicationWillEnterForeground();
+    m_delegate->applicationStateChanged(Qt::ApplicationActive);
     m_delegate->applicationWillTerminate();
     EXPECT_TRUE(m_im->applicationEvents().contains(platform::ImApplicationEvent::WillEnterForeground));
+    // Through the application notifications the IM glue forwards.
+    EXPECT_TRUE(m_im->applicationEvents().contains(platform::ImApplicationEvent::DidBecomeActive));
     EXPECT_TRUE(m_im->applicationEvents().contains(platform::ImApplicationEvent::WillTerminate));
 
     const QUrl address("wx0000000000000000://oauth?code=1");

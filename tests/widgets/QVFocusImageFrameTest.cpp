@@ -193,7 +193,14 @@ TEST_F(QVFocusImageFrameTest, DraggingPastEitherEndWrapsAround)
     EXPECT_EQ(dot(frame), 0);
     EXPECT_EQ(delegate.pages.last(), 0);
 
+    // A drag that overshoots the leading copy (the content stretching past its edge under the finger)
+    // still lands on the last entry, not one page on from it.
+    finger.drag(QPointF(20, 140), QPointF(20 + kWidth + 40, 140), 12, 200);
+    EXPECT_EQ(x(frame), 3 * kWidth);
+    EXPECT_EQ(dot(frame), 2);
+
     // Code that shows the leading copy jumps the same way.
+    frame->scrollView()->setContentOffset(QPointF(kWidth, 0));
     frame->scrollView()->setContentOffset(QPointF(0, 0));
     EXPECT_EQ(x(frame), 3 * kWidth);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <concepts>
 #include <memory>
+#include <ostream>
 
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -11,6 +13,16 @@
 inline void initWidgetTestResources()
 {
     Q_INIT_RESOURCE(resources);
+}
+
+// Rows of the case tables print by their name in test output.
+template <typename Case>
+    requires requires(const Case &c) {
+        { c.name } -> std::convertible_to<const char *>;
+    }
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
 }
 
 namespace widgets_test {

@@ -149,7 +149,7 @@ Phone makePhone(const QSize &size, const QString &title, const QColor &backgroun
     back->setTextColor(rgb(32, 194, 219));
     back->setText(QStringLiteral("‹ 返回"));
     bar->addSubview(back);
-    auto *hairline = new View(QRectF(0, 63.5, w, 0.5));
+    auto *hairline = new View(QRectF(0, 63, w, 0.5));
     hairline->setBackgroundColor(QColor(204, 204, 204));
     bar->addSubview(hairline);
     phone.view->addSubview(bar);
@@ -311,17 +311,20 @@ std::unique_ptr<QWidget> replyBarScreen(const QSize &size)
     Phone phone = makePhone(size, QStringLiteral("动态详情"));
     const qreal w = size.width();
     const qreal h = size.height();
-    auto *post = new View(QRectF(0, 64, w, 150));
+    auto *post = new View(QRectF(0, 64, w, 0));
     post->setBackgroundColor(Qt::white);
     avatar(post, QPointF(15, 12), QStringLiteral("周"), QColor(88, 86, 214));
     textLabel(post, QRectF(60, 12, w - 75, 18), QStringLiteral("周老师"), 15, QColor(60, 60, 60));
     textLabel(post, QRectF(60, 31, w - 75, 16), QStringLiteral("二年级(3)班 · 昨天 16:40"), 12,
               QColor(160, 160, 165));
-    textLabel(post, QRectF(60, 56, w - 75, 60),
-              QStringLiteral("今天的春游活动圆满结束，孩子们在植物园认识了二十多种植物，回家记得让孩子讲讲见闻哦！"),
-              14, QColor(34, 34, 34), 3);
+    auto *body = textLabel(
+        post, QRectF(60, 56, w - 75, 0),
+        QStringLiteral("今天的春游活动圆满结束，孩子们在植物园认识了二十多种植物，回家记得让孩子讲讲见闻哦！"), 14,
+        QColor(34, 34, 34), 0);
+    body->sizeToFit();
+    post->setFrame(QRectF(0, 64, w, body->frame().bottom() + 14));
     phone.view->addSubview(post);
-    commentList(phone.view, 222, w, 2);
+    commentList(phone.view, post->frame().bottom() + 8, w, 2);
     keyboardPicture(phone.view, w, h);
     auto *bar = commentBar(phone.view, h, QStringLiteral("回复周老师"));
     bar->setAutomaticHidden(true);
@@ -399,21 +402,21 @@ std::unique_ptr<QWidget> pictureStripScreen(const QSize &size)
     auto *card = new View(QRectF(0, 64, w, 0));
     card->setBackgroundColor(Qt::white);
     phone.view->addSubview(card);
-    auto *text = new ZRTextView(QRectF(10, 8, w - 20, 88));
+    auto *text = new ZRTextView(QRectF(10, 8, w - 20, 70));
     text->setFont(Label::systemFont(15));
     text->setPlaceholder(QStringLiteral("这一刻的想法…"));
     text->setText(QStringLiteral("春游归来，孩子们用画笔记录下了美丽的校园和植物园。"));
     card->addSubview(text);
     // The strip's three columns are 245 points wide; it sits centred on narrow and wide phones alike.
     const qreal stripWidth = 85 * 3 - 10;
-    auto *strip = new QVImageContentView(QRectF((w - stripWidth) / 2, 104, stripWidth, 160));
+    auto *strip = new QVImageContentView(QRectF((w - stripWidth) / 2, 86, stripWidth, 160));
     auto pictures = std::make_shared<QList<QImage>>();
     for (int i = 0; i < 5; ++i)
         *pictures << drawnPicture(i, QSize(160, 160));
     strip->setImages(pictures);
     card->addSubview(strip);
-    card->setFrame(QRectF(0, 64, w, 104 + 170 + 6));
-    auto *line = new View(QRectF(0, card->height() - 0.5, w, 0.5));
+    card->setFrame(QRectF(0, 64, w, 86 + 170 + 6));
+    auto *line = new View(QRectF(0, card->height() - 1, w, 0.5));
     line->setBackgroundColor(QColor(220, 220, 224));
     card->addSubview(line);
 
@@ -423,19 +426,21 @@ std::unique_ptr<QWidget> pictureStripScreen(const QSize &size)
     struct Row
     {
         const char *subject;
+        const char *work;
         const char *detail;
         int pictures;
         bool loaded;
     };
-    const Row rows[] = {{"美术", "《我眼中的植物园》 · 王小明", 2, true},
-                        {"科学", "植物观察记录表 · 王小明", 1, false}};
+    const Row rows[] = {{"美术", "《我眼中的植物园》", "王小明 · 昨天 18:20", 2, true},
+                        {"科学", "植物观察记录表", "王小明 · 今天 07:45", 1, false}};
     for (const Row &row : rows) {
         auto *cell = new View(QRectF(0, y, w, 92));
         cell->setBackgroundColor(Qt::white);
-        textLabel(cell, QRectF(15, 12, w - 190, 20), QString::fromUtf8(row.subject), 16, QColor(34, 34, 34), 1,
+        const qreal textWidth = w - 30 - 78 * row.pictures;
+        textLabel(cell, QRectF(15, 12, textWidth, 20), QString::fromUtf8(row.subject), 16, QColor(34, 34, 34), 1,
                   true);
-        textLabel(cell, QRectF(15, 38, w - 190, 36), QString::fromUtf8(row.detail), 13, QColor(120, 120, 125),
-                  2);
+        textLabel(cell, QRectF(15, 38, textWidth, 18), QString::fromUtf8(row.work), 14, QColor(68, 68, 72));
+        textLabel(cell, QRectF(15, 60, textWidth, 16), QString::fromUtf8(row.detail), 12, QColor(150, 150, 155));
         for (int i = 0; i < row.pictures; ++i) {
             auto *preview = new QVPreviewImageView(QRectF(w - 15 - 72 * (i + 1) - 6 * i, 10, 72, 72));
             preview->setContentMode(ImageView::ContentMode::ScaleAspectFill);
@@ -447,7 +452,7 @@ std::unique_ptr<QWidget> pictureStripScreen(const QSize &size)
                 preview->setImage(drawnPicture(i + 2, QSize(120, 120)));
             cell->addSubview(preview);
         }
-        auto *separator = new View(QRectF(15, 91.5, w - 15, 0.5));
+        auto *separator = new View(QRectF(15, 91, w - 15, 0.5));
         separator->setBackgroundColor(QColor(220, 220, 224));
         cell->addSubview(separator);
         phone.view->addSubview(cell);
@@ -485,7 +490,7 @@ std::unique_ptr<QWidget> carouselScreen(const QSize &size)
         auto *row = new View(QRectF(0, y, w, 56));
         textLabel(row, QRectF(15, 9, 90, 18), titles.at(i), 15, QColor(34, 34, 34), 1, true);
         textLabel(row, QRectF(15, 30, w - 30, 18), lines.at(i), 13, QColor(120, 120, 125));
-        auto *line = new View(QRectF(15, 55.5, w - 15, 0.5));
+        auto *line = new View(QRectF(15, 55, w - 15, 0.5));
         line->setBackgroundColor(QColor(220, 220, 224));
         row->addSubview(line);
         phone.view->addSubview(row);

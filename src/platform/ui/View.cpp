@@ -228,6 +228,30 @@ void View::updateMask()
     }
 }
 
+void View::clipToRoundedShape(QPainter &painter) const
+{
+    if (!m_clipsToBounds || m_cornerRadius <= 0)
+        return;
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
+    painter.setClipPath(path);
+}
+
+void View::drawBorderOver(QPainter &painter) const
+{
+    if (m_borderWidth <= 0)
+        return;
+    painter.setClipping(false);
+    const qreal half = m_borderWidth / 2;
+    const QRectF area = QRectF(rect()).adjusted(half, half, -half, -half);
+    painter.setPen(QPen(m_borderColor, m_borderWidth));
+    painter.setBrush(Qt::NoBrush);
+    if (m_cornerRadius > 0)
+        painter.drawRoundedRect(area, m_cornerRadius, m_cornerRadius);
+    else
+        painter.drawRect(area);
+}
+
 void View::addSubview(QWidget *view)
 {
     if (!view)

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QPainter>
 
+#include "core/QVsystemAuthTool.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -95,8 +96,8 @@ QVImageContentView::Hooks &hookSlot()
 QVImageContentView::Hooks QVImageContentView::defaultHooks()
 {
     Hooks hooks;
-    hooks.systemPhotoLibraryNotAuth = [] { return false; };
-    hooks.systemCameraNotAuth = [] { return false; };
+    hooks.systemPhotoLibraryNotAuth = [] { return QVsystemAuthTool::systemPhotoLibraryNotAuth(); };
+    hooks.systemCameraNotAuth = [] { return QVsystemAuthTool::systemCameraNotAuth(); };
     hooks.popAlertWithInfo = [](ViewController *, const QString &info) {
         AlertView::create(QStringLiteral(""), info, nullptr, QStringLiteral("确定"))->show();
     };

@@ -45,8 +45,8 @@ public:
     static constexpr int kJpegQuality = 50;
 
     // How the strip reaches the app's permission checks and tips, and the device's picture sources.
-    // Every hook has a default: no permission is ever refused, tips are plain alerts with one "确定",
-    // the sources are the platform's, and a picker is run at once.
+    // Every hook has a default: the permission checks of QVsystemAuthTool, tips as plain alerts with an
+    // empty title and one "确定", the platform's sources, and a picker run at once.
     struct Hooks
     {
         // True when the user refused the access; the check has already told the user where to allow it.

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "WidgetScene.h"
+#include "core/QVsystemAuthTool.h"
+#include "platform/foundation/PrivacyAuthorization.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -548,3 +550,85 @@ TEST_F(QVImageContentViewTest, RoomNeverGoesBelowZero)
     EXPECT_EQ(alert()->message(), QStringLiteral("最多只能选择3张照片"));
     EXPECT_EQ(strip->images()->size(), 12);
 }
+
+namespace {
+
+// The phone's privacy settings as a test sets them.
+class FixedPrivacy : public platform::PrivacyAuthorization
+{
+public:
+    FixedPrivacy(platform::AuthorizationStatus photos, platform::AuthorizationStatus camera)
+        : m_photos(photos), m_camera(camera)
+    {
+    }
+    QString systemVersion() const override { return QStringLiteral("9.0"); }
+    platform::AuthorizationStatus photoLibraryStatus() const override { return m_photos; }
+    platform::AuthorizationStatus cameraStatus() const override { return m_camera; }
+    platform::AuthorizationStatus microphoneStatus() const override
+    {
+        return platform::AuthorizationStatus::Authorized;
+    }
+    bool canRequestRecordPermission() const override { return false; }
+    void requestRecordPermission(RecordPermissionAnswer answer) override { answer(true); }
+    QUrl applicationSettingsUrl() const override { return QUrl(); }
+
+private:
+    platform::AuthorizationStatus m_photos;
+    platform::AuthorizationStatus m_camera;
+};
+
+} // namespace
+
+struct PrivacyCase
+{
+    const char *name;
+    int choice;
+    platform::AuthorizationStatus photos;
+    platform::AuthorizationStatus camera;
+    QStringList expected;
+    bool settingsAlert;
+};
+
+class QVImageContentPrivacyTest : public QVImageContentViewTest, public ::testing::WithParamInterface<PrivacyCase>
+{
+protected:
+    void TearDown() override
+    {
+        platform::PrivacyAuthorization::setInstance(nullptr);
+        QVsystemAuthTool::setAlertHook({});
+        QVImageContentViewTest::TearDown();
+    }
+};
+
+// Without permission hooks of its own the strip asks the app's permission tool: a refused album or
+// camera stops the flow after that tool's settings alert; an allowed one opens the picker.
+TEST_P(QVImageContentPrivacyTest, DefaultChecksAskThePermissionTool)
+{
+    const PrivacyCase &c = GetParam();
+    QVImageContentView::Hooks hooks = QVImageContentView::hooks();
+    hooks.systemPhotoLibraryNotAuth = nullptr;
+    hooks.systemCameraNotAuth = nullptr;
+    QVImageContentView::setHooks(hooks);
+    platform::PrivacyAuthorization::setInstance(std::make_unique<FixedPrivacy>(c.photos, c.camera));
+    QStringList settingsMessages;
+    QVsystemAuthTool::setAlertHook(
+        [&settingsMessages](const QString &message, const QStringList &, QVsystemAuthTool::AlertAnswer) {
+            settingsMessages << message;
+        });
+    tapAdd();
+    sheet()->clickButtonAtIndex(c.choice);
+    EXPECT_EQ(log, c.expected);
+    EXPECT_EQ(settingsMessages.size(), c.settingsAlert ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, QVImageContentPrivacyTest,
+    ::testing::Values(PrivacyCase{"albumRefused", 0, platform::AuthorizationStatus::Denied,
+                                  platform::AuthorizationStatus::Authorized, {}, true},
+                      PrivacyCase{"albumAllowed", 0, platform::AuthorizationStatus::Authorized,
+                                  platform::AuthorizationStatus::Denied, {"picker:album multiple max 9"}, false},
+                      PrivacyCase{"cameraRefused", 1, platform::AuthorizationStatus::Authorized,
+                                  platform::AuthorizationStatus::Denied, {}, true},
+                      PrivacyCase{"cameraAllowed", 1, platform::AuthorizationStatus::Denied,
+                                  platform::AuthorizationStatus::NotDetermined, {"picker:camera single"}, false}),
+    [](const auto &info) { return std::string(info.param.name); });

@@ -1,4 +1,5 @@
 #include <memory>
+#include <ostream>
 
 #include <QDesktopServices>
 #include <QTest>
@@ -58,6 +59,11 @@ struct AnswerCase
     QList<QUrl> opened;
     QString followUpTitle;
 };
+
+void PrintTo(const AnswerCase &c, std::ostream *out)
+{
+    *out << c.scenario;
+}
 
 class WebLinkAnswerTest : public WebLinkPolicyTest, public ::testing::WithParamInterface<AnswerCase>
 {

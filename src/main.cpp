@@ -10,6 +10,7 @@
 #include "core/QindraOptions.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
+#include "widgets/QVAppWiring.h"
 
 namespace {
 // Quits once the window has painted its first frame.
@@ -50,6 +51,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qindra"));
     QApplication::setApplicationVersion(QStringLiteral(QINDRA_VERSION));
+    Q_INIT_RESOURCE(resources);
+    QVAppWiring::install();
 
     const std::optional<QindraOptions> options = QindraOptions::parse(QApplication::arguments());
     if (!options)

@@ -27,12 +27,14 @@ const QHash<QString, QString> &defaults()
         {QVConfigrationTool::kAppCode, QStringLiteral("5f1d7a0c3b9e4e2a8c6d0b7f41a2e9c3")},
         {QVConfigrationTool::kImAppKey, QStringLiteral("qindra#brell")},
         {QVConfigrationTool::kImApnsCertName, QStringLiteral("qindra_push")},
+        {QVConfigrationTool::kImPassword, QStringLiteral("Qindra#im2015")},
         {QVConfigrationTool::kAnalyticsAppKey, QStringLiteral("53f2e8a7fd98c5a1b3000001")},
         {QVConfigrationTool::kPushAppKey, QStringLiteral("qindra-push")},
         {QVConfigrationTool::kShareAppKey, QStringLiteral("qindra-share")},
         {QVConfigrationTool::kWeChatAppId, QStringLiteral("wx0000000000000000")},
         {QVConfigrationTool::kSinaWeiboAppKey, QStringLiteral("0000000000")},
         {QVConfigrationTool::kSupportMail, QStringLiteral("support@qindra-bureau.cn")},
+        {QVConfigrationTool::kSupportCcMail, QStringLiteral("bugs@qindra-bureau.cn")},
     };
     return values;
 }

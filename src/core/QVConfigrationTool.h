@@ -16,12 +16,15 @@ public:
     static constexpr const char *kAppCode = "appCode";                 // 32 lower-case hex characters
     static constexpr const char *kImAppKey = "imAppKey";
     static constexpr const char *kImApnsCertName = "imApnsCertName";
+    // The password every app user's instant-messaging account shares.
+    static constexpr const char *kImPassword = "imPassword";
     static constexpr const char *kAnalyticsAppKey = "analyticsAppKey";
     static constexpr const char *kPushAppKey = "pushAppKey";
     static constexpr const char *kShareAppKey = "shareAppKey";
     static constexpr const char *kWeChatAppId = "weChatAppId";
     static constexpr const char *kSinaWeiboAppKey = "sinaWeiboAppKey";
     static constexpr const char *kSupportMail = "supportMail";
+    static constexpr const char *kSupportCcMail = "supportCcMail"; // copy of the crash reports
 
     static QString value(const char *key);
     static void setValue(const char *key, const QVariant &value);

@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 
+#include <QColor>
+#include <QImage>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -149,4 +151,32 @@ public:
     // Merges "marquee" (dataType 0) and then "activity" (dataType 1) of a banner answer into one list
     // of copies; none when the answer is not a map.
     static std::optional<QVariantList> dealTopScrollNewsWithData(const QVariant &data);
+
+    // ----- Small shared utilities (QVUserToolUtilities.cpp). The ones that make views (separator
+    // lines, header and footer views, dialing) are in QVUserToolView, beside the widgets.
+
+    // The coloured left bar of list rows: the tag, taken as an unsigned number, picks one of six
+    // colours (blue, orange, violet, red, yellow, green) or one of the first four.
+    static QColor colorInLeftCellWithTag(qint64 tag);
+    static QColor color4InLeftCellWithTag(qint64 tag);
+    // An 8-bit grey copy without alpha, one pixel per point of the image (fractions dropped); a null
+    // image when the image is null or smaller than one point.
+    static QImage getGrayImage(const QImage &image);
+    // A mobile number (11 digits) or a fixed-line number with optional area code and extension.
+    static bool isRightPhoneNumber(const QString &text);
+    // False when the text holds emoji or other symbols the server cannot keep.
+    static bool isValidStringWithString(const QString &text);
+    // Chinese numerals for 1 to 99,999,999 ("一百零一"); 0 gives "零", a negative number "负" and the
+    // numerals of its size, and larger numbers their decimal digits.
+    static QString translationArabicNum(qint64 number);
+    // Four characters from A-Z (without I and O) and 0-9, as the feedback form's check code.
+    static QString randomCharNumberCode();
+
+    // The sign-in prompt: for a signed-out user (type -200) asks the presenter to open the sign-in
+    // screen with its no-initial-data flag set and answers true (the caller stops its action); for
+    // every other user type answers false and does nothing.
+    static bool userIsNotLoginAndToLoginView();
+    // Installed by the application delegate; the argument is the no-initial-data flag.
+    using LoginViewPresenter = std::function<void(bool notInitDataWhenLogin)>;
+    static void setLoginViewPresenter(LoginViewPresenter presenter);
 };

@@ -12,9 +12,9 @@
 #include "core/HSProgressIndicator.h"
 #include "core/QVConfigrationTool.h"
 #include "platform/foundation/UserDefaults.h"
-#include "support/AppHomeFixture.h"
 #include "support/Pump.h"
 #include "support/TestHttpServer.h"
+#include "support/TestServerFixture.h"
 
 using platform::HttpError;
 using support::RecordedRequest;
@@ -83,14 +83,12 @@ private:
     QStringList m_lines;
 };
 
-class HSHttpClientTest : public support::AppHomeFixture
+class HSHttpClientTest : public support::TestServerFixture
 {
 protected:
     void SetUp() override
     {
-        support::AppHomeFixture::SetUp();
-        server = std::make_unique<TestHttpServer>();
-        ASSERT_TRUE(server->isListening());
+        ASSERT_NO_FATAL_FAILURE(support::TestServerFixture::SetUp());
         QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, server->address());
         QVConfigrationTool::setValue(QVConfigrationTool::kAppCode, kAppCode);
         HSHttpClient::setExecuteLoginHook([this] { ++signIns; });
@@ -108,8 +106,7 @@ protected:
         results.clear();
         HSHttpClient::setExecuteLoginHook({});
         HSProgressIndicator::setFactory({});
-        server.reset();
-        support::AppHomeFixture::TearDown();
+        support::TestServerFixture::TearDown();
     }
 
     // A new client and the result its blocks fill.
@@ -157,7 +154,6 @@ protected:
         return image;
     }
 
-    std::unique_ptr<TestHttpServer> server;
     std::vector<std::unique_ptr<HSHttpClient>> clients;
     std::vector<std::unique_ptr<Result>> results;
     int signIns = 0;

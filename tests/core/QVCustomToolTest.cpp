@@ -5,21 +5,12 @@
 
 #include "core/QVCustomTool.h"
 #include "core/QtPrinters.h"
-#include "core/ScopedTimeZone.h"
-#include "support/AppHomeFixture.h"
+#include "core/ShanghaiZoneFixture.h"
 
 namespace {
 
 // Parameterised cases print as their scenario in test names and failures.
-template <typename Case>
-requires requires(const Case &c)
-{
-    c.scenario;
-}
-void PrintTo(const Case &c, std::ostream *os)
-{
-    *os << c.scenario;
-}
+using scenario_cases::PrintTo;
 
 // A notice created at a local wall-clock moment (today is 2026-03-15), built when the test runs so
 // that the moment is taken in the test's zone.
@@ -61,22 +52,8 @@ struct GroupingCase
 };
 
 // Runs in Asia/Shanghai, so a day in local time and in UTC differ by eight hours.
-class QVCustomToolTest : public support::AppHomeFixture
+class QVCustomToolTest : public ShanghaiZoneFixture
 {
-protected:
-    void SetUp() override
-    {
-        m_zone = std::make_unique<ScopedTimeZone>("Asia/Shanghai");
-        AppHomeFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        AppHomeFixture::TearDown();
-        m_zone.reset();
-    }
-
-private:
-    std::unique_ptr<ScopedTimeZone> m_zone;
 };
 
 class QVCustomToolGroupingTest : public QVCustomToolTest, public ::testing::WithParamInterface<GroupingCase>

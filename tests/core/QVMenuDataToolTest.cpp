@@ -6,23 +6,21 @@
 #include "core/QVConfigrationTool.h"
 #include "core/QVMenuDataTool.h"
 #include "platform/foundation/UserDefaults.h"
-#include "support/AppHomeFixture.h"
 #include "support/Pump.h"
 #include "support/TestHttpServer.h"
+#include "support/TestServerFixture.h"
 
 using support::RecordedRequest;
 using support::TestHttpServer;
 using support::TestResponse;
 
 namespace {
-class QVMenuDataToolTest : public support::AppHomeFixture
+class QVMenuDataToolTest : public support::TestServerFixture
 {
 protected:
     void SetUp() override
     {
-        support::AppHomeFixture::SetUp();
-        server = std::make_unique<TestHttpServer>();
-        ASSERT_TRUE(server->isListening());
+        ASSERT_NO_FATAL_FAILURE(support::TestServerFixture::SetUp());
         QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, server->address());
         platform::UserDefaults::standardUserDefaults().setString(QStringLiteral("S-9"),
                                                                  QStringLiteral("uRsessionid"));
@@ -31,8 +29,7 @@ protected:
     void TearDown() override
     {
         tool.reset();
-        server.reset();
-        support::AppHomeFixture::TearDown();
+        support::TestServerFixture::TearDown();
     }
 
     QVMenuDataTool::ResponseBlock record()
@@ -43,7 +40,6 @@ protected:
         };
     }
 
-    std::unique_ptr<TestHttpServer> server;
     std::unique_ptr<QVMenuDataTool> tool;
     int calls = 0;
     QVariantList last;

@@ -32,3 +32,17 @@ inline void PrintTo(const QVariant &value, std::ostream *os)
         text = value.toString();
     *os << value.typeName() << '(' << text.toStdString() << ')';
 }
+
+namespace scenario_cases {
+// Prints a table case by its `scenario`. A file brings it in with `using scenario_cases::PrintTo;` in
+// the namespace of its case structs, where GoogleTest looks for it.
+template <typename Case>
+requires requires(const Case &c)
+{
+    c.scenario;
+}
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.scenario;
+}
+} // namespace scenario_cases

@@ -7,22 +7,14 @@
 
 #include "core/QtPrinters.h"
 #include "core/ScopedTimeZone.h"
+#include "core/ShanghaiZoneFixture.h"
 #include "core/TimeSeparate.h"
 #include "platform/foundation/Clock.h"
-#include "support/AppHomeFixture.h"
 
 namespace {
 
 // Parameterised cases print as their scenario in test names and failures.
-template <typename Case>
-requires requires(const Case &c)
-{
-    c.scenario;
-}
-void PrintTo(const Case &c, std::ostream *os)
-{
-    *os << c.scenario;
-}
+using scenario_cases::PrintTo;
 
 // Server time of a local wall-clock moment in the device zone.
 double serverTime(int year, int month, int day, int hour, int minute)
@@ -35,24 +27,9 @@ void setToday(int year, int month, int day, int hour = 10, int minute = 0)
     platform::Clock::useManual(QDateTime(QDate(year, month, day), QTime(hour, minute)));
 }
 
-// Runs in Asia/Shanghai, eight hours east of UTC and without daylight saving; the zone is set before
-// the base fixture puts the clock at 2026-03-15 10:00 local time.
-class TimeSeparateTest : public support::AppHomeFixture
+// Runs in Asia/Shanghai (see the fixture); the clock starts at 2026-03-15 10:00 local time.
+class TimeSeparateTest : public ShanghaiZoneFixture
 {
-protected:
-    void SetUp() override
-    {
-        m_zone = std::make_unique<ScopedTimeZone>("Asia/Shanghai");
-        AppHomeFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        AppHomeFixture::TearDown();
-        m_zone.reset();
-    }
-
-private:
-    std::unique_ptr<ScopedTimeZone> m_zone;
 };
 
 // ----- Server times

@@ -6,15 +6,7 @@
 namespace {
 
 // Parameterised cases print as their scenario in test names and failures.
-template <typename Case>
-requires requires(const Case &c)
-{
-    c.scenario;
-}
-void PrintTo(const Case &c, std::ostream *os)
-{
-    *os << c.scenario;
-}
+using scenario_cases::PrintTo;
 
 struct ValueCase
 {

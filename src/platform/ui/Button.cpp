@@ -5,7 +5,6 @@
 
 #include <QChildEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Image.h"
@@ -103,9 +102,8 @@ Button::Button(const QRectF &frame, QWidget *parent) : Control(frame, parent)
 
 Button::~Button()
 {
-    const auto loads = m_loadGenerations;
-    for (const auto &[key, generation] : loads)
-        cancelLoad(key);
+    for (auto &[key, load] : m_loads)
+        load.cancel();
 }
 
 void Button::setTitle(const QString &title, State state)
@@ -228,40 +226,17 @@ void Button::loadUrl(bool background, const QUrl &url, State state, const QImage
     const int key = int(state) | (background ? kBackgroundKey : 0);
     cancelLoad(key);
     storeImage(background, state, placeholder);
-    const ImageView::UrlLoader loader = ImageView::urlLoader();
-    if (!loader || !url.isValid() || url.isEmpty())
-        return;
-    const quint64 generation = m_nextGeneration++;
-    m_loadGenerations[key] = generation;
-    QPointer<Button> self(this);
-    ImageView::CancelHandle cancel =
-        loader(url, [self, key, generation, background, state](const QImage &image) {
-            if (!self)
-                return;
-            const auto found = self->m_loadGenerations.find(key);
-            if (found == self->m_loadGenerations.end() || found->second != generation)
-                return;
-            self->m_loadGenerations.erase(found);
-            self->m_loads.erase(key);
-            if (!image.isNull())
-                self->storeImage(background, state, image);
-        });
-    const auto still = m_loadGenerations.find(key);
-    if (self && still != m_loadGenerations.end() && still->second == generation)
-        m_loads[key] = std::move(cancel);
+    m_loads[key].start(url, [this, background, state](const QImage &image) {
+        if (!image.isNull())
+            storeImage(background, state, image);
+    });
 }
 
 void Button::cancelLoad(int key)
 {
-    if (m_loadGenerations.erase(key) == 0)
-        return;
     const auto found = m_loads.find(key);
-    if (found == m_loads.end())
-        return;
-    ImageView::CancelHandle cancel = std::move(found->second);
-    m_loads.erase(found);
-    if (cancel)
-        cancel();
+    if (found != m_loads.end())
+        found->second.cancel();
 }
 
 void Button::setContentEdgeInsets(const EdgeInsets &insets)
@@ -457,23 +432,9 @@ void Button::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (clipsToBounds() && cornerRadius() > 0) {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), cornerRadius(), cornerRadius());
-        painter.setClipPath(path);
-    }
+    clipToRoundedShape(painter);
     Image::draw(painter, background, QRectF(rect()));
-    if (borderWidth() > 0) {
-        painter.setClipping(false);
-        const qreal half = borderWidth() / 2;
-        const QRectF area = QRectF(rect()).adjusted(half, half, -half, -half);
-        painter.setPen(QPen(borderColor(), borderWidth()));
-        painter.setBrush(Qt::NoBrush);
-        if (cornerRadius() > 0)
-            painter.drawRoundedRect(area, cornerRadius(), cornerRadius());
-        else
-            painter.drawRect(area);
-    }
+    drawBorderOver(painter);
 }
 
 } // namespace platform::ui

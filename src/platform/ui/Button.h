@@ -10,6 +10,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/EdgeInsets.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/PendingImageLoad.h"
 
 namespace platform::ui {
 
@@ -110,9 +111,8 @@ private:
     std::map<int, QColor> m_titleColors;
     std::map<int, QImage> m_images;
     std::map<int, QImage> m_backgroundImages;
-    std::map<int, ImageView::CancelHandle> m_loads;
-    std::map<int, quint64> m_loadGenerations;
-    quint64 m_nextGeneration = 1;
+    // Keyed by state, with kBackgroundKey set for background images.
+    std::map<int, PendingImageLoad> m_loads;
     EdgeInsets m_contentInsets;
     EdgeInsets m_titleInsets;
     EdgeInsets m_imageInsets;

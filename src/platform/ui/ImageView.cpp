@@ -2,8 +2,6 @@
 
 #include <QChildEvent>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPointer>
 
 #include "platform/ui/Image.h"
 
@@ -154,36 +152,16 @@ void ImageView::setImageWithUrl(const QUrl &url, const QImage &placeholder)
     cancelImageLoad();
     m_url = url;
     applyImage(placeholder);
-    const UrlLoader loader = loaderSlot();
-    if (!url.isValid() || url.isEmpty() || !loader)
-        return;
-    const quint64 generation = ++m_loadGeneration;
-    m_loading = true;
-    QPointer<ImageView> self(this);
-    CancelHandle cancel = loader(url, [self, generation](const QImage &image) {
-        if (!self || self->m_loadGeneration != generation || !self->m_loading)
-            return;
-        self->m_loading = false;
-        self->m_cancelLoad = nullptr;
+    m_load.start(url, [this](const QImage &image) {
         // A failed load keeps the placeholder.
         if (!image.isNull())
-            self->applyImage(image);
+            applyImage(image);
     });
-    // A loader that answered at once (from its cache) has nothing left to cancel.
-    if (self && m_loading && m_loadGeneration == generation)
-        m_cancelLoad = std::move(cancel);
 }
 
 void ImageView::cancelImageLoad()
 {
-    if (!m_loading)
-        return;
-    m_loading = false;
-    ++m_loadGeneration;
-    CancelHandle cancel = std::move(m_cancelLoad);
-    m_cancelLoad = nullptr;
-    if (cancel)
-        cancel();
+    m_load.cancel();
 }
 
 void ImageView::setAnimationImages(const QList<QImage> &images)
@@ -284,29 +262,14 @@ void ImageView::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool roundedClip = clipsToBounds() && cornerRadius() > 0;
-    if (roundedClip) {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), cornerRadius(), cornerRadius());
-        painter.setClipPath(path);
-    }
+    clipToRoundedShape(painter);
     if ((m_contentMode == ContentMode::ScaleToFill || m_contentMode == ContentMode::Redraw) &&
         Image::isResizable(shown))
         Image::draw(painter, shown, QRectF(rect()));
     else
         painter.drawImage(displayedImageRect(), shown);
-    if (borderWidth() > 0) {
-        // The border lies over the picture, as on a phone.
-        painter.setClipping(false);
-        const qreal half = borderWidth() / 2;
-        const QRectF area = QRectF(rect()).adjusted(half, half, -half, -half);
-        painter.setPen(QPen(borderColor(), borderWidth()));
-        painter.setBrush(Qt::NoBrush);
-        if (cornerRadius() > 0)
-            painter.drawRoundedRect(area, cornerRadius(), cornerRadius());
-        else
-            painter.drawRect(area);
-    }
+    // The border lies over the picture, as on a phone.
+    drawBorderOver(painter);
 }
 
 } // namespace platform::ui

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "platform/foundation/Scheduler.h"
+#include "platform/ui/PendingImageLoad.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
@@ -73,7 +74,7 @@ public:
     static UrlLoader urlLoader();
     void setImageWithUrl(const QUrl &url, const QImage &placeholder = QImage());
     QUrl imageUrl() const { return m_url; }
-    bool isLoadingUrl() const { return m_loadGeneration != 0 && m_loading; }
+    bool isLoadingUrl() const { return m_load.isLoading(); }
     void cancelImageLoad();
 
     // Frame animation: the frames in turn over `duration` seconds (1/30 s a frame when 0), repeated
@@ -110,9 +111,7 @@ private:
     ContentMode m_contentMode = ContentMode::ScaleToFill;
 
     QUrl m_url;
-    quint64 m_loadGeneration = 0;
-    bool m_loading = false;
-    CancelHandle m_cancelLoad;
+    PendingImageLoad m_load;
 
     QList<QImage> m_animationImages;
     double m_animationDuration = 0;

@@ -2,28 +2,21 @@
 
 #include <functional>
 
-#include <QPointer>
 #include <QString>
 
-#include "platform/ui/View.h"
-
-class QTimer;
+#include "platform/ui/ScrollEdgeControl.h"
 
 namespace platform::ui {
-
-class ScrollView;
 
 // The footer below a scroll view's content that asks for more when the user scrolls to the end: the
 // action runs once, and not again until the owner calls stopAnimating() (its page has arrived). While
 // disabled it is hidden and never asks; while enabled the content's bottom inset makes room for it.
-class InfiniteScrollControl : public View
+class InfiniteScrollControl : public ScrollEdgeControl
 {
     Q_OBJECT
 
 public:
     enum class State { Stopped, Loading };
-
-    static constexpr qreal kHeight = 60;
 
     // Made by ScrollView::addInfiniteScroll.
     explicit InfiniteScrollControl(ScrollView *scrollView);
@@ -39,7 +32,6 @@ public:
 
     QString loadingTitle() const { return m_loadingTitle; }
     void setLoadingTitle(const QString &title);
-    void setTextColor(const QColor &color);
 
     // Shows the spinner without running the action.
     void startAnimating();
@@ -56,16 +48,12 @@ private:
     void setState(State state);
     void reserveInset(bool reserve);
 
-    QPointer<ScrollView> m_scrollView;
     std::function<void()> m_action;
     State m_state = State::Stopped;
     bool m_enabled = true;
     bool m_insetReserved = false;
     qreal m_lastOffset = 0;
     QString m_loadingTitle;
-    QColor m_textColor;
-    QTimer *m_spinTimer = nullptr;
-    int m_phase = 0;
 };
 
 } // namespace platform::ui

@@ -152,18 +152,23 @@ void NavigationController::setViewControllers(const QList<ViewController *> &con
                 Qt::UniqueConnection);
     }
     if (!isViewLoaded() || newTop == oldTop) {
-        for (const QPointer<ViewController> &gone : leaving) {
-            if (!gone)
-                continue;
-            detachView(gone->viewIfLoaded());
-            cutParentLink(gone);
-            gone->deleteLater();
-        }
+        disposeOf(leaving);
         updateBar();
         return;
     }
     transition(oldTop, newTop, old.contains(newTop) ? Direction::Back : Direction::Forward, animated,
                leaving);
+}
+
+void NavigationController::disposeOf(const QList<QPointer<ViewController>> &leaving)
+{
+    for (const QPointer<ViewController> &gone : leaving) {
+        if (!gone)
+            continue;
+        detachView(gone->viewIfLoaded());
+        cutParentLink(gone);
+        gone->deleteLater();
+    }
 }
 
 void NavigationController::removeChildViewController(ViewController *child)
@@ -238,13 +243,7 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
                 leavingTop->endAppearanceTransition();
             if (onScreen && comingTop)
                 comingTop->endAppearanceTransition();
-            for (const QPointer<ViewController> &gone : leaving) {
-                if (!gone)
-                    continue;
-                detachView(gone->viewIfLoaded());
-                cutParentLink(gone);
-                gone->deleteLater();
-            }
+            disposeOf(leaving);
             if (Window *host = window())
                 host->updateStatusBarAppearance();
         });

@@ -67,6 +67,9 @@ private:
     // Shows `to` in place of `from`; `leaving` are the controllers that left the stack with this change.
     void transition(ViewController *from, ViewController *to, Direction direction, bool animated,
                     const QList<QPointer<ViewController>> &leaving);
+    // Takes the views of controllers that left the stack out of the tree, drops their links up and
+    // deletes them later.
+    static void disposeOf(const QList<QPointer<ViewController>> &leaving);
     void installTopView();
     void updateBar();
 

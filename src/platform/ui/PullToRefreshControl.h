@@ -2,29 +2,21 @@
 
 #include <functional>
 
-#include <QPointer>
 #include <QString>
 
-#include "platform/ui/View.h"
-
-class QPainter;
-class QTimer;
+#include "platform/ui/ScrollEdgeControl.h"
 
 namespace platform::ui {
-
-class ScrollView;
 
 // The header above a scroll view's content that a pull past a threshold turns into a spinner and a
 // refresh: the action runs once per pull, and the spinner stays (the content held below it) until
 // the owner calls stopAnimating(). The texts are the caller's; the defaults are plain English.
-class PullToRefreshControl : public View
+class PullToRefreshControl : public ScrollEdgeControl
 {
     Q_OBJECT
 
 public:
     enum class State { Stopped, Triggered, Loading };
-
-    static constexpr qreal kHeight = 60;
 
     // Made by ScrollView::addPullToRefresh.
     explicit PullToRefreshControl(ScrollView *scrollView);
@@ -38,7 +30,6 @@ public:
 
     QString title(State state) const;
     void setTitle(const QString &title, State state);
-    void setTextColor(const QColor &color);
 
     // Shows the spinner and holds the content below it without running the action.
     void startAnimating();
@@ -50,10 +41,6 @@ public:
     // Follows the scroll view's width; the scroll view calls it when it lays out.
     void relayout();
 
-    // A circle of fading spokes, as phone spinners draw; `phase` (0-11) turns it.
-    static void paintSpinner(QPainter &painter, const QPointF &center, qreal radius, int phase,
-                             const QColor &color);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -63,16 +50,12 @@ private:
     void setState(State state);
     void holdContent(bool hold);
 
-    QPointer<ScrollView> m_scrollView;
     std::function<void()> m_action;
     State m_state = State::Stopped;
     qreal m_threshold = kHeight;
     qreal m_heldInset = 0;
     bool m_holding = false;
     QString m_titles[3];
-    QColor m_textColor;
-    QTimer *m_spinTimer = nullptr;
-    int m_phase = 0;
 };
 
 } // namespace platform::ui

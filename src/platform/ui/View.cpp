@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -228,6 +229,30 @@ void View::updateMask()
     }
 }
 
+void View::clipToRoundedShape(QPainter &painter) const
+{
+    if (!m_clipsToBounds || m_cornerRadius <= 0)
+        return;
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
+    painter.setClipPath(path);
+}
+
+void View::drawBorderOver(QPainter &painter) const
+{
+    if (m_borderWidth <= 0)
+        return;
+    painter.setClipping(false);
+    const qreal half = m_borderWidth / 2;
+    const QRectF area = QRectF(rect()).adjusted(half, half, -half, -half);
+    painter.setPen(QPen(m_borderColor, m_borderWidth));
+    painter.setBrush(Qt::NoBrush);
+    if (m_cornerRadius > 0)
+        painter.drawRoundedRect(area, m_cornerRadius, m_cornerRadius);
+    else
+        painter.drawRect(area);
+}
+
 void View::addSubview(QWidget *view)
 {
     if (!view)
@@ -418,16 +443,28 @@ bool View::event(QEvent *event)
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::ParentChange && !m_settingGeometry)
         applyGeometry();
+    const auto updateWindowState = [](View *view) {
+        const bool inWindow = view->isInWindow();
+        if (inWindow != view->m_inWindow) {
+            view->m_inWindow = inWindow;
+            view->didMoveToWindow();
+            Q_EMIT view->windowChanged(inWindow);
+        }
+    };
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::Hide:
+        updateWindowState(this);
+        break;
     case QEvent::ParentChange: {
-        const bool inWindow = isInWindow();
-        if (inWindow != m_inWindow) {
-            m_inWindow = inWindow;
-            didMoveToWindow();
-            Q_EMIT windowChanged(inWindow);
-        }
+        updateWindowState(this);
+        // Qt tells only the view that moved; the views inside it moved into or out of the window with it.
+        QList<QPointer<View>> inner;
+        for (View *view : findChildren<View *>())
+            inner << view;
+        for (const QPointer<View> &view : std::as_const(inner))
+            if (view)
+                updateWindowState(view);
         break;
     }
     default:

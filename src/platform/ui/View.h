@@ -5,6 +5,8 @@
 #include <QRectF>
 #include <QWidget>
 
+class QPainter;
+
 namespace platform::ui {
 
 // The base of every view: a QWidget placed by a frame in points in its superview, with the look a
@@ -124,6 +126,10 @@ protected:
     // answers false and keeps its antialiased edge; it calls updateRoundedClip() when its answer changes.
     virtual bool needsRoundedClipMask() const { return true; }
     void updateRoundedClip() { updateMask(); }
+    // For views that paint their own picture: cut it smoothly to the rounded shape when the view clips,
+    // then draw the border over it, as on a phone.
+    void clipToRoundedShape(QPainter &painter) const;
+    void drawBorderOver(QPainter &painter) const;
 
 private:
     void applyGeometry();

@@ -11,9 +11,9 @@
 
 #include "platform/net/HttpQueue.h"
 #include "platform/net/HttpRequest.h"
-#include "support/AppHomeFixture.h"
 #include "support/Pump.h"
 #include "support/TestHttpServer.h"
+#include "support/TestServerFixture.h"
 
 using platform::HttpError;
 using platform::HttpQueue;
@@ -33,25 +33,20 @@ struct Outcome
     int reports() const { return finished + failed; }
 };
 
-class HttpRequestTest : public support::AppHomeFixture
+class HttpRequestTest : public support::TestServerFixture
 {
 protected:
     void SetUp() override
     {
-        support::AppHomeFixture::SetUp();
-        server = std::make_unique<TestHttpServer>();
-        ASSERT_TRUE(server->isListening());
+        ASSERT_NO_FATAL_FAILURE(support::TestServerFixture::SetUp());
     }
 
     void TearDown() override
     {
         requests.clear();
         outcomes.clear();
-        server.reset();
-        support::AppHomeFixture::TearDown();
+        support::TestServerFixture::TearDown();
     }
-
-    QUrl url(const QString &path) const { return QUrl(server->address() + path); }
 
     // A request whose reports are counted in outcomes[index].
     HttpRequest *make(const QUrl &address)
@@ -68,7 +63,6 @@ protected:
 
     HttpRequest *make(const QString &path) { return make(url(path)); }
 
-    std::unique_ptr<TestHttpServer> server;
     std::vector<HttpRequestPtr> requests;
     std::vector<std::unique_ptr<Outcome>> outcomes;
 };

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/net/ImageLoader.h"
-#include "support/AppHomeFixture.h"
 #include "support/Pump.h"
 #include "support/TestHttpServer.h"
+#include "support/TestServerFixture.h"
 
 using platform::ImageLoader;
 using support::TestHttpServer;
@@ -28,14 +28,12 @@ QByteArray pngOf(const QColor &color)
     return data;
 }
 
-class ImageLoaderTest : public support::AppHomeFixture
+class ImageLoaderTest : public support::TestServerFixture
 {
 protected:
     void SetUp() override
     {
-        support::AppHomeFixture::SetUp();
-        server = std::make_unique<TestHttpServer>();
-        ASSERT_TRUE(server->isListening());
+        ASSERT_NO_FATAL_FAILURE(support::TestServerFixture::SetUp());
         loader = std::make_unique<ImageLoader>();
         placeholder = QImage(1, 1, QImage::Format_ARGB32);
         placeholder.fill(Qt::gray);
@@ -46,13 +44,9 @@ protected:
     void TearDown() override
     {
         loader.reset();
-        server.reset();
-        support::AppHomeFixture::TearDown();
+        support::TestServerFixture::TearDown();
     }
 
-    QUrl url(const QString &path) const { return QUrl(server->address() + path); }
-
-    std::unique_ptr<TestHttpServer> server;
     std::unique_ptr<ImageLoader> loader;
     QImage placeholder;
     int ownerA = 0;

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "KeyWindowFixture.h"
 #include "Printers.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Window.h"
-#include "support/AppHomeFixture.h"
 #include "support/Pump.h"
 
 using platform::ui::ActionSheet;
@@ -16,20 +16,9 @@ using platform::ui::Window;
 
 namespace {
 
-class ActionSheetTest : public support::AppHomeFixture
+class ActionSheetTest : public test::KeyWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        support::AppHomeFixture::SetUp();
-        window = std::make_unique<Window>();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        support::AppHomeFixture::TearDown();
-    }
     // Shows a sheet and records its answers.
     ActionSheet *showSheet(const QString &cancel, const QString &destructive, const QStringList &others)
     {
@@ -38,7 +27,6 @@ protected:
         sheet->show();
         return sheet;
     }
-    std::unique_ptr<Window> window;
     QList<int> answers;
 };
 

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "KeyWindowFixture.h"
 #include "Printers.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/Window.h"
-#include "support/AppHomeFixture.h"
 #include "support/Pump.h"
 
 using platform::ui::AlertView;
@@ -29,21 +29,8 @@ public:
     QList<int> dismissed;
 };
 
-class AlertFixture : public support::AppHomeFixture
+class AlertFixture : public test::KeyWindowFixture
 {
-protected:
-    void SetUp() override
-    {
-        support::AppHomeFixture::SetUp();
-        window = std::make_unique<Window>();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        support::AppHomeFixture::TearDown();
-    }
-    std::unique_ptr<Window> window;
 };
 
 struct ButtonCase

@@ -5,30 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include "KeyWindowFixture.h"
 #include "Printers.h"
 #include "platform/ui/StatusBarNotice.h"
 #include "platform/ui/Window.h"
-#include "support/AppHomeFixture.h"
 #include "support/Pump.h"
 
 using platform::ui::StatusBarNotice;
 using platform::ui::Window;
 
-class StatusBarNoticeTest : public support::AppHomeFixture
+class StatusBarNoticeTest : public test::KeyWindowFixture
 {
-protected:
-    void SetUp() override
-    {
-        support::AppHomeFixture::SetUp();
-        window = std::make_unique<Window>();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        support::AppHomeFixture::TearDown();
-    }
-    std::unique_ptr<Window> window;
 };
 
 // A notice lies over the status bar across the window; a newer one replaces it at once, and the newer

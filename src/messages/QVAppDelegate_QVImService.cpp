@@ -1,0 +1,237 @@
+#include "messages/QVAppDelegate_QVImService.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+#include "core/QVUserTool.h"
+#include "platform/foundation/ApplicationNotifications.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/ImClient.h"
+#include "platform/services/LocalImClient.h"
+#include "platform/services/PushService.h"
+
+namespace QVAppDelegate_QVImService {
+
+namespace {
+Q_LOGGING_CATEGORY(lcImService, "qindra.messages.im", QtInfoMsg)
+
+using platform::ImApplicationEvent;
+using platform::ImClient;
+using platform::Notification;
+using platform::NotificationCenter;
+
+// Badge, sound and alert.
+constexpr int kRemoteNotificationKinds = 7;
+
+QString name(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+bool isSignedOut()
+{
+    return QVUserTool::currentUserType() == QVUserTool::kUserTypeSignedOut;
+}
+
+using LifeCycleObserver = void (*)(ImClient &, const Notification &);
+
+struct LifeCycleNotification
+{
+    const char *name;
+    LifeCycleObserver observer;
+};
+
+// In the order they are observed.
+const LifeCycleNotification kLifeCycle[] = {
+    {platform::ApplicationNotifications::kDidEnterBackground, appDidEnterBackgroundNotif},
+    {platform::ApplicationNotifications::kWillEnterForeground, appWillEnterForeground},
+    {platform::ApplicationNotifications::kDidFinishLaunching, appDidFinishLaunching},
+    {platform::ApplicationNotifications::kDidBecomeActive, appDidBecomeActiveNotif},
+    {platform::ApplicationNotifications::kWillResignActive, appWillResignActiveNotif},
+    {platform::ApplicationNotifications::kDidReceiveMemoryWarning, appDidReceiveMemoryWarning},
+    {platform::ApplicationNotifications::kWillTerminate, appWillTerminateNotif},
+    {platform::ApplicationNotifications::kProtectedDataWillBecomeUnavailable,
+     appProtectedDataWillBecomeUnavailableNotif},
+    {platform::ApplicationNotifications::kProtectedDataDidBecomeAvailable,
+     appProtectedDataDidBecomeAvailableNotif},
+};
+} // namespace
+
+// ----- Start-up
+
+void imApplicationDidFinishLaunchingWithOptions(QVImServiceObserver &service,
+                                                const QVariantMap &launchOptions)
+{
+    const QVariant payload = launchOptions.value(name(platform::PushService::kLaunchRemoteNotificationKey));
+    if (payload.typeId() == QMetaType::QVariantMap)
+        didReceiveRemoteNotification(payload.toMap());
+
+    registerRemoteNotification(service);
+
+    const QVImServiceObserver::Options &options = service.options();
+    ImClient::Options clientOptions;
+    clientOptions.enableConsoleLog = options.enableConsoleLog;
+    if (const platform::ImErrorOpt error =
+            service.client().registerWithAppKey(options.appKey, options.apnsCertName, clientOptions))
+        qCInfo(lcImService).noquote() << "registration failed:" << error->description;
+
+    registerImNotification(service);
+
+    // The client may sign the last user in again by itself at launch; the in-process service must
+    // know that user's account by then.
+    if (!isSignedOut() && QVUserTool::currentUserId() != 0)
+        ensureLocalImAccount(service.client(), imUserName(), options.password);
+    service.client().applicationDidFinishLaunchingWithOptions(launchOptions);
+
+    setupNotifiers(service);
+    QVImServiceObserver *observer = &service;
+    NotificationCenter::defaultCenter().addObserver(
+        &service, name(kLoginChatWhenLoginNotification),
+        [observer](const Notification &) { loginChat(*observer); });
+}
+
+void registerRemoteNotification(const QVImServiceObserver &service)
+{
+    const QVImServiceObserver::Options &options = service.options();
+    if (options.setApplicationIconBadgeNumber)
+        options.setApplicationIconBadgeNumber(0);
+    if (options.registerForRemoteNotifications)
+        options.registerForRemoteNotifications(kRemoteNotificationKinds);
+}
+
+void registerImNotification(QVImServiceObserver &service)
+{
+    unRegisterImNotification(service);
+    service.client().addChatListener(&service);
+}
+
+void unRegisterImNotification(QVImServiceObserver &service)
+{
+    service.client().removeChatListener(&service);
+}
+
+void setupNotifiers(QVImServiceObserver &service)
+{
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    ImClient *client = &service.client();
+    center.addObserver(
+        &service, name(kLoginStateChangeNotification),
+        [client](const Notification &notification) { loginStateChange(*client, notification); });
+    for (const LifeCycleNotification &entry : kLifeCycle) {
+        const LifeCycleObserver observer = entry.observer;
+        center.addObserver(&service, name(entry.name), [client, observer](const Notification &notification) {
+            observer(*client, notification);
+        });
+    }
+}
+
+// ----- Sign-in
+
+QString imUserName()
+{
+    return QString::number(QVUserTool::currentUserId());
+}
+
+void ensureLocalImAccount(ImClient &client, const QString &userName, const QString &password)
+{
+    if (auto *local = dynamic_cast<platform::LocalImClient *>(&client))
+        local->addAccount(userName, password);
+}
+
+void loginChat(QVImServiceObserver &service)
+{
+    if (isSignedOut())
+        return;
+    qCInfo(lcImService, "开始登陆");
+    const QString userName = imUserName();
+    ImClient &client = service.client();
+    ensureLocalImAccount(client, userName, service.options().password);
+    // The completion is called by the client, which outlives it; the observer is not needed there.
+    ImClient *signingIn = &client;
+    client.asyncLogin(userName, service.options().password,
+                      [signingIn](const QVariantMap &loginInfo, const platform::ImErrorOpt &error) {
+                          if (error || loginInfo.isEmpty()) {
+                              qCInfo(lcImService).noquote()
+                                  << "登陆失败 -" << (error ? error->description : QString());
+                              return;
+                          }
+                          qCInfo(lcImService, "登陆成功");
+                          signingIn->setIsAutoLoginEnabled(true);
+                          signingIn->loadDataFromDatabase();
+                          signingIn->asyncFetchMyGroupsList({});
+                          NotificationCenter::defaultCenter().postNotificationName(
+                              name(kLoginStateChangeNotification), true);
+                      });
+}
+
+void loginStateChange(ImClient &client, const Notification &notification)
+{
+    const bool result = notification.object.toBool();
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setBool(result && client.isAutoLoginEnabled(), name(kImDidLoginKey));
+    defaults.synchronize();
+    NotificationCenter::defaultCenter().postNotificationName(name(kLoginStateChangeNotiFication), result);
+    qCInfo(lcImService, "登录状态变化");
+}
+
+// ----- Remote notifications
+
+void didReceiveRemoteNotification(const QVariantMap &userInfo)
+{
+    const QByteArray text =
+        QJsonDocument(QJsonObject::fromVariantMap(userInfo)).toJson(QJsonDocument::Indented);
+    qCInfo(lcImService).noquote() << "str =" << QString::fromUtf8(text);
+}
+
+void applicationDidRegisterForRemoteNotificationsWithDeviceToken(ImClient &client,
+                                                                 const QByteArray &deviceToken)
+{
+    client.applicationDidRegisterForRemoteNotifications(deviceToken);
+}
+
+void applicationDidFailToRegisterForRemoteNotificationsWithError(ImClient &client, const QString &error)
+{
+    client.applicationDidFailToRegisterForRemoteNotifications(error);
+}
+
+// ----- Life cycle
+
+void appDidEnterBackgroundNotif(ImClient &client, const Notification &)
+{
+    client.applicationEvent(ImApplicationEvent::DidEnterBackground);
+}
+void appWillEnterForeground(ImClient &client, const Notification &)
+{
+    client.applicationEvent(ImApplicationEvent::WillEnterForeground);
+}
+void appDidFinishLaunching(ImClient &client, const Notification &)
+{
+    client.applicationEvent(ImApplicationEvent::DidFinishLaunching);
+}
+void appDidBecomeActiveNotif(ImClient &client, const Notification &)
+{
+    client.applicationEvent(ImApplicationEvent::DidBecomeActive);
+}
+void appWillResignActiveNotif(ImClient &client, const Notification &)
+{
+    client.applicationEvent(ImApplicationEvent::WillResignActive);
+}
+void appDidReceiveMemoryWarning(ImClient &client, const Notification &)
+{
+    client.applicationEvent(ImApplicationEvent::DidReceiveMemoryWarning);
+}
+void appWillTerminateNotif(ImClient &client, const Notification &)
+{
+    client.applicationEvent(ImApplicationEvent::WillTerminate);
+}
+void appProtectedDataWillBecomeUnavailableNotif(ImClient &client, const Notification &)
+{
+    client.applicationEvent(ImApplicationEvent::ProtectedDataWillBecomeUnavailable);
+}
+void appProtectedDataDidBecomeAvailableNotif(ImClient &client, const Notification &)
+{
+    client.applicationEvent(ImApplicationEvent::ProtectedDataDidBecomeAvailable);
+}
+
+} // namespace QVAppDelegate_QVImService

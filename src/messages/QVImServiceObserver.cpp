@@ -1,0 +1,90 @@
+#include "messages/QVImServiceObserver.h"
+
+#include "core/QVConfigrationTool.h"
+#include "messages/QVAppDelegate_QVImService.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/ImClient.h"
+
+namespace {
+void postLoginStateChange(bool loggedIn)
+{
+    platform::NotificationCenter::defaultCenter().postNotificationName(
+        QString::fromLatin1(QVAppDelegate_QVImService::kLoginStateChangeNotification), loggedIn);
+}
+} // namespace
+
+QVImServiceObserver::Options QVImServiceObserver::Options::fromConfiguration()
+{
+    Options options;
+    options.appKey = QVConfigrationTool::value(QVConfigrationTool::kImAppKey);
+    options.apnsCertName = QVConfigrationTool::value(QVConfigrationTool::kImApnsCertName);
+    options.password = QVConfigrationTool::value(QVConfigrationTool::kImPassword);
+    return options;
+}
+
+QVImServiceObserver::QVImServiceObserver(platform::ImClient &client, Options options)
+    : m_client(client), m_options(std::move(options))
+{
+}
+
+QVImServiceObserver::~QVImServiceObserver()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    m_client.removeChatListener(this);
+}
+
+void QVImServiceObserver::didLoginWithInfo(const QVariantMap &, const platform::ImErrorOpt &error)
+{
+    // A success is recorded by the completion of the sign-in that asked for it.
+    if (!error)
+        return;
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setBool(false, QString::fromLatin1(QVAppDelegate_QVImService::kImDidLoginKey));
+    defaults.synchronize();
+    platform::NotificationCenter::defaultCenter().postNotificationName(
+        QString::fromLatin1(QVAppDelegate_QVImService::kLoginStateChangeNotiFication), false);
+}
+
+void QVImServiceObserver::didLoginFromOtherDevice()
+{
+    // The device token stays bound; the result of the log-off does not matter.
+    m_client.asyncLogoff(
+        false, [](const QVariantMap &, const platform::ImErrorOpt &) { postLoginStateChange(false); });
+}
+
+void QVImServiceObserver::didRemovedFromServer()
+{
+    didLoginFromOtherDevice();
+}
+
+void QVImServiceObserver::didServersChanged()
+{
+    postLoginStateChange(false);
+}
+
+void QVImServiceObserver::didAppkeyChanged()
+{
+    postLoginStateChange(false);
+}
+
+void QVImServiceObserver::willAutoLoginWithInfo(const QVariantMap &, const platform::ImErrorOpt &error)
+{
+    if (error) {
+        postLoginStateChange(false);
+        return;
+    }
+    if (!m_client.importDataToNewDatabase())
+        m_client.loadDataFromDatabase();
+}
+
+void QVImServiceObserver::didAutoLoginWithInfo(const QVariantMap &, const platform::ImErrorOpt &error)
+{
+    if (error) {
+        postLoginStateChange(false);
+        return;
+    }
+    // The flag stays as stored: it was set when this sign-in was first made.
+    m_client.loadDataFromDatabase();
+    m_client.asyncFetchMyGroupsList({});
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+#include <QVariantMap>
+
+#include "platform/services/ImChatListener.h"
+
+namespace platform {
+class ImClient;
+}
+
+// What the instant-messaging glue of the application delegate keeps for the life of the process:
+// the IM client it speaks to, its start-up options, its observations on the default notification
+// centre and its place among the client's chat listeners, where it answers the sign-in events
+// (see QVAppDelegate_QVImService). Dropping it stops both. Main thread only.
+class QVImServiceObserver : public platform::ImChatListener
+{
+public:
+    struct Options
+    {
+        QString appKey;       // "organisation#application" at the IM service
+        QString apnsCertName; // the push certificate configured there
+        bool enableConsoleLog = true;
+        QString password; // shared by every app user's IM account; never logged
+        // The system's side of remote notifications, wired by the application delegate; without
+        // them nothing happens on this desktop.
+        std::function<void(int badgeNumber)> setApplicationIconBadgeNumber;
+        std::function<void(int notificationKinds)> registerForRemoteNotifications;
+
+        // The IM values of QVConfigrationTool, console logging on, no system hooks.
+        static Options fromConfiguration();
+    };
+
+    QVImServiceObserver(platform::ImClient &client, Options options);
+    ~QVImServiceObserver() override;
+    QVImServiceObserver(const QVImServiceObserver &) = delete;
+    QVImServiceObserver &operator=(const QVImServiceObserver &) = delete;
+
+    platform::ImClient &client() const { return m_client; }
+    const Options &options() const { return m_options; }
+
+    // The client's sign-in events.
+    void didLoginWithInfo(const QVariantMap &loginInfo, const platform::ImErrorOpt &error) override;
+    void didLoginFromOtherDevice() override;
+    void didRemovedFromServer() override;
+    void didServersChanged() override;
+    void didAppkeyChanged() override;
+    void willAutoLoginWithInfo(const QVariantMap &loginInfo, const platform::ImErrorOpt &error) override;
+    void didAutoLoginWithInfo(const QVariantMap &loginInfo, const platform::ImErrorOpt &error) override;
+
+private:
+    platform::ImClient &m_client;
+    Options m_options;
+};

@@ -1,0 +1,52 @@
+#include "widgets/QVAppImages.h"
+
+#include "platform/ui/Image.h"
+#include "platform/ui/View.h"
+
+using platform::ui::Image;
+using platform::ui::rgb;
+
+namespace {
+const QColor kTabIconColor = rgb(125, 125, 125);
+const QColor kThemeColor = rgb(32, 194, 219);
+
+// Every image of the app that a glyph draws better than a file. Names are the ones screens load.
+// clang-format off
+const QList<QVAppImages::Glyph> kGlyphs = {
+    // The four tabs, unselected and selected: region (globe), school, class (people), me (person).
+    {"tab_item_1",   0xe80b, 24, kTabIconColor},
+    {"tab_item_1_s", 0xe80b, 24, kThemeColor},
+    {"tab_item_2",   0xe80c, 24, kTabIconColor},
+    {"tab_item_2_s", 0xe80c, 24, kThemeColor},
+    {"tab_item_3",   0xe7ef, 24, kTabIconColor},
+    {"tab_item_3_s", 0xe7ef, 24, kThemeColor},
+    {"tab_item_4",   0xe7fd, 24, kTabIconColor},
+    {"tab_item_4_s", 0xe7fd, 24, kThemeColor},
+};
+// clang-format on
+} // namespace
+
+QString QVAppImages::iconFontPath()
+{
+    return QStringLiteral(
+        "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+}
+
+const QList<QVAppImages::Glyph> &QVAppImages::glyphs()
+{
+    return kGlyphs;
+}
+
+QImage QVAppImages::imageNamed(const QString &name)
+{
+    for (const Glyph &glyph : kGlyphs) {
+        if (name == QLatin1String(glyph.name))
+            return Image::fromIconFontGlyph(iconFontPath(), glyph.codepoint, glyph.size, glyph.color);
+    }
+    return Image::loadFromResources(name);
+}
+
+void QVAppImages::install()
+{
+    Image::setNamedProvider(&QVAppImages::imageNamed);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+// The app's images by name: the one table of icon-font glyphs, then our own drawings in the resources
+// (":/images/<name>.svg" or ".png"). Installed as Image::named's provider by QVAppWiring::install().
+class QVAppImages
+{
+public:
+    struct Glyph
+    {
+        const char *name;
+        char32_t codepoint; // in the packaged Material Icons font
+        qreal size;         // points, square
+        QColor color;
+    };
+
+    QVAppImages() = delete;
+
+    // The glyph of that name drawn from the icon font, else the resource of that name; null when neither.
+    static QImage imageNamed(const QString &name);
+    static const QList<Glyph> &glyphs();
+    static QString iconFontPath();
+    // Registers imageNamed as the provider of Image::named.
+    static void install();
+};

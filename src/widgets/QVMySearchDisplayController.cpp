@@ -1,0 +1,80 @@
+#include "widgets/QVMySearchDisplayController.h"
+
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+
+using platform::ui::TableView;
+using platform::ui::TextField;
+
+QVMySearchDisplayController::QVMySearchDisplayController(TextField *searchBar,
+                                                         platform::ui::ViewController *contentsController)
+    : QObject(contentsController), m_searchBar(searchBar), m_contents(contentsController)
+{
+    if (!searchBar)
+        return;
+    connect(searchBar, &TextField::editingDidBegin, this, [this] { setActive(true, true); });
+    connect(searchBar, &TextField::editingChanged, this, [this] { searchTextChanged(); });
+}
+
+QVMySearchDisplayController::~QVMySearchDisplayController() = default;
+
+TableView *QVMySearchDisplayController::searchResultsTableView()
+{
+    if (!m_results && m_contents) {
+        m_results = new TableView(TableView::Style::Plain);
+        m_results->setBackgroundColor(Qt::white);
+        m_contents->view()->addSubview(m_results);
+        m_results->hide();
+    }
+    return m_results;
+}
+
+void QVMySearchDisplayController::setActive(bool visible, bool animated)
+{
+    Q_UNUSED(animated)
+    if (visible == m_active)
+        return;
+    m_active = visible;
+    if (visible) {
+        if (m_searchBar && !m_searchBar->isFirstResponder())
+            m_searchBar->becomeFirstResponder();
+        searchTextChanged();
+    } else {
+        if (m_searchBar) {
+            m_searchBar->setText(QString());
+            m_searchBar->resignFirstResponder();
+        }
+        if (m_results)
+            m_results->hide();
+    }
+    Q_EMIT activeChanged(visible);
+}
+
+void QVMySearchDisplayController::searchTextChanged()
+{
+    if (!m_active || !m_searchBar)
+        return;
+    TableView *results = searchResultsTableView();
+    if (!results)
+        return;
+    if (m_searchBar->text().isEmpty()) {
+        results->hide();
+        return;
+    }
+    placeResults();
+    results->reloadData();
+    results->show();
+    results->raise();
+}
+
+void QVMySearchDisplayController::placeResults()
+{
+    if (!m_results || !m_contents || !m_searchBar)
+        return;
+    platform::ui::View *root = m_contents->view();
+    // Below the bar when it sits in the screen's view; over the whole view when it sits elsewhere.
+    const qreal top =
+        root->isAncestorOf(m_searchBar) ? m_searchBar->mapTo(root, QPoint(0, m_searchBar->height())).y() : 0;
+    m_results->setFrame(QRectF(0, top, root->width(), qMax<qreal>(0, root->height() - top)));
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+
+// A search bar over a results list, for a screen's own list: while active and the bar holds text, the
+// results table covers the screen below the bar; the screen sets the table's data source and delegate
+// and answers from searchBar()->text(). Editing in the bar makes it active. Switching never animates.
+//
+// Ownership: the controller belongs to its contents screen; the results table to the screen's view.
+class QVMySearchDisplayController : public QObject
+{
+    Q_OBJECT
+
+public:
+    QVMySearchDisplayController(platform::ui::TextField *searchBar,
+                                platform::ui::ViewController *contentsController);
+    ~QVMySearchDisplayController() override;
+
+    platform::ui::TextField *searchBar() const { return m_searchBar; }
+    platform::ui::ViewController *searchContentsController() const { return m_contents; }
+    // Made on first use, in the screen's view; hidden while there is nothing to show.
+    platform::ui::TableView *searchResultsTableView();
+
+    bool isActive() const { return m_active; }
+    // Activates (the bar takes the keyboard) or deactivates (the bar is emptied, the results go), at
+    // once whatever `animated` says.
+    void setActive(bool visible, bool animated);
+
+Q_SIGNALS:
+    void activeChanged(bool active);
+
+private:
+    void searchTextChanged();
+    void placeResults();
+
+    QPointer<platform::ui::TextField> m_searchBar;
+    QPointer<platform::ui::ViewController> m_contents;
+    QPointer<platform::ui::TableView> m_results;
+    bool m_active = false;
+};

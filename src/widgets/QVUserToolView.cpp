@@ -1,0 +1,95 @@
+#include "widgets/QVUserToolView.h"
+
+#include <QDesktopServices>
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+using platform::ui::View;
+
+namespace {
+
+QVUserToolView::Dialer &installedDialer()
+{
+    static QVUserToolView::Dialer dialer;
+    return dialer;
+}
+
+void dialWithConfirmation(const QUrl &url)
+{
+    auto *alert = platform::ui::AlertView::create(QString(), url.path(), nullptr, QStringLiteral("取消"),
+                                                  {QStringLiteral("呼叫")});
+    alert->setCallback([url](int buttonIndex) {
+        if (buttonIndex == 1)
+            QDesktopServices::openUrl(url);
+    });
+    alert->show();
+}
+
+} // namespace
+
+View *QVUserToolView::createLineWithFrame(const QRectF &frame)
+{
+    return createLineWithFrame(frame, platform::ui::rgb(184, 184, 184));
+}
+
+View *QVUserToolView::createLine216WithFrame(const QRectF &frame)
+{
+    return createLineWithFrame(frame, platform::ui::rgb(216, 216, 216));
+}
+
+View *QVUserToolView::createLineWithFrame(const QRectF &frame, const QColor &color)
+{
+    auto *line = new View(frame);
+    line->setBackgroundColor(color);
+    return line;
+}
+
+View *QVUserToolView::headerClearViewHeight(qreal height)
+{
+    auto *view = new View(QRectF(0, 0, mainScreenSize().width(), height));
+    view->setBackgroundColor(Qt::transparent);
+    return view;
+}
+
+View *QVUserToolView::lastPageTipViewColor(const QColor &color)
+{
+    const qreal width = mainScreenSize().width();
+    auto *footer = new View(QRectF(0, 0, width, 50));
+    footer->setBackgroundColor(color);
+    auto *label = new platform::ui::Label(footer->bounds());
+    label->setBackgroundColor(Qt::transparent);
+    label->setFont(platform::ui::Label::systemFont(12));
+    label->setTextAlignment(Qt::AlignHCenter);
+    label->setTextColor(platform::ui::Appearance::lightGrayColor());
+    label->setText(QStringLiteral("已经是最后一页"));
+    footer->addSubview(label);
+    footer->addSubview(createLine216WithFrame(QRectF(0, 0, width, 0.5)));
+    return footer;
+}
+
+void QVUserToolView::callPhone(const QString &phoneNumber)
+{
+    QString number = phoneNumber;
+    number.remove(QLatin1Char(' '));
+    const QUrl url(QStringLiteral("tel:%1").arg(number));
+    if (const Dialer &dialer = installedDialer())
+        dialer(url);
+    else
+        dialWithConfirmation(url);
+}
+
+void QVUserToolView::setDialer(Dialer dialer)
+{
+    installedDialer() = std::move(dialer);
+}
+
+QSizeF QVUserToolView::mainScreenSize()
+{
+    if (platform::ui::Window *window = platform::ui::Window::keyWindow())
+        return window->screenSize();
+    return QSizeF(platform::ui::Window::kDefaultWidth, platform::ui::Window::kDefaultHeight);
+}

@@ -1,0 +1,431 @@
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include "SimDemoSeed.h"
+#include "account/QVLoginTool.h"
+#include "core/QVUserTool.h"
+#include "messages/QVAppDelegate_QVImService.h"
+#include "messages/QVImServiceObserver.h"
+#include "platform/foundation/ApplicationNotifications.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/LocalImClient.h"
+#include "platform/services/LocalPushService.h"
+#include "platform/services/MemoryPasswordStore.h"
+#include "support/Pump.h"
+#include "support/SimServerFixture.h"
+
+namespace {
+
+using namespace sim::demo;
+using platform::ImApplicationEvent;
+namespace im = QVAppDelegate_QVImService;
+
+const QString kImPassword = QStringLiteral("Shared#IM2026");
+const QString kStateChange = QString::fromLatin1(im::kLoginStateChangeNotification);
+const QString kStateNotice = QString::fromLatin1(im::kLoginStateChangeNotiFication);
+
+template <typename Case>
+requires requires(const Case &c)
+{
+    c.scenario;
+}
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.scenario;
+}
+
+platform::UserDefaults &defaults()
+{
+    return platform::UserDefaults::standardUserDefaults();
+}
+
+platform::NotificationCenter &center()
+{
+    return platform::NotificationCenter::defaultCenter();
+}
+
+// Collects the log lines while alive and passes them on.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        s_lines = &m_lines;
+        s_previous = qInstallMessageHandler(handler);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(s_previous);
+        s_lines = nullptr;
+    }
+    QString text() const { return m_lines.join(QLatin1Char('\n')); }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (s_lines)
+            s_lines->append(message);
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+    inline static QStringList *s_lines = nullptr;
+    inline static QtMessageHandler s_previous = nullptr;
+    QStringList m_lines;
+};
+
+// The in-process client that also notes how it was asked to log off.
+class RecordingImClient : public platform::LocalImClient
+{
+public:
+    void asyncLogoff(bool unbindDeviceToken, LogoffCompletion completion) override
+    {
+        logoffs << unbindDeviceToken;
+        LocalImClient::asyncLogoff(unbindDeviceToken, std::move(completion));
+    }
+    QList<bool> logoffs; // the unbind flag of each log-off
+};
+
+class ImServiceTest : public support::SimServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        SimServerFixture::SetUp();
+        platform::RememberedPasswordStore::setInstance(std::make_unique<platform::MemoryPasswordStore>());
+        platform::PushService::setInstance(std::make_unique<platform::LocalPushService>());
+        defaults().setInteger(QVUserTool::kUserTypeSignedOut, QVUserTool::kCurrentUserTypeKey);
+        newClient();
+        for (const QString &name : {kStateChange, kStateNotice})
+            center().addObserver(this, name, [this](const platform::Notification &n) {
+                (n.name == kStateChange ? m_stateChanges : m_stateNotices) << n.object.toBool();
+            });
+    }
+
+    void TearDown() override
+    {
+        center().removeObserver(this);
+        m_service.reset();
+        platform::ImClient::setInstance(nullptr);
+        platform::PushService::setInstance(nullptr);
+        platform::RememberedPasswordStore::setInstance(nullptr);
+        SimServerFixture::TearDown();
+    }
+
+    // A new in-process IM client, as after a restart of the app.
+    void newClient()
+    {
+        m_service.reset();
+        auto client = std::make_unique<RecordingImClient>();
+        m_client = client.get();
+        platform::ImClient::setInstance(std::move(client));
+    }
+
+    QVImServiceObserver::Options options()
+    {
+        QVImServiceObserver::Options o;
+        o.appKey = QStringLiteral("qindra#brell2026");
+        o.apnsCertName = QStringLiteral("qindra_push_dev");
+        o.password = kImPassword;
+        o.setApplicationIconBadgeNumber = [this](int badge) { m_badges << badge; };
+        o.registerForRemoteNotifications = [this](int kinds) { m_registeredKinds << kinds; };
+        return o;
+    }
+
+    void launch(const QVariantMap &launchOptions = {})
+    {
+        m_service = std::make_unique<QVImServiceObserver>(*m_client, options());
+        im::imApplicationDidFinishLaunchingWithOptions(*m_service, launchOptions);
+    }
+
+    bool signIn(const QString &account)
+    {
+        std::optional<bool> result;
+        QVLoginTool::initShowHUD(false, false)
+            ->preLoginWithUserName(account, kPassword,
+                                   [&result](bool success, const QString &) { result = success; });
+        return support::pumpUntil([&result] { return result.has_value(); }) && *result;
+    }
+
+    // Signs the demo parent in to the app and, through the notification, to the IM service.
+    void signInToBoth()
+    {
+        ASSERT_TRUE(signIn(kParentAccount));
+        QINDRA_PUMP_UNTIL(defaults().boolForKey(im::kImDidLoginKey));
+        m_stateChanges.clear();
+        m_stateNotices.clear();
+    }
+
+    RecordingImClient *m_client = nullptr; // owned by ImClient
+    std::unique_ptr<QVImServiceObserver> m_service;
+    QList<int> m_badges;
+    QList<int> m_registeredKinds;
+    QList<bool> m_stateChanges;
+    QList<bool> m_stateNotices;
+};
+
+// ----- Start-up
+
+// The start-up clears the badge, registers for remote notifications and the client, hands the
+// launch over, listens once, and forwards each life-cycle notification as its own event, in order.
+// Would catch a listener added twice, a missing or swapped observer, and options not passed on.
+TEST_F(ImServiceTest, StartUpRegistersListensAndForwardsTheLifeCycle)
+{
+    const QVariantMap launchOptions{{"source", "desktop"}};
+    launch(launchOptions);
+    im::registerImNotification(*m_service);
+
+    EXPECT_EQ(m_badges, QList<int>({0}));
+    EXPECT_EQ(m_registeredKinds, QList<int>({7}));
+    EXPECT_EQ(m_client->appKey(), QStringLiteral("qindra#brell2026"));
+    EXPECT_EQ(m_client->apnsCertName(), QStringLiteral("qindra_push_dev"));
+    EXPECT_TRUE(m_client->isConsoleLogEnabled());
+    EXPECT_EQ(m_client->launchOptions(), launchOptions);
+    EXPECT_EQ(m_client->chatListenerCount(), 1);
+    EXPECT_EQ(center().observerCount(kStateChange), 2); // the glue's and the fixture's
+    EXPECT_EQ(center().observerCount(QString::fromLatin1(im::kLoginChatWhenLoginNotification)), 1);
+
+    using N = platform::ApplicationNotifications;
+    const QList<QPair<const char *, ImApplicationEvent>> lifeCycle = {
+        {N::kDidEnterBackground, ImApplicationEvent::DidEnterBackground},
+        {N::kWillEnterForeground, ImApplicationEvent::WillEnterForeground},
+        {N::kDidFinishLaunching, ImApplicationEvent::DidFinishLaunching},
+        {N::kDidBecomeActive, ImApplicationEvent::DidBecomeActive},
+        {N::kWillResignActive, ImApplicationEvent::WillResignActive},
+        {N::kDidReceiveMemoryWarning, ImApplicationEvent::DidReceiveMemoryWarning},
+        {N::kWillTerminate, ImApplicationEvent::WillTerminate},
+        {N::kProtectedDataWillBecomeUnavailable, ImApplicationEvent::ProtectedDataWillBecomeUnavailable},
+        {N::kProtectedDataDidBecomeAvailable, ImApplicationEvent::ProtectedDataDidBecomeAvailable},
+    };
+    QList<ImApplicationEvent> expected;
+    for (const auto &[name, event] : lifeCycle) {
+        center().postNotificationName(QString::fromLatin1(name));
+        expected << event;
+    }
+    EXPECT_EQ(m_client->applicationEvents(), expected);
+
+    // Dropping the glue leaves nothing behind that could call into it.
+    m_service.reset();
+    EXPECT_EQ(m_client->chatListenerCount(), 0);
+    EXPECT_EQ(center().observerCount(QString::fromLatin1(im::kLoginChatWhenLoginNotification)), 0);
+}
+
+// A launch by a tapped remote notification writes its payload to the console and starts as usual.
+TEST_F(ImServiceTest, LaunchByRemoteNotificationLogsThePayload)
+{
+    LogCapture capture;
+    launch({{platform::PushService::kLaunchRemoteNotificationKey,
+             QVariantMap{{"module", "notice"}, {"id", 42}}}});
+    EXPECT_TRUE(capture.text().contains(QStringLiteral("str =")));
+    EXPECT_TRUE(capture.text().contains(QStringLiteral("\"module\": \"notice\"")));
+    EXPECT_TRUE(m_client->isRegistered());
+    EXPECT_EQ(m_client->chatListenerCount(), 1);
+}
+
+// ----- IM sign-in after the app's sign-in
+
+struct AccountCase
+{
+    const char *scenario;
+    QString account;
+    qint64 imUser;
+};
+
+class ImServiceSignInTest : public ImServiceTest, public ::testing::WithParamInterface<AccountCase>
+{
+};
+
+// A successful app sign-in asks for the IM sign-in, which signs the user in under the user id with
+// the shared password, switches automatic sign-in on and records the flag; the next app sign-in
+// then asks for nothing. Would catch a role prefix or a wrong id in the IM name, an account missing
+// from the in-process service, a flag set without automatic sign-in, and repeated IM sign-ins.
+TEST_P(ImServiceSignInTest, AppSignInSignsInToTheImService)
+{
+    const AccountCase &c = GetParam();
+    launch();
+    ASSERT_TRUE(signIn(c.account));
+    QINDRA_PUMP_UNTIL(!m_stateNotices.isEmpty());
+
+    const QString imUser = QString::number(c.imUser);
+    EXPECT_TRUE(m_client->hasAccount(imUser));
+    EXPECT_TRUE(m_client->isLoggedIn());
+    EXPECT_EQ(m_client->loginInfo().value("username").toString(), imUser);
+    EXPECT_TRUE(m_client->isAutoLoginEnabled());
+    EXPECT_TRUE(defaults().boolForKey(im::kImDidLoginKey));
+    EXPECT_EQ(m_stateChanges, QList<bool>({true}));
+    EXPECT_EQ(m_stateNotices, QList<bool>({true}));
+
+    ASSERT_TRUE(signIn(c.account));
+    support::pumpEvents();
+    EXPECT_EQ(m_stateChanges.size(), 1) << "a second IM sign-in was asked for";
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoAccounts, ImServiceSignInTest,
+                         ::testing::Values(AccountCase{"teacher", kTeacherAccount, kTeacherAtSchoolA},
+                                           AccountCase{"parent", kParentAccount, kParent},
+                                           AccountCase{"no school role", kNoSchoolRoleAccount,
+                                                       kNoSchoolRoleParent}));
+
+// The request while signed out is ignored; a refused IM sign-in only clears the flag through the
+// client's sign-in event. Would catch a sign-in for the signed-out user 0 and a failure that leaves
+// the flag set or reports success.
+TEST_F(ImServiceTest, SignedOutIsIgnoredAndAFailureClearsTheFlag)
+{
+    launch();
+    center().postNotificationName(QString::fromLatin1(im::kLoginChatWhenLoginNotification));
+    support::pumpEvents();
+    EXPECT_FALSE(m_client->isLoggedIn());
+    EXPECT_FALSE(m_client->hasAccount(QStringLiteral("0")));
+    EXPECT_TRUE(m_stateNotices.isEmpty());
+
+    defaults().setBool(true, im::kImDidLoginKey);
+    defaults().setInteger(QVUserTool::kUserTypeParent, QVUserTool::kCurrentUserTypeKey);
+    defaults().setObject(QVariantMap{{"id", kParent}}, QVUserTool::kCurrentParentsInfoKey);
+    m_client->failNextLogin({platform::ImError::ServerNotReachable, QStringLiteral("offline")});
+    im::loginChat(*m_service);
+    QINDRA_PUMP_UNTIL(!m_stateNotices.isEmpty());
+    support::pumpEvents();
+    EXPECT_FALSE(defaults().boolForKey(im::kImDidLoginKey));
+    EXPECT_EQ(m_stateNotices, QList<bool>({false}));
+    EXPECT_TRUE(m_stateChanges.isEmpty());
+}
+
+// Two requests in a row start two sign-ins, and each success reports YES.
+TEST_F(ImServiceTest, TwoRequestsSignInTwice)
+{
+    launch();
+    defaults().setInteger(QVUserTool::kUserTypeTeacher, QVUserTool::kCurrentUserTypeKey);
+    defaults().setObject(QVariantMap{{"id", kTeacherAtSchoolB}}, QVUserTool::kCurrentTeacherInfoKey);
+    center().postNotificationName(QString::fromLatin1(im::kLoginChatWhenLoginNotification));
+    center().postNotificationName(QString::fromLatin1(im::kLoginChatWhenLoginNotification));
+    QINDRA_PUMP_UNTIL(m_stateChanges.size() == 2);
+    EXPECT_EQ(m_stateChanges, QList<bool>({true, true}));
+    EXPECT_EQ(m_client->loginInfo().value("username").toString(), QString::number(kTeacherAtSchoolB));
+}
+
+// ----- Recording the state
+
+struct StateCase
+{
+    const char *scenario;
+    bool result;
+    bool autoLogin;
+    bool flag;
+};
+
+class ImServiceStateTest : public ImServiceTest, public ::testing::WithParamInterface<StateCase>
+{
+};
+
+// The flag needs both the result and the client's automatic sign-in, while the notice carries the
+// result alone. Would catch the combined value posted, or the flag taken from the result only.
+TEST_P(ImServiceStateTest, FlagNeedsResultAndAutomaticSignIn)
+{
+    const StateCase &c = GetParam();
+    launch();
+    m_client->setIsAutoLoginEnabled(c.autoLogin);
+    defaults().setBool(!c.flag, im::kImDidLoginKey);
+    center().postNotificationName(kStateChange, c.result);
+    EXPECT_EQ(defaults().boolForKey(im::kImDidLoginKey), c.flag);
+    EXPECT_EQ(m_stateNotices, QList<bool>({c.result}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, ImServiceStateTest,
+                         ::testing::Values(StateCase{"signed in, automatic on", true, true, true},
+                                           StateCase{"signed in, automatic off", true, false, false},
+                                           StateCase{"lost, automatic on", false, true, false}));
+
+// ----- Losing the sign-in
+
+struct LossCase
+{
+    const char *scenario;
+    std::function<void(platform::LocalImClient &)> raise;
+    bool logsOff;
+};
+
+class ImServiceLossTest : public ImServiceTest, public ::testing::WithParamInterface<LossCase>
+{
+};
+
+// Each way of losing the IM sign-in ends with NO recorded and posted once; signing in elsewhere or
+// being removed logs this device off without unbinding its push token, and reports NO even though
+// the log-off of the already signed-out client fails. Would catch a missed event, an unbound token
+// and a NO that waits for a successful log-off.
+TEST_P(ImServiceLossTest, LossRecordsNo)
+{
+    const LossCase &c = GetParam();
+    launch();
+    im::applicationDidRegisterForRemoteNotificationsWithDeviceToken(*m_client, QByteArray("device-token"));
+    signInToBoth();
+    ASSERT_TRUE(m_client->isDeviceTokenBound());
+
+    c.raise(*m_client);
+    QINDRA_PUMP_UNTIL(!m_stateNotices.isEmpty());
+    support::pumpEvents();
+
+    EXPECT_EQ(m_stateChanges, QList<bool>({false}));
+    EXPECT_EQ(m_stateNotices, QList<bool>({false}));
+    EXPECT_FALSE(defaults().boolForKey(im::kImDidLoginKey));
+    EXPECT_EQ(m_client->logoffs, c.logsOff ? QList<bool>({false}) : QList<bool>());
+    EXPECT_TRUE(m_client->isDeviceTokenBound());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, ImServiceLossTest,
+    ::testing::Values(LossCase{"other device", [](auto &c) { c.simulateLoginFromOtherDevice(); }, true},
+                      LossCase{"removed from server", [](auto &c) { c.simulateRemovedFromServer(); }, true},
+                      LossCase{"servers changed", [](auto &c) { c.simulateServersChanged(); }, false},
+                      LossCase{"application key changed", [](auto &c) { c.simulateAppKeyChanged(); },
+                               false}));
+
+// ----- Automatic sign-in after a restart
+
+struct RestartCase
+{
+    const char *scenario;
+    bool signedOutMeanwhile;
+    bool failsOnce;
+    QList<bool> stateChanges;
+    bool flag;
+};
+
+class ImServiceRestartTest : public ImServiceTest, public ::testing::WithParamInterface<RestartCase>
+{
+};
+
+// After a restart the client signs the user in by itself: a success posts nothing and keeps the flag
+// (the in-process service is given the stored user's account first); a failure posts NO. Would
+// catch a restart that loses the IM account, a success that posts or clears the flag, and a failed
+// automatic sign-in that leaves the flag set.
+TEST_P(ImServiceRestartTest, AutomaticSignInAfterRestart)
+{
+    const RestartCase &c = GetParam();
+    launch();
+    signInToBoth();
+    if (c.signedOutMeanwhile)
+        defaults().setInteger(QVUserTool::kUserTypeSignedOut, QVUserTool::kCurrentUserTypeKey);
+
+    newClient();
+    if (c.failsOnce)
+        m_client->failNextLogin({platform::ImError::ServerNotReachable, QStringLiteral("offline")});
+    launch();
+    support::pumpEvents();
+
+    EXPECT_EQ(m_stateChanges, c.stateChanges);
+    EXPECT_EQ(m_client->isLoggedIn(), c.stateChanges.isEmpty());
+    EXPECT_EQ(defaults().boolForKey(im::kImDidLoginKey), c.flag);
+}
+
+INSTANTIATE_TEST_SUITE_P(Restarts, ImServiceRestartTest,
+                         ::testing::Values(RestartCase{"signed in", false, false, {}, true},
+                                           RestartCase{"service unreachable", false, true, {false}, false},
+                                           RestartCase{
+                                               "signed out of the app", true, false, {false}, false}));
+
+} // namespace

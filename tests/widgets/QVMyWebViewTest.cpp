@@ -9,24 +9,15 @@
 #include "core/QVConfigrationTool.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PhotoBrowser.h"
-#include "platform/ui/Printers.h"
+#include "WidgetsTestSupport.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "support/AppHomeFixture.h"
 #include "support/Pump.h"
 #include "widgets/QVMyWebView.h"
 
 using platform::ui::NavigationController;
 using platform::ui::PhotoBrowser;
 using platform::ui::ViewController;
-using platform::ui::Window;
-
-// The app's resources (the element script among them) live in its static library; the app's main
-// registers them, a test does it itself. Outside any namespace, as the resource function is global.
-static void initAppResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
 
 namespace {
 
@@ -57,18 +48,16 @@ public:
     int collected = 0;
 };
 
-class ArticleWebViewTest : public support::AppHomeFixture
+// The app's wiring (its resources hold the element script) in a shown window whose root is the host.
+class ArticleWebViewTest : public widgets_test::WidgetsFixture
 {
 protected:
     void SetUp() override
     {
-        support::AppHomeFixture::SetUp();
-        initAppResources();
+        widgets_test::WidgetsFixture::SetUp();
         QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, kServer);
-        window = std::make_unique<Window>();
         host = new ArticleHost;
-        window->setRootViewController(host);
-        window->makeKeyAndVisible();
+        showWindow()->setRootViewController(host);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         ASSERT_NE(host->webView, nullptr);
     }
@@ -78,7 +67,7 @@ protected:
         window.reset();
         support::pumpEvents();
         QVConfigrationTool::reload();
-        support::AppHomeFixture::TearDown();
+        widgets_test::WidgetsFixture::TearDown();
     }
 
     // Shows `html` as the page at `base` and waits until its pictures have been collected.
@@ -106,7 +95,6 @@ protected:
         return navigation->topViewController()->view()->findChild<PhotoBrowser *>();
     }
 
-    std::unique_ptr<Window> window;
     QPointer<ArticleHost> host;
 };
 

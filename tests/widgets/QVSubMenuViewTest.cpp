@@ -8,7 +8,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Finger.h"
-#include "platform/ui/Printers.h"
+#include "WidgetsTestSupport.h"
 #include "support/Pump.h"
 #include "widgets/QVSubMenuView.h"
 #include "widgets/QVWrongSelectButton.h"

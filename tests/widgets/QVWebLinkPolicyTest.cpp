@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Printers.h"
+#include "WidgetsTestSupport.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "support/Pump.h"

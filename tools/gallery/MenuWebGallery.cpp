@@ -1,9 +1,21 @@
 // The sub-menu with its choice buttons, and the web-page screen, as phone screens of the chosen size.
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSaveFile>
+
 #include "Gallery.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+#include "widgets/QVAppWiring.h"
+#include "widgets/QVMyWebviewController.h"
 #include "widgets/QVSubMenuView.h"
 #include "widgets/QVWrongSelectButton.h"
+#include "widgets/ZRMyMainNavigationController.h"
 
 using namespace platform::ui;
 
@@ -103,6 +115,71 @@ std::unique_ptr<QWidget> subMenuScreen(const QSize &size)
     return screen;
 }
 
+// Web pages need these before the application object exists: a shared GL context for the engine and,
+// as root (in a container), no Chromium sandbox, which refuses to start there. Set at load time so the
+// gallery's main stays as it is.
+const bool kWebEngineReady = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return true;
+}();
+
+// Runs the event loop until `done` holds or `limitMSecs` pass.
+void pumpUntil(const std::function<bool()> &done, int limitMSecs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < limitMSecs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// A school introduction as the school's web link shows it, with a picture of our own.
+const char *const kArticle = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><meta name="viewport" content="width=device-width">
+<title>学校简介</title>
+<style>
+body { margin: 0; font-family: "Noto Sans CJK SC", sans-serif; color: #333; background: #fff; }
+h1 { font-size: 20px; margin: 16px 15px 6px; }
+.meta { font-size: 12px; color: #999; margin: 0 15px 12px; }
+p { font-size: 15px; line-height: 1.7; margin: 0 15px 12px; text-indent: 2em; }
+img { display: block; width: calc(100% - 30px); margin: 0 15px 12px; border-radius: 4px; }
+</style></head>
+<body>
+<h1>城南实验小学简介</h1>
+<div class="meta">学校办公室 · 2026-03-12</div>
+<img src="data:image/svg+xml;utf8,%3Csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 345 160'%3E%3Crect width='345' height='160' fill='%23dff5f9'/%3E%3Crect y='118' width='345' height='42' fill='%2399d98c'/%3E%3Crect x='110' y='52' width='125' height='70' fill='%23ffffff' stroke='%2320c2db' stroke-width='3'/%3E%3Cpolygon points='100,56 172,18 245,56' fill='%2320c2db'/%3E%3Crect x='160' y='88' width='24' height='34' fill='%2320c2db'/%3E%3Ccircle cx='290' cy='36' r='16' fill='%23ffd24d'/%3E%3C/svg%3E">
+<p>城南实验小学创办于1958年，现有教学班36个，在校学生1500余名，教职工120人。学校占地面积两万余平方米，拥有标准化运动场、图书馆、科学实验室和多功能报告厅。</p>
+<p>学校秉承“让每一个孩子健康快乐地成长”的办学理念，坚持德育为先、全面发展，开设书法、围棋、合唱、机器人等三十余门校本课程。</p>
+<p>近年来，学校先后被评为市文明校园、省绿色学校、全国青少年校园足球特色学校。</p>
+</body></html>
+)";
+
+// The web-view screen pushed over a plain screen, its page loaded and titled.
+std::unique_ptr<QWidget> webPageScreen(const QSize &size)
+{
+    (void)kWebEngineReady;
+    QVAppWiring::install();
+    const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("qindra-gallery-article.html"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(kArticle) < 0 || !file.commit())
+        return nullptr;
+
+    auto window = std::make_unique<Window>(QSizeF(size));
+    window->makeKeyAndVisible();
+    auto *navigation = new ZRMyMainNavigationController(new ZRMyViewController);
+    window->setRootViewController(navigation);
+    auto *screen = new QVMyWebviewController;
+    screen->setUrl(QUrl::fromLocalFile(path));
+    navigation->pushViewController(screen, false);
+    pumpUntil([screen] { return screen->naviBar() && !screen->naviBar()->title().isEmpty(); }, 20000);
+    // The engine paints its first frames a little after the load.
+    pumpUntil([] { return false; }, 1000);
+    return window;
+}
+
 } // namespace
 
 GALLERY_ENTRY("submenu", subMenuScreen);
+GALLERY_ENTRY("webpage", webPageScreen);
+

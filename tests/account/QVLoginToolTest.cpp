@@ -19,6 +19,7 @@
 #include "platform/services/MemoryPasswordStore.h"
 #include "support/Pump.h"
 #include "support/SimServerFixture.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -480,34 +481,7 @@ TEST_F(QVLoginToolTest, CredentialsAreRememberedOnlyAfterSuccess)
     EXPECT_EQ(QVUserTool::defaultLoginName(), kParentAccount);
 }
 
-// Collects the log lines while alive and passes them on.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_lines = &m_lines;
-        s_previous = qInstallMessageHandler(handler);
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(s_previous);
-        s_lines = nullptr;
-    }
-    QString text() const { return m_lines.join(QLatin1Char('\n')); }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (s_lines)
-            s_lines->append(message);
-        if (s_previous)
-            s_previous(type, context, message);
-    }
-    inline static QStringList *s_lines = nullptr;
-    inline static QtMessageHandler s_previous = nullptr;
-    QStringList m_lines;
-};
+using support::LogCapture;
 
 bool holdsText(const QVariant &value, const QString &text)
 {

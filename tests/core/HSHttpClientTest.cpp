@@ -15,6 +15,7 @@
 #include "support/Pump.h"
 #include "support/TestHttpServer.h"
 #include "support/TestServerFixture.h"
+#include "support/LogCapture.h"
 
 using platform::HttpError;
 using support::RecordedRequest;
@@ -54,34 +55,7 @@ private:
     IndicatorLog *m_log;
 };
 
-// Collects the log lines while alive and passes them on to the test harness's handler.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_lines = &m_lines;
-        s_previous = qInstallMessageHandler(handler);
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(s_previous);
-        s_lines = nullptr;
-    }
-    QString text() const { return m_lines.join(QLatin1Char('\n')); }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (s_lines)
-            s_lines->append(message);
-        if (s_previous)
-            s_previous(type, context, message);
-    }
-    inline static QStringList *s_lines = nullptr;
-    inline static QtMessageHandler s_previous = nullptr;
-    QStringList m_lines;
-};
+using support::LogCapture;
 
 class HSHttpClientTest : public support::TestServerFixture
 {

@@ -19,6 +19,7 @@
 #include "platform/services/MemoryPasswordStore.h"
 #include "support/Pump.h"
 #include "support/SimServerFixture.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -50,34 +51,7 @@ platform::NotificationCenter &center()
     return platform::NotificationCenter::defaultCenter();
 }
 
-// Collects the log lines while alive and passes them on.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_lines = &m_lines;
-        s_previous = qInstallMessageHandler(handler);
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(s_previous);
-        s_lines = nullptr;
-    }
-    QString text() const { return m_lines.join(QLatin1Char('\n')); }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (s_lines)
-            s_lines->append(message);
-        if (s_previous)
-            s_previous(type, context, message);
-    }
-    inline static QStringList *s_lines = nullptr;
-    inline static QtMessageHandler s_previous = nullptr;
-    QStringList m_lines;
-};
+using support::LogCapture;
 
 // The in-process client that also notes how it was asked to log off.
 class RecordingImClient : public platform::LocalImClient

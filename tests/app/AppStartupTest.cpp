@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
-#include <QMutex>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -32,6 +31,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "school/QVMySchoolViewController.h"
+#include "support/LogCapture.h"
 #include "support/Pump.h"
 #include "support/SimServerFixture.h"
 #include "widgets/QVAppWiring.h"
@@ -49,37 +49,6 @@ platform::UserDefaults &defaults()
 {
     return platform::UserDefaults::standardUserDefaults();
 }
-
-// Every console line of the app while it lives, to show that no password reaches it.
-class ConsoleCapture
-{
-public:
-    ConsoleCapture()
-    {
-        s_lines = &m_lines;
-        m_previous = qInstallMessageHandler(&ConsoleCapture::handler);
-        s_previous = m_previous;
-    }
-    ~ConsoleCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        s_lines = nullptr;
-    }
-    QStringList lines() const { return m_lines; }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (s_lines)
-            s_lines->append(message);
-        if (s_previous)
-            s_previous(type, context, message);
-    }
-    static inline QStringList *s_lines = nullptr;
-    static inline QtMessageHandler s_previous = nullptr;
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
-};
 
 class AppStartupTest : public support::SimServerFixture
 {
@@ -222,7 +191,7 @@ class AppStartupAccounts : public AppStartupTest, public ::testing::WithParamInt
 TEST_P(AppStartupAccounts, FirstRunSignInChoiceRestartAndSignOut)
 {
     const AccountCase &c = GetParam();
-    ConsoleCapture console;
+    support::LogCapture console;
 
     // First run: welcome pages, signed out, no sign-in request, the region tab.
     launch();
@@ -321,8 +290,7 @@ TEST_P(AppStartupAccounts, FirstRunSignInChoiceRestartAndSignOut)
 
     // The password never reached the settings, a file of the app home or the console.
     EXPECT_EQ(filesHolding(kPassword.toUtf8()), QStringList());
-    for (const QString &line : console.lines())
-        EXPECT_FALSE(line.contains(kPassword)) << line.toStdString();
+    EXPECT_FALSE(console.text().contains(kPassword));
 }
 
 INSTANTIATE_TEST_SUITE_P(Accounts, AppStartupAccounts,

@@ -5,6 +5,7 @@
 #include <QWindow>
 
 #include "core/HSHttpClient.h"
+#include "core/QVSignOut.h"
 #include "core/QVUserTool.h"
 #include "core/VariantValue.h"
 #include "platform/foundation/Clock.h"
@@ -107,6 +108,7 @@ void QVLoginTool::preLoginWithUserName(const QString &userName, const QString &p
                                        ResponseBlock responseBlock, RememberLogin remember)
 {
     ++m_stepOneGeneration;
+    m_signOutCountAtStart = QVSignOut::signOutCount();
     runStepOne(userName, passWord, remember, responseBlock);
 }
 
@@ -131,6 +133,10 @@ void QVLoginTool::runStepOne(const QString &userName, const QString &passWord, R
 void QVLoginTool::stepOneAnswered(const QString &userName, const QString &passWord, RememberLogin remember,
                                   const QVariant &answer, const ResponseBlock &responseBlock)
 {
+    if (signedOutSinceStart()) {
+        finish(responseBlock, false, text(kSignedOutText));
+        return;
+    }
     if (answer.typeId() != QMetaType::QVariantList) {
         finish(responseBlock, false, text(kServerErrorText));
         return;
@@ -168,6 +174,7 @@ void QVLoginTool::stepOneAnswered(const QString &userName, const QString &passWo
 void QVLoginTool::startLoginWithUserInfo(const QVariantMap &userInfo, ResponseBlock responseBlock)
 {
     const quint64 generation = ++m_stepTwoGeneration;
+    m_signOutCountAtStart = QVSignOut::signOutCount();
     auto self = shared_from_this();
     QVUserTool::defaultPassword([self, generation, userInfo, responseBlock](std::optional<QString> password) {
         if (generation != self->m_stepTwoGeneration)
@@ -210,6 +217,11 @@ void QVLoginTool::runStepTwo(StepTwo step, const ResponseBlock &responseBlock)
 void QVLoginTool::stepTwoAnswered(const StepTwo &step, int userType, qint64 schoolId, const QVariant &answer,
                                   const ResponseBlock &responseBlock)
 {
+    // An answer that arrives after a sign-out belongs to the session the user just ended.
+    if (signedOutSinceStart()) {
+        finish(responseBlock, false, text(kSignedOutText));
+        return;
+    }
     if (answer.typeId() != QMetaType::QVariantMap) {
         finish(responseBlock, false, text(kCheckInputText));
         return;
@@ -256,6 +268,7 @@ void QVLoginTool::dealDataWhenLoginSuccess()
 void QVLoginTool::loginUseCurrentInfoWithResponseBlock(ResponseBlock responseBlock)
 {
     const quint64 generation = ++m_stepOneGeneration;
+    m_signOutCountAtStart = QVSignOut::signOutCount();
     const QString userName = QVUserTool::defaultLoginName();
     if (userName.isEmpty()) {
         finish(responseBlock, false, text(kWrongCredentialsText));
@@ -274,6 +287,11 @@ void QVLoginTool::loginUseCurrentInfoWithResponseBlock(ResponseBlock responseBlo
 }
 
 // ----- End of an attempt
+
+bool QVLoginTool::signedOutSinceStart() const
+{
+    return QVSignOut::signOutCount() != m_signOutCountAtStart;
+}
 
 void QVLoginTool::finish(const ResponseBlock &responseBlock, bool success, const QString &message)
 {

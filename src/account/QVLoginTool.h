@@ -45,6 +45,8 @@ public:
     static constexpr const char *kNetworkErrorText = "网络连接错误，请检查网络连接！";
     static constexpr const char *kServerErrorText = "服务器错误，请稍后重试！";
     static constexpr const char *kCheckInputText = "请检查信息填写是否正确！";
+    // The user signed out while the attempt ran; it signed nobody in.
+    static constexpr const char *kSignedOutText = "已退出登录";
     static constexpr const char *kHUDText = "登录...";
 
     // Notifications posted after a successful sign-in, before the response block runs.
@@ -119,6 +121,11 @@ private:
     bool m_notInitDataWhenLogin = false;
     std::unique_ptr<HSHttpClient> m_httpClient;
     std::unique_ptr<HSHttpClient> m_loginHttpClient;
+    // Whether the user signed out since this attempt started; its answers then write nothing.
+    bool signedOutSinceStart() const;
+
+    // The sign-out count when the attempt started.
+    quint64 m_signOutCountAtStart = 0;
     // Count the started steps, so that a password answer for a step started again since is dropped.
     quint64 m_stepOneGeneration = 0;
     quint64 m_stepTwoGeneration = 0;

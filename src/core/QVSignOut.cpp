@@ -10,6 +10,12 @@
 namespace {
 const QString kImDidLoginKey = QStringLiteral("uImDidLgoin");
 const QString kLastLoginDateKey = QStringLiteral("uLastLoginDate");
+
+quint64 &signOuts()
+{
+    static quint64 count = 0;
+    return count;
+}
 } // namespace
 
 QStringList QVSignOut::removedKeys()
@@ -26,8 +32,14 @@ QStringList QVSignOut::removedKeys()
     return keys;
 }
 
+quint64 QVSignOut::signOutCount()
+{
+    return signOuts();
+}
+
 void QVSignOut::clearSession()
 {
+    ++signOuts();
     platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
     defaults.setBool(false, kImDidLoginKey);
     for (const QString &key : removedKeys())

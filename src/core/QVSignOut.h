@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QtGlobal>
 
 // What signing out leaves behind, apart from the screens: no session key of the signed-out user
 // (session id, sign-in answer, user, school, class, child and bureau records, identity list, sign-in
@@ -20,4 +21,7 @@ public:
     // Clears the session keys, forgets the password, signs off the IM service and clears the push
     // tags. The IM and push clients answer later; nothing waits for them.
     static void clearSession();
+    // How many times clearSession ran in this process. A sign-in attempt notes it when it starts and
+    // drops its answer if a sign-out came in between, so a late answer never signs the user back in.
+    static quint64 signOutCount();
 };

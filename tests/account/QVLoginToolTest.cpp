@@ -11,6 +11,7 @@
 #include "account/QVLoginTool.h"
 #include "core/HSHttpClient.h"
 #include "core/HSProgressIndicator.h"
+#include "core/QVSignOut.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -89,7 +90,9 @@ protected:
         auto passwords = std::make_unique<platform::MemoryPasswordStore>();
         m_passwords = passwords.get();
         platform::RememberedPasswordStore::setInstance(std::move(passwords));
-        platform::PushService::setInstance(std::make_unique<platform::LocalPushService>());
+        auto push = std::make_unique<platform::LocalPushService>();
+        m_push = push.get();
+        platform::PushService::setInstance(std::move(push));
         defaults().setInteger(QVUserTool::kUserTypeSignedOut, QVUserTool::kCurrentUserTypeKey);
 
         QVLoginTool::setKeyWindowProvider([this] { return &m_keyWindow; });
@@ -177,6 +180,7 @@ protected:
     Outcome m_outcome;
     std::weak_ptr<QVLoginTool> m_engine;
     platform::MemoryPasswordStore *m_passwords = nullptr; // owned by RememberedPasswordStore
+    platform::LocalPushService *m_push = nullptr;         // owned by PushService
 };
 
 // ----- Full sign-in of the demo accounts
@@ -444,6 +448,63 @@ INSTANTIATE_TEST_SUITE_P(
                                  false, true},
                       SilentCase{"no phone number", std::nullopt, std::nullopt, false, false},
                       SilentCase{"no password", kParentAccount, std::nullopt, false, false}));
+
+// ----- Sign-out while an attempt runs
+
+struct SignOutCase
+{
+    const char *scenario;
+    const char *heldMethod;
+    const char *heldPath;
+    bool stepTwoSent;
+};
+
+class QVLoginToolSignOutTest : public QVLoginToolTest, public ::testing::WithParamInterface<SignOutCase>
+{
+};
+
+// The user signs out while a silent sign-in waits for the server. The late answer must not sign the
+// user back in: no session, user type or push tag comes back, and the attempt still reports once (the
+// re-sign-in hook waits for it). Would catch an answer written after the sign-out cleared the session.
+TEST_P(QVLoginToolSignOutTest, LateAnswerAfterSignOutSignsNobodyIn)
+{
+    const SignOutCase &c = GetParam();
+    remember(kParentAccount, kPassword);
+    sim::SimFault hold;
+    hold.method = QString::fromLatin1(c.heldMethod);
+    hold.path = QString::fromLatin1(c.heldPath);
+    hold.hold = true;
+    hold.times = 1;
+    sim().addFault(hold);
+
+    m_outcome = Outcome();
+    QVLoginTool::initShowHUD(false, true)->loginUseCurrentInfoWithResponseBlock(
+        [this](bool success, const QString &message) {
+            ++m_outcome.calls;
+            m_outcome.success = success;
+            m_outcome.message = message;
+        });
+    ASSERT_TRUE(support::pumpUntil([this] { return simServer().heldCount() == 1; }));
+    QVSignOut::clearSession();
+    sim().releaseHeld();
+    ASSERT_TRUE(support::pumpUntil([this] { return m_outcome.calls > 0; }));
+    support::pumpEvents();
+
+    EXPECT_EQ(m_outcome.calls, 1);
+    EXPECT_FALSE(m_outcome.success);
+    EXPECT_EQ(m_outcome.message, QString::fromUtf8(QVLoginTool::kSignedOutText));
+    EXPECT_EQ(QVUserTool::currentUserType(), QVUserTool::kUserTypeSignedOut);
+    EXPECT_FALSE(defaults().hasKey(QVUserTool::kRsessionidKey));
+    EXPECT_FALSE(defaults().hasKey(QVUserTool::kUserAllDataKey));
+    EXPECT_TRUE(m_push->tags().isEmpty());
+    EXPECT_TRUE(m_posted.isEmpty());
+    EXPECT_EQ(!sim().requests(QStringLiteral("POST"), kAuthParents).isEmpty(), c.stepTwoSent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeldSteps, QVLoginToolSignOutTest,
+    ::testing::Values(SignOutCase{"during step one", "GET", "brell_spring/rest/auth", false},
+                      SignOutCase{"during step two", "POST", "brell_spring/rest/auth/parents", true}));
 
 // ----- Remembered credentials
 

@@ -253,9 +253,12 @@ TEST_P(AppStartupAccounts, FirstRunSignInChoiceRestartAndSignOut)
 
     // A restart over the same home signs in silently, as the identity chosen last, with no screen.
     const int stepOnes = requestCount("GET", "brell_spring/rest/auth");
+    const QString sessionBeforeRestart = defaults().stringForKey("uRsessionid");
     restart();
     EXPECT_EQ(m_delegate->guidenIterface(), nullptr) << "the welcome pages came back for a seen version";
     QINDRA_PUMP_UNTIL(requestCount("GET", "brell_spring/rest/auth") == stepOnes + 1);
+    // The stored identity already names the user, so only a new session shows that step two answered.
+    QINDRA_PUMP_UNTIL(defaults().stringForKey("uRsessionid") != sessionBeforeRestart);
     QINDRA_PUMP_UNTIL(tabs()->selectedIndex() == c.tabAfterSignIn);
     QINDRA_PUMP_UNTIL(QVUserTool::currentUserId() == signedInUser && !m_push->tags().isEmpty());
     EXPECT_EQ(QVUserTool::currentSchoolId(), signedInSchool);

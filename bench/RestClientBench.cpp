@@ -1,11 +1,13 @@
 // Throughput of the REST client against a loopback server, and the parse time of a 1 MB answer, each
-// as a ratio to a reference measured in the same run: a bare QNetworkAccessManager GET of the same
-// address with the same concurrency, and QJsonDocument::fromJson of the same bytes.
+// as a ratio to a reference measured in the same run: curl fetching the same address with the same
+// concurrency (and a bare QNetworkAccessManager GET beside it), and QJsonDocument::fromJson of the
+// same bytes.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QCoreApplication>
@@ -19,6 +21,8 @@
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "core/HSHttpClient.h"
@@ -74,6 +78,31 @@ double perSecond(int total, int width, const std::function<void(std::function<vo
     return total * 1000.0 / std::max<qint64>(1, timer.elapsed());
 }
 
+// Requests per second of one curl process fetching `url` `total` times over keep-alive connections,
+// `width` at once; none when curl is missing or fails. The event loop runs meanwhile, so a server in
+// this process answers.
+std::optional<double> curlPerSecond(const QString &url, int total, int width)
+{
+    const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
+    if (curl.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(curl, {QStringLiteral("--silent"), QStringLiteral("--fail"), QStringLiteral("--parallel"),
+                         QStringLiteral("--parallel-max"), QString::number(width),
+                         QStringLiteral("%1&n=[1-%2]").arg(url).arg(total)});
+    loop.exec();
+    const qint64 elapsed = timer.elapsed();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return total * 1000.0 / std::max<qint64>(1, elapsed);
+}
+
 double medianMSecs(int rounds, const std::function<void()> &work)
 {
     std::vector<double> times;
@@ -111,8 +140,10 @@ int main(int argc, char **argv)
     const QString address = QStringLiteral("http://127.0.0.1:%1").arg(port);
     QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, address);
 
+    const QString listAddress = address + QStringLiteral("/brell_spring/rest/list?page=0&rows=1000");
+    const std::optional<double> curl = curlPerSecond(listAddress, kRequests, kConcurrency);
     QNetworkAccessManager manager;
-    const QUrl url(address + QStringLiteral("/brell_spring/rest/list?page=0&rows=1000"));
+    const QUrl url(listAddress);
     const double raw = perSecond(kRequests, kConcurrency, [&](std::function<void()> done) {
         QNetworkReply *reply = manager.get(QNetworkRequest(url));
         QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done] {
@@ -144,7 +175,13 @@ int main(int argc, char **argv)
                 client, raw);
     std::printf("parse %.2f MB answer: %.2f ms; QJsonDocument::fromJson+toVariant: %.2f ms\n",
                 big.size() / 1048576.0, parse, reference);
-    std::printf("ratio requests/s (client / reference): %.2f\n", client / raw);
+    if (curl)
+        std::printf("curl, same list, %d at once: %.0f req/s\n", kConcurrency, *curl);
+    else
+        std::printf("curl: not found or failed, no curl reference\n");
+    std::printf("ratio requests/s (client / QNetworkAccessManager): %.2f\n", client / raw);
+    if (curl)
+        std::printf("ratio requests/s (client / curl): %.2f\n", client / *curl);
     std::printf("ratio parse time (client / reference): %.2f\n", parse / reference);
     return 0;
 }

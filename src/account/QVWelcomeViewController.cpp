@@ -90,11 +90,7 @@ QVWelcomeViewController::~QVWelcomeViewController() = default;
 
 void QVWelcomeViewController::loadView()
 {
-    QSizeF size(Window::kDefaultWidth, Window::kDefaultHeight);
-    if (m_window)
-        size = m_window->screenSize();
-    else if (Window *key = Window::keyWindow())
-        size = key->screenSize();
+    const QSizeF size = m_window ? m_window->screenSize() : Window::keyScreenSize();
     auto *view = new View(QRectF(QPointF(0, 0), size));
     setView(view);
 }

@@ -25,9 +25,7 @@ QSizeF screenSizeFor(const QWidget *parent)
 {
     if (auto *window = qobject_cast<const Window *>(parent))
         return window->screenSize();
-    if (Window *window = Window::keyWindow())
-        return window->screenSize();
-    return QSizeF(Window::kDefaultWidth, Window::kDefaultHeight);
+    return Window::keyScreenSize();
 }
 
 Button *makeButton(const QString &title, const QRectF &frame)

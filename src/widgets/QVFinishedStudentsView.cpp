@@ -31,13 +31,6 @@ View *createLine216WithFrame(const QRectF &frame)
     return line;
 }
 
-QSizeF keyScreenSize()
-{
-    if (Window *window = Window::keyWindow())
-        return window->screenSize();
-    return QSizeF(Window::kDefaultWidth, Window::kDefaultHeight);
-}
-
 } // namespace
 
 QVFinishedStudentsView *QVFinishedStudentsView::create()
@@ -45,7 +38,8 @@ QVFinishedStudentsView *QVFinishedStudentsView::create()
     return new QVFinishedStudentsView(Window::keyWindow());
 }
 
-QVFinishedStudentsView::QVFinishedStudentsView(QWidget *parent) : View(parent), m_screen(keyScreenSize())
+QVFinishedStudentsView::QVFinishedStudentsView(QWidget *parent)
+    : View(parent), m_screen(Window::keyScreenSize())
 {
     QWidget::hide();
     const qreal cardWidth = qMin(kMaxCardWidth, m_screen.width() - 2 * kSideMargin);

@@ -24,13 +24,6 @@ using platform::ui::Window;
 
 namespace {
 
-QSizeF screenSize()
-{
-    if (const Window *window = Window::keyWindow())
-        return window->screenSize();
-    return QSizeF(Window::kDefaultWidth, Window::kDefaultHeight);
-}
-
 // Scales a picture down to fit `target` (points) with its proportions kept; one that fits stays as it is.
 // The result is opaque.
 QImage sizeToFitRectSize(const QImage &image, const QSizeF &target)
@@ -294,7 +287,7 @@ std::unique_ptr<ImagePicker> QVImageContentView::makePicker(SourceType source, b
     if (multiple) {
         // Pictures come at the screen's pixel size, never at full resolution, and in the order picked.
         picker->setMaximumCount(remainingPhotoNumber());
-        picker->setFittingSize((screenSize() * Image::renderScale()).toSize());
+        picker->setFittingSize((Window::keyScreenSize() * Image::renderScale()).toSize());
         picker->setFinishedHandler([self, raw](const ImagePicker::Result &result) {
             if (self)
                 self->multiImagePicker(raw, result);

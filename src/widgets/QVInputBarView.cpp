@@ -24,13 +24,6 @@ using platform::ui::Window;
 
 namespace {
 
-QSizeF screenSize()
-{
-    if (const Window *window = Window::keyWindow())
-        return window->screenSize();
-    return QSizeF(Window::kDefaultWidth, Window::kDefaultHeight);
-}
-
 // A hairline of the app's separator grey.
 View *createLine(const QRectF &frame)
 {
@@ -43,7 +36,7 @@ View *createLine(const QRectF &frame)
 
 QVInputBarView::QVInputBarView(const QRectF &frame, QWidget *parent) : View(parent)
 {
-    const qreal screenWidth = screenSize().width();
+    const qreal screenWidth = Window::keyScreenSize().width();
     setBackgroundColor(platform::ui::Appearance::grayColor());
     setFrame(QRectF(0, frame.y(), screenWidth, frame.height()));
     m_originalFrame = this->frame();
@@ -150,7 +143,7 @@ void QVInputBarView::textViewDidChange(TextView *textView)
         barFrame.setHeight(height + kBarMargin);
         setFrame(barFrame);
         m_originalFrame.setHeight(height + kBarMargin);
-        m_originalFrame.moveTop(screenSize().height() - m_originalFrame.height());
+        m_originalFrame.moveTop(Window::keyScreenSize().height() - m_originalFrame.height());
         setShowFrame();
     }
     textView->scrollRangeToVisible(textView->selectedRange());
@@ -209,7 +202,7 @@ void QVInputBarView::keyboardWillHide(const Notification &)
         kAnimationSeconds,
         [this] {
             QRectF barFrame = frame();
-            barFrame.moveTop(m_automaticHidden ? screenSize().height() : m_originalFrame.y());
+            barFrame.moveTop(m_automaticHidden ? Window::keyScreenSize().height() : m_originalFrame.y());
             setFrame(barFrame);
         },
         [self](bool) {
@@ -221,7 +214,7 @@ void QVInputBarView::keyboardWillHide(const Notification &)
 void QVInputBarView::setShowFrame()
 {
     QRectF barFrame = frame();
-    barFrame.moveTop(screenSize().height() - m_keyboardRect.height() - barFrame.height());
+    barFrame.moveTop(Window::keyScreenSize().height() - m_keyboardRect.height() - barFrame.height());
     setFrame(barFrame);
 }
 

@@ -26,9 +26,7 @@ public:
 protected:
     void loadView() override
     {
-        QSizeF size(platform::ui::Window::kDefaultWidth, platform::ui::Window::kDefaultHeight);
-        if (const platform::ui::Window *window = platform::ui::Window::keyWindow())
-            size = window->screenSize();
+        const QSizeF size = platform::ui::Window::keyScreenSize();
         auto *browser = new PhotoBrowser(QRectF(QPointF(0, 0), size));
         QPointer<ViewController> self(this);
         browser->setCloseHandler([self] {

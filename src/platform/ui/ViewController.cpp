@@ -65,9 +65,7 @@ void ViewController::loadViewIfNeeded()
 
 void ViewController::loadView()
 {
-    QSizeF size(Window::kDefaultWidth, Window::kDefaultHeight);
-    if (Window *key = Window::keyWindow())
-        size = key->bounds().size();
+    const QSizeF size = Window::keyScreenSize();
     // Parentless on purpose: the controller owns its view and deletes it (see the destructor).
     auto *view = new View(QRectF(QPointF(0, 0), size));
     view->setBackgroundColor(Qt::white);

@@ -117,6 +117,13 @@ Window *Window::keyWindow()
     return keyWindowSlot();
 }
 
+QSizeF Window::keyScreenSize()
+{
+    if (const Window *key = keyWindow())
+        return key->screenSize();
+    return QSizeF(kDefaultWidth, kDefaultHeight);
+}
+
 void Window::addOverlay(QWidget *view)
 {
     if (!view)

@@ -46,6 +46,8 @@ public:
     bool isKeyWindow() const;
     // The window made key last, while it lives.
     static Window *keyWindow();
+    // The key window's screen size; the default phone size while no window is key.
+    static QSizeF keyScreenSize();
 
     // Views above everything, in the order added (alerts, action sheets, notices, pop-up layers).
     void addOverlay(QWidget *view);

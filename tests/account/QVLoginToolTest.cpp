@@ -18,9 +18,10 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/LocalPushService.h"
 #include "platform/services/MemoryPasswordStore.h"
-#include "support/Pump.h"
-#include "support/SimServerFixture.h"
 #include "support/LogCapture.h"
+#include "support/Pump.h"
+#include "support/ServiceDoubles.h"
+#include "support/SimServerFixture.h"
 
 namespace {
 
@@ -87,12 +88,9 @@ protected:
     void SetUp() override
     {
         SimServerFixture::SetUp();
-        auto passwords = std::make_unique<platform::MemoryPasswordStore>();
-        m_passwords = passwords.get();
-        platform::RememberedPasswordStore::setInstance(std::move(passwords));
-        auto push = std::make_unique<platform::LocalPushService>();
-        m_push = push.get();
-        platform::PushService::setInstance(std::move(push));
+        m_services = std::make_unique<support::ServiceDoubles>();
+        m_passwords = &m_services->passwords();
+        m_push = &m_services->push();
         defaults().setInteger(QVUserTool::kUserTypeSignedOut, QVUserTool::kCurrentUserTypeKey);
 
         QVLoginTool::setKeyWindowProvider([this] { return &m_keyWindow; });
@@ -117,8 +115,7 @@ protected:
         HSHttpClient::setExecuteLoginHook({});
         HSProgressIndicator::setFactory({});
         QVLoginTool::setKeyWindowProvider({});
-        platform::PushService::setInstance(nullptr);
-        platform::RememberedPasswordStore::setInstance(nullptr);
+        m_services.reset();
         SimServerFixture::TearDown();
     }
 
@@ -179,6 +176,7 @@ protected:
     bool m_postedBeforeBlock = true;
     Outcome m_outcome;
     std::weak_ptr<QVLoginTool> m_engine;
+    std::unique_ptr<support::ServiceDoubles> m_services;
     platform::MemoryPasswordStore *m_passwords = nullptr; // owned by RememberedPasswordStore
     platform::LocalPushService *m_push = nullptr;         // owned by PushService
 };

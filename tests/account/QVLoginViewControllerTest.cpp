@@ -9,8 +9,6 @@
 #include "core/QVUserTool.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/services/LocalImClient.h"
-#include "platform/services/LocalPushService.h"
 #include "platform/services/MemoryPasswordStore.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -18,6 +16,7 @@
 #include "platform/ui/Window.h"
 #include "support/Pump.h"
 #include "support/SimServerFixture.h"
+#include "support/ServiceDoubles.h"
 #include "widgets/CustomNavigationBar/CustomNaviBarView.h"
 #include "widgets/QVAppWiring.h"
 #include "widgets/ZRMyMainNavigationController.h"
@@ -41,12 +40,8 @@ protected:
     {
         SimServerFixture::SetUp();
         QVAppWiring::install();
-        auto push = std::make_unique<platform::LocalPushService>();
-        platform::PushService::setInstance(std::move(push));
-        platform::ImClient::setInstance(std::make_unique<platform::LocalImClient>());
-        auto passwords = std::make_unique<platform::MemoryPasswordStore>();
-        m_passwords = passwords.get();
-        platform::RememberedPasswordStore::setInstance(std::move(passwords));
+        m_services = std::make_unique<support::ServiceDoubles>();
+        m_passwords = &m_services->passwords();
         defaults().setInteger(QVUserTool::kUserTypeSignedOut, QVUserTool::kCurrentUserTypeKey);
         platform::NotificationCenter::defaultCenter().addObserver(
             this, "nStartLoadInitDataWhenLogin", [this](const platform::Notification &) { ++m_startLoads; });
@@ -62,9 +57,7 @@ protected:
         m_window.reset();
         support::pumpEvents();
         platform::NotificationCenter::defaultCenter().removeObserver(this);
-        platform::PushService::setInstance(nullptr);
-        platform::ImClient::setInstance(nullptr);
-        platform::RememberedPasswordStore::setInstance(nullptr);
+        m_services.reset();
         SimServerFixture::TearDown();
     }
 
@@ -99,6 +92,7 @@ protected:
 
     std::unique_ptr<platform::ui::Window> m_window;
     QPointer<QVLoginViewController> m_login;
+    std::unique_ptr<support::ServiceDoubles> m_services;
     platform::MemoryPasswordStore *m_passwords = nullptr;
     int m_startLoads = 0;
 };

@@ -22,9 +22,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/LocalImClient.h"
 #include "platform/services/LocalPushService.h"
-#include "platform/services/LocalShareKit.h"
 #include "platform/services/MemoryPasswordStore.h"
-#include "platform/services/RecordingAnalytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/NavigationController.h"
@@ -33,6 +31,7 @@
 #include "school/QVMySchoolViewController.h"
 #include "support/LogCapture.h"
 #include "support/Pump.h"
+#include "support/ServiceDoubles.h"
 #include "support/SimServerFixture.h"
 #include "widgets/QVAppWiring.h"
 #include "widgets/ZRTabViewController.h"
@@ -59,54 +58,37 @@ protected:
         m_version = QCoreApplication::applicationVersion();
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
         QVAppWiring::install();
-        auto push = std::make_unique<platform::LocalPushService>();
-        m_push = push.get();
-        platform::PushService::setInstance(std::move(push));
-        auto passwords = std::make_unique<platform::MemoryPasswordStore>();
-        m_passwords = passwords.get();
-        platform::RememberedPasswordStore::setInstance(std::move(passwords));
-        auto analytics = std::make_unique<platform::RecordingAnalytics>();
-        m_analytics = analytics.get();
-        platform::Analytics::setInstance(std::move(analytics));
-        platform::ShareKit::setInstance(std::make_unique<platform::LocalShareKit>());
+        m_services = std::make_unique<support::ServiceDoubles>();
+        m_push = &m_services->push();
+        m_passwords = &m_services->passwords();
+        m_im = &m_services->im();
         platform::UrlOpener::setHandler([this](const QUrl &url) {
             m_opened << url;
             return true;
         });
-        newImClient();
     }
     void TearDown() override
     {
         m_delegate.reset();
         support::pumpEvents();
-        platform::PushService::setInstance(nullptr);
-        platform::RememberedPasswordStore::setInstance(nullptr);
-        platform::Analytics::setInstance(nullptr);
-        platform::ShareKit::setInstance(nullptr);
-        platform::ImClient::setInstance(nullptr);
+        m_services.reset();
         platform::UrlOpener::setHandler({});
         QCoreApplication::setApplicationVersion(m_version);
         SimServerFixture::TearDown();
     }
 
-    // A process start: a fresh IM client (its automatic sign-in remembered in the app home) and a
-    // new delegate over the same app home.
-    void newImClient()
-    {
-        auto im = std::make_unique<platform::LocalImClient>();
-        m_im = im.get();
-        platform::ImClient::setInstance(std::move(im));
-    }
     void launch()
     {
         m_delegate = std::make_unique<QVAppDelegate>(QSizeF(375, 667));
         m_delegate->applicationDidFinishLaunchingWithOptions({});
     }
+    // A process start: a fresh IM client (its automatic sign-in remembered in the app home) and a
+    // new delegate over the same app home.
     void restart()
     {
         m_delegate.reset();
         support::pumpEvents();
-        newImClient();
+        m_im = &m_services->restartIm();
         launch();
     }
 
@@ -150,11 +132,11 @@ protected:
         return found;
     }
 
+    std::unique_ptr<support::ServiceDoubles> m_services;
     std::unique_ptr<QVAppDelegate> m_delegate;
     platform::LocalPushService *m_push = nullptr;
     platform::LocalImClient *m_im = nullptr;
     platform::MemoryPasswordStore *m_passwords = nullptr;
-    platform::RecordingAnalytics *m_analytics = nullptr;
     QList<QUrl> m_opened;
     QString m_version;
 };

@@ -26,13 +26,13 @@
 #include "platform/services/LocalImClient.h"
 #include "platform/services/LocalPushService.h"
 #include "platform/services/LocalShareKit.h"
-#include "platform/services/MemoryPasswordStore.h"
 #include "platform/services/RecordingAnalytics.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "support/Pump.h"
+#include "support/ServiceDoubles.h"
 #include "support/SimServerFixture.h"
 #include "widgets/QVAppWiring.h"
 #include "widgets/ZRTabViewController.h"
@@ -57,20 +57,11 @@ protected:
         m_version = QCoreApplication::applicationVersion();
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
         QVAppWiring::install();
-        auto push = std::make_unique<platform::LocalPushService>();
-        m_push = push.get();
-        platform::PushService::setInstance(std::move(push));
-        auto im = std::make_unique<platform::LocalImClient>();
-        m_im = im.get();
-        platform::ImClient::setInstance(std::move(im));
-        auto passwords = std::make_unique<platform::MemoryPasswordStore>();
-        platform::RememberedPasswordStore::setInstance(std::move(passwords));
-        auto analytics = std::make_unique<platform::RecordingAnalytics>();
-        m_analytics = analytics.get();
-        platform::Analytics::setInstance(std::move(analytics));
-        auto share = std::make_unique<platform::LocalShareKit>();
-        m_share = share.get();
-        platform::ShareKit::setInstance(std::move(share));
+        m_services = std::make_unique<support::ServiceDoubles>();
+        m_push = &m_services->push();
+        m_im = &m_services->im();
+        m_analytics = &m_services->analytics();
+        m_share = &m_services->share();
         platform::UrlOpener::setHandler([this](const QUrl &url) {
             m_opened << url;
             return true;
@@ -83,11 +74,7 @@ protected:
         closeAlerts();
         m_delegate.reset();
         support::pumpEvents();
-        platform::PushService::setInstance(nullptr);
-        platform::ImClient::setInstance(nullptr);
-        platform::RememberedPasswordStore::setInstance(nullptr);
-        platform::Analytics::setInstance(nullptr);
-        platform::ShareKit::setInstance(nullptr);
+        m_services.reset();
         platform::UrlOpener::setHandler({});
         QCoreApplication::setApplicationVersion(m_version);
         SimServerFixture::TearDown();
@@ -146,6 +133,7 @@ protected:
         return int(sim().requests(method, path).size());
     }
 
+    std::unique_ptr<support::ServiceDoubles> m_services;
     std::unique_ptr<QVAppDelegate> m_delegate;
     platform::LocalPushService *m_push = nullptr;
     platform::LocalImClient *m_im = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/services/MemoryPasswordStore.h"
 #include "support/AppHomeFixture.h"
 #include "support/Pump.h"
+#include "support/ServiceDoubles.h"
 
 namespace {
 
@@ -30,15 +31,10 @@ protected:
     void SetUp() override
     {
         AppHomeFixture::SetUp();
-        auto push = std::make_unique<platform::LocalPushService>();
-        m_push = push.get();
-        platform::PushService::setInstance(std::move(push));
-        auto im = std::make_unique<platform::LocalImClient>();
-        m_im = im.get();
-        platform::ImClient::setInstance(std::move(im));
-        auto passwords = std::make_unique<platform::MemoryPasswordStore>();
-        m_passwords = passwords.get();
-        platform::RememberedPasswordStore::setInstance(std::move(passwords));
+        m_services = std::make_unique<support::ServiceDoubles>();
+        m_push = &m_services->push();
+        m_im = &m_services->im();
+        m_passwords = &m_services->passwords();
 
         const QVariantMap answer{
             {"rsessionid", "s-1"},
@@ -75,12 +71,11 @@ protected:
     }
     void TearDown() override
     {
-        platform::PushService::setInstance(nullptr);
-        platform::ImClient::setInstance(nullptr);
-        platform::RememberedPasswordStore::setInstance(nullptr);
+        m_services.reset();
         AppHomeFixture::TearDown();
     }
 
+    std::unique_ptr<support::ServiceDoubles> m_services;
     platform::LocalPushService *m_push = nullptr;
     platform::LocalImClient *m_im = nullptr;
     platform::MemoryPasswordStore *m_passwords = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/services/MemoryPasswordStore.h"
 #include "support/AppHomeFixture.h"
 #include "support/Pump.h"
+#include "support/ServiceDoubles.h"
 
 namespace {
 
@@ -113,19 +114,14 @@ protected:
     void SetUp() override
     {
         AppHomeFixture::SetUp();
-        // The services own their doubles; the fixture keeps a look inside until TearDown.
-        auto push = std::make_unique<platform::LocalPushService>();
-        m_push = push.get();
-        platform::PushService::setInstance(std::move(push));
-        auto passwords = std::make_unique<platform::MemoryPasswordStore>();
-        m_passwords = passwords.get();
-        platform::RememberedPasswordStore::setInstance(std::move(passwords));
+        m_services = std::make_unique<support::ServiceDoubles>();
+        m_push = &m_services->push();
+        m_passwords = &m_services->passwords();
         defaults().setInteger(QVUserTool::kUserTypeSignedOut, QVUserTool::kCurrentUserTypeKey);
     }
     void TearDown() override
     {
-        platform::PushService::setInstance(nullptr);
-        platform::RememberedPasswordStore::setInstance(nullptr);
+        m_services.reset();
         AppHomeFixture::TearDown();
     }
 
@@ -147,6 +143,7 @@ protected:
         return passwords.contains(account) ? std::optional<QString>(passwords.value(account)) : std::nullopt;
     }
 
+    std::unique_ptr<support::ServiceDoubles> m_services;
     platform::LocalPushService *m_push = nullptr;         // owned by PushService
     platform::MemoryPasswordStore *m_passwords = nullptr; // owned by RememberedPasswordStore
 };

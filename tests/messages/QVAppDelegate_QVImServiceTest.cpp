@@ -15,11 +15,11 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/LocalImClient.h"
-#include "platform/services/LocalPushService.h"
-#include "platform/services/MemoryPasswordStore.h"
+#include "platform/services/PushService.h"
 #include "support/Pump.h"
 #include "support/SimServerFixture.h"
 #include "support/LogCapture.h"
+#include "support/ServiceDoubles.h"
 
 namespace {
 
@@ -71,8 +71,7 @@ protected:
     void SetUp() override
     {
         SimServerFixture::SetUp();
-        platform::RememberedPasswordStore::setInstance(std::make_unique<platform::MemoryPasswordStore>());
-        platform::PushService::setInstance(std::make_unique<platform::LocalPushService>());
+        m_services = std::make_unique<support::ServiceDoubles>();
         defaults().setInteger(QVUserTool::kUserTypeSignedOut, QVUserTool::kCurrentUserTypeKey);
         newClient();
         for (const QString &name : {kStateChange, kStateNotice})
@@ -85,9 +84,7 @@ protected:
     {
         center().removeObserver(this);
         m_service.reset();
-        platform::ImClient::setInstance(nullptr);
-        platform::PushService::setInstance(nullptr);
-        platform::RememberedPasswordStore::setInstance(nullptr);
+        m_services.reset();
         SimServerFixture::TearDown();
     }
 
@@ -136,6 +133,7 @@ protected:
     }
 
     RecordingImClient *m_client = nullptr; // owned by ImClient
+    std::unique_ptr<support::ServiceDoubles> m_services;
     std::unique_ptr<QVImServiceObserver> m_service;
     QList<int> m_badges;
     QList<int> m_registeredKinds;

@@ -1,0 +1,49 @@
+#include "support/ServiceDoubles.h"
+
+#include <memory>
+
+#include "platform/services/LocalImClient.h"
+#include "platform/services/LocalPushService.h"
+#include "platform/services/LocalShareKit.h"
+#include "platform/services/MemoryPasswordStore.h"
+#include "platform/services/RecordingAnalytics.h"
+
+namespace support {
+
+namespace {
+// Installs a fresh `T` as the service's instance and returns it.
+template <typename T, typename Service>
+T *install()
+{
+    auto owned = std::make_unique<T>();
+    T *raw = owned.get();
+    Service::setInstance(std::move(owned));
+    return raw;
+}
+} // namespace
+
+ServiceDoubles::ServiceDoubles()
+{
+    m_push = install<platform::LocalPushService, platform::PushService>();
+    m_im = install<platform::LocalImClient, platform::ImClient>();
+    m_passwords = install<platform::MemoryPasswordStore, platform::RememberedPasswordStore>();
+    m_analytics = install<platform::RecordingAnalytics, platform::Analytics>();
+    m_share = install<platform::LocalShareKit, platform::ShareKit>();
+}
+
+ServiceDoubles::~ServiceDoubles()
+{
+    platform::PushService::setInstance(nullptr);
+    platform::ImClient::setInstance(nullptr);
+    platform::RememberedPasswordStore::setInstance(nullptr);
+    platform::Analytics::setInstance(nullptr);
+    platform::ShareKit::setInstance(nullptr);
+}
+
+platform::LocalImClient &ServiceDoubles::restartIm()
+{
+    m_im = install<platform::LocalImClient, platform::ImClient>();
+    return *m_im;
+}
+
+} // namespace support

@@ -1,0 +1,44 @@
+#pragma once
+
+namespace platform {
+class LocalImClient;
+class LocalPushService;
+class LocalShareKit;
+class MemoryPasswordStore;
+class RecordingAnalytics;
+} // namespace platform
+
+namespace support {
+
+// The app's outside services swapped for their in-process stand-ins for one test: push, instant
+// messaging, the remembered-password store, analytics and the share kit. They are installed on
+// construction and removed on destruction, so the next test starts from the app's defaults. Make it
+// after the test's app home is set: the IM stand-in remembers its automatic sign-in there.
+//
+// A test may replace one of the services itself; the accessor of that one must not be used then.
+class ServiceDoubles
+{
+public:
+    ServiceDoubles();
+    ~ServiceDoubles();
+    ServiceDoubles(const ServiceDoubles &) = delete;
+    ServiceDoubles &operator=(const ServiceDoubles &) = delete;
+
+    platform::LocalPushService &push() const { return *m_push; }
+    platform::LocalImClient &im() const { return *m_im; }
+    platform::MemoryPasswordStore &passwords() const { return *m_passwords; }
+    platform::RecordingAnalytics &analytics() const { return *m_analytics; }
+    platform::LocalShareKit &share() const { return *m_share; }
+
+    // A process start for the IM service: a fresh client over the same app home.
+    platform::LocalImClient &restartIm();
+
+private:
+    platform::LocalPushService *m_push = nullptr;         // owned by PushService
+    platform::LocalImClient *m_im = nullptr;              // owned by ImClient
+    platform::MemoryPasswordStore *m_passwords = nullptr; // owned by RememberedPasswordStore
+    platform::RecordingAnalytics *m_analytics = nullptr;  // owned by Analytics
+    platform::LocalShareKit *m_share = nullptr;           // owned by ShareKit
+};
+
+} // namespace support

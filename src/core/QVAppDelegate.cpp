@@ -94,6 +94,7 @@ QVAppDelegate::~QVAppDelegate()
     HSHttpClient::setExecuteLoginHook({});
     QVsystemAuthTool::setAlertHook({});
     QVLoginTool::setKeyWindowProvider({});
+    QVUserTool::setLoginViewPresenter({});
     NotificationCenter::defaultCenter().removeObserver(this);
     platform::ImClient::instance().removeChatListener(this);
     platform::ImClient::instance().removeCallListener(this);
@@ -160,8 +161,8 @@ bool QVAppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &
     firstRunDefaults();
     createCacheFolder();
 
-    // The REST client's silent sign-in, the sign-in tool's indicator and the permission alerts all
-    // need the user interface this delegate owns.
+    // The REST client's silent sign-in, the sign-in tool's indicator, the permission alerts and the
+    // sign-in prompt of signed-out users all need the user interface this delegate owns.
     HSHttpClient::setExecuteLoginHook([] {
         if (QVAppDelegate *delegate = sharedDelegate())
             delegate->executeLogin();
@@ -174,6 +175,10 @@ bool QVAppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &
             UIAlertView_CallBackBlock::alertWithCallBackBlock(std::move(answer), QString(), message,
                                                               QString(), buttons);
         });
+    QVUserTool::setLoginViewPresenter([](bool notInitDataWhenLogin) {
+        if (QVAppDelegate *delegate = sharedDelegate())
+            delegate->popLoginViewNotInitDataWhenLogin(notInitDataWhenLogin);
+    });
 
     // 12 to 16: look, window, frame and tabs.
     Appearance::setTintColor(rgb(32, 194, 219));

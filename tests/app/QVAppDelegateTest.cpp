@@ -426,6 +426,30 @@ TEST_F(QVAppDelegateTest, RefusedSilentSignInPresentsTheSignInScreen)
     EXPECT_FALSE(login->notInitDataWhenLogin());
 }
 
+// A signed-out user who taps something that needs an account gets the sign-in screen, marked not to
+// load the start data (the screen underneath stays); a signed-in user is let through. Would catch a
+// prompt that answers "signed out" but shows nothing because the app never wired it to the screen.
+TEST_F(QVAppDelegateTest, SignInPromptPresentsTheSignInScreenToSignedOutUsers)
+{
+    storeSession("13800000002", QVUserTool::kUserTypeParent, 101);
+    launch();
+    QINDRA_PUMP_UNTIL(defaults().hasKey("uLastLoginDate"));
+    EXPECT_FALSE(QVUserTool::userIsNotLoginAndToLoginView());
+    EXPECT_EQ(presented(), nullptr);
+
+    m_delegate->logout();
+    ASSERT_EQ(presented(), nullptr);
+    EXPECT_TRUE(QVUserTool::userIsNotLoginAndToLoginView());
+    ASSERT_TRUE(signInScreenShown());
+    auto *navigation = qobject_cast<NavigationController *>(presented());
+    auto *login = qobject_cast<QVLoginViewController *>(navigation->viewControllers().first());
+    EXPECT_TRUE(login->notInitDataWhenLogin());
+    // Asking again while the screen is up does not stack a second one.
+    EXPECT_TRUE(QVUserTool::userIsNotLoginAndToLoginView());
+    EXPECT_EQ(qobject_cast<NavigationController *>(presented()), navigation);
+    EXPECT_EQ(navigation->presentedViewController(), nullptr);
+}
+
 // A request refused for its session starts one silent sign-in through the delegate, with the
 // indicator and without reloading the tabs; when it ends the REST client may ask again.
 TEST_F(QVAppDelegateTest, AuthenticationFailureSignsInAgainOnce)

@@ -529,6 +529,26 @@ INSTANTIATE_TEST_SUITE_P(
                       TagCase{
                           "parent, index past the children", 1, parentAnswer(8, kChildrenIn21And22), 2, {}}));
 
+// A parent is addressed as a parent of the region and the school, by id, and through the current
+// child's class; no teacher tag may slip in (a teacher's notices would reach the parent's phone).
+TEST_F(QVUserToolTest, ParentTagsCoverRegionSchoolUserAndCurrentChild)
+{
+    signIn(parentAnswer(8, kChildrenIn21And22), QVUserTool::kUserTypeParent);
+    defaults().setInteger(1, QVUserTool::kCurrentClassIndexKey);
+    QVUserTool::settingUserTagsWithData(parentAnswer(8, kChildrenIn21And22), QVUserTool::kUserTypeParent);
+
+    const QString r = QString::number(QVUserTool::kDefaultEducationRegionId);
+    const QSet<QString> expected{"brell",
+                                 "brell_education_" + r,
+                                 "brell_school_5",
+                                 "brell_education_" + r + "_parents",
+                                 "brell_8",
+                                 "brell_school_5_parents",
+                                 "brell_classes_22",
+                                 "brell_classes_22_parents"};
+    EXPECT_EQ(m_push->tags(), expected);
+}
+
 // An account without a school role is addressed only as everyone, its school and its region.
 TEST_F(QVUserToolTest, NoSchoolRoleGetsOnlyTheCommonTags)
 {
@@ -558,6 +578,19 @@ TEST_F(QVUserToolTest, ReadTimesPerKindAndUser)
 
     EXPECT_EQ(QVUserTool::keyNoReadContentType(7), "");
     EXPECT_EQ(QVUserTool::keyNoReadContentType(0), "");
+}
+
+// The stored key of each kind's read time and of the push switch: a key spelt otherwise loses every
+// read time and switch that earlier versions stored.
+TEST_F(QVUserToolTest, ReadTimeAndSwitchKeysAreSpeltAsStored)
+{
+    signIn(parentAnswer(8, kThreeChildren), QVUserTool::kUserTypeParent);
+    const QStringList expected{"No_read_key_notice_time_8", "No_read_key_homework_time_8",
+                               "No_read_key_message_time_8", "No_read_key_weibo_time_8",
+                               "No_read_key_grow_time_8", "No_read_key_chat_time_8"};
+    for (int kind = 1; kind <= 6; ++kind)
+        EXPECT_EQ(QVUserTool::keyNoReadContentType(kind), expected.at(kind - 1)) << "kind " << kind;
+    EXPECT_EQ(QVUserTool::pushSwitchKey(), "push_8");
 }
 
 // ----- Reminder switches

@@ -10,9 +10,9 @@ class ViewController;
 // How every screen talks to the user without a page of its own: one-button alerts with "确定", alerts
 // answered to the screen by tag, a one-second tip and the empty-list line of a list screen.
 //
-// Tagged alerts name the screen as their delegate: a screen that wants their answers derives from
-// platform::ui::AlertViewDelegate as well (the base screen does) and tells its alerts apart by tag;
-// a screen that does not gets alerts without a delegate. Index 0 is "确定".
+// Tagged alerts name the screen as their delegate when it is one (every screen built on the base screen
+// is): it overrides the alert-delegate methods and tells its alerts apart by tag. A plain controller
+// that is no delegate gets alerts without one. Index 0 is "确定".
 namespace UIViewController_ZRPOP {
 
 // The tag of the empty-list line in the screen's root view.

@@ -7,15 +7,14 @@
 #include <QPair>
 
 #include "platform/ui/AlertView.h"
-#include "platform/ui/AlertViewDelegate.h"
-#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/AppHomeFixture.h"
+#include "widgets/ZRMyViewController.h"
 
 namespace test {
 
-// A screen that hears its tagged alerts, as the base screen does.
-class AnsweringScreen : public platform::ui::ViewController, public platform::ui::AlertViewDelegate
+// A screen on the app's base screen that hears its tagged alerts.
+class AnsweringScreen : public ZRMyViewController
 {
 public:
     void alertViewClickedButtonAtIndex(platform::ui::AlertView *alertView, int buttonIndex) override

@@ -147,7 +147,7 @@ TEST_F(ZRPOPTest, EmptyListLineIsOneLineBehindTheList)
 
     ZRPOP::noneDataTipShow(screen, false, QStringLiteral("暂无数据"));
     EXPECT_EQ(linesIn(root), 0);
-    EXPECT_EQ(root->subviews(), QList<QWidget *>{table});
+    EXPECT_EQ(root->subviews(), (QList<QWidget *>{screen->naviBar(), table}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include "platform/foundation/Scheduler.h"
+#include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "widgets/CustomNavigationBar/CustomNaviBarView.h"
 
@@ -20,12 +21,13 @@ class Button;
 
 // The base of every screen: its own navigation bar across the top 64 points of its view, one current
 // REST client with its progress indicator, the per-user response cache, status-bar error notices and
-// timers that end with the screen's time in the window.
+// timers that end with the screen's time in the window. It is the delegate of the tagged alerts it
+// shows: a screen that wants their answers overrides the alert-delegate methods and reads the tag.
 //
 // Derived screens call viewDidLoad() of this class first and then lay out their own subviews below the
 // bar. Teardown cancels the screen's request (no block of it runs afterwards), every delayed call and timer
 // aimed at the screen and every notification observation it registered, with the screen as owner.
-class CustomViewController : public platform::ui::ViewController
+class CustomViewController : public platform::ui::ViewController, public platform::ui::AlertViewDelegate
 {
     Q_OBJECT
 

@@ -530,10 +530,11 @@ void QVAppDelegate::executeLoginShowHUD(bool showHUD, bool andNotInitData, std::
     const std::shared_ptr<QVLoginTool> tool = QVLoginTool::initShowHUD(showHUD, andNotInitData);
     const QPointer<QVAppDelegate> self(this);
     tool->loginUseCurrentInfoWithResponseBlock(
-        [self, andNotInitData, finished = std::move(finished)](bool success, const QString &) {
+        [self, andNotInitData, finished = std::move(finished)](bool success, const QString &message) {
             if (finished)
                 finished();
-            if (!success && self)
+            // An attempt that a sign-out cut short asks for nothing: the sign-out decides what shows.
+            if (!success && self && message != QString::fromUtf8(QVLoginTool::kSignedOutText))
                 self->popLoginViewNotInitDataWhenLogin(andNotInitData);
         });
 }

@@ -20,7 +20,7 @@ using platform::ui::ViewController;
 using platform::ui::WebView;
 
 namespace {
-Q_LOGGING_CATEGORY(lcArticleWeb, "widgets.articleweb", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcArticleWeb, "widgets.articleweb", QtInfoMsg)
 
 // The full-screen photo browser as a screen of its own, so it can be presented and closes itself by
 // its own controls (tap, Escape, a vertical swipe).
@@ -155,7 +155,7 @@ void QVMyWebView::openContextualMenuAt(const QPointF &point)
             if (!self)
                 return;
             const QString found = tags.toString();
-            qCDebug(lcArticleWeb, "tags = %s", qPrintable(found));
+            qCInfo(lcArticleWeb, "tags = %s", qPrintable(found));
             if (!found.contains(QStringLiteral(",IMG,")))
                 return;
             self->evaluateJavaScript(

@@ -477,6 +477,64 @@ TEST_F(QVAppDelegateTest, AuthenticationFailureSignsInAgainOnce)
     EXPECT_EQ(presented(), nullptr);
 }
 
+// A refused request whose silent sign-in fails too ends on the sign-in screen, marked not to reload
+// the start data (the screen the user was on stays underneath).
+TEST_F(QVAppDelegateTest, FailedSilentSignInAfterARefusalPresentsTheSignInScreen)
+{
+    storeSession("13800000002", QVUserTool::kUserTypeParent, 101);
+    launch();
+    QINDRA_PUMP_UNTIL(requestCount("POST", "brell_spring/rest/auth/parents") == 1);
+    QINDRA_PUMP_UNTIL(!HSHttpClient::isExecuteLoginRunning() && m_im->isLoggedIn());
+
+    sim::SimFault expired;
+    expired.path = "brell_spring/rest/userMenu";
+    expired.status = 401;
+    sim().addFault(expired);
+    sim::SimFault refused;
+    refused.method = "GET";
+    refused.path = "brell_spring/rest/auth";
+    refused.status = 401;
+    sim().addFault(refused);
+    HSHttpClient client;
+    client.httpResqustSessionWithUrlString("rest/userMenu", "GET", {}, {}, [](const auto &) {});
+    QINDRA_PUMP_UNTIL(signInScreenShown());
+    auto *navigation = qobject_cast<NavigationController *>(presented());
+    auto *login = qobject_cast<QVLoginViewController *>(navigation->viewControllers().first());
+    EXPECT_TRUE(login->notInitDataWhenLogin());
+    QINDRA_PUMP_UNTIL(!HSHttpClient::isExecuteLoginRunning());
+}
+
+// A sign-out while the silent sign-in of the start is still at the server: the late answer signs
+// nobody in and the plain sign-out presents nothing; the server failing the sign-out changes nothing.
+TEST_F(QVAppDelegateTest, SignOutDuringTheSilentSignInPresentsNothing)
+{
+    storeSession("13800000002", QVUserTool::kUserTypeParent, 101);
+    sim::SimFault hold;
+    hold.method = "POST";
+    hold.path = "brell_spring/rest/auth/parents";
+    hold.hold = true;
+    hold.times = 1;
+    sim().addFault(hold);
+    sim::SimFault failing;
+    failing.method = "DELETE";
+    failing.path = "brell_spring/rest/auth";
+    failing.status = 503;
+    sim().addFault(failing);
+    launch();
+    QINDRA_PUMP_UNTIL(simServer().heldCount() == 1);
+
+    m_delegate->logout();
+    sim().releaseHeld();
+    QINDRA_PUMP_UNTIL(!sim().requests("DELETE", "brell_spring/rest/auth").isEmpty());
+    support::pumpEvents();
+    EXPECT_EQ(QVUserTool::currentUserType(), QVUserTool::kUserTypeSignedOut);
+    EXPECT_FALSE(defaults().hasKey("uRsessionid"));
+    EXPECT_FALSE(defaults().hasKey("uLastLoginDate"));
+    QINDRA_PUMP_UNTIL(m_push->tags().isEmpty());
+    EXPECT_EQ(presented(), nullptr);
+    EXPECT_EQ(m_delegate->tabViewController()->selectedIndex(), 0);
+}
+
 // A second sign-in whose second step fails leaves the signed-in session as it was: session id, the
 // whole answer, user type, school and tags. Writing the new identity before its step succeeded
 // would leave the app a teacher of one school with the session of a parent of another.

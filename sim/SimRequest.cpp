@@ -19,12 +19,29 @@ QString percentDecoded(QByteArray text)
     return QString::fromUtf8(QByteArray::fromPercentEncoding(text));
 }
 
+// The pieces of a header value between the ";" that stand outside quotes: a quoted name or file
+// name may hold ";" itself.
+QList<QByteArray> headerPieces(const QByteArray &header)
+{
+    QList<QByteArray> pieces(1);
+    bool quoted = false;
+    for (const char c : header) {
+        if (c == ';' && !quoted) {
+            pieces.append(QByteArray());
+            continue;
+        }
+        if (c == '"')
+            quoted = !quoted;
+        pieces.last().append(c);
+    }
+    return pieces;
+}
+
 // Reads `attribute="value"` or `attribute=value` from a header value such as
 // `form-data; name="pic"; filename="0.png"`. Returns none when the attribute is absent.
 std::optional<QString> headerAttribute(const QByteArray &header, const QByteArray &attribute)
 {
-    const QList<QByteArray> pieces = header.split(';');
-    for (const QByteArray &piece : pieces) {
+    for (const QByteArray &piece : headerPieces(header)) {
         const QByteArray trimmed = piece.trimmed();
         const qsizetype equals = trimmed.indexOf('=');
         if (equals < 0 || trimmed.left(equals).trimmed().toLower() != attribute)

@@ -463,11 +463,12 @@ class HSHttpClientSimFormTest : public HSHttpClientSimTest, public ::testing::Wi
 const char kVoiceBytes[] = "#!AMR\n\0\r\n--\x3c\x91";
 const QByteArray kVoice(kVoiceBytes, sizeof(kVoiceBytes) - 1);
 
-// The server's parser reads each body the client builds: every part with its name, file name and
-// bytes, in the order given (text fields before files, pictures numbered across their groups,
-// repeated names each kept), repeated URL-encoded fields in list order, and the session and app
-// code cookies; a real route signs in from a multipart form. Would catch parts reordered or merged,
-// a repeated field keeping only its last value, a broken boundary or a cookie missing.
+// The server's parser reads each body the client builds: every part with its name (";" inside the
+// quotes included), file name and bytes, in the order given (text fields before files, pictures
+// numbered across their groups, repeated names each kept), repeated URL-encoded fields in list
+// order, and the session and app code cookies; a real route signs in from a multipart form. Would
+// catch parts reordered or merged, a repeated field keeping only its last value, a broken boundary,
+// a quoted name cut at its ";" or a cookie missing.
 TEST_P(HSHttpClientSimFormTest, ServerSeesThePartsInOrder)
 {
     const FormCase &c = GetParam();
@@ -591,6 +592,19 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {text("password", kPassword), text("schoolId", "101"), text("username", kTeacherAccount),
                   file("typeControl")},
+                 {}},
+        FormCase{"part_names_with_semicolons",
+                 [](HSHttpClient &client, auto success, auto failure) {
+                     client.uploadImageDataWithUrlString(
+                         QStringLiteral("rest/dynamic"),
+                         {{QStringLiteral("remark;备注"), QStringLiteral("好")}}, QStringLiteral("POST"),
+                         {{QStringLiteral("图片;正面"), {picture(3)}}}, std::move(success),
+                         std::move(failure));
+                 },
+                 "brell_spring/rest/dynamic",
+                 true,
+                 {text(QStringLiteral("remark;备注"), QStringLiteral("好")), file("typeControl"),
+                  jpeg(QStringLiteral("图片;正面"), "0.png", 3)},
                  {}}),
     [](const auto &info) { return std::string(info.param.scenario); });
 

@@ -266,17 +266,7 @@ struct FailureCase
     bool reachesStepTwo;
 };
 
-sim::SimFault answerWith(const QString &method, const QString &path, int status, const QByteArray &body,
-                         const QByteArray &contentType = "application/json")
-{
-    sim::SimFault fault;
-    fault.method = method;
-    fault.path = path;
-    fault.status = status;
-    fault.body = body;
-    fault.contentType = contentType;
-    return fault;
-}
+using support::answerWith;
 
 sim::SimFault dropped(const QString &method, const QString &path)
 {

@@ -24,6 +24,7 @@ namespace {
 using namespace sim::demo;
 using platform::HttpError;
 using scenario_cases::PrintTo;
+using support::answerWith;
 
 // The school menu as the school tab asks for it, and the paths the server logs for the menus.
 const QString kSchoolMenu = QStringLiteral("rest/userMenu?type=school&version=1.0");
@@ -66,19 +67,6 @@ QImage picture(int width)
     QImage image(width, 2, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     return image;
-}
-
-// A planted answer: `status` with `body` in place of the route's.
-sim::SimFault answerWith(const QString &method, const QString &path, int status, const QByteArray &body,
-                         const QByteArray &contentType = "application/json;charset=UTF-8")
-{
-    sim::SimFault fault;
-    fault.method = method;
-    fault.path = path;
-    fault.status = status;
-    fault.body = body;
-    fault.contentType = contentType;
-    return fault;
 }
 
 class HSHttpClientSimTest : public support::SimServerFixture

@@ -50,6 +50,18 @@ QVariantMap InProcessSim::signIn(const QString &username, int userType, qint64 s
     return QJsonDocument::fromJson(QJsonDocument(*answer).toJson()).object().toVariantMap();
 }
 
+sim::SimFault answerWith(const QString &method, const QString &path, int status, const QByteArray &body,
+                         const QByteArray &contentType)
+{
+    sim::SimFault fault;
+    fault.method = method;
+    fault.path = path;
+    fault.status = status;
+    fault.body = body;
+    fault.contentType = contentType;
+    return fault;
+}
+
 void SimServerFixture::SetUp()
 {
     AppHomeFixture::SetUp();

@@ -46,6 +46,11 @@ private:
     std::unique_ptr<sim::SimServer> m_server;
 };
 
+// A fault that answers the requests of `method` on `path` with `status` and `body` in place of the
+// route's answer.
+sim::SimFault answerWith(const QString &method, const QString &path, int status, const QByteArray &body,
+                         const QByteArray &contentType = "application/json");
+
 // AppHomeFixture plus the simulated server, with the app's server address pointed at it.
 class SimServerFixture : public AppHomeFixture
 {

@@ -115,11 +115,22 @@ protected:
     {
         return m_delegate->window()->rootViewController()->presentedViewController();
     }
-    bool signInScreenShown() const
+    // The sign-in screen when it is the presented stack's first screen; none otherwise.
+    QVLoginViewController *shownSignInScreen() const
     {
         auto *navigation = qobject_cast<NavigationController *>(presented());
-        return navigation && !navigation->viewControllers().isEmpty() &&
-               qobject_cast<QVLoginViewController *>(navigation->viewControllers().first());
+        if (!navigation || navigation->viewControllers().isEmpty())
+            return nullptr;
+        return qobject_cast<QVLoginViewController *>(navigation->viewControllers().first());
+    }
+    bool signInScreenShown() const { return shownSignInScreen() != nullptr; }
+    // The parent 13800000002 at school 101, signed in again silently by the launch and done with it.
+    void launchSignedInParent()
+    {
+        storeSession("13800000002", QVUserTool::kUserTypeParent, 101);
+        launch();
+        QINDRA_PUMP_UNTIL(requestCount("POST", "brell_spring/rest/auth/parents") == 1);
+        QINDRA_PUMP_UNTIL(!HSHttpClient::isExecuteLoginRunning() && m_im->isLoggedIn());
     }
     QStringList alertTexts() const
     {
@@ -421,9 +432,7 @@ TEST_F(QVAppDelegateTest, RefusedSilentSignInPresentsTheSignInScreen)
     sim().addFault(refuse);
     launch();
     QINDRA_PUMP_UNTIL(signInScreenShown());
-    auto *navigation = qobject_cast<NavigationController *>(presented());
-    auto *login = qobject_cast<QVLoginViewController *>(navigation->viewControllers().first());
-    EXPECT_FALSE(login->notInitDataWhenLogin());
+    EXPECT_FALSE(shownSignInScreen()->notInitDataWhenLogin());
 }
 
 // A signed-out user who taps something that needs an account gets the sign-in screen, marked not to
@@ -431,9 +440,7 @@ TEST_F(QVAppDelegateTest, RefusedSilentSignInPresentsTheSignInScreen)
 // prompt that answers "signed out" but shows nothing because the app never wired it to the screen.
 TEST_F(QVAppDelegateTest, SignInPromptPresentsTheSignInScreenToSignedOutUsers)
 {
-    storeSession("13800000002", QVUserTool::kUserTypeParent, 101);
-    launch();
-    QINDRA_PUMP_UNTIL(defaults().hasKey("uLastLoginDate"));
+    launchSignedInParent();
     EXPECT_FALSE(QVUserTool::userIsNotLoginAndToLoginView());
     EXPECT_EQ(presented(), nullptr);
 
@@ -442,8 +449,7 @@ TEST_F(QVAppDelegateTest, SignInPromptPresentsTheSignInScreenToSignedOutUsers)
     EXPECT_TRUE(QVUserTool::userIsNotLoginAndToLoginView());
     ASSERT_TRUE(signInScreenShown());
     auto *navigation = qobject_cast<NavigationController *>(presented());
-    auto *login = qobject_cast<QVLoginViewController *>(navigation->viewControllers().first());
-    EXPECT_TRUE(login->notInitDataWhenLogin());
+    EXPECT_TRUE(shownSignInScreen()->notInitDataWhenLogin());
     // Asking again while the screen is up does not stack a second one.
     EXPECT_TRUE(QVUserTool::userIsNotLoginAndToLoginView());
     EXPECT_EQ(qobject_cast<NavigationController *>(presented()), navigation);
@@ -454,14 +460,8 @@ TEST_F(QVAppDelegateTest, SignInPromptPresentsTheSignInScreenToSignedOutUsers)
 // indicator and without reloading the tabs; when it ends the REST client may ask again.
 TEST_F(QVAppDelegateTest, AuthenticationFailureSignsInAgainOnce)
 {
-    storeSession("13800000002", QVUserTool::kUserTypeParent, 101);
-    launch();
-    QINDRA_PUMP_UNTIL(requestCount("POST", "brell_spring/rest/auth/parents") == 1);
-    QINDRA_PUMP_UNTIL(!HSHttpClient::isExecuteLoginRunning() && m_im->isLoggedIn());
-
-    sim::SimFault expired;
-    expired.path = "brell_spring/rest/userMenu";
-    expired.status = 401;
+    launchSignedInParent();
+    sim::SimFault expired = support::answerWith("", "brell_spring/rest/userMenu", 401, "");
     expired.times = 2;
     sim().addFault(expired);
     bool failed = false;
@@ -481,26 +481,13 @@ TEST_F(QVAppDelegateTest, AuthenticationFailureSignsInAgainOnce)
 // the start data (the screen the user was on stays underneath).
 TEST_F(QVAppDelegateTest, FailedSilentSignInAfterARefusalPresentsTheSignInScreen)
 {
-    storeSession("13800000002", QVUserTool::kUserTypeParent, 101);
-    launch();
-    QINDRA_PUMP_UNTIL(requestCount("POST", "brell_spring/rest/auth/parents") == 1);
-    QINDRA_PUMP_UNTIL(!HSHttpClient::isExecuteLoginRunning() && m_im->isLoggedIn());
-
-    sim::SimFault expired;
-    expired.path = "brell_spring/rest/userMenu";
-    expired.status = 401;
-    sim().addFault(expired);
-    sim::SimFault refused;
-    refused.method = "GET";
-    refused.path = "brell_spring/rest/auth";
-    refused.status = 401;
-    sim().addFault(refused);
+    launchSignedInParent();
+    sim().addFault(support::answerWith("", "brell_spring/rest/userMenu", 401, ""));
+    sim().addFault(support::answerWith("GET", "brell_spring/rest/auth", 401, ""));
     HSHttpClient client;
     client.httpResqustSessionWithUrlString("rest/userMenu", "GET", {}, {}, [](const auto &) {});
     QINDRA_PUMP_UNTIL(signInScreenShown());
-    auto *navigation = qobject_cast<NavigationController *>(presented());
-    auto *login = qobject_cast<QVLoginViewController *>(navigation->viewControllers().first());
-    EXPECT_TRUE(login->notInitDataWhenLogin());
+    EXPECT_TRUE(shownSignInScreen()->notInitDataWhenLogin());
     QINDRA_PUMP_UNTIL(!HSHttpClient::isExecuteLoginRunning());
 }
 
@@ -558,8 +545,7 @@ TEST_F(QVAppDelegateTest, FailedSecondStepKeepsThePreviousSession)
     sim().addFault(broken);
     m_delegate->popLoginView();
     ASSERT_TRUE(signInScreenShown());
-    auto *login = qobject_cast<QVLoginViewController *>(
-        qobject_cast<NavigationController *>(presented())->viewControllers().first());
+    QVLoginViewController *login = shownSignInScreen();
     login->userNameField()->setText("13800000002");
     login->passwordField()->setText("123456");
     login->loginButton()->sendActions(platform::ui::Control::TouchUpInside);

@@ -28,8 +28,8 @@ public:
     void setPlaceholderColor(const QColor &color);
     platform::ui::Label *placeHolderLabel() const { return m_placeHolderLabel; }
 
-    // Text set by code shows or hides the placeholder at once.
-    void setText(const QString &text);
+    // Text set by code shows or hides the placeholder at once, also when set through the base view.
+    void setText(const QString &text) override;
 
     // Re-checks the view's own text: the placeholder shows only while it is empty.
     void textChanged();

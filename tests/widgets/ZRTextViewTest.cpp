@@ -76,6 +76,12 @@ TEST_F(ZRTextViewTest, PlaceholderFollowsTheText)
     EXPECT_DOUBLE_EQ(label()->alpha(), 0.0);
     view->setText(QString());
     EXPECT_DOUBLE_EQ(label()->alpha(), 1.0);
+    // Code that holds the view as a plain text view (a form filling its fields) is heard as well.
+    platform::ui::TextView *plain = view;
+    plain->setText(QStringLiteral("来自草稿"));
+    EXPECT_DOUBLE_EQ(label()->alpha(), 0.0);
+    plain->setText(QString());
+    EXPECT_DOUBLE_EQ(label()->alpha(), 1.0);
 
     view->becomeFirstResponder();
     QTest::keyClicks(view->textEdit(), QStringLiteral("ok"));

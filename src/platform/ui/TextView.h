@@ -31,7 +31,8 @@ public:
 
     // The committed text; while the change hook runs it is still the text before the edit.
     QString text() const;
-    void setText(const QString &text);
+    // Virtual so that a view built on this one hears text set through a TextView pointer too.
+    virtual void setText(const QString &text);
     QFont font() const;
     void setFont(const QFont &font);
     QColor textColor() const { return m_textColor; }

@@ -1,8 +1,10 @@
 #include <memory>
+#include <ostream>
 
 #include <QDir>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "support/AppHomeFixture.h"
+#include "support/Pump.h"
 #include "widgets/QVImageContentView.h"
 #include "widgets/QVImageContentViewDelegate.h"
 
@@ -529,6 +532,69 @@ TEST_F(QVImageContentViewTest, PickBeyondTheRoomIsRefused)
     EXPECT_EQ(strip->images()->size(), 7);
     EXPECT_EQ(alert(), nullptr);
 }
+
+struct CancelCase
+{
+    const char *name;
+    Source source;
+    int count; // pictures already there
+    QString picker;
+};
+
+void PrintTo(const CancelCase &c, std::ostream *out)
+{
+    *out << c.name << ": cancel the " << c.picker.toStdString() << " over " << c.count << " pictures";
+}
+
+class QVImageContentCancelTest : public QVImageContentViewTest,
+                                 public ::testing::WithParamInterface<CancelCase>
+{
+};
+
+// Cancelling a picker only closes it: the one-picture picker of the album, the many-picture picker and
+// the camera leave the cells in place (the same buttons, not rebuilt), the content size and the list as
+// they were, and the delegate hears nothing. A cancel that laid the strip out again, or handed the
+// delegate the list as if it had changed, would fail here.
+TEST_P(QVImageContentCancelTest, CancelLeavesTheStripAlone)
+{
+    const CancelCase &c = GetParam();
+    if (c.source == Source::AlbumOne)
+        strip->setMaxPhotoNumber(1);
+    fill(c.count);
+    RecordingDelegate delegate;
+    strip->setChangeDelegate(&delegate);
+    const QVImageContentView::ImageList list = strip->images();
+    const QList<QImage> before = *list;
+    const QSizeF contentSize = strip->contentSize();
+    QList<QPointer<Button>> cellsBefore;
+    for (Button *cell : cells())
+        cellsBefore << cell;
+
+    chosen.clear();
+    tapAdd();
+    ASSERT_NE(sheet(), nullptr);
+    sheet()->clickButtonAtIndex(c.source == Source::Camera ? 1 : 0);
+    support::pumpEvents();
+    ASSERT_EQ(log.size(), 2) << log.join(u',').toStdString();
+    EXPECT_EQ(log.last(), c.picker);
+
+    EXPECT_TRUE(delegate.counts.isEmpty());
+    EXPECT_EQ(strip->images(), list);
+    EXPECT_EQ(*list, before);
+    EXPECT_EQ(strip->contentSize(), contentSize);
+    const QList<Button *> after = cells();
+    ASSERT_EQ(after.size(), cellsBefore.size());
+    for (int i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after.at(i), cellsBefore.at(i).data()) << "cell " << i << " was rebuilt";
+    EXPECT_EQ(alert(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pickers, QVImageContentCancelTest,
+    ::testing::Values(CancelCase{"albumOne", Source::AlbumOne, 0, QStringLiteral("picker:album single")},
+                      CancelCase{"albumMany", Source::Many, 4, QStringLiteral("picker:album multiple max 5")},
+                      CancelCase{"camera", Source::Camera, 4, QStringLiteral("picker:camera single")}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // A list longer than the maximum never asks the album for a negative number of pictures: the room is 0,
 // and the album, if code opens it anyway, answers with the maximum instead of a picker.

@@ -380,6 +380,38 @@ INSTANTIATE_TEST_SUITE_P(Ways, QVInputBarCloseTest,
                                            CloseCase{"permanentBarOwnResign", false, false, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Closing a bar that grew with several typed lines through textResignFirstResponder (automaticClear on)
+// empties the text without fitting the height again: the bar, its text view, currentTextHeight and the
+// resting frame keep the typed size, and the bar comes back to rest with it. A clear that ran the height
+// adjustment (or a text set by code that reported a change) would shrink the bar to 39 here.
+TEST_F(QVInputBarViewTest, ClearingOnCloseKeepsTheGrownHeight)
+{
+    auto *bar = makeBar(kScreenHeight - 44, false);
+    bar->setAutomaticClear(true);
+    focus(bar);
+    const QString typed = QStringLiteral("Please bring the signed form, a pencil case and the reading book "
+                                         "to class tomorrow morning before eight");
+    QTest::keyClicks(bar->textView()->textEdit(), typed);
+    ASSERT_EQ(bar->textView()->text(), typed);
+    const qreal grown = bar->currentTextHeight();
+    ASSERT_GT(grown, 55) << "the text should take several lines";
+    ASSERT_LT(grown, QVInputBarView::kMaximumTextHeight);
+    const QRectF up = bar->frame();
+    const QRectF resting = bar->originalFrame();
+    ASSERT_EQ(up.height(), grown + 9);
+
+    bar->textResignFirstResponder();
+    EXPECT_EQ(delegate.dismissed, QStringList{typed});
+    EXPECT_EQ(bar->textView()->text(), QString());
+    EXPECT_EQ(bar->currentTextHeight(), grown);
+    EXPECT_EQ(bar->frame().size(), up.size());
+    EXPECT_EQ(bar->textView()->frame().height(), grown);
+    EXPECT_EQ(bar->originalFrame(), resting);
+    QINDRA_PUMP_UNTIL(!scene->window->keyboard()->isVisible());
+    EXPECT_EQ(bar->frame(), resting);
+    EXPECT_EQ(bar->currentTextHeight(), grown);
+}
+
 // A delegate that does not take the dismiss operation is not called; the bar still closes and clears.
 TEST_F(QVInputBarViewTest, DelegateWithoutDismissIsNotCalled)
 {

@@ -1,4 +1,7 @@
 #include <memory>
+#include <ostream>
+#include <utility>
+#include <vector>
 
 #include <QPointer>
 #include <QTest>
@@ -32,7 +35,7 @@ class ArticleHost : public ViewController
 public:
     void viewDidLoad() override
     {
-        webView = new QVMyWebView(QRectF(0, 64, view()->width(), view()->height() - 64), view());
+        webView = makeWebView(QRectF(0, 64, view()->width(), view()->height() - 64), view());
         webView->setPViewController(this);
         webView->addTapGestureRecognizer();
         QVMyWebView *article = webView;
@@ -46,6 +49,12 @@ public:
     QPointer<QVMyWebView> webView;
     int finished = 0;
     int collected = 0;
+
+protected:
+    virtual QVMyWebView *makeWebView(const QRectF &frame, QWidget *parent)
+    {
+        return new QVMyWebView(frame, parent);
+    }
 };
 
 // The app's wiring (its resources hold the element script) in a shown window whose root is the host.
@@ -56,7 +65,7 @@ protected:
     {
         widgets_test::WidgetsFixture::SetUp();
         QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, kServer);
-        host = new ArticleHost;
+        host = makeHost();
         showWindow()->setRootViewController(host);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         ASSERT_NE(host->webView, nullptr);
@@ -86,6 +95,8 @@ protected:
         ASSERT_NE(input, nullptr);
         QTest::mouseClick(input, Qt::LeftButton, {}, point.toPoint());
     }
+
+    virtual ArticleHost *makeHost() { return new ArticleHost; }
 
     PhotoBrowser *presentedBrowser() const
     {
@@ -200,3 +211,124 @@ TEST_F(ArticleWebViewTest, DoesNotKeepItsHostAlive)
     view.previewImageWithUrl(QStringLiteral("http://127.0.0.1:9/p/1.jpg"));
     EXPECT_TRUE(view.photos().isEmpty());
 }
+
+namespace {
+
+// An article view that can hold the answers to its page-markup script back and deliver them later, as a
+// page busy with other work would.
+class LateAnswerWebView : public QVMyWebView
+{
+public:
+    using QVMyWebView::QVMyWebView;
+
+    void evaluateJavaScript(const QString &script, std::function<void(const QVariant &)> callback) override
+    {
+        if (!holdMarkup || !callback || script != QLatin1String("document.documentElement.innerHTML")) {
+            QVMyWebView::evaluateJavaScript(script, std::move(callback));
+            return;
+        }
+        // The view drops answers once it is gone, so `this` is alive whenever this runs.
+        QVMyWebView::evaluateJavaScript(script,
+                                        [this, callback = std::move(callback)](const QVariant &result) {
+                                            held.push_back({result, callback});
+                                        });
+    }
+
+    void deliverHeld()
+    {
+        const std::vector<Answer> answers = std::exchange(held, {});
+        for (const Answer &answer : answers)
+            answer.callback(answer.result);
+    }
+
+    struct Answer
+    {
+        QVariant result;
+        std::function<void(const QVariant &)> callback;
+    };
+    bool holdMarkup = false;
+    std::vector<Answer> held;
+};
+
+class LateAnswerHost : public ArticleHost
+{
+protected:
+    QVMyWebView *makeWebView(const QRectF &frame, QWidget *parent) override
+    {
+        return new LateAnswerWebView(frame, parent);
+    }
+};
+
+enum class Arrival { WhileTheNewPageLoads, AfterTheNewPageIsCollected };
+
+struct LateAnswerCase
+{
+    const char *name;
+    Arrival arrival;
+};
+
+void PrintTo(const LateAnswerCase &c, std::ostream *out)
+{
+    *out << c.name << ": the old page's markup arrives "
+         << (c.arrival == Arrival::WhileTheNewPageLoads ? "while the new page loads"
+                                                         : "after the new page's pictures were collected");
+}
+
+const QString kOldPage = QStringLiteral("<img src=\"/old/a1.jpg\"><img src=\"/old/a2.jpg\">");
+const QString kNewPage = QStringLiteral("<p>新闻</p><img src=\"/new/b1.jpg\">");
+
+} // namespace
+
+class ArticleLateAnswerTest : public ArticleWebViewTest, public ::testing::WithParamInterface<LateAnswerCase>
+{
+protected:
+    ArticleHost *makeHost() override { return new LateAnswerHost; }
+    LateAnswerWebView *article() const { return static_cast<LateAnswerWebView *>(host->webView.data()); }
+};
+
+// The picture list belongs to the last completed load. The host asks for the old page's markup, the
+// answer is held back while a new page starts loading, and it arrives while the new page loads or after
+// the new page's pictures were collected. Either way it is dropped: the list ends as the new page's and
+// the late answer's `done` never runs. Without the count of loads the late answer would put the old
+// pictures back over the new list, and tell the host a page was collected that is no longer shown.
+TEST_P(ArticleLateAnswerTest, MarkupOfAnOlderPageIsDropped)
+{
+    const LateAnswerCase &c = GetParam();
+    const QStringList oldPictures{"http://127.0.0.1:9/old/a1.jpg", "http://127.0.0.1:9/old/a2.jpg"};
+    const QStringList newPictures{"http://127.0.0.1:9/new/b1.jpg"};
+    show(kOldPage);
+    ASSERT_EQ(host->webView->urlArray().value_or(QStringList()), oldPictures);
+
+    LateAnswerWebView *view = article();
+    view->holdMarkup = true;
+    int lateDone = 0;
+    view->loadContentAllImage([&] { ++lateDone; });
+    ASSERT_TRUE(support::pumpUntil([&] { return !view->held.empty(); }, 10000));
+    ASSERT_TRUE(view->held.front().result.toString().contains(QStringLiteral("/old/a1.jpg")))
+        << "the held answer is the old page's markup";
+    view->holdMarkup = false;
+
+    bool started = false;
+    view->setLoadStartedHandler([&] { started = true; });
+    const int collectedBefore = host->collected;
+    view->loadHtmlString(kNewPage, kPage);
+    if (c.arrival == Arrival::WhileTheNewPageLoads) {
+        ASSERT_TRUE(support::pumpUntil([&] { return started; }, 30000));
+        view->deliverHeld();
+    }
+    ASSERT_TRUE(support::pumpUntil([&] { return host->collected > collectedBefore; }, 30000))
+        << "the new page's pictures were never collected";
+    if (c.arrival == Arrival::AfterTheNewPageIsCollected) {
+        ASSERT_EQ(host->webView->urlArray().value_or(QStringList()), newPictures);
+        view->deliverHeld();
+    }
+    support::pumpEvents();
+    EXPECT_EQ(host->webView->urlArray().value_or(QStringList()), newPictures);
+    EXPECT_EQ(lateDone, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arrivals, ArticleLateAnswerTest,
+    ::testing::Values(LateAnswerCase{"whileLoading", Arrival::WhileTheNewPageLoads},
+                      LateAnswerCase{"afterCollected", Arrival::AfterTheNewPageIsCollected}),
+    [](const auto &info) { return std::string(info.param.name); });

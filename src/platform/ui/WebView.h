@@ -61,7 +61,9 @@ public:
 
     // Runs `script` in the page; `callback` gets its result (numbers as double, strings, lists, maps;
     // an invalid QVariant for undefined or on error), later, on the main thread, unless the view is gone.
-    void evaluateJavaScript(const QString &script, std::function<void(const QVariant &result)> callback = {});
+    // Virtual only as a test seam: a test view holds an answer back to deliver it late.
+    virtual void evaluateJavaScript(const QString &script,
+                                    std::function<void(const QVariant &result)> callback = {});
 
     // Hooks. Each replaces the previous one; an empty function clears it.
     void setLoadStartedHandler(std::function<void()> handler) { m_loadStarted = std::move(handler); }

@@ -1,10 +1,14 @@
 // The application delegate on its own: the launch's order and first-run defaults, the tab gate with
 // its marks, the system notice, the silent sign-ins, the crash-report offer and the life cycle.
+#include <exception>
+#include <functional>
 #include <memory>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -19,15 +23,19 @@
 #include "core/QVPlaceholderView.h"
 #include "core/QVUserTool.h"
 #include "core/QVsystemAuthTool.h"
+#include "core/QtPrinters.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PrivacyAuthorization.h"
 #include "platform/foundation/UrlOpener.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/LocalImClient.h"
 #include "platform/services/LocalPushService.h"
 #include "platform/services/LocalShareKit.h"
+#include "platform/services/MemoryPasswordStore.h"
 #include "platform/services/RecordingAnalytics.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -42,6 +50,7 @@ namespace {
 using platform::ui::AlertView;
 using platform::ui::NavigationController;
 using platform::ui::ViewController;
+using scenario_cases::PrintTo;
 
 platform::UserDefaults &defaults()
 {
@@ -143,6 +152,20 @@ protected:
     {
         return int(sim().requests(method, path).size());
     }
+    // What a crash of the last run leaves: its report to offer and a response cache with a file.
+    // Returns the cached file's path.
+    QString plantCrashReport()
+    {
+        const QString cache = platform::AppHome::documentsPath() + "/ZR_locate_cache_folder";
+        EXPECT_TRUE(QDir().mkpath(cache));
+        QFile cached(cache + "/5_get_class_homework_1");
+        EXPECT_TRUE(cached.open(QIODevice::WriteOnly));
+        cached.close();
+        defaults().setBool(true, QVCrashReport::kFindLastExceptionKey);
+        defaults().setString(QVCrashReport::mailLinkWithName("std::runtime_error", "boom", {"frame 1"}),
+                             QVCrashReport::kLastExceptionInfoKey);
+        return cached.fileName();
+    }
 
     std::unique_ptr<support::ServiceDoubles> m_services;
     std::unique_ptr<QVAppDelegate> m_delegate;
@@ -191,11 +214,79 @@ TEST_F(QVAppDelegateTest, LaunchStartsTheServicesAndWritesFirstRunDefaults)
     EXPECT_EQ(m_delegate->guidenIterface(), nullptr);
 }
 
-// Service doubles that write each start-up call into one journal, to show the calls' order.
+// One step of the start-up told by what it leaves behind, for the steps that call no outside service.
+struct StepTrace
+{
+    const char *step;
+    std::function<bool()> left;
+};
+
+QStringList &journalEntries()
+{
+    static QStringList entries;
+    return entries;
+}
+
+// Notes in the journal when the traces of the start-up steps appear. It looks at every journal entry
+// of a service double and at every event Qt delivers while it lives (building the window and the
+// screens sends many), so a step is noted at the first of those moments after it ran. Steps whose
+// traces appear between the same two moments share one entry, joined by " + ": nothing outside the
+// delegate can tell their order. Traces already there when it starts are never noted.
+class StartUpTraces : public QObject
+{
+public:
+    explicit StartUpTraces(QList<StepTrace> traces) : m_traces(std::move(traces))
+    {
+        for (const StepTrace &trace : m_traces)
+            m_seen << trace.left();
+        s_active = this;
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~StartUpTraces() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        s_active = nullptr;
+    }
+    static StartUpTraces *active() { return s_active; }
+
+    void look()
+    {
+        if (m_looking)
+            return;
+        m_looking = true;
+        QStringList appeared;
+        for (qsizetype i = 0; i < m_traces.size(); ++i) {
+            if (!m_seen[i] && m_traces[i].left()) {
+                m_seen[i] = true;
+                appeared << QString::fromLatin1(m_traces[i].step);
+            }
+        }
+        if (!appeared.isEmpty())
+            journalEntries() << appeared.join(QStringLiteral(" + "));
+        m_looking = false;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        look();
+        return false;
+    }
+
+private:
+    inline static StartUpTraces *s_active = nullptr;
+    QList<StepTrace> m_traces;
+    QList<bool> m_seen;
+    bool m_looking = false;
+};
+
+// Service doubles that write each start-up call into one journal, to show the calls' order. Each
+// entry first takes the traces of the steps that ran before the call, while StartUpTraces looks.
 QStringList &journal()
 {
-    static QStringList calls;
-    return calls;
+    if (StartUpTraces *traces = StartUpTraces::active())
+        traces->look();
+    return journalEntries();
 }
 
 class JournalImClient : public platform::LocalImClient
@@ -271,6 +362,173 @@ TEST_F(QVAppDelegateTest, ServicesStartInOrder)
                            "analytics start", "push kinds 7", "push setup", "share register"}));
     m_delegate.reset();
 }
+
+// Notes the silent sign-in: its first move is to read the remembered password.
+class JournalPasswordStore : public platform::MemoryPasswordStore
+{
+public:
+    void readPassword(const QString &account, ReadCompletion completion) override
+    {
+        journal() << "silent sign-in";
+        MemoryPasswordStore::readPassword(account, std::move(completion));
+    }
+};
+
+QStringList alertTitles()
+{
+    QStringList titles;
+    for (AlertView *alert : AlertView::visibleAlerts() + AlertView::queuedAlerts())
+        titles << alert->title();
+    return titles;
+}
+
+// What each start-up step without an outside service leaves behind, seen from outside the delegate.
+QList<StepTrace> startUpTraces()
+{
+    const auto observed = [](const char *name) {
+        return platform::NotificationCenter::defaultCenter().observerCount(QString::fromLatin1(name)) > 0;
+    };
+    const auto delegate = [] { return QVAppDelegate::sharedDelegate(); };
+    return {
+        {"crash report offered",
+         [] { return alertTitles().contains(QString::fromUtf8(QVCrashReport::kOfferTitle)); }},
+        {"crash handler", [] { return std::get_terminate() == &UncaughtExceptionHandler; }},
+        {"IM glue observes its sign-in", [=] { return observed("nLoginChatWhenLoginNotiFication"); }},
+        {"call observers", [=] { return observed("callOutWithChatter") && observed("callControllerClose"); }},
+        {"first-run defaults",
+         [] {
+             return defaults().integerForKey("AppIsNotFirstUsed") == 1 &&
+                    QVUserTool::currentUserType() == QVUserTool::kUserTypeSignedOut;
+         }},
+        {"cache folder",
+         [] { return QFileInfo::exists(platform::AppHome::documentsPath() + "/ZR_locate_cache_folder"); }},
+        {"appearance", [] { return platform::ui::Appearance::tintColor() == QColor(32, 194, 219); }},
+        {"window", [=] { return delegate() && delegate()->window(); }},
+        {"frame",
+         [=] {
+             platform::ui::Window *window = delegate() ? delegate()->window() : nullptr;
+             auto *root =
+                 window ? qobject_cast<NavigationController *>(window->rootViewController()) : nullptr;
+             return root && !root->viewControllers().isEmpty() &&
+                    root->viewControllers().first() == delegate()->tabViewController() &&
+                    window->isKeyWindow() && window->isVisible();
+         }},
+        {"tab 0 reported",
+         [] {
+             auto *analytics = dynamic_cast<platform::RecordingAnalytics *>(&platform::Analytics::instance());
+             return analytics && analytics->eventNames().contains("tab_0");
+         }},
+        {"welcome pages",
+         [=] {
+             return delegate() && delegate()->guidenIterface() && delegate()->guidenIterface()->isShowing();
+         }},
+        {"system notice asked", [=] { return delegate() && delegate()->checkHttpClient(); }},
+        {"reminder switches",
+         [] {
+             const qint64 user = QVUserTool::currentUserId();
+             return defaults().hasKey(QStringLiteral("playNewMessageSound%1").arg(user)) &&
+                    defaults().hasKey(QStringLiteral("playVibration%1").arg(user));
+         }},
+    };
+}
+
+struct StartUpCase
+{
+    const char *scenario;
+    bool crashedLastRun;
+    bool signedIn; // a parent's stored session and a new version; otherwise the very first start
+    QStringList steps;
+};
+
+class QVAppDelegateStartUp : public QVAppDelegateTest, public ::testing::WithParamInterface<StartUpCase>
+{
+};
+
+// The whole start-up in its order: the crash of the last run is offered before the handler for this
+// run is installed, the outside services start, then the first-run defaults, the cache folder, the
+// look, the window with its frame and tabs, the welcome pages over them, the notice check, the silent
+// sign-in and the reminder switches last. Any step moved out of its place changes the journal: for
+// instance first-run defaults written after the pages (a first start would hide the sign-in buttons
+// from a signed-out user), or the notice asked before the pages are laid. Both starts are needed:
+// only a first start writes its defaults, only a signed-in one signs in. What this cannot see: the
+// order among the defaults, the folder and the look (nothing happens between them that a test can
+// watch), the status-bar style (the window's default already) and the empty reload marks.
+TEST_P(QVAppDelegateStartUp, StepsRunInTheirOrder)
+{
+    const StartUpCase &c = GetParam();
+    journal().clear();
+    platform::ImClient::setInstance(std::make_unique<JournalImClient>());
+    platform::Analytics::setInstance(std::make_unique<JournalAnalytics>());
+    platform::PushService::setInstance(std::make_unique<JournalPush>());
+    platform::ShareKit::setInstance(std::make_unique<JournalShareKit>());
+    platform::RememberedPasswordStore::setInstance(std::make_unique<JournalPasswordStore>());
+    if (c.signedIn) {
+        storeSession("13800000002", QVUserTool::kUserTypeParent, 101);
+        // The user's switches are the start's to make (the sign-in of this build makes them too).
+        defaults().removeObjectForKey("playNewMessageSound3001");
+        defaults().removeObjectForKey("playVibration3001");
+        defaults().setString(QStringLiteral("0.9.0"), QStringLiteral("welcomeVersion"));
+    } else {
+        defaults().removeObjectForKey("welcomeVersion");
+    }
+    if (c.crashedLastRun)
+        plantCrashReport();
+    // The process keeps the handler and the look of earlier launches: start without them.
+    const std::terminate_handler handler = std::set_terminate(nullptr);
+    const QColor tint = platform::ui::Appearance::tintColor();
+    platform::ui::Appearance::setTintColor(Qt::black);
+    {
+        StartUpTraces traces(startUpTraces());
+        launch();
+        traces.look();
+    }
+    std::set_terminate(handler);
+    platform::ui::Appearance::setTintColor(tint);
+    EXPECT_EQ(journal(), c.steps) << journal().join(" | ").toStdString();
+
+    // The notice request reaches the server, and the sign-in's for a stored user only.
+    QINDRA_PUMP_UNTIL(requestCount("GET", "brell_spring/rest/halt/get") == 1);
+    if (c.signedIn) {
+        QINDRA_PUMP_UNTIL(defaults().hasKey("uLastLoginDate"));
+    }
+    EXPECT_EQ(requestCount("GET", "brell_spring/rest/auth"), c.signedIn ? 1 : 0);
+    m_delegate.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartUp, QVAppDelegateStartUp,
+    ::testing::Values(StartUpCase{"first start",
+                                  false,
+                                  false,
+                                  {"crash handler", "im register", "im chat listener",
+                                   "IM glue observes its sign-in", "im chat listener", "im call listener",
+                                   "call observers", "analytics start", "push kinds 7", "push setup",
+                                   "share register", "first-run defaults + cache folder + appearance",
+                                   "window", "frame", "tab 0 reported", "welcome pages",
+                                   "system notice asked", "reminder switches"}},
+                      StartUpCase{"signed-in start after a crash and a version change",
+                                  true,
+                                  true,
+                                  {"crash report offered",
+                                   "crash handler",
+                                   "im register",
+                                   "im chat listener",
+                                   "IM glue observes its sign-in",
+                                   "im chat listener",
+                                   "im call listener",
+                                   "call observers",
+                                   "analytics start",
+                                   "push kinds 7",
+                                   "push setup",
+                                   "share register",
+                                   "appearance",
+                                   "window",
+                                   "frame",
+                                   "tab 0 reported",
+                                   "welcome pages",
+                                   "system notice asked",
+                                   "silent sign-in",
+                                   "reminder switches"}}));
 
 struct GateCase
 {
@@ -566,18 +824,10 @@ TEST_F(QVAppDelegateTest, FailedSecondStepKeepsThePreviousSession)
 // mail link to the system, and the next start offers nothing.
 TEST_F(QVAppDelegateTest, CrashReportIsOfferedOnceAndSubmitted)
 {
-    const QString cache = platform::AppHome::documentsPath() + "/ZR_locate_cache_folder";
-    ASSERT_TRUE(QDir().mkpath(cache));
-    QFile cached(cache + "/5_get_class_homework_1");
-    ASSERT_TRUE(cached.open(QIODevice::WriteOnly));
-    cached.close();
-    defaults().setBool(true, QVCrashReport::kFindLastExceptionKey);
-    defaults().setString(QVCrashReport::mailLinkWithName("std::runtime_error", "boom", {"frame 1"}),
-                         QVCrashReport::kLastExceptionInfoKey);
-
+    const QString cached = plantCrashReport();
     launch();
-    EXPECT_FALSE(QFile::exists(cache + "/5_get_class_homework_1"));
-    EXPECT_TRUE(QDir(cache).exists());
+    EXPECT_FALSE(QFile::exists(cached));
+    EXPECT_TRUE(QFileInfo(cached).dir().exists());
     ASSERT_EQ(alertTexts().first(), "发现应用程序异常退出|向开发者提交异常退出信息");
     AlertView::visibleAlerts().first()->clickButtonAtIndex(0);
     ASSERT_EQ(m_opened.size(), 1);

@@ -36,13 +36,16 @@
 #include "platform/services/RecordingAnalytics.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Appearance.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "support/Pump.h"
 #include "support/ServiceDoubles.h"
 #include "support/SimServerFixture.h"
+#include "widgets/CustomNavigationBar/CustomNaviBarView.h"
 #include "widgets/QVAppWiring.h"
+#include "widgets/ZRMyMainNavigationController.h"
 #include "widgets/ZRTabViewController.h"
 
 namespace {
@@ -677,6 +680,89 @@ TEST_F(QVAppDelegateTest, SilentSignInUnlessLaunchedByANotification)
     QINDRA_PUMP_UNTIL(requestCount("POST", "brell_spring/rest/auth/parents") == 1);
     QINDRA_PUMP_UNTIL(defaults().hasKey("uLastLoginDate"));
     EXPECT_EQ(presented(), nullptr);
+}
+
+struct WelcomeCase
+{
+    const char *scenario;
+    bool signedIn; // a parent's stored session; otherwise signed out since an earlier start
+    const char *seenVersion;
+    bool pagesShown;
+    bool accountButtons;
+};
+
+class QVAppDelegateWelcome : public QVAppDelegateTest, public ::testing::WithParamInterface<WelcomeCase>
+{
+};
+
+// The welcome pages at a start that is not the first (the first is in AppStartupTest): a new version
+// shows them to everyone, with the sign-in and register buttons only for a signed-out user, and the
+// silent sign-in of a signed-in user runs underneath and leaves them up. Would catch pages kept from
+// a signed-in user, buttons offering a second account to one, a sign-in held back while the pages
+// show, or a sign-in answer that takes the pages away.
+TEST_P(QVAppDelegateWelcome, PagesAtAStartAfterAVersionChange)
+{
+    const WelcomeCase &c = GetParam();
+    if (c.signedIn) {
+        storeSession("13800000002", QVUserTool::kUserTypeParent, 101);
+    } else {
+        defaults().setInteger(1, "AppIsNotFirstUsed");
+        defaults().setInteger(QVUserTool::kUserTypeSignedOut, QVUserTool::kCurrentUserTypeKey);
+    }
+    defaults().setString(QString::fromLatin1(c.seenVersion), "welcomeVersion");
+    launch();
+    const QPointer<QVWelcomeViewController> pages = m_delegate->guidenIterface();
+    EXPECT_EQ(pages && pages->isShowing(), c.pagesShown);
+    if (pages) {
+        EXPECT_EQ(!pages->funcView()->isHidden(), c.accountButtons);
+    }
+
+    if (c.signedIn) {
+        QINDRA_PUMP_UNTIL(requestCount("POST", "brell_spring/rest/auth/parents") == 1);
+        QINDRA_PUMP_UNTIL(defaults().hasKey("uLastLoginDate"));
+    } else {
+        QINDRA_PUMP_UNTIL(requestCount("GET", "brell_spring/rest/halt/get") == 1);
+        support::pumpEvents();
+        EXPECT_EQ(requestCount("", "brell_spring/rest/auth"), 0);
+    }
+    EXPECT_EQ(pages && pages->isShowing(), c.pagesShown);
+    EXPECT_EQ(presented(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Welcome, QVAppDelegateWelcome,
+    ::testing::Values(WelcomeCase{"new version, signed-in parent", true, "0.9.0", true, false},
+                      WelcomeCase{"new version, signed out", false, "0.9.0", true, true},
+                      WelcomeCase{"version seen, signed-in parent", true, "1.0.0", false, false}));
+
+// The register button of the welcome pages: the pages go, and the registration screen comes up over
+// the frame as the root of its own navigation stack, marked modal, so that its back button closes it.
+// Would catch the screen pushed on the frame's own stack instead, or presented without the modal
+// mark: its back button would then try to pop the only screen of its stack, and the user could never
+// leave it.
+TEST_F(QVAppDelegateTest, RegisterFromTheWelcomePagesIsModalAndBackClosesIt)
+{
+    defaults().removeObjectForKey("welcomeVersion");
+    launch();
+    QVWelcomeViewController *pages = m_delegate->guidenIterface();
+    ASSERT_NE(pages, nullptr);
+    NavigationController *frame = m_delegate->tabViewController()->navigationController();
+    pages->registerButton()->sendActions(platform::ui::Control::TouchUpInside);
+    EXPECT_FALSE(pages->isShowing());
+
+    auto *navigation = qobject_cast<ZRMyMainNavigationController *>(presented());
+    ASSERT_NE(navigation, nullptr);
+    ASSERT_EQ(navigation->viewControllers().size(), 1);
+    auto *registration = qobject_cast<QVPlaceholderViewController *>(navigation->viewControllers().first());
+    ASSERT_NE(registration, nullptr);
+    EXPECT_EQ(registration->pageTitle(), "注册");
+    EXPECT_TRUE(registration->isModalView());
+    EXPECT_EQ(frame->viewControllers().size(), 1);
+
+    registration->loadViewIfNeeded();
+    registration->naviBar()->backButton()->sendActions(platform::ui::Control::TouchUpInside);
+    QINDRA_PUMP_UNTIL(presented() == nullptr);
+    EXPECT_EQ(m_delegate->tabViewController()->selectedIndex(), 0);
 }
 
 // A silent sign-in the server refuses ends on the sign-in screen; the remembered number fills it.

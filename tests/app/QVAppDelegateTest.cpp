@@ -15,6 +15,7 @@
 
 #include "account/QVLoginViewController.h"
 #include "account/QVPlaceholderViewController.h"
+#include "account/QVUserCenterViewController.h"
 #include "account/QVWelcomeViewController.h"
 #include "class/QVMyClassViewController.h"
 #include "core/HSHttpClient.h"
@@ -40,6 +41,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "school/QVMySchoolViewController.h"
 #include "support/Pump.h"
 #include "support/ServiceDoubles.h"
 #include "support/SimServerFixture.h"
@@ -637,6 +639,77 @@ TEST_F(QVAppDelegateTest, ReloadMarkRebuildsTheClassTabOnce)
     m_delegate->setTabSelectAtIndex(2);
     EXPECT_EQ(classTab->placeholderView()->title(), "三年级2班");
 }
+
+struct MarkCase
+{
+    const char *scenario;
+    QList<int> marks; // added before the tab is selected again
+    int tab;
+    bool rebuilds;
+    QList<int> marksLeft;
+};
+
+class QVAppDelegateMarks : public QVAppDelegateTest, public ::testing::WithParamInterface<MarkCase>
+{
+protected:
+    // Changes the name the page of `tab` shows ("me": the user's, school: the school's) behind its
+    // back, as an identity switch does; only a rebuild of the page shows the new one.
+    static void renameShownOnTab(int tab, const QString &name)
+    {
+        const QString key = tab == 3 ? QVUserTool::kCurrentTeacherInfoKey : QVUserTool::kCurrentSchoolInfoKey;
+        QVariantMap record = defaults().dictionaryForKey(key);
+        record.insert("name", name);
+        defaults().setObject(record, key);
+    }
+    static QString shownOn(ViewController *screen)
+    {
+        if (auto *me = qobject_cast<QVUserCenterViewController *>(screen))
+            return me->placeholderView()->title();
+        if (auto *school = qobject_cast<QVMySchoolViewController *>(screen))
+            return school->placeholderView()->title();
+        return {};
+    }
+};
+
+// The marks of the other tabs: the "me" tab rebuilds at its next selection, once however often it
+// was marked, and leaves the class tab's mark for the class tab; the school tab has no page to
+// rebuild and takes no mark, neither its own nor another's. A gate that kept the "me" mark would
+// rebuild the page at every visit, one that ignored it would show the previous identity's name, one
+// that cleared every mark on any visit would leave the class tab showing the previous class.
+TEST_P(QVAppDelegateMarks, RebuildOnceAndLeaveOtherMarks)
+{
+    const MarkCase &c = GetParam();
+    storeSession("13800000001", QVUserTool::kUserTypeTeacher, 101);
+    launch();
+    QINDRA_PUMP_UNTIL(m_delegate->tabViewController()->selectedIndex() == 2 &&
+                      defaults().hasKey("uLastLoginDate"));
+    m_delegate->setTabSelectAtIndex(c.tab);
+    ViewController *screen = m_delegate->tabViewController()->currentViewController();
+    const QString before = shownOn(screen);
+    ASSERT_FALSE(before.isEmpty());
+
+    m_delegate->setTabSelectAtIndex(0);
+    renameShownOnTab(c.tab, "新名字");
+    for (int mark : c.marks)
+        m_delegate->addRefreshIndex(mark);
+    m_delegate->setTabSelectAtIndex(c.tab);
+    ASSERT_EQ(m_delegate->tabViewController()->selectedIndex(), c.tab);
+    EXPECT_EQ(shownOn(screen), c.rebuilds ? "新名字" : before);
+    EXPECT_EQ(m_delegate->refreshItemIndexs(), c.marksLeft);
+
+    // The next visit rebuilds nothing.
+    const QString shown = shownOn(screen);
+    m_delegate->setTabSelectAtIndex(0);
+    renameShownOnTab(c.tab, "又一个名字");
+    m_delegate->setTabSelectAtIndex(c.tab);
+    EXPECT_EQ(shownOn(screen), shown);
+    EXPECT_EQ(m_delegate->refreshItemIndexs(), c.marksLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, QVAppDelegateMarks,
+                         ::testing::Values(MarkCase{"me tab marked twice", {3, 3}, 3, true, {}},
+                                           MarkCase{"me tab beside a class tab mark", {2, 3}, 3, true, {2}},
+                                           MarkCase{"school tab", {1, 2, 3}, 1, false, {1, 2, 3}}));
 
 // The system notice shows once per notice and day: again on a later day, never when not in force.
 TEST_F(QVAppDelegateTest, SystemNoticeOncePerDay)

@@ -22,6 +22,7 @@
 #include "core/QVAppDelegate.h"
 #include "core/QVCrashReport.h"
 #include "core/QVPlaceholderView.h"
+#include "core/QVSignOut.h"
 #include "core/QVUserTool.h"
 #include "core/QVsystemAuthTool.h"
 #include "core/QtPrinters.h"
@@ -872,6 +873,48 @@ TEST_F(QVAppDelegateTest, SignInPromptPresentsTheSignInScreenToSignedOutUsers)
     EXPECT_EQ(qobject_cast<NavigationController *>(presented()), navigation);
     EXPECT_EQ(navigation->presentedViewController(), nullptr);
 }
+
+struct SignInScreenCase
+{
+    const char *scenario;
+    bool notInitData;
+};
+
+class QVAppDelegateSignInScreen : public QVAppDelegateTest,
+                                  public ::testing::WithParamInterface<SignInScreenCase>
+{
+};
+
+// The sign-in screen asked for on its own, not by a sign-out (a refused tab, the welcome pages, a
+// prompt, a failed silent sign-in): the device leaves the IM service with its push token unbound,
+// and the session stays for the next sign-in to replace. Left signed in, the previous user's chats
+// and pushes would keep reaching a device that shows the sign-in screen, and whoever signs in next;
+// a sign-out in its place would drop the session of a user who only dismisses the screen.
+TEST_P(QVAppDelegateSignInScreen, SignsTheImServiceOffWithoutSigningOut)
+{
+    const SignInScreenCase &c = GetParam();
+    launchSignedInParent();
+    m_im->applicationDidRegisterForRemoteNotifications("device-token");
+    ASSERT_TRUE(m_im->isDeviceTokenBound());
+    const quint64 signOuts = QVSignOut::signOutCount();
+    const QString session = defaults().stringForKey("uRsessionid");
+
+    if (c.notInitData)
+        m_delegate->popLoginViewNotInitDataWhenLogin(true);
+    else
+        m_delegate->popLoginView();
+    ASSERT_TRUE(signInScreenShown());
+    EXPECT_EQ(shownSignInScreen()->notInitDataWhenLogin(), c.notInitData);
+    QINDRA_PUMP_UNTIL(!m_im->isLoggedIn());
+    EXPECT_FALSE(m_im->isDeviceTokenBound());
+    EXPECT_EQ(QVSignOut::signOutCount(), signOuts);
+    EXPECT_EQ(defaults().stringForKey("uRsessionid"), session);
+    EXPECT_EQ(QVUserTool::currentUserType(), QVUserTool::kUserTypeParent);
+}
+
+INSTANTIATE_TEST_SUITE_P(SignInScreen, QVAppDelegateSignInScreen,
+                         ::testing::Values(SignInScreenCase{"plain", false},
+                                           SignInScreenCase{"without the start load", true}));
 
 // A request refused for its session starts one silent sign-in through the delegate, with the
 // indicator and without reloading the tabs; when it ends the REST client may ask again.

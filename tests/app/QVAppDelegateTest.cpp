@@ -1,40 +1,54 @@
 // The application delegate on its own: the launch's order and first-run defaults, the tab gate with
 // its marks, the system notice, the silent sign-ins, the crash-report offer and the life cycle.
+#include <exception>
+#include <functional>
 #include <memory>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 
 #include <gtest/gtest.h>
 
 #include "account/QVLoginViewController.h"
 #include "account/QVPlaceholderViewController.h"
+#include "account/QVUserCenterViewController.h"
 #include "account/QVWelcomeViewController.h"
 #include "class/QVMyClassViewController.h"
 #include "core/HSHttpClient.h"
 #include "core/QVAppDelegate.h"
 #include "core/QVCrashReport.h"
 #include "core/QVPlaceholderView.h"
+#include "core/QVSignOut.h"
 #include "core/QVUserTool.h"
 #include "core/QVsystemAuthTool.h"
+#include "core/QtPrinters.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PrivacyAuthorization.h"
 #include "platform/foundation/UrlOpener.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/LocalImClient.h"
 #include "platform/services/LocalPushService.h"
 #include "platform/services/LocalShareKit.h"
+#include "platform/services/MemoryPasswordStore.h"
 #include "platform/services/RecordingAnalytics.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "school/QVMySchoolViewController.h"
 #include "support/Pump.h"
 #include "support/ServiceDoubles.h"
 #include "support/SimServerFixture.h"
+#include "widgets/CustomNavigationBar/CustomNaviBarView.h"
 #include "widgets/QVAppWiring.h"
+#include "widgets/ZRMyMainNavigationController.h"
 #include "widgets/ZRTabViewController.h"
 
 namespace {
@@ -42,6 +56,7 @@ namespace {
 using platform::ui::AlertView;
 using platform::ui::NavigationController;
 using platform::ui::ViewController;
+using scenario_cases::PrintTo;
 
 platform::UserDefaults &defaults()
 {
@@ -143,6 +158,20 @@ protected:
     {
         return int(sim().requests(method, path).size());
     }
+    // What a crash of the last run leaves: its report to offer and a response cache with a file.
+    // Returns the cached file's path.
+    QString plantCrashReport()
+    {
+        const QString cache = platform::AppHome::documentsPath() + "/ZR_locate_cache_folder";
+        EXPECT_TRUE(QDir().mkpath(cache));
+        QFile cached(cache + "/5_get_class_homework_1");
+        EXPECT_TRUE(cached.open(QIODevice::WriteOnly));
+        cached.close();
+        defaults().setBool(true, QVCrashReport::kFindLastExceptionKey);
+        defaults().setString(QVCrashReport::mailLinkWithName("std::runtime_error", "boom", {"frame 1"}),
+                             QVCrashReport::kLastExceptionInfoKey);
+        return cached.fileName();
+    }
 
     std::unique_ptr<support::ServiceDoubles> m_services;
     std::unique_ptr<QVAppDelegate> m_delegate;
@@ -191,11 +220,79 @@ TEST_F(QVAppDelegateTest, LaunchStartsTheServicesAndWritesFirstRunDefaults)
     EXPECT_EQ(m_delegate->guidenIterface(), nullptr);
 }
 
-// Service doubles that write each start-up call into one journal, to show the calls' order.
+// One step of the start-up told by what it leaves behind, for the steps that call no outside service.
+struct StepTrace
+{
+    const char *step;
+    std::function<bool()> left;
+};
+
+QStringList &journalEntries()
+{
+    static QStringList entries;
+    return entries;
+}
+
+// Notes in the journal when the traces of the start-up steps appear. It looks at every journal entry
+// of a service double and at every event Qt delivers while it lives (building the window and the
+// screens sends many), so a step is noted at the first of those moments after it ran. Steps whose
+// traces appear between the same two moments share one entry, joined by " + ": nothing outside the
+// delegate can tell their order. Traces already there when it starts are never noted.
+class StartUpTraces : public QObject
+{
+public:
+    explicit StartUpTraces(QList<StepTrace> traces) : m_traces(std::move(traces))
+    {
+        for (const StepTrace &trace : m_traces)
+            m_seen << trace.left();
+        s_active = this;
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~StartUpTraces() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        s_active = nullptr;
+    }
+    static StartUpTraces *active() { return s_active; }
+
+    void look()
+    {
+        if (m_looking)
+            return;
+        m_looking = true;
+        QStringList appeared;
+        for (qsizetype i = 0; i < m_traces.size(); ++i) {
+            if (!m_seen[i] && m_traces[i].left()) {
+                m_seen[i] = true;
+                appeared << QString::fromLatin1(m_traces[i].step);
+            }
+        }
+        if (!appeared.isEmpty())
+            journalEntries() << appeared.join(QStringLiteral(" + "));
+        m_looking = false;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        look();
+        return false;
+    }
+
+private:
+    inline static StartUpTraces *s_active = nullptr;
+    QList<StepTrace> m_traces;
+    QList<bool> m_seen;
+    bool m_looking = false;
+};
+
+// Service doubles that write each start-up call into one journal, to show the calls' order. Each
+// entry first takes the traces of the steps that ran before the call, while StartUpTraces looks.
 QStringList &journal()
 {
-    static QStringList calls;
-    return calls;
+    if (StartUpTraces *traces = StartUpTraces::active())
+        traces->look();
+    return journalEntries();
 }
 
 class JournalImClient : public platform::LocalImClient
@@ -271,6 +368,173 @@ TEST_F(QVAppDelegateTest, ServicesStartInOrder)
                            "analytics start", "push kinds 7", "push setup", "share register"}));
     m_delegate.reset();
 }
+
+// Notes the silent sign-in: its first move is to read the remembered password.
+class JournalPasswordStore : public platform::MemoryPasswordStore
+{
+public:
+    void readPassword(const QString &account, ReadCompletion completion) override
+    {
+        journal() << "silent sign-in";
+        MemoryPasswordStore::readPassword(account, std::move(completion));
+    }
+};
+
+QStringList alertTitles()
+{
+    QStringList titles;
+    for (AlertView *alert : AlertView::visibleAlerts() + AlertView::queuedAlerts())
+        titles << alert->title();
+    return titles;
+}
+
+// What each start-up step without an outside service leaves behind, seen from outside the delegate.
+QList<StepTrace> startUpTraces()
+{
+    const auto observed = [](const char *name) {
+        return platform::NotificationCenter::defaultCenter().observerCount(QString::fromLatin1(name)) > 0;
+    };
+    const auto delegate = [] { return QVAppDelegate::sharedDelegate(); };
+    return {
+        {"crash report offered",
+         [] { return alertTitles().contains(QString::fromUtf8(QVCrashReport::kOfferTitle)); }},
+        {"crash handler", [] { return std::get_terminate() == &UncaughtExceptionHandler; }},
+        {"IM glue observes its sign-in", [=] { return observed("nLoginChatWhenLoginNotiFication"); }},
+        {"call observers", [=] { return observed("callOutWithChatter") && observed("callControllerClose"); }},
+        {"first-run defaults",
+         [] {
+             return defaults().integerForKey("AppIsNotFirstUsed") == 1 &&
+                    QVUserTool::currentUserType() == QVUserTool::kUserTypeSignedOut;
+         }},
+        {"cache folder",
+         [] { return QFileInfo::exists(platform::AppHome::documentsPath() + "/ZR_locate_cache_folder"); }},
+        {"appearance", [] { return platform::ui::Appearance::tintColor() == QColor(32, 194, 219); }},
+        {"window", [=] { return delegate() && delegate()->window(); }},
+        {"frame",
+         [=] {
+             platform::ui::Window *window = delegate() ? delegate()->window() : nullptr;
+             auto *root =
+                 window ? qobject_cast<NavigationController *>(window->rootViewController()) : nullptr;
+             return root && !root->viewControllers().isEmpty() &&
+                    root->viewControllers().first() == delegate()->tabViewController() &&
+                    window->isKeyWindow() && window->isVisible();
+         }},
+        {"tab 0 reported",
+         [] {
+             auto *analytics = dynamic_cast<platform::RecordingAnalytics *>(&platform::Analytics::instance());
+             return analytics && analytics->eventNames().contains("tab_0");
+         }},
+        {"welcome pages",
+         [=] {
+             return delegate() && delegate()->guidenIterface() && delegate()->guidenIterface()->isShowing();
+         }},
+        {"system notice asked", [=] { return delegate() && delegate()->checkHttpClient(); }},
+        {"reminder switches",
+         [] {
+             const qint64 user = QVUserTool::currentUserId();
+             return defaults().hasKey(QStringLiteral("playNewMessageSound%1").arg(user)) &&
+                    defaults().hasKey(QStringLiteral("playVibration%1").arg(user));
+         }},
+    };
+}
+
+struct StartUpCase
+{
+    const char *scenario;
+    bool crashedLastRun;
+    bool signedIn; // a parent's stored session and a new version; otherwise the very first start
+    QStringList steps;
+};
+
+class QVAppDelegateStartUp : public QVAppDelegateTest, public ::testing::WithParamInterface<StartUpCase>
+{
+};
+
+// The whole start-up in its order: the crash of the last run is offered before the handler for this
+// run is installed, the outside services start, then the first-run defaults, the cache folder, the
+// look, the window with its frame and tabs, the welcome pages over them, the notice check, the silent
+// sign-in and the reminder switches last. Any step moved out of its place changes the journal: for
+// instance first-run defaults written after the pages (a first start would hide the sign-in buttons
+// from a signed-out user), or the notice asked before the pages are laid. Both starts are needed:
+// only a first start writes its defaults, only a signed-in one signs in. What this cannot see: the
+// order among the defaults, the folder and the look (nothing happens between them that a test can
+// watch), the status-bar style (the window's default already) and the empty reload marks.
+TEST_P(QVAppDelegateStartUp, StepsRunInTheirOrder)
+{
+    const StartUpCase &c = GetParam();
+    journal().clear();
+    platform::ImClient::setInstance(std::make_unique<JournalImClient>());
+    platform::Analytics::setInstance(std::make_unique<JournalAnalytics>());
+    platform::PushService::setInstance(std::make_unique<JournalPush>());
+    platform::ShareKit::setInstance(std::make_unique<JournalShareKit>());
+    platform::RememberedPasswordStore::setInstance(std::make_unique<JournalPasswordStore>());
+    if (c.signedIn) {
+        storeSession("13800000002", QVUserTool::kUserTypeParent, 101);
+        // The user's switches are the start's to make (the sign-in of this build makes them too).
+        defaults().removeObjectForKey("playNewMessageSound3001");
+        defaults().removeObjectForKey("playVibration3001");
+        defaults().setString(QStringLiteral("0.9.0"), QStringLiteral("welcomeVersion"));
+    } else {
+        defaults().removeObjectForKey("welcomeVersion");
+    }
+    if (c.crashedLastRun)
+        plantCrashReport();
+    // The process keeps the handler and the look of earlier launches: start without them.
+    const std::terminate_handler handler = std::set_terminate(nullptr);
+    const QColor tint = platform::ui::Appearance::tintColor();
+    platform::ui::Appearance::setTintColor(Qt::black);
+    {
+        StartUpTraces traces(startUpTraces());
+        launch();
+        traces.look();
+    }
+    std::set_terminate(handler);
+    platform::ui::Appearance::setTintColor(tint);
+    EXPECT_EQ(journal(), c.steps) << journal().join(" | ").toStdString();
+
+    // The notice request reaches the server, and the sign-in's for a stored user only.
+    QINDRA_PUMP_UNTIL(requestCount("GET", "brell_spring/rest/halt/get") == 1);
+    if (c.signedIn) {
+        QINDRA_PUMP_UNTIL(defaults().hasKey("uLastLoginDate"));
+    }
+    EXPECT_EQ(requestCount("GET", "brell_spring/rest/auth"), c.signedIn ? 1 : 0);
+    m_delegate.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartUp, QVAppDelegateStartUp,
+    ::testing::Values(StartUpCase{"first start",
+                                  false,
+                                  false,
+                                  {"crash handler", "im register", "im chat listener",
+                                   "IM glue observes its sign-in", "im chat listener", "im call listener",
+                                   "call observers", "analytics start", "push kinds 7", "push setup",
+                                   "share register", "first-run defaults + cache folder + appearance",
+                                   "window", "frame", "tab 0 reported", "welcome pages",
+                                   "system notice asked", "reminder switches"}},
+                      StartUpCase{"signed-in start after a crash and a version change",
+                                  true,
+                                  true,
+                                  {"crash report offered",
+                                   "crash handler",
+                                   "im register",
+                                   "im chat listener",
+                                   "IM glue observes its sign-in",
+                                   "im chat listener",
+                                   "im call listener",
+                                   "call observers",
+                                   "analytics start",
+                                   "push kinds 7",
+                                   "push setup",
+                                   "share register",
+                                   "appearance",
+                                   "window",
+                                   "frame",
+                                   "tab 0 reported",
+                                   "welcome pages",
+                                   "system notice asked",
+                                   "silent sign-in",
+                                   "reminder switches"}}));
 
 struct GateCase
 {
@@ -377,6 +641,77 @@ TEST_F(QVAppDelegateTest, ReloadMarkRebuildsTheClassTabOnce)
     EXPECT_EQ(classTab->placeholderView()->title(), "三年级2班");
 }
 
+struct MarkCase
+{
+    const char *scenario;
+    QList<int> marks; // added before the tab is selected again
+    int tab;
+    bool rebuilds;
+    QList<int> marksLeft;
+};
+
+class QVAppDelegateMarks : public QVAppDelegateTest, public ::testing::WithParamInterface<MarkCase>
+{
+protected:
+    // Changes the name the page of `tab` shows ("me": the user's, school: the school's) behind its
+    // back, as an identity switch does; only a rebuild of the page shows the new one.
+    static void renameShownOnTab(int tab, const QString &name)
+    {
+        const QString key = tab == 3 ? QVUserTool::kCurrentTeacherInfoKey : QVUserTool::kCurrentSchoolInfoKey;
+        QVariantMap record = defaults().dictionaryForKey(key);
+        record.insert("name", name);
+        defaults().setObject(record, key);
+    }
+    static QString shownOn(ViewController *screen)
+    {
+        if (auto *me = qobject_cast<QVUserCenterViewController *>(screen))
+            return me->placeholderView()->title();
+        if (auto *school = qobject_cast<QVMySchoolViewController *>(screen))
+            return school->placeholderView()->title();
+        return {};
+    }
+};
+
+// The marks of the other tabs: the "me" tab rebuilds at its next selection, once however often it
+// was marked, and leaves the class tab's mark for the class tab; the school tab has no page to
+// rebuild and takes no mark, neither its own nor another's. A gate that kept the "me" mark would
+// rebuild the page at every visit, one that ignored it would show the previous identity's name, one
+// that cleared every mark on any visit would leave the class tab showing the previous class.
+TEST_P(QVAppDelegateMarks, RebuildOnceAndLeaveOtherMarks)
+{
+    const MarkCase &c = GetParam();
+    storeSession("13800000001", QVUserTool::kUserTypeTeacher, 101);
+    launch();
+    QINDRA_PUMP_UNTIL(m_delegate->tabViewController()->selectedIndex() == 2 &&
+                      defaults().hasKey("uLastLoginDate"));
+    m_delegate->setTabSelectAtIndex(c.tab);
+    ViewController *screen = m_delegate->tabViewController()->currentViewController();
+    const QString before = shownOn(screen);
+    ASSERT_FALSE(before.isEmpty());
+
+    m_delegate->setTabSelectAtIndex(0);
+    renameShownOnTab(c.tab, "新名字");
+    for (int mark : c.marks)
+        m_delegate->addRefreshIndex(mark);
+    m_delegate->setTabSelectAtIndex(c.tab);
+    ASSERT_EQ(m_delegate->tabViewController()->selectedIndex(), c.tab);
+    EXPECT_EQ(shownOn(screen), c.rebuilds ? "新名字" : before);
+    EXPECT_EQ(m_delegate->refreshItemIndexs(), c.marksLeft);
+
+    // The next visit rebuilds nothing.
+    const QString shown = shownOn(screen);
+    m_delegate->setTabSelectAtIndex(0);
+    renameShownOnTab(c.tab, "又一个名字");
+    m_delegate->setTabSelectAtIndex(c.tab);
+    EXPECT_EQ(shownOn(screen), shown);
+    EXPECT_EQ(m_delegate->refreshItemIndexs(), c.marksLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, QVAppDelegateMarks,
+                         ::testing::Values(MarkCase{"me tab marked twice", {3, 3}, 3, true, {}},
+                                           MarkCase{"me tab beside a class tab mark", {2, 3}, 3, true, {2}},
+                                           MarkCase{"school tab", {1, 2, 3}, 1, false, {1, 2, 3}}));
+
 // The system notice shows once per notice and day: again on a later day, never when not in force.
 TEST_F(QVAppDelegateTest, SystemNoticeOncePerDay)
 {
@@ -421,6 +756,89 @@ TEST_F(QVAppDelegateTest, SilentSignInUnlessLaunchedByANotification)
     EXPECT_EQ(presented(), nullptr);
 }
 
+struct WelcomeCase
+{
+    const char *scenario;
+    bool signedIn; // a parent's stored session; otherwise signed out since an earlier start
+    const char *seenVersion;
+    bool pagesShown;
+    bool accountButtons;
+};
+
+class QVAppDelegateWelcome : public QVAppDelegateTest, public ::testing::WithParamInterface<WelcomeCase>
+{
+};
+
+// The welcome pages at a start that is not the first (the first is in AppStartupTest): a new version
+// shows them to everyone, with the sign-in and register buttons only for a signed-out user, and the
+// silent sign-in of a signed-in user runs underneath and leaves them up. Would catch pages kept from
+// a signed-in user, buttons offering a second account to one, a sign-in held back while the pages
+// show, or a sign-in answer that takes the pages away.
+TEST_P(QVAppDelegateWelcome, PagesAtAStartAfterAVersionChange)
+{
+    const WelcomeCase &c = GetParam();
+    if (c.signedIn) {
+        storeSession("13800000002", QVUserTool::kUserTypeParent, 101);
+    } else {
+        defaults().setInteger(1, "AppIsNotFirstUsed");
+        defaults().setInteger(QVUserTool::kUserTypeSignedOut, QVUserTool::kCurrentUserTypeKey);
+    }
+    defaults().setString(QString::fromLatin1(c.seenVersion), "welcomeVersion");
+    launch();
+    const QPointer<QVWelcomeViewController> pages = m_delegate->guidenIterface();
+    EXPECT_EQ(pages && pages->isShowing(), c.pagesShown);
+    if (pages) {
+        EXPECT_EQ(!pages->funcView()->isHidden(), c.accountButtons);
+    }
+
+    if (c.signedIn) {
+        QINDRA_PUMP_UNTIL(requestCount("POST", "brell_spring/rest/auth/parents") == 1);
+        QINDRA_PUMP_UNTIL(defaults().hasKey("uLastLoginDate"));
+    } else {
+        QINDRA_PUMP_UNTIL(requestCount("GET", "brell_spring/rest/halt/get") == 1);
+        support::pumpEvents();
+        EXPECT_EQ(requestCount("", "brell_spring/rest/auth"), 0);
+    }
+    EXPECT_EQ(pages && pages->isShowing(), c.pagesShown);
+    EXPECT_EQ(presented(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Welcome, QVAppDelegateWelcome,
+    ::testing::Values(WelcomeCase{"new version, signed-in parent", true, "0.9.0", true, false},
+                      WelcomeCase{"new version, signed out", false, "0.9.0", true, true},
+                      WelcomeCase{"version seen, signed-in parent", true, "1.0.0", false, false}));
+
+// The register button of the welcome pages: the pages go, and the registration screen comes up over
+// the frame as the root of its own navigation stack, marked modal, so that its back button closes it.
+// Would catch the screen pushed on the frame's own stack instead, or presented without the modal
+// mark: its back button would then try to pop the only screen of its stack, and the user could never
+// leave it.
+TEST_F(QVAppDelegateTest, RegisterFromTheWelcomePagesIsModalAndBackClosesIt)
+{
+    defaults().removeObjectForKey("welcomeVersion");
+    launch();
+    QVWelcomeViewController *pages = m_delegate->guidenIterface();
+    ASSERT_NE(pages, nullptr);
+    NavigationController *frame = m_delegate->tabViewController()->navigationController();
+    pages->registerButton()->sendActions(platform::ui::Control::TouchUpInside);
+    EXPECT_FALSE(pages->isShowing());
+
+    auto *navigation = qobject_cast<ZRMyMainNavigationController *>(presented());
+    ASSERT_NE(navigation, nullptr);
+    ASSERT_EQ(navigation->viewControllers().size(), 1);
+    auto *registration = qobject_cast<QVPlaceholderViewController *>(navigation->viewControllers().first());
+    ASSERT_NE(registration, nullptr);
+    EXPECT_EQ(registration->pageTitle(), "注册");
+    EXPECT_TRUE(registration->isModalView());
+    EXPECT_EQ(frame->viewControllers().size(), 1);
+
+    registration->loadViewIfNeeded();
+    registration->naviBar()->backButton()->sendActions(platform::ui::Control::TouchUpInside);
+    QINDRA_PUMP_UNTIL(presented() == nullptr);
+    EXPECT_EQ(m_delegate->tabViewController()->selectedIndex(), 0);
+}
+
 // A silent sign-in the server refuses ends on the sign-in screen; the remembered number fills it.
 TEST_F(QVAppDelegateTest, RefusedSilentSignInPresentsTheSignInScreen)
 {
@@ -455,6 +873,48 @@ TEST_F(QVAppDelegateTest, SignInPromptPresentsTheSignInScreenToSignedOutUsers)
     EXPECT_EQ(qobject_cast<NavigationController *>(presented()), navigation);
     EXPECT_EQ(navigation->presentedViewController(), nullptr);
 }
+
+struct SignInScreenCase
+{
+    const char *scenario;
+    bool notInitData;
+};
+
+class QVAppDelegateSignInScreen : public QVAppDelegateTest,
+                                  public ::testing::WithParamInterface<SignInScreenCase>
+{
+};
+
+// The sign-in screen asked for on its own, not by a sign-out (a refused tab, the welcome pages, a
+// prompt, a failed silent sign-in): the device leaves the IM service with its push token unbound,
+// and the session stays for the next sign-in to replace. Left signed in, the previous user's chats
+// and pushes would keep reaching a device that shows the sign-in screen, and whoever signs in next;
+// a sign-out in its place would drop the session of a user who only dismisses the screen.
+TEST_P(QVAppDelegateSignInScreen, SignsTheImServiceOffWithoutSigningOut)
+{
+    const SignInScreenCase &c = GetParam();
+    launchSignedInParent();
+    m_im->applicationDidRegisterForRemoteNotifications("device-token");
+    ASSERT_TRUE(m_im->isDeviceTokenBound());
+    const quint64 signOuts = QVSignOut::signOutCount();
+    const QString session = defaults().stringForKey("uRsessionid");
+
+    if (c.notInitData)
+        m_delegate->popLoginViewNotInitDataWhenLogin(true);
+    else
+        m_delegate->popLoginView();
+    ASSERT_TRUE(signInScreenShown());
+    EXPECT_EQ(shownSignInScreen()->notInitDataWhenLogin(), c.notInitData);
+    QINDRA_PUMP_UNTIL(!m_im->isLoggedIn());
+    EXPECT_FALSE(m_im->isDeviceTokenBound());
+    EXPECT_EQ(QVSignOut::signOutCount(), signOuts);
+    EXPECT_EQ(defaults().stringForKey("uRsessionid"), session);
+    EXPECT_EQ(QVUserTool::currentUserType(), QVUserTool::kUserTypeParent);
+}
+
+INSTANTIATE_TEST_SUITE_P(SignInScreen, QVAppDelegateSignInScreen,
+                         ::testing::Values(SignInScreenCase{"plain", false},
+                                           SignInScreenCase{"without the start load", true}));
 
 // A request refused for its session starts one silent sign-in through the delegate, with the
 // indicator and without reloading the tabs; when it ends the REST client may ask again.
@@ -566,18 +1026,10 @@ TEST_F(QVAppDelegateTest, FailedSecondStepKeepsThePreviousSession)
 // mail link to the system, and the next start offers nothing.
 TEST_F(QVAppDelegateTest, CrashReportIsOfferedOnceAndSubmitted)
 {
-    const QString cache = platform::AppHome::documentsPath() + "/ZR_locate_cache_folder";
-    ASSERT_TRUE(QDir().mkpath(cache));
-    QFile cached(cache + "/5_get_class_homework_1");
-    ASSERT_TRUE(cached.open(QIODevice::WriteOnly));
-    cached.close();
-    defaults().setBool(true, QVCrashReport::kFindLastExceptionKey);
-    defaults().setString(QVCrashReport::mailLinkWithName("std::runtime_error", "boom", {"frame 1"}),
-                         QVCrashReport::kLastExceptionInfoKey);
-
+    const QString cached = plantCrashReport();
     launch();
-    EXPECT_FALSE(QFile::exists(cache + "/5_get_class_homework_1"));
-    EXPECT_TRUE(QDir(cache).exists());
+    EXPECT_FALSE(QFile::exists(cached));
+    EXPECT_TRUE(QFileInfo(cached).dir().exists());
     ASSERT_EQ(alertTexts().first(), "发现应用程序异常退出|向开发者提交异常退出信息");
     AlertView::visibleAlerts().first()->clickButtonAtIndex(0);
     ASSERT_EQ(m_opened.size(), 1);

@@ -529,12 +529,13 @@ void QVAppDelegate::executeLoginShowHUD(bool showHUD, bool andNotInitData, std::
 {
     const std::shared_ptr<QVLoginTool> tool = QVLoginTool::initShowHUD(showHUD, andNotInitData);
     const QPointer<QVAppDelegate> self(this);
+    const quint64 signOutsAtStart = QVSignOut::signOutCount();
     tool->loginUseCurrentInfoWithResponseBlock(
-        [self, andNotInitData, finished = std::move(finished)](bool success, const QString &message) {
+        [self, andNotInitData, signOutsAtStart, finished = std::move(finished)](bool success, const QString &) {
             if (finished)
                 finished();
             // An attempt that a sign-out cut short asks for nothing: the sign-out decides what shows.
-            if (!success && self && message != QString::fromUtf8(QVLoginTool::kSignedOutText))
+            if (!success && self && QVSignOut::signOutCount() == signOutsAtStart)
                 self->popLoginViewNotInitDataWhenLogin(andNotInitData);
         });
 }

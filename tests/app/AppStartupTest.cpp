@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AppDelegateFixture.h"
 #include "account/ChooseLoginUserView.h"
 #include "account/QVLoginViewController.h"
 #include "account/QVUserCenterViewController.h"
@@ -49,39 +50,9 @@ platform::UserDefaults &defaults()
     return platform::UserDefaults::standardUserDefaults();
 }
 
-class AppStartupTest : public support::SimServerFixture
+class AppStartupTest : public test::AppDelegateFixture
 {
 protected:
-    void SetUp() override
-    {
-        SimServerFixture::SetUp();
-        m_version = QCoreApplication::applicationVersion();
-        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
-        QVAppWiring::install();
-        m_services = std::make_unique<support::ServiceDoubles>();
-        m_push = &m_services->push();
-        m_passwords = &m_services->passwords();
-        m_im = &m_services->im();
-        platform::UrlOpener::setHandler([this](const QUrl &url) {
-            m_opened << url;
-            return true;
-        });
-    }
-    void TearDown() override
-    {
-        m_delegate.reset();
-        support::pumpEvents();
-        m_services.reset();
-        platform::UrlOpener::setHandler({});
-        QCoreApplication::setApplicationVersion(m_version);
-        SimServerFixture::TearDown();
-    }
-
-    void launch()
-    {
-        m_delegate = std::make_unique<QVAppDelegate>(QSizeF(375, 667));
-        m_delegate->applicationDidFinishLaunchingWithOptions({});
-    }
     // A process start: a fresh IM client (its automatic sign-in remembered in the app home) and a
     // new delegate over the same app home.
     void restart()
@@ -93,26 +64,10 @@ protected:
     }
 
     ZRTabViewController *tabs() const { return m_delegate->tabViewController(); }
-    ViewController *presented() const
-    {
-        ViewController *root = m_delegate->window()->rootViewController();
-        return root ? root->presentedViewController() : nullptr;
-    }
-    QVLoginViewController *loginScreen() const
-    {
-        auto *navigation = qobject_cast<NavigationController *>(presented());
-        if (!navigation || navigation->viewControllers().isEmpty())
-            return nullptr;
-        return qobject_cast<QVLoginViewController *>(navigation->viewControllers().first());
-    }
-    int requestCount(const QString &method, const QString &path)
-    {
-        return int(sim().requests(method, path).size());
-    }
     // Types the credentials and taps the sign-in button; waits until the attempt has answered.
     void signInOnScreen(const QString &phone, const QString &password)
     {
-        QVLoginViewController *login = loginScreen();
+        QVLoginViewController *login = shownSignInScreen();
         ASSERT_NE(login, nullptr) << "no sign-in screen";
         login->userNameField()->setText(phone);
         login->passwordField()->setText(password);
@@ -131,14 +86,6 @@ protected:
         }
         return found;
     }
-
-    std::unique_ptr<support::ServiceDoubles> m_services;
-    std::unique_ptr<QVAppDelegate> m_delegate;
-    platform::LocalPushService *m_push = nullptr;
-    platform::LocalImClient *m_im = nullptr;
-    platform::MemoryPasswordStore *m_passwords = nullptr;
-    QList<QUrl> m_opened;
-    QString m_version;
 };
 
 struct AccountCase
@@ -189,7 +136,7 @@ TEST_P(AppStartupAccounts, FirstRunSignInChoiceRestartAndSignOut)
     // The welcome pages' sign-in button brings the sign-in screen and takes the pages away.
     m_delegate->guidenIterface()->loginButton()->sendActions(Control::TouchUpInside);
     EXPECT_FALSE(m_delegate->guidenIterface()->isShowing());
-    ASSERT_NE(loginScreen(), nullptr);
+    ASSERT_NE(shownSignInScreen(), nullptr);
 
     signInOnScreen(c.phone, kPassword);
     EXPECT_EQ(presented(), nullptr) << "the sign-in screen stays after a successful sign-in";
@@ -267,10 +214,10 @@ TEST_P(AppStartupAccounts, FirstRunSignInChoiceRestartAndSignOut)
     QINDRA_PUMP_UNTIL(m_push->tags().isEmpty() && !m_im->isLoggedIn() && m_passwords->passwords().isEmpty());
     EXPECT_NE(tabs(), signedInFrame.data());
     EXPECT_EQ(tabs()->selectedIndex(), 0);
-    ASSERT_NE(loginScreen(), nullptr);
-    EXPECT_EQ(loginScreen()->userNameField()->text(), c.phone);
+    ASSERT_NE(shownSignInScreen(), nullptr);
+    EXPECT_EQ(shownSignInScreen()->userNameField()->text(), c.phone);
     support::pumpEvents();
-    EXPECT_TRUE(loginScreen()->passwordField()->text().isEmpty());
+    EXPECT_TRUE(shownSignInScreen()->passwordField()->text().isEmpty());
     EXPECT_FALSE(QVPushRouteGuard::mayOpenScreenForNotification());
 
     // The password never reached the settings, a file of the app home or the console.

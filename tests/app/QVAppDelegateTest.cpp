@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AppDelegateFixture.h"
 #include "account/QVLoginViewController.h"
 #include "account/QVPlaceholderViewController.h"
 #include "account/QVUserCenterViewController.h"
@@ -63,43 +64,21 @@ platform::UserDefaults &defaults()
     return platform::UserDefaults::standardUserDefaults();
 }
 
-class QVAppDelegateTest : public support::SimServerFixture
+class QVAppDelegateTest : public test::AppDelegateFixture
 {
 protected:
     void SetUp() override
     {
-        SimServerFixture::SetUp();
-        m_version = QCoreApplication::applicationVersion();
-        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
-        QVAppWiring::install();
-        m_services = std::make_unique<support::ServiceDoubles>();
-        m_push = &m_services->push();
-        m_im = &m_services->im();
-        m_analytics = &m_services->analytics();
-        m_share = &m_services->share();
-        platform::UrlOpener::setHandler([this](const QUrl &url) {
-            m_opened << url;
-            return true;
-        });
+        AppDelegateFixture::SetUp();
         // Seen already, so the pages do not cover what a test looks at.
         defaults().setString(QStringLiteral("1.0.0"), QStringLiteral("welcomeVersion"));
     }
     void TearDown() override
     {
         closeAlerts();
-        m_delegate.reset();
-        support::pumpEvents();
-        m_services.reset();
-        platform::UrlOpener::setHandler({});
-        QCoreApplication::setApplicationVersion(m_version);
-        SimServerFixture::TearDown();
+        AppDelegateFixture::TearDown();
     }
 
-    void launch(const QVariantMap &options = {})
-    {
-        m_delegate = std::make_unique<QVAppDelegate>(QSizeF(375, 667));
-        m_delegate->applicationDidFinishLaunchingWithOptions(options);
-    }
     void relaunch(const QVariantMap &options = {})
     {
         closeAlerts();
@@ -126,18 +105,6 @@ protected:
         QVUserTool::saveDefaultLogin(phone, "123456", [&](bool) { saved = true; });
         ASSERT_TRUE(support::pumpUntil([&] { return saved; }));
     }
-    ViewController *presented() const
-    {
-        return m_delegate->window()->rootViewController()->presentedViewController();
-    }
-    // The sign-in screen when it is the presented stack's first screen; none otherwise.
-    QVLoginViewController *shownSignInScreen() const
-    {
-        auto *navigation = qobject_cast<NavigationController *>(presented());
-        if (!navigation || navigation->viewControllers().isEmpty())
-            return nullptr;
-        return qobject_cast<QVLoginViewController *>(navigation->viewControllers().first());
-    }
     bool signInScreenShown() const { return shownSignInScreen() != nullptr; }
     // The parent 13800000002 at school 101, signed in again silently by the launch and done with it.
     void launchSignedInParent()
@@ -154,10 +121,6 @@ protected:
             texts << alert->title() + "|" + alert->message();
         return texts;
     }
-    int requestCount(const QString &method, const QString &path)
-    {
-        return int(sim().requests(method, path).size());
-    }
     // What a crash of the last run leaves: its report to offer and a response cache with a file.
     // Returns the cached file's path.
     QString plantCrashReport()
@@ -172,15 +135,6 @@ protected:
                              QVCrashReport::kLastExceptionInfoKey);
         return cached.fileName();
     }
-
-    std::unique_ptr<support::ServiceDoubles> m_services;
-    std::unique_ptr<QVAppDelegate> m_delegate;
-    platform::LocalPushService *m_push = nullptr;
-    platform::LocalImClient *m_im = nullptr;
-    platform::RecordingAnalytics *m_analytics = nullptr;
-    platform::LocalShareKit *m_share = nullptr;
-    QList<QUrl> m_opened;
-    QString m_version;
 };
 
 // The launch starts every outside service with its settings and takes its place as listener: a

@@ -1,8 +1,8 @@
 #include "account/QVLoginViewController.h"
 
-#include "account/QVLoginTool.h"
 #include "account/QVPlaceholderViewController.h"
 #include "core/QVUserTool.h"
+#include "core/account/QVLoginTool.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Button.h"

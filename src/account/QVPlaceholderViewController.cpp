@@ -1,7 +1,7 @@
 #include "account/QVPlaceholderViewController.h"
 
-#include "core/QVPlaceholderView.h"
 #include "platform/ui/NavigationController.h"
+#include "widgets/QVPlaceholderView.h"
 
 QVPlaceholderViewController::QVPlaceholderViewController(const QString &title, const QString &detail,
                                                          QObject *parent)

@@ -1,13 +1,13 @@
 #include "account/QVUserCenterViewController.h"
 
 #include "account/QVPlaceholderViewController.h"
-#include "core/QVAppDelegate.h"
-#include "core/QVPlaceholderView.h"
+#include "app/QVAppDelegate.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Label.h"
 #include "widgets/CustomNavigationBar/CustomNaviBarView.h"
+#include "widgets/QVPlaceholderView.h"
 
 QVUserCenterViewController::QVUserCenterViewController(QObject *parent) : ZRMyViewController(parent)
 {

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "account/QVWelcomePages.h"
+#include "core/account/QVWelcomePages.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

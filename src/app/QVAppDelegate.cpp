@@ -1,26 +1,26 @@
-#include "core/QVAppDelegate.h"
+#include "app/QVAppDelegate.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 
-#include "account/QVLoginTool.h"
 #include "account/QVLoginViewController.h"
 #include "account/QVPlaceholderViewController.h"
 #include "account/QVUserCenterViewController.h"
-#include "account/QVWelcomePages.h"
 #include "account/QVWelcomeViewController.h"
+#include "app/QVScreenRegistry.h"
+#include "app/QVWidgetAppInterface.h"
 #include "class/QVMyClassViewController.h"
 #include "core/HSHttpClient.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVCrashReport.h"
-#include "core/QVScreenRegistry.h"
 #include "core/QVSignOut.h"
 #include "core/QVSystemNotice.h"
 #include "core/QVUserTool.h"
-#include "core/QVsystemAuthTool.h"
-#include "messages/QVAppDelegate_QVImService.h"
-#include "messages/QVImServiceObserver.h"
+#include "core/account/QVLoginTool.h"
+#include "core/account/QVWelcomePages.h"
+#include "core/messages/QVAppDelegate_QVImService.h"
+#include "core/messages/QVImServiceObserver.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/ApplicationNotifications.h"
 #include "platform/foundation/Clock.h"
@@ -91,10 +91,10 @@ QVAppDelegate::QVAppDelegate(const QSizeF &screenSize, QObject *parent)
 
 QVAppDelegate::~QVAppDelegate()
 {
-    HSHttpClient::setExecuteLoginHook({});
-    QVsystemAuthTool::setAlertHook({});
-    QVLoginTool::setKeyWindowProvider({});
-    QVUserTool::setLoginViewPresenter({});
+    // The app interface no longer reaches this delegate, and a silent sign-in that still runs ends.
+    if (QVWidgetAppInterface::shared().delegate() == this)
+        QVWidgetAppInterface::shared().setDelegate(nullptr);
+    HSHttpClient::executeLoginFinished();
     NotificationCenter::defaultCenter().removeObserver(this);
     platform::ImClient::instance().removeChatListener(this);
     platform::ImClient::instance().removeCallListener(this);
@@ -163,22 +163,7 @@ bool QVAppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &
 
     // The REST client's silent sign-in, the sign-in tool's indicator, the permission alerts and the
     // sign-in prompt of signed-out users all need the user interface this delegate owns.
-    HSHttpClient::setExecuteLoginHook([] {
-        if (QVAppDelegate *delegate = sharedDelegate())
-            delegate->executeLogin();
-        else
-            HSHttpClient::executeLoginFinished();
-    });
-    QVLoginTool::setKeyWindowProvider([]() -> QObject * { return Window::keyWindow(); });
-    QVsystemAuthTool::setAlertHook(
-        [](const QString &message, const QStringList &buttons, QVsystemAuthTool::AlertAnswer answer) {
-            UIAlertView_CallBackBlock::alertWithCallBackBlock(std::move(answer), QString(), message,
-                                                              QString(), buttons);
-        });
-    QVUserTool::setLoginViewPresenter([](bool notInitDataWhenLogin) {
-        if (QVAppDelegate *delegate = sharedDelegate())
-            delegate->popLoginViewNotInitDataWhenLogin(notInitDataWhenLogin);
-    });
+    QVWidgetAppInterface::shared().setDelegate(this);
 
     // 12 to 16: look, window, frame and tabs.
     Appearance::setTintColor(rgb(32, 194, 219));

@@ -126,8 +126,8 @@ public:
 
     // ----- Silent sign-in with the remembered credentials
 
-    // After a request failed for authentication: indicator on, no start-load notification. The REST
-    // client's hook; the hook is free again when this sign-in ends.
+    // After a request failed for authentication: indicator on, no start-load notification. Reached
+    // through the app interface; the REST client may start another when this sign-in ends.
     void executeLogin();
     void executeLoginShowHUD(bool showHUD);
     // A failure presents the sign-in screen with the same flag.

@@ -1,4 +1,4 @@
-#include "core/QVScreenRegistry.h"
+#include "app/QVScreenRegistry.h"
 
 #include <map>
 

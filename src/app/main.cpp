@@ -5,13 +5,13 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "core/QVAppDelegate.h"
+#include "app/QVAppDelegate.h"
+#include "app/QVAppWiring.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QindraOptions.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Window.h"
-#include "widgets/QVAppWiring.h"
 
 namespace {
 // Quits once the window has painted its first frame.

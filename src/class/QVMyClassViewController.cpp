@@ -1,11 +1,11 @@
 #include "class/QVMyClassViewController.h"
 
 #include "account/QVPlaceholderViewController.h"
-#include "core/QVPlaceholderView.h"
 #include "core/QVUserTool.h"
 #include "core/VariantValue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "widgets/CustomNavigationBar/CustomNaviBarView.h"
+#include "widgets/QVPlaceholderView.h"
 
 QVMyClassViewController::QVMyClassViewController(QObject *parent) : ZRMyViewController(parent) {}
 

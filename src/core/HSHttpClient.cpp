@@ -8,6 +8,7 @@
 #include <QJsonValue>
 
 #include "core/HSHttpClientLog.h"
+#include "core/QVAppInterface.h"
 #include "core/QVConfigrationTool.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
@@ -23,7 +24,6 @@ const QString kDefaultFileName = QStringLiteral("file");
 
 struct SignInState
 {
-    std::function<void()> hook;
     bool running = false;
 };
 
@@ -151,12 +151,6 @@ QNetworkCookie HSHttpClient::cookieValue(const QString &value, const QString &ke
 
 // ---- silent sign-in ---------------------------------------------------------------------------------
 
-void HSHttpClient::setExecuteLoginHook(std::function<void()> hook)
-{
-    signIn().hook = std::move(hook);
-    signIn().running = false;
-}
-
 void HSHttpClient::executeLoginFinished()
 {
     signIn().running = false;
@@ -170,12 +164,12 @@ bool HSHttpClient::isExecuteLoginRunning()
 void HSHttpClient::startSilentSignIn()
 {
     SignInState &state = signIn();
-    if (state.running || !state.hook)
+    QVAppInterface *appInterface = QVAppInterface::installed();
+    if (state.running || !appInterface)
         return;
     state.running = true;
     qCInfo(lcHSHttpClient, "authentication failed: signing in again");
-    auto hook = state.hook;
-    hook();
+    appInterface->executeLogin();
 }
 
 // ---- building and sending ---------------------------------------------------------------------------

@@ -138,10 +138,9 @@ public:
     // The document part of parseAnswer: none when the body is no JSON object or array.
     static std::optional<QVariant> parseDocument(const QByteArray &body);
 
-    // The app's silent sign-in after an authentication failure. The hook runs at most once until the
-    // app reports through executeLoginFinished() that the sign-in ended, however many requests fail
-    // meanwhile.
-    static void setExecuteLoginHook(std::function<void()> hook);
+    // The app's silent sign-in after an authentication failure (QVAppInterface::executeLogin) starts at
+    // most once until the app reports through executeLoginFinished() that the sign-in ended, however
+    // many requests fail meanwhile.
     static void executeLoginFinished();
     static bool isExecuteLoginRunning();
 

@@ -1,21 +1,11 @@
 #include "core/HSProgressIndicator.h"
 
-namespace {
-HSProgressIndicator::Factory &factory()
-{
-    static HSProgressIndicator::Factory installed;
-    return installed;
-}
-} // namespace
-
-void HSProgressIndicator::setFactory(Factory newFactory)
-{
-    factory() = std::move(newFactory);
-}
+#include "core/QVAppInterface.h"
 
 std::unique_ptr<HSProgressIndicator> HSProgressIndicator::create(QObject *view, const QString &text)
 {
-    if (!factory() || !view)
+    QVAppInterface *appInterface = QVAppInterface::installed();
+    if (!appInterface || !view)
         return nullptr;
-    return factory()(view, text);
+    return appInterface->showProgressIndicator(view, text);
 }

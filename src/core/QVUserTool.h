@@ -172,11 +172,8 @@ public:
     // Four characters from A-Z (without I and O) and 0-9, as the feedback form's check code.
     static QString randomCharNumberCode();
 
-    // The sign-in prompt: for a signed-out user (type -200) asks the presenter to open the sign-in
+    // The sign-in prompt: for a signed-out user (type -200) asks the app interface to open the sign-in
     // screen with its no-initial-data flag set and answers true (the caller stops its action); for
     // every other user type answers false and does nothing.
     static bool userIsNotLoginAndToLoginView();
-    // Installed by the application delegate; the argument is the no-initial-data flag.
-    using LoginViewPresenter = std::function<void(bool notInitDataWhenLogin)>;
-    static void setLoginViewPresenter(LoginViewPresenter presenter);
 };

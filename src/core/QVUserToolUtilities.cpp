@@ -1,5 +1,5 @@
 // The session store's small shared utilities: row colours, grey images, input checks, Chinese numerals,
-// the check code and the sign-in prompt. None keeps state except the installed sign-in presenter.
+// the check code and the sign-in prompt. None keeps state.
 #include "core/QVUserTool.h"
 
 #include <array>
@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+
+#include "core/QVAppInterface.h"
 
 namespace {
 
@@ -22,12 +24,6 @@ const std::array<QColor, 6> &leftCellColors()
         QColor(173, 235, 156), // green
     };
     return colors;
-}
-
-QVUserTool::LoginViewPresenter &loginViewPresenter()
-{
-    static QVUserTool::LoginViewPresenter presenter;
-    return presenter;
 }
 
 // Whether a UTF-16 unit lies in the ranges the server's text columns and fonts take.
@@ -177,14 +173,9 @@ bool QVUserTool::userIsNotLoginAndToLoginView()
 {
     if (currentUserType() != kUserTypeSignedOut)
         return false;
-    if (const LoginViewPresenter &presenter = loginViewPresenter())
-        presenter(true);
+    if (QVAppInterface *appInterface = QVAppInterface::installed())
+        appInterface->presentLoginView(true);
     else
         qDebug("sign-in prompt: no presenter installed yet");
     return true;
-}
-
-void QVUserTool::setLoginViewPresenter(LoginViewPresenter presenter)
-{
-    loginViewPresenter() = std::move(presenter);
 }

@@ -18,27 +18,22 @@ Q_LOGGING_CATEGORY(lcAuth, "qindra.core.auth", QtInfoMsg)
 constexpr double kFirstCheckedVersion = 7.0;
 constexpr double kAppSettingsPageAfterVersion = 8.0;
 
-QVsystemAuthTool::AlertHook &alertHook()
-{
-    static QVsystemAuthTool::AlertHook hook;
-    return hook;
-}
-
 void showSettingsAlert(const char *messageFormat)
 {
     const QString message =
         QString::fromUtf8(messageFormat).arg(QString::fromUtf8(QVsystemAuthTool::kAppDisplayName));
-    if (!alertHook()) {
+    QVAppInterface *appInterface = QVAppInterface::installed();
+    if (!appInterface) {
         qCInfo(lcAuth).noquote() << "no alert installed for:" << message;
         return;
     }
-    alertHook()(message,
-                {QString::fromUtf8(QVsystemAuthTool::kOkButtonTitle),
-                 QString::fromUtf8(QVsystemAuthTool::kSettingsButtonTitle)},
-                [](int buttonIndex) {
-                    if (buttonIndex == 1)
-                        QVsystemAuthTool::jumpSettingView();
-                });
+    appInterface->showAlert(message,
+                            {QString::fromUtf8(QVsystemAuthTool::kOkButtonTitle),
+                             QString::fromUtf8(QVsystemAuthTool::kSettingsButtonTitle)},
+                            [](int buttonIndex) {
+                                if (buttonIndex == 1)
+                                    QVsystemAuthTool::jumpSettingView();
+                            });
 }
 
 // The photo-library and camera rule: only a refusal counts; not determined, restricted and
@@ -108,9 +103,4 @@ void QVsystemAuthTool::jumpSettingView()
             return;
     }
     platform::UrlOpener::openUrl(QUrl(QString::fromLatin1(kPrivacySettingsUrl)));
-}
-
-void QVsystemAuthTool::setAlertHook(AlertHook hook)
-{
-    alertHook() = std::move(hook);
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
-
 #include <QString>
-#include <QStringList>
+
+#include "core/QVAppInterface.h"
 
 // Checks, before a screen opens the photo album, the camera or the voice recorder, whether the user
 // refused the app that access; a refusal is answered with true and an alert that says where to allow
-// it and offers to open the settings. The platform's state comes from platform::PrivacyAuthorization.
+// it and offers to open the settings (through the installed QVAppInterface; without one a refusal is
+// answered but nothing is shown). The platform's state comes from platform::PrivacyAuthorization.
 // Stateless; main thread.
 class QVsystemAuthTool
 {
@@ -15,11 +15,7 @@ public:
     QVsystemAuthTool() = delete;
 
     // Index of the tapped button.
-    using AlertAnswer = std::function<void(int buttonIndex)>;
-    // Shows an alert without title with `message` and `buttonTitles` (index 0 first) and calls
-    // `answer` with the tapped button's index.
-    using AlertHook =
-        std::function<void(const QString &message, const QStringList &buttonTitles, AlertAnswer answer)>;
+    using AlertAnswer = QVAppInterface::AlertAnswer;
 
     // "%1" takes the app's display name.
     static constexpr const char *kPhotoLibraryMessage =
@@ -48,7 +44,4 @@ public:
     // The system's version as a decimal number of its major and minor parts ("7.0.1" reads 7.0);
     // 0 when the text has no leading number.
     static double systemVersion();
-
-    // The user interface installs the alert; without one a refusal is answered but nothing is shown.
-    static void setAlertHook(AlertHook hook);
 };

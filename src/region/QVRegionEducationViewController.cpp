@@ -1,9 +1,9 @@
 #include "region/QVRegionEducationViewController.h"
 
-#include "core/QVAppDelegate.h"
-#include "core/QVPlaceholderView.h"
+#include "app/QVAppDelegate.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "widgets/QVPlaceholderView.h"
 
 namespace {
 const QString kStartLoadInitDataWhenLogin = QStringLiteral("nStartLoadInitDataWhenLogin");

@@ -1,4 +1,4 @@
-#include "core/QVPlaceholderView.h"
+#include "widgets/QVPlaceholderView.h"
 
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Button.h"

@@ -6,6 +6,7 @@
 
 #include "account/QVLoginViewController.h"
 #include "account/QVPlaceholderViewController.h"
+#include "app/QVAppWiring.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -15,10 +16,9 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "support/Pump.h"
-#include "support/SimServerFixture.h"
 #include "support/ServiceDoubles.h"
+#include "support/SimServerFixture.h"
 #include "widgets/CustomNavigationBar/CustomNaviBarView.h"
-#include "widgets/QVAppWiring.h"
 #include "widgets/ZRMyMainNavigationController.h"
 
 namespace {

@@ -9,7 +9,8 @@
 #include <QVariantMap>
 
 #include "account/QVLoginViewController.h"
-#include "core/QVAppDelegate.h"
+#include "app/QVAppDelegate.h"
+#include "app/QVAppWiring.h"
 #include "platform/foundation/UrlOpener.h"
 #include "platform/services/LocalImClient.h"
 #include "platform/services/LocalPushService.h"
@@ -21,7 +22,6 @@
 #include "support/Pump.h"
 #include "support/ServiceDoubles.h"
 #include "support/SimServerFixture.h"
-#include "widgets/QVAppWiring.h"
 
 namespace test {
 

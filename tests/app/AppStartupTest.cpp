@@ -15,8 +15,8 @@
 #include "account/QVLoginViewController.h"
 #include "account/QVUserCenterViewController.h"
 #include "account/QVWelcomeViewController.h"
-#include "core/QVAppDelegate.h"
-#include "core/QVPlaceholderView.h"
+#include "app/QVAppDelegate.h"
+#include "app/QVAppWiring.h"
 #include "core/QVPushRouteGuard.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/UrlOpener.h"
@@ -34,7 +34,7 @@
 #include "support/Pump.h"
 #include "support/ServiceDoubles.h"
 #include "support/SimServerFixture.h"
-#include "widgets/QVAppWiring.h"
+#include "widgets/QVPlaceholderView.h"
 #include "widgets/ZRTabViewController.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "core/QVUserTool.h"
 #include "core/QtPrinters.h"
 #include "support/Pump.h"
+#include "support/RecordingAppInterface.h"
 #include "support/SimServerFixture.h"
 
 namespace {
@@ -72,15 +73,9 @@ QImage picture(int width)
 class HSHttpClientSimTest : public support::SimServerFixture
 {
 protected:
-    void SetUp() override
-    {
-        SimServerFixture::SetUp();
-        HSHttpClient::setExecuteLoginHook([this] { ++signIns; });
-    }
     void TearDown() override
     {
         calls.clear();
-        HSHttpClient::setExecuteLoginHook({});
         SimServerFixture::TearDown();
     }
 
@@ -119,7 +114,8 @@ protected:
     }
 
     std::vector<std::unique_ptr<Call>> calls;
-    int signIns = 0;
+    support::RecordingAppInterface appInterface; // counts the silent sign-ins asked for
+    int &signIns = appInterface.silentSignIns;
 };
 
 // ---- answers ----------------------------------------------------------------------------------------

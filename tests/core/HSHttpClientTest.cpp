@@ -9,13 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "core/HSHttpClient.h"
-#include "core/HSProgressIndicator.h"
 #include "core/QVConfigrationTool.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/LogCapture.h"
 #include "support/Pump.h"
+#include "support/RecordingAppInterface.h"
 #include "support/TestHttpServer.h"
 #include "support/TestServerFixture.h"
-#include "support/LogCapture.h"
 
 using platform::HttpError;
 using support::RecordedRequest;
@@ -35,26 +35,6 @@ struct Result
     int reports() const { return successes + failures; }
 };
 
-// An indicator that records its life, standing in for the user-interface one.
-struct IndicatorLog
-{
-    int shown = 0;
-    int hidden = 0;
-    QObject *lastView = nullptr;
-    QString lastText;
-    bool visible() const { return shown > hidden; }
-};
-
-class RecordingIndicator : public HSProgressIndicator
-{
-public:
-    explicit RecordingIndicator(IndicatorLog *log) : m_log(log) {}
-    void hide() override { ++m_log->hidden; }
-
-private:
-    IndicatorLog *m_log;
-};
-
 using support::LogCapture;
 
 class HSHttpClientTest : public support::TestServerFixture
@@ -65,21 +45,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(support::TestServerFixture::SetUp());
         QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, server->address());
         QVConfigrationTool::setValue(QVConfigrationTool::kAppCode, kAppCode);
-        HSHttpClient::setExecuteLoginHook([this] { ++signIns; });
-        HSProgressIndicator::setFactory([this](QObject *view, const QString &text) {
-            ++indicators.shown;
-            indicators.lastView = view;
-            indicators.lastText = text;
-            return std::make_unique<RecordingIndicator>(&indicators);
-        });
     }
 
     void TearDown() override
     {
         clients.clear();
         results.clear();
-        HSHttpClient::setExecuteLoginHook({});
-        HSProgressIndicator::setFactory({});
         support::TestServerFixture::TearDown();
     }
 
@@ -130,8 +101,10 @@ protected:
 
     std::vector<std::unique_ptr<HSHttpClient>> clients;
     std::vector<std::unique_ptr<Result>> results;
-    int signIns = 0;
-    IndicatorLog indicators;
+    // The silent sign-ins and indicators the clients ask the user interface for.
+    support::RecordingAppInterface appInterface;
+    int &signIns = appInterface.silentSignIns;
+    support::RecordingAppInterface::Indicators &indicators = appInterface.indicators;
 };
 
 // ---- query and path -----------------------------------------------------------------------------------

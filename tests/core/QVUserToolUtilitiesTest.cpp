@@ -10,6 +10,7 @@
 #include "core/QVUserTool.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/AppHomeFixture.h"
+#include "support/RecordingAppInterface.h"
 
 inline void PrintTo(const QColor &color, std::ostream *os)
 {
@@ -202,12 +203,6 @@ TEST(GrayImageTest, OnePixelPerPointWithoutAlpha)
 
 class SignInPromptTest : public support::AppHomeFixture
 {
-protected:
-    void TearDown() override
-    {
-        QVUserTool::setLoginViewPresenter({});
-        AppHomeFixture::TearDown();
-    }
 };
 
 // Only a signed-out user is sent to the sign-in screen (with the no-initial-data flag); a teacher,
@@ -215,8 +210,8 @@ protected:
 // favourites; not asking the presenter would leave a signed-out user with nothing on screen.
 TEST_F(SignInPromptTest, OpensSignInOnlyForSignedOutUser)
 {
-    QList<bool> asked;
-    QVUserTool::setLoginViewPresenter([&](bool notInitData) { asked << notInitData; });
+    support::RecordingAppInterface appInterface;
+    const QList<bool> &asked = appInterface.loginPresentations;
     auto &store = platform::UserDefaults::standardUserDefaults();
     for (int type :
          {QVUserTool::kUserTypeTeacher, QVUserTool::kUserTypeParent, QVUserTool::kUserTypeNoSchoolRole}) {

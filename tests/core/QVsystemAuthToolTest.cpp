@@ -3,9 +3,6 @@
 #include <ostream>
 #include <thread>
 
-#include <QCoreApplication>
-#include <QThread>
-
 #include <gtest/gtest.h>
 
 #include "core/QVsystemAuthTool.h"
@@ -14,6 +11,7 @@
 #include "platform/foundation/UrlOpener.h"
 #include "support/AppHomeFixture.h"
 #include "support/Pump.h"
+#include "support/RecordingAppInterface.h"
 
 namespace {
 
@@ -65,13 +63,7 @@ public:
     int requests = 0;
 };
 
-struct Alert
-{
-    QString message;
-    QStringList buttons;
-    QVsystemAuthTool::AlertAnswer answer;
-    bool onMainThread;
-};
+using Alert = support::RecordingAppInterface::Alert;
 
 class QVsystemAuthToolTest : public support::AppHomeFixture
 {
@@ -82,11 +74,6 @@ protected:
         auto privacy = std::make_unique<FakePrivacy>();
         m_privacy = privacy.get();
         platform::PrivacyAuthorization::setInstance(std::move(privacy));
-        QVsystemAuthTool::setAlertHook(
-            [this](const QString &message, const QStringList &buttons, QVsystemAuthTool::AlertAnswer answer) {
-                m_alerts.push_back({message, buttons, std::move(answer),
-                                    QThread::currentThread() == QCoreApplication::instance()->thread()});
-            });
         platform::UrlOpener::setHandler([this](const QUrl &url) {
             m_opened << url.toString();
             return m_opens;
@@ -95,13 +82,14 @@ protected:
     void TearDown() override
     {
         platform::UrlOpener::setHandler({});
-        QVsystemAuthTool::setAlertHook({});
         platform::PrivacyAuthorization::setInstance(nullptr);
         AppHomeFixture::TearDown();
     }
 
     FakePrivacy *m_privacy = nullptr; // owned by PrivacyAuthorization
-    std::vector<Alert> m_alerts;
+    // The settings alerts the tool asks the user interface for.
+    support::RecordingAppInterface m_appInterface;
+    std::vector<Alert> &m_alerts = m_appInterface.alerts;
     QStringList m_opened;
     bool m_opens = true;
 };

@@ -1,13 +1,27 @@
 #include "support/AppHomeFixture.h"
 
+#include <vector>
+
 #include <QCoreApplication>
 
-#include "core/QVConfigrationTool.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace support {
+
+namespace {
+std::vector<std::function<void()>> &freshHomeSteps()
+{
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
+} // namespace
+
+void AppHomeFixture::addFreshHomeStep(std::function<void()> step)
+{
+    freshHomeSteps().push_back(std::move(step));
+}
 
 void AppHomeFixture::SetUp()
 {
@@ -15,7 +29,8 @@ void AppHomeFixture::SetUp()
     ASSERT_TRUE(m_home->isValid());
     platform::AppHome::setRoot(m_home->path());
     platform::UserDefaults::standardUserDefaults().reload();
-    QVConfigrationTool::reload();
+    for (const std::function<void()> &step : freshHomeSteps())
+        step();
     platform::Clock::useManual(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QTemporaryDir>
@@ -13,6 +14,11 @@ namespace support {
 // (2026-03-15 10:00 in the device zone). Time moves only through advance().
 class AppHomeFixture : public ::testing::Test
 {
+public:
+    // A step that resets the state a layer above the platform keeps for one home (the app's
+    // configuration); the test main of that layer adds it once. Each fresh home runs the steps.
+    static void addFreshHomeStep(std::function<void()> step);
+
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -1,8 +1,6 @@
-// The test main: a QApplication (offscreen unless told otherwise) around GoogleTest, and a message
-// handler that turns every unexpected Qt warning into a test failure.
-#include <cstdlib>
-#include <ctime>
-
+// The test main of the screens, widgets and the app: a QApplication (offscreen unless told otherwise)
+// around GoogleTest, and a message handler that turns every unexpected Qt warning into a test failure.
+// Each fresh app home also reads the app's configuration again.
 #include <unistd.h>
 
 #include <QApplication>
@@ -10,18 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include "core/QVConfigrationTool.h"
 #include "platform/ui/Animation.h"
-#include "support/ExpectedWarnings.h"
+#include "support/AppHomeFixture.h"
+#include "support/TestRun.h"
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QINDRA_TESTING", "1");
-    // Tests that read local days run in a fixed zone and the C locale unless a test says otherwise.
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", "Asia/Shanghai");
-    tzset();
+    support::prepareTestProcess();
     // Web views run headless without a GPU; as root Chromium's sandbox refuses to start at all.
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
@@ -31,9 +25,8 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("qindra-tests"));
-    support::installWarningHandler();
+    support::AppHomeFixture::addFreshHomeStep(&QVConfigrationTool::reload);
     // Views land at once in tests; a test that checks an animation switches them on for itself.
     platform::ui::Animation::setEnabled(false);
-    return RUN_ALL_TESTS();
+    return support::runAllTests();
 }

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "WidgetScene.h"
-#include "core/QVsystemAuthTool.h"
 #include "platform/foundation/PrivacyAuthorization.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "support/AppHomeFixture.h"
 #include "support/Pump.h"
+#include "support/RecordingAppInterface.h"
 #include "widgets/QVImageContentView.h"
 #include "widgets/QVImageContentViewDelegate.h"
 
@@ -661,7 +661,6 @@ protected:
     void TearDown() override
     {
         platform::PrivacyAuthorization::setInstance(nullptr);
-        QVsystemAuthTool::setAlertHook({});
         QVImageContentViewTest::TearDown();
     }
 };
@@ -676,13 +675,10 @@ TEST_P(QVImageContentPrivacyTest, DefaultChecksAskThePermissionTool)
     hooks.systemCameraNotAuth = nullptr;
     QVImageContentView::setHooks(hooks);
     platform::PrivacyAuthorization::setInstance(std::make_unique<FixedPrivacy>(c.photos, c.camera));
-    QStringList settingsMessages;
-    QVsystemAuthTool::setAlertHook(
-        [&settingsMessages](const QString &message, const QStringList &, QVsystemAuthTool::AlertAnswer) {
-            settingsMessages << message;
-        });
+    support::RecordingAppInterface appInterface;
     tapAdd();
     sheet()->clickButtonAtIndex(c.choice);
+    const QStringList settingsMessages = appInterface.alertMessages();
     EXPECT_EQ(log, c.expected);
     EXPECT_EQ(settingsMessages.size(), c.settingsAlert ? 1 : 0);
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/QVAppWiring.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/View.h"
@@ -22,7 +23,6 @@
 #include "support/AppHomeFixture.h"
 #include "support/ExpectedWarnings.h"
 #include "widgets/CustomNavigationBar/AppAssert.h"
-#include "widgets/QVAppWiring.h"
 
 // Readable values in failures.
 inline void PrintTo(const QString &text, std::ostream *out)

@@ -7,7 +7,8 @@
 #include "account/ChooseLoginUserView.h"
 #include "account/QVLoginViewController.h"
 #include "account/QVWelcomeViewController.h"
-#include "core/QVAppDelegate.h"
+#include "app/QVAppDelegate.h"
+#include "app/QVAppWiring.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/AppHome.h"
@@ -15,7 +16,6 @@
 #include "platform/services/PushService.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
-#include "widgets/QVAppWiring.h"
 #include "widgets/ZRMyMainNavigationController.h"
 
 using namespace platform::ui;

@@ -1,11 +1,11 @@
 // The app's frame: a tab screen with its bar and a list above the four-tab bar, and a pushed screen with
 // the back button, a title and a right button.
 #include "Gallery.h"
+#include "app/QVAppWiring.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
-#include "widgets/QVAppWiring.h"
 #include "widgets/ZRMyMainNavigationController.h"
 #include "widgets/ZRMyViewController.h"
 #include "widgets/ZRTabItem.h"

@@ -8,10 +8,10 @@
 #include <QSaveFile>
 
 #include "Gallery.h"
+#include "app/QVAppWiring.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
-#include "widgets/QVAppWiring.h"
 #include "widgets/QVMyWebviewController.h"
 #include "widgets/QVSubMenuView.h"
 #include "widgets/QVWrongSelectButton.h"

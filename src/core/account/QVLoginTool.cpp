@@ -1,10 +1,9 @@
-#include "account/QVLoginTool.h"
+#include "core/account/QVLoginTool.h"
 
-#include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QWindow>
 
 #include "core/HSHttpClient.h"
+#include "core/QVAppInterface.h"
 #include "core/QVSignOut.h"
 #include "core/QVUserTool.h"
 #include "core/VariantValue.h"
@@ -31,12 +30,6 @@ QString text(const char *utf8)
 QString key(const char *name)
 {
     return QString::fromLatin1(name);
-}
-
-QVLoginTool::KeyWindowProvider &keyWindowProvider()
-{
-    static QVLoginTool::KeyWindowProvider provider;
-    return provider;
 }
 
 // The step-two resource of a user type; none for a type the protocol does not know.
@@ -72,19 +65,10 @@ QVLoginTool::QVLoginTool(Passkey, bool isShowHUD, bool notInitData)
 
 QVLoginTool::~QVLoginTool() = default;
 
-void QVLoginTool::setKeyWindowProvider(KeyWindowProvider provider)
-{
-    keyWindowProvider() = std::move(provider);
-}
-
 QObject *QVLoginTool::keyWindow()
 {
-    if (keyWindowProvider())
-        return keyWindowProvider()();
-    if (QWindow *focused = QGuiApplication::focusWindow())
-        return focused;
-    const QWindowList windows = QGuiApplication::topLevelWindows();
-    return windows.isEmpty() ? nullptr : windows.first();
+    QVAppInterface *appInterface = QVAppInterface::installed();
+    return appInterface ? appInterface->keyWindow() : nullptr;
 }
 
 // ----- Request clients

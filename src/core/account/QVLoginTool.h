@@ -34,8 +34,6 @@ class QVLoginTool : public std::enable_shared_from_this<QVLoginTool>
 public:
     // (true, empty text) on success, (false, one of the failure texts below) otherwise.
     using ResponseBlock = std::function<void(bool success, const QString &message)>;
-    // The object that progress indicators cover; none shows no indicator.
-    using KeyWindowProvider = std::function<QObject *()>;
 
     // Whether a successful full sign-in also remembers the phone number and password it used.
     enum class RememberLogin { No, OnSuccess };
@@ -89,9 +87,7 @@ public:
     // kWrongCredentialsText, sending nothing, when either is missing.
     void loginUseCurrentInfoWithResponseBlock(ResponseBlock responseBlock);
 
-    // Where the indicator "登录..." shows. The default is the application's focused window, else
-    // its first top-level window; the user interface installs its own. Null restores the default.
-    static void setKeyWindowProvider(KeyWindowProvider provider);
+    // Where the indicator "登录..." shows: the installed app interface's key window; none without one.
     static QObject *keyWindow();
 
 private:

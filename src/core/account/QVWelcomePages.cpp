@@ -1,4 +1,4 @@
-#include "account/QVWelcomePages.h"
+#include "core/account/QVWelcomePages.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "messages/QVAppDelegate_QVImService.h"
+#include "core/messages/QVAppDelegate_QVImService.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

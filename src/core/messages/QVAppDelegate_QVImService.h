@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariantMap>
 
-#include "messages/QVImServiceObserver.h"
+#include "core/messages/QVImServiceObserver.h"
 #include "platform/foundation/NotificationCenter.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
-#include "messages/QVImServiceObserver.h"
+#include "core/messages/QVImServiceObserver.h"
 
 #include "core/QVConfigrationTool.h"
-#include "messages/QVAppDelegate_QVImService.h"
+#include "core/messages/QVAppDelegate_QVImService.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/ImClient.h"

@@ -8,11 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "SimDemoSeed.h"
-#include "account/QVLoginTool.h"
 #include "core/HSHttpClient.h"
-#include "core/HSProgressIndicator.h"
 #include "core/QVSignOut.h"
 #include "core/QVUserTool.h"
+#include "core/account/QVLoginTool.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -20,6 +19,7 @@
 #include "platform/services/MemoryPasswordStore.h"
 #include "support/LogCapture.h"
 #include "support/Pump.h"
+#include "support/RecordingAppInterface.h"
 #include "support/ServiceDoubles.h"
 #include "support/SimServerFixture.h"
 
@@ -76,12 +76,6 @@ QVariantMap sessionSnapshot()
     return snapshot;
 }
 
-class RecordingIndicator : public HSProgressIndicator
-{
-public:
-    void hide() override {}
-};
-
 class QVLoginToolTest : public support::SimServerFixture
 {
 protected:
@@ -93,12 +87,7 @@ protected:
         m_push = &m_services->push();
         defaults().setInteger(QVUserTool::kUserTypeSignedOut, QVUserTool::kCurrentUserTypeKey);
 
-        QVLoginTool::setKeyWindowProvider([this] { return &m_keyWindow; });
-        HSProgressIndicator::setFactory([this](QObject *view, const QString &text) {
-            m_indicators << qMakePair(view, text);
-            return std::make_unique<RecordingIndicator>();
-        });
-        HSHttpClient::setExecuteLoginHook([this] { ++m_silentSignIns; });
+        m_appInterface.setKeyWindow(&m_keyWindow);
         // Each notification records whether the session was already stored and the block not yet run.
         for (const QString &name : {kStartLoad, kLoginChat})
             platform::NotificationCenter::defaultCenter().addObserver(this, name, [this](const auto &n) {
@@ -112,9 +101,6 @@ protected:
     void TearDown() override
     {
         platform::NotificationCenter::defaultCenter().removeObserver(this);
-        HSHttpClient::setExecuteLoginHook({});
-        HSProgressIndicator::setFactory({});
-        QVLoginTool::setKeyWindowProvider({});
         m_services.reset();
         SimServerFixture::TearDown();
     }
@@ -169,8 +155,9 @@ protected:
     }
 
     QObject m_keyWindow;
-    QList<QPair<QObject *, QString>> m_indicators;
-    int m_silentSignIns = 0;
+    support::RecordingAppInterface m_appInterface;
+    QList<QPair<QObject *, QString>> &m_indicators = m_appInterface.indicators.shownOn;
+    int &m_silentSignIns = m_appInterface.silentSignIns;
     QStringList m_posted;
     bool m_postedAfterSession = true;
     bool m_postedBeforeBlock = true;

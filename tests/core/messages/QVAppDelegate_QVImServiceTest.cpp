@@ -7,19 +7,19 @@
 #include <gtest/gtest.h>
 
 #include "SimDemoSeed.h"
-#include "account/QVLoginTool.h"
 #include "core/QVUserTool.h"
-#include "messages/QVAppDelegate_QVImService.h"
-#include "messages/QVImServiceObserver.h"
+#include "core/account/QVLoginTool.h"
+#include "core/messages/QVAppDelegate_QVImService.h"
+#include "core/messages/QVImServiceObserver.h"
 #include "platform/foundation/ApplicationNotifications.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/LocalImClient.h"
 #include "platform/services/PushService.h"
-#include "support/Pump.h"
-#include "support/SimServerFixture.h"
 #include "support/LogCapture.h"
+#include "support/Pump.h"
 #include "support/ServiceDoubles.h"
+#include "support/SimServerFixture.h"
 
 namespace {
 

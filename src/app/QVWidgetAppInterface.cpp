@@ -41,6 +41,11 @@ void QVWidgetAppInterface::setDelegate(QVAppDelegate *delegate)
     m_delegate = delegate;
 }
 
+QVAppDelegate *QVWidgetAppInterface::delegate() const
+{
+    return m_delegate;
+}
+
 QObject *QVWidgetAppInterface::keyWindow()
 {
     return m_delegate ? platform::ui::Window::keyWindow() : nullptr;

@@ -18,7 +18,7 @@ public:
 
     // The launched delegate whose window and screens serve; null detaches. The link is weak.
     void setDelegate(QVAppDelegate *delegate);
-    QVAppDelegate *delegate() const { return m_delegate; }
+    QVAppDelegate *delegate() const;
 
     QObject *keyWindow() override;
     std::unique_ptr<HSProgressIndicator> showProgressIndicator(QObject *view, const QString &text) override;

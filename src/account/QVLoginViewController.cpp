@@ -2,6 +2,7 @@
 
 #include "account/QVLoginTool.h"
 #include "account/QVPlaceholderViewController.h"
+#include "core/QVNotificationNames.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Appearance.h"
@@ -38,7 +39,7 @@ Button *textButton(const QString &title, QWidget *parent = nullptr)
 QVLoginViewController::QVLoginViewController(QObject *parent) : ZRMyViewController(parent)
 {
     platform::NotificationCenter::defaultCenter().addObserver(
-        this, QString::fromLatin1(kEnterRegisterViewNotification),
+        this, QString::fromLatin1(QVNotificationNames::kEnterRegisterViewNotification),
         [this](const platform::Notification &) { enterRegisterView(); });
 }
 

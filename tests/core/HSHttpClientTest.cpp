@@ -11,11 +11,12 @@
 #include "core/HSHttpClient.h"
 #include "core/HSProgressIndicator.h"
 #include "core/QVConfigrationTool.h"
+#include "core/QVDefaultsKeys.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/LogCapture.h"
 #include "support/Pump.h"
 #include "support/TestHttpServer.h"
 #include "support/TestServerFixture.h"
-#include "support/LogCapture.h"
 
 using platform::HttpError;
 using support::RecordedRequest;
@@ -118,7 +119,8 @@ protected:
     }
     static void storeSession(const QString &id)
     {
-        platform::UserDefaults::standardUserDefaults().setString(id, QStringLiteral("uRsessionid"));
+        platform::UserDefaults::standardUserDefaults().setString(
+            id, QString::fromLatin1(QVDefaultsKeys::kRsessionidKey));
     }
     static QString school(const QString &path) { return QStringLiteral("/brell_spring/") + path; }
     static QImage picture(const QColor &color)

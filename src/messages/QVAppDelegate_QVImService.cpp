@@ -6,6 +6,7 @@
 
 #include "core/QVDefaultsKeys.h"
 #include "core/QVNotificationNames.h"
+#include "core/QVSignOut.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/ApplicationNotifications.h"
 #include "platform/foundation/UserDefaults.h"
@@ -156,11 +157,19 @@ void loginChat(QVImServiceObserver &service)
     ensureLocalImAccount(client, userName, service.options().password);
     // The completion is called by the client, which outlives it; the observer is not needed there.
     ImClient *signingIn = &client;
+    const quint64 signOutsAtStart = QVSignOut::signOutCount();
     client.asyncLogin(userName, service.options().password,
-                      [signingIn](const QVariantMap &loginInfo, const platform::ImErrorOpt &error) {
+                      [signingIn, signOutsAtStart](const QVariantMap &loginInfo,
+                                                   const platform::ImErrorOpt &error) {
                           if (error || loginInfo.isEmpty()) {
                               qCInfo(lcImService).noquote()
                                   << "登陆失败 -" << (error ? error->description : QString());
+                              return;
+                          }
+                          // The app signed out while the IM service answered: its log-off found
+                          // nobody signed in, so this sign-in is undone here.
+                          if (QVSignOut::signOutCount() != signOutsAtStart) {
+                              signingIn->asyncLogoff(true, {});
                               return;
                           }
                           qCInfo(lcImService, "登陆成功");

@@ -396,8 +396,9 @@ TEST_P(ImServiceRestartTest, TheImSignInWaitsForTheAppSignIn)
     EXPECT_FALSE(defaults().boolForKey(QVDefaultsKeys::kImDidLoginKey));
     EXPECT_EQ(m_stateChanges, QList<bool>());
 
-    if (c.appSignsIn)
+    if (c.appSignsIn) {
         ASSERT_TRUE(signIn(kParentAccount));
+    }
     support::pumpEvents();
     EXPECT_EQ(m_stateChanges, c.stateChanges);
     EXPECT_EQ(m_client->isLoggedIn(), c.loggedIn);

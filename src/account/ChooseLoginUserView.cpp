@@ -1,5 +1,6 @@
 #include "account/ChooseLoginUserView.h"
 
+#include "core/QVDefaultsKeys.h"
 #include "core/VariantValue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Animation.h"
@@ -12,7 +13,6 @@ using namespace platform::ui;
 
 namespace {
 
-const QString kCurrentSchoolIndexKey = QStringLiteral("uCurrentSchoolIndex");
 const QString kCellIdentifier = QStringLiteral("CELL");
 
 platform::UserDefaults &defaults()
@@ -134,7 +134,7 @@ TableViewCell *ChooseLoginUserView::tableViewCellForRowAtIndexPath(TableView *ta
     if (auto *name = qobject_cast<Label *>(cell->contentView()->viewWithTag(kNameLabelTag)))
         name->setText(VariantValue::textValue(identity.value(QStringLiteral("name"))));
     if (m_markSelected) {
-        const qint64 stored = defaults().integerForKey(kCurrentSchoolIndexKey);
+        const qint64 stored = defaults().integerForKey(QVDefaultsKeys::kCurrentSchoolIndexKey);
         cell->setAccessoryType(stored == indexPath.row() ? TableViewCell::AccessoryType::Checkmark
                                                          : TableViewCell::AccessoryType::None);
     }
@@ -150,7 +150,7 @@ void ChooseLoginUserView::tableViewDidSelectRowAtIndexPath(TableView *, const In
 {
     if (indexPath.row() < 0 || indexPath.row() >= m_data.size())
         return;
-    defaults().setInteger(indexPath.row(), kCurrentSchoolIndexKey);
+    defaults().setInteger(indexPath.row(), QVDefaultsKeys::kCurrentSchoolIndexKey);
     defaults().synchronize();
     const QVariantMap identity = m_data.at(indexPath.row()).toMap();
     const QPointer<ChooseLoginUserView> alive(this);

@@ -1,6 +1,7 @@
 #include "account/QVLoginViewController.h"
 
 #include "account/QVPlaceholderViewController.h"
+#include "core/QVNotificationNames.h"
 #include "core/QVUserTool.h"
 #include "core/account/QVLoginTool.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -38,7 +39,7 @@ Button *textButton(const QString &title, QWidget *parent = nullptr)
 QVLoginViewController::QVLoginViewController(QObject *parent) : ZRMyViewController(parent)
 {
     platform::NotificationCenter::defaultCenter().addObserver(
-        this, QString::fromLatin1(kEnterRegisterViewNotification),
+        this, QString::fromLatin1(QVNotificationNames::kEnterRegisterViewNotification),
         [this](const platform::Notification &) { enterRegisterView(); });
 }
 

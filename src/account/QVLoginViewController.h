@@ -27,7 +27,6 @@ class QVLoginViewController : public ZRMyViewController
     Q_OBJECT
 
 public:
-    static constexpr const char *kEnterRegisterViewNotification = "nEnterRegisterViewNotification";
     static constexpr qreal kRowTop = 10;
     static constexpr qreal kRowLeft = 35;
     static constexpr qreal kRowHeight = 45;

@@ -2,6 +2,8 @@
 
 #include "account/QVPlaceholderViewController.h"
 #include "app/QVAppDelegate.h"
+#include "core/QVDefaultsKeys.h"
+#include "core/QVNotificationNames.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -12,7 +14,7 @@
 QVUserCenterViewController::QVUserCenterViewController(QObject *parent) : ZRMyViewController(parent)
 {
     platform::NotificationCenter::defaultCenter().addObserver(
-        this, QStringLiteral("nStartLoadInitDataWhenLogin"),
+        this, QString::fromLatin1(QVNotificationNames::kStartLoadInitDataWhenLoginNotification),
         [this](const platform::Notification &) { initViewDidLoad(); });
 }
 
@@ -66,8 +68,8 @@ void QVUserCenterViewController::setPriMessageTip()
 {
     if (!naviBar())
         return;
-    const qint64 count =
-        platform::UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("imNewMsgCount"));
+    const qint64 count = platform::UserDefaults::standardUserDefaults().integerForKey(
+        QString::fromLatin1(QVDefaultsKeys::kImNewMsgCountKey));
     const QString image =
         count != 0 ? QStringLiteral("pri_message_mine_yes") : QStringLiteral("pri_message_mine_no");
     setNaviBarRightBtn(CustomNaviBarView::createImgNaviBarBtnByImgNormal(

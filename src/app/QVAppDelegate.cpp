@@ -12,8 +12,11 @@
 #include "app/QVWidgetAppInterface.h"
 #include "class/QVMyClassViewController.h"
 #include "core/HSHttpClient.h"
+#include "core/QVCacheNames.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVCrashReport.h"
+#include "core/QVDefaultsKeys.h"
+#include "core/QVNotificationNames.h"
 #include "core/QVSignOut.h"
 #include "core/QVSystemNotice.h"
 #include "core/QVUserTool.h"
@@ -95,6 +98,11 @@ QVAppDelegate::~QVAppDelegate()
     if (QVWidgetAppInterface::shared().delegate() == this)
         QVWidgetAppInterface::shared().setDelegate(nullptr);
     HSHttpClient::executeLoginFinished();
+    // A silent sign-in still at the server holds its engine through its own clients; only a cancel
+    // breaks that hold, so the engine and its clients go with the delegate.
+    for (const std::weak_ptr<QVLoginTool> &running : m_silentLogins)
+        if (const std::shared_ptr<QVLoginTool> tool = running.lock())
+            tool->cancel();
     NotificationCenter::defaultCenter().removeObserver(this);
     platform::ImClient::instance().removeChatListener(this);
     platform::ImClient::instance().removeCallListener(this);
@@ -146,9 +154,9 @@ bool QVAppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &
     platform::ImClient::instance().addChatListener(this);
     platform::ImClient::instance().addCallListener(this);
     NotificationCenter &center = NotificationCenter::defaultCenter();
-    center.addObserver(this, key(kCallOutWithChatterNotification),
+    center.addObserver(this, key(QVNotificationNames::kCallOutWithChatterNotification),
                        [this](const platform::Notification &n) { callOutWithChatter(n); });
-    center.addObserver(this, key(kCallControllerCloseNotification),
+    center.addObserver(this, key(QVNotificationNames::kCallControllerCloseNotification),
                        [this](const platform::Notification &n) { callControllerClose(n); });
 
     // 6 to 9: analytics, push and the sharing kit.
@@ -188,22 +196,24 @@ bool QVAppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &
 
 void QVAppDelegate::firstRunDefaults()
 {
-    if (defaults().integerForKey(key(kAppIsNotFirstUsedKey)) != 0)
+    if (defaults().integerForKey(key(QVDefaultsKeys::kAppIsNotFirstUsedKey)) != 0)
         return;
-    defaults().setInteger(1, key(kAppIsNotFirstUsedKey));
-    defaults().setInteger(QVUserTool::kUserTypeSignedOut, key(QVUserTool::kCurrentUserTypeKey));
+    defaults().setInteger(1, key(QVDefaultsKeys::kAppIsNotFirstUsedKey));
+    defaults().setInteger(QVUserTool::kUserTypeSignedOut, key(QVDefaultsKeys::kCurrentUserTypeKey));
     defaults().synchronize();
 }
 
 void QVAppDelegate::createCacheFolder()
 {
-    const QString folder = platform::AppHome::documentsPath() + QLatin1Char('/') + key(kCacheFolderName);
+    const QString folder =
+        platform::AppHome::documentsPath() + QLatin1Char('/') + key(QVCacheNames::kCacheFolderName);
     if (QFileInfo::exists(folder))
         return;
     // A full or read-only disk leaves the app without its response cache: lists then load from the
     // server every time, which is slower but loses nothing.
     if (!QDir().mkpath(folder))
-        qCWarning(lcAppDelegate).noquote() << "Error: failed to creat ZR_locate_cache_folder" << folder;
+        qCWarning(lcAppDelegate).noquote()
+            << "Error: failed to creat" << key(QVCacheNames::kCacheFolderName) << folder;
 }
 
 void QVAppDelegate::buildFrame()
@@ -513,6 +523,8 @@ void QVAppDelegate::executeLoginShowHUD(bool showHUD, bool andNotInitData)
 void QVAppDelegate::executeLoginShowHUD(bool showHUD, bool andNotInitData, std::function<void()> finished)
 {
     const std::shared_ptr<QVLoginTool> tool = QVLoginTool::initShowHUD(showHUD, andNotInitData);
+    std::erase_if(m_silentLogins, [](const std::weak_ptr<QVLoginTool> &done) { return done.expired(); });
+    m_silentLogins.push_back(tool);
     const QPointer<QVAppDelegate> self(this);
     const quint64 signOutsAtStart = QVSignOut::signOutCount();
     tool->loginUseCurrentInfoWithResponseBlock(
@@ -523,6 +535,11 @@ void QVAppDelegate::executeLoginShowHUD(bool showHUD, bool andNotInitData, std::
             if (!success && self && QVSignOut::signOutCount() == signOutsAtStart)
                 self->popLoginViewNotInitDataWhenLogin(andNotInitData);
         });
+}
+
+std::weak_ptr<QVLoginTool> QVAppDelegate::silentLoginTool() const
+{
+    return m_silentLogins.empty() ? std::weak_ptr<QVLoginTool>() : m_silentLogins.back();
 }
 
 // ----- Sign-in and registration screens

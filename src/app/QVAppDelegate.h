@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QList>
 #include <QObject>
@@ -16,6 +17,7 @@
 #include "widgets/ZRTabViewControllerDelegate.h"
 
 class HSHttpClient;
+class QVLoginTool;
 class QVImServiceObserver;
 class QVWelcomeViewController;
 class ZRTabViewController;
@@ -47,12 +49,6 @@ class QVAppDelegate : public QObject,
     Q_OBJECT
 
 public:
-    // User-defaults keys of the launch.
-    static constexpr const char *kAppIsNotFirstUsedKey = "AppIsNotFirstUsed";
-    static constexpr const char *kCacheFolderName = "ZR_locate_cache_folder";
-    // Notifications observed for calls.
-    static constexpr const char *kCallOutWithChatterNotification = "callOutWithChatter";
-    static constexpr const char *kCallControllerCloseNotification = "callControllerClose";
     // Texts of the tab gate.
     static constexpr const char *kNoClassesText = "找不到您的任教科目，请联系学校管理员重新设置";
     static constexpr const char *kAddChildText = "您还没有添加子女，无法访问学校和班级模块，现在就去添加？";
@@ -132,6 +128,9 @@ public:
     void executeLoginShowHUD(bool showHUD);
     // A failure presents the sign-in screen with the same flag.
     void executeLoginShowHUD(bool showHUD, bool andNotInitData);
+    // The engine of the silent sign-in started last, while it lives. The delegate does not keep it
+    // alive; its destruction cancels every silent sign-in still running, which frees their engines.
+    std::weak_ptr<QVLoginTool> silentLoginTool() const;
 
     // ----- Sign-in and registration screens (modal over the frame)
 
@@ -178,6 +177,7 @@ private:
     std::unique_ptr<HSHttpClient> m_checkHttpClient;
     std::unique_ptr<HSHttpClient> m_exitHttpClient;
     std::unique_ptr<QVImServiceObserver> m_imService;
+    std::vector<std::weak_ptr<QVLoginTool>> m_silentLogins;
     int m_badgeNumber = 0;
     bool m_launched = false;
     bool m_inBackground = false;

@@ -1,6 +1,7 @@
 #include "class/QVMyClassViewController.h"
 
 #include "account/QVPlaceholderViewController.h"
+#include "core/QVDefaultsKeys.h"
 #include "core/QVUserTool.h"
 #include "core/VariantValue.h"
 #include "platform/foundation/UserDefaults.h"
@@ -49,8 +50,8 @@ void QVMyClassViewController::setPriMessageTip()
 {
     if (!naviBar())
         return;
-    const qint64 count =
-        platform::UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("imNewMsgCount"));
+    const qint64 count = platform::UserDefaults::standardUserDefaults().integerForKey(
+        QString::fromLatin1(QVDefaultsKeys::kImNewMsgCountKey));
     const QString image = count != 0 ? QStringLiteral("pri_message_yes") : QStringLiteral("pri_message_no");
     setNaviBarRightBtn(CustomNaviBarView::createImgNaviBarBtnByImgNormal(
         image, image, this, [this] { privateMessageButtonPressed(); }));

@@ -10,6 +10,7 @@
 #include "core/HSHttpClientLog.h"
 #include "core/QVAppInterface.h"
 #include "core/QVConfigrationTool.h"
+#include "core/QVDefaultsKeys.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/UrlEscaping.h"
@@ -137,7 +138,8 @@ QVariant HSHttpClient::parseAnswer(const QByteArray &body, const QString &text)
 
 QString HSHttpClient::storedSessionId()
 {
-    return platform::UserDefaults::standardUserDefaults().stringForKey(QString::fromLatin1(kSessionKey));
+    return platform::UserDefaults::standardUserDefaults().stringForKey(
+        QString::fromLatin1(QVDefaultsKeys::kRsessionidKey));
 }
 
 QNetworkCookie HSHttpClient::cookieValue(const QString &value, const QString &key)

@@ -46,7 +46,6 @@ public:
     static constexpr int kExemptTag = -1;
     static constexpr int kCookieLifetimeSecs = 3600;
     static constexpr int kJpegQuality = 10; // on Qt's 0..100 scale
-    static constexpr const char *kSessionKey = "uRsessionid";
 
     HSHttpClient();
     // A client whose progress indicator, when `showHUD` is set, covers `view` with `HUDString`.

@@ -16,7 +16,9 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include "core/QVCacheNames.h"
 #include "core/QVConfigrationTool.h"
+#include "core/QVDefaultsKeys.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UrlOpener.h"
 #include "platform/foundation/UserDefaults.h"
@@ -175,13 +177,13 @@ QByteArray escapedAddressText(const QString &text)
 void emptyResponseCache()
 {
     const QString path =
-        platform::AppHome::documentsPath() + QLatin1Char('/') + key(QVCrashReport::kCacheFolderName);
+        platform::AppHome::documentsPath() + QLatin1Char('/') + key(QVCacheNames::kCacheFolderName);
     if (!QFileInfo::exists(path))
         return;
     if (!QDir(path).removeRecursively() || QFileInfo::exists(path))
         return;
     if (!QDir().mkpath(path))
-        qCWarning(lcCrash, "Error: failed to creat ZR_locate_cache_folder");
+        qCWarning(lcCrash, "Error: failed to creat %s", QVCacheNames::kCacheFolderName);
 }
 } // namespace
 
@@ -278,8 +280,8 @@ bool QVCrashReport::collectLastReport()
     const QStringList callStack = lines.mid(2);
 
     platform::UserDefaults &defaults = store();
-    defaults.setString(mailLinkWithName(name, reason, callStack), key(kLastExceptionInfoKey));
-    defaults.setBool(true, key(kFindLastExceptionKey));
+    defaults.setString(mailLinkWithName(name, reason, callStack), key(QVDefaultsKeys::kLastExceptionInfoKey));
+    defaults.setBool(true, key(QVDefaultsKeys::kFindLastExceptionKey));
     // Kept until the store holds it, so a failed write still offers the report next time.
     if (defaults.synchronize())
         QFile::remove(reportFilePath());
@@ -290,10 +292,10 @@ bool QVCrashReport::checkExceptionInfo()
 {
     collectLastReport();
     platform::UserDefaults &defaults = store();
-    if (!defaults.boolForKey(key(kFindLastExceptionKey)))
+    if (!defaults.boolForKey(key(QVDefaultsKeys::kFindLastExceptionKey)))
         return false;
     // Once per crash, whatever the user answers.
-    defaults.setBool(false, key(kFindLastExceptionKey));
+    defaults.setBool(false, key(QVDefaultsKeys::kFindLastExceptionKey));
     defaults.synchronize();
     emptyResponseCache();
     return true;
@@ -303,7 +305,7 @@ void QVCrashReport::alertViewClickedButtonAtIndex(int alertTag, int buttonIndex)
 {
     if (alertTag != kOfferAlertTag || buttonIndex != 0)
         return;
-    const QString link = store().stringForKey(key(kLastExceptionInfoKey));
+    const QString link = store().stringForKey(key(QVDefaultsKeys::kLastExceptionInfoKey));
     if (link.isEmpty())
         return;
     if (!platform::UrlOpener::openUrl(mailUrlWithLink(link)))

@@ -19,10 +19,7 @@ class QVCrashReport
 public:
     QVCrashReport() = delete;
 
-    static constexpr const char *kFindLastExceptionKey = "FindLastException";
-    static constexpr const char *kLastExceptionInfoKey = "LastExceptionInfo";
-    static constexpr const char *kCacheFolderName = "ZR_locate_cache_folder"; // in Documents
-    static constexpr const char *kReportFileName = "crash-report.txt";        // in Library
+    static constexpr const char *kReportFileName = "crash-report.txt"; // in Library
 
     // The offer the application delegate shows when checkExceptionInfo() says so.
     static constexpr const char *kOfferTitle = "发现应用程序异常退出";

@@ -1,5 +1,6 @@
 #include "core/QVPushRouteGuard.h"
 
+#include "core/QVDefaultsKeys.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -8,5 +9,5 @@ bool QVPushRouteGuard::mayOpenScreenForNotification()
     if (QVUserTool::currentUserType() == QVUserTool::kUserTypeSignedOut)
         return false;
     const platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    return !defaults.stringForKey(QString::fromLatin1(QVUserTool::kRsessionidKey)).isEmpty();
+    return !defaults.stringForKey(QString::fromLatin1(QVDefaultsKeys::kRsessionidKey)).isEmpty();
 }

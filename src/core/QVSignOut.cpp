@@ -2,14 +2,14 @@
 
 #include <QSet>
 
+#include "core/QVDefaultsKeys.h"
+#include "core/QVSession.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/ImClient.h"
 #include "platform/services/PushService.h"
 
 namespace {
-const QString kImDidLoginKey = QStringLiteral("uImDidLgoin");
-const QString kLastLoginDateKey = QStringLiteral("uLastLoginDate");
 
 quint64 &signOuts()
 {
@@ -17,20 +17,6 @@ quint64 &signOuts()
     return count;
 }
 } // namespace
-
-QStringList QVSignOut::removedKeys()
-{
-    QStringList keys;
-    for (const char *key :
-         {QVUserTool::kUserAllDataKey, QVUserTool::kRsessionidKey, QVUserTool::kCurrentGlobalInfoKey,
-          QVUserTool::kCurrentSchoolInfoKey, QVUserTool::kCurrentEdcInfoKey,
-          QVUserTool::kCurrentTeacherInfoKey, QVUserTool::kCurrentClassInfoKey,
-          QVUserTool::kCurrentParentsInfoKey, QVUserTool::kCurrentStudentInfoKey,
-          QVUserTool::kCurrentSchoolIdKey, QVUserTool::kCurrentUserPreInfoKey, QVUserTool::kDefaultPsdKey})
-        keys << QString::fromLatin1(key);
-    keys << kLastLoginDateKey;
-    return keys;
-}
 
 quint64 QVSignOut::signOutCount()
 {
@@ -40,12 +26,10 @@ quint64 QVSignOut::signOutCount()
 void QVSignOut::clearSession()
 {
     ++signOuts();
+    // The IM flag first: the IM service is signed off below.
     platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    defaults.setBool(false, kImDidLoginKey);
-    for (const QString &key : removedKeys())
-        defaults.removeObjectForKey(key);
-    defaults.setInteger(QVUserTool::kUserTypeSignedOut, QString::fromLatin1(QVUserTool::kCurrentUserTypeKey));
-    defaults.synchronize();
+    defaults.setBool(false, QString::fromLatin1(QVDefaultsKeys::kImDidLoginKey));
+    QVSession::clear();
 
     QVUserTool::removeDefaultPassword();
     platform::ImClient::instance().asyncLogoff(true, {});

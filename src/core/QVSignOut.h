@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QStringList>
 #include <QtGlobal>
 
 // What signing out leaves behind, apart from the screens: no session key of the signed-out user
@@ -16,10 +15,9 @@ class QVSignOut
 public:
     QVSignOut() = delete;
 
-    // The user-defaults keys removed at sign-out.
-    static QStringList removedKeys();
-    // Clears the session keys, forgets the password, signs off the IM service and clears the push
-    // tags. The IM and push clients answer later; nothing waits for them.
+    // Clears the session (QVSession::clear: exactly the keys a sign-in wrote), forgets the password,
+    // signs off the IM service and clears the push tags. The IM and push clients answer later;
+    // nothing waits for them.
     static void clearSession();
     // How many times clearSession ran in this process. A sign-in attempt notes it when it starts and
     // drops its answer if a sign-out came in between, so a late answer never signs the user back in.

@@ -2,6 +2,7 @@
 
 #include <QVariantMap>
 
+#include "core/QVDefaultsKeys.h"
 #include "core/VariantValue.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -28,12 +29,12 @@ QString QVSystemNotice::description(const QVariant &answer)
 QString QVSystemNotice::storedKey()
 {
     return platform::UserDefaults::standardUserDefaults().stringForKey(
-        QString::fromLatin1(kSystemCheckValueKey));
+        QString::fromLatin1(QVDefaultsKeys::kSystemCheckValueKey));
 }
 
 void QVSystemNotice::storeKey(const QString &key)
 {
     platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    defaults.setString(key, QString::fromLatin1(kSystemCheckValueKey));
+    defaults.setString(key, QString::fromLatin1(QVDefaultsKeys::kSystemCheckValueKey));
     defaults.synchronize();
 }

@@ -14,7 +14,6 @@ class QVSystemNotice
 public:
     QVSystemNotice() = delete;
 
-    static constexpr const char *kSystemCheckValueKey = "systemCheckValue";
     static constexpr const char *kTitle = "系统公告";
     static constexpr const char *kButtonTitle = "确定";
 

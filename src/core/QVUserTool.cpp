@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "core/QVConfigrationTool.h"
+#include "core/QVDefaultsKeys.h"
 #include "core/VariantValue.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
@@ -35,11 +36,11 @@ QVariantList listOf(const QVariant &value)
 
 QVariantMap teacherRecord()
 {
-    return store().dictionaryForKey(key(QVUserTool::kCurrentTeacherInfoKey));
+    return store().dictionaryForKey(key(QVDefaultsKeys::kCurrentTeacherInfoKey));
 }
 QVariantMap parentRecord()
 {
-    return store().dictionaryForKey(key(QVUserTool::kCurrentParentsInfoKey));
+    return store().dictionaryForKey(key(QVDefaultsKeys::kCurrentParentsInfoKey));
 }
 bool isTeacher()
 {
@@ -50,12 +51,12 @@ bool isTeacher()
 QVariantList currentIndexedList()
 {
     return store().arrayForKey(
-        key(isTeacher() ? QVUserTool::kCurrentClassInfoKey : QVUserTool::kCurrentStudentInfoKey));
+        key(isTeacher() ? QVDefaultsKeys::kCurrentClassInfoKey : QVDefaultsKeys::kCurrentStudentInfoKey));
 }
 
 qint64 currentClassIndex()
 {
-    return store().integerForKey(key(QVUserTool::kCurrentClassIndexKey));
+    return store().integerForKey(key(QVDefaultsKeys::kCurrentClassIndexKey));
 }
 
 // The entry of `list` at the stored index; none when the index, taken as unsigned, is out of range.
@@ -80,25 +81,11 @@ QVariant indexedField(const char *teacherField, const char *otherField)
 // An available bureau's field, when the stored bureau record has it.
 std::optional<QVariant> educationField(const char *field)
 {
-    const QVariantMap education = store().dictionaryForKey(key(QVUserTool::kCurrentEdcInfoKey));
+    const QVariantMap education = store().dictionaryForKey(key(QVDefaultsKeys::kCurrentEdcInfoKey));
     if (!education.contains(key(field)) ||
         !VariantValue::boolValue(education.value(QStringLiteral("available"))))
         return std::nullopt;
     return education.value(key(field));
-}
-
-// Stores the last user's role and id, resetting the class index when either differs from the
-// previous sign-in's: the index points into the previous user's list.
-void rememberUser(int userType, const QVariant &id)
-{
-    platform::UserDefaults &defaults = store();
-    const bool hadUser = defaults.hasKey(key(QVUserTool::kLastUserTypeKey));
-    const qint64 previousType = defaults.integerForKey(key(QVUserTool::kLastUserTypeKey));
-    const qint64 previousId = defaults.integerForKey(key(QVUserTool::kLastUserIdKey));
-    if (!hadUser || previousType != userType || previousId != VariantValue::integerValue(id))
-        defaults.setInteger(0, key(QVUserTool::kCurrentClassIndexKey));
-    defaults.setObject(id, key(QVUserTool::kLastUserIdKey));
-    defaults.setInteger(userType, key(QVUserTool::kLastUserTypeKey));
 }
 
 QString tagOf(const QString &format, const QString &value)
@@ -107,51 +94,25 @@ QString tagOf(const QString &format, const QString &value)
 }
 } // namespace
 
-// ----- Saving the session
+// ----- The last user
 
-void QVUserTool::saveUserInfoAfterLoginWithData(const QVariantMap &data, int userType)
+void QVUserTool::rememberLastUser(int userType, const QVariant &id)
 {
     platform::UserDefaults &defaults = store();
-    defaults.setObject(data, key(kUserAllDataKey));
-    defaults.setObject(data.value(QStringLiteral("rsessionid")), key(kRsessionidKey));
-    defaults.setObject(data.value(QStringLiteral("global")), key(kCurrentGlobalInfoKey));
-
-    if (userType == kUserTypeNoSchoolRole) {
-        // An account without a school role: nothing of the previous account's school, classes or
-        // teacher record may stay current.
-        defaults.setObject(data.value(QStringLiteral("parents")), key(kCurrentParentsInfoKey));
-        defaults.setObject(QVariantList(), key(kCurrentStudentInfoKey));
-        defaults.removeObjectForKey(key(kCurrentSchoolInfoKey));
-        defaults.removeObjectForKey(key(kCurrentTeacherInfoKey));
-        defaults.removeObjectForKey(key(kCurrentClassInfoKey));
-        rememberUser(userType, mapOf(data.value(QStringLiteral("parents"))).value(QStringLiteral("id")));
-    } else {
-        defaults.setObject(data.value(QStringLiteral("school")), key(kCurrentSchoolInfoKey));
-        const QVariant education = data.value(QStringLiteral("education"));
-        // Without a bureau in the answer the one chosen on the region tab stays current.
-        if (education.typeId() == QMetaType::QVariantMap)
-            defaults.setObject(education, key(kCurrentEdcInfoKey));
-        if (userType == kUserTypeTeacher) {
-            const QVariant teacher = data.value(QStringLiteral("teacher"));
-            defaults.setObject(teacher, key(kCurrentTeacherInfoKey));
-            defaults.setObject(data.value(QStringLiteral("classes")), key(kCurrentClassInfoKey));
-            rememberUser(userType, mapOf(teacher).value(QStringLiteral("id")));
-        } else {
-            const QVariant parents = data.value(QStringLiteral("parents"));
-            defaults.setObject(parents, key(kCurrentParentsInfoKey));
-            defaults.setObject(data.value(QStringLiteral("student")), key(kCurrentStudentInfoKey));
-            rememberUser(userType, mapOf(parents).value(QStringLiteral("id")));
-        }
-    }
-    setDefaultRemindSwitches();
-    defaults.synchronize();
+    const bool hadUser = defaults.hasKey(key(QVDefaultsKeys::kLastUserTypeKey));
+    const qint64 previousType = defaults.integerForKey(key(QVDefaultsKeys::kLastUserTypeKey));
+    const qint64 previousId = defaults.integerForKey(key(QVDefaultsKeys::kLastUserIdKey));
+    if (!hadUser || previousType != userType || previousId != VariantValue::integerValue(id))
+        defaults.setInteger(0, key(QVDefaultsKeys::kCurrentClassIndexKey));
+    defaults.setObject(id, key(QVDefaultsKeys::kLastUserIdKey));
+    defaults.setInteger(userType, key(QVDefaultsKeys::kLastUserTypeKey));
 }
 
 // ----- User
 
 int QVUserTool::currentUserType()
 {
-    return int(store().integerForKey(key(kCurrentUserTypeKey)));
+    return int(store().integerForKey(key(QVDefaultsKeys::kCurrentUserTypeKey)));
 }
 
 qint64 QVUserTool::currentUserId()
@@ -204,7 +165,7 @@ QString QVUserTool::currentUserDesInfo()
         return QStringLiteral("%1，管理员").arg(schoolName);
     if (teacherType == 0)
         return QStringLiteral("%1，任课老师").arg(schoolName);
-    const QVariantList children = store().arrayForKey(key(kCurrentStudentInfoKey));
+    const QVariantList children = store().arrayForKey(key(QVDefaultsKeys::kCurrentStudentInfoKey));
     if (children.isEmpty())
         return QString();
     QStringList names;
@@ -224,7 +185,7 @@ bool QVUserTool::currentUserReportAuthority()
 
 QVariantList QVUserTool::currentUserAllPreInfo()
 {
-    return store().arrayForKey(key(kCurrentUserPreInfoKey));
+    return store().arrayForKey(key(QVDefaultsKeys::kCurrentUserPreInfoKey));
 }
 
 // ----- Class and child
@@ -236,7 +197,7 @@ QVariantList QVUserTool::teacherClassesInfo()
 
 QVariantList QVUserTool::currentAllClasses()
 {
-    return isTeacher() ? store().arrayForKey(key(kCurrentClassInfoKey)) : QVariantList();
+    return isTeacher() ? store().arrayForKey(key(QVDefaultsKeys::kCurrentClassInfoKey)) : QVariantList();
 }
 
 QVariant QVUserTool::currentClassId()
@@ -254,7 +215,8 @@ QVariant QVUserTool::currentClassGroupId()
 
 QVariantMap QVUserTool::currentStudentInfo()
 {
-    return entryAtCurrentIndex(store().arrayForKey(key(kCurrentStudentInfoKey))).value_or(QVariantMap());
+    return entryAtCurrentIndex(store().arrayForKey(key(QVDefaultsKeys::kCurrentStudentInfoKey)))
+        .value_or(QVariantMap());
 }
 
 qint64 QVUserTool::currentStudentId()
@@ -274,19 +236,20 @@ QVariant QVUserTool::currentStudentName()
 
 qint64 QVUserTool::currentSchoolId()
 {
-    return store().integerForKey(key(kCurrentSchoolIdKey));
+    return store().integerForKey(key(QVDefaultsKeys::kCurrentSchoolIdKey));
 }
 
 QVariantMap QVUserTool::currentSchoolInfo()
 {
-    return store().dictionaryForKey(key(kCurrentSchoolInfoKey));
+    return store().dictionaryForKey(key(QVDefaultsKeys::kCurrentSchoolInfoKey));
 }
 
 QString QVUserTool::currentSchoolGradeInfo()
 {
-    if (!store().hasKey(key(kCurrentGlobalInfoKey)) || !store().hasKey(key(kCurrentSchoolInfoKey)))
+    if (!store().hasKey(key(QVDefaultsKeys::kCurrentGlobalInfoKey)) ||
+        !store().hasKey(key(QVDefaultsKeys::kCurrentSchoolInfoKey)))
         return QStringLiteral("6-1");
-    const QVariantMap global = store().dictionaryForKey(key(kCurrentGlobalInfoKey));
+    const QVariantMap global = store().dictionaryForKey(key(QVDefaultsKeys::kCurrentGlobalInfoKey));
     return QStringLiteral("%1-%2").arg(
         VariantValue::textValue(currentSchoolInfo().value(QStringLiteral("years"))),
         VariantValue::textValue(global.value(QStringLiteral("elective.grade"))));
@@ -442,7 +405,7 @@ void QVUserTool::setDefaultRemindSwitches()
 
 QString QVUserTool::defaultLoginName()
 {
-    return store().stringForKey(key(kDefaultLoginNameKey));
+    return store().stringForKey(key(QVDefaultsKeys::kDefaultLoginNameKey));
 }
 
 void QVUserTool::defaultPassword(std::function<void(std::optional<QString>)> completion)
@@ -454,12 +417,12 @@ void QVUserTool::defaultPassword(std::function<void(std::optional<QString>)> com
             // A password left in the clear by older code: move it out of the settings file. Looked
             // at only now, so a sign-in saved or a sign-out made while the store answered (both
             // drop the key) is not undone by the old value.
-            if (store().hasKey(key(kDefaultPsdKey))) {
+            if (store().hasKey(key(QVDefaultsKeys::kDefaultPsdKey))) {
                 if (!password) {
-                    password = store().stringForKey(key(kDefaultPsdKey));
+                    password = store().stringForKey(key(QVDefaultsKeys::kDefaultPsdKey));
                     platform::RememberedPasswordStore::instance().writePassword(account, *password);
                 }
-                store().removeObjectForKey(key(kDefaultPsdKey));
+                store().removeObjectForKey(key(QVDefaultsKeys::kDefaultPsdKey));
                 store().synchronize();
             }
             if (completion)
@@ -472,17 +435,17 @@ void QVUserTool::saveDefaultLogin(const QString &loginName, const QString &passw
 {
     platform::RememberedPasswordStore &passwords = platform::RememberedPasswordStore::instance();
     const QString previous = defaultLoginName();
-    if (store().hasKey(key(kDefaultLoginNameKey)) && previous != loginName)
+    if (store().hasKey(key(QVDefaultsKeys::kDefaultLoginNameKey)) && previous != loginName)
         passwords.removePassword(previous);
-    store().setString(loginName, key(kDefaultLoginNameKey));
-    store().removeObjectForKey(key(kDefaultPsdKey));
+    store().setString(loginName, key(QVDefaultsKeys::kDefaultLoginNameKey));
+    store().removeObjectForKey(key(QVDefaultsKeys::kDefaultPsdKey));
     store().synchronize();
     passwords.writePassword(loginName, password, std::move(completion));
 }
 
 void QVUserTool::removeDefaultPassword(std::function<void()> completion)
 {
-    store().removeObjectForKey(key(kDefaultPsdKey));
+    store().removeObjectForKey(key(QVDefaultsKeys::kDefaultPsdKey));
     store().synchronize();
     platform::RememberedPasswordStore::instance().removePassword(defaultLoginName(), std::move(completion));
 }

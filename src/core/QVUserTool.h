@@ -10,10 +10,11 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-// The session store: who is signed in, at which school, in which class, for which child and under
-// which bureau, kept in the user-defaults store and read afresh at every call (nothing is cached, so
-// a change by any writer shows at once). Beside the session it keeps the push tags, the last-read
-// times per content kind and the per-user reminder switches. Main thread only.
+// The session store's reader: who is signed in, at which school, in which class, for which child and
+// under which bureau, as QVSession wrote it into the user-defaults store, read afresh at every call
+// (nothing is cached, so a change shows at once). Beside the session it keeps the last user, the
+// push tags, the last-read times per content kind and the per-user reminder switches. Main thread
+// only.
 //
 // Records are the server's maps as parsed; a getter that finds no record, no field or a position out
 // of range answers with the default named at the getter. "None" for a record is the empty map.
@@ -22,46 +23,23 @@ class QVUserTool
 public:
     QVUserTool() = delete;
 
-    // User types under kCurrentUserTypeKey.
+    // User types under QVDefaultsKeys::kCurrentUserTypeKey.
     static constexpr int kUserTypeTeacher = 0;
     static constexpr int kUserTypeParent = 1;
     static constexpr int kUserTypeNoSchoolRole = -100; // an account without a linked child
     static constexpr int kUserTypeSignedOut = -200;
     static constexpr int kTeacherTypeSchoolAdministrator = 6;
 
-    // Session keys in the user-defaults store.
-    static constexpr const char *kUserAllDataKey = "userAllData";
-    static constexpr const char *kRsessionidKey = "uRsessionid";
-    static constexpr const char *kCurrentGlobalInfoKey = "uCurrentGlobalInfo";
-    static constexpr const char *kCurrentSchoolInfoKey = "uCurrentSchoolInfo";
-    static constexpr const char *kCurrentEdcInfoKey = "uCurrentEdcInfo";
-    static constexpr const char *kCurrentTeacherInfoKey = "uCurrentTeacherInfo";
-    static constexpr const char *kCurrentClassInfoKey = "uCurrentClassInfo";
-    static constexpr const char *kCurrentParentsInfoKey = "uCurrentParentsInfo";
-    static constexpr const char *kCurrentStudentInfoKey = "uCurrentStudentInfo";
-    static constexpr const char *kLastUserIdKey = "uLastUserId";
-    // The user type saved with "uLastUserId": a user is the same only when role and id both match.
-    static constexpr const char *kLastUserTypeKey = "uLastUserType";
-    static constexpr const char *kCurrentClassIndexKey = "uCurrentClassIndex";
-    static constexpr const char *kCurrentUserTypeKey = "uCurrentUserType";
-    static constexpr const char *kCurrentSchoolIdKey = "uCurrentSchoolId";
-    static constexpr const char *kCurrentUserPreInfoKey = "uCurrentUserPreInfo";
-    static constexpr const char *kDefaultLoginNameKey = "uDefaultLoginName";
-    // Never written by this code: the remembered password lives in platform::RememberedPasswordStore.
-    // A value found here (written in the clear by older code) is moved there on the next read.
-    static constexpr const char *kDefaultPsdKey = "uDefaultPsd";
-
     // Used while no available bureau is stored.
     static constexpr const char *kDefaultEducationId = "1176";
     static constexpr const char *kDefaultEducationName = "Qindra";
     static constexpr qint64 kDefaultEducationRegionId = 370200;
 
-    // ----- Saving the session
+    // ----- The last user (kept across a sign-out; QVSession writes the session itself)
 
-    // Stores the second sign-in step's answer for `userType` (already written under
-    // "uCurrentUserType" by the sign-in), resets the class index when another user (role or id)
-    // signed in, writes the reminder switches' defaults for the new user and flushes the store.
-    static void saveUserInfoAfterLoginWithData(const QVariantMap &data, int userType);
+    // Stores the role and id of the user signing in, resetting the class index when either differs
+    // from the previous sign-in's: the index points into the previous user's list.
+    static void rememberLastUser(int userType, const QVariant &id);
 
     // ----- User
 

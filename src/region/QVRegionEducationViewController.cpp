@@ -1,13 +1,15 @@
 #include "region/QVRegionEducationViewController.h"
 
 #include "app/QVAppDelegate.h"
+#include "core/QVNotificationNames.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "widgets/QVPlaceholderView.h"
 
 namespace {
-const QString kStartLoadInitDataWhenLogin = QStringLiteral("nStartLoadInitDataWhenLogin");
-const QString kStartLoadInitData = QStringLiteral("nStartLoadInitData");
+const QString kStartLoadInitDataWhenLogin =
+    QString::fromLatin1(QVNotificationNames::kStartLoadInitDataWhenLoginNotification);
+const QString kStartLoadInitData = QString::fromLatin1(QVNotificationNames::kStartLoadInitDataNotification);
 } // namespace
 
 QVRegionEducationViewController::QVRegionEducationViewController(QObject *parent) : ZRMyViewController(parent)

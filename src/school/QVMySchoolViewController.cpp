@@ -2,6 +2,8 @@
 
 #include "account/ChooseLoginUserView.h"
 #include "app/QVAppDelegate.h"
+#include "core/QVDefaultsKeys.h"
+#include "core/QVNotificationNames.h"
 #include "core/QVUserTool.h"
 #include "core/VariantValue.h"
 #include "core/account/QVLoginTool.h"
@@ -104,7 +106,7 @@ void QVMySchoolViewController::switchIdentity(const QVariantMap &identity)
                 return;
             }
             platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-            defaults.setBool(false, QStringLiteral("uImDidLgoin"));
+            defaults.setBool(false, QString::fromLatin1(QVDefaultsKeys::kImDidLoginKey));
             defaults.synchronize();
             self->startLoginWithUserInfo(identity);
         });
@@ -128,7 +130,7 @@ void QVMySchoolViewController::startLoginWithUserInfo(const QVariantMap &identit
             delegate->addRefreshIndex(3);
         }
         platform::NotificationCenter::defaultCenter().postNotificationName(
-            QString::fromLatin1(kStartLoadInitDataNotification));
+            QString::fromLatin1(QVNotificationNames::kStartLoadInitDataNotification));
     });
 }
 

@@ -24,8 +24,6 @@ class QVMySchoolViewController : public ZRMyViewController
     Q_OBJECT
 
 public:
-    static constexpr const char *kStartLoadInitDataNotification = "nStartLoadInitData";
-
     explicit QVMySchoolViewController(QObject *parent = nullptr);
     ~QVMySchoolViewController() override;
 

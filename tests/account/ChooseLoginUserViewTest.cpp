@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "account/ChooseLoginUserView.h"
+#include "core/QVDefaultsKeys.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Finger.h"
@@ -56,7 +57,7 @@ protected:
         m_card->setData(data);
         m_card->setDidChooseUser([this](const QVariantMap &chosen) {
             m_chosen << chosen;
-            m_indexWhenChosen = defaults().integerForKey("uCurrentSchoolIndex");
+            m_indexWhenChosen = defaults().integerForKey(QVDefaultsKeys::kCurrentSchoolIndexKey);
         });
         m_card->show();
         return m_card;
@@ -120,7 +121,7 @@ class ChooseLoginUserViewMarks : public ChooseLoginUserViewTest,
 TEST_P(ChooseLoginUserViewMarks, MarksTheStoredIdentity)
 {
     if (GetParam().storedIndex)
-        defaults().setInteger(*GetParam().storedIndex, "uCurrentSchoolIndex");
+        defaults().setInteger(*GetParam().storedIndex, QVDefaultsKeys::kCurrentSchoolIndexKey);
     showCard(true);
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(cell(row)->accessoryType() == TableViewCell::AccessoryType::Checkmark,
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Marks, ChooseLoginUserViewMarks,
 // row again does the same.
 TEST_F(ChooseLoginUserViewTest, ChoosingStoresTheIndexThenAnswersAndCloses)
 {
-    defaults().setInteger(1, "uCurrentSchoolIndex");
+    defaults().setInteger(1, QVDefaultsKeys::kCurrentSchoolIndexKey);
     showCard(true);
     const QPointer<platform::ui::View> layer = m_card->bgView();
     tapRow(1);
@@ -146,7 +147,7 @@ TEST_F(ChooseLoginUserViewTest, ChoosingStoresTheIndexThenAnswersAndCloses)
     EXPECT_EQ(m_chosen.first(), kIdentities.at(1).toMap());
     EXPECT_EQ(m_indexWhenChosen, 1);
     defaults().reload();
-    EXPECT_EQ(defaults().integerForKey("uCurrentSchoolIndex"), 1);
+    EXPECT_EQ(defaults().integerForKey(QVDefaultsKeys::kCurrentSchoolIndexKey), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(m_card.isNull());
     EXPECT_TRUE(layer.isNull());
@@ -155,11 +156,11 @@ TEST_F(ChooseLoginUserViewTest, ChoosingStoresTheIndexThenAnswersAndCloses)
 // Cancelling changes nothing: no answer, the stored identity stays.
 TEST_F(ChooseLoginUserViewTest, CancelLeavesTheChoiceAlone)
 {
-    defaults().setInteger(2, "uCurrentSchoolIndex");
+    defaults().setInteger(2, QVDefaultsKeys::kCurrentSchoolIndexKey);
     showCard(true);
     m_card->cancelButton()->sendActions(platform::ui::Control::TouchUpInside);
     EXPECT_TRUE(m_chosen.isEmpty());
-    EXPECT_EQ(defaults().integerForKey("uCurrentSchoolIndex"), 2);
+    EXPECT_EQ(defaults().integerForKey(QVDefaultsKeys::kCurrentSchoolIndexKey), 2);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(m_card.isNull());
     EXPECT_TRUE(m_window->overlays().isEmpty());

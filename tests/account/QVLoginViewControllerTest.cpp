@@ -7,6 +7,8 @@
 #include "account/QVLoginViewController.h"
 #include "account/QVPlaceholderViewController.h"
 #include "app/QVAppWiring.h"
+#include "core/QVDefaultsKeys.h"
+#include "core/QVNotificationNames.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -42,9 +44,10 @@ protected:
         QVAppWiring::install();
         m_services = std::make_unique<support::ServiceDoubles>();
         m_passwords = &m_services->passwords();
-        defaults().setInteger(QVUserTool::kUserTypeSignedOut, QVUserTool::kCurrentUserTypeKey);
+        defaults().setInteger(QVUserTool::kUserTypeSignedOut, QVDefaultsKeys::kCurrentUserTypeKey);
         platform::NotificationCenter::defaultCenter().addObserver(
-            this, "nStartLoadInitDataWhenLogin", [this](const platform::Notification &) { ++m_startLoads; });
+            this, QVNotificationNames::kStartLoadInitDataWhenLoginNotification,
+            [this](const platform::Notification &) { ++m_startLoads; });
 
         m_window = std::make_unique<platform::ui::Window>();
         m_window->setRootViewController(new ZRMyMainNavigationController(new ViewController()));
@@ -117,7 +120,7 @@ TEST_F(QVLoginViewControllerTest, EmptyFieldsAskForInputWithoutARequest)
 TEST_F(QVLoginViewControllerTest, FillsTheRememberedNumberAndPasswordFromTheStore)
 {
     rememberLogin("13800000002", "123456");
-    EXPECT_FALSE(defaults().hasKey("uDefaultPsd"));
+    EXPECT_FALSE(defaults().hasKey(QVDefaultsKeys::kDefaultPsdKey));
     present();
     EXPECT_EQ(m_login->userNameField()->text(), "13800000002");
     QINDRA_PUMP_UNTIL(m_login->passwordField()->text() == "123456");
@@ -145,7 +148,8 @@ TEST_F(QVLoginViewControllerTest, RemembersOnlyAfterASuccessfulSignIn)
     EXPECT_TRUE(presented());
     EXPECT_EQ(m_login->userNameField()->text(), "13800000004");
     EXPECT_EQ(QVUserTool::defaultLoginName(), "13800000002");
-    EXPECT_FALSE(defaults().hasKey("uDefaultPsd")) << "the typed password went to the settings file";
+    EXPECT_FALSE(defaults().hasKey(QVDefaultsKeys::kDefaultPsdKey))
+        << "the typed password went to the settings file";
     support::pumpEvents();
     EXPECT_EQ(m_passwords->passwords(), (QHash<QString, QString>{{"13800000002", "123456"}}));
     AlertView::visibleAlerts().first()->clickButtonAtIndex(0);
@@ -182,7 +186,7 @@ TEST_P(QVLoginViewControllerStartLoad, FlagDecidesTheStartLoadNotification)
     signIn("13800000002", "123456");
     EXPECT_FALSE(presented());
     EXPECT_EQ(m_startLoads, GetParam().startLoads);
-    EXPECT_FALSE(defaults().stringForKey("uRsessionid").isEmpty());
+    EXPECT_FALSE(defaults().stringForKey(QVDefaultsKeys::kRsessionidKey).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, QVLoginViewControllerStartLoad,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "account/QVWelcomeViewController.h"
+#include "core/QVDefaultsKeys.h"
 #include "core/QVUserTool.h"
 #include "core/account/QVWelcomePages.h"
 #include "platform/foundation/UserDefaults.h"
@@ -48,7 +49,7 @@ protected:
 
     QVWelcomeViewController *show(int userType)
     {
-        defaults().setInteger(userType, QVUserTool::kCurrentUserTypeKey);
+        defaults().setInteger(userType, QVDefaultsKeys::kCurrentUserTypeKey);
         m_welcome = std::make_unique<QVWelcomeViewController>();
         m_welcome->setLoginAction([this] { m_log << (onWindow() ? "login while shown" : "login after"); });
         m_welcome->setRegisterAction(
@@ -70,12 +71,12 @@ protected:
 TEST_F(QVWelcomeViewControllerTest, DueUntilTheVersionIsSeen)
 {
     EXPECT_TRUE(QVWelcomePages::isDue());
-    defaults().setString("2.2.0", QVWelcomePages::kWelcomeVersionKey);
+    defaults().setString("2.2.0", QVDefaultsKeys::kWelcomeVersionKey);
     EXPECT_TRUE(QVWelcomePages::isDue());
     QVWelcomePages::markSeen();
     EXPECT_FALSE(QVWelcomePages::isDue());
     defaults().reload();
-    EXPECT_EQ(defaults().stringForKey(QVWelcomePages::kWelcomeVersionKey), "2.3.0");
+    EXPECT_EQ(defaults().stringForKey(QVDefaultsKeys::kWelcomeVersionKey), "2.3.0");
 }
 
 // Only a signed-out user is offered sign-in and registration; the pages cover the whole window
@@ -120,7 +121,7 @@ TEST_P(QVWelcomeExits, LeaveAndRecordTheVersion)
     EXPECT_FALSE(onWindow());
     EXPECT_FALSE(welcome->isShowing());
     EXPECT_EQ(m_log, GetParam().log);
-    EXPECT_EQ(defaults().stringForKey(QVWelcomePages::kWelcomeVersionKey), "2.3.0");
+    EXPECT_EQ(defaults().stringForKey(QVDefaultsKeys::kWelcomeVersionKey), "2.3.0");
     EXPECT_FALSE(QVWelcomePages::isDue());
 }
 

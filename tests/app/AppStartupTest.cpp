@@ -17,6 +17,7 @@
 #include "account/QVWelcomeViewController.h"
 #include "app/QVAppDelegate.h"
 #include "app/QVAppWiring.h"
+#include "core/QVDefaultsKeys.h"
 #include "core/QVPushRouteGuard.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/UrlOpener.h"
@@ -124,7 +125,7 @@ TEST_P(AppStartupAccounts, FirstRunSignInChoiceRestartAndSignOut)
 
     // First run: welcome pages, signed out, no sign-in request, the region tab.
     launch();
-    EXPECT_EQ(defaults().integerForKey("AppIsNotFirstUsed"), 1);
+    EXPECT_EQ(defaults().integerForKey(QVDefaultsKeys::kAppIsNotFirstUsedKey), 1);
     EXPECT_EQ(QVUserTool::currentUserType(), QVUserTool::kUserTypeSignedOut);
     ASSERT_NE(m_delegate->guidenIterface(), nullptr);
     EXPECT_TRUE(m_delegate->guidenIterface()->isShowing());
@@ -144,9 +145,10 @@ TEST_P(AppStartupAccounts, FirstRunSignInChoiceRestartAndSignOut)
     EXPECT_EQ(QVUserTool::currentUserType(), c.userType);
     EXPECT_EQ(QVUserTool::currentUserId(), c.userId);
     EXPECT_EQ(QVUserTool::currentSchoolId(), c.schoolId);
-    EXPECT_FALSE(defaults().stringForKey("uRsessionid").isEmpty());
-    EXPECT_EQ(defaults().dictionaryForKey("userAllData").value("rsessionid").toString(),
-              defaults().stringForKey("uRsessionid"));
+    EXPECT_FALSE(defaults().stringForKey(QVDefaultsKeys::kRsessionidKey).isEmpty());
+    // The session id is stored once, under its own key; the stored answer holds the rest.
+    EXPECT_FALSE(defaults().dictionaryForKey(QVDefaultsKeys::kUserAllDataKey).contains("rsessionid"));
+    EXPECT_FALSE(defaults().dictionaryForKey(QVDefaultsKeys::kUserAllDataKey).isEmpty());
     EXPECT_EQ(QVUserTool::defaultLoginName(), c.phone);
     QINDRA_PUMP_UNTIL(m_passwords->passwords().value(c.phone) == kPassword);
     for (const QString &tag : c.tags)
@@ -182,12 +184,12 @@ TEST_P(AppStartupAccounts, FirstRunSignInChoiceRestartAndSignOut)
 
     // A restart over the same home signs in silently, as the identity chosen last, with no screen.
     const int stepOnes = requestCount("GET", "brell_spring/rest/auth");
-    const QString sessionBeforeRestart = defaults().stringForKey("uRsessionid");
+    const QString sessionBeforeRestart = defaults().stringForKey(QVDefaultsKeys::kRsessionidKey);
     restart();
     EXPECT_EQ(m_delegate->guidenIterface(), nullptr) << "the welcome pages came back for a seen version";
     QINDRA_PUMP_UNTIL(requestCount("GET", "brell_spring/rest/auth") == stepOnes + 1);
     // The stored identity already names the user, so only a new session shows that step two answered.
-    QINDRA_PUMP_UNTIL(defaults().stringForKey("uRsessionid") != sessionBeforeRestart);
+    QINDRA_PUMP_UNTIL(defaults().stringForKey(QVDefaultsKeys::kRsessionidKey) != sessionBeforeRestart);
     QINDRA_PUMP_UNTIL(tabs()->selectedIndex() == c.tabAfterSignIn);
     QINDRA_PUMP_UNTIL(QVUserTool::currentUserId() == signedInUser && !m_push->tags().isEmpty());
     EXPECT_EQ(QVUserTool::currentSchoolId(), signedInSchool);
@@ -195,7 +197,7 @@ TEST_P(AppStartupAccounts, FirstRunSignInChoiceRestartAndSignOut)
 
     // Sign-out from the "me" tab: the server session ends, the device forgets the session and the
     // tags, and a fresh signed-out frame shows the sign-in screen with the phone number only.
-    const QString session = defaults().stringForKey("uRsessionid");
+    const QString session = defaults().stringForKey(QVDefaultsKeys::kRsessionidKey);
     m_delegate->setTabSelectAtIndex(3);
     auto *me = qobject_cast<QVUserCenterViewController *>(tabs()->currentViewController());
     ASSERT_NE(me, nullptr);
@@ -208,8 +210,10 @@ TEST_P(AppStartupAccounts, FirstRunSignInChoiceRestartAndSignOut)
     EXPECT_EQ(signOut.cookie("rsessionid"), session);
     EXPECT_EQ(signOut.status, 200);
     EXPECT_EQ(QVUserTool::currentUserType(), QVUserTool::kUserTypeSignedOut);
-    for (const char *key : {"uRsessionid", "userAllData", "uCurrentSchoolInfo", "uCurrentTeacherInfo",
-                            "uCurrentParentsInfo", "uCurrentUserPreInfo", "uLastLoginDate"})
+    for (const char *key : {QVDefaultsKeys::kRsessionidKey, QVDefaultsKeys::kUserAllDataKey,
+                            QVDefaultsKeys::kCurrentSchoolInfoKey, QVDefaultsKeys::kCurrentTeacherInfoKey,
+                            QVDefaultsKeys::kCurrentParentsInfoKey, QVDefaultsKeys::kCurrentUserPreInfoKey,
+                            QVDefaultsKeys::kLastLoginDateKey})
         EXPECT_FALSE(defaults().hasKey(key)) << key;
     QINDRA_PUMP_UNTIL(m_push->tags().isEmpty() && !m_im->isLoggedIn() && m_passwords->passwords().isEmpty());
     EXPECT_NE(tabs(), signedInFrame.data());

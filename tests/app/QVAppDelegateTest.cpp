@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "AppDelegateFixture.h"
+#include "account/QVLoginTool.h"
 #include "account/QVLoginViewController.h"
 #include "account/QVPlaceholderViewController.h"
 #include "account/QVUserCenterViewController.h"
@@ -22,7 +23,11 @@
 #include "app/QVAppWiring.h"
 #include "class/QVMyClassViewController.h"
 #include "core/HSHttpClient.h"
+#include "core/QVCacheNames.h"
 #include "core/QVCrashReport.h"
+#include "core/QVDefaultsKeys.h"
+#include "core/QVNotificationNames.h"
+#include "core/QVSession.h"
 #include "core/QVSignOut.h"
 #include "core/QVUserTool.h"
 #include "core/QVsystemAuthTool.h"
@@ -32,6 +37,7 @@
 #include "platform/foundation/PrivacyAuthorization.h"
 #include "platform/foundation/UrlOpener.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/services/ImChatListener.h"
 #include "platform/services/LocalImClient.h"
 #include "platform/services/LocalPushService.h"
 #include "platform/services/LocalShareKit.h"
@@ -44,6 +50,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "school/QVMySchoolViewController.h"
+#include "support/LogCapture.h"
 #include "support/Pump.h"
 #include "support/ServiceDoubles.h"
 #include "support/SimServerFixture.h"
@@ -71,7 +78,8 @@ protected:
     {
         AppDelegateFixture::SetUp();
         // Seen already, so the pages do not cover what a test looks at.
-        defaults().setString(QStringLiteral("1.0.0"), QStringLiteral("welcomeVersion"));
+        defaults().setString(QStringLiteral("1.0.0"),
+                             QString::fromLatin1(QVDefaultsKeys::kWelcomeVersionKey));
     }
     void TearDown() override
     {
@@ -97,10 +105,10 @@ protected:
     {
         const QVariantMap answer = sim().signIn(phone, userType, schoolId);
         ASSERT_FALSE(answer.isEmpty());
-        defaults().setInteger(1, "AppIsNotFirstUsed");
-        defaults().setInteger(userType, QVUserTool::kCurrentUserTypeKey);
-        defaults().setInteger(schoolId, QVUserTool::kCurrentSchoolIdKey);
-        QVUserTool::saveUserInfoAfterLoginWithData(answer, userType);
+        defaults().setInteger(1, QVDefaultsKeys::kAppIsNotFirstUsedKey);
+        defaults().setInteger(userType, QVDefaultsKeys::kCurrentUserTypeKey);
+        defaults().setInteger(schoolId, QVDefaultsKeys::kCurrentSchoolIdKey);
+        QVSession::saveUserInfoAfterLoginWithData(answer, userType);
         bool saved = false;
         QVUserTool::saveDefaultLogin(phone, "123456", [&](bool) { saved = true; });
         ASSERT_TRUE(support::pumpUntil([&] { return saved; }));
@@ -125,14 +133,14 @@ protected:
     // Returns the cached file's path.
     QString plantCrashReport()
     {
-        const QString cache = platform::AppHome::documentsPath() + "/ZR_locate_cache_folder";
+        const QString cache = platform::AppHome::documentsPath() + "/" + QVCacheNames::kCacheFolderName;
         EXPECT_TRUE(QDir().mkpath(cache));
         QFile cached(cache + "/5_get_class_homework_1");
         EXPECT_TRUE(cached.open(QIODevice::WriteOnly));
         cached.close();
-        defaults().setBool(true, QVCrashReport::kFindLastExceptionKey);
+        defaults().setBool(true, QVDefaultsKeys::kFindLastExceptionKey);
         defaults().setString(QVCrashReport::mailLinkWithName("std::runtime_error", "boom", {"frame 1"}),
-                             QVCrashReport::kLastExceptionInfoKey);
+                             QVDefaultsKeys::kLastExceptionInfoKey);
         return cached.fileName();
     }
 };
@@ -143,7 +151,7 @@ protected:
 // defaults, the cache folder and both reminder switches of user 0.
 TEST_F(QVAppDelegateTest, LaunchStartsTheServicesAndWritesFirstRunDefaults)
 {
-    defaults().removeObjectForKey("welcomeVersion");
+    defaults().removeObjectForKey(QVDefaultsKeys::kWelcomeVersionKey);
     launch();
     EXPECT_TRUE(m_analytics->isStarted());
     EXPECT_EQ(m_analytics->appVersion(), "1.0.0");
@@ -157,9 +165,9 @@ TEST_F(QVAppDelegateTest, LaunchStartsTheServicesAndWritesFirstRunDefaults)
     EXPECT_GE(m_im->chatListenerCount(), 2); // the IM glue and the delegate
     EXPECT_EQ(m_im->callListenerCount(), 1);
 
-    EXPECT_EQ(defaults().integerForKey("AppIsNotFirstUsed"), 1);
+    EXPECT_EQ(defaults().integerForKey(QVDefaultsKeys::kAppIsNotFirstUsedKey), 1);
     EXPECT_EQ(QVUserTool::currentUserType(), QVUserTool::kUserTypeSignedOut);
-    EXPECT_TRUE(QDir(platform::AppHome::documentsPath() + "/ZR_locate_cache_folder").exists());
+    EXPECT_TRUE(QDir(platform::AppHome::documentsPath() + "/" + QVCacheNames::kCacheFolderName).exists());
     EXPECT_TRUE(defaults().boolForKey("playNewMessageSound0"));
     EXPECT_TRUE(defaults().boolForKey("playVibration0"));
     EXPECT_EQ(m_delegate->tabViewController()->items().size(), 4);
@@ -353,15 +361,23 @@ QList<StepTrace> startUpTraces()
         {"crash report offered",
          [] { return alertTitles().contains(QString::fromUtf8(QVCrashReport::kOfferTitle)); }},
         {"crash handler", [] { return std::get_terminate() == &UncaughtExceptionHandler; }},
-        {"IM glue observes its sign-in", [=] { return observed("nLoginChatWhenLoginNotiFication"); }},
-        {"call observers", [=] { return observed("callOutWithChatter") && observed("callControllerClose"); }},
+        {"IM glue observes its sign-in",
+         [=] { return observed(QVNotificationNames::kLoginChatWhenLoginNotification); }},
+        {"call observers",
+         [=] {
+             return observed(QVNotificationNames::kCallOutWithChatterNotification) &&
+                    observed(QVNotificationNames::kCallControllerCloseNotification);
+         }},
         {"first-run defaults",
          [] {
-             return defaults().integerForKey("AppIsNotFirstUsed") == 1 &&
+             return defaults().integerForKey(QVDefaultsKeys::kAppIsNotFirstUsedKey) == 1 &&
                     QVUserTool::currentUserType() == QVUserTool::kUserTypeSignedOut;
          }},
         {"cache folder",
-         [] { return QFileInfo::exists(platform::AppHome::documentsPath() + "/ZR_locate_cache_folder"); }},
+         [] {
+             return QFileInfo::exists(platform::AppHome::documentsPath() + "/" +
+                                      QVCacheNames::kCacheFolderName);
+         }},
         {"appearance", [] { return platform::ui::Appearance::tintColor() == QColor(32, 194, 219); }},
         {"window", [=] { return delegate() && delegate()->window(); }},
         {"frame",
@@ -427,9 +443,10 @@ TEST_P(QVAppDelegateStartUp, StepsRunInTheirOrder)
         // The user's switches are the start's to make (the sign-in of this build makes them too).
         defaults().removeObjectForKey("playNewMessageSound3001");
         defaults().removeObjectForKey("playVibration3001");
-        defaults().setString(QStringLiteral("0.9.0"), QStringLiteral("welcomeVersion"));
+        defaults().setString(QStringLiteral("0.9.0"),
+                             QString::fromLatin1(QVDefaultsKeys::kWelcomeVersionKey));
     } else {
-        defaults().removeObjectForKey("welcomeVersion");
+        defaults().removeObjectForKey(QVDefaultsKeys::kWelcomeVersionKey);
     }
     if (c.crashedLastRun)
         plantCrashReport();
@@ -449,7 +466,7 @@ TEST_P(QVAppDelegateStartUp, StepsRunInTheirOrder)
     // The notice request reaches the server, and the sign-in's for a stored user only.
     QINDRA_PUMP_UNTIL(requestCount("GET", "brell_spring/rest/halt/get") == 1);
     if (c.signedIn) {
-        QINDRA_PUMP_UNTIL(defaults().hasKey("uLastLoginDate"));
+        QINDRA_PUMP_UNTIL(defaults().hasKey(QVDefaultsKeys::kLastLoginDateKey));
     }
     EXPECT_EQ(requestCount("GET", "brell_spring/rest/auth"), c.signedIn ? 1 : 0);
     m_delegate.reset();
@@ -517,10 +534,10 @@ TEST_P(QVAppDelegateGate, AllowsOrRedirects)
 {
     const GateCase &c = GetParam();
     launch();
-    defaults().setInteger(c.userType, QVUserTool::kCurrentUserTypeKey);
+    defaults().setInteger(c.userType, QVDefaultsKeys::kCurrentUserTypeKey);
     defaults().setObject(c.withClasses ? QVariantList{QVariantMap{{"id", 1011}, {"name", "一年级1班"}}}
                                        : QVariantList(),
-                         QVUserTool::kCurrentClassInfoKey);
+                         QVDefaultsKeys::kCurrentClassInfoKey);
     ZRTabViewController *tabs = m_delegate->tabViewController();
     m_delegate->setTabSelectAtIndex(c.index);
     EXPECT_EQ(tabs->selectedIndex(), c.allowed ? c.index : 0);
@@ -550,7 +567,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(QVAppDelegateTest, AddChildOfferOpensItsScreenOnlyWhenAccepted)
 {
     launch();
-    defaults().setInteger(QVUserTool::kUserTypeNoSchoolRole, QVUserTool::kCurrentUserTypeKey);
+    defaults().setInteger(QVUserTool::kUserTypeNoSchoolRole, QVDefaultsKeys::kCurrentUserTypeKey);
     NavigationController *root = m_delegate->tabViewController()->navigationController();
     m_delegate->setTabSelectAtIndex(2);
     AlertView::visibleAlerts().first()->clickButtonAtIndex(0);
@@ -579,7 +596,7 @@ TEST_F(QVAppDelegateTest, ReloadMarkRebuildsTheClassTabOnce)
 
     const auto storeClass = [](const QString &name) {
         defaults().setObject(QVariantList{QVariantMap{{"id", 9}, {"name", name}}},
-                             QVUserTool::kCurrentClassInfoKey);
+                             QVDefaultsKeys::kCurrentClassInfoKey);
     };
     storeClass("三年级2班");
     m_delegate->addRefreshIndex(2);
@@ -611,7 +628,8 @@ protected:
     // back, as an identity switch does; only a rebuild of the page shows the new one.
     static void renameShownOnTab(int tab, const QString &name)
     {
-        const QString key = tab == 3 ? QVUserTool::kCurrentTeacherInfoKey : QVUserTool::kCurrentSchoolInfoKey;
+        const QString key =
+            tab == 3 ? QVDefaultsKeys::kCurrentTeacherInfoKey : QVDefaultsKeys::kCurrentSchoolInfoKey;
         QVariantMap record = defaults().dictionaryForKey(key);
         record.insert("name", name);
         defaults().setObject(record, key);
@@ -637,7 +655,7 @@ TEST_P(QVAppDelegateMarks, RebuildOnceAndLeaveOtherMarks)
     storeSession("13800000001", QVUserTool::kUserTypeTeacher, 101);
     launch();
     QINDRA_PUMP_UNTIL(m_delegate->tabViewController()->selectedIndex() == 2 &&
-                      defaults().hasKey("uLastLoginDate"));
+                      defaults().hasKey(QVDefaultsKeys::kLastLoginDateKey));
     m_delegate->setTabSelectAtIndex(c.tab);
     ViewController *screen = m_delegate->tabViewController()->currentViewController();
     const QString before = shownOn(screen);
@@ -673,7 +691,7 @@ TEST_F(QVAppDelegateTest, SystemNoticeOncePerDay)
     launch();
     QINDRA_PUMP_UNTIL(!alertTexts().isEmpty());
     EXPECT_EQ(alertTexts(), QStringList{"系统公告|今晚系统维护"});
-    EXPECT_EQ(defaults().stringForKey("systemCheckValue"), "12_2026-03-15");
+    EXPECT_EQ(defaults().stringForKey(QVDefaultsKeys::kSystemCheckValueKey), "12_2026-03-15");
 
     relaunch();
     QINDRA_PUMP_UNTIL(requestCount("GET", "brell_spring/rest/halt/get") == 2);
@@ -683,7 +701,7 @@ TEST_F(QVAppDelegateTest, SystemNoticeOncePerDay)
     advance(24 * 3600 * 1000);
     relaunch();
     QINDRA_PUMP_UNTIL(!alertTexts().isEmpty());
-    EXPECT_EQ(defaults().stringForKey("systemCheckValue"), "12_2026-03-16");
+    EXPECT_EQ(defaults().stringForKey(QVDefaultsKeys::kSystemCheckValueKey), "12_2026-03-16");
 
     simServer().clearSystemNotice();
     advance(24 * 3600 * 1000);
@@ -706,7 +724,7 @@ TEST_F(QVAppDelegateTest, SilentSignInUnlessLaunchedByANotification)
 
     relaunch();
     QINDRA_PUMP_UNTIL(requestCount("POST", "brell_spring/rest/auth/parents") == 1);
-    QINDRA_PUMP_UNTIL(defaults().hasKey("uLastLoginDate"));
+    QINDRA_PUMP_UNTIL(defaults().hasKey(QVDefaultsKeys::kLastLoginDateKey));
     EXPECT_EQ(presented(), nullptr);
 }
 
@@ -734,10 +752,10 @@ TEST_P(QVAppDelegateWelcome, PagesAtAStartAfterAVersionChange)
     if (c.signedIn) {
         storeSession("13800000002", QVUserTool::kUserTypeParent, 101);
     } else {
-        defaults().setInteger(1, "AppIsNotFirstUsed");
-        defaults().setInteger(QVUserTool::kUserTypeSignedOut, QVUserTool::kCurrentUserTypeKey);
+        defaults().setInteger(1, QVDefaultsKeys::kAppIsNotFirstUsedKey);
+        defaults().setInteger(QVUserTool::kUserTypeSignedOut, QVDefaultsKeys::kCurrentUserTypeKey);
     }
-    defaults().setString(QString::fromLatin1(c.seenVersion), "welcomeVersion");
+    defaults().setString(QString::fromLatin1(c.seenVersion), QVDefaultsKeys::kWelcomeVersionKey);
     launch();
     const QPointer<QVWelcomeViewController> pages = m_delegate->guidenIterface();
     EXPECT_EQ(pages && pages->isShowing(), c.pagesShown);
@@ -747,7 +765,7 @@ TEST_P(QVAppDelegateWelcome, PagesAtAStartAfterAVersionChange)
 
     if (c.signedIn) {
         QINDRA_PUMP_UNTIL(requestCount("POST", "brell_spring/rest/auth/parents") == 1);
-        QINDRA_PUMP_UNTIL(defaults().hasKey("uLastLoginDate"));
+        QINDRA_PUMP_UNTIL(defaults().hasKey(QVDefaultsKeys::kLastLoginDateKey));
     } else {
         QINDRA_PUMP_UNTIL(requestCount("GET", "brell_spring/rest/halt/get") == 1);
         support::pumpEvents();
@@ -770,7 +788,7 @@ INSTANTIATE_TEST_SUITE_P(
 // leave it.
 TEST_F(QVAppDelegateTest, RegisterFromTheWelcomePagesIsModalAndBackClosesIt)
 {
-    defaults().removeObjectForKey("welcomeVersion");
+    defaults().removeObjectForKey(QVDefaultsKeys::kWelcomeVersionKey);
     launch();
     QVWelcomeViewController *pages = m_delegate->guidenIterface();
     ASSERT_NE(pages, nullptr);
@@ -851,7 +869,7 @@ TEST_P(QVAppDelegateSignInScreen, SignsTheImServiceOffWithoutSigningOut)
     m_im->applicationDidRegisterForRemoteNotifications("device-token");
     ASSERT_TRUE(m_im->isDeviceTokenBound());
     const quint64 signOuts = QVSignOut::signOutCount();
-    const QString session = defaults().stringForKey("uRsessionid");
+    const QString session = defaults().stringForKey(QVDefaultsKeys::kRsessionidKey);
 
     if (c.notInitData)
         m_delegate->popLoginViewNotInitDataWhenLogin(true);
@@ -862,7 +880,7 @@ TEST_P(QVAppDelegateSignInScreen, SignsTheImServiceOffWithoutSigningOut)
     QINDRA_PUMP_UNTIL(!m_im->isLoggedIn());
     EXPECT_FALSE(m_im->isDeviceTokenBound());
     EXPECT_EQ(QVSignOut::signOutCount(), signOuts);
-    EXPECT_EQ(defaults().stringForKey("uRsessionid"), session);
+    EXPECT_EQ(defaults().stringForKey(QVDefaultsKeys::kRsessionidKey), session);
     EXPECT_EQ(QVUserTool::currentUserType(), QVUserTool::kUserTypeParent);
 }
 
@@ -929,12 +947,104 @@ TEST_F(QVAppDelegateTest, SignOutDuringTheSilentSignInPresentsNothing)
     QINDRA_PUMP_UNTIL(!sim().requests("DELETE", "brell_spring/rest/auth").isEmpty());
     support::pumpEvents();
     EXPECT_EQ(QVUserTool::currentUserType(), QVUserTool::kUserTypeSignedOut);
-    EXPECT_FALSE(defaults().hasKey("uRsessionid"));
-    EXPECT_FALSE(defaults().hasKey("uLastLoginDate"));
+    EXPECT_FALSE(defaults().hasKey(QVDefaultsKeys::kRsessionidKey));
+    EXPECT_FALSE(defaults().hasKey(QVDefaultsKeys::kLastLoginDateKey));
     QINDRA_PUMP_UNTIL(m_push->tags().isEmpty());
     EXPECT_EQ(presented(), nullptr);
     EXPECT_EQ(m_delegate->tabViewController()->selectedIndex(), 0);
 }
+
+// Quitting while the silent sign-in of the start waits for the server: the engine and its HTTP
+// clients hold each other while the attempt runs, so without a cancel by the delegate's end they
+// would outlive the app (and answer into whatever is left of it).
+TEST_F(QVAppDelegateTest, QuitDuringTheSilentSignInFreesItsEngine)
+{
+    storeSession("13800000002", QVUserTool::kUserTypeParent, 101);
+    sim::SimFault hold;
+    hold.method = "GET";
+    hold.path = "brell_spring/rest/auth";
+    hold.hold = true;
+    hold.times = 1;
+    sim().addFault(hold);
+    launch();
+    QINDRA_PUMP_UNTIL(simServer().heldCount() == 1);
+    const std::weak_ptr<QVLoginTool> engine = m_delegate->silentLoginTool();
+    ASSERT_FALSE(engine.expired());
+
+    m_delegate.reset();
+    support::pumpEvents();
+    EXPECT_TRUE(engine.expired());
+    sim().releaseHeld();
+    support::pumpEvents();
+    EXPECT_EQ(requestCount("POST", "brell_spring/rest/auth/parents"), 0);
+    EXPECT_FALSE(defaults().hasKey(QVDefaultsKeys::kLastLoginDateKey));
+}
+
+// Records the IM client's sign-ins, each with whether the app's sign-in had succeeded by then (the
+// session's sign-in date is written with it).
+class ImSignInRecorder : public platform::ImChatListener
+{
+public:
+    void didLoginWithInfo(const QVariantMap &, const platform::ImErrorOpt &) override { record(); }
+    void willAutoLoginWithInfo(const QVariantMap &, const platform::ImErrorOpt &) override { record(); }
+    void didAutoLoginWithInfo(const QVariantMap &, const platform::ImErrorOpt &) override { record(); }
+    QList<bool> appSignedInAtEach;
+
+private:
+    void record() { appSignedInAtEach << defaults().hasKey(QVDefaultsKeys::kLastLoginDateKey); }
+};
+
+struct RestartCase
+{
+    const char *scenario;
+    bool passwordKept;
+};
+
+class QVAppDelegateRestart : public QVAppDelegateTest, public ::testing::WithParamInterface<RestartCase>
+{
+};
+
+// A start after a run that signed the user in to the app and to the IM service. Without the
+// remembered password (no keyring kept it) the silent sign-in sends nothing and the console says so,
+// not that the credentials were wrong; the IM service stays signed out instead of signing the cached
+// user in only to sign it off when the sign-in screen comes up. With the password the IM sign-in
+// starts only once the app's sign-in succeeded.
+TEST_P(QVAppDelegateRestart, TheImSignInWaitsForTheSilentSignIn)
+{
+    launchSignedInParent();
+    m_delegate.reset();
+    support::pumpEvents();
+    defaults().removeObjectForKey(QVDefaultsKeys::kLastLoginDateKey);
+    if (!GetParam().passwordKept) {
+        bool removed = false;
+        QVUserTool::removeDefaultPassword([&removed] { removed = true; });
+        QINDRA_PUMP_UNTIL(removed);
+    }
+    m_im = &m_services->restartIm();
+    ImSignInRecorder recorder;
+    m_im->addChatListener(&recorder);
+    support::LogCapture capture;
+
+    launch();
+    if (GetParam().passwordKept) {
+        QINDRA_PUMP_UNTIL(m_im->isLoggedIn() && defaults().boolForKey(QVDefaultsKeys::kImDidLoginKey));
+        EXPECT_FALSE(recorder.appSignedInAtEach.isEmpty());
+        EXPECT_FALSE(recorder.appSignedInAtEach.contains(false)) << "the IM service signed in first";
+    } else {
+        QINDRA_PUMP_UNTIL(signInScreenShown());
+        support::pumpEvents();
+        EXPECT_EQ(recorder.appSignedInAtEach, QList<bool>());
+        EXPECT_FALSE(m_im->isLoggedIn());
+        EXPECT_TRUE(capture.text().contains("sign-in not sent: no remembered password"))
+            << capture.text().toStdString();
+        EXPECT_FALSE(capture.text().contains("sign-in failed")) << capture.text().toStdString();
+    }
+    m_im->removeChatListener(&recorder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Restarts, QVAppDelegateRestart,
+                         ::testing::Values(RestartCase{"password kept", true},
+                                           RestartCase{"no remembered password", false}));
 
 // A second sign-in whose second step fails leaves the signed-in session as it was: session id, the
 // whole answer, user type, school and tags. Writing the new identity before its step succeeded
@@ -944,9 +1054,9 @@ TEST_F(QVAppDelegateTest, FailedSecondStepKeepsThePreviousSession)
     storeSession("13800000001", QVUserTool::kUserTypeTeacher, 101);
     launch();
     QINDRA_PUMP_UNTIL(requestCount("POST", "brell_spring/rest/auth/teacher") == 1);
-    QINDRA_PUMP_UNTIL(!m_push->tags().isEmpty() && defaults().hasKey("uLastLoginDate"));
-    const QVariantMap before{{"session", defaults().stringForKey("uRsessionid")},
-                             {"all", defaults().dictionaryForKey("userAllData")},
+    QINDRA_PUMP_UNTIL(!m_push->tags().isEmpty() && defaults().hasKey(QVDefaultsKeys::kLastLoginDateKey));
+    const QVariantMap before{{"session", defaults().stringForKey(QVDefaultsKeys::kRsessionidKey)},
+                             {"all", defaults().dictionaryForKey(QVDefaultsKeys::kUserAllDataKey)},
                              {"type", QVUserTool::currentUserType()},
                              {"school", QVUserTool::currentSchoolId()},
                              {"identities", QVUserTool::currentUserAllPreInfo()}};
@@ -966,8 +1076,8 @@ TEST_F(QVAppDelegateTest, FailedSecondStepKeepsThePreviousSession)
     QINDRA_PUMP_UNTIL(login->loginTool() == nullptr);
 
     EXPECT_EQ(alertTexts(), QStringList{"登录失败|网络连接错误，请检查网络连接！"});
-    const QVariantMap after{{"session", defaults().stringForKey("uRsessionid")},
-                            {"all", defaults().dictionaryForKey("userAllData")},
+    const QVariantMap after{{"session", defaults().stringForKey(QVDefaultsKeys::kRsessionidKey)},
+                            {"all", defaults().dictionaryForKey(QVDefaultsKeys::kUserAllDataKey)},
                             {"type", QVUserTool::currentUserType()},
                             {"school", QVUserTool::currentSchoolId()},
                             {"identities", QVUserTool::currentUserAllPreInfo()}};

@@ -14,6 +14,7 @@
 #include "core/HSHttpClient.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVMenuDataTool.h"
+#include "core/QVSession.h"
 #include "core/QVUserTool.h"
 #include "core/QtPrinters.h"
 #include "support/Pump.h"
@@ -85,7 +86,7 @@ protected:
     {
         const QVariantMap answer = sim().signIn(kTeacherAccount, QVUserTool::kUserTypeTeacher, kSchoolA);
         EXPECT_FALSE(answer.isEmpty()) << "the seed lost its teacher at school A";
-        QVUserTool::saveUserInfoAfterLoginWithData(answer, QVUserTool::kUserTypeTeacher);
+        QVSession::saveUserInfoAfterLoginWithData(answer, QVUserTool::kUserTypeTeacher);
         return answer.value(QStringLiteral("rsessionid")).toString();
     }
 

@@ -10,6 +10,7 @@
 
 #include "core/HSHttpClient.h"
 #include "core/QVConfigrationTool.h"
+#include "core/QVDefaultsKeys.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/LogCapture.h"
 #include "support/Pump.h"
@@ -89,7 +90,8 @@ protected:
     }
     static void storeSession(const QString &id)
     {
-        platform::UserDefaults::standardUserDefaults().setString(id, QStringLiteral("uRsessionid"));
+        platform::UserDefaults::standardUserDefaults().setString(
+            id, QString::fromLatin1(QVDefaultsKeys::kRsessionidKey));
     }
     static QString school(const QString &path) { return QStringLiteral("/brell_spring/") + path; }
     static QImage picture(const QColor &color)

@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/QVCacheNames.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVCrashReport.h"
+#include "core/QVDefaultsKeys.h"
 #include "core/QtPrinters.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UrlOpener.h"
@@ -35,7 +37,8 @@ platform::UserDefaults &defaults()
 
 QString cacheFolder()
 {
-    return platform::AppHome::documentsPath() + QStringLiteral("/ZR_locate_cache_folder");
+    return platform::AppHome::documentsPath() + QLatin1Char('/') +
+           QString::fromLatin1(QVCacheNames::kCacheFolderName);
 }
 
 // Only the crash tests below run this, in a process of their own: it installs the handler in an app
@@ -129,8 +132,8 @@ TEST_P(QVCrashReportCrashTest, NextStartOffersTheReport)
 
     EXPECT_TRUE(QVCrashReport::checkExceptionInfo());
     EXPECT_FALSE(QFile::exists(QVCrashReport::reportFilePath()));
-    EXPECT_FALSE(defaults().boolForKey(QVCrashReport::kFindLastExceptionKey));
-    const QString link = defaults().stringForKey(QVCrashReport::kLastExceptionInfoKey);
+    EXPECT_FALSE(defaults().boolForKey(QVDefaultsKeys::kFindLastExceptionKey));
+    const QString link = defaults().stringForKey(QVDefaultsKeys::kLastExceptionInfoKey);
     const QString prefix =
         QStringLiteral("mailto:support@qindra-bureau.cn?cc=bugs@qindra-bureau.cn"
                        "&subject=Qindrabug报告&body=感谢您的配合!<br><br><br>Error Detail:<br>") +
@@ -170,17 +173,17 @@ TEST_F(QVCrashReportTest, AnswersToTheOfferAndALaterCrash)
     ASSERT_TRUE(QVCrashReport::checkExceptionInfo());
     EXPECT_TRUE(QDir(cacheFolder()).exists());
     EXPECT_TRUE(QDir(cacheFolder()).isEmpty());
-    const QString first = defaults().stringForKey(QVCrashReport::kLastExceptionInfoKey);
+    const QString first = defaults().stringForKey(QVDefaultsKeys::kLastExceptionInfoKey);
 
     QVCrashReport::alertViewClickedButtonAtIndex(QVCrashReport::kOfferAlertTag, 1);
     QVCrashReport::alertViewClickedButtonAtIndex(0, 0);
     EXPECT_TRUE(m_opened.isEmpty());
     EXPECT_FALSE(QVCrashReport::checkExceptionInfo());
-    EXPECT_EQ(defaults().stringForKey(QVCrashReport::kLastExceptionInfoKey), first);
+    EXPECT_EQ(defaults().stringForKey(QVDefaultsKeys::kLastExceptionInfoKey), first);
 
     crashChild("exception");
     ASSERT_TRUE(QVCrashReport::checkExceptionInfo());
-    const QString second = defaults().stringForKey(QVCrashReport::kLastExceptionInfoKey);
+    const QString second = defaults().stringForKey(QVDefaultsKeys::kLastExceptionInfoKey);
     EXPECT_NE(second, first);
 
     QVCrashReport::alertViewClickedButtonAtIndex(QVCrashReport::kOfferAlertTag, 0);

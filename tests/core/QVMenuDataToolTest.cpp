@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/QVConfigrationTool.h"
+#include "core/QVDefaultsKeys.h"
 #include "core/QVMenuDataTool.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/Pump.h"
@@ -22,8 +23,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(support::TestServerFixture::SetUp());
         QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, server->address());
-        platform::UserDefaults::standardUserDefaults().setString(QStringLiteral("S-9"),
-                                                                 QStringLiteral("uRsessionid"));
+        platform::UserDefaults::standardUserDefaults().setString(
+            QStringLiteral("S-9"), QString::fromLatin1(QVDefaultsKeys::kRsessionidKey));
         tool = std::make_unique<QVMenuDataTool>();
     }
     void TearDown() override

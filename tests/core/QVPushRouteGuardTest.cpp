@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/QVDefaultsKeys.h"
 #include "core/QVPushRouteGuard.h"
 #include "core/QVUserTool.h"
 #include "core/QtPrinters.h"
@@ -29,9 +30,9 @@ TEST_P(QVPushRouteGuardTest, OpensOnlyForASignedInUser)
 {
     const GuardCase &c = GetParam();
     platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    defaults.setInteger(c.userType, QVUserTool::kCurrentUserTypeKey);
+    defaults.setInteger(c.userType, QVDefaultsKeys::kCurrentUserTypeKey);
     if (!c.session.isEmpty())
-        defaults.setString(c.session, QVUserTool::kRsessionidKey);
+        defaults.setString(c.session, QVDefaultsKeys::kRsessionidKey);
     EXPECT_EQ(QVPushRouteGuard::mayOpenScreenForNotification(), c.mayOpen);
 }
 

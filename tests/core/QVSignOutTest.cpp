@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/QVCacheNames.h"
+#include "core/QVDefaultsKeys.h"
+#include "core/QVSession.h"
 #include "core/QVSignOut.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/AppHome.h"
@@ -43,14 +46,14 @@ protected:
             {"education", QVariantMap{{"id", 1176}, {"available", true}}},
             {"teacher", QVariantMap{{"id", 7}, {"name", "王丽"}, {"type", 6}}},
             {"classes", QVariantList{QVariantMap{{"id", 1011}, {"name", "一年级1班"}, {"idDisk", "g1"}}}}};
-        defaults().setInteger(QVUserTool::kUserTypeTeacher, QVUserTool::kCurrentUserTypeKey);
-        defaults().setInteger(101, QVUserTool::kCurrentSchoolIdKey);
+        defaults().setInteger(QVUserTool::kUserTypeTeacher, QVDefaultsKeys::kCurrentUserTypeKey);
+        defaults().setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
         defaults().setObject(QVariantList{QVariantMap{{"type", 0}, {"schoolId", 101}}},
-                             QVUserTool::kCurrentUserPreInfoKey);
-        defaults().setInteger(1, "uCurrentSchoolIndex");
-        defaults().setObject(QDateTime(QDate(2026, 3, 15), QTime(9, 0)), "uLastLoginDate");
-        defaults().setBool(true, "uImDidLgoin");
-        QVUserTool::saveUserInfoAfterLoginWithData(answer, QVUserTool::kUserTypeTeacher);
+                             QVDefaultsKeys::kCurrentUserPreInfoKey);
+        defaults().setInteger(1, QVDefaultsKeys::kCurrentSchoolIndexKey);
+        defaults().setObject(QDateTime(QDate(2026, 3, 15), QTime(9, 0)), QVDefaultsKeys::kLastLoginDateKey);
+        defaults().setBool(true, QVDefaultsKeys::kImDidLoginKey);
+        QVSession::saveUserInfoAfterLoginWithData(answer, QVUserTool::kUserTypeTeacher);
         QVUserTool::settingUserTagsWithData(answer, QVUserTool::kUserTypeTeacher);
         QVUserTool::saveDefaultLogin("13800000001", "123456");
 
@@ -62,7 +65,7 @@ protected:
         ASSERT_TRUE(support::pumpUntil([&] { return imDone && !m_push->tags().isEmpty(); }));
         ASSERT_TRUE(support::pumpUntil([&] { return m_passwords->passwords().contains("13800000001"); }));
 
-        const QString cacheFolder = platform::AppHome::documentsPath() + "/ZR_locate_cache_folder";
+        const QString cacheFolder = platform::AppHome::documentsPath() + "/" + QVCacheNames::kCacheFolderName;
         ASSERT_TRUE(QDir().mkpath(cacheFolder));
         m_cacheFile = cacheFolder + "/7_get_class_homework_1011";
         QFile file(m_cacheFile);
@@ -89,20 +92,23 @@ TEST_F(QVSignOutTest, RemovesEverySessionKeyAndSignsOffTheServices)
 {
     QVSignOut::clearSession();
 
-    for (const char *key :
-         {"uRsessionid", "userAllData", "uCurrentGlobalInfo", "uCurrentSchoolInfo", "uCurrentEdcInfo",
-          "uCurrentTeacherInfo", "uCurrentClassInfo", "uCurrentSchoolId", "uCurrentUserPreInfo",
-          "uLastLoginDate", "uDefaultPsd", "uCurrentParentsInfo", "uCurrentStudentInfo"})
+    for (const char *key : {QVDefaultsKeys::kRsessionidKey, QVDefaultsKeys::kUserAllDataKey,
+                            QVDefaultsKeys::kCurrentGlobalInfoKey, QVDefaultsKeys::kCurrentSchoolInfoKey,
+                            QVDefaultsKeys::kCurrentEdcInfoKey, QVDefaultsKeys::kCurrentTeacherInfoKey,
+                            QVDefaultsKeys::kCurrentClassInfoKey, QVDefaultsKeys::kCurrentSchoolIdKey,
+                            QVDefaultsKeys::kCurrentUserPreInfoKey, QVDefaultsKeys::kLastLoginDateKey,
+                            QVDefaultsKeys::kDefaultPsdKey, QVDefaultsKeys::kCurrentParentsInfoKey,
+                            QVDefaultsKeys::kCurrentStudentInfoKey})
         EXPECT_FALSE(defaults().hasKey(key)) << key;
     EXPECT_EQ(QVUserTool::currentUserType(), QVUserTool::kUserTypeSignedOut);
-    EXPECT_FALSE(defaults().boolForKey("uImDidLgoin"));
+    EXPECT_FALSE(defaults().boolForKey(QVDefaultsKeys::kImDidLoginKey));
 
     QINDRA_PUMP_UNTIL(m_push->tags().isEmpty() && !m_im->isLoggedIn() && m_passwords->passwords().isEmpty());
     EXPECT_FALSE(m_im->isDeviceTokenBound());
 
     // What the store holds on disk, not only in memory.
     defaults().reload();
-    EXPECT_FALSE(defaults().hasKey("uRsessionid"));
+    EXPECT_FALSE(defaults().hasKey(QVDefaultsKeys::kRsessionidKey));
     EXPECT_EQ(QVUserTool::currentUserType(), QVUserTool::kUserTypeSignedOut);
 }
 
@@ -113,8 +119,8 @@ TEST_F(QVSignOutTest, KeepsThePhoneNumberTheChoicesAndTheCachedLists)
     QVSignOut::clearSession();
 
     EXPECT_EQ(QVUserTool::defaultLoginName(), "13800000001");
-    EXPECT_EQ(defaults().integerForKey("uCurrentSchoolIndex"), 1);
-    EXPECT_EQ(defaults().integerForKey(QVUserTool::kLastUserIdKey), 7);
+    EXPECT_EQ(defaults().integerForKey(QVDefaultsKeys::kCurrentSchoolIndexKey), 1);
+    EXPECT_EQ(defaults().integerForKey(QVDefaultsKeys::kLastUserIdKey), 7);
     EXPECT_TRUE(QFile::exists(m_cacheFile));
 }
 

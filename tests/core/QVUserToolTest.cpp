@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "core/QVConfigrationTool.h"
+#include "core/QVDefaultsKeys.h"
+#include "core/QVSession.h"
 #include "core/QVUserTool.h"
 #include "core/QtPrinters.h"
 #include "platform/foundation/Clock.h"
@@ -76,8 +78,8 @@ QVariantMap noSchoolRoleAnswer(int id)
 // What the sign-in does: the user type is stored first, then the answer.
 void signIn(const QVariantMap &answer, int userType)
 {
-    defaults().setInteger(userType, QVUserTool::kCurrentUserTypeKey);
-    QVUserTool::saveUserInfoAfterLoginWithData(answer, userType);
+    defaults().setInteger(userType, QVDefaultsKeys::kCurrentUserTypeKey);
+    QVSession::saveUserInfoAfterLoginWithData(answer, userType);
 }
 
 const QVariantList kTwoClasses{classRecord(11, "一年级1班", "g11"), classRecord(12, "一年级2班", "g12")};
@@ -117,7 +119,7 @@ protected:
         m_services = std::make_unique<support::ServiceDoubles>();
         m_push = &m_services->push();
         m_passwords = &m_services->passwords();
-        defaults().setInteger(QVUserTool::kUserTypeSignedOut, QVUserTool::kCurrentUserTypeKey);
+        defaults().setInteger(QVUserTool::kUserTypeSignedOut, QVDefaultsKeys::kCurrentUserTypeKey);
     }
     void TearDown() override
     {
@@ -177,11 +179,11 @@ TEST_P(QVUserToolSecondSignInTest, KeepsTheClassIndexOnlyForTheSameRoleAndId)
 {
     const SecondSignInCase &c = GetParam();
     signIn(answerFor(c.firstType, c.firstId), c.firstType);
-    defaults().setInteger(2, QVUserTool::kCurrentClassIndexKey);
+    defaults().setInteger(2, QVDefaultsKeys::kCurrentClassIndexKey);
 
     signIn(answerFor(c.secondType, c.secondId), c.secondType);
 
-    EXPECT_EQ(defaults().integerForKey(QVUserTool::kCurrentClassIndexKey), c.expectedIndex) << c.scenario;
+    EXPECT_EQ(defaults().integerForKey(QVDefaultsKeys::kCurrentClassIndexKey), c.expectedIndex) << c.scenario;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QVUserToolSecondSignInTest,
@@ -194,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, QVUserToolSecondSignInTest,
 // A first sign-in on a fresh install starts at the first class even when an index was left over.
 TEST_F(QVUserToolTest, FirstSignInStartsAtTheFirstClass)
 {
-    defaults().setInteger(1, QVUserTool::kCurrentClassIndexKey);
+    defaults().setInteger(1, QVDefaultsKeys::kCurrentClassIndexKey);
     signIn(teacherAnswer(0, 0, kTwoClasses), QVUserTool::kUserTypeTeacher);
     EXPECT_EQ(QVUserTool::currentClassId(), QVariant(11));
 }
@@ -207,10 +209,12 @@ TEST_F(QVUserToolTest, SaveStoresTheTeacherSessionAndFlushesIt)
     signIn(teacherAnswer(7, 0, kTwoClasses), QVUserTool::kUserTypeTeacher);
     defaults().reload();
 
-    EXPECT_EQ(defaults().stringForKey("uRsessionid"), "s-teacher");
-    EXPECT_EQ(defaults().dictionaryForKey("userAllData").value("rsessionid"), "s-teacher");
-    EXPECT_EQ(defaults().arrayForKey("uCurrentClassInfo").size(), 2);
-    EXPECT_EQ(defaults().integerForKey("uLastUserId"), 7);
+    EXPECT_EQ(defaults().stringForKey(QVDefaultsKeys::kRsessionidKey), "s-teacher");
+    EXPECT_FALSE(defaults().dictionaryForKey(QVDefaultsKeys::kUserAllDataKey).contains("rsessionid"));
+    EXPECT_EQ(
+        defaults().dictionaryForKey(QVDefaultsKeys::kUserAllDataKey).value("teacher").toMap().value("id"), 7);
+    EXPECT_EQ(defaults().arrayForKey(QVDefaultsKeys::kCurrentClassInfoKey).size(), 2);
+    EXPECT_EQ(defaults().integerForKey(QVDefaultsKeys::kLastUserIdKey), 7);
     EXPECT_EQ(QVUserTool::currentUserId(), 7);
     EXPECT_EQ(QVUserTool::currentTeacherId(), 7);
     EXPECT_EQ(QVUserTool::currentUserName(), "王老师");
@@ -222,7 +226,7 @@ TEST_F(QVUserToolTest, SaveStoresTheTeacherSessionAndFlushesIt)
 TEST_F(QVUserToolTest, SaveKeepsTheChosenBureauAndEmptiesMissingFields)
 {
     const QVariantMap chosen{{"id", 2001}, {"name", "东区教育局"}, {"region", 370211}, {"available", true}};
-    defaults().setObject(chosen, "uCurrentEdcInfo");
+    defaults().setObject(chosen, QVDefaultsKeys::kCurrentEdcInfoKey);
 
     QVariantMap answer = parentAnswer(7, kThreeChildren);
     signIn(answer, QVUserTool::kUserTypeParent);
@@ -232,7 +236,7 @@ TEST_F(QVUserToolTest, SaveKeepsTheChosenBureauAndEmptiesMissingFields)
     answer.remove("school");
     signIn(answer, QVUserTool::kUserTypeParent);
     EXPECT_EQ(QVUserTool::currentEducationId(), "2001");
-    EXPECT_FALSE(defaults().hasKey("uCurrentSchoolInfo"));
+    EXPECT_FALSE(defaults().hasKey(QVDefaultsKeys::kCurrentSchoolInfoKey));
 
     answer.insert("education", QVariantMap{{"id", 3001}, {"name", "西区"}, {"available", true}});
     signIn(answer, QVUserTool::kUserTypeParent);
@@ -245,21 +249,22 @@ TEST_F(QVUserToolTest, NoSchoolRoleSignInClearsThePreviousAccountsSchoolAndClass
 {
     const QVariantMap chosen{{"id", 2001}, {"name", "东区教育局"}, {"region", 370211}, {"available", true}};
     signIn(teacherAnswer(7, 0, kTwoClasses), QVUserTool::kUserTypeTeacher);
-    defaults().setObject(chosen, "uCurrentEdcInfo");
-    defaults().setInteger(1, QVUserTool::kCurrentClassIndexKey);
+    defaults().setObject(chosen, QVDefaultsKeys::kCurrentEdcInfoKey);
+    defaults().setInteger(1, QVDefaultsKeys::kCurrentClassIndexKey);
 
     signIn(noSchoolRoleAnswer(40), QVUserTool::kUserTypeNoSchoolRole);
 
-    for (const char *cleared : {"uCurrentSchoolInfo", "uCurrentTeacherInfo", "uCurrentClassInfo"})
+    for (const char *cleared : {QVDefaultsKeys::kCurrentSchoolInfoKey, QVDefaultsKeys::kCurrentTeacherInfoKey,
+                                QVDefaultsKeys::kCurrentClassInfoKey})
         EXPECT_FALSE(defaults().hasKey(cleared)) << cleared;
-    EXPECT_EQ(defaults().integerForKey(QVUserTool::kCurrentClassIndexKey), 0);
-    EXPECT_EQ(defaults().arrayForKey("uCurrentStudentInfo"), QVariantList());
+    EXPECT_EQ(defaults().integerForKey(QVDefaultsKeys::kCurrentClassIndexKey), 0);
+    EXPECT_EQ(defaults().arrayForKey(QVDefaultsKeys::kCurrentStudentInfoKey), QVariantList());
     EXPECT_EQ(QVUserTool::currentUserId(), 40);
     EXPECT_EQ(QVUserTool::currentClassId(), QVariant(QString()));
     EXPECT_EQ(QVUserTool::currentStudentId(), 0);
     EXPECT_EQ(QVUserTool::currentUserDesInfo(), "");
     EXPECT_EQ(QVUserTool::currentEducationId(), "2001");
-    EXPECT_EQ(defaults().stringForKey("uRsessionid"), "s-none");
+    EXPECT_EQ(defaults().stringForKey(QVDefaultsKeys::kRsessionidKey), "s-none");
 }
 
 // The getters follow the user type, never whichever record happens to be stored: a teacher signing
@@ -268,12 +273,12 @@ TEST_F(QVUserToolTest, GettersChooseTheRecordByUserType)
 {
     signIn(parentAnswer(8, kThreeChildren), QVUserTool::kUserTypeParent);
     signIn(teacherAnswer(7, 0, kTwoClasses), QVUserTool::kUserTypeTeacher);
-    EXPECT_TRUE(defaults().hasKey("uCurrentParentsInfo"));
+    EXPECT_TRUE(defaults().hasKey(QVDefaultsKeys::kCurrentParentsInfoKey));
     EXPECT_EQ(QVUserTool::currentUserId(), 7);
     EXPECT_EQ(QVUserTool::currentStudentName(), QVariant(QString()));
     EXPECT_EQ(QVUserTool::currentAllClasses().size(), 2);
 
-    defaults().setInteger(QVUserTool::kUserTypeParent, QVUserTool::kCurrentUserTypeKey);
+    defaults().setInteger(QVUserTool::kUserTypeParent, QVDefaultsKeys::kCurrentUserTypeKey);
     EXPECT_EQ(QVUserTool::currentUserId(), 8);
     EXPECT_EQ(QVUserTool::currentTeacherId(), 0);
     EXPECT_EQ(QVUserTool::currentTeacherType(), -1);
@@ -302,10 +307,10 @@ class QVUserToolIndexTest : public QVUserToolTest, public ::testing::WithParamIn
 TEST_P(QVUserToolIndexTest, ReadsTheEntryAtTheIndexOrTheDefaults)
 {
     const IndexCase &c = GetParam();
-    defaults().setObject(kTwoClasses, "uCurrentClassInfo");
-    defaults().setObject(kThreeChildren, "uCurrentStudentInfo");
-    defaults().setInteger(c.userType, QVUserTool::kCurrentUserTypeKey);
-    defaults().setInteger(c.index, QVUserTool::kCurrentClassIndexKey);
+    defaults().setObject(kTwoClasses, QVDefaultsKeys::kCurrentClassInfoKey);
+    defaults().setObject(kThreeChildren, QVDefaultsKeys::kCurrentStudentInfoKey);
+    defaults().setInteger(c.userType, QVDefaultsKeys::kCurrentUserTypeKey);
+    defaults().setInteger(c.index, QVDefaultsKeys::kCurrentClassIndexKey);
 
     EXPECT_EQ(QVUserTool::currentClassId(), c.classId) << c.scenario;
     EXPECT_EQ(QVUserTool::currentClassName(), c.className) << c.scenario;
@@ -336,13 +341,13 @@ TEST_F(QVUserToolTest, BureauGettersUseOnlyAnAvailableBureau)
     EXPECT_EQ(QVUserTool::currentEducationRegionId(), QVUserTool::kDefaultEducationRegionId);
 
     QVariantMap bureau{{"id", 2001}, {"name", "东区教育局"}, {"region", "370211"}, {"available", false}};
-    defaults().setObject(bureau, "uCurrentEdcInfo");
+    defaults().setObject(bureau, QVDefaultsKeys::kCurrentEdcInfoKey);
     EXPECT_EQ(QVUserTool::currentEducationId(), "1176");
     EXPECT_EQ(QVUserTool::currentEducationName(), "Qindra");
     EXPECT_EQ(QVUserTool::currentEducationRegionId(), QVUserTool::kDefaultEducationRegionId);
 
     bureau.insert("available", true);
-    defaults().setObject(bureau, "uCurrentEdcInfo");
+    defaults().setObject(bureau, QVDefaultsKeys::kCurrentEdcInfoKey);
     EXPECT_EQ(QVUserTool::currentEducationId(), "2001");
     EXPECT_EQ(QVUserTool::currentEducationName(), "东区教育局");
     EXPECT_EQ(QVUserTool::currentEducationRegionId(), 370211);
@@ -351,9 +356,9 @@ TEST_F(QVUserToolTest, BureauGettersUseOnlyAnAvailableBureau)
 // The grade text needs both records; with one missing the default stands.
 TEST_F(QVUserToolTest, SchoolGradeInfoNeedsGlobalAndSchool)
 {
-    defaults().setObject(QVariantMap{{"elective.grade", 3}}, "uCurrentGlobalInfo");
+    defaults().setObject(QVariantMap{{"elective.grade", 3}}, QVDefaultsKeys::kCurrentGlobalInfoKey);
     EXPECT_EQ(QVUserTool::currentSchoolGradeInfo(), "6-1");
-    defaults().setObject(QVariantMap{{"years", 5}}, "uCurrentSchoolInfo");
+    defaults().setObject(QVariantMap{{"years", 5}}, QVDefaultsKeys::kCurrentSchoolInfoKey);
     EXPECT_EQ(QVUserTool::currentSchoolGradeInfo(), "5-3");
 }
 
@@ -427,7 +432,7 @@ TEST_F(QVUserToolTest, SignedOutDescriptionAndNickNames)
 TEST_F(QVUserToolTest, AvatarAddressPicksItsTime)
 {
     const QString root = QVConfigrationTool::schoolRoot();
-    defaults().setInteger(5, QVUserTool::kCurrentSchoolIdKey);
+    defaults().setInteger(5, QVDefaultsKeys::kCurrentSchoolIdKey);
     signIn(teacherAnswer(7, 0, kTwoClasses), QVUserTool::kUserTypeTeacher);
     EXPECT_EQ(QVUserTool::currentUserPhotoPath(), root + "file/5/teacher/7.jpg?time=1700000000000");
 
@@ -436,7 +441,7 @@ TEST_F(QVUserToolTest, AvatarAddressPicksItsTime)
     EXPECT_EQ(QVUserTool::userPhotoUrlWithSchoolId(9, 3, "12", true), root + "file/9/teacher/3.jpg?time=12");
 
     defaults().setObject(QVariantMap{{"id", 8}, {"updateTime", ""}, {"createTime", ""}},
-                         "uCurrentParentsInfo");
+                         QVDefaultsKeys::kCurrentParentsInfoKey);
     const QRegularExpression randomTime(QRegularExpression::escape(root + "file/5/parents/8.jpg?time=") +
                                         "(\\d{1,3})$");
     for (int i = 0; i < 5; ++i) {
@@ -497,7 +502,7 @@ TEST_P(QVUserToolTagTest, ClassTagsFollowRoleAndCurrentChild)
 {
     const TagCase &c = GetParam();
     signIn(c.answer, c.userType);
-    defaults().setInteger(c.classIndex, QVUserTool::kCurrentClassIndexKey);
+    defaults().setInteger(c.classIndex, QVDefaultsKeys::kCurrentClassIndexKey);
     QVUserTool::settingUserTagsWithData(c.answer, c.userType);
 
     QSet<QString> classTags;
@@ -534,7 +539,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(QVUserToolTest, ParentTagsCoverRegionSchoolUserAndCurrentChild)
 {
     signIn(parentAnswer(8, kChildrenIn21And22), QVUserTool::kUserTypeParent);
-    defaults().setInteger(1, QVUserTool::kCurrentClassIndexKey);
+    defaults().setInteger(1, QVDefaultsKeys::kCurrentClassIndexKey);
     QVUserTool::settingUserTagsWithData(parentAnswer(8, kChildrenIn21And22), QVUserTool::kUserTypeParent);
 
     const QString r = QString::number(QVUserTool::kDefaultEducationRegionId);
@@ -552,7 +557,8 @@ TEST_F(QVUserToolTest, ParentTagsCoverRegionSchoolUserAndCurrentChild)
 // An account without a school role is addressed only as everyone, its school and its region.
 TEST_F(QVUserToolTest, NoSchoolRoleGetsOnlyTheCommonTags)
 {
-    defaults().setObject(QVariantMap{{"region", 370211}, {"available", true}}, "uCurrentEdcInfo");
+    defaults().setObject(QVariantMap{{"region", 370211}, {"available", true}},
+                         QVDefaultsKeys::kCurrentEdcInfoKey);
     signIn(noSchoolRoleAnswer(40), QVUserTool::kUserTypeNoSchoolRole);
     QVUserTool::settingUserTagsWithData(noSchoolRoleAnswer(40), QVUserTool::kUserTypeNoSchoolRole);
     EXPECT_EQ(m_push->tags(), (QSet<QString>{"brell", "brell_education_370211", "brell_school_"}));
@@ -637,7 +643,7 @@ TEST_F(QVUserToolTest, PasswordIsKeptOutOfTheSettingsFile)
     ASSERT_TRUE(defaults().synchronize());
     QINDRA_PUMP_UNTIL(persisted.has_value());
 
-    EXPECT_FALSE(defaults().hasKey(QVUserTool::kDefaultPsdKey));
+    EXPECT_FALSE(defaults().hasKey(QVDefaultsKeys::kDefaultPsdKey));
     EXPECT_FALSE(fileHolds(defaults().filePath(), "Secret#2026"));
     EXPECT_TRUE(fileHolds(defaults().filePath(), "13800000000"));
     EXPECT_EQ(defaultPassword(), std::optional<QString>("Secret#2026"));
@@ -662,11 +668,11 @@ TEST_F(QVUserToolTest, AnotherNumberForgetsThePreviousPassword)
 // settings file at the next read and still signs in.
 TEST_F(QVUserToolTest, ClearPasswordIsMovedToThePasswordStore)
 {
-    defaults().setString("13800000000", QVUserTool::kDefaultLoginNameKey);
-    defaults().setString("legacy", QVUserTool::kDefaultPsdKey);
+    defaults().setString("13800000000", QVDefaultsKeys::kDefaultLoginNameKey);
+    defaults().setString("legacy", QVDefaultsKeys::kDefaultPsdKey);
 
     EXPECT_EQ(defaultPassword(), std::optional<QString>("legacy"));
-    EXPECT_FALSE(defaults().hasKey(QVUserTool::kDefaultPsdKey));
+    EXPECT_FALSE(defaults().hasKey(QVDefaultsKeys::kDefaultPsdKey));
     EXPECT_FALSE(fileHolds(defaults().filePath(), "legacy"));
     EXPECT_EQ(stored("13800000000"), std::optional<QString>("legacy"));
 }
@@ -675,8 +681,8 @@ TEST_F(QVUserToolTest, ClearPasswordIsMovedToThePasswordStore)
 // old number's password left in the clear must not be moved into the store behind its back.
 TEST_F(QVUserToolTest, SignInDuringTheReadIsNotUndoneByTheClearPassword)
 {
-    defaults().setString("13800000000", QVUserTool::kDefaultLoginNameKey);
-    defaults().setString("legacy", QVUserTool::kDefaultPsdKey);
+    defaults().setString("13800000000", QVDefaultsKeys::kDefaultLoginNameKey);
+    defaults().setString("legacy", QVDefaultsKeys::kDefaultPsdKey);
 
     bool answered = false;
     QVUserTool::defaultPassword([&answered](std::optional<QString>) { answered = true; });
@@ -685,7 +691,7 @@ TEST_F(QVUserToolTest, SignInDuringTheReadIsNotUndoneByTheClearPassword)
 
     EXPECT_EQ(stored("13800000000"), std::nullopt);
     EXPECT_EQ(stored("13900000000"), std::optional<QString>("second"));
-    EXPECT_FALSE(defaults().hasKey(QVUserTool::kDefaultPsdKey));
+    EXPECT_FALSE(defaults().hasKey(QVDefaultsKeys::kDefaultPsdKey));
 }
 
 // ----- Banner merge

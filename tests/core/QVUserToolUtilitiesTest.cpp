@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
+#include "core/QVDefaultsKeys.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/AppHomeFixture.h"
@@ -215,12 +216,13 @@ TEST_F(SignInPromptTest, OpensSignInOnlyForSignedOutUser)
     auto &store = platform::UserDefaults::standardUserDefaults();
     for (int type :
          {QVUserTool::kUserTypeTeacher, QVUserTool::kUserTypeParent, QVUserTool::kUserTypeNoSchoolRole}) {
-        store.setInteger(type, QString::fromLatin1(QVUserTool::kCurrentUserTypeKey));
+        store.setInteger(type, QString::fromLatin1(QVDefaultsKeys::kCurrentUserTypeKey));
         EXPECT_FALSE(QVUserTool::userIsNotLoginAndToLoginView()) << type;
     }
     EXPECT_TRUE(asked.isEmpty());
 
-    store.setInteger(QVUserTool::kUserTypeSignedOut, QString::fromLatin1(QVUserTool::kCurrentUserTypeKey));
+    store.setInteger(QVUserTool::kUserTypeSignedOut,
+                     QString::fromLatin1(QVDefaultsKeys::kCurrentUserTypeKey));
     EXPECT_TRUE(QVUserTool::userIsNotLoginAndToLoginView());
     EXPECT_EQ(asked, QList<bool>{true});
 }
@@ -229,7 +231,7 @@ TEST_F(SignInPromptTest, OpensSignInOnlyForSignedOutUser)
 TEST_F(SignInPromptTest, AnswersTrueWithoutPresenter)
 {
     platform::UserDefaults::standardUserDefaults().setInteger(
-        QVUserTool::kUserTypeSignedOut, QString::fromLatin1(QVUserTool::kCurrentUserTypeKey));
+        QVUserTool::kUserTypeSignedOut, QString::fromLatin1(QVDefaultsKeys::kCurrentUserTypeKey));
     EXPECT_TRUE(QVUserTool::userIsNotLoginAndToLoginView());
 }
 

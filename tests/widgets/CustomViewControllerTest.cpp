@@ -11,6 +11,7 @@
 #include "WidgetsTestSupport.h"
 #include "core/HSHttpClient.h"
 #include "core/QVConfigrationTool.h"
+#include "core/QVNotificationNames.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/Button.h"
@@ -484,8 +485,9 @@ public:
     void viewDidLoad() override
     {
         ZRMyViewController::viewDidLoad();
-        platform::NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("nStartLoadInitData"),
-                                                                  [this](const auto &) { heard(); });
+        platform::NotificationCenter::defaultCenter().addObserver(
+            this, QString::fromLatin1(QVNotificationNames::kStartLoadInitDataNotification),
+            [this](const auto &) { heard(); });
         platform::Scheduler::instance().after(this, 500, [this] { heard(); });
     }
     void heard() override { ++*m_heard; }
@@ -502,14 +504,17 @@ TEST_F(CustomViewControllerTest, TeardownRemovesObserversAndDelayedCalls)
     screen->loadViewIfNeeded();
     ASSERT_NE(static_cast<const void *>(static_cast<Listener *>(screen.get())),
               static_cast<const void *>(static_cast<CustomViewController *>(screen.get())));
-    platform::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("nStartLoadInitData"));
+    platform::NotificationCenter::defaultCenter().postNotificationName(
+        QString::fromLatin1(QVNotificationNames::kStartLoadInitDataNotification));
     EXPECT_EQ(heard, 1);
     screen.reset();
-    platform::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("nStartLoadInitData"));
+    platform::NotificationCenter::defaultCenter().postNotificationName(
+        QString::fromLatin1(QVNotificationNames::kStartLoadInitDataNotification));
     advance(1000);
     EXPECT_EQ(heard, 1);
-    EXPECT_EQ(
-        platform::NotificationCenter::defaultCenter().observerCount(QStringLiteral("nStartLoadInitData")), 0);
+    EXPECT_EQ(platform::NotificationCenter::defaultCenter().observerCount(
+                  QString::fromLatin1(QVNotificationNames::kStartLoadInitDataNotification)),
+              0);
 }
 
 // ---- pushing and embedding ---------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "app/QVAppWiring.h"
+#include "core/QVDefaultsKeys.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/View.h"
@@ -83,20 +84,20 @@ protected:
     static void signInAs(int userType, qint64 id, const QVariantList &classes = {})
     {
         platform::UserDefaults &store = platform::UserDefaults::standardUserDefaults();
-        store.setInteger(userType, QString::fromLatin1(QVUserTool::kCurrentUserTypeKey));
+        store.setInteger(userType, QString::fromLatin1(QVDefaultsKeys::kCurrentUserTypeKey));
         const QVariantMap record{{QStringLiteral("id"), id}};
         store.setObject(record, QString::fromLatin1(userType == QVUserTool::kUserTypeTeacher
-                                                        ? QVUserTool::kCurrentTeacherInfoKey
-                                                        : QVUserTool::kCurrentParentsInfoKey));
+                                                        ? QVDefaultsKeys::kCurrentTeacherInfoKey
+                                                        : QVDefaultsKeys::kCurrentParentsInfoKey));
         if (userType == QVUserTool::kUserTypeTeacher)
-            store.setObject(classes, QString::fromLatin1(QVUserTool::kCurrentClassInfoKey));
+            store.setObject(classes, QString::fromLatin1(QVDefaultsKeys::kCurrentClassInfoKey));
     }
     static void signOut()
     {
         platform::UserDefaults &store = platform::UserDefaults::standardUserDefaults();
-        store.removeObjectForKey(QString::fromLatin1(QVUserTool::kCurrentParentsInfoKey));
+        store.removeObjectForKey(QString::fromLatin1(QVDefaultsKeys::kCurrentParentsInfoKey));
         store.setInteger(QVUserTool::kUserTypeSignedOut,
-                         QString::fromLatin1(QVUserTool::kCurrentUserTypeKey));
+                         QString::fromLatin1(QVDefaultsKeys::kCurrentUserTypeKey));
     }
 
     // A tap in the middle of a widget of the shown window.

@@ -4,10 +4,12 @@
 
 #include "core/HSHttpClient.h"
 #include "core/QVAppInterface.h"
+#include "core/QVDefaultsKeys.h"
+#include "core/QVNotificationNames.h"
+#include "core/QVSession.h"
 #include "core/QVSignOut.h"
 #include "core/QVUserTool.h"
 #include "core/VariantValue.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpError.h"
@@ -141,7 +143,7 @@ void QVLoginTool::stepOneAnswered(const QString &userName, const QString &passWo
     } else {
         // The identity is chosen beforehand on the school tab; an index left over from another
         // account falls back to the first identity without being rewritten.
-        const qint64 stored = store().integerForKey(key(kCurrentSchoolIndexKey));
+        const qint64 stored = store().integerForKey(key(QVDefaultsKeys::kCurrentSchoolIndexKey));
         const qsizetype index = stored >= 0 && stored < identities.size() ? qsizetype(stored) : 0;
         const QVariant entry = identities.at(index);
         if (entry.typeId() != QMetaType::QVariantMap) {
@@ -212,14 +214,8 @@ void QVLoginTool::stepTwoAnswered(const StepTwo &step, int userType, qint64 scho
     }
     // The new session is written in one go, on the main thread: no reader sees the new identity's
     // type or school beside the previous identity's records.
-    platform::UserDefaults &defaults = store();
-    if (step.identityList)
-        defaults.setObject(*step.identityList, key(QVUserTool::kCurrentUserPreInfoKey));
-    defaults.setInteger(userType, key(QVUserTool::kCurrentUserTypeKey));
-    defaults.setInteger(schoolId, key(QVUserTool::kCurrentSchoolIdKey));
-    defaults.synchronize();
     const QVariantMap data = answer.toMap();
-    QVUserTool::saveUserInfoAfterLoginWithData(data, userType);
+    QVSession::save({data, userType, schoolId, step.identityList});
     QVUserTool::settingUserTagsWithData(data, userType);
     qCInfo(lcLogin, "signed in as user type %d", userType);
 
@@ -237,14 +233,11 @@ void QVLoginTool::stepTwoAnswered(const StepTwo &step, int userType, qint64 scho
 
 void QVLoginTool::dealDataWhenLoginSuccess()
 {
-    platform::UserDefaults &defaults = store();
-    defaults.setObject(platform::Clock::now(), key(kLastLoginDateKey));
-    defaults.synchronize();
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
     if (!m_notInitDataWhenLogin)
-        center.postNotificationName(key(kStartLoadInitDataWhenLoginNotification));
-    if (!defaults.boolForKey(key(kImDidLoginKey)))
-        center.postNotificationName(key(kLoginChatWhenLoginNotification));
+        center.postNotificationName(key(QVNotificationNames::kStartLoadInitDataWhenLoginNotification));
+    if (!store().boolForKey(key(QVDefaultsKeys::kImDidLoginKey)))
+        center.postNotificationName(key(QVNotificationNames::kLoginChatWhenLoginNotification));
 }
 
 // ----- Silent re-sign-in
@@ -255,7 +248,7 @@ void QVLoginTool::loginUseCurrentInfoWithResponseBlock(ResponseBlock responseBlo
     m_signOutCountAtStart = QVSignOut::signOutCount();
     const QString userName = QVUserTool::defaultLoginName();
     if (userName.isEmpty()) {
-        finish(responseBlock, false, text(kWrongCredentialsText));
+        finishUnsent(responseBlock, "phone number");
         return;
     }
     auto self = shared_from_this();
@@ -263,7 +256,7 @@ void QVLoginTool::loginUseCurrentInfoWithResponseBlock(ResponseBlock responseBlo
         if (generation != self->m_stepOneGeneration)
             return; // a later sign-in of this engine replaced this one
         if (!password) {
-            self->finish(responseBlock, false, text(kWrongCredentialsText));
+            self->finishUnsent(responseBlock, "password");
             return;
         }
         self->runStepOne(userName, *password, RememberLogin::No, responseBlock);
@@ -277,9 +270,24 @@ bool QVLoginTool::signedOutSinceStart() const
     return QVSignOut::signOutCount() != m_signOutCountAtStart;
 }
 
-void QVLoginTool::finish(const ResponseBlock &responseBlock, bool success, const QString &message)
+void QVLoginTool::cancel()
 {
-    if (!success)
+    ++m_stepOneGeneration;
+    ++m_stepTwoGeneration;
+    m_httpClient.reset();
+    m_loginHttpClient.reset();
+}
+
+void QVLoginTool::finishUnsent(const ResponseBlock &responseBlock, const char *missing)
+{
+    // Nothing was refused: the user types the credentials again, as after a refusal.
+    qCInfo(lcLogin, "sign-in not sent: no remembered %s", missing);
+    finish(responseBlock, false, text(kWrongCredentialsText), false);
+}
+
+void QVLoginTool::finish(const ResponseBlock &responseBlock, bool success, const QString &message, bool log)
+{
+    if (!success && log)
         qCInfo(lcLogin).noquote() << "sign-in failed:" << message;
     // The clients hold blocks that hold this engine; dropping them ends the attempt's hold on it.
     // A client may be the one whose block is running now, which it allows.

@@ -15,11 +15,14 @@ class QObject;
 // The sign-in engine: the only code that speaks the school platform's sign-in protocol. Step one
 // (GET "rest/auth" with the phone number and password) lists the account's identities; step two
 // (POST "rest/auth/teacher", "rest/auth/parents" or "rest/auth") signs in as one of them and hands
-// the answer to the session store.
+// the answer to the session (QVSession).
 //
-// One engine serves one attempt and reports through its response block exactly once. Engines are
-// shared objects (make them with create or initShowHUD): the request blocks keep the engine alive
-// until the attempt's last answer arrived, so a caller may drop its reference right after starting.
+// One engine serves one attempt and reports through its response block exactly once, unless the
+// attempt is cancelled. Engines are shared objects (make them with create or initShowHUD): the
+// request blocks keep the engine alive until the attempt's last answer arrived, so a caller may drop
+// its reference right after starting. An owner that goes before the answer (the app at quit, a
+// closed screen) cancels the attempt: that ends the engine's hold on itself, so it is freed with its
+// clients.
 //
 // Nothing of the new session is written before step two succeeds: the identity list, the user type
 // and the school id are carried with the attempt and written together with the sign-in answer, so a
@@ -46,15 +49,6 @@ public:
     // The user signed out while the attempt ran; it signed nobody in.
     static constexpr const char *kSignedOutText = "已退出登录";
     static constexpr const char *kHUDText = "登录...";
-
-    // Notifications posted after a successful sign-in, before the response block runs.
-    static constexpr const char *kStartLoadInitDataWhenLoginNotification = "nStartLoadInitDataWhenLogin";
-    static constexpr const char *kLoginChatWhenLoginNotification = "nLoginChatWhenLoginNotiFication";
-
-    // User-defaults keys the engine writes or reads besides the session store's.
-    static constexpr const char *kLastLoginDateKey = "uLastLoginDate";
-    static constexpr const char *kCurrentSchoolIndexKey = "uCurrentSchoolIndex";
-    static constexpr const char *kImDidLoginKey = "uImDidLgoin";
 
     // An engine with the indicator on that posts the start-load notification.
     static std::shared_ptr<QVLoginTool> create();
@@ -84,8 +78,11 @@ public:
     // Step two only, as `userInfo` (an entry of "uCurrentUserPreInfo"), with the remembered password.
     void startLoginWithUserInfo(const QVariantMap &userInfo, ResponseBlock responseBlock);
     // The silent re-sign-in with the remembered phone number and password; fails with
-    // kWrongCredentialsText, sending nothing, when either is missing.
+    // kWrongCredentialsText, sending nothing, when either is missing (the console says which).
     void loginUseCurrentInfoWithResponseBlock(ResponseBlock responseBlock);
+    // Ends the running attempt without an answer: its requests are cancelled and its clients dropped
+    // with the blocks that hold the engine, and a remembered password still on its way is ignored.
+    void cancel();
 
     // Where the indicator "登录..." shows: the installed app interface's key window; none without one.
     static QObject *keyWindow();
@@ -107,8 +104,11 @@ private:
     void runStepTwo(StepTwo step, const ResponseBlock &responseBlock);
     void stepTwoAnswered(const StepTwo &step, int userType, qint64 schoolId, const QVariant &answer,
                          const ResponseBlock &responseBlock);
-    void finish(const ResponseBlock &responseBlock, bool success, const QString &message);
-    // The bookkeeping after a successful step two: the sign-in date and the notifications.
+    // Reports the end of the attempt once; a failure is logged unless `log` is off.
+    void finish(const ResponseBlock &responseBlock, bool success, const QString &message, bool log = true);
+    // Ends a silent sign-in that had nothing to send: `missing` names the credential not remembered.
+    void finishUnsent(const ResponseBlock &responseBlock, const char *missing);
+    // The notifications after a successful step two.
     void dealDataWhenLoginSuccess();
     HSHttpClient *preLoginHttpClientWithView(QObject *view, bool showHUD, const QString &HUDString);
     HSHttpClient *loginHttpClientWithView(QObject *view, bool showHUD, const QString &HUDString);

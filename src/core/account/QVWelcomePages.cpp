@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include "core/QVDefaultsKeys.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -21,13 +22,13 @@ QString QVWelcomePages::appVersion()
 
 bool QVWelcomePages::isDue()
 {
-    const QString key = QString::fromLatin1(kWelcomeVersionKey);
+    const QString key = QString::fromLatin1(QVDefaultsKeys::kWelcomeVersionKey);
     return !defaults().hasKey(key) || defaults().stringForKey(key) != appVersion();
 }
 
 void QVWelcomePages::markSeen()
 {
-    defaults().setString(appVersion(), QString::fromLatin1(kWelcomeVersionKey));
+    defaults().setString(appVersion(), QString::fromLatin1(QVDefaultsKeys::kWelcomeVersionKey));
     defaults().synchronize();
 }
 

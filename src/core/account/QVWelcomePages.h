@@ -15,8 +15,6 @@ public:
     QVWelcomePages() = delete;
 
     static constexpr int kPageCount = 4;
-    // The app version for which the pages were last left.
-    static constexpr const char *kWelcomeVersionKey = "welcomeVersion";
     // The resting left edge of the skip button is the screen width less this.
     static constexpr qreal kSkipButtonRightInset = 115;
     // Height of the small phone screen, which keeps the dots a little lower.

@@ -4,6 +4,9 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 
+#include "core/QVDefaultsKeys.h"
+#include "core/QVNotificationNames.h"
+#include "core/QVSignOut.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/ApplicationNotifications.h"
 #include "platform/foundation/UserDefaults.h"
@@ -78,16 +81,21 @@ void imApplicationDidFinishLaunchingWithOptions(QVImServiceObserver &service,
 
     registerImNotification(service);
 
-    // The client may sign the last user in again by itself at launch; the in-process service must
-    // know that user's account by then.
-    if (!isSignedOut() && QVUserTool::currentUserId() != 0)
-        ensureLocalImAccount(service.client(), imUserName(), options.password);
+    // The IM sign-in follows the app's: the client does not sign the last user in again by itself at
+    // launch, where the app's silent sign-in may still fail (no remembered password, a refused one)
+    // and sign the IM service off right after. Nobody is signed in to the IM service in a new process,
+    // so the app's sign-in, once it succeeded, asks for the IM sign-in (loginChat) and that turns the
+    // client's automatic sign-in back on.
+    service.client().setIsAutoLoginEnabled(false);
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setBool(false, name(QVDefaultsKeys::kImDidLoginKey));
+    defaults.synchronize();
     service.client().applicationDidFinishLaunchingWithOptions(launchOptions);
 
     setupNotifiers(service);
     QVImServiceObserver *observer = &service;
     NotificationCenter::defaultCenter().addObserver(
-        &service, name(kLoginChatWhenLoginNotification),
+        &service, name(QVNotificationNames::kLoginChatWhenLoginNotification),
         [observer](const Notification &) { loginChat(*observer); });
 }
 
@@ -116,7 +124,7 @@ void setupNotifiers(QVImServiceObserver &service)
     NotificationCenter &center = NotificationCenter::defaultCenter();
     ImClient *client = &service.client();
     center.addObserver(
-        &service, name(kLoginStateChangeNotification),
+        &service, name(QVNotificationNames::kLoginStateChangeNotification),
         [client](const Notification &notification) { loginStateChange(*client, notification); });
     for (const LifeCycleNotification &entry : kLifeCycle) {
         const LifeCycleObserver observer = entry.observer;
@@ -149,11 +157,19 @@ void loginChat(QVImServiceObserver &service)
     ensureLocalImAccount(client, userName, service.options().password);
     // The completion is called by the client, which outlives it; the observer is not needed there.
     ImClient *signingIn = &client;
+    const quint64 signOutsAtStart = QVSignOut::signOutCount();
     client.asyncLogin(userName, service.options().password,
-                      [signingIn](const QVariantMap &loginInfo, const platform::ImErrorOpt &error) {
+                      [signingIn, signOutsAtStart](const QVariantMap &loginInfo,
+                                                   const platform::ImErrorOpt &error) {
                           if (error || loginInfo.isEmpty()) {
                               qCInfo(lcImService).noquote()
                                   << "登陆失败 -" << (error ? error->description : QString());
+                              return;
+                          }
+                          // The app signed out while the IM service answered: its log-off found
+                          // nobody signed in, so this sign-in is undone here.
+                          if (QVSignOut::signOutCount() != signOutsAtStart) {
+                              signingIn->asyncLogoff(true, {});
                               return;
                           }
                           qCInfo(lcImService, "登陆成功");
@@ -161,7 +177,7 @@ void loginChat(QVImServiceObserver &service)
                           signingIn->loadDataFromDatabase();
                           signingIn->asyncFetchMyGroupsList({});
                           NotificationCenter::defaultCenter().postNotificationName(
-                              name(kLoginStateChangeNotification), true);
+                              name(QVNotificationNames::kLoginStateChangeNotification), true);
                       });
 }
 
@@ -169,9 +185,10 @@ void loginStateChange(ImClient &client, const Notification &notification)
 {
     const bool result = notification.object.toBool();
     platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    defaults.setBool(result && client.isAutoLoginEnabled(), name(kImDidLoginKey));
+    defaults.setBool(result && client.isAutoLoginEnabled(), name(QVDefaultsKeys::kImDidLoginKey));
     defaults.synchronize();
-    NotificationCenter::defaultCenter().postNotificationName(name(kLoginStateChangeNotiFication), result);
+    NotificationCenter::defaultCenter().postNotificationName(
+        name(QVNotificationNames::kLoginStateChangeNotiFication), result);
     qCInfo(lcImService, "登录状态变化");
 }
 

@@ -21,15 +21,11 @@ class ImClient;
 // with the shared password of the options. IM failures go to the console only. Main thread only.
 namespace QVAppDelegate_QVImService {
 
-// Notifications and keys.
-inline constexpr const char *kLoginChatWhenLoginNotification = "nLoginChatWhenLoginNotiFication";
-inline constexpr const char *kLoginStateChangeNotification = "loginStateChange";              // object: bool
-inline constexpr const char *kLoginStateChangeNotiFication = "nLoginStateChangeNotiFication"; // bool
-inline constexpr const char *kImDidLoginKey = "uImDidLgoin";
-
 // The IM start-up, once at launch: logs a launch notification's payload, registers for remote
 // notifications, registers the client, becomes its chat listener, hands the launch over and starts
 // observing the life-cycle notifications, "loginStateChange" and "nLoginChatWhenLoginNotiFication".
+// The launch leaves the IM service signed out, with the client's automatic sign-in off and
+// "uImDidLgoin" NO: the IM sign-in starts only once the app's sign-in succeeded.
 void imApplicationDidFinishLaunchingWithOptions(QVImServiceObserver &service,
                                                 const QVariantMap &launchOptions);
 // Badge to 0 and registration for badge, sound and alert, through the options' hooks.

@@ -1,6 +1,8 @@
 #include "core/messages/QVImServiceObserver.h"
 
 #include "core/QVConfigrationTool.h"
+#include "core/QVDefaultsKeys.h"
+#include "core/QVNotificationNames.h"
 #include "core/messages/QVAppDelegate_QVImService.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -10,7 +12,7 @@ namespace {
 void postLoginStateChange(bool loggedIn)
 {
     platform::NotificationCenter::defaultCenter().postNotificationName(
-        QString::fromLatin1(QVAppDelegate_QVImService::kLoginStateChangeNotification), loggedIn);
+        QString::fromLatin1(QVNotificationNames::kLoginStateChangeNotification), loggedIn);
 }
 } // namespace
 
@@ -40,10 +42,10 @@ void QVImServiceObserver::didLoginWithInfo(const QVariantMap &, const platform::
     if (!error)
         return;
     platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    defaults.setBool(false, QString::fromLatin1(QVAppDelegate_QVImService::kImDidLoginKey));
+    defaults.setBool(false, QString::fromLatin1(QVDefaultsKeys::kImDidLoginKey));
     defaults.synchronize();
     platform::NotificationCenter::defaultCenter().postNotificationName(
-        QString::fromLatin1(QVAppDelegate_QVImService::kLoginStateChangeNotiFication), false);
+        QString::fromLatin1(QVNotificationNames::kLoginStateChangeNotiFication), false);
 }
 
 void QVImServiceObserver::didLoginFromOtherDevice()

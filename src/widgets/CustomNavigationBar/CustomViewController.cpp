@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 
 #include "core/HSHttpClient.h"
+#include "core/QVCacheNames.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/KeyedArchive.h"
@@ -188,7 +189,8 @@ void CustomViewController::cancelAllHTTPRequest()
 
 QString CustomViewController::cacheFolderPath()
 {
-    return QDir(platform::AppHome::documentsPath()).filePath(QString::fromLatin1(kCacheFolderName));
+    return QDir(platform::AppHome::documentsPath())
+        .filePath(QString::fromLatin1(QVCacheNames::kCacheFolderName));
 }
 
 QString CustomViewController::cacheFileName(const QString &localCacheFileName)

@@ -32,7 +32,6 @@ class CustomViewController : public platform::ui::ViewController, public platfor
     Q_OBJECT
 
 public:
-    static constexpr const char *kCacheFolderName = "ZR_locate_cache_folder";
     static constexpr double kErrorNoticeSeconds = 1.5;
     static constexpr const char *kNetworkErrorText = "网络连接失败，请稍后再试";
 

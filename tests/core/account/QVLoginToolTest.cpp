@@ -9,6 +9,9 @@
 
 #include "SimDemoSeed.h"
 #include "core/HSHttpClient.h"
+#include "core/HSProgressIndicator.h"
+#include "core/QVDefaultsKeys.h"
+#include "core/QVNotificationNames.h"
 #include "core/QVSignOut.h"
 #include "core/QVUserTool.h"
 #include "core/account/QVLoginTool.h"
@@ -36,8 +39,8 @@ const QString kNetworkError = QString::fromUtf8(QVLoginTool::kNetworkErrorText);
 const QString kServerError = QString::fromUtf8(QVLoginTool::kServerErrorText);
 const QString kCheckInput = QString::fromUtf8(QVLoginTool::kCheckInputText);
 
-const QString kStartLoad = QString::fromLatin1(QVLoginTool::kStartLoadInitDataWhenLoginNotification);
-const QString kLoginChat = QString::fromLatin1(QVLoginTool::kLoginChatWhenLoginNotification);
+const QString kStartLoad = QString::fromLatin1(QVNotificationNames::kStartLoadInitDataWhenLoginNotification);
+const QString kLoginChat = QString::fromLatin1(QVNotificationNames::kLoginChatWhenLoginNotification);
 
 template <typename Case>
 requires requires(const Case &c)
@@ -66,12 +69,12 @@ struct Outcome
 QVariantMap sessionSnapshot()
 {
     QVariantMap snapshot;
-    for (const char *name :
-         {QVUserTool::kCurrentUserTypeKey, QVUserTool::kCurrentSchoolIdKey,
-          QVUserTool::kCurrentUserPreInfoKey, QVUserTool::kRsessionidKey, QVUserTool::kUserAllDataKey,
-          QVUserTool::kCurrentParentsInfoKey, QVUserTool::kCurrentTeacherInfoKey,
-          QVUserTool::kCurrentStudentInfoKey, QVUserTool::kCurrentClassInfoKey,
-          QVUserTool::kCurrentSchoolInfoKey, QVLoginTool::kLastLoginDateKey})
+    for (const char *name : {QVDefaultsKeys::kCurrentUserTypeKey, QVDefaultsKeys::kCurrentSchoolIdKey,
+                             QVDefaultsKeys::kCurrentUserPreInfoKey, QVDefaultsKeys::kRsessionidKey,
+                             QVDefaultsKeys::kUserAllDataKey, QVDefaultsKeys::kCurrentParentsInfoKey,
+                             QVDefaultsKeys::kCurrentTeacherInfoKey, QVDefaultsKeys::kCurrentStudentInfoKey,
+                             QVDefaultsKeys::kCurrentClassInfoKey, QVDefaultsKeys::kCurrentSchoolInfoKey,
+                             QVDefaultsKeys::kLastLoginDateKey})
         snapshot.insert(QString::fromLatin1(name), defaults().objectForKey(QString::fromLatin1(name)));
     return snapshot;
 }
@@ -85,15 +88,15 @@ protected:
         m_services = std::make_unique<support::ServiceDoubles>();
         m_passwords = &m_services->passwords();
         m_push = &m_services->push();
-        defaults().setInteger(QVUserTool::kUserTypeSignedOut, QVUserTool::kCurrentUserTypeKey);
+        defaults().setInteger(QVUserTool::kUserTypeSignedOut, QVDefaultsKeys::kCurrentUserTypeKey);
 
         m_appInterface.setKeyWindow(&m_keyWindow);
         // Each notification records whether the session was already stored and the block not yet run.
         for (const QString &name : {kStartLoad, kLoginChat})
             platform::NotificationCenter::defaultCenter().addObserver(this, name, [this](const auto &n) {
                 m_posted << n.name;
-                m_postedAfterSession &= defaults().hasKey(QVUserTool::kUserAllDataKey) &&
-                                        defaults().hasKey(QVLoginTool::kLastLoginDateKey);
+                m_postedAfterSession &= defaults().hasKey(QVDefaultsKeys::kUserAllDataKey) &&
+                                        defaults().hasKey(QVDefaultsKeys::kLastLoginDateKey);
                 m_postedBeforeBlock &= m_outcome.calls == 0;
             });
     }
@@ -194,7 +197,7 @@ TEST_P(QVLoginToolAccountTest, SignsInAsTheChosenIdentity)
 {
     const AccountCase &c = GetParam();
     if (c.storedIndex)
-        defaults().setInteger(*c.storedIndex, QVLoginTool::kCurrentSchoolIndexKey);
+        defaults().setInteger(*c.storedIndex, QVDefaultsKeys::kCurrentSchoolIndexKey);
 
     const Outcome outcome = preLogin(c.account, kPassword);
 
@@ -204,10 +207,11 @@ TEST_P(QVLoginToolAccountTest, SignsInAsTheChosenIdentity)
     EXPECT_EQ(QVUserTool::currentSchoolId(), c.schoolId);
     EXPECT_EQ(QVUserTool::currentUserId(), c.userId);
     EXPECT_EQ(QVUserTool::currentUserAllPreInfo().size(), c.identities);
-    EXPECT_FALSE(defaults().stringForKey(QVUserTool::kRsessionidKey).isEmpty());
-    EXPECT_EQ(defaults().objectForKey(QVLoginTool::kLastLoginDateKey).toDateTime(), platform::Clock::now());
+    EXPECT_FALSE(defaults().stringForKey(QVDefaultsKeys::kRsessionidKey).isEmpty());
+    EXPECT_EQ(defaults().objectForKey(QVDefaultsKeys::kLastLoginDateKey).toDateTime(),
+              platform::Clock::now());
     if (c.storedIndex) {
-        EXPECT_EQ(defaults().integerForKey(QVLoginTool::kCurrentSchoolIndexKey), *c.storedIndex)
+        EXPECT_EQ(defaults().integerForKey(QVDefaultsKeys::kCurrentSchoolIndexKey), *c.storedIndex)
             << "the stored index is never rewritten";
     }
 
@@ -278,7 +282,7 @@ TEST_P(QVLoginToolFailureTest, ReportsTheFailureAndKeepsThePreviousSession)
     const FailureCase &c = GetParam();
     ASSERT_TRUE(preLogin(kParentAccount, kPassword).success);
     const QVariantMap before = sessionSnapshot();
-    ASSERT_EQ(before.value(QVUserTool::kCurrentUserTypeKey).toInt(), QVUserTool::kUserTypeParent);
+    ASSERT_EQ(before.value(QVDefaultsKeys::kCurrentUserTypeKey).toInt(), QVUserTool::kUserTypeParent);
     m_posted.clear();
     advance(60'000);
     if (c.fault)
@@ -383,6 +387,7 @@ struct SilentCase
     std::optional<QString> password;
     bool success;
     bool requested;
+    const char *logged; // what the console says of a failure
 };
 
 class QVLoginToolSilentTest : public QVLoginToolTest, public ::testing::WithParamInterface<SilentCase>
@@ -390,15 +395,17 @@ class QVLoginToolSilentTest : public QVLoginToolTest, public ::testing::WithPara
 };
 
 // The silent re-sign-in uses the remembered phone number and password; with either missing it fails
-// with the credentials text at once and sends nothing. Would catch a request with empty credentials
-// and a password read from anywhere but the password store.
+// with the credentials text at once and sends nothing, and the console names what is missing instead
+// of reporting a refusal that never happened. Would catch a request with empty credentials and a
+// password read from anywhere but the password store.
 TEST_P(QVLoginToolSilentTest, SignsInWithTheRememberedCredentials)
 {
     const SilentCase &c = GetParam();
+    support::LogCapture capture;
     if (c.account && c.password)
         remember(*c.account, *c.password);
     else if (c.account)
-        defaults().setString(*c.account, QVUserTool::kDefaultLoginNameKey);
+        defaults().setString(*c.account, QVDefaultsKeys::kDefaultLoginNameKey);
 
     const Outcome outcome = run([](QVLoginTool &tool, QVLoginTool::ResponseBlock block) {
         tool.loginUseCurrentInfoWithResponseBlock(std::move(block));
@@ -414,15 +421,23 @@ TEST_P(QVLoginToolSilentTest, SignsInWithTheRememberedCredentials)
     } else {
         EXPECT_TRUE(sim().requestLog().isEmpty());
     }
+    if (c.logged) {
+        EXPECT_TRUE(capture.text().contains(QString::fromUtf8(c.logged))) << capture.text().toStdString();
+    }
+    if (!c.requested) {
+        EXPECT_FALSE(capture.text().contains("sign-in failed")) << capture.text().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     RememberedCredentials, QVLoginToolSilentTest,
-    ::testing::Values(SilentCase{"both remembered", kParentAccount, kPassword, true, true},
+    ::testing::Values(SilentCase{"both remembered", kParentAccount, kPassword, true, true, nullptr},
                       SilentCase{"remembered password refused", kParentAccount, QStringLiteral("old-one"),
-                                 false, true},
-                      SilentCase{"no phone number", std::nullopt, std::nullopt, false, false},
-                      SilentCase{"no password", kParentAccount, std::nullopt, false, false}));
+                                 false, true, "sign-in failed: 手机号或密码错误！"},
+                      SilentCase{"no phone number", std::nullopt, std::nullopt, false, false,
+                                 "sign-in not sent: no remembered phone number"},
+                      SilentCase{"no password", kParentAccount, std::nullopt, false, false,
+                                 "sign-in not sent: no remembered password"}));
 
 // ----- Sign-out while an attempt runs
 
@@ -469,8 +484,8 @@ TEST_P(QVLoginToolSignOutTest, LateAnswerAfterSignOutSignsNobodyIn)
     EXPECT_FALSE(m_outcome.success);
     EXPECT_EQ(m_outcome.message, QString::fromUtf8(QVLoginTool::kSignedOutText));
     EXPECT_EQ(QVUserTool::currentUserType(), QVUserTool::kUserTypeSignedOut);
-    EXPECT_FALSE(defaults().hasKey(QVUserTool::kRsessionidKey));
-    EXPECT_FALSE(defaults().hasKey(QVUserTool::kUserAllDataKey));
+    EXPECT_FALSE(defaults().hasKey(QVDefaultsKeys::kRsessionidKey));
+    EXPECT_FALSE(defaults().hasKey(QVDefaultsKeys::kUserAllDataKey));
     EXPECT_TRUE(m_push->tags().isEmpty());
     EXPECT_TRUE(m_posted.isEmpty());
     EXPECT_EQ(!sim().requests(QStringLiteral("POST"), kAuthParents).isEmpty(), c.stepTwoSent);
@@ -548,7 +563,7 @@ TEST_F(QVLoginToolTest, PasswordIsNeitherStoredNorLogged)
     ASSERT_TRUE(defaults().synchronize());
 
     EXPECT_FALSE(capture.text().contains(kPassword));
-    EXPECT_FALSE(defaults().hasKey(QVUserTool::kDefaultPsdKey));
+    EXPECT_FALSE(defaults().hasKey(QVDefaultsKeys::kDefaultPsdKey));
     for (const QString &name : defaults().allKeys())
         EXPECT_FALSE(holdsText(defaults().objectForKey(name), kPassword)) << name.toStdString();
 }
@@ -574,7 +589,7 @@ class QVLoginToolFlagTest : public QVLoginToolTest, public ::testing::WithParamI
 TEST_P(QVLoginToolFlagTest, FlagsChooseNotificationsAndIndicator)
 {
     const FlagCase &c = GetParam();
-    defaults().setBool(c.imDidLogin, QVLoginTool::kImDidLoginKey);
+    defaults().setBool(c.imDidLogin, QVDefaultsKeys::kImDidLoginKey);
 
     const Outcome outcome = run(
         [](QVLoginTool &tool, QVLoginTool::ResponseBlock block) {
@@ -584,7 +599,7 @@ TEST_P(QVLoginToolFlagTest, FlagsChooseNotificationsAndIndicator)
 
     ASSERT_TRUE(outcome.success);
     EXPECT_EQ(m_posted, c.posted);
-    EXPECT_TRUE(defaults().hasKey(QVLoginTool::kLastLoginDateKey));
+    EXPECT_TRUE(defaults().hasKey(QVDefaultsKeys::kLastLoginDateKey));
     if (c.isShowHUD) {
         ASSERT_EQ(m_indicators.size(), 2) << "one indicator per step";
         for (const auto &[view, text] : std::as_const(m_indicators)) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "SimDemoSeed.h"
+#include "core/QVDefaultsKeys.h"
+#include "core/QVNotificationNames.h"
 #include "core/QVUserTool.h"
 #include "core/account/QVLoginTool.h"
 #include "core/messages/QVAppDelegate_QVImService.h"
@@ -28,8 +30,8 @@ using platform::ImApplicationEvent;
 namespace im = QVAppDelegate_QVImService;
 
 const QString kImPassword = QStringLiteral("Shared#IM2026");
-const QString kStateChange = QString::fromLatin1(im::kLoginStateChangeNotification);
-const QString kStateNotice = QString::fromLatin1(im::kLoginStateChangeNotiFication);
+const QString kStateChange = QString::fromLatin1(QVNotificationNames::kLoginStateChangeNotification);
+const QString kStateNotice = QString::fromLatin1(QVNotificationNames::kLoginStateChangeNotiFication);
 
 template <typename Case>
 requires requires(const Case &c)
@@ -72,7 +74,7 @@ protected:
     {
         SimServerFixture::SetUp();
         m_services = std::make_unique<support::ServiceDoubles>();
-        defaults().setInteger(QVUserTool::kUserTypeSignedOut, QVUserTool::kCurrentUserTypeKey);
+        defaults().setInteger(QVUserTool::kUserTypeSignedOut, QVDefaultsKeys::kCurrentUserTypeKey);
         newClient();
         for (const QString &name : {kStateChange, kStateNotice})
             center().addObserver(this, name, [this](const platform::Notification &n) {
@@ -127,7 +129,7 @@ protected:
     void signInToBoth()
     {
         ASSERT_TRUE(signIn(kParentAccount));
-        QINDRA_PUMP_UNTIL(defaults().boolForKey(im::kImDidLoginKey));
+        QINDRA_PUMP_UNTIL(defaults().boolForKey(QVDefaultsKeys::kImDidLoginKey));
         m_stateChanges.clear();
         m_stateNotices.clear();
     }
@@ -160,7 +162,8 @@ TEST_F(ImServiceTest, StartUpRegistersListensAndForwardsTheLifeCycle)
     EXPECT_EQ(m_client->launchOptions(), launchOptions);
     EXPECT_EQ(m_client->chatListenerCount(), 1);
     EXPECT_EQ(center().observerCount(kStateChange), 2); // the glue's and the fixture's
-    EXPECT_EQ(center().observerCount(QString::fromLatin1(im::kLoginChatWhenLoginNotification)), 1);
+    EXPECT_EQ(
+        center().observerCount(QString::fromLatin1(QVNotificationNames::kLoginChatWhenLoginNotification)), 1);
 
     using N = platform::ApplicationNotifications;
     const QList<QPair<const char *, ImApplicationEvent>> lifeCycle = {
@@ -184,7 +187,8 @@ TEST_F(ImServiceTest, StartUpRegistersListensAndForwardsTheLifeCycle)
     // Dropping the glue leaves nothing behind that could call into it.
     m_service.reset();
     EXPECT_EQ(m_client->chatListenerCount(), 0);
-    EXPECT_EQ(center().observerCount(QString::fromLatin1(im::kLoginChatWhenLoginNotification)), 0);
+    EXPECT_EQ(
+        center().observerCount(QString::fromLatin1(QVNotificationNames::kLoginChatWhenLoginNotification)), 0);
 }
 
 // A launch by a tapped remote notification writes its payload to the console and starts as usual.
@@ -228,7 +232,7 @@ TEST_P(ImServiceSignInTest, AppSignInSignsInToTheImService)
     EXPECT_TRUE(m_client->isLoggedIn());
     EXPECT_EQ(m_client->loginInfo().value("username").toString(), imUser);
     EXPECT_TRUE(m_client->isAutoLoginEnabled());
-    EXPECT_TRUE(defaults().boolForKey(im::kImDidLoginKey));
+    EXPECT_TRUE(defaults().boolForKey(QVDefaultsKeys::kImDidLoginKey));
     EXPECT_EQ(m_stateChanges, QList<bool>({true}));
     EXPECT_EQ(m_stateNotices, QList<bool>({true}));
 
@@ -249,20 +253,20 @@ INSTANTIATE_TEST_SUITE_P(DemoAccounts, ImServiceSignInTest,
 TEST_F(ImServiceTest, SignedOutIsIgnoredAndAFailureClearsTheFlag)
 {
     launch();
-    center().postNotificationName(QString::fromLatin1(im::kLoginChatWhenLoginNotification));
+    center().postNotificationName(QString::fromLatin1(QVNotificationNames::kLoginChatWhenLoginNotification));
     support::pumpEvents();
     EXPECT_FALSE(m_client->isLoggedIn());
     EXPECT_FALSE(m_client->hasAccount(QStringLiteral("0")));
     EXPECT_TRUE(m_stateNotices.isEmpty());
 
-    defaults().setBool(true, im::kImDidLoginKey);
-    defaults().setInteger(QVUserTool::kUserTypeParent, QVUserTool::kCurrentUserTypeKey);
-    defaults().setObject(QVariantMap{{"id", kParent}}, QVUserTool::kCurrentParentsInfoKey);
+    defaults().setBool(true, QVDefaultsKeys::kImDidLoginKey);
+    defaults().setInteger(QVUserTool::kUserTypeParent, QVDefaultsKeys::kCurrentUserTypeKey);
+    defaults().setObject(QVariantMap{{"id", kParent}}, QVDefaultsKeys::kCurrentParentsInfoKey);
     m_client->failNextLogin({platform::ImError::ServerNotReachable, QStringLiteral("offline")});
     im::loginChat(*m_service);
     QINDRA_PUMP_UNTIL(!m_stateNotices.isEmpty());
     support::pumpEvents();
-    EXPECT_FALSE(defaults().boolForKey(im::kImDidLoginKey));
+    EXPECT_FALSE(defaults().boolForKey(QVDefaultsKeys::kImDidLoginKey));
     EXPECT_EQ(m_stateNotices, QList<bool>({false}));
     EXPECT_TRUE(m_stateChanges.isEmpty());
 }
@@ -271,10 +275,10 @@ TEST_F(ImServiceTest, SignedOutIsIgnoredAndAFailureClearsTheFlag)
 TEST_F(ImServiceTest, TwoRequestsSignInTwice)
 {
     launch();
-    defaults().setInteger(QVUserTool::kUserTypeTeacher, QVUserTool::kCurrentUserTypeKey);
-    defaults().setObject(QVariantMap{{"id", kTeacherAtSchoolB}}, QVUserTool::kCurrentTeacherInfoKey);
-    center().postNotificationName(QString::fromLatin1(im::kLoginChatWhenLoginNotification));
-    center().postNotificationName(QString::fromLatin1(im::kLoginChatWhenLoginNotification));
+    defaults().setInteger(QVUserTool::kUserTypeTeacher, QVDefaultsKeys::kCurrentUserTypeKey);
+    defaults().setObject(QVariantMap{{"id", kTeacherAtSchoolB}}, QVDefaultsKeys::kCurrentTeacherInfoKey);
+    center().postNotificationName(QString::fromLatin1(QVNotificationNames::kLoginChatWhenLoginNotification));
+    center().postNotificationName(QString::fromLatin1(QVNotificationNames::kLoginChatWhenLoginNotification));
     QINDRA_PUMP_UNTIL(m_stateChanges.size() == 2);
     EXPECT_EQ(m_stateChanges, QList<bool>({true, true}));
     EXPECT_EQ(m_client->loginInfo().value("username").toString(), QString::number(kTeacherAtSchoolB));
@@ -301,9 +305,9 @@ TEST_P(ImServiceStateTest, FlagNeedsResultAndAutomaticSignIn)
     const StateCase &c = GetParam();
     launch();
     m_client->setIsAutoLoginEnabled(c.autoLogin);
-    defaults().setBool(!c.flag, im::kImDidLoginKey);
+    defaults().setBool(!c.flag, QVDefaultsKeys::kImDidLoginKey);
     center().postNotificationName(kStateChange, c.result);
-    EXPECT_EQ(defaults().boolForKey(im::kImDidLoginKey), c.flag);
+    EXPECT_EQ(defaults().boolForKey(QVDefaultsKeys::kImDidLoginKey), c.flag);
     EXPECT_EQ(m_stateNotices, QList<bool>({c.result}));
 }
 
@@ -343,7 +347,7 @@ TEST_P(ImServiceLossTest, LossRecordsNo)
 
     EXPECT_EQ(m_stateChanges, QList<bool>({false}));
     EXPECT_EQ(m_stateNotices, QList<bool>({false}));
-    EXPECT_FALSE(defaults().boolForKey(im::kImDidLoginKey));
+    EXPECT_FALSE(defaults().boolForKey(QVDefaultsKeys::kImDidLoginKey));
     EXPECT_EQ(m_client->logoffs, c.logsOff ? QList<bool>({false}) : QList<bool>());
     EXPECT_TRUE(m_client->isDeviceTokenBound());
 }
@@ -356,14 +360,15 @@ INSTANTIATE_TEST_SUITE_P(
                       LossCase{"application key changed", [](auto &c) { c.simulateAppKeyChanged(); },
                                false}));
 
-// ----- Automatic sign-in after a restart
+// ----- A restart: the IM sign-in waits for the app's
 
 struct RestartCase
 {
     const char *scenario;
-    bool signedOutMeanwhile;
-    bool failsOnce;
+    bool appSignsIn; // the app's sign-in succeeds after the launch
+    bool failsOnce;  // the IM service fails the next sign-in
     QList<bool> stateChanges;
+    bool loggedIn;
     bool flag;
 };
 
@@ -371,33 +376,39 @@ class ImServiceRestartTest : public ImServiceTest, public ::testing::WithParamIn
 {
 };
 
-// After a restart the client signs the user in by itself: a success posts nothing and keeps the flag
-// (the in-process service is given the stored user's account first); a failure posts NO. Would
-// catch a restart that loses the IM account, a success that posts or clears the flag, and a failed
-// automatic sign-in that leaves the flag set.
-TEST_P(ImServiceRestartTest, AutomaticSignInAfterRestart)
+// After a restart the client does not sign the last user in by itself: the launch leaves the IM
+// service signed out with the flag NO, whatever the last run left, and only the app's successful
+// sign-in signs it in. Would catch an IM sign-in from the cached user before the app's sign-in
+// succeeded (a failing one signs it off again right after) and a flag kept from the last run, which
+// would keep the app's sign-in from asking for the IM sign-in.
+TEST_P(ImServiceRestartTest, TheImSignInWaitsForTheAppSignIn)
 {
     const RestartCase &c = GetParam();
     launch();
     signInToBoth();
-    if (c.signedOutMeanwhile)
-        defaults().setInteger(QVUserTool::kUserTypeSignedOut, QVUserTool::kCurrentUserTypeKey);
 
     newClient();
     if (c.failsOnce)
         m_client->failNextLogin({platform::ImError::ServerNotReachable, QStringLiteral("offline")});
     launch();
     support::pumpEvents();
+    EXPECT_FALSE(m_client->isLoggedIn());
+    EXPECT_FALSE(defaults().boolForKey(QVDefaultsKeys::kImDidLoginKey));
+    EXPECT_EQ(m_stateChanges, QList<bool>());
 
+    if (c.appSignsIn) {
+        ASSERT_TRUE(signIn(kParentAccount));
+    }
+    support::pumpEvents();
     EXPECT_EQ(m_stateChanges, c.stateChanges);
-    EXPECT_EQ(m_client->isLoggedIn(), c.stateChanges.isEmpty());
-    EXPECT_EQ(defaults().boolForKey(im::kImDidLoginKey), c.flag);
+    EXPECT_EQ(m_client->isLoggedIn(), c.loggedIn);
+    EXPECT_EQ(defaults().boolForKey(QVDefaultsKeys::kImDidLoginKey), c.flag);
 }
 
 INSTANTIATE_TEST_SUITE_P(Restarts, ImServiceRestartTest,
-                         ::testing::Values(RestartCase{"signed in", false, false, {}, true},
-                                           RestartCase{"service unreachable", false, true, {false}, false},
+                         ::testing::Values(RestartCase{"the app signs in", true, false, {true}, true, true},
+                                           RestartCase{"service unreachable", true, true, {}, false, false},
                                            RestartCase{
-                                               "signed out of the app", true, false, {false}, false}));
+                                               "the app does not sign in", false, false, {}, false, false}));
 
 } // namespace

@@ -13,7 +13,7 @@ using platform::KeyedArchive;
 class KeyedArchiveTest : public support::AppHomeFixture
 {
 protected:
-    QString path() const { return platform::AppHome::documentsPath() + "/ZR_locate_cache_folder/5_list"; }
+    QString path() const { return platform::AppHome::documentsPath() + "/sample_cache_folder/5_list"; }
 };
 
 // A response-cache tree round-trips exactly, including nested maps and Chinese text.

@@ -27,12 +27,12 @@ protected:
 TEST_F(NotificationCenterTest, DeliversInRegistrationOrder)
 {
     QStringList heard;
-    center().addObserver(&ownerB, "loginStateChange", [&](const Notification &n) {
+    center().addObserver(&ownerB, "sampleStateChange", [&](const Notification &n) {
         heard << "B:" + n.object.toString() + n.userInfo.value("ok").toString();
     });
-    center().addObserver(&ownerA, "loginStateChange", [&](const Notification &) { heard << "A"; });
+    center().addObserver(&ownerA, "sampleStateChange", [&](const Notification &) { heard << "A"; });
     center().addObserver(&ownerA, "other", [&](const Notification &) { heard << "other"; });
-    center().postNotificationName("loginStateChange", QStringLiteral("obj"), {{"ok", "1"}});
+    center().postNotificationName("sampleStateChange", QStringLiteral("obj"), {{"ok", "1"}});
     EXPECT_EQ(heard, (QStringList{"B:obj1", "A"}));
 }
 

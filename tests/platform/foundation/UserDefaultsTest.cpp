@@ -20,21 +20,22 @@ protected:
 TEST_F(UserDefaultsTest, TypedValuesSurviveARestart)
 {
     defaults().setBool(true, "flag");
-    defaults().setInteger(-200, "uCurrentUserType");
+    defaults().setInteger(-200, "sampleUserType");
     defaults().setDouble(2.5, "ratio");
     defaults().setString(QStringLiteral("张老师"), "name");
     defaults().setObject(QVariantList{1, "two"}, "list");
-    defaults().setObject(QVariantMap{{"rsessionid", "abc"}, {"school", QVariantMap{{"id", 7}}}}, "userAllData");
+    defaults().setObject(QVariantMap{{"rsessionid", "abc"}, {"school", QVariantMap{{"id", 7}}}},
+                         "sampleRecord");
     defaults().setObject(QByteArray("\x00\x01", 2), "bytes");
     ASSERT_TRUE(defaults().synchronize());
 
     defaults().reload();
     EXPECT_TRUE(defaults().boolForKey("flag"));
-    EXPECT_EQ(defaults().integerForKey("uCurrentUserType"), -200);
+    EXPECT_EQ(defaults().integerForKey("sampleUserType"), -200);
     EXPECT_DOUBLE_EQ(defaults().doubleForKey("ratio"), 2.5);
     EXPECT_EQ(defaults().stringForKey("name"), QStringLiteral("张老师"));
     EXPECT_EQ(defaults().arrayForKey("list"), (QVariantList{1, "two"}));
-    EXPECT_EQ(defaults().dictionaryForKey("userAllData").value("school").toMap().value("id").toInt(), 7);
+    EXPECT_EQ(defaults().dictionaryForKey("sampleRecord").value("school").toMap().value("id").toInt(), 7);
     EXPECT_EQ(defaults().dataForKey("bytes"), QByteArray("\x00\x01", 2));
 }
 
@@ -53,21 +54,21 @@ TEST_F(UserDefaultsTest, WrongKindReadsAsEmpty)
 // Changes are saved on the next turn of the event loop even without an explicit synchronise.
 TEST_F(UserDefaultsTest, ChangesAreSavedWithoutSynchronize)
 {
-    defaults().setInteger(5, "uLastUserId");
+    defaults().setInteger(5, "sampleUserId");
     defaults().removeObjectForKey("never-there");
     support::pumpEvents();
     defaults().reload();
-    EXPECT_EQ(defaults().integerForKey("uLastUserId"), 5);
-    defaults().removeObjectForKey("uLastUserId");
+    EXPECT_EQ(defaults().integerForKey("sampleUserId"), 5);
+    defaults().removeObjectForKey("sampleUserId");
     support::pumpEvents();
     defaults().reload();
-    EXPECT_FALSE(defaults().hasKey("uLastUserId"));
+    EXPECT_FALSE(defaults().hasKey("sampleUserId"));
 }
 
 // A damaged file is set aside and reported; the store starts empty and works again.
 TEST_F(UserDefaultsTest, CorruptFileIsSetAside)
 {
-    defaults().setInteger(1, "AppIsNotFirstUsed");
+    defaults().setInteger(1, "sampleFirstUse");
     ASSERT_TRUE(defaults().synchronize());
     {
         QFile file(defaults().filePath());
@@ -80,10 +81,10 @@ TEST_F(UserDefaultsTest, CorruptFileIsSetAside)
     support::ExpectWarning warning(QStringLiteral("did not decode"));
     defaults().reload();
     EXPECT_EQ(warning.count(), 1);
-    EXPECT_FALSE(defaults().hasKey("AppIsNotFirstUsed"));
+    EXPECT_FALSE(defaults().hasKey("sampleFirstUse"));
     EXPECT_TRUE(QFile::exists(defaults().filePath() + ".corrupt"));
-    defaults().setInteger(2, "AppIsNotFirstUsed");
+    defaults().setInteger(2, "sampleFirstUse");
     ASSERT_TRUE(defaults().synchronize());
     defaults().reload();
-    EXPECT_EQ(defaults().integerForKey("AppIsNotFirstUsed"), 2);
+    EXPECT_EQ(defaults().integerForKey("sampleFirstUse"), 2);
 }

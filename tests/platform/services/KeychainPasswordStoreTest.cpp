@@ -82,7 +82,7 @@ protected:
     {
         support::AppHomeFixture::SetUp();
         // The sign-in screen remembers the phone number beside the password: the store's file exists.
-        platform::UserDefaults::standardUserDefaults().setString("13800000000", "uDefaultLoginName");
+        platform::UserDefaults::standardUserDefaults().setString("13800000000", "sampleLoginName");
         platform::UserDefaults::standardUserDefaults().synchronize();
     }
 

@@ -1,0 +1,23 @@
+#pragma once
+
+// The names of the app's notifications on platform::NotificationCenter, each spelled once here
+// (slips included). Code and tests name a notification through these constants only.
+namespace QVNotificationNames {
+
+// After a sign-in that loads the screens' first data (the tabs reload).
+inline constexpr const char *kStartLoadInitDataWhenLoginNotification = "nStartLoadInitDataWhenLogin";
+// A screen asks the tabs to load their first data again.
+inline constexpr const char *kStartLoadInitDataNotification = "nStartLoadInitData";
+// After a sign-in while the IM service is not signed in: signs the IM service in.
+inline constexpr const char *kLoginChatWhenLoginNotification = "nLoginChatWhenLoginNotiFication";
+// The IM sign-in's result (object: bool), heard by the IM glue ...
+inline constexpr const char *kLoginStateChangeNotification = "loginStateChange";
+// ... which passes it on to the screens under this name (object: bool).
+inline constexpr const char *kLoginStateChangeNotiFication = "nLoginStateChangeNotiFication";
+// The sign-in screen's register button.
+inline constexpr const char *kEnterRegisterViewNotification = "nEnterRegisterViewNotification";
+// The call screens.
+inline constexpr const char *kCallOutWithChatterNotification = "callOutWithChatter";
+inline constexpr const char *kCallControllerCloseNotification = "callControllerClose";
+
+} // namespace QVNotificationNames

@@ -1,0 +1,117 @@
+#include "core/QVSession.h"
+
+#include "core/QVDefaultsKeys.h"
+#include "core/QVUserTool.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace {
+const QString kSessionIdField = QStringLiteral("rsessionid");
+
+platform::UserDefaults &store()
+{
+    return platform::UserDefaults::standardUserDefaults();
+}
+
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+QVariantMap mapOf(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
+}
+
+// Every write of the session goes through here, so that no key outside the list is written.
+void writeKey(const QVariant &value, const char *name)
+{
+    Q_ASSERT(QVSession::sessionKeys().contains(key(name)));
+    store().setObject(value, key(name));
+}
+
+void removeKey(const char *name)
+{
+    Q_ASSERT(QVSession::sessionKeys().contains(key(name)));
+    store().removeObjectForKey(key(name));
+}
+} // namespace
+
+const QStringList &QVSession::sessionKeys()
+{
+    using namespace QVDefaultsKeys;
+    static const QStringList keys = [] {
+        QStringList list;
+        for (const char *name :
+             {kUserAllDataKey, kRsessionidKey, kCurrentGlobalInfoKey, kCurrentSchoolInfoKey,
+              kCurrentEdcInfoKey, kCurrentTeacherInfoKey, kCurrentClassInfoKey, kCurrentParentsInfoKey,
+              kCurrentStudentInfoKey, kCurrentSchoolIdKey, kCurrentUserPreInfoKey, kLastLoginDateKey})
+            list << key(name);
+        return list;
+    }();
+    return keys;
+}
+
+void QVSession::save(const SignIn &signIn)
+{
+    using namespace QVDefaultsKeys;
+    platform::UserDefaults &defaults = store();
+    if (signIn.identityList)
+        writeKey(*signIn.identityList, kCurrentUserPreInfoKey);
+    defaults.setInteger(signIn.userType, key(kCurrentUserTypeKey));
+    writeKey(signIn.schoolId, kCurrentSchoolIdKey);
+    saveUserInfoAfterLoginWithData(signIn.answer, signIn.userType);
+    writeKey(platform::Clock::now(), kLastLoginDateKey);
+    defaults.synchronize();
+}
+
+void QVSession::saveUserInfoAfterLoginWithData(const QVariantMap &data, int userType)
+{
+    using namespace QVDefaultsKeys;
+    // The session id is kept once, where the requests read it.
+    QVariantMap answer = data;
+    writeKey(answer.take(kSessionIdField), kRsessionidKey);
+    writeKey(answer, kUserAllDataKey);
+    writeKey(data.value(QStringLiteral("global")), kCurrentGlobalInfoKey);
+
+    QVariant userId;
+    if (userType == QVUserTool::kUserTypeNoSchoolRole) {
+        // An account without a school role: nothing of the previous account's school, classes or
+        // teacher record may stay current.
+        writeKey(data.value(QStringLiteral("parents")), kCurrentParentsInfoKey);
+        writeKey(QVariantList(), kCurrentStudentInfoKey);
+        removeKey(kCurrentSchoolInfoKey);
+        removeKey(kCurrentTeacherInfoKey);
+        removeKey(kCurrentClassInfoKey);
+        userId = mapOf(data.value(QStringLiteral("parents"))).value(QStringLiteral("id"));
+    } else {
+        writeKey(data.value(QStringLiteral("school")), kCurrentSchoolInfoKey);
+        const QVariant education = data.value(QStringLiteral("education"));
+        // Without a bureau in the answer the one chosen on the region tab stays current.
+        if (education.typeId() == QMetaType::QVariantMap)
+            writeKey(education, kCurrentEdcInfoKey);
+        if (userType == QVUserTool::kUserTypeTeacher) {
+            const QVariant teacher = data.value(QStringLiteral("teacher"));
+            writeKey(teacher, kCurrentTeacherInfoKey);
+            writeKey(data.value(QStringLiteral("classes")), kCurrentClassInfoKey);
+            userId = mapOf(teacher).value(QStringLiteral("id"));
+        } else {
+            const QVariant parents = data.value(QStringLiteral("parents"));
+            writeKey(parents, kCurrentParentsInfoKey);
+            writeKey(data.value(QStringLiteral("student")), kCurrentStudentInfoKey);
+            userId = mapOf(parents).value(QStringLiteral("id"));
+        }
+    }
+    QVUserTool::rememberLastUser(userType, userId);
+    QVUserTool::setDefaultRemindSwitches();
+    store().synchronize();
+}
+
+void QVSession::clear()
+{
+    platform::UserDefaults &defaults = store();
+    for (const QString &name : sessionKeys())
+        defaults.removeObjectForKey(name);
+    defaults.setInteger(QVUserTool::kUserTypeSignedOut, key(QVDefaultsKeys::kCurrentUserTypeKey));
+    defaults.synchronize();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtGlobal>
+
+// The session of the signed-in user in the user-defaults store. This class alone writes it and
+// removes it: the answer of the sign-in's second step (the session id, stored once under
+// "uRsessionid", and the rest of the answer with the user, school, class, child and bureau records),
+// the identity signed in as (the identity list of step one and the school id), the user type and the
+// sign-in date. Sign-out removes exactly sessionKeys(), the list every write keeps to, and marks the
+// user type as signed out.
+//
+// A sign-in also updates what is kept across a sign-out, through QVUserTool: the last user's role and
+// id (another user starts at the first class) and the new user's reminder switches. Main thread only.
+class QVSession
+{
+public:
+    QVSession() = delete;
+
+    // What a successful second sign-in step hands over.
+    struct SignIn
+    {
+        QVariantMap answer; // the second step's answer
+        int userType = 0;
+        qint64 schoolId = 0;
+        // The identities of the first step; none keeps the stored list (the second step alone ran).
+        std::optional<QVariantList> identityList;
+    };
+
+    // The user-defaults keys of the session: written at sign-in, removed at sign-out.
+    static const QStringList &sessionKeys();
+
+    // Writes the whole session in one go and flushes the store, the sign-in date last.
+    static void save(const SignIn &signIn);
+    // Writes the second step's answer for `userType` (already stored as the user type): the session
+    // id once, the answer without it, and the records of the user type. Another user (role or id)
+    // starts at the first class; the reminder switches get their defaults for the new user.
+    static void saveUserInfoAfterLoginWithData(const QVariantMap &data, int userType);
+    // Removes every session key, stores the user type -200 and flushes the store.
+    static void clear();
+};

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include "AppDelegateFixture.h"
-#include "account/QVLoginTool.h"
 #include "account/QVLoginViewController.h"
 #include "account/QVPlaceholderViewController.h"
 #include "account/QVUserCenterViewController.h"
@@ -32,6 +31,7 @@
 #include "core/QVUserTool.h"
 #include "core/QVsystemAuthTool.h"
 #include "core/QtPrinters.h"
+#include "core/account/QVLoginTool.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PrivacyAuthorization.h"

@@ -4,6 +4,7 @@
 #include "core/QVPlaceholderView.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "widgets/QVLook.h"
 
 namespace {
 const QString kStartLoadInitDataWhenLogin = QStringLiteral("nStartLoadInitDataWhenLogin");
@@ -29,7 +30,8 @@ void QVRegionEducationViewController::viewDidLoad()
     setNaviBarLeftBtn(nullptr);
     setNaviBarTitle(QStringLiteral("区域"));
     const QRectF bounds = view()->bounds();
-    m_placeholder = new QVPlaceholderView(QRectF(0, 64, bounds.width(), bounds.height() - 64));
+    m_placeholder = new QVPlaceholderView(QRectF(0, QVLook::kNavigationBarHeight, bounds.width(),
+                                                 bounds.height() - QVLook::kNavigationBarHeight));
     m_placeholder->setAutoresizingMask(platform::ui::View::FlexibleWidth |
                                        platform::ui::View::FlexibleHeight);
     view()->insertSubviewAtIndex(m_placeholder, 0);

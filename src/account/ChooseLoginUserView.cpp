@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
+#include "widgets/QVLook.h"
 
 using namespace platform::ui;
 
@@ -61,7 +62,7 @@ void ChooseLoginUserView::build(const QString &title)
     m_titleLabel = new Label(QRectF(0, 0, w, kTitleHeight));
     m_titleLabel->setBackgroundColor(Qt::transparent);
     m_titleLabel->setTextAlignment(Qt::AlignCenter);
-    m_titleLabel->setFont(Label::systemFont(17));
+    m_titleLabel->setFont(QVLook::buttonFont());
     m_titleLabel->setText(title);
     addSubview(m_titleLabel);
 
@@ -80,7 +81,7 @@ void ChooseLoginUserView::build(const QString &title)
     m_cancelButton->setTitle(QStringLiteral("取  消"));
     m_cancelButton->setTitleColor(Qt::black);
     m_cancelButton->setTitleColor(Appearance::grayColor(), Control::StateHighlighted);
-    m_cancelButton->titleLabel()->setFont(Label::systemFont(17));
+    m_cancelButton->titleLabel()->setFont(QVLook::buttonFont());
     m_cancelButton->addTarget(
         this, [this] { cancelButtonPressed(); }, Control::TouchUpInside);
     addSubview(m_cancelButton);
@@ -116,14 +117,14 @@ TableViewCell *ChooseLoginUserView::tableViewCellForRowAtIndexPath(TableView *ta
         cell = new TableViewCell(TableViewCell::Style::Default, kCellIdentifier);
         auto *school = new Label(QRectF(15, 7, 200, 16));
         school->setTag(kSchoolLabelTag);
-        school->setFont(Label::systemFont(12));
+        school->setFont(QVLook::captionFont());
         school->setTextColor(Appearance::darkGrayColor());
         school->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         school->setBackgroundColor(Qt::transparent);
         cell->contentView()->addSubview(school);
         auto *name = new Label(QRectF(15, 28, 230, 20));
         name->setTag(kNameLabelTag);
-        name->setFont(Label::systemFont(14));
+        name->setFont(QVLook::bodyFont());
         name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         name->setBackgroundColor(Qt::transparent);
         cell->contentView()->addSubview(name);

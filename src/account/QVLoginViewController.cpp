@@ -12,13 +12,14 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
+#include "widgets/QVLook.h"
 #include "widgets/UIViewController_ZRPOP.h"
 
 using namespace platform::ui;
 
 namespace {
 
-constexpr qreal kBarHeight = 64;
+constexpr qreal kBarHeight = QVLook::kNavigationBarHeight;
 constexpr qreal kContentTop = kBarHeight + 150;
 constexpr qreal kContentHeight = 2 * QVLoginViewController::kRowHeight + 20;
 const QColor kFieldTextColor = Appearance::darkGrayColor();
@@ -30,7 +31,7 @@ Button *textButton(const QString &title, QWidget *parent = nullptr)
     button->setTitle(title);
     button->setTitleColor(Appearance::tintColor());
     button->setTitleColor(Appearance::tintColor().lighter(150), Control::StateHighlighted);
-    button->titleLabel()->setFont(Label::systemFont(14));
+    button->titleLabel()->setFont(QVLook::bodyFont());
     return button;
 }
 
@@ -65,8 +66,8 @@ void QVLoginViewController::viewDidLoad()
     logo->setAutoresizingMask(View::FlexibleLeftMargin | View::FlexibleRightMargin);
     root->addSubview(logo);
     auto *name = new Label(QRectF(20, kBarHeight + 108, w - 40, 24));
-    name->setFont(Label::systemFont(17, true));
-    name->setTextColor(QColor(51, 51, 51));
+    name->setFont(QVLook::buttonFont(true));
+    name->setTextColor(QVLook::titleTextColor());
     name->setTextAlignment(Qt::AlignCenter);
     name->setText(QStringLiteral("Qindra 家校通"));
     name->setAutoresizingMask(View::FlexibleWidth);
@@ -81,9 +82,9 @@ void QVLoginViewController::viewDidLoad()
     const qreal buttonTop = kContentTop + kContentHeight + 20;
     m_loginButton = new Button(QRectF(kRowLeft, buttonTop, w - 2 * kRowLeft, 44));
     m_loginButton->setTitle(QStringLiteral("登录"));
-    m_loginButton->titleLabel()->setFont(Label::systemFont(17));
+    m_loginButton->titleLabel()->setFont(QVLook::buttonFont());
     m_loginButton->setTitleColor(Qt::white);
-    m_loginButton->setTitleColor(QColor(255, 255, 255, 150), Control::StateHighlighted);
+    m_loginButton->setTitleColor(QVLook::pressedTitleOnTintColor(), Control::StateHighlighted);
     m_loginButton->setBackgroundColor(Appearance::tintColor());
     m_loginButton->setCornerRadius(5);
     m_loginButton->setClipsToBounds(true);
@@ -119,14 +120,14 @@ void QVLoginViewController::layoutContentInputField()
         const qreal top = 20 + kRowHeight * i;
         auto *label = new Label(QRectF(40, top, 50, 35));
         label->setBackgroundColor(Qt::transparent);
-        label->setFont(Label::systemFont(14));
+        label->setFont(QVLook::bodyFont());
         label->setTextColor(kFieldTextColor);
         label->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setText(i == 0 ? QStringLiteral("手机号:") : QStringLiteral("密码:"));
         m_contentView->addSubview(label);
 
         auto *field = new TextField(QRectF(label->maxX(), top, w - 90 - 30, 35));
-        field->setFont(Label::systemFont(14));
+        field->setFont(QVLook::bodyFont());
         field->setTextColor(kFieldTextColor);
         field->setClearButtonMode(TextField::ViewMode::WhileEditing);
         field->setPlaceholder(i == 0 ? QStringLiteral("请输入手机号") : QStringLiteral("请输入密码"));

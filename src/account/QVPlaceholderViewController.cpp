@@ -1,6 +1,7 @@
 #include "account/QVPlaceholderViewController.h"
 
 #include "platform/ui/NavigationController.h"
+#include "widgets/QVLook.h"
 #include "widgets/QVPlaceholderView.h"
 
 QVPlaceholderViewController::QVPlaceholderViewController(const QString &title, const QString &detail,
@@ -40,7 +41,8 @@ void QVPlaceholderViewController::viewDidLoad()
     setNaviBarTitle(m_title);
     addOnBackButtonTarget(this, [this] { backButtonPressed(); });
     const QRectF bounds = view()->bounds();
-    m_placeholder = new QVPlaceholderView(QRectF(0, 64, bounds.width(), bounds.height() - 64));
+    m_placeholder = new QVPlaceholderView(QRectF(0, QVLook::kNavigationBarHeight, bounds.width(),
+                                                 bounds.height() - QVLook::kNavigationBarHeight));
     m_placeholder->setAutoresizingMask(platform::ui::View::FlexibleWidth |
                                        platform::ui::View::FlexibleHeight);
     m_placeholder->setTitle(QStringLiteral("敬请期待"));

@@ -9,6 +9,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Label.h"
 #include "widgets/CustomNavigationBar/CustomNaviBarView.h"
+#include "widgets/QVLook.h"
 #include "widgets/QVPlaceholderView.h"
 
 QVUserCenterViewController::QVUserCenterViewController(QObject *parent) : ZRMyViewController(parent)
@@ -29,11 +30,12 @@ void QVUserCenterViewController::viewDidLoad()
     setNaviBarLeftBtn(nullptr);
     setNaviBarTitle(QStringLiteral("我"));
     // The page's header colour carries up under the bar, so the white mark stands out.
-    naviBar()->setBackgroundColor(platform::ui::rgb(32, 194, 219));
+    naviBar()->setBackgroundColor(QVLook::tintColor());
     setNaviBarTitleColor(Qt::white);
     hideNaviBarLineView(true);
     const QRectF bounds = view()->bounds();
-    m_placeholder = new QVPlaceholderView(QRectF(0, 64, bounds.width(), bounds.height() - 64));
+    m_placeholder = new QVPlaceholderView(QRectF(0, QVLook::kNavigationBarHeight, bounds.width(),
+                                                 bounds.height() - QVLook::kNavigationBarHeight));
     m_placeholder->setAutoresizingMask(platform::ui::View::FlexibleWidth |
                                        platform::ui::View::FlexibleHeight);
     m_placeholder->setImageName(QStringLiteral("user_center_avatar"));

@@ -11,6 +11,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
+#include "widgets/QVLook.h"
 
 using namespace platform::ui;
 
@@ -70,11 +71,12 @@ Button *roundedButton(const QRectF &frame, const QString &title, bool filled, QW
 {
     auto *button = new Button(frame, parent);
     button->setTitle(title);
-    button->titleLabel()->setFont(Label::systemFont(17));
+    button->titleLabel()->setFont(QVLook::buttonFont());
     const QColor tint = Appearance::tintColor();
     button->setBackgroundColor(filled ? tint : QColor(255, 255, 255, 235));
     button->setTitleColor(filled ? QColor(Qt::white) : tint);
-    button->setTitleColor(filled ? QColor(255, 255, 255, 150) : tint.lighter(140), Control::StateHighlighted);
+    button->setTitleColor(filled ? QVLook::pressedTitleOnTintColor() : tint.lighter(140),
+                          Control::StateHighlighted);
     if (!filled) {
         button->setBorderWidth(1);
         button->setBorderColor(tint);
@@ -145,7 +147,7 @@ void QVWelcomeViewController::buildPages()
         m_scrollView->addSubview(title);
 
         auto *detail = new Label(QRectF(i * w + 20, textTop + 42, w - 40, 22));
-        detail->setFont(Label::systemFont(compact ? 14 : 15));
+        detail->setFont(compact ? QVLook::bodyFont() : QVLook::textFont());
         detail->setTextColor(QColor(96, 112, 120));
         detail->setTextAlignment(Qt::AlignCenter);
         detail->setAdjustsFontSizeToFitWidth(true);
@@ -156,7 +158,7 @@ void QVWelcomeViewController::buildPages()
 
     m_skipButton = new Button(QRectF(w - QVWelcomePages::kSkipButtonRightInset, 30, 100, 30));
     m_skipButton->setTitle(QStringLiteral("跳过"));
-    m_skipButton->titleLabel()->setFont(Label::systemFont(14));
+    m_skipButton->titleLabel()->setFont(QVLook::bodyFont());
     m_skipButton->setTitleColor(Qt::white);
     m_skipButton->setTitleColor(QColor(255, 255, 255, 140), Control::StateHighlighted);
     m_skipButton->setBackgroundColor(QColor(0, 0, 0, 64));

@@ -37,6 +37,7 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "widgets/QVLook.h"
 #include "widgets/UIAlertView_CallBackBlock.h"
 #include "widgets/UIViewController_ZRPOP.h"
 #include "widgets/ZRMyMainNavigationController.h"
@@ -174,7 +175,7 @@ bool QVAppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &
     QVWidgetAppInterface::shared().setDelegate(this);
 
     // 12 to 16: look, window, frame and tabs.
-    Appearance::setTintColor(rgb(32, 194, 219));
+    Appearance::setTintColor(QVLook::tintColor());
     buildFrame();
 
     // 17 to 19: welcome pages, system notice, reload marks.

@@ -6,6 +6,7 @@
 #include "core/VariantValue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "widgets/CustomNavigationBar/CustomNaviBarView.h"
+#include "widgets/QVLook.h"
 #include "widgets/QVPlaceholderView.h"
 
 QVMyClassViewController::QVMyClassViewController(QObject *parent) : ZRMyViewController(parent) {}
@@ -18,7 +19,8 @@ void QVMyClassViewController::viewDidLoad()
     setNaviBarLeftBtn(nullptr);
     setNaviBarTitle(QStringLiteral("班级"));
     const QRectF bounds = view()->bounds();
-    m_placeholder = new QVPlaceholderView(QRectF(0, 64, bounds.width(), bounds.height() - 64));
+    m_placeholder = new QVPlaceholderView(QRectF(0, QVLook::kNavigationBarHeight, bounds.width(),
+                                                 bounds.height() - QVLook::kNavigationBarHeight));
     m_placeholder->setAutoresizingMask(platform::ui::View::FlexibleWidth |
                                        platform::ui::View::FlexibleHeight);
     view()->insertSubviewAtIndex(m_placeholder, 0);

@@ -4,6 +4,7 @@
 #include "core/QVNotificationNames.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "widgets/QVLook.h"
 #include "widgets/QVPlaceholderView.h"
 
 namespace {
@@ -31,7 +32,8 @@ void QVRegionEducationViewController::viewDidLoad()
     setNaviBarLeftBtn(nullptr);
     setNaviBarTitle(QStringLiteral("区域"));
     const QRectF bounds = view()->bounds();
-    m_placeholder = new QVPlaceholderView(QRectF(0, 64, bounds.width(), bounds.height() - 64));
+    m_placeholder = new QVPlaceholderView(QRectF(0, QVLook::kNavigationBarHeight, bounds.width(),
+                                                 bounds.height() - QVLook::kNavigationBarHeight));
     m_placeholder->setAutoresizingMask(platform::ui::View::FlexibleWidth |
                                        platform::ui::View::FlexibleHeight);
     view()->insertSubviewAtIndex(m_placeholder, 0);

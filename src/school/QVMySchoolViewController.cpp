@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "widgets/CustomNavigationBar/CustomNaviBarView.h"
+#include "widgets/QVLook.h"
 #include "widgets/QVPlaceholderView.h"
 #include "widgets/UIAlertView_CallBackBlock.h"
 #include "widgets/UIViewController_ZRPOP.h"
@@ -41,17 +42,18 @@ void QVMySchoolViewController::viewDidLoad()
     // The school's name stands as the bar's title and opens the identity choice.
     m_schoolNameButton = new Button(CustomNaviBarView::titleViewFrame());
     m_schoolNameButton->setAutoresizingMask(View::FlexibleLeftMargin | View::FlexibleRightMargin);
-    m_schoolNameButton->titleLabel()->setFont(Label::systemFont(18));
+    m_schoolNameButton->titleLabel()->setFont(QVLook::headingFont());
     m_schoolNameButton->titleLabel()->setAdjustsFontSizeToFitWidth(true);
     m_schoolNameButton->titleLabel()->setMinimumScaleFactor(0.7);
-    m_schoolNameButton->setTitleColor(rgb(32, 194, 219));
-    m_schoolNameButton->setTitleColor(rgb(32, 194, 219).lighter(150), Control::StateHighlighted);
+    m_schoolNameButton->setTitleColor(QVLook::tintColor());
+    m_schoolNameButton->setTitleColor(QVLook::tintColor().lighter(150), Control::StateHighlighted);
     m_schoolNameButton->addTarget(
         this, [this] { currentSchoolNameViewPressed(); }, Control::TouchUpInside);
     naviBar()->addSubview(m_schoolNameButton);
 
     const QRectF bounds = view()->bounds();
-    m_placeholder = new QVPlaceholderView(QRectF(0, 64, bounds.width(), bounds.height() - 64));
+    m_placeholder = new QVPlaceholderView(QRectF(0, QVLook::kNavigationBarHeight, bounds.width(),
+                                                 bounds.height() - QVLook::kNavigationBarHeight));
     m_placeholder->setAutoresizingMask(platform::ui::View::FlexibleWidth |
                                        platform::ui::View::FlexibleHeight);
     view()->insertSubviewAtIndex(m_placeholder, 0);

@@ -2,13 +2,14 @@
 
 #include "platform/ui/Image.h"
 #include "platform/ui/View.h"
+#include "widgets/QVLook.h"
 
 using platform::ui::Image;
 using platform::ui::rgb;
 
 namespace {
-const QColor kTabIconColor = rgb(125, 125, 125);
-const QColor kThemeColor = rgb(32, 194, 219);
+const QColor kTabIconColor = QVLook::mutedColor();
+const QColor kThemeColor = QVLook::tintColor();
 
 // Every image of the app that a glyph draws better than a file. Names are the ones screens load.
 // clang-format off

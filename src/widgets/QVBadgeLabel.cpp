@@ -1,12 +1,14 @@
 #include "widgets/QVBadgeLabel.h"
 
+#include "widgets/QVLook.h"
+
 QVBadgeLabel::QVBadgeLabel(const QRectF &frame, qint64 badge, QWidget *parent) : Label(frame, parent)
 {
     const qint64 shown = qMin(badge, kLargestShown);
-    setBackgroundColor(platform::ui::rgb(255, 0, 0));
+    setBackgroundColor(QVLook::alertRedColor());
     setTextAlignment(Qt::AlignHCenter);
     setTextColor(Qt::white);
-    setFont(systemFont(12));
+    setFont(QVLook::captionFont());
     setText(QString::number(shown));
     sizeToFit();
     QRectF fitted = this->frame();

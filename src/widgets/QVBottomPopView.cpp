@@ -5,6 +5,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
+#include "widgets/QVLook.h"
 
 using platform::ui::Animation;
 using platform::ui::TapGestureRecognizer;
@@ -16,7 +17,7 @@ namespace {
 View *createLine216WithFrame(const QRectF &frame)
 {
     auto *line = new View(frame);
-    line->setBackgroundColor(platform::ui::rgb(216, 216, 216));
+    line->setBackgroundColor(QVLook::lineColor());
     return line;
 }
 
@@ -88,7 +89,7 @@ void QVBottomPopView::showWithContentView(View *contentView, QWidget *inView)
 
     Animation::animate(kAnimationSeconds, [this] {
         m_contentView->setFrame(contentFrame(true));
-        setBackgroundColor(platform::ui::rgb(0, 0, 0, 0.2));
+        setBackgroundColor(QVLook::dimmingColor());
     });
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
+#include "widgets/QVLook.h"
 
 using platform::ui::Animation;
 using platform::ui::Button;
@@ -34,7 +35,7 @@ Button *makeButton(const QString &title, const QRectF &frame)
     button->setFrame(frame);
     button->setTitle(title);
     button->setTitleColor(QColor::fromRgbF(0.121f, 0.555f, 0.82f, 1.0f));
-    button->titleLabel()->setFont(platform::ui::Label::systemFont(15));
+    button->titleLabel()->setFont(QVLook::textFont());
     return button;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
+#include "widgets/QVLook.h"
 
 using platform::ui::Animation;
 using platform::ui::Appearance;
@@ -27,7 +28,7 @@ constexpr qreal kNamesPadding = 10;
 View *createLine216WithFrame(const QRectF &frame)
 {
     auto *line = new View(frame);
-    line->setBackgroundColor(platform::ui::rgb(216, 216, 216));
+    line->setBackgroundColor(QVLook::lineColor());
     return line;
 }
 
@@ -47,8 +48,8 @@ QVFinishedStudentsView::QVFinishedStudentsView(QWidget *parent)
     // The names card: title, names, buttons.
     m_contentView = buildCard(cardWidth, kNamesButtonsLineY);
     m_titleLabel = new Label(QRectF(kNamesPadding, 0, cardWidth - 2 * kNamesPadding, kNamesTitleLineY));
-    m_titleLabel->setFont(Label::systemFont(15, true));
-    m_titleLabel->setTextColor(platform::ui::rgb(51, 51, 51));
+    m_titleLabel->setFont(QVLook::textFont(true));
+    m_titleLabel->setTextColor(QVLook::titleTextColor());
     m_titleLabel->setTextAlignment(Qt::AlignCenter);
     m_contentView->addSubview(m_titleLabel);
     const qreal namesTop = kNamesTitleLineY + 0.5;
@@ -56,15 +57,15 @@ QVFinishedStudentsView::QVFinishedStudentsView(QWidget *parent)
                                      kNamesButtonsLineY - namesTop - 8));
     m_textView->setEditable(false);
     m_textView->setSelectable(false);
-    m_textView->setFont(Label::systemFont(14));
+    m_textView->setFont(QVLook::bodyFont());
     m_textView->setTextColor(platform::ui::rgb(85, 85, 85));
     m_contentView->addSubview(m_textView);
 
     // The summary card: one text, buttons.
     m_signContentView = buildCard(cardWidth, kSignButtonsLineY);
     m_signText = new Label(QRectF(15, 0, cardWidth - 30, kSignButtonsLineY));
-    m_signText->setFont(Label::systemFont(15));
-    m_signText->setTextColor(platform::ui::rgb(51, 51, 51));
+    m_signText->setFont(QVLook::textFont());
+    m_signText->setTextColor(QVLook::titleTextColor());
     m_signText->setTextAlignment(Qt::AlignCenter);
     m_signText->setNumberOfLines(0);
     m_signText->setAdjustsFontSizeToFitWidth(true);
@@ -84,7 +85,7 @@ View *QVFinishedStudentsView::buildCard(qreal width, qreal buttonsLineY)
     auto *cancel = new Button(QRectF(0, buttonsTop, width / 2, kButtonRowHeight));
     cancel->setTitle(QStringLiteral("取消"));
     cancel->setTitleColor(Appearance::grayColor());
-    cancel->titleLabel()->setFont(Label::systemFont(16));
+    cancel->titleLabel()->setFont(QVLook::actionFont());
     cancel->addTarget(
         this, [this](Button *sender) { cancelButtonPressed(sender); }, Button::TouchUpInside);
     card->addSubview(cancel);
@@ -92,7 +93,7 @@ View *QVFinishedStudentsView::buildCard(qreal width, qreal buttonsLineY)
     auto *post = new Button(QRectF(width / 2, buttonsTop, width / 2, kButtonRowHeight));
     post->setTitle(QStringLiteral("确定"));
     post->setTitleColor(Appearance::tintColor());
-    post->titleLabel()->setFont(Label::systemFont(16));
+    post->titleLabel()->setFont(QVLook::actionFont());
     post->addTarget(
         this, [this](Button *sender) { postButtonPressed(sender); }, Button::TouchUpInside);
     card->addSubview(post);

@@ -13,6 +13,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "widgets/QVImageContentViewDelegate.h"
+#include "widgets/QVLook.h"
 
 using platform::ui::ActionSheet;
 using platform::ui::AlertView;
@@ -64,7 +65,7 @@ QImage cellThumbnail(const QImage &picture, qreal side)
 {
     const qreal scale = Image::renderScale();
     QImage thumb(QSize(qRound(side * scale), qRound(side * scale)), QImage::Format_ARGB32_Premultiplied);
-    thumb.fill(QColor(238, 238, 238));
+    thumb.fill(QVLook::fieldColor());
     thumb.setDevicePixelRatio(scale);
     if (!picture.isNull()) {
         QPainter painter(&thumb);

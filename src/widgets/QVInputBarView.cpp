@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 #include "widgets/QVInputBarViewDelegate.h"
+#include "widgets/QVLook.h"
 #include "widgets/ZRTextView.h"
 
 using platform::Notification;
@@ -28,7 +29,7 @@ namespace {
 View *createLine(const QRectF &frame)
 {
     auto *line = new View(frame);
-    line->setBackgroundColor(QColor(184, 184, 184));
+    line->setBackgroundColor(QVLook::strongLineColor());
     return line;
 }
 
@@ -50,7 +51,7 @@ QVInputBarView::QVInputBarView(const QRectF &frame, QWidget *parent) : View(pare
     m_textView->setBorderWidth(0.5);
     m_textView->setBorderColor(platform::ui::Appearance::lightGrayColor());
     m_textView->setReturnKeyType(platform::ui::ReturnKeyType::Send);
-    m_textView->setFont(platform::ui::Label::systemFont(15));
+    m_textView->setFont(QVLook::textFont());
     m_textView->setShouldChangeText([this](const platform::ui::TextRange &range, const QString &replacement) {
         return textView(m_textView, range, replacement);
     });

@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "widgets/QVLook.h"
 
 using namespace platform::ui;
 
@@ -25,15 +26,15 @@ QVPlaceholderView::QVPlaceholderView(const QRectF &frame, QWidget *parent) : Vie
     addSubview(m_imageView);
 
     m_titleLabel = new Label();
-    m_titleLabel->setFont(Label::systemFont(18, true));
-    m_titleLabel->setTextColor(QColor(51, 51, 51));
+    m_titleLabel->setFont(QVLook::headingFont(true));
+    m_titleLabel->setTextColor(QVLook::titleTextColor());
     m_titleLabel->setTextAlignment(Qt::AlignCenter);
     m_titleLabel->setAdjustsFontSizeToFitWidth(true);
     m_titleLabel->setMinimumScaleFactor(0.7);
     addSubview(m_titleLabel);
 
     m_detailLabel = new Label();
-    m_detailLabel->setFont(Label::systemFont(14));
+    m_detailLabel->setFont(QVLook::bodyFont());
     m_detailLabel->setTextColor(QColor(136, 136, 136));
     m_detailLabel->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_detailLabel->setNumberOfLines(0);
@@ -43,8 +44,8 @@ QVPlaceholderView::QVPlaceholderView(const QRectF &frame, QWidget *parent) : Vie
     m_actionButton->setBackgroundColor(Appearance::tintColor());
     m_actionButton->setCornerRadius(5);
     m_actionButton->setTitleColor(Qt::white);
-    m_actionButton->setTitleColor(QColor(255, 255, 255, 150), Control::StateHighlighted);
-    m_actionButton->titleLabel()->setFont(Label::systemFont(16));
+    m_actionButton->setTitleColor(QVLook::pressedTitleOnTintColor(), Control::StateHighlighted);
+    m_actionButton->titleLabel()->setFont(QVLook::actionFont());
     m_actionButton->setHidden(true);
     m_actionButton->addTarget(
         this,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/View.h"
+#include "widgets/QVLook.h"
 
 namespace platform::ui {
 class GestureRecognizer;
@@ -21,7 +22,7 @@ class QVTopSelectView : public platform::ui::View
     Q_OBJECT
 
 public:
-    static constexpr qreal kBarHeight = 64;
+    static constexpr qreal kBarHeight = QVLook::kNavigationBarHeight;
     static constexpr double kAnimationSeconds = 0.2;
     static constexpr qreal kFoldedHeight = 0.5;
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "widgets/QVLook.h"
 
 using platform::ui::View;
 
@@ -33,12 +34,12 @@ void dialWithConfirmation(const QUrl &url)
 
 View *QVUserToolView::createLineWithFrame(const QRectF &frame)
 {
-    return createLineWithFrame(frame, platform::ui::rgb(184, 184, 184));
+    return createLineWithFrame(frame, QVLook::strongLineColor());
 }
 
 View *QVUserToolView::createLine216WithFrame(const QRectF &frame)
 {
-    return createLineWithFrame(frame, platform::ui::rgb(216, 216, 216));
+    return createLineWithFrame(frame, QVLook::lineColor());
 }
 
 View *QVUserToolView::createLineWithFrame(const QRectF &frame, const QColor &color)
@@ -62,7 +63,7 @@ View *QVUserToolView::lastPageTipViewColor(const QColor &color)
     footer->setBackgroundColor(color);
     auto *label = new platform::ui::Label(footer->bounds());
     label->setBackgroundColor(Qt::transparent);
-    label->setFont(platform::ui::Label::systemFont(12));
+    label->setFont(QVLook::captionFont());
     label->setTextAlignment(Qt::AlignHCenter);
     label->setTextColor(platform::ui::Appearance::lightGrayColor());
     label->setText(QStringLiteral("已经是最后一页"));

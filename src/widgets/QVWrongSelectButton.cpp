@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 
 #include "platform/ui/Label.h"
+#include "widgets/QVLook.h"
 
 using platform::ui::Button;
 using platform::ui::Control;
@@ -26,7 +27,7 @@ QColor orDefault(const QColor &value, const QColor &fallback)
 
 QColor themeColor()
 {
-    return platform::ui::rgb(32, 194, 219);
+    return QVLook::tintColor();
 }
 
 std::optional<QColor> colorFrom(const QVariant &value)

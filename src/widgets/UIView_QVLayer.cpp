@@ -5,6 +5,7 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "widgets/QVLook.h"
 #include "widgets/QVUserToolView.h"
 
 using platform::ui::Label;
@@ -40,7 +41,7 @@ void layerToCornerRadius(View *view, qreal radius)
 void layerToaBorderAndCornerRadius(View *view, qreal radius)
 {
     if (view)
-        roundAndBorder(view, radius, platform::ui::rgb(125, 125, 125));
+        roundAndBorder(view, radius, QVLook::mutedColor());
 }
 
 void layerToaBorderColor185AndCornerRadius(View *view, qreal radius)

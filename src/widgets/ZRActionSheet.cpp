@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
+#include "widgets/QVLook.h"
 #include "widgets/QVUserToolView.h"
 
 using namespace platform::ui;
@@ -19,7 +20,7 @@ const QString kCancelTitle = QStringLiteral("取消");
 
 QColor panelColor()
 {
-    return rgb(238, 238, 238);
+    return QVLook::fieldColor();
 }
 
 // A flat plate for a pressed row, as list rows darken under the finger.
@@ -107,7 +108,7 @@ void ZRActionSheet::showActionSheetInView(QWidget *host, const QString &message,
     qreal y = 0;
     if (!message.isEmpty()) {
         auto *label = new Label(QRectF(0, y, w, kRowHeight));
-        label->setFont(Label::systemFont(14));
+        label->setFont(QVLook::bodyFont());
         label->setNumberOfLines(2);
         label->setTextAlignment(Qt::AlignHCenter);
         label->setTextColor(Appearance::darkGrayColor());
@@ -121,10 +122,10 @@ void ZRActionSheet::showActionSheetInView(QWidget *host, const QString &message,
     for (qint64 i = 0; i <= count; ++i) {
         auto *button = new Button(Button::Type::Custom);
         button->setFrame(QRectF(0, y, w, kRowHeight));
-        button->titleLabel()->setFont(Label::systemFont(16));
+        button->titleLabel()->setFont(QVLook::actionFont());
         button->setBackgroundColor(Qt::white);
         button->setBackgroundImage(pressedPlate(), Control::StateHighlighted);
-        button->setTitleColor(i == redIndex ? rgb(255, 0, 0) : rgb(0, 0, 0), Control::StateNormal);
+        button->setTitleColor(i == redIndex ? QVLook::alertRedColor() : rgb(0, 0, 0), Control::StateNormal);
         button->addTarget(
             this, [this](Button *sender) { buttonPressed(sender); }, Control::TouchUpInside);
         panel->addSubview(button);
@@ -145,7 +146,7 @@ void ZRActionSheet::showActionSheetInView(QWidget *host, const QString &message,
     addSubview(panel);
     Animation::animate(kAnimationSeconds, [this, panel, w, h, y] {
         panel->setFrame(QRectF(0, h - y, w, y));
-        setBackgroundColor(rgb(0, 0, 0, 0.2));
+        setBackgroundColor(QVLook::dimmingColor());
     });
 }
 

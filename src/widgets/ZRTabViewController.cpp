@@ -8,6 +8,7 @@
 #include "platform/ui/View.h"
 #include "widgets/CustomNavigationBar/AppAssert.h"
 #include "widgets/CustomNavigationBar/UtilityFunc.h"
+#include "widgets/QVLook.h"
 #include "widgets/ZRMyViewController.h"
 #include "widgets/ZRPriMessageTipResponder.h"
 #include "widgets/ZRTabItem.h"
@@ -23,10 +24,10 @@ using platform::ui::ViewController;
 
 namespace {
 const QColor kTabBarColor = rgb(252, 252, 252);
-const QColor kSeparatorColor = rgb(184, 184, 184);
+const QColor kSeparatorColor = QVLook::strongLineColor();
 const QColor kTitleColor = rgb(102, 102, 102);
-const QColor kSelectedTitleColor = rgb(32, 194, 219);
-const QColor kUnselectedTitleColor = rgb(125, 125, 125);
+const QColor kSelectedTitleColor = QVLook::tintColor();
+const QColor kUnselectedTitleColor = QVLook::mutedColor();
 } // namespace
 
 ZRTabViewController::ZRTabViewController(QObject *parent) : ViewController(parent) {}

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "platform/ui/ViewController.h"
+#include "widgets/QVLook.h"
 
 class ZRTabItem;
 class ZRTabViewControllerDelegate;
@@ -30,7 +31,7 @@ class ZRTabViewController : public platform::ui::ViewController
 
 public:
     static constexpr qint64 kNotFound = std::numeric_limits<qint64>::max();
-    static constexpr qreal kTabBarHeight = 49;
+    static constexpr qreal kTabBarHeight = QVLook::kTabBarHeight;
     static constexpr int kItemButtonTagBase = 1000;
     static constexpr int kItemTitleTag = -1000;
 

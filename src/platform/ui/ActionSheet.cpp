@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 
 #include "platform/ui/Animation.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TappableView.h"
 #include "platform/ui/Window.h"
@@ -96,7 +97,7 @@ void ActionSheet::build()
         auto *row = new internal::TappableView(m_buttonTitles.at(index));
         const bool cancel = index == m_cancelButtonIndex;
         row->setTitleFont(Label::systemFont(20, cancel));
-        row->setTitleColor(index == m_destructiveButtonIndex ? rgb(255, 59, 48) : rgb(32, 194, 219));
+        row->setTitleColor(index == m_destructiveButtonIndex ? rgb(255, 59, 48) : Appearance::tintColor());
         connect(row, &internal::TappableView::tapped, this, [this, index] { clickButtonAtIndex(index); });
         if (cancel) {
             m_cancelGroup = new View;

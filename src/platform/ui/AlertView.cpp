@@ -8,6 +8,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TappableView.h"
@@ -267,7 +268,7 @@ void AlertView::rebuildButtons()
         auto *button = new internal::TappableView(m_buttonTitles.at(index));
         // The cancel button stands out in bold when it sits beside another; in a column it comes last.
         button->setTitleFont(Label::systemFont(17, index == m_cancelButtonIndex && sideBySide));
-        button->setTitleColor(rgb(32, 194, 219));
+        button->setTitleColor(Appearance::tintColor());
         connect(button, &internal::TappableView::tapped, this, [this, index] { clickButtonAtIndex(index); });
         m_box->addSubview(button);
         m_buttons << button;

@@ -9,9 +9,9 @@
 #include <QPointer>
 #include <QSet>
 
+#include "platform/layout/IndexPath.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
-#include "platform/ui/IndexPath.h"
 #include "platform/ui/ScrollView.h"
 
 namespace platform::ui {

@@ -7,7 +7,7 @@
 #include <QRectF>
 #include <QSizeF>
 
-#include "platform/ui/IndexPath.h"
+#include "platform/layout/IndexPath.h"
 
 namespace platform::ui {
 

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include "platform/ui/Animation.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TappableView.h"
 #include "platform/ui/View.h"
@@ -270,7 +271,7 @@ void NavigationController::loadView()
     m_backButton = new internal::TappableView(QStringLiteral("\u2039"));
     m_backButton->setFrame(QRectF(4, 20, 44, 44));
     m_backButton->setTitleFont(Label::systemFont(34));
-    m_backButton->setTitleColor(rgb(32, 194, 219));
+    m_backButton->setTitleColor(Appearance::tintColor());
     m_backButton->setHighlightColor(Qt::transparent);
     connect(m_backButton, &internal::TappableView::tapped, this, [this] { popViewControllerAnimated(true); });
     m_bar->addSubview(m_backButton);

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 
@@ -24,7 +25,7 @@ qreal heightFor(StatusBarNotice::Size size)
 
 QColor StatusBarNotice::colorForStyle(Style style)
 {
-    return style == Style::Error ? rgb(231, 76, 60) : rgb(32, 194, 219);
+    return style == Style::Error ? rgb(231, 76, 60) : Appearance::tintColor();
 }
 
 StatusBarNotice *StatusBarNotice::showMessage(const QString &text, double durationSeconds, Style style,

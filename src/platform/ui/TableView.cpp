@@ -142,19 +142,14 @@ private:
     TableView *m_table;
 };
 
-bool TableView::Updates::isEmpty() const
-{
-    return deletedSections.isEmpty() && insertedSections.isEmpty() && reloadedSections.isEmpty() &&
-           deletedRows.isEmpty() && insertedRows.isEmpty() && reloadedRows.isEmpty();
-}
-
 TableView::TableView(Style style, QWidget *parent) : TableView(QRectF(), style, parent) {}
 
 TableView::TableView(const QRectF &frame, Style style, QWidget *parent)
-    : ScrollView(frame, parent), m_style(style), m_sectionHeaderHeight(style == Style::Plain ? 22 : 35),
-      m_sectionFooterHeight(style == Style::Plain ? 22 : 10), m_separatorColor(rgb(200, 199, 204)),
-      m_separatorInset(15, 0, 0, 0), m_sectionIndexColor(rgb(0, 122, 255)),
-      m_deleteTitle(QStringLiteral("Delete"))
+    : ScrollView(frame, parent), m_style(style),
+      m_sectionHeaderHeight(layout::TableLayout::defaultHeaderHeight(style)),
+      m_sectionFooterHeight(layout::TableLayout::defaultFooterHeight(style)),
+      m_separatorColor(rgb(200, 199, 204)), m_separatorInset(15, 0, 0, 0),
+      m_sectionIndexColor(rgb(0, 122, 255)), m_deleteTitle(QStringLiteral("Delete"))
 {
     setUpTable();
 }
@@ -280,15 +275,14 @@ void TableView::ensureLoaded() const
         const_cast<TableView *>(this)->reloadData();
 }
 
-TableView::Section TableView::buildSection(int section, qreal top)
+void TableView::appendSection(int section)
 {
-    Section result;
-    result.top = top;
+    SectionTitles titles;
     const int rows = qMax(0, m_dataSource->tableViewNumberOfRowsInSection(this, section));
     if (answers(m_dataSource, DelegateOperation::TitleForHeader))
-        result.headerTitle = m_dataSource->tableViewTitleForHeaderInSection(this, section);
+        titles.header = m_dataSource->tableViewTitleForHeaderInSection(this, section);
     if (answers(m_dataSource, DelegateOperation::TitleForFooter))
-        result.footerTitle = m_dataSource->tableViewTitleForFooterInSection(this, section);
+        titles.footer = m_dataSource->tableViewTitleForFooterInSection(this, section);
 
     std::optional<qreal> header;
     std::optional<qreal> footer;
@@ -296,51 +290,33 @@ TableView::Section TableView::buildSection(int section, qreal top)
         header = m_delegate->tableViewHeightForHeaderInSection(this, section);
     if (m_delegate && m_delegate->responds(DelegateOperation::HeightForFooter))
         footer = m_delegate->tableViewHeightForFooterInSection(this, section);
-    // Plain sections show a header or footer only for a title (or a height the delegate gives); grouped
-    // sections are always spaced apart.
-    if (m_style == Style::Plain) {
-        result.headerHeight = header.value_or(result.headerTitle.isEmpty() ? 0 : m_sectionHeaderHeight);
-        result.footerHeight = footer.value_or(result.footerTitle.isEmpty() ? 0 : m_sectionFooterHeight);
-    } else {
-        result.headerHeight = header.value_or(m_sectionHeaderHeight);
-        result.footerHeight = footer.value_or(
-            result.footerTitle.isEmpty() ? m_sectionFooterHeight : qMax<qreal>(m_sectionFooterHeight, 30));
-    }
-    result.headerHeight = qMax<qreal>(0, result.headerHeight);
-    result.footerHeight = qMax<qreal>(0, result.footerHeight);
+    const qreal headerHeight =
+        layout::TableLayout::headerHeight(m_style, !titles.header.isEmpty(), header, m_sectionHeaderHeight);
+    const qreal footerHeight =
+        layout::TableLayout::footerHeight(m_style, !titles.footer.isEmpty(), footer, m_sectionFooterHeight);
 
-    result.rowOffsets.resize(size_t(rows) + 1);
-    result.rowOffsets[0] = 0;
-    const bool askHeights = m_delegate && m_delegate->responds(DelegateOperation::HeightForRow);
-    qreal y = 0;
-    for (int row = 0; row < rows; ++row) {
-        qreal height = m_rowHeight;
-        if (askHeights)
-            height = m_delegate->tableViewHeightForRowAtIndexPath(this, IndexPath(section, row))
-                         .value_or(m_rowHeight);
-        y += qMax<qreal>(0, height);
-        result.rowOffsets[size_t(row) + 1] = y;
-    }
-    return result;
+    std::vector<qreal> heights(size_t(rows), m_rowHeight);
+    if (m_delegate && m_delegate->responds(DelegateOperation::HeightForRow))
+        for (int row = 0; row < rows; ++row)
+            heights[size_t(row)] = m_delegate->tableViewHeightForRowAtIndexPath(this, IndexPath(section, row))
+                                       .value_or(m_rowHeight);
+    m_layout.appendSection(headerHeight, heights, footerHeight);
+    m_sectionTitles.push_back(titles);
 }
 
 void TableView::buildModel()
 {
-    m_sections.clear();
-    m_sectionsHeight = 0;
+    m_layout.clear();
+    m_sectionTitles.clear();
     m_indexTitles.clear();
     if (!m_dataSource)
         return;
     int count = 1;
     if (answers(m_dataSource, DelegateOperation::NumberOfSections))
         count = qMax(0, m_dataSource->numberOfSectionsInTableView(this));
-    m_sections.reserve(size_t(count));
-    qreal top = 0;
-    for (int section = 0; section < count; ++section) {
-        m_sections.push_back(buildSection(section, top));
-        top += m_sections.back().height();
-    }
-    m_sectionsHeight = top;
+    m_sectionTitles.reserve(size_t(count));
+    for (int section = 0; section < count; ++section)
+        appendSection(section);
     if (answers(m_dataSource, DelegateOperation::SectionIndexTitles))
         m_indexTitles = m_dataSource->sectionIndexTitlesForTableView(this);
 }
@@ -348,21 +324,13 @@ void TableView::buildModel()
 int TableView::numberOfSections() const
 {
     ensureLoaded();
-    return int(m_sections.size());
+    return m_layout.numberOfSections();
 }
 
 int TableView::numberOfRowsInSection(int section) const
 {
     ensureLoaded();
-    if (section < 0 || section >= int(m_sections.size()))
-        return 0;
-    return m_sections[size_t(section)].rows();
-}
-
-bool TableView::rowIsValid(const IndexPath &indexPath) const
-{
-    return indexPath.section() >= 0 && indexPath.section() < int(m_sections.size()) && indexPath.row() >= 0 &&
-           indexPath.row() < m_sections[size_t(indexPath.section())].rows();
+    return m_layout.numberOfRowsInSection(section);
 }
 
 qreal TableView::headerOffset() const
@@ -370,99 +338,46 @@ qreal TableView::headerOffset() const
     return m_tableHeaderView ? frameOf(m_tableHeaderView).height() : 0;
 }
 
-qreal TableView::sectionStart(int section) const
+const layout::TableLayout &TableView::placedLayout() const
 {
-    return headerOffset() + m_sections[size_t(section)].top;
-}
-
-int TableView::sectionAtY(qreal y) const
-{
-    if (m_sections.empty())
-        return -1;
-    const qreal relative = y - headerOffset();
-    auto it = std::upper_bound(m_sections.begin(), m_sections.end(), relative,
-                               [](qreal value, const Section &section) { return value < section.top; });
-    if (it == m_sections.begin())
-        return 0;
-    return int(std::distance(m_sections.begin(), it)) - 1;
+    m_layout.place(headerOffset(), width());
+    return m_layout;
 }
 
 QRectF TableView::rectForSection(int section) const
 {
     ensureLoaded();
-    if (section < 0 || section >= int(m_sections.size()))
-        return QRectF();
-    return QRectF(0, sectionStart(section), width(), m_sections[size_t(section)].height());
+    return placedLayout().rectForSection(section);
 }
 
 QRectF TableView::rectForHeaderInSection(int section) const
 {
     ensureLoaded();
-    if (section < 0 || section >= int(m_sections.size()))
-        return QRectF();
-    return QRectF(0, sectionStart(section), width(), m_sections[size_t(section)].headerHeight);
+    return placedLayout().rectForHeaderInSection(section);
 }
 
 QRectF TableView::rectForFooterInSection(int section) const
 {
     ensureLoaded();
-    if (section < 0 || section >= int(m_sections.size()))
-        return QRectF();
-    const Section &s = m_sections[size_t(section)];
-    return QRectF(0, sectionStart(section) + s.headerHeight + s.rowsHeight(), width(), s.footerHeight);
+    return placedLayout().rectForFooterInSection(section);
 }
 
 QRectF TableView::rectForRowAtIndexPath(const IndexPath &indexPath) const
 {
     ensureLoaded();
-    if (!rowIsValid(indexPath))
-        return QRectF();
-    const Section &s = m_sections[size_t(indexPath.section())];
-    const size_t row = size_t(indexPath.row());
-    return QRectF(0, sectionStart(indexPath.section()) + s.headerHeight + s.rowOffsets[row], width(),
-                  s.rowOffsets[row + 1] - s.rowOffsets[row]);
+    return placedLayout().rectForRowAtIndexPath(indexPath);
 }
 
 IndexPath TableView::indexPathForRowAtPoint(const QPointF &point) const
 {
     ensureLoaded();
-    const int section = sectionAtY(point.y());
-    if (section < 0 || point.x() < 0 || point.x() >= width())
-        return IndexPath();
-    const Section &s = m_sections[size_t(section)];
-    const qreal y = point.y() - sectionStart(section) - s.headerHeight;
-    if (y < 0 || y >= s.rowsHeight())
-        return IndexPath();
-    auto it = std::upper_bound(s.rowOffsets.begin(), s.rowOffsets.end(), y);
-    const int row = int(std::distance(s.rowOffsets.begin(), it)) - 1;
-    return row >= 0 && row < s.rows() ? IndexPath(section, row) : IndexPath();
+    return placedLayout().indexPathForRowAtPoint(point);
 }
 
 QList<IndexPath> TableView::indexPathsForRowsInRect(const QRectF &rect) const
 {
     ensureLoaded();
-    QList<IndexPath> paths;
-    const int first = sectionAtY(rect.top());
-    if (first < 0)
-        return paths;
-    for (int section = first; section < int(m_sections.size()); ++section) {
-        const qreal start = sectionStart(section);
-        if (start >= rect.bottom())
-            break;
-        const Section &s = m_sections[size_t(section)];
-        const qreal rowsTop = start + s.headerHeight;
-        auto it = std::upper_bound(s.rowOffsets.begin(), s.rowOffsets.end(), rect.top() - rowsTop);
-        int row = qMax(0, int(std::distance(s.rowOffsets.begin(), it)) - 1);
-        for (; row < s.rows(); ++row) {
-            const qreal top = rowsTop + s.rowOffsets[size_t(row)];
-            const qreal bottom = rowsTop + s.rowOffsets[size_t(row) + 1];
-            if (top >= rect.bottom())
-                break;
-            if (bottom > rect.top() && bottom > top)
-                paths << IndexPath(section, row);
-        }
-    }
-    return paths;
+    return placedLayout().indexPathsForRowsInRect(rect);
 }
 
 // ---- cells ----
@@ -535,8 +450,7 @@ void TableView::placeCell(TableViewCell *cell, const IndexPath &indexPath)
 {
     cell->setFrame(rectForRowAtIndexPath(indexPath));
     cell->setTrailingReserve(m_indexTitles.isEmpty() ? 0 : indexWidth());
-    const Section &section = m_sections[size_t(indexPath.section())];
-    const bool last = indexPath.row() == section.rows() - 1;
+    const bool last = indexPath.row() == m_layout.numberOfRowsInSection(indexPath.section()) - 1;
     if (m_separatorStyle == SeparatorStyle::None) {
         cell->setSeparator(false, m_separatorColor, 0, 0, false);
     } else if (m_style == Style::Grouped) {
@@ -617,7 +531,8 @@ void TableView::reloadData()
     retireSupplementaryViews();
     m_selected = IndexPath();
     m_pressed = IndexPath();
-    m_updates = Updates();
+    m_updates = layout::TableUpdate();
+    m_updatesAnimated = false;
     buildModel();
     placeTableViews();
     // A list that got shorter does not leave the view beyond its end.
@@ -637,9 +552,10 @@ void TableView::placeTableViews()
     qreal footerHeight = 0;
     if (m_tableFooterView) {
         footerHeight = frameOf(m_tableFooterView).height();
-        setFrameOf(m_tableFooterView, QRectF(0, headerHeight + m_sectionsHeight, width(), footerHeight));
+        setFrameOf(m_tableFooterView,
+                   QRectF(0, headerHeight + m_layout.sectionsHeight(), width(), footerHeight));
     }
-    setContentSize(QSizeF(width(), headerHeight + m_sectionsHeight + footerHeight));
+    setContentSize(QSizeF(width(), headerHeight + m_layout.sectionsHeight() + footerHeight));
 }
 
 void TableView::layoutSubviews()
@@ -685,16 +601,7 @@ void TableView::layoutVisible()
     for (auto it = m_visibleCells.cbegin(); it != m_visibleCells.cend(); ++it)
         placeCell(it.value(), it.key());
 
-    QList<int> sections;
-    if (!m_sections.empty()) {
-        const int first = sectionAtY(visible.top());
-        for (int section = first; section >= 0 && section < int(m_sections.size()); ++section) {
-            if (sectionStart(section) >= visible.bottom())
-                break;
-            if (sectionStart(section) + m_sections[size_t(section)].height() > visible.top())
-                sections << section;
-        }
-    }
+    const QList<int> sections = placedLayout().sectionsBetween(visible.top(), visible.bottom());
     layoutSupplementary(Supplementary::Header, sections);
     layoutSupplementary(Supplementary::Footer, sections);
 
@@ -718,8 +625,8 @@ void TableView::layoutSupplementary(Supplementary kind, const QList<int> &sectio
     for (auto it = views.begin(); it != views.end();) {
         QWidget *view = it.value();
         const bool keep = view && wanted.contains(it.key()) &&
-                          (header ? m_sections[size_t(it.key())].headerHeight
-                                  : m_sections[size_t(it.key())].footerHeight) > 0;
+                          (header ? m_layout.headerHeightOfSection(it.key())
+                                  : m_layout.footerHeightOfSection(it.key())) > 0;
         if (keep) {
             ++it;
             continue;
@@ -738,9 +645,10 @@ void TableView::layoutSupplementary(Supplementary kind, const QList<int> &sectio
     const qreal pinnedTop =
         contentOffset().y() + contentInset().top() -
         (pullToRefreshControl() && pullToRefreshControl()->isAnimating() ? PullToRefreshControl::kHeight : 0);
+    const layout::TableLayout &geometry = placedLayout();
     for (int section : sections) {
-        const Section &s = m_sections[size_t(section)];
-        const qreal height = header ? s.headerHeight : s.footerHeight;
+        const qreal height =
+            header ? geometry.headerHeightOfSection(section) : geometry.footerHeightOfSection(section);
         if (height <= 0)
             continue;
         QWidget *view = supplementaryView(kind, section);
@@ -748,7 +656,7 @@ void TableView::layoutSupplementary(Supplementary kind, const QList<int> &sectio
             continue;
         QRectF frame = header ? rectForHeaderInSection(section) : rectForFooterInSection(section);
         if (header && m_style == Style::Plain) {
-            const qreal end = sectionStart(section) + s.height();
+            const qreal end = geometry.sectionTop(section) + geometry.sectionHeight(section);
             frame.moveTop(qMin(qMax(frame.top(), pinnedTop), end - height));
         }
         setFrameOf(view, frame);
@@ -778,8 +686,8 @@ QWidget *TableView::supplementaryView(Supplementary kind, int section)
             view->setParent(this);
         }
     } else {
-        const Section &s = m_sections[size_t(section)];
-        const QString title = header ? s.headerTitle : s.footerTitle;
+        const SectionTitles &titles = m_sectionTitles[size_t(section)];
+        const QString title = header ? titles.header : titles.footer;
         if (title.isEmpty())
             return nullptr;
         HeaderFooterView *titleView =
@@ -837,12 +745,12 @@ QRectF TableView::rectForSectionIndexTitle(int index) const
 
 void TableView::jumpToIndexTitle(int index)
 {
-    if (index < 0 || index >= m_indexTitles.size() || m_sections.empty())
+    if (index < 0 || index >= m_indexTitles.size() || m_layout.numberOfSections() == 0)
         return;
     int section = index;
     if (answers(m_dataSource, DelegateOperation::SectionForSectionIndexTitle))
         section = m_dataSource->tableViewSectionForSectionIndexTitle(this, m_indexTitles.at(index), index);
-    scrollToSection(qBound(0, section, int(m_sections.size()) - 1), false);
+    scrollToSection(qBound(0, section, m_layout.numberOfSections() - 1), false);
 }
 
 // ---- scrolling ----
@@ -850,23 +758,23 @@ void TableView::jumpToIndexTitle(int index)
 void TableView::scrollToSection(int section, bool animated)
 {
     ensureLoaded();
-    if (section < 0 || section >= int(m_sections.size()))
+    if (!m_layout.containsSection(section))
         return;
-    const QPointF target =
-        clampedOffset(QPointF(contentOffset().x(), sectionStart(section) - contentInset().top()));
+    const QPointF target = clampedOffset(
+        QPointF(contentOffset().x(), placedLayout().sectionTop(section) - contentInset().top()));
     setContentOffset(QPointF(contentOffset().x(), target.y()), animated);
 }
 
 void TableView::scrollToRowAtIndexPath(const IndexPath &indexPath, ScrollPosition position, bool animated)
 {
     ensureLoaded();
-    if (!rowIsValid(indexPath)) {
+    if (!m_layout.containsRow(indexPath)) {
         qWarning() << "TableView: cannot scroll to" << indexPath << "- no such row";
         return;
     }
     const QRectF rect = rectForRowAtIndexPath(indexPath);
     // A pinned header covers the top of the view in plain tables.
-    const qreal pinned = m_style == Style::Plain ? m_sections[size_t(indexPath.section())].headerHeight : 0;
+    const qreal pinned = m_style == Style::Plain ? m_layout.headerHeightOfSection(indexPath.section()) : 0;
     const qreal top = contentOffset().y();
     qreal y = top;
     switch (position) {
@@ -902,7 +810,7 @@ void TableView::setAllowsSelection(bool allows)
 void TableView::selectRowAtIndexPath(const IndexPath &indexPath, bool animated, ScrollPosition position)
 {
     ensureLoaded();
-    if (!rowIsValid(indexPath)) {
+    if (!m_layout.containsRow(indexPath)) {
         if (m_selected.isValid())
             deselectRowAtIndexPath(m_selected, animated);
         return;
@@ -997,7 +905,7 @@ void TableView::mouseReleaseEvent(QMouseEvent *event)
     }
     const IndexPath indexPath = m_pressed;
     m_pressed = IndexPath();
-    if (!indexPath.isValid() || !rowIsValid(indexPath))
+    if (!indexPath.isValid() || !m_layout.containsRow(indexPath))
         return;
     TableViewCell *cell = m_visibleCells.value(indexPath);
     if (cell)
@@ -1169,215 +1077,79 @@ void TableView::endUpdates()
 
 void TableView::insertRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAnimation animation)
 {
-    m_updates.insertedRows << indexPaths;
-    m_updates.animated |= animation != RowAnimation::None;
-    if (m_updateDepth == 0)
-        applyUpdates();
+    m_updates.insertRows(indexPaths);
+    addUpdate(animation);
 }
 
 void TableView::deleteRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAnimation animation)
 {
-    m_updates.deletedRows << indexPaths;
-    m_updates.animated |= animation != RowAnimation::None;
-    if (m_updateDepth == 0)
-        applyUpdates();
+    m_updates.deleteRows(indexPaths);
+    addUpdate(animation);
 }
 
 void TableView::reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAnimation animation)
 {
-    m_updates.reloadedRows << indexPaths;
-    m_updates.animated |= animation != RowAnimation::None;
-    if (m_updateDepth == 0)
-        applyUpdates();
+    m_updates.reloadRows(indexPaths);
+    addUpdate(animation);
 }
 
 void TableView::insertSections(const QList<int> &sections, RowAnimation animation)
 {
-    m_updates.insertedSections << sections;
-    m_updates.animated |= animation != RowAnimation::None;
-    if (m_updateDepth == 0)
-        applyUpdates();
+    m_updates.insertSections(sections);
+    addUpdate(animation);
 }
 
 void TableView::deleteSections(const QList<int> &sections, RowAnimation animation)
 {
-    m_updates.deletedSections << sections;
-    m_updates.animated |= animation != RowAnimation::None;
-    if (m_updateDepth == 0)
-        applyUpdates();
+    m_updates.deleteSections(sections);
+    addUpdate(animation);
 }
 
 void TableView::reloadSections(const QList<int> &sections, RowAnimation animation)
 {
-    m_updates.reloadedSections << sections;
-    m_updates.animated |= animation != RowAnimation::None;
+    m_updates.reloadSections(sections);
+    addUpdate(animation);
+}
+
+void TableView::addUpdate(RowAnimation animation)
+{
+    m_updatesAnimated |= animation != RowAnimation::None;
     if (m_updateDepth == 0)
         applyUpdates();
 }
 
-bool TableView::validateUpdates(const Updates &updates, const std::vector<int> &oldCounts,
-                                int newSectionCount, const std::vector<int> &newCounts,
-                                QString *problem) const
-{
-    const int oldSectionCount = int(oldCounts.size());
-    const QSet<int> deleted(updates.deletedSections.cbegin(), updates.deletedSections.cend());
-    const QSet<int> inserted(updates.insertedSections.cbegin(), updates.insertedSections.cend());
-    for (int section : deleted)
-        if (section < 0 || section >= oldSectionCount) {
-            *problem = QStringLiteral("section %1 to delete does not exist (there were %2)")
-                           .arg(section)
-                           .arg(oldSectionCount);
-            return false;
-        }
-    for (int section : updates.reloadedSections)
-        if (section < 0 || section >= oldSectionCount) {
-            *problem = QStringLiteral("section %1 to reload does not exist (there were %2)")
-                           .arg(section)
-                           .arg(oldSectionCount);
-            return false;
-        }
-    for (int section : inserted)
-        if (section < 0 || section >= newSectionCount) {
-            *problem =
-                QStringLiteral("section %1 to insert is beyond the %2 sections the data source answers")
-                    .arg(section)
-                    .arg(newSectionCount);
-            return false;
-        }
-    if (oldSectionCount - deleted.size() + inserted.size() != newSectionCount) {
-        *problem = QStringLiteral("there were %1 sections, %2 deleted and %3 inserted, but the data source "
-                                  "answers %4")
-                       .arg(oldSectionCount)
-                       .arg(deleted.size())
-                       .arg(inserted.size())
-                       .arg(newSectionCount);
-        return false;
-    }
-    QHash<int, QSet<int>> deletedRows;
-    QHash<int, QSet<int>> insertedRows;
-    for (const IndexPath &path : updates.deletedRows + updates.reloadedRows) {
-        if (path.section() < 0 || path.section() >= oldSectionCount || path.row() < 0 ||
-            path.row() >= oldCounts[size_t(path.section())]) {
-            *problem = QStringLiteral("row %1 of section %2 to delete or reload does not exist")
-                           .arg(path.row())
-                           .arg(path.section());
-            return false;
-        }
-    }
-    for (const IndexPath &path : updates.deletedRows)
-        deletedRows[path.section()].insert(path.row());
-    for (const IndexPath &path : updates.insertedRows) {
-        if (path.section() < 0 || path.section() >= newSectionCount || path.row() < 0 ||
-            path.row() >= newCounts[size_t(path.section())]) {
-            *problem = QStringLiteral("row %1 of section %2 to insert is beyond what the data source answers")
-                           .arg(path.row())
-                           .arg(path.section());
-            return false;
-        }
-        insertedRows[path.section()].insert(path.row());
-    }
-    for (int section = 0, next = 0; section < oldSectionCount; ++section) {
-        if (deleted.contains(section))
-            continue;
-        while (inserted.contains(next))
-            ++next;
-        const int now = next++;
-        const int expected = oldCounts[size_t(section)] - int(deletedRows.value(section).size()) +
-                             int(insertedRows.value(now).size());
-        if (expected != newCounts[size_t(now)]) {
-            *problem =
-                QStringLiteral("section %1 had %2 rows, %3 deleted and %4 inserted, but the data source "
-                               "answers %5")
-                    .arg(section)
-                    .arg(oldCounts[size_t(section)])
-                    .arg(deletedRows.value(section).size())
-                    .arg(insertedRows.value(now).size())
-                    .arg(newCounts[size_t(now)]);
-            return false;
-        }
-    }
-    return true;
-}
-
 void TableView::applyUpdates()
 {
-    const Updates updates = m_updates;
-    m_updates = Updates();
+    const layout::TableUpdate updates = m_updates;
+    const bool animated = m_updatesAnimated;
+    m_updates = layout::TableUpdate();
+    m_updatesAnimated = false;
     if (updates.isEmpty())
         return;
     if (!m_loaded || !m_dataSource) {
         reloadData();
         return;
     }
-    std::vector<int> oldCounts;
-    for (const Section &section : m_sections)
-        oldCounts.push_back(section.rows());
+    const std::vector<int> oldCounts = m_layout.rowCounts();
     int newSectionCount = 1;
     if (answers(m_dataSource, DelegateOperation::NumberOfSections))
         newSectionCount = qMax(0, m_dataSource->numberOfSectionsInTableView(this));
     std::vector<int> newCounts;
     for (int section = 0; section < newSectionCount; ++section)
         newCounts.push_back(qMax(0, m_dataSource->tableViewNumberOfRowsInSection(this, section)));
-    QString problem;
-    if (!validateUpdates(updates, oldCounts, newSectionCount, newCounts, &problem)) {
+    const QString problem = updates.problem(oldCounts, newCounts);
+    if (!problem.isEmpty()) {
         qWarning().noquote() << "TableView: invalid update:" << problem << "- reloading the whole table";
         reloadData();
         return;
     }
-
-    const int oldSectionCount = int(oldCounts.size());
-    const QSet<int> deletedSections(updates.deletedSections.cbegin(), updates.deletedSections.cend());
-    const QSet<int> insertedSections(updates.insertedSections.cbegin(), updates.insertedSections.cend());
-    const QSet<int> reloadedSections(updates.reloadedSections.cbegin(), updates.reloadedSections.cend());
-    const QSet<IndexPath> reloadedRows(updates.reloadedRows.cbegin(), updates.reloadedRows.cend());
-    std::vector<int> sectionMap(size_t(oldSectionCount), -1);
-    for (int section = 0, next = 0; section < oldSectionCount; ++section) {
-        if (deletedSections.contains(section))
-            continue;
-        while (insertedSections.contains(next))
-            ++next;
-        sectionMap[size_t(section)] = next++;
-    }
-    QHash<int, std::vector<int>> deletedRows;
-    QHash<int, std::vector<int>> insertedRows;
-    for (const IndexPath &path : updates.deletedRows)
-        deletedRows[path.section()].push_back(path.row());
-    for (const IndexPath &path : updates.insertedRows)
-        insertedRows[path.section()].push_back(path.row());
-    for (auto &rows : deletedRows) {
-        std::sort(rows.begin(), rows.end());
-        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    }
-    for (auto &rows : insertedRows) {
-        std::sort(rows.begin(), rows.end());
-        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    }
-    // Where a row that stays ends up: its old place less the deletions before it, then pushed down by
-    // each insertion at or above it.
-    auto map = [&](const IndexPath &path) -> IndexPath {
-        if (!path.isValid() || path.section() >= oldSectionCount)
-            return IndexPath();
-        const int section = sectionMap[size_t(path.section())];
-        if (section < 0)
-            return IndexPath();
-        const std::vector<int> &deleted = deletedRows[path.section()];
-        if (std::binary_search(deleted.begin(), deleted.end(), path.row()))
-            return IndexPath();
-        int row =
-            path.row() - int(std::lower_bound(deleted.begin(), deleted.end(), path.row()) - deleted.begin());
-        for (int insertedRow : insertedRows[section]) {
-            if (insertedRow > row)
-                break;
-            ++row;
-        }
-        return IndexPath(section, row);
-    };
+    const auto map = updates.newIndexPaths(int(oldCounts.size()));
 
     hideDeleteConfirmation(false);
     QMap<IndexPath, TableViewCell *> cells;
     for (auto it = m_visibleCells.cbegin(); it != m_visibleCells.cend(); ++it) {
         const IndexPath to = map(it.key());
-        if (!to.isValid() || reloadedRows.contains(it.key()) || reloadedSections.contains(it.key().section()))
+        if (!to.isValid() || updates.reloads(it.key()))
             recycleCell(it.value(), it.key());
         else
             cells.insert(to, it.value());
@@ -1395,7 +1167,7 @@ void TableView::applyUpdates()
     placeTableViews();
     if (!isDragging() && contentOffset().y() > maximumContentOffset().y())
         setContentOffset(QPointF(contentOffset().x(), maximumContentOffset().y()));
-    if (updates.animated && Animation::isEnabled() && isVisible())
+    if (animated && Animation::isEnabled() && isVisible())
         Animation::animate(0.3, [this] { layoutVisible(); });
     else
         layoutVisible();

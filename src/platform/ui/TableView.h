@@ -8,7 +8,8 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "platform/ui/IndexPath.h"
+#include "platform/layout/TableLayout.h"
+#include "platform/layout/TableUpdate.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
 
@@ -84,7 +85,7 @@ class TableView : public ScrollView
     Q_OBJECT
 
 public:
-    enum class Style { Plain, Grouped };
+    using Style = layout::TableLayout::Style;
     enum class ScrollPosition { None, Top, Middle, Bottom };
     enum class RowAnimation { Fade, Right, Left, Top, Bottom, None, Middle, Automatic };
     enum class SeparatorStyle { None, SingleLine };
@@ -206,35 +207,19 @@ private:
     class HeaderFooterView;
     friend class SectionIndexView;
 
-    struct Section
+    struct SectionTitles
     {
-        qreal top = 0; // below the table header view
-        qreal headerHeight = 0;
-        qreal footerHeight = 0;
-        QString headerTitle;
-        QString footerTitle;
-        std::vector<qreal> rowOffsets; // from the first row's top; one more than the rows
-        int rows() const { return int(rowOffsets.size()) - 1; }
-        qreal rowsHeight() const { return rowOffsets.back(); }
-        qreal height() const { return headerHeight + rowsHeight() + footerHeight; }
-    };
-    struct Updates
-    {
-        QList<int> deletedSections;
-        QList<int> insertedSections;
-        QList<int> reloadedSections;
-        QList<IndexPath> deletedRows;
-        QList<IndexPath> insertedRows;
-        QList<IndexPath> reloadedRows;
-        bool animated = false;
-        bool isEmpty() const;
+        QString header;
+        QString footer;
     };
     enum class Supplementary { Header, Footer };
 
     void setUpTable();
     void ensureLoaded() const;
     void buildModel();
-    Section buildSection(int section, qreal top);
+    void appendSection(int section);
+    // The geometry, placed below the table header view and across the table's width as they are now.
+    const layout::TableLayout &placedLayout() const;
     void layoutVisible();
     void layoutSupplementary(Supplementary kind, const QList<int> &sections);
     QWidget *supplementaryView(Supplementary kind, int section);
@@ -243,12 +228,8 @@ private:
     TableViewCell *obtainCell(const IndexPath &indexPath);
     void recycleCell(TableViewCell *cell, const IndexPath &indexPath);
     void applyUpdates();
-    bool validateUpdates(const Updates &updates, const std::vector<int> &oldCounts, int newSectionCount,
-                         const std::vector<int> &newCounts, QString *problem) const;
+    void addUpdate(RowAnimation animation);
     qreal headerOffset() const;
-    qreal sectionStart(int section) const;
-    int sectionAtY(qreal y) const;
-    bool rowIsValid(const IndexPath &indexPath) const;
     bool canDeleteRow(const IndexPath &indexPath) const;
     void updateCellEditing(TableViewCell *cell, const IndexPath &indexPath);
     void showDeleteConfirmation(TableViewCell *cell, const IndexPath &indexPath, bool animated);
@@ -278,8 +259,8 @@ private:
 
     bool m_loaded = false;
     bool m_layingOut = false;
-    std::vector<Section> m_sections;
-    qreal m_sectionsHeight = 0;
+    mutable layout::TableLayout m_layout;
+    std::vector<SectionTitles> m_sectionTitles;
     QStringList m_indexTitles;
     SectionIndexView *m_indexView = nullptr;
 
@@ -302,7 +283,8 @@ private:
     QPointer<TableViewCell> m_confirmingCell;
 
     int m_updateDepth = 0;
-    Updates m_updates;
+    layout::TableUpdate m_updates;
+    bool m_updatesAnimated = false;
 };
 
 } // namespace platform::ui

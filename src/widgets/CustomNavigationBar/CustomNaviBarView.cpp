@@ -6,6 +6,7 @@
 #include "platform/ui/ViewController.h"
 #include "widgets/CustomNavigationBar/AppAssert.h"
 #include "widgets/CustomNavigationBar/UtilityFunc.h"
+#include "widgets/QVLook.h"
 
 using platform::ui::Button;
 using platform::ui::EdgeInsets;
@@ -16,7 +17,7 @@ using platform::ui::View;
 
 namespace {
 const QColor kBarColor = rgb(248, 248, 248);
-const QColor kThemeColor = rgb(32, 194, 219);
+const QColor kThemeColor = QVLook::tintColor();
 const QColor kLineColor = rgb(204, 204, 204);
 constexpr qreal kTitleWidth = 190;
 constexpr qreal kSlotY = 22;
@@ -96,7 +97,7 @@ Button *CustomNaviBarView::normalNaviBarBtn(const QString &title)
         imgNaviBarBtn(QStringLiteral("NaviBtn_Normal"), QStringLiteral("NaviBtn_Normal_H"), QString());
     button->setTitle(title, Button::StateNormal);
     button->setTitleColor(kThemeColor, Button::StateNormal);
-    button->titleLabel()->setFont(Label::systemFont(14));
+    button->titleLabel()->setFont(QVLook::bodyFont());
     UtilityFunc::label(button->titleLabel(), 8, 1);
     return button;
 }
@@ -110,7 +111,7 @@ void CustomNaviBarView::initUI()
     m_titleLabel = new Label(QRectF());
     m_titleLabel->setBackgroundColor(Qt::transparent);
     m_titleLabel->setTextColor(kThemeColor);
-    m_titleLabel->setFont(Label::systemFont(19));
+    m_titleLabel->setFont(QVLook::navigationTitleFont());
     m_titleLabel->setTextAlignment(Qt::AlignHCenter);
     UtilityFunc::label(m_titleLabel, 14, 1);
     m_titleLabel->setFrame(titleViewFrame());

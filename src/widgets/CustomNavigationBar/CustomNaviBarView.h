@@ -10,6 +10,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/View.h"
+#include "widgets/QVLook.h"
 
 namespace platform::ui {
 class Label;
@@ -29,7 +30,7 @@ class CustomNaviBarView : public platform::ui::View
 
 public:
     static constexpr int kLineViewTag = 1000;
-    static constexpr qreal kBarHeight = 64;
+    static constexpr qreal kBarHeight = QVLook::kNavigationBarHeight;
     static constexpr qreal kBackButtonX = -10;
 
     explicit CustomNaviBarView(const QRectF &frame, QWidget *parent = nullptr);

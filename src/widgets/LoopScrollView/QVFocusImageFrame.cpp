@@ -10,6 +10,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "widgets/LoopScrollView/QVFocusImageFrameDelegate.h"
+#include "widgets/QVLook.h"
 
 using platform::Scheduler;
 using platform::ui::ImageView;
@@ -78,7 +79,7 @@ void QVFocusImageFrame::setupViews()
         m_pageControl->setPageIndicatorTintColor(platform::ui::Appearance::lightGrayColor());
         m_pageControl->setCurrentPageIndicatorTintColor(Qt::white);
     } else {
-        m_pageControl->setCurrentPageIndicatorTintColor(platform::ui::rgb(32, 194, 219));
+        m_pageControl->setCurrentPageIndicatorTintColor(QVLook::tintColor());
         m_pageControl->setPageIndicatorTintColor(platform::ui::rgb(0, 0, 0, 0.345));
     }
     addSubview(m_pageControl);

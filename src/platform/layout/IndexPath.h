@@ -7,7 +7,7 @@
 #include <QDebug>
 #include <QHashFunctions>
 
-namespace platform::ui {
+namespace platform::layout {
 
 // The place of a row (tables) or an item (collections) in a sectioned list. Ordered by section, then
 // row, so sorted paths read top to bottom.
@@ -46,9 +46,14 @@ inline QDebug operator<<(QDebug debug, const IndexPath &path)
     return debug;
 }
 
+} // namespace platform::layout
+
+namespace platform::ui {
+// Tables and collections name their places by the same path.
+using layout::IndexPath;
 } // namespace platform::ui
 
-template <> struct std::hash<platform::ui::IndexPath>
+template <> struct std::hash<platform::layout::IndexPath>
 {
-    size_t operator()(const platform::ui::IndexPath &path) const noexcept { return qHash(path); }
+    size_t operator()(const platform::layout::IndexPath &path) const noexcept { return qHash(path); }
 };

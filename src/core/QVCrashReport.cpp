@@ -261,7 +261,7 @@ QUrl QVCrashReport::mailUrlWithLink(const QString &link)
                              QUrl::StrictMode);
 }
 
-bool QVCrashReport::collectLastReport()
+bool QVCrashReport::collectLastReport(qint64 readLimit)
 {
     QFile file(reportFilePath());
     if (!file.exists())
@@ -271,13 +271,36 @@ bool QVCrashReport::collectLastReport()
                                      << "could not be read:" << file.errorString();
         return false;
     }
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    QString name;
+    QString reason;
+    QStringList callStack;
+    const qint64 size = file.size();
+    if (size <= readLimit) {
+        QStringList lines = QString::fromUtf8(file.read(readLimit)).split(QLatin1Char('\n'));
+        while (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        name = lines.value(0);
+        reason = lines.value(1);
+        callStack = lines.mid(2);
+    } else {
+        // The name and the reason from the head, whole lines of the call stack from the tail.
+        const QByteArray head = file.read(readLimit / 2);
+        const QList<QByteArray> headLines = head.split('\n');
+        name = QString::fromUtf8(headLines.value(0));
+        if (headLines.size() > 2)
+            reason = QString::fromUtf8(headLines.value(1));
+        const qint64 tailSize = readLimit - readLimit / 2;
+        QByteArray tail;
+        if (file.seek(size - tailSize))
+            tail = file.read(tailSize);
+        tail = tail.mid(tail.indexOf('\n') + 1);
+        QStringList tailLines = QString::fromUtf8(tail).split(QLatin1Char('\n'));
+        while (!tailLines.isEmpty() && tailLines.last().isEmpty())
+            tailLines.removeLast();
+        const qint64 leftOut = size - tail.size() - (name.toUtf8().size() + 1) - (reason.toUtf8().size() + 1);
+        callStack << QStringLiteral("... (%1 bytes left out) ...").arg(leftOut) << tailLines;
+    }
     file.close();
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    const QString name = lines.value(0);
-    const QString reason = lines.value(1);
-    const QStringList callStack = lines.mid(2);
 
     platform::UserDefaults &defaults = store();
     defaults.setString(mailLinkWithName(name, reason, callStack), key(QVDefaultsKeys::kLastExceptionInfoKey));
@@ -303,10 +326,13 @@ bool QVCrashReport::checkExceptionInfo()
 
 void QVCrashReport::alertViewClickedButtonAtIndex(int alertTag, int buttonIndex)
 {
-    if (alertTag != kOfferAlertTag || buttonIndex != 0)
+    if (alertTag != kOfferAlertTag)
         return;
     const QString link = store().stringForKey(key(QVDefaultsKeys::kLastExceptionInfoKey));
-    if (link.isEmpty())
+    // Answered once: the report is not kept in the settings for good.
+    store().removeObjectForKey(key(QVDefaultsKeys::kLastExceptionInfoKey));
+    store().synchronize();
+    if (buttonIndex != 0 || link.isEmpty())
         return;
     if (!platform::UrlOpener::openUrl(mailUrlWithLink(link)))
         qCInfo(lcCrash, "the crash report's mail link could not be opened");

@@ -34,14 +34,20 @@ public:
     static void install();
     static QString reportFilePath();
 
+    // What the next start reads of a report at most. A report of ours is a few kilobytes; a larger
+    // file (damaged, or not ours) is read as its first two lines (the name and the reason) and a
+    // tail of the call stack, so that it can neither slow the start nor fill the settings.
+    static constexpr qint64 kReportReadLimit = 64 * 1024;
+
     // Moves a report left by an earlier run into the user-defaults store: "LastExceptionInfo" gets
-    // its mail link, "FindLastException" YES. True when there was one.
-    static bool collectLastReport();
+    // its mail link, "FindLastException" YES. True when there was one. Reads at most `readLimit`
+    // bytes of the file.
+    static bool collectLastReport(qint64 readLimit = kReportReadLimit);
     // The start-up step: collects a report, and when a crash is recorded clears the flag, empties and
     // re-creates the response cache folder and answers true: the offer is then to be shown.
     static bool checkExceptionInfo();
     // The answer to the offer: "提交" (index 0) of the alert tagged kOfferAlertTag opens the stored
-    // mail link; every other alert or button does nothing.
+    // mail link; either answer then removes the link from the store. Other alerts do nothing.
     static void alertViewClickedButtonAtIndex(int alertTag, int buttonIndex);
 
     // "mailto:" the support address with the copy address, the subject and the body that carries

@@ -20,6 +20,31 @@ std::optional<QSize> QindraOptions::parseSize(const QString &text)
     return size;
 }
 
+std::optional<QString> QindraOptions::parseServer(const QString &text, QString *reason)
+{
+    const auto refuse = [reason](const char *why) -> std::optional<QString> {
+        if (reason)
+            *reason = QString::fromLatin1(why);
+        return std::nullopt;
+    };
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid())
+        return refuse("it is not a valid address");
+    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
+        return refuse("its scheme is not http or https");
+    if (url.host().isEmpty())
+        return refuse("it has no host");
+    if (!url.userInfo().isEmpty() || text.contains(QLatin1Char('@')))
+        return refuse("it has a user name or password");
+    if (url.hasQuery())
+        return refuse("it has a query (\"?...\")");
+    if (url.hasFragment())
+        return refuse("it has a fragment (\"#...\")");
+    if (!url.path().isEmpty() && url.path() != QLatin1String("/"))
+        return refuse("it has a path");
+    return url.toString(QUrl::RemovePath);
+}
+
 std::optional<QindraOptions> QindraOptions::parse(const QStringList &arguments)
 {
     QCommandLineParser parser;
@@ -38,14 +63,16 @@ std::optional<QindraOptions> QindraOptions::parse(const QStringList &arguments)
 
     QindraOptions options;
     if (parser.isSet(serverOption)) {
-        const QUrl url(parser.value(serverOption));
-        if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
-            || url.host().isEmpty()) {
-            fprintf(stderr, "qindra: --server wants an http or https address, got \"%s\"\n",
-                    qPrintable(parser.value(serverOption)));
+        QString reason;
+        const std::optional<QString> server = parseServer(parser.value(serverOption), &reason);
+        if (!server) {
+            fprintf(stderr,
+                    "qindra: --server wants scheme, host and port only (http[s]://host[:port]), got \"%s\": "
+                    "%s\n",
+                    qPrintable(parser.value(serverOption)), qPrintable(reason));
             return std::nullopt;
         }
-        options.server = url.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::StripTrailingSlash);
+        options.server = *server;
     }
     if (parser.isSet(homeOption))
         options.home = parser.value(homeOption);

@@ -16,4 +16,9 @@ struct QindraOptions
     // Parses `arguments` (argv, program name first). On bad input prints the reason and returns none.
     static std::optional<QindraOptions> parse(const QStringList &arguments);
     static std::optional<QSize> parseSize(const QString &text);
+    // The server address of --server as "scheme://host[:port]". The address is the base of every
+    // request, so it holds an http or https scheme, a host and at most a port and a lone "/"; anything
+    // else (a path, a query, a fragment, a user name) would change or cut every request's address and
+    // is refused, with the reason in `reason`.
+    static std::optional<QString> parseServer(const QString &text, QString *reason = nullptr);
 };

@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 QStringLiteral("索引越界 <index 7> & size 3 second line")},
                       CrashCase{"foreign", QStringLiteral("int"), QString()}));
 
-// The offer's answers: "取消" opens nothing and keeps the report without offering it again; a later
+// The offer's answers: "取消" opens nothing and drops the report without offering it again; a later
 // crash (during the start that made the offer) overwrites it and is offered; "提交" opens the link
 // escaped so that the mail program receives copy, subject and body intact. The response cache is
 // emptied after every crash. Would catch an unescaped or cut link, a "取消" that sends, a stale report
@@ -179,7 +179,8 @@ TEST_F(QVCrashReportTest, AnswersToTheOfferAndALaterCrash)
     QVCrashReport::alertViewClickedButtonAtIndex(0, 0);
     EXPECT_TRUE(m_opened.isEmpty());
     EXPECT_FALSE(QVCrashReport::checkExceptionInfo());
-    EXPECT_EQ(defaults().stringForKey(QVDefaultsKeys::kLastExceptionInfoKey), first);
+    EXPECT_FALSE(defaults().hasKey(QVDefaultsKeys::kLastExceptionInfoKey))
+        << "an answered report must not stay in the settings";
 
     crashChild("exception");
     ASSERT_TRUE(QVCrashReport::checkExceptionInfo());
@@ -188,6 +189,9 @@ TEST_F(QVCrashReportTest, AnswersToTheOfferAndALaterCrash)
 
     QVCrashReport::alertViewClickedButtonAtIndex(QVCrashReport::kOfferAlertTag, 0);
     ASSERT_EQ(m_opened.size(), 1);
+    EXPECT_FALSE(defaults().hasKey(QVDefaultsKeys::kLastExceptionInfoKey));
+    defaults().reload();
+    EXPECT_FALSE(defaults().hasKey(QVDefaultsKeys::kLastExceptionInfoKey)) << "removed from the file too";
     const QUrl url = m_opened.first();
     const QByteArray encoded = url.toEncoded();
     for (const char *unescaped : {" ", "<", ">", "#", "\n"})
@@ -220,6 +224,43 @@ TEST_F(QVCrashReportTest, LinkUsesTheConfiguredAddressesAndKeepsTheText)
     const QUrlQuery query(QVCrashReport::mailUrlWithLink(link));
     EXPECT_TRUE(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded)
                     .contains(QStringLiteral("100%25 #1 a=b&c+d")));
+}
+
+// A report of 200 MB (not one of ours: damaged, or written by something else) took 1.5 GB and 15 s
+// at the start and stayed in the settings. The start reads at most the read limit: the name and the
+// reason from the head, whole lines of the stack from the tail, and a note of what was left out.
+// The file here is sparse: its hole costs no disk and no time to write. Would catch a reader that
+// reads the whole file (the stored link would be megabytes long) or loses the head or the tail.
+TEST_F(QVCrashReportTest, HugeReportIsReadAsItsHeadAndTail)
+{
+    constexpr qint64 kHuge = 200LL * 1024 * 1024;
+    constexpr qint64 kLimit = 4096;
+    QFile report(QVCrashReport::reportFilePath());
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    report.write("SIGSEGV\nSegmentation fault\nframe-first\n");
+    ASSERT_TRUE(report.resize(kHuge));
+    ASSERT_TRUE(report.seek(kHuge));
+    report.write("\nframe-before-last\nframe-last\n");
+    report.close();
+
+    ASSERT_TRUE(QVCrashReport::collectLastReport(kLimit));
+    const QString link = defaults().stringForKey(QVDefaultsKeys::kLastExceptionInfoKey);
+    EXPECT_LT(link.toUtf8().size(), 2 * kLimit);
+    EXPECT_TRUE(link.contains(QStringLiteral("<br>SIGSEGV<br>"))) << link.left(300).toStdString();
+    EXPECT_TRUE(link.contains(QStringLiteral("<br>Segmentation fault<br>")));
+    EXPECT_TRUE(link.endsWith(QStringLiteral("<br>frame-before-last<br>frame-last")))
+        << link.right(100).toStdString();
+    EXPECT_TRUE(link.contains(QStringLiteral("bytes left out")));
+    EXPECT_FALSE(QFile::exists(QVCrashReport::reportFilePath()));
+
+    // A report within the limit is taken whole.
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    report.write("Fault\nreason\nframe-1\nframe-2\n");
+    report.close();
+    ASSERT_TRUE(QVCrashReport::collectLastReport(kLimit));
+    EXPECT_EQ(defaults().stringForKey(QVDefaultsKeys::kLastExceptionInfoKey),
+              QVCrashReport::mailLinkWithName(QStringLiteral("Fault"), QStringLiteral("reason"),
+                                              {QStringLiteral("frame-1"), QStringLiteral("frame-2")}));
 }
 
 // Without a recorded crash the start offers nothing and leaves the cache alone.

@@ -1,6 +1,8 @@
 #include "platform/foundation/AppHome.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace platform {
@@ -24,7 +26,8 @@ void AppHome::setRoot(const QString &path)
     homeRoot() = QDir(path).absolutePath();
     ensured(documentsPath());
     ensured(tmpPath());
-    ensured(libraryPath());
+    const QString library = libraryPath();
+    QFile::setPermissions(library, kUserOnlyFolder);
 }
 
 QString AppHome::root()
@@ -36,12 +39,39 @@ QString AppHome::root()
 
 QString AppHome::documentsPath() { return ensured(root() + QStringLiteral("/Documents")); }
 QString AppHome::tmpPath() { return ensured(root() + QStringLiteral("/tmp")); }
-QString AppHome::libraryPath() { return ensured(root() + QStringLiteral("/Library")); }
+
+QString AppHome::libraryPath()
+{
+    const QString path = root() + QStringLiteral("/Library");
+    makeUserOnlyPath(path);
+    return path;
+}
 
 QString AppHome::defaultRoot()
 {
     const QString location = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     return location.isEmpty() ? QDir::homePath() + QStringLiteral("/.qindra") : location;
+}
+
+bool AppHome::makeUserOnlyPath(const QString &path)
+{
+    const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
+    if (QFileInfo(absolute).isDir())
+        return true;
+    // The missing folders, innermost first, made outermost first.
+    QStringList missing;
+    QString existing = absolute;
+    while (!QFileInfo::exists(existing)) {
+        missing.prepend(existing);
+        const QString parent = QFileInfo(existing).path();
+        if (parent == existing)
+            break;
+        existing = parent;
+    }
+    for (const QString &folder : missing)
+        if (!QDir().mkdir(folder, kUserOnlyFolder) && !QFileInfo(folder).isDir())
+            return false;
+    return QFileInfo(absolute).isDir();
 }
 
 } // namespace platform

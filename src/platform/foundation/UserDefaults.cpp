@@ -1,10 +1,13 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/KeyedArchive.h"
 
 namespace platform {
@@ -26,19 +29,55 @@ void UserDefaults::reload()
 {
     m_values.clear();
     m_dirty = false;
+    m_fileUnreadable = false;
     const QString path = filePath();
-    if (!QFile::exists(path))
+    const KeyedArchive::ReadResult stored = KeyedArchive::readFile(path);
+    switch (stored.status) {
+    case KeyedArchive::ReadResult::Status::Missing:
         return;
-    const std::optional<QVariant> stored = KeyedArchive::unarchiveObjectWithFile(path);
-    if (stored && stored->typeId() == QMetaType::QVariantMap) {
-        m_values = stored->toMap();
+    case KeyedArchive::ReadResult::Status::Unreadable:
+        // Not a sign of damage: the file may hold the session and read again once the cause is gone.
+        m_fileUnreadable = true;
+        qWarning("user defaults: %s could not be read (%s); running on defaults and leaving the file "
+                 "as it is",
+                 qPrintable(path), qPrintable(stored.error));
+        return;
+    case KeyedArchive::ReadResult::Status::Read:
+        if (stored.value.typeId() == QMetaType::QVariantMap) {
+            m_values = stored.value.toMap();
+            return;
+        }
+        break;
+    case KeyedArchive::ReadResult::Status::Corrupt:
+        break;
+    }
+    setAsideCorruptFile(path);
+}
+
+// Renames the file to "<name>.corrupt-<UTC time>" and removes the oldest copies beyond
+// kKeptCorruptCopies, so that a second damage does not wipe the copy of the first.
+void UserDefaults::setAsideCorruptFile(const QString &path)
+{
+    const QString stem =
+        path + QStringLiteral(".corrupt-") + Clock::now().toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = stem;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = stem + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(path, aside)) {
+        qWarning("user defaults: %s did not decode and could not be set aside; starting empty",
+                 qPrintable(path));
         return;
     }
-    const QString aside = path + QStringLiteral(".corrupt");
-    QFile::remove(aside);
-    QFile::rename(path, aside);
-    qWarning("user defaults: %s did not decode; set aside as %s and starting empty",
-             qPrintable(path), qPrintable(aside));
+    qWarning("user defaults: %s did not decode; set aside as %s and starting empty", qPrintable(path),
+             qPrintable(aside));
+
+    const QFileInfo file(path);
+    QDir folder = file.absoluteDir();
+    // Oldest first: the time in the name sorts as text; a plain ".corrupt" of older runs comes first.
+    const QStringList copies = folder.entryList({file.fileName() + QStringLiteral(".corrupt*")},
+                                                QDir::Files | QDir::Hidden, QDir::Name);
+    for (qsizetype i = 0; i + kKeptCorruptCopies < copies.size(); ++i)
+        folder.remove(copies.at(i));
 }
 
 QVariant UserDefaults::objectForKey(const QString &key) const { return m_values.value(key); }
@@ -121,6 +160,8 @@ bool UserDefaults::synchronize()
 {
     if (!m_dirty)
         return true;
+    if (m_fileUnreadable) // reported at the reload; the file is kept as it is
+        return false;
     if (!KeyedArchive::archiveRootObject(m_values, filePath())) {
         qWarning("user defaults: could not write %s", qPrintable(filePath()));
         return false;

@@ -10,12 +10,17 @@ namespace platform {
 
 // The user-defaults store: typed values under text keys, kept in Library/Preferences of the app home.
 // Changes are saved on the next turn of the event loop and at `synchronize`; the save is atomic, so a
-// kill at any moment loses nothing that was synchronised. A file that does not decode is set aside
-// (renamed with ".corrupt") and reported, and the store starts empty.
+// kill at any moment loses nothing that was synchronised. The file is the user's only (0600).
+// A file that does not decode is set aside (renamed ".corrupt-<time>", the newest kKeptCorruptCopies
+// kept) and reported, and the store starts empty. A file that cannot be read (permission denied, not
+// a file) is something else: it is reported and left as it is, the store runs on its defaults and
+// writes nothing over it until a reload reads it.
 class UserDefaults
 {
 public:
     static UserDefaults &standardUserDefaults();
+
+    static constexpr int kKeptCorruptCopies = 3;
 
     QVariant objectForKey(const QString &key) const;
     bool hasKey(const QString &key) const;
@@ -37,19 +42,24 @@ public:
 
     QStringList allKeys() const;
 
-    // Writes pending changes now; false when the file could not be written.
+    // Writes pending changes now; false when the file could not be written, or was not because the
+    // file there could not be read.
     bool synchronize();
     // Drops the in-memory values and reads the file of the current app home again.
     void reload();
     QString filePath() const;
+    // True after a reload found a file it could not read; the values are the defaults then.
+    bool isFileUnreadable() const { return m_fileUnreadable; }
 
 private:
     UserDefaults();
     void scheduleSave();
+    void setAsideCorruptFile(const QString &path);
 
     QVariantMap m_values;
     bool m_dirty = false;
     bool m_saveScheduled = false;
+    bool m_fileUnreadable = false;
 };
 
 } // namespace platform

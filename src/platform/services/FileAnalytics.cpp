@@ -82,9 +82,10 @@ void FileAnalytics::recordEvent(const QString &name, const QVariantMap &attribut
 
     // One write of the whole line in append mode: a crash can cut at most the last line short, never
     // mix two events or lose earlier ones.
+    // The log is the user's only, an older wider one included.
     QFile file(logFilePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(data) != data.size() ||
-        !file.flush()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, AppHome::kUserOnlyFile) ||
+        !file.setPermissions(AppHome::kUserOnlyFile) || file.write(data) != data.size() || !file.flush()) {
         qCWarning(lcAnalytics).noquote() << "could not append to the analytics log:" << file.errorString();
         return;
     }

@@ -181,11 +181,12 @@ void LocalImClient::loadDataFromDatabase() {}
 
 void LocalImClient::rememberSession()
 {
-    QDir().mkpath(QFileInfo(sessionFilePath()).absolutePath());
+    AppHome::makeUserOnlyPath(QFileInfo(sessionFilePath()).absolutePath());
     QSaveFile file(sessionFilePath());
     const QByteArray data = QJsonDocument(QJsonObject{{QStringLiteral("username"), m_currentUser}})
                                 .toJson(QJsonDocument::Compact);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(AppHome::kUserOnlyFile) ||
+        file.write(data) != data.size() || !file.commit())
         qCWarning(lcLocalIm) << "could not remember the automatic sign-in:" << file.errorString();
 }
 

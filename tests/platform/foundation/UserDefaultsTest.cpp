@@ -1,8 +1,12 @@
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/ArchiveFiles.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/AppHomeFixture.h"
 #include "support/ExpectedWarnings.h"
@@ -24,7 +28,7 @@ TEST_F(UserDefaultsTest, TypedValuesSurviveARestart)
     defaults().setDouble(2.5, "ratio");
     defaults().setString(QStringLiteral("张老师"), "name");
     defaults().setObject(QVariantList{1, "two"}, "list");
-    defaults().setObject(QVariantMap{{"rsessionid", "abc"}, {"school", QVariantMap{{"id", 7}}}},
+    defaults().setObject(QVariantMap{{"sampleSession", "abc"}, {"school", QVariantMap{{"id", 7}}}},
                          "sampleRecord");
     defaults().setObject(QByteArray("\x00\x01", 2), "bytes");
     ASSERT_TRUE(defaults().synchronize());
@@ -82,9 +86,156 @@ TEST_F(UserDefaultsTest, CorruptFileIsSetAside)
     defaults().reload();
     EXPECT_EQ(warning.count(), 1);
     EXPECT_FALSE(defaults().hasKey("sampleFirstUse"));
-    EXPECT_TRUE(QFile::exists(defaults().filePath() + ".corrupt"));
+    EXPECT_EQ(QDir(QFileInfo(defaults().filePath()).absolutePath())
+                  .entryList({"defaults.archive.corrupt-*"}, QDir::Files)
+                  .size(),
+              1);
     defaults().setInteger(2, "sampleFirstUse");
     ASSERT_TRUE(defaults().synchronize());
     defaults().reload();
     EXPECT_EQ(defaults().integerForKey("sampleFirstUse"), 2);
+}
+
+// A well-formed settings file nested 30,000 deep crashed every start while it was read. It is now
+// a corrupt file: set aside and reported, and the store starts empty.
+TEST_F(UserDefaultsTest, DeepFileIsSetAsideNotACrash)
+{
+    QDir().mkpath(QFileInfo(defaults().filePath()).absolutePath());
+    QFile file(defaults().filePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(archivefiles::framed(archivefiles::nestedPayload(QMetaType::QVariantMap, 30000)));
+    file.close();
+    support::ExpectWarning warning(QStringLiteral("did not decode"));
+    defaults().reload();
+    EXPECT_EQ(warning.count(), 1);
+    EXPECT_TRUE(defaults().allKeys().isEmpty());
+    EXPECT_FALSE(QFile::exists(defaults().filePath()));
+    EXPECT_EQ(QDir(QFileInfo(defaults().filePath()).absolutePath())
+                  .entryList({"defaults.archive.corrupt-*"}, QDir::Files)
+                  .size(),
+              1);
+}
+
+class UserDefaultsUnreadableTest : public UserDefaultsTest,
+                                   public ::testing::WithParamInterface<archivefiles::Unreadable>
+{
+protected:
+    void TearDown() override
+    {
+        QDir().rmdir(defaults().filePath());
+        QFile::remove(defaults().filePath());
+        UserDefaultsTest::TearDown();
+    }
+};
+
+// A settings file that cannot be read is not a damaged one. It was set aside as corrupt, which
+// signed the user out for good; now it is reported and left in place, the store runs on defaults,
+// and nothing the app saves meanwhile is written over it (a socket at the path could be replaced by
+// the atomic save, so a write would show). Once it reads again, its values are back.
+TEST_P(UserDefaultsUnreadableTest, FileIsLeftInPlaceAndNotOverwritten)
+{
+    ASSERT_TRUE(archivefiles::makeUnreadable(defaults().filePath(), GetParam()));
+    {
+        support::ExpectWarning warning(QStringLiteral("could not be read"));
+        defaults().reload();
+        EXPECT_EQ(warning.count(), 1);
+    }
+    EXPECT_TRUE(defaults().isFileUnreadable());
+    EXPECT_TRUE(defaults().allKeys().isEmpty());
+    const QString folder = QFileInfo(defaults().filePath()).absolutePath();
+    EXPECT_EQ(QDir(folder).entryList({"defaults.archive.*"}, QDir::AllEntries | QDir::System).size(), 0);
+
+    defaults().setString(QStringLiteral("later"), "sampleLastUser");
+    support::pumpEvents();
+    EXPECT_FALSE(defaults().synchronize());
+    if (GetParam() == archivefiles::Unreadable::Socket)
+        EXPECT_TRUE(archivefiles::isSocket(defaults().filePath()));
+    else
+        EXPECT_TRUE(QFileInfo(defaults().filePath()).isDir());
+
+    // The cause is gone: the file reads and writes again.
+    QDir().rmdir(defaults().filePath());
+    QFile::remove(defaults().filePath());
+    defaults().reload();
+    EXPECT_FALSE(defaults().isFileUnreadable());
+    defaults().setString(QStringLiteral("again"), "sampleLastUser");
+    ASSERT_TRUE(defaults().synchronize());
+    defaults().reload();
+    EXPECT_EQ(defaults().stringForKey("sampleLastUser"), QStringLiteral("again"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, UserDefaultsUnreadableTest,
+                         ::testing::Values(archivefiles::Unreadable::Folder,
+                                           archivefiles::Unreadable::Socket),
+                         [](const auto &info) {
+                             return info.param == archivefiles::Unreadable::Folder ? "Folder" : "Socket";
+                         });
+
+// Each corruption keeps its own copy, named by the time it was found: a second damage no longer
+// overwrites the copy of the first. The newest kKeptCorruptCopies stay, older ones go.
+TEST_F(UserDefaultsTest, CorruptCopiesAreKeptByTime)
+{
+    const QString folder = QFileInfo(defaults().filePath()).absolutePath();
+    QDir().mkpath(folder);
+    // A copy left by an older run under the single name counts as the oldest.
+    QFile legacy(defaults().filePath() + ".corrupt");
+    ASSERT_TRUE(legacy.open(QIODevice::WriteOnly));
+    legacy.close();
+    for (int damage = 0; damage < UserDefaults::kKeptCorruptCopies + 1; ++damage) {
+        QFile file(defaults().filePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("damage " + QByteArray::number(damage));
+        file.close();
+        support::ExpectWarning warning(QStringLiteral("did not decode"));
+        defaults().reload();
+        EXPECT_EQ(warning.count(), 1);
+        advance(60'000);
+    }
+    const QStringList copies =
+        QDir(folder).entryList({"defaults.archive.corrupt*"}, QDir::Files | QDir::Hidden, QDir::Name);
+    // 10:00 in the device zone of the fixture; the names carry UTC.
+    const QDateTime start = QDateTime(QDate(2026, 3, 15), QTime(10, 0)).toUTC();
+    QStringList expected;
+    for (int damage = 1; damage <= UserDefaults::kKeptCorruptCopies; ++damage)
+        expected << "defaults.archive.corrupt-" + start.addSecs(60 * damage).toString("yyyyMMdd-HHmmss");
+    EXPECT_EQ(copies, expected);
+    QFile newest(folder + "/" + expected.last());
+    ASSERT_TRUE(newest.open(QIODevice::ReadOnly));
+    EXPECT_EQ(newest.readAll(), QByteArray("damage 3"));
+}
+
+// Two damages within one second keep both copies.
+TEST_F(UserDefaultsTest, CorruptCopiesInOneSecondBothKept)
+{
+    QDir().mkpath(QFileInfo(defaults().filePath()).absolutePath());
+    for (int damage = 0; damage < 2; ++damage) {
+        QFile file(defaults().filePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("damage");
+        file.close();
+        support::ExpectWarning warning(QStringLiteral("did not decode"));
+        defaults().reload();
+    }
+    EXPECT_EQ(QDir(QFileInfo(defaults().filePath()).absolutePath())
+                  .entryList({"defaults.archive.corrupt-*"}, QDir::Files)
+                  .size(),
+              2);
+}
+
+// The settings hold the session: the file is 0600 and its folders, Library included, 0700 (an
+// older Library left open to others is narrowed when the home is set).
+TEST_F(UserDefaultsTest, FileIsTheUsersOnly)
+{
+    const QString library = platform::AppHome::libraryPath();
+    ASSERT_TRUE(QFile::setPermissions(library, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                   QFileDevice::ExeOther));
+    ASSERT_EQ(archivefiles::fileMode(library), 0705);
+    platform::AppHome::setRoot(homePath());
+    EXPECT_EQ(archivefiles::fileMode(library), 0700);
+
+    defaults().setString(QStringLiteral("secret"), "sampleSession");
+    ASSERT_TRUE(defaults().synchronize());
+    EXPECT_EQ(archivefiles::fileMode(defaults().filePath()), 0600);
+    EXPECT_EQ(archivefiles::fileMode(QFileInfo(defaults().filePath()).absolutePath()), 0700);
 }

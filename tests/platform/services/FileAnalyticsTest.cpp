@@ -102,6 +102,22 @@ TEST_F(FileAnalyticsTest, KeyNeverWritten)
 }
 
 // A log that cannot be written is reported once per event and the app goes on: no crash, no throw.
+// The log is the user's only: 0600 when it is made, and an older log readable by others is narrowed
+// at the next event. Would catch a log written with the process's default mode.
+TEST_F(FileAnalyticsTest, LogIsTheUsersOnly)
+{
+    constexpr QFileDevice::Permissions kUserOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    FileAnalytics analytics;
+    analytics.event(QStringLiteral("first"));
+    EXPECT_EQ(QFile::permissions(FileAnalytics::logFilePath()), kUserOnly);
+    ASSERT_TRUE(QFile::setPermissions(FileAnalytics::logFilePath(),
+                                      kUserOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    analytics.event(QStringLiteral("second"));
+    EXPECT_EQ(QFile::permissions(FileAnalytics::logFilePath()), kUserOnly);
+    EXPECT_EQ(logLines().size(), 2);
+}
+
 TEST_F(FileAnalyticsTest, UnwritableLogIsReported)
 {
     ASSERT_TRUE(QDir().mkpath(FileAnalytics::logFilePath())); // a folder where the file should be

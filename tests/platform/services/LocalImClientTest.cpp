@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -390,6 +391,12 @@ TEST_F(LocalImClientTest, AutomaticSignInAtNextLaunch)
     const QByteArray remembered = session.readAll();
     EXPECT_TRUE(remembered.contains("1001"));
     EXPECT_FALSE(remembered.contains(kPassword.toUtf8()));
+    // The remembered user is the user's only to read: 0600 in a 0700 folder.
+    EXPECT_EQ(session.permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                         QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(QFile::permissions(QFileInfo(session.fileName()).absolutePath()),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                  QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
 
     struct Run
     {

@@ -6,10 +6,13 @@
 
 RawHttpConnection::RawHttpConnection(quint16 port)
 {
-    QObject::connect(&m_socket, &QTcpSocket::readyRead, &m_socket, [this] { m_received += m_socket.readAll(); });
+    QObject::connect(&m_socket, &QTcpSocket::readyRead, &m_socket,
+                     [this] { m_received += m_socket.readAll(); });
     m_socket.connectToHost(QHostAddress::LocalHost, port);
-    support::pumpUntil([this] { return m_socket.state() != QAbstractSocket::ConnectingState &&
-                                       m_socket.state() != QAbstractSocket::HostLookupState; });
+    support::pumpUntil([this] {
+        return m_socket.state() != QAbstractSocket::ConnectingState &&
+               m_socket.state() != QAbstractSocket::HostLookupState;
+    });
 }
 
 void RawHttpConnection::send(const QByteArray &bytes)

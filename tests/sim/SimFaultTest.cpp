@@ -209,8 +209,8 @@ TEST_F(SimFaultTest, HeldAnswerOutlivesTheNextRequestOnItsConnection)
     fault.times = 1;
     simServer().addFault(fault);
     simServer().setSystemNotice(7, QStringLiteral("held"));
-    const QByteArray headers = "Host: 127.0.0.1\r\nCookie: code=" + sim::SimServer::kDefaultAppCode.toUtf8() +
-                               "\r\n\r\n";
+    const QByteArray headers =
+        "Host: 127.0.0.1\r\nCookie: code=" + sim::SimServer::kDefaultAppCode.toUtf8() + "\r\n\r\n";
 
     RawHttpConnection connection(simServer().port());
     ASSERT_TRUE(connection.connected());

@@ -94,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                   requestLine("POST", 64) + "\r\nHost: 127.0.0.1\r\nContent-Length: " +
                       QByteArray::number(kBodyLimit) + "\r\n\r\n" + QByteArray(kBodyLimit, 'c'),
                   403},
-        LimitCase{"chunked_body", requestLine("POST", 64) + "\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n",
-                  411}),
+        LimitCase{"chunked_body",
+                  requestLine("POST", 64) + "\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n", 411}),
     [](const auto &info) { return std::string(info.param.label); });
 
 // A request that arrives in pieces (the line split, the headers split, the body after a pause) is
@@ -109,7 +109,8 @@ TEST_F(SimRequestLimitsTest, RequestsInPiecesAreAnswered)
                                "Content-Type: application/x-www-form-urlencoded\r\n"
                                "Content-Length: 11\r\n\r\nname=value1";
     qsizetype sent = 0;
-    for (const qsizetype cut : {qsizetype(10), qsizetype(30), qsizetype(70), qsizetype(100), request.size()}) {
+    for (const qsizetype cut :
+         {qsizetype(10), qsizetype(30), qsizetype(70), qsizetype(100), request.size()}) {
         connection.send(request.mid(sent, cut - sent));
         sent = cut;
         support::pumpEvents();

@@ -5,28 +5,70 @@
 #include <QMetaEnum>
 #include <QTcpSocket>
 
+#include "SimTcpServer.h"
+
 namespace sim {
+
+namespace {
+// "NotFound" -> "Not Found": the reason phrase from the name Qt gives the status.
+QByteArray reasonPhrase(int status, const char *key)
+{
+    if (status == 200)
+        return "OK";
+    QByteArray phrase;
+    for (const char *c = key; *c; ++c) {
+        if (c != key && *c >= 'A' && *c <= 'Z' && c[-1] >= 'a' && c[-1] <= 'z')
+            phrase += ' ';
+        phrase += *c;
+    }
+    return phrase;
+}
+} // namespace
 
 SimHttpListener::SimHttpListener(Dispatcher dispatcher, QObject *parent)
     : QAbstractHttpServer(parent), m_dispatcher(std::move(dispatcher))
 {
 }
 
-void SimHttpListener::respond(const QHttpServerRequest &request, QTcpSocket *socket,
-                              const SimResponse &response)
+quint16 SimHttpListener::listenGuarded(const QHostAddress &address, quint16 port)
+{
+    auto *server = new SimTcpServer(this);
+    server->setLimits(m_limits);
+    if (!server->listen(address, port)) {
+        server->deleteLater();
+        return 0;
+    }
+    bind(server);
+    return server->serverPort();
+}
+
+void SimHttpListener::setLimits(const SimRequestLimits &limits)
+{
+    m_limits = limits;
+    for (QTcpServer *server : servers())
+        if (auto *guarded = qobject_cast<SimTcpServer *>(server))
+            guarded->setLimits(limits);
+}
+
+void SimHttpListener::respond(QTcpSocket *socket, const SimResponse &response)
 {
     using StatusCode = QHttpServerResponder::StatusCode;
-    const bool known = QMetaEnum::fromType<StatusCode>().valueToKey(response.status) != nullptr;
-    const StatusCode status = known ? StatusCode(response.status) : StatusCode::InternalServerError;
+    const QMetaEnum statuses = QMetaEnum::fromType<StatusCode>();
+    int status = response.status;
+    const char *key = statuses.valueToKey(status);
+    if (!key) {
+        status = int(StatusCode::InternalServerError);
+        key = statuses.valueToKey(status);
+    }
 
-    QHttpServerResponder responder = makeResponder(request, socket);
-    responder.writeStatusLine(status);
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status, key) + "\r\n";
     if (!response.contentType.isEmpty())
-        responder.writeHeader("Content-Type", response.contentType);
+        head += "Content-Type: " + response.contentType + "\r\n";
     for (const auto &[name, value] : response.headers)
-        responder.writeHeader(name, value);
-    responder.writeHeader("Content-Length", QByteArray::number(response.body.size()));
-    responder.writeBody(response.body);
+        head += name + ": " + value + "\r\n";
+    head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
+    socket->write(head);
+    socket->write(response.body);
 }
 
 bool SimHttpListener::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)

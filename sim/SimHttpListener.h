@@ -3,7 +3,9 @@
 #include <functional>
 
 #include <QAbstractHttpServer>
+#include <QHostAddress>
 
+#include "SimRequestLimits.h"
 #include "SimResponse.h"
 
 class QHttpServerRequest;
@@ -12,7 +14,8 @@ class QTcpSocket;
 namespace sim {
 
 // The HTTP side of the simulated server: hands every complete request to one dispatcher (the
-// route table lives in SimServer) and writes answers, now or later.
+// route table lives in SimServer) and writes answers, now or later. Requests past the limits are
+// refused before they reach the dispatcher (see SimConnectionGuard).
 class SimHttpListener final : public QAbstractHttpServer
 {
 public:
@@ -20,9 +23,16 @@ public:
 
     explicit SimHttpListener(Dispatcher dispatcher, QObject *parent = nullptr);
 
-    // Writes `response` as the answer to `request` on `socket`. A status that HTTP does not know
-    // goes out as 500.
-    static void respond(const QHttpServerRequest &request, QTcpSocket *socket, const SimResponse &response);
+    // Listens on `address`; port 0 takes any free port. Returns the port, 0 on failure.
+    quint16 listenGuarded(const QHostAddress &address, quint16 port);
+    // For connections accepted from now on.
+    void setLimits(const SimRequestLimits &limits);
+    const SimRequestLimits &limits() const { return m_limits; }
+
+    // Writes `response` on `socket`. A status that HTTP does not know goes out as 500. Needs
+    // nothing of the request, so an answer held back can go out after the connection has
+    // moved on to another request.
+    static void respond(QTcpSocket *socket, const SimResponse &response);
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -30,6 +40,7 @@ protected:
 
 private:
     Dispatcher m_dispatcher;
+    SimRequestLimits m_limits;
 };
 
 } // namespace sim

@@ -31,7 +31,7 @@ bool SimLogEntry::isSecretName(const QString &name)
            lower.endsWith(QLatin1String("code"));
 }
 
-QByteArray SimLogEntry::toJsonLine() const
+QByteArray SimLogEntry::toJsonLine(qsizetype maxBytes) const
 {
     QJsonArray partList;
     for (const SimPart &part : parts) {
@@ -51,7 +51,18 @@ QByteArray SimLogEntry::toJsonLine() const
         {QStringLiteral("parts"), partList},
         {QStringLiteral("status"), status},
     };
-    return QJsonDocument(line).toJson(QJsonDocument::Compact);
+    const QByteArray full = QJsonDocument(line).toJson(QJsonDocument::Compact);
+    if (maxBytes < 0 || full.size() <= maxBytes)
+        return full;
+    // The short form stays well inside any sensible limit: the path is cut to 256 characters.
+    const QJsonObject shortLine{
+        {QStringLiteral("method"), method.left(16)},
+        {QStringLiteral("path"), path.left(256)},
+        {QStringLiteral("status"), status},
+        {QStringLiteral("truncated"), true},
+        {QStringLiteral("bytes"), qint64(full.size())},
+    };
+    return QJsonDocument(shortLine).toJson(QJsonDocument::Compact);
 }
 
 } // namespace sim

@@ -91,9 +91,19 @@ std::unique_ptr<SimServer> SimServer::withDemoSeed(QObject *parent)
 
 SimServer::~SimServer() = default;
 
+void SimServer::setRequestLimits(const SimRequestLimits &limits)
+{
+    m_listener->setLimits(limits);
+}
+
+SimRequestLimits SimServer::requestLimits() const
+{
+    return m_listener->limits();
+}
+
 quint16 SimServer::listen(quint16 port)
 {
-    m_port = m_listener->listen(QHostAddress::LocalHost, port);
+    m_port = m_listener->listenGuarded(QHostAddress::LocalHost, port);
     return m_port;
 }
 
@@ -156,7 +166,7 @@ int SimServer::releaseHeld(int count)
         const HeldAnswer held = m_held.takeFirst();
         ++released;
         if (held.socket && held.socket->state() == QAbstractSocket::ConnectedState)
-            SimHttpListener::respond(*held.request, held.socket, held.response);
+            SimHttpListener::respond(held.socket, held.response);
     }
     return released;
 }
@@ -197,9 +207,9 @@ void SimServer::dispatch(const QHttpServerRequest &httpRequest, QTcpSocket *sock
     entry.held = fault && fault->hold;
     record(entry);
     if (entry.held)
-        m_held.append(HeldAnswer{QPointer<QTcpSocket>(socket), &httpRequest, response});
+        m_held.append(HeldAnswer{QPointer<QTcpSocket>(socket), response});
     else
-        SimHttpListener::respond(httpRequest, socket, response);
+        SimHttpListener::respond(socket, response);
 }
 
 std::optional<SimFault> SimServer::takeFault(const SimRequest &request)
@@ -252,11 +262,21 @@ SimResponse SimServer::answer(SimRequest &request)
     return found->handler(request);
 }
 
+void SimServer::setRequestLogLimit(int entries)
+{
+    Q_ASSERT(entries > 0);
+    m_logLimit = qMax(1, entries);
+    if (m_log.size() > m_logLimit)
+        m_log.remove(0, m_log.size() - m_logLimit);
+}
+
 void SimServer::record(const SimLogEntry &entry)
 {
+    if (m_log.size() >= m_logLimit)
+        m_log.remove(0, m_log.size() - m_logLimit + 1);
     m_log.append(entry);
     if (m_logFile) {
-        m_logFile->write(entry.toJsonLine() + '\n');
+        m_logFile->write(entry.toJsonLine(SimLogEntry::kMaxJsonLineBytes) + '\n');
         m_logFile->flush();
     }
     Q_EMIT requestLogged(entry);

@@ -13,6 +13,7 @@
 #include "SimData.h"
 #include "SimFault.h"
 #include "SimLogEntry.h"
+#include "SimRequestLimits.h"
 #include "SimRoute.h"
 #include "SimSessionStore.h"
 
@@ -32,6 +33,8 @@ class SimServer : public QObject
     Q_OBJECT
 
 public:
+    // How many requests the in-memory log keeps by default.
+    static constexpr int kDefaultRequestLogLimit = 2000;
     // The app code the app sends by default; another one can be set.
     static inline const QString kDefaultAppCode = QStringLiteral("5f1d7a0c3b9e4e2a8c6d0b7f41a2e9c3");
 
@@ -46,6 +49,11 @@ public:
     quint16 port() const { return m_port; }
     // "http://127.0.0.1:PORT": what the app takes as its server address (no trailing slash).
     QString baseUrl() const;
+
+    // How large a request may be; refused early past it (see SimRequestLimits). Applies to
+    // connections made from now on.
+    void setRequestLimits(const SimRequestLimits &limits);
+    SimRequestLimits requestLimits() const;
 
     void setAppCode(const QString &code) { m_appCode = code; }
     QString appCode() const { return m_appCode; }
@@ -78,10 +86,14 @@ public:
     // answer whose connection the client has closed meanwhile is dropped.
     int releaseHeld(int count = -1);
 
+    // The last requests, oldest first: at most requestLogLimit() of them, so that a server that
+    // runs for days keeps a bounded log.
     QList<SimLogEntry> requestLog() const { return m_log; }
     // The logged requests whose method (empty: any) and path pattern match.
     QList<SimLogEntry> requests(const QString &method, const QString &pathPattern) const;
     void clearRequestLog() { m_log.clear(); }
+    void setRequestLogLimit(int entries);
+    int requestLogLimit() const { return m_logLimit; }
 
 Q_SIGNALS:
     void requestLogged(const sim::SimLogEntry &entry);
@@ -93,10 +105,11 @@ private:
         SimFault fault;
         SimPathPattern pattern;
     };
+    // Qt reuses one request object for every request on a connection and frees it with the
+    // connection, so a held answer keeps only the socket and the answer itself.
     struct HeldAnswer
     {
         QPointer<QTcpSocket> socket;
-        const QHttpServerRequest *request;
         SimResponse response;
     };
 
@@ -112,6 +125,7 @@ private:
     int m_nextFaultId = 1;
     QList<HeldAnswer> m_held;
     QList<SimLogEntry> m_log;
+    int m_logLimit = kDefaultRequestLogLimit;
     std::unique_ptr<QFile> m_logFile;
     std::optional<QJsonObject> m_notice;
     QString m_appCode = kDefaultAppCode;

@@ -1,6 +1,7 @@
 #include "SimSessionStore.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 
 namespace sim {
@@ -12,10 +13,46 @@ QString newSessionId()
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
     return QString::fromLatin1(bytes.toHex());
 }
+
+qint64 processClock()
+{
+    static QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return started.elapsed();
+}
 } // namespace
+
+SimSessionStore::SimSessionStore() : m_clock(processClock)
+{
+    m_lastSweep = m_clock();
+}
+
+void SimSessionStore::setClock(Clock clock)
+{
+    m_clock = clock ? std::move(clock) : Clock(processClock);
+    // Times taken on the old clock mean nothing on the new one: every session starts afresh.
+    const qint64 now = m_clock();
+    for (Entry &entry : m_sessions)
+        entry.lastUsed = now;
+    m_lastSweep = now;
+}
+
+void SimSessionStore::setIdleLimit(qint64 msecs)
+{
+    Q_ASSERT(msecs > 0);
+    m_idleLimit = qMax<qint64>(1, msecs);
+}
 
 SimSession SimSessionStore::create(const QString &username, int userType, qint64 schoolId, qint64 userId)
 {
+    const qint64 now = m_clock();
+    // Sweeping now and then keeps the store as small as the sessions in use, at a cost spread
+    // over many sign-ins.
+    if (now - m_lastSweep >= m_idleLimit / 8)
+        sweep(now);
     SimSession session;
     do {
         session.id = newSessionId();
@@ -24,16 +61,24 @@ SimSession SimSessionStore::create(const QString &username, int userType, qint64
     session.userType = userType;
     session.schoolId = schoolId;
     session.userId = userId;
-    m_sessions.insert(session.id, session);
+    m_sessions.insert(session.id, Entry{session, now});
     return session;
 }
 
-std::optional<SimSession> SimSessionStore::find(const QString &id) const
+std::optional<SimSession> SimSessionStore::find(const QString &id)
 {
-    const auto it = m_sessions.constFind(id);
-    if (id.isEmpty() || it == m_sessions.constEnd())
+    if (id.isEmpty())
         return std::nullopt;
-    return *it;
+    const auto it = m_sessions.find(id);
+    if (it == m_sessions.end())
+        return std::nullopt;
+    const qint64 now = m_clock();
+    if (expired(*it, now)) {
+        m_sessions.erase(it);
+        return std::nullopt;
+    }
+    it->lastUsed = now;
+    return it->session;
 }
 
 bool SimSessionStore::end(const QString &id)
@@ -49,6 +94,12 @@ void SimSessionStore::clear()
 int SimSessionStore::count() const
 {
     return int(m_sessions.size());
+}
+
+void SimSessionStore::sweep(qint64 now)
+{
+    m_sessions.removeIf([this, now](const auto &item) { return expired(item.value(), now); });
+    m_lastSweep = now;
 }
 
 } // namespace sim

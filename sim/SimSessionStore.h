@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QHash>
@@ -18,21 +19,48 @@ struct SimSession
     qint64 userId = 0;
 };
 
-// The server's sessions, in memory only: a restart signs everybody out.
+// The server's sessions, in memory only: a restart signs everybody out. A session not used for
+// the idle limit expires, so a long-running server does not keep every sign-in it ever saw.
 class SimSessionStore
 {
 public:
+    // Milliseconds on a clock that only moves forward.
+    using Clock = std::function<qint64()>;
+    static constexpr qint64 kDefaultIdleLimitMSecs = 12 * 60 * 60 * 1000;
+
+    SimSessionStore();
+
+    // The clock that idle times are measured on; a monotonic clock of the process by default.
+    void setClock(Clock clock);
+    // How long a session lives without a request; must be positive.
+    void setIdleLimit(qint64 msecs);
+    qint64 idleLimit() const { return m_idleLimit; }
+
     // Opens a session with a fresh unguessable id.
     SimSession create(const QString &username, int userType, qint64 schoolId, qint64 userId);
-    std::optional<SimSession> find(const QString &id) const;
+    // The open session with `id`; finding it counts as a use. An expired session is ended here.
+    std::optional<SimSession> find(const QString &id);
     // Ends one session; false when it was not open.
     bool end(const QString &id);
     // Ends every session, as a server restart or a mass expiry would.
     void clear();
+    // Open sessions, counting expired ones not yet swept.
     int count() const;
 
 private:
-    QHash<QString, SimSession> m_sessions;
+    struct Entry
+    {
+        SimSession session;
+        qint64 lastUsed = 0;
+    };
+
+    bool expired(const Entry &entry, qint64 now) const { return now - entry.lastUsed >= m_idleLimit; }
+    void sweep(qint64 now);
+
+    QHash<QString, Entry> m_sessions;
+    Clock m_clock;
+    qint64 m_idleLimit = kDefaultIdleLimitMSecs;
+    qint64 m_lastSweep = 0;
 };
 
 } // namespace sim

@@ -1,9 +1,11 @@
 // Faults planted by tests: other answers, held answers, dropped connections.
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
 
+#include "RawHttpConnection.h"
 #include "SimClient.h"
 #include "SimDemoSeed.h"
 #include "support/Pump.h"
@@ -194,6 +196,38 @@ TEST_F(SimFaultTest, ReleasingAnAnswerNobodyWaitsForIsHarmless)
     support::pumpEvents();
     EXPECT_EQ(simServer().releaseHeld(), 1);
     EXPECT_EQ(client().send("GET", kHalt).status, 200);
+}
+
+// A held answer goes out after its connection has carried another request. Qt reuses one request
+// object for all the requests of a connection (and frees it with the connection), so an answer
+// that kept a pointer to it would be sent with another request's state. Both answers arrive whole.
+TEST_F(SimFaultTest, HeldAnswerOutlivesTheNextRequestOnItsConnection)
+{
+    sim::SimFault fault;
+    fault.path = kHalt;
+    fault.hold = true;
+    fault.times = 1;
+    simServer().addFault(fault);
+    simServer().setSystemNotice(7, QStringLiteral("held"));
+    const QByteArray headers =
+        "Host: 127.0.0.1\r\nCookie: code=" + sim::SimServer::kDefaultAppCode.toUtf8() + "\r\n\r\n";
+
+    RawHttpConnection connection(simServer().port());
+    ASSERT_TRUE(connection.connected());
+    connection.send("GET /" + kHalt.toUtf8() + " HTTP/1.1\r\n" + headers);
+    QINDRA_PUMP_UNTIL(simServer().heldCount() == 1);
+    connection.send("GET /brell_spring/rest/nothing-here?x=" + QByteArray(2000, 'x') + " HTTP/1.1\r\n" +
+                    headers);
+    std::optional<RawHttpConnection::Answer> second = connection.nextAnswer();
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(simServer().releaseHeld(), 1);
+    std::optional<RawHttpConnection::Answer> first = connection.nextAnswer();
+    ASSERT_TRUE(first.has_value());
+
+    EXPECT_EQ(second->status, 404);
+    EXPECT_EQ(first->status, 200);
+    EXPECT_EQ(QJsonDocument::fromJson(first->body).object().value(QStringLiteral("id")).toInt(), 7);
+    EXPECT_EQ(simServer().requestLog().size(), 2);
 }
 
 // A dropped connection reaches the client as a network failure, not an answer, and is logged with

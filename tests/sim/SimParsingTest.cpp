@@ -47,7 +47,11 @@ INSTANTIATE_TEST_SUITE_P(
 // filename taken for a text field.
 TEST(SimMultipartTest, SplitsParts)
 {
-    const QByteArray binary("\r\n--not-the-boundary\r\n\x00\xff", 26);
+    // The length comes from the literal itself: the NUL inside it would end a C string early.
+    static constexpr char kBinary[] = "\r\n--not-the-boundary\r\n\x00\xff";
+    const QByteArray binary(kBinary, sizeof kBinary - 1);
+    ASSERT_EQ(binary.size(), 24);
+    ASSERT_TRUE(binary.endsWith(QByteArray("\x00\xff", 2)));
     const QByteArray body = "--xyZ\r\n"
                             "Content-Disposition: form-data; name=\"title\"\r\n\r\n"
                             "hello\r\n"

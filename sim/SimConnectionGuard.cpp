@@ -1,0 +1,134 @@
+#include "SimConnectionGuard.h"
+
+#include <QTcpSocket>
+
+#include "SimHttpListener.h"
+#include "SimResponse.h"
+
+namespace sim {
+
+namespace {
+// The end of the header block that starts at `from` (just after the request line): the offset
+// after its closing empty line, or -1 while it is incomplete. Bare LF line ends count, as Qt
+// takes them.
+qsizetype headerBlockEnd(const QByteArray &head, qsizetype from)
+{
+    if (head.mid(from, 1) == "\n")
+        return from + 1;
+    if (head.mid(from, 2) == "\r\n")
+        return from + 2;
+    for (qsizetype at = head.indexOf('\n', from); at >= 0; at = head.indexOf('\n', at + 1)) {
+        if (head.mid(at + 1, 1) == "\n")
+            return at + 2;
+        if (head.mid(at + 1, 2) == "\r\n")
+            return at + 3;
+    }
+    return -1;
+}
+} // namespace
+
+SimConnectionGuard::SimConnectionGuard(QTcpSocket *socket, const SimRequestLimits &limits)
+    : QObject(socket), m_socket(socket), m_limits(limits)
+{
+    connect(socket, &QTcpSocket::readyRead, this, &SimConnectionGuard::inspect);
+}
+
+void SimConnectionGuard::inspect()
+{
+    // Qt opens a read transaction at the first byte of a request and commits it when the request is
+    // whole; without one, the unread bytes start a new request.
+    if (!m_socket->isTransactionStarted())
+        m_headerChecked = false;
+    if (m_headerChecked)
+        return;
+
+    // Qt has read at most the limits' worth of this request (the head passed no check yet), so
+    // rewinding to its first byte and reading forward again is cheap.
+    const qint64 unread = m_socket->bytesAvailable();
+    qint64 total = unread;
+    QByteArray head;
+    const qint64 window = m_limits.maxRequestLine + m_limits.maxHeaderBytes + 4;
+    if (m_socket->isTransactionStarted()) {
+        m_socket->rollbackTransaction();
+        total = m_socket->bytesAvailable();
+        head = m_socket->peek(qMin(total, window));
+        m_socket->startTransaction();
+        m_socket->skip(total - unread);
+    } else {
+        head = m_socket->peek(qMin(total, window));
+    }
+    if (const int status = verdict(head))
+        refuse(status);
+}
+
+int SimConnectionGuard::verdict(const QByteArray &head)
+{
+    // Qt skips blank lines before a request; they count towards the request line here, or a
+    // client could send them without end.
+    qsizetype lineStart = 0;
+    const auto blank = [](char c) { return c == '\r' || c == '\n' || c == '\t' || c == '\v' || c == ' '; };
+    while (lineStart < head.size() && blank(head.at(lineStart)))
+        ++lineStart;
+    const qsizetype lineEnd = head.indexOf('\n', lineStart);
+    qsizetype lineLength = lineEnd < 0 ? head.size() : lineEnd;
+    if (lineEnd > 0 && head.at(lineEnd - 1) == '\r')
+        --lineLength;
+    if (lineLength > m_limits.maxRequestLine)
+        return 414;
+    if (lineEnd < 0)
+        return 0;
+
+    const qsizetype blockStart = lineEnd + 1;
+    const qsizetype blockEnd = headerBlockEnd(head, blockStart);
+    if ((blockEnd < 0 ? head.size() : blockEnd) - blockStart > m_limits.maxHeaderBytes)
+        return 431;
+    if (blockEnd < 0)
+        return 0;
+
+    const QList<QByteArray> lines = head.mid(blockStart, blockEnd - blockStart).split('\n');
+    for (const QByteArray &line : lines) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0)
+            continue;
+        const QByteArray name = line.left(colon).trimmed().toLower();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        if (name == "transfer-encoding" && value.toLower().contains("chunked"))
+            return 411;
+        if (name == "content-length") {
+            bool ok = false;
+            const qulonglong length = value.toULongLong(&ok);
+            if (ok && length > qulonglong(m_limits.maxBodyBytes))
+                return 413;
+        }
+    }
+    m_headerChecked = true;
+    return 0;
+}
+
+void SimConnectionGuard::refuse(int status)
+{
+    // Qt's parser sees nothing more of this connection: its readyRead handler is cut off and what
+    // was buffered is dropped, so the partial request it holds stops growing.
+    disconnect(m_socket, &QTcpSocket::readyRead, nullptr, nullptr);
+    if (m_socket->isTransactionStarted())
+        m_socket->commitTransaction();
+    m_socket->skip(m_socket->bytesAvailable());
+
+    SimResponse response = SimResponse::text(QStringLiteral("request too large"), status);
+    response.headers.append(qMakePair(QByteArray("Connection"), QByteArray("close")));
+    SimHttpListener::respond(m_socket, response);
+
+    // Closing now would reset the connection over the bytes the client is still sending, and a
+    // reset can wipe the answer before the client reads it. The client closes once it has the
+    // answer; until then its bytes are read and dropped, up to a limit.
+    connect(m_socket, &QTcpSocket::readyRead, this, &SimConnectionGuard::drain);
+}
+
+void SimConnectionGuard::drain()
+{
+    m_drained += m_socket->skip(m_socket->bytesAvailable());
+    if (m_drained > kDrainLimit)
+        m_socket->abort();
+}
+
+} // namespace sim

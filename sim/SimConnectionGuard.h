@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+
+#include "SimRequestLimits.h"
+
+class QTcpSocket;
+
+namespace sim {
+
+// Watches one connection's bytes ahead of Qt's request parser and refuses a request that passes
+// the limits before Qt reads it whole: Qt HTTP Server 6.4 keeps every byte of a request (and reads
+// a request line one byte at a time) until the request is complete, so a 30 MB query would stall
+// the whole server and stay in memory. A refused connection gets its answer, and what the client
+// still sends is read and dropped until it closes.
+//
+// The guard must see readyRead before Qt's parser does, so it is made before the socket is handed
+// to the HTTP server. It reads the current request from its first byte through the read
+// transaction that Qt keeps open until a request is complete, and leaves the socket's read
+// position as it found it.
+class SimConnectionGuard : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Bytes read and dropped after a refusal before the connection is cut.
+    static constexpr qint64 kDrainLimit = 64 * 1024 * 1024;
+
+    // Watches `socket`, whose child it becomes.
+    SimConnectionGuard(QTcpSocket *socket, const SimRequestLimits &limits);
+
+private:
+    void inspect();
+    // The status to refuse the request with whose first bytes are `head` (at most the request
+    // line and header limits' worth); 0 when it may go on. Sets m_headerChecked once the header
+    // block passed.
+    int verdict(const QByteArray &head);
+    void refuse(int status);
+    void drain();
+
+    QTcpSocket *m_socket;
+    SimRequestLimits m_limits;
+    // The current request's head passed: nothing to look at until Qt has read it whole.
+    bool m_headerChecked = false;
+    qint64 m_drained = 0;
+};
+
+} // namespace sim

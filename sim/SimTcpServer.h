@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QTcpServer>
+
+#include "SimRequestLimits.h"
+
+namespace sim {
+
+// The listening socket of the simulated server: every connection it accepts gets a
+// SimConnectionGuard before the HTTP server sees it, so that oversized requests are refused early.
+class SimTcpServer : public QTcpServer
+{
+    Q_OBJECT
+
+public:
+    explicit SimTcpServer(QObject *parent = nullptr) : QTcpServer(parent) {}
+
+    // For connections accepted from now on.
+    void setLimits(const SimRequestLimits &limits) { m_limits = limits; }
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
+private:
+    SimRequestLimits m_limits;
+};
+
+} // namespace sim

@@ -1,7 +1,7 @@
-// Throughput of the REST client against a loopback server, and the parse time of a 1 MB answer, each
-// as a ratio to a reference measured in the same run: curl fetching the same address with the same
-// concurrency (and a bare QNetworkAccessManager GET beside it), and QJsonDocument::fromJson of the
-// same bytes.
+// Throughput of the REST client against a loopback server, for a 1,000-row list and a 20-row page, and
+// the parse time of a 1 MB answer, each as a ratio to a reference measured in the same run: curl
+// fetching the same address with the same concurrency (and a bare QNetworkAccessManager GET beside
+// it), and QJsonDocument::fromJson + toVariant of the same bytes.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -127,11 +127,20 @@ int main(int argc, char **argv)
     platform::UserDefaults::standardUserDefaults().setString(QStringLiteral("S-bench"),
                                                              QStringLiteral("uRsessionid"));
 
-    const QByteArray list = rows(1000, 40);
+    // The same rows as a 1,000-row list and as a 20-row page, the size a screen asks for at a time.
+    struct Answer
+    {
+        const char *name;
+        int rows;
+        QByteArray body;
+    };
+    const std::vector<Answer> answers{{"1000-row list", 1000, rows(1000, 40)},
+                                      {"20-row page", 20, rows(20, 40)}};
     const QByteArray big = rows(4000, 120);
     QHttpServer server;
-    server.route("/brell_spring/rest/list",
-                 [&list] { return QHttpServerResponse("application/json", list); });
+    server.route("/brell_spring/rest/list/<arg>", [&answers](int index) {
+        return QHttpServerResponse("application/json", answers.at(std::size_t(index)).body);
+    });
     const quint16 port = server.listen(QHostAddress::LocalHost, 0);
     if (port == 0) {
         std::fprintf(stderr, "could not listen on loopback\n");
@@ -140,48 +149,72 @@ int main(int argc, char **argv)
     const QString address = QStringLiteral("http://127.0.0.1:%1").arg(port);
     QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, address);
 
-    const QString listAddress = address + QStringLiteral("/brell_spring/rest/list?page=0&rows=1000");
-    const std::optional<double> curl = curlPerSecond(listAddress, kRequests, kConcurrency);
+    struct Figures
+    {
+        std::optional<double> curl;
+        double raw = 0;
+        double client = 0;
+    };
+    std::vector<Figures> figures;
     QNetworkAccessManager manager;
-    const QUrl url(listAddress);
-    const double raw = perSecond(kRequests, kConcurrency, [&](std::function<void()> done) {
-        QNetworkReply *reply = manager.get(QNetworkRequest(url));
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done] {
-            QJsonDocument::fromJson(reply->readAll()).toVariant();
-            reply->deleteLater();
-            done();
+    for (std::size_t index = 0; index < answers.size(); ++index) {
+        const QString resource = QStringLiteral("rest/list/%1").arg(index);
+        const int rowCount = answers[index].rows;
+        const QString listAddress =
+            address + QStringLiteral("/brell_spring/%1?page=0&rows=%2").arg(resource).arg(rowCount);
+        Figures f;
+        f.curl = curlPerSecond(listAddress, kRequests, kConcurrency);
+        const QUrl url(listAddress);
+        f.raw = perSecond(kRequests, kConcurrency, [&](std::function<void()> done) {
+            QNetworkReply *reply = manager.get(QNetworkRequest(url));
+            QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done] {
+                QJsonDocument::fromJson(reply->readAll()).toVariant();
+                reply->deleteLater();
+                done();
+            });
         });
-    });
-    // Each client is dropped inside its own block, as a screen that closes on the answer would.
-    std::map<int, std::unique_ptr<HSHttpClient>> clients;
-    int nextId = 0;
-    const double client = perSecond(kRequests, kConcurrency, [&](std::function<void()> done) {
-        const int id = nextId++;
-        auto finish = [&clients, id, done] {
-            done();
-            clients.erase(id);
-        };
-        HSHttpClient *fresh = clients.emplace(id, std::make_unique<HSHttpClient>()).first->second.get();
-        fresh->httpResqustSessionWithUrlString(
-            QStringLiteral("rest/list"), QStringLiteral("GET"), {{"page", 0}, {"rows", 1000}},
-            [finish](const QVariant &) { finish(); }, [finish](const platform::HttpError &) { finish(); });
-    });
+        // Each client is dropped inside its own block, as a screen that closes on the answer would.
+        std::map<int, std::unique_ptr<HSHttpClient>> clients;
+        int nextId = 0;
+        f.client = perSecond(kRequests, kConcurrency, [&](std::function<void()> done) {
+            const int id = nextId++;
+            auto finish = [&clients, id, done] {
+                done();
+                clients.erase(id);
+            };
+            HSHttpClient *fresh = clients.emplace(id, std::make_unique<HSHttpClient>()).first->second.get();
+            fresh->httpResqustSessionWithUrlString(
+                resource, QStringLiteral("GET"), {{"page", 0}, {"rows", rowCount}},
+                [finish](const QVariant &) { finish(); },
+                [finish](const platform::HttpError &) { finish(); });
+        });
+        figures.push_back(f);
+    }
 
     const double reference = medianMSecs(kParseRounds, [&] { QJsonDocument::fromJson(big).toVariant(); });
     const double parse = medianMSecs(kParseRounds, [&] { HSHttpClient::parseDocument(big); });
 
-    std::printf("rest client, 1000-row list: %.0f req/s; bare QNetworkAccessManager + fromJson + toVariant: "
-                "%.0f req/s\n",
-                client, raw);
+    for (std::size_t index = 0; index < answers.size(); ++index) {
+        const Figures &f = figures[index];
+        std::printf("rest client, %s (%lld bytes): %.0f req/s; bare QNetworkAccessManager + fromJson + "
+                    "toVariant: %.0f req/s",
+                    answers[index].name, static_cast<long long>(answers[index].body.size()), f.client, f.raw);
+        if (f.curl)
+            std::printf("; curl, %d at once: %.0f req/s\n", kConcurrency, *f.curl);
+        else
+            std::printf("; curl: not found or failed\n");
+    }
     std::printf("parse %.2f MB answer: %.2f ms; QJsonDocument::fromJson+toVariant: %.2f ms\n",
                 big.size() / 1048576.0, parse, reference);
-    if (curl)
-        std::printf("curl, same list, %d at once: %.0f req/s\n", kConcurrency, *curl);
-    else
-        std::printf("curl: not found or failed, no curl reference\n");
-    std::printf("ratio requests/s (client / QNetworkAccessManager): %.2f\n", client / raw);
-    if (curl)
-        std::printf("ratio requests/s (client / curl): %.2f\n", client / *curl);
+    for (std::size_t index = 0; index < answers.size(); ++index) {
+        const Figures &f = figures[index];
+        std::printf("ratio requests/s, %s (client / QNetworkAccessManager): %.2f\n", answers[index].name,
+                    f.client / f.raw);
+        if (f.curl)
+            std::printf("ratio requests/s, %s (client / curl): %.2f\n", answers[index].name,
+                        f.client / *f.curl);
+    }
     std::printf("ratio parse time (client / reference): %.2f\n", parse / reference);
+    std::printf("ratio parse speed (reference time / client time): %.2f\n", reference / parse);
     return 0;
 }

@@ -1,11 +1,6 @@
 #include "core/HSHttpClient.h"
 
 #include <QBuffer>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
-#include <QJsonValue>
 
 #include "core/HSHttpClientLog.h"
 #include "core/QVAppInterface.h"
@@ -13,6 +8,7 @@
 #include "core/QVDefaultsKeys.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/JsonTreeParser.h"
 #include "platform/net/UrlEscaping.h"
 
 using platform::HttpError;
@@ -32,33 +28,6 @@ SignInState &signIn()
 {
     static SignInState state;
     return state;
-}
-
-// Null members become empty texts so that callers reading a field as text or testing it for
-// emptiness see one kind; nulls standing as list elements stay null.
-QVariant toVariant(const QJsonValue &value, bool isMember)
-{
-    switch (value.type()) {
-    case QJsonValue::Null:
-        return isMember ? QVariant(QString(QLatin1String(""))) : QVariant::fromValue(nullptr);
-    case QJsonValue::Object: {
-        const QJsonObject object = value.toObject();
-        QVariantMap map;
-        for (auto it = object.constBegin(); it != object.constEnd(); ++it)
-            map.insert(it.key(), toVariant(it.value(), true));
-        return map;
-    }
-    case QJsonValue::Array: {
-        const QJsonArray array = value.toArray();
-        QVariantList list;
-        list.reserve(array.size());
-        for (const QJsonValue &element : array)
-            list.append(toVariant(element, false));
-        return list;
-    }
-    default:
-        return value.toVariant();
-    }
 }
 
 QByteArray jpegData(const QImage &image)
@@ -120,15 +89,9 @@ bool HSHttpClient::isAuthExempt(const QString &urlString)
 
 std::optional<QVariant> HSHttpClient::parseDocument(const QByteArray &body)
 {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError)
-        return std::nullopt;
-    if (document.isObject())
-        return toVariant(document.object(), false);
-    if (document.isArray())
-        return toVariant(document.array(), false);
-    return std::nullopt;
+    // Null members become empty texts so that callers reading a field as text or testing it for
+    // emptiness see one kind; nulls standing as list elements stay null.
+    return platform::JsonTreeParser::parse(body, platform::JsonTreeParser::MemberNulls::AsEmptyText);
 }
 
 QVariant HSHttpClient::parseAnswer(const QByteArray &body, const QString &text)

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "WidgetsTestSupport.h"
 #include "core/HSProgressIndicator.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/ui/Button.h"
@@ -15,6 +14,7 @@
 #include "support/Pump.h"
 #include "support/TestHttpServer.h"
 #include "widgets/QVAppImages.h"
+#include "widgets/WidgetsTestSupport.h"
 
 using platform::ui::Button;
 using platform::ui::Image;

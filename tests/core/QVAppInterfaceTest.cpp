@@ -7,6 +7,7 @@
 #include "core/HSHttpClient.h"
 #include "core/HSProgressIndicator.h"
 #include "core/QVAppInterface.h"
+#include "core/QVDefaultsKeys.h"
 #include "core/QVUserTool.h"
 #include "core/account/QVLoginTool.h"
 #include "platform/foundation/UserDefaults.h"
@@ -26,7 +27,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(TestServerFixture::SetUp());
         ASSERT_EQ(QVAppInterface::installed(), nullptr) << "a test left its interface installed";
         platform::UserDefaults::standardUserDefaults().setInteger(
-            QVUserTool::kUserTypeSignedOut, QString::fromLatin1(QVUserTool::kCurrentUserTypeKey));
+            QVUserTool::kUserTypeSignedOut, QVDefaultsKeys::kCurrentUserTypeKey);
         server->setResponse(QStringLiteral("/refused"), support::TestResponse::text("", 401));
     }
 

@@ -10,6 +10,8 @@
 #include "app/QVAppDelegate.h"
 #include "app/QVAppWiring.h"
 #include "core/QVConfigrationTool.h"
+#include "core/QVDefaultsKeys.h"
+#include "core/QVSession.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
@@ -36,7 +38,7 @@ void useScratchHome()
 void setUserType(int type)
 {
     useScratchHome();
-    platform::UserDefaults::standardUserDefaults().setInteger(type, QVUserTool::kCurrentUserTypeKey);
+    platform::UserDefaults::standardUserDefaults().setInteger(type, QVDefaultsKeys::kCurrentUserTypeKey);
 }
 
 // The welcome pages of a signed-out user, scrolled to `page` (0 to 3).
@@ -67,7 +69,7 @@ GALLERY_ENTRY("identity-chooser", [](const QSize &size) -> std::unique_ptr<QWidg
     title->setText(QStringLiteral("学校"));
     window->addSubview(title);
     window->makeKeyAndVisible();
-    platform::UserDefaults::standardUserDefaults().setInteger(1, QStringLiteral("uCurrentSchoolIndex"));
+    platform::UserDefaults::standardUserDefaults().setInteger(1, QVDefaultsKeys::kCurrentSchoolIndexKey);
     auto *card = new ChooseLoginUserView(QRectF(0, 0, 250, 300), QStringLiteral("请选择"), true);
     card->setData({QVariantMap{{"type", 0}, {"schoolName", "青川市实验小学"}, {"name", "王丽"}},
                    QVariantMap{{"type", 0}, {"schoolName", "青川市东湖小学"}, {"name", "王丽"}},
@@ -80,7 +82,7 @@ GALLERY_ENTRY("identity-chooser", [](const QSize &size) -> std::unique_ptr<QWidg
 GALLERY_ENTRY("sign-in", [](const QSize &size) -> std::unique_ptr<QWidget> {
     setUserType(QVUserTool::kUserTypeSignedOut);
     platform::UserDefaults::standardUserDefaults().setString(QStringLiteral("13800000001"),
-                                                             QVUserTool::kDefaultLoginNameKey);
+                                                             QVDefaultsKeys::kDefaultLoginNameKey);
     auto window = std::make_unique<Window>(QSizeF(size));
     window->makeKeyAndVisible();
     window->setRootViewController(new ZRMyMainNavigationController(new QVLoginViewController()));
@@ -94,8 +96,8 @@ std::unique_ptr<QWidget> appFrame(const QSize &size, bool teacher, int tab)
 {
     setUserType(QVUserTool::kUserTypeSignedOut);
     platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    defaults.setInteger(1, QStringLiteral("AppIsNotFirstUsed"));
-    defaults.setString(QCoreApplication::applicationVersion(), QStringLiteral("welcomeVersion"));
+    defaults.setInteger(1, QVDefaultsKeys::kAppIsNotFirstUsedKey);
+    defaults.setString(QCoreApplication::applicationVersion(), QVDefaultsKeys::kWelcomeVersionKey);
     QVariantMap launchOptions;
     if (teacher) {
         const QVariantMap answer{
@@ -104,12 +106,12 @@ std::unique_ptr<QWidget> appFrame(const QSize &size, bool teacher, int tab)
             {"education", QVariantMap{{"id", 1176}, {"name", "青川市教育局"}, {"available", true}}},
             {"teacher", QVariantMap{{"id", 2001}, {"name", "王丽"}, {"type", 6}}},
             {"classes", QVariantList{QVariantMap{{"id", 1011}, {"name", "一年级(1)班"}}}}};
-        defaults.setInteger(QVUserTool::kUserTypeTeacher, QVUserTool::kCurrentUserTypeKey);
-        defaults.setInteger(101, QVUserTool::kCurrentSchoolIdKey);
+        defaults.setInteger(QVUserTool::kUserTypeTeacher, QVDefaultsKeys::kCurrentUserTypeKey);
+        defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
         defaults.setObject(QVariantList{QVariantMap{{"type", 0}, {"schoolName", "青川市实验小学"}},
                                         QVariantMap{{"type", 0}, {"schoolName", "青川市东湖小学"}}},
-                           QVUserTool::kCurrentUserPreInfoKey);
-        QVUserTool::saveUserInfoAfterLoginWithData(answer, QVUserTool::kUserTypeTeacher);
+                           QVDefaultsKeys::kCurrentUserPreInfoKey);
+        QVSession::saveUserInfoAfterLoginWithData(answer, QVUserTool::kUserTypeTeacher);
         launchOptions.insert(QString::fromLatin1(platform::PushService::kLaunchRemoteNotificationKey),
                              QVariantMap{{"module", "notice"}});
     }

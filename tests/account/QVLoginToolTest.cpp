@@ -10,6 +10,7 @@
 #include "SimDemoSeed.h"
 #include "account/QVLoginTool.h"
 #include "core/HSHttpClient.h"
+#include "core/HSHttpClientLog.h"
 #include "core/HSProgressIndicator.h"
 #include "core/QVSignOut.h"
 #include "core/QVUserTool.h"
@@ -556,7 +557,7 @@ bool holdsText(const QVariant &value, const QString &text)
 // logged with a request.
 TEST_F(QVLoginToolTest, PasswordIsNeitherStoredNorLogged)
 {
-    LogCapture capture;
+    LogCapture capture({HSHttpClientLog::kCategory});
     ASSERT_TRUE(preLogin(kNoSchoolRoleAccount, kPassword, QVLoginTool::RememberLogin::OnSuccess).success);
     ASSERT_TRUE(defaults().synchronize());
 

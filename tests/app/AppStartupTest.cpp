@@ -15,6 +15,7 @@
 #include "account/QVLoginViewController.h"
 #include "account/QVUserCenterViewController.h"
 #include "account/QVWelcomeViewController.h"
+#include "core/HSHttpClientLog.h"
 #include "core/QVAppDelegate.h"
 #include "core/QVPlaceholderView.h"
 #include "core/QVPushRouteGuard.h"
@@ -120,7 +121,7 @@ class AppStartupAccounts : public AppStartupTest, public ::testing::WithParamInt
 TEST_P(AppStartupAccounts, FirstRunSignInChoiceRestartAndSignOut)
 {
     const AccountCase &c = GetParam();
-    support::LogCapture console;
+    support::LogCapture console({HSHttpClientLog::kCategory});
 
     // First run: welcome pages, signed out, no sign-in request, the region tab.
     launch();

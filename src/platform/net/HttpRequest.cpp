@@ -262,7 +262,8 @@ void HttpRequest::beginTransfer(QNetworkAccessManager *manager)
     if (m_deadlineMSecs > 0)
         m_deadlineTask = Scheduler::instance().after(this, m_deadlineMSecs, [this] {
             m_deadlineTask = 0;
-            onTimeout();
+            if (m_state == State::Running)
+                fail(HttpError::make(HttpError::TimedOut));
         });
 
     if (m_onStarted) {

@@ -67,9 +67,10 @@ QString HSHttpClientLog::bodyExcerpt(const QByteArray &body, const QStringList &
     QString head = redact(QString::fromUtf8(body.left(kMaxLoggedBodyBytes)), secrets);
     // A secret the cut runs through: a secret-named member's text left open, or the first part of a
     // value the request carried.
-    static const QRegularExpression openMember(QStringLiteral("(\"[^\"]*") + kSecretNamePattern +
-                                                   QStringLiteral("[^\"]*\"\\s*:\\s*)\"(?:[^\"\\\\]|\\\\.)*\\\\?$"),
-                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression openMember(
+        QStringLiteral("(\"[^\"]*") + kSecretNamePattern +
+            QStringLiteral("[^\"]*\"\\s*:\\s*)\"(?:[^\"\\\\]|\\\\.)*\\\\?$"),
+        QRegularExpression::CaseInsensitiveOption);
     head.replace(openMember, QStringLiteral("\\1\"***"));
     for (const QString &secret : secrets) {
         if (secret.size() < kMinMaskedLength)

@@ -13,10 +13,10 @@
 #include "core/HSProgressIndicator.h"
 #include "core/QVConfigrationTool.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/LogCapture.h"
 #include "support/Pump.h"
 #include "support/TestHttpServer.h"
 #include "support/TestServerFixture.h"
-#include "support/LogCapture.h"
 
 using platform::HttpError;
 using support::RecordedRequest;
@@ -619,16 +619,17 @@ TEST_P(HSHttpClientTimeoutTest, AnswerSizeLimit)
     startOperation(body.size());
     QINDRA_PUMP_UNTIL(result().reports() == 1);
     EXPECT_EQ(result().successes, 1);
-    EXPECT_EQ(result().answer.toMap().value(QStringLiteral("answer")).toString(), QString(100, QLatin1Char('x')));
+    EXPECT_EQ(result().answer.toMap().value(QStringLiteral("answer")).toString(),
+              QString(100, QLatin1Char('x')));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HSHttpClientTimeoutTest,
-    ::testing::Values(TimeoutCase{"Get", Operation::Get, 10'000, 30'000},
-                      TimeoutCase{"Upload", Operation::Upload, 30'000, 0},
-                      TimeoutCase{"Chat", Operation::Chat, 30'000, 0},
-                      TimeoutCase{"RepeatedFields", Operation::RepeatedFields, 10'000, 30'000}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HSHttpClientTimeoutTest,
+                         ::testing::Values(TimeoutCase{"Get", Operation::Get, 10'000, 30'000},
+                                           TimeoutCase{"Upload", Operation::Upload, 30'000, 0},
+                                           TimeoutCase{"Chat", Operation::Chat, 30'000, 0},
+                                           TimeoutCase{"RepeatedFields", Operation::RepeatedFields, 10'000,
+                                                       30'000}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // ---- indicator, cancel and client lifetime --------------------------------------------------------
 

@@ -700,7 +700,8 @@ void PrintTo(const ErrorWindowCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class HttpRequestErrorWindowTest : public HttpRequestTest, public ::testing::WithParamInterface<ErrorWindowCase>
+class HttpRequestErrorWindowTest : public HttpRequestTest,
+                                   public ::testing::WithParamInterface<ErrorWindowCase>
 {
 };
 } // namespace

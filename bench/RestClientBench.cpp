@@ -18,7 +18,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -120,7 +119,6 @@ double medianMSecs(int rounds, const std::function<void()> &work)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("qindra.http.info=false"));
     QTemporaryDir home;
     platform::AppHome::setRoot(home.path());
     platform::UserDefaults::standardUserDefaults().reload();

@@ -177,10 +177,12 @@ void HSHttpClient::logParameters(const QVariantMap &parameters) const
             << "parameterDic =" << HSHttpClientLog::describeParameters(parameters, m_secrets);
 }
 
-void HSHttpClient::send(HttpRequest *request, const QString &method, qint64 timeout)
+void HSHttpClient::send(HttpRequest *request, const QString &method, qint64 timeout, qint64 deadline)
 {
     request->setMethod(method.toUtf8());
     request->setTimeoutMSecs(timeout);
+    request->setDeadlineMSecs(deadline);
+    request->setMaxResponseBytes(m_maxAnswerBytes);
     request->setStartedHandler([this, request] { requestStarted(request); });
     request->setFinishedHandler([this, request] { requestFinished(request); });
     request->setFailedHandler([this, request] { requestFailed(request); });
@@ -255,7 +257,7 @@ void HSHttpClient::httpResqustWithBaseUrl(const QString &baseUrl, const QString 
             request->addData({}, kDefaultFileName, kOctetStream, QStringLiteral("typeControl"));
     }
     attachCookies(request, session);
-    send(request, method, kTimeoutMSecs);
+    send(request, method, kTimeoutMSecs, kDeadlineMSecs);
 }
 
 void HSHttpClient::uploadImageDataWithUrlString(const QString &urlString, const QVariantMap &parameters,
@@ -288,7 +290,7 @@ void HSHttpClient::uploadImageDataWithUrlString(const QString &urlString, const 
         }
     }
     attachCookies(request, true);
-    send(request, method, kUploadTimeoutMSecs);
+    send(request, method, kUploadTimeoutMSecs, 0);
 }
 
 void HSHttpClient::sendDataWithUrlString(const QString &urlString, const QVariantMap &parameters,
@@ -313,7 +315,7 @@ void HSHttpClient::sendDataWithUrlString(const QString &urlString, const QVarian
         }
     }
     attachCookies(request, true);
-    send(request, QStringLiteral("POST"), kUploadTimeoutMSecs);
+    send(request, QStringLiteral("POST"), kUploadTimeoutMSecs, 0);
 }
 
 void HSHttpClient::httpResqustWithBaseUrl(const QString &baseUrl, const QString &urlString,
@@ -337,7 +339,7 @@ void HSHttpClient::httpResqustWithBaseUrl(const QString &baseUrl, const QString 
             request->addPostValue(it.key(), parameterText(element));
     }
     attachCookies(request, true);
-    send(request, QStringLiteral("POST"), kTimeoutMSecs);
+    send(request, QStringLiteral("POST"), kTimeoutMSecs, kDeadlineMSecs);
 }
 
 // ---- reports ----------------------------------------------------------------------------------------
@@ -386,7 +388,7 @@ void HSHttpClient::requestFinished(HttpRequest *request)
     if (lcHSHttpClient().isInfoEnabled())
         qCInfo(lcHSHttpClient).noquote().nospace()
             << "succ:" << HSHttpClientLog::redact(address, m_secrets) << " = \n\n"
-            << HSHttpClientLog::redact(QString::fromUtf8(body), m_secrets);
+            << HSHttpClientLog::bodyExcerpt(body, m_secrets);
     // The text form is decoded only for bodies that are no document.
     std::optional<QVariant> document = parseDocument(body);
     const QVariant answer = document ? std::move(*document) : QVariant(request->responseString());

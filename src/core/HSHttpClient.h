@@ -29,6 +29,9 @@
 // notice, asks the app once to sign in again silently. Every other status fails with HttpStatus and
 // the status, so a refusal never looks like success.
 //
+// Every request has a 10 s idle time-out (30 s for uploads) and an answer size limit; requests other
+// than uploads also have an overall deadline.
+//
 // Query names and values are encoded one by one; text that becomes part of a path goes through
 // pathSegment() first. Starting a request cancels the client's previous one; cancelling or dropping
 // the client guarantees that no block runs afterwards.
@@ -41,7 +44,11 @@ public:
     using ImageGroups = QMap<QString, QList<QImage>>;
 
     static constexpr qint64 kTimeoutMSecs = 10'000;
+    // The longest a request other than an upload may take in all, however steadily bytes trickle in.
+    static constexpr qint64 kDeadlineMSecs = 30'000;
     static constexpr qint64 kUploadTimeoutMSecs = 30'000;
+    // The longest answer a request accepts; a longer one fails with AnswerTooLarge.
+    static constexpr qint64 kMaxAnswerBytes = 32LL * 1024 * 1024;
     // The tag of requests whose authentication failure must not start a silent sign-in.
     static constexpr int kExemptTag = -1;
     static constexpr int kCookieLifetimeSecs = 3600;
@@ -66,6 +73,8 @@ public:
     void setCompletionBlock(CompletionBlock block) { m_completionBlock = std::move(block); }
     const ErrorBlock &errorBlock() const { return m_errorBlock; }
     void setErrorBlock(ErrorBlock block) { m_errorBlock = std::move(block); }
+    qint64 maxAnswerBytes() const { return m_maxAnswerBytes; }
+    void setMaxAnswerBytes(qint64 bytes) { m_maxAnswerBytes = bytes; }
 
     // School platform root, session cookie when stored, query or URL-encoded form, 10 s.
     void httpResqustSessionWithUrlString(const QString &urlString, const QString &method,
@@ -149,7 +158,7 @@ private:
     platform::HttpRequest *prepare(const QString &baseUrl, const QString &urlString, const QString &query,
                                    CompletionBlock success, ErrorBlock failure);
     void attachCookies(platform::HttpRequest *request, bool session) const;
-    void send(platform::HttpRequest *request, const QString &method, qint64 timeout);
+    void send(platform::HttpRequest *request, const QString &method, qint64 timeout, qint64 deadline);
     void logParameters(const QVariantMap &parameters) const;
     void deliverFailure(platform::HttpRequest *request, const platform::HttpError &error);
     static QString storedSessionId();
@@ -162,5 +171,6 @@ private:
     platform::HttpRequestPtr m_myRequest;
     CompletionBlock m_completionBlock;
     ErrorBlock m_errorBlock;
+    qint64 m_maxAnswerBytes = kMaxAnswerBytes;
     QStringList m_secrets; // of the current request, for its log lines
 };

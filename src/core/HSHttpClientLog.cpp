@@ -5,7 +5,7 @@
 
 #include "core/QVConfigrationTool.h"
 
-Q_LOGGING_CATEGORY(lcHSHttpClient, "qindra.http")
+Q_LOGGING_CATEGORY(lcHSHttpClient, HSHttpClientLog::kCategory, QtWarningMsg)
 
 namespace {
 // Shorter values would mask unrelated text (a password "1" would blank every digit one).
@@ -58,6 +58,31 @@ QString HSHttpClientLog::redact(const QString &text, const QStringList &secrets)
             result.replace(encoded, mask);
     }
     return result;
+}
+
+QString HSHttpClientLog::bodyExcerpt(const QByteArray &body, const QStringList &secrets)
+{
+    if (body.size() <= kMaxLoggedBodyBytes)
+        return redact(QString::fromUtf8(body), secrets);
+    QString head = redact(QString::fromUtf8(body.left(kMaxLoggedBodyBytes)), secrets);
+    // A secret the cut runs through: a secret-named member's text left open, or the first part of a
+    // value the request carried.
+    static const QRegularExpression openMember(
+        QStringLiteral("(\"[^\"]*") + kSecretNamePattern +
+            QStringLiteral("[^\"]*\"\\s*:\\s*)\"(?:[^\"\\\\]|\\\\.)*\\\\?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    head.replace(openMember, QStringLiteral("\\1\"***"));
+    for (const QString &secret : secrets) {
+        if (secret.size() < kMinMaskedLength)
+            continue;
+        for (qsizetype length = qMin(secret.size() - 1, head.size()); length > 0; --length) {
+            if (head.endsWith(QStringView(secret).left(length))) {
+                head.chop(length);
+                break;
+            }
+        }
+    }
+    return head + QStringLiteral(" ... (%1 bytes in all)").arg(body.size());
 }
 
 QString HSHttpClientLog::describeParameters(const QVariantMap &parameters, const QStringList &secrets)

@@ -17,6 +17,7 @@
 #include "account/QVWelcomeViewController.h"
 #include "app/QVAppDelegate.h"
 #include "app/QVAppWiring.h"
+#include "core/HSHttpClientLog.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVPushRouteGuard.h"
 #include "core/QVUserTool.h"
@@ -121,7 +122,7 @@ class AppStartupAccounts : public AppStartupTest, public ::testing::WithParamInt
 TEST_P(AppStartupAccounts, FirstRunSignInChoiceRestartAndSignOut)
 {
     const AccountCase &c = GetParam();
-    support::LogCapture console;
+    support::LogCapture console({HSHttpClientLog::kCategory});
 
     // First run: welcome pages, signed out, no sign-in request, the region tab.
     launch();

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "core/HSHttpClient.h"
+#include "core/HSHttpClientLog.h"
+#include "core/HSProgressIndicator.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
 #include "platform/foundation/UserDefaults.h"
@@ -470,7 +472,7 @@ TEST_F(HSHttpClientTest, OneSilentSignInAtATime)
     EXPECT_EQ(signIns, 2);
 }
 
-// ---- time-outs --------------------------------------------------------------------------------------
+// ---- time-outs, deadline and answer size ------------------------------------------------------------
 
 namespace {
 enum class Operation { Get, Upload, Chat, RepeatedFields };
@@ -480,6 +482,7 @@ struct TimeoutCase
     const char *name;
     Operation operation;
     qint64 timeout;
+    qint64 deadline; // 0: none
 };
 
 void PrintTo(const TimeoutCase &c, std::ostream *os)
@@ -489,6 +492,32 @@ void PrintTo(const TimeoutCase &c, std::ostream *os)
 
 class HSHttpClientTimeoutTest : public HSHttpClientTest, public ::testing::WithParamInterface<TimeoutCase>
 {
+protected:
+    // A client running the case's operation, its blocks filling result().
+    HSHttpClient *startOperation(qint64 maxAnswerBytes = HSHttpClient::kMaxAnswerBytes)
+    {
+        HSHttpClient *client = newClient();
+        client->setMaxAnswerBytes(maxAnswerBytes);
+        switch (GetParam().operation) {
+        case Operation::Get:
+            client->httpResqustSessionWithUrlString(QStringLiteral("rest/x"), QStringLiteral("GET"), {},
+                                                    success(), failure());
+            break;
+        case Operation::Upload:
+            client->uploadImageDataWithUrlString(QStringLiteral("rest/x"), {{"a", 1}}, QStringLiteral("PUT"),
+                                                 {}, success(), failure());
+            break;
+        case Operation::Chat:
+            client->sendDataWithUrlString(QStringLiteral("rest/x"), {{"type", 0}, {"description", "hi"}},
+                                          success(), failure());
+            break;
+        case Operation::RepeatedFields:
+            client->httpResqustWithBaseUrl(QVConfigrationTool::schoolRoot(), QStringLiteral("rest/x"),
+                                           {{"a", 1}}, {}, success(), failure());
+            break;
+        }
+        return client;
+    }
 };
 } // namespace
 
@@ -497,25 +526,7 @@ class HSHttpClientTimeoutTest : public HSHttpClientTest, public ::testing::WithP
 TEST_P(HSHttpClientTimeoutTest, FailsAtItsLimit)
 {
     server->setDefaultResponse(TestResponse::json("{}").held());
-    HSHttpClient *client = newClient();
-    switch (GetParam().operation) {
-    case Operation::Get:
-        client->httpResqustSessionWithUrlString(QStringLiteral("rest/x"), QStringLiteral("GET"), {},
-                                                success(), failure());
-        break;
-    case Operation::Upload:
-        client->uploadImageDataWithUrlString(QStringLiteral("rest/x"), {{"a", 1}}, QStringLiteral("PUT"), {},
-                                             success(), failure());
-        break;
-    case Operation::Chat:
-        client->sendDataWithUrlString(QStringLiteral("rest/x"), {{"type", 0}, {"description", "hi"}},
-                                      success(), failure());
-        break;
-    case Operation::RepeatedFields:
-        client->httpResqustWithBaseUrl(QVConfigrationTool::schoolRoot(), QStringLiteral("rest/x"), {{"a", 1}},
-                                       {}, success(), failure());
-        break;
-    }
+    HSHttpClient *client = startOperation();
     // The time-out counts from the last bytes moved, so wait until the body is reported sent.
     QINDRA_PUMP_UNTIL(server->heldCount() == 1 && client->myRequest()->isUploadComplete());
     advance(GetParam().timeout - 1);
@@ -531,11 +542,69 @@ TEST_P(HSHttpClientTimeoutTest, FailsAtItsLimit)
     EXPECT_EQ(signIns, 0);
 }
 
+// An answer that trickles in, a byte every half idle time-out: a request other than an upload fails
+// with TimedOut at its overall deadline (the bytes keep the idle time-out from ever firing); an
+// upload or chat message, which may take long on a slow line, waits on for as long as bytes move and
+// gets its answer. Would catch a sign-in held forever by a server that sends a byte every 5 s, and a
+// deadline that cuts off slow uploads.
+TEST_P(HSHttpClientTimeoutTest, DeadlineOnlyForRequestsOtherThanUploads)
+{
+    const TimeoutCase &c = GetParam();
+    server->setDefaultResponse(TestResponse::json("{\"answer\":\"" + QByteArray(32, 'x') + "\"}").dripped());
+    HSHttpClient *client = startOperation();
+    QINDRA_PUMP_UNTIL(server->requestCount() == 1 && client->myRequest()->isUploadComplete());
+    const qint64 step = c.timeout / 2;
+    const qint64 horizon = c.deadline > 0 ? c.deadline : 2 * HSHttpClient::kDeadlineMSecs;
+    qint64 elapsed = 0;
+    for (qint64 received = 1; elapsed + step < horizon; ++received) {
+        advance(step);
+        elapsed += step;
+        server->dripBytes(1);
+        QINDRA_PUMP_UNTIL(client->myRequest()->bytesReceived() == received);
+        ASSERT_EQ(result().reports(), 0) << "ended after " << elapsed << " ms";
+    }
+    if (c.deadline > 0) {
+        advance(c.deadline - elapsed - 1);
+        support::pumpEvents();
+        EXPECT_EQ(result().reports(), 0);
+        advance(1);
+        EXPECT_EQ(result().failures, 1);
+        EXPECT_EQ(result().error.code, HttpError::TimedOut);
+    } else {
+        server->dripBytes(1000);
+        QINDRA_PUMP_UNTIL(result().reports() == 1);
+        EXPECT_EQ(result().successes, 1);
+    }
+}
+
+// Every operation refuses an answer longer than the client's limit with AnswerTooLarge, and starts
+// no sign-in; an answer of exactly the limit arrives. Would catch an operation sent without the
+// limit (a 300 MB answer read whole into memory and parsed).
+TEST_P(HSHttpClientTimeoutTest, AnswerSizeLimit)
+{
+    const QByteArray body = "{\"answer\":\"" + QByteArray(100, 'x') + "\"}";
+    server->setDefaultResponse(TestResponse::json(body));
+    startOperation(body.size() - 1);
+    QINDRA_PUMP_UNTIL(result().reports() == 1);
+    EXPECT_EQ(result().failures, 1);
+    EXPECT_EQ(result().error.code, HttpError::AnswerTooLarge);
+    EXPECT_EQ(signIns, 0);
+
+    results.clear();
+    clients.clear();
+    startOperation(body.size());
+    QINDRA_PUMP_UNTIL(result().reports() == 1);
+    EXPECT_EQ(result().successes, 1);
+    EXPECT_EQ(result().answer.toMap().value(QStringLiteral("answer")).toString(),
+              QString(100, QLatin1Char('x')));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, HSHttpClientTimeoutTest,
-                         ::testing::Values(TimeoutCase{"Get", Operation::Get, 10'000},
-                                           TimeoutCase{"Upload", Operation::Upload, 30'000},
-                                           TimeoutCase{"Chat", Operation::Chat, 30'000},
-                                           TimeoutCase{"RepeatedFields", Operation::RepeatedFields, 10'000}),
+                         ::testing::Values(TimeoutCase{"Get", Operation::Get, 10'000, 30'000},
+                                           TimeoutCase{"Upload", Operation::Upload, 30'000, 0},
+                                           TimeoutCase{"Chat", Operation::Chat, 30'000, 0},
+                                           TimeoutCase{"RepeatedFields", Operation::RepeatedFields, 10'000,
+                                                       30'000}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // ---- indicator, cancel and client lifetime --------------------------------------------------------
@@ -792,7 +861,7 @@ TEST_F(HSHttpClientTest, LogLinesHideSecrets)
     storeSession(QStringLiteral("STORED-SESSION-1"));
     server->setResponse(school(QStringLiteral("rest/auth")),
                         TestResponse::json("{\"rsessionid\":\"NEW-SESSION-2\",\"name\":\"王老师\"}"));
-    LogCapture capture;
+    LogCapture capture({HSHttpClientLog::kCategory});
     HSHttpClient *signIn = newClient();
     signIn->httpResqustWithUrlString(QStringLiteral("rest/auth"), QStringLiteral("GET"),
                                      {{"phone", "13800000000"}, {"password", "pa55&word"}}, success(0),
@@ -813,3 +882,81 @@ TEST_F(HSHttpClientTest, LogLinesHideSecrets)
           QStringLiteral("NEW-SESSION-2"), kAppCode})
         EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
 }
+
+// A long answer reaches the log by its head only, with a note of its size: a huge answer must not
+// flood the console. Would catch the whole body written out.
+TEST_F(HSHttpClientTest, LogShowsTheHeadOfALongAnswer)
+{
+    const QByteArray body = "{\"rows\":\"" + QByteArray(100'000, 'r') + "\"}";
+    server->setResponse(school(QStringLiteral("rest/list")), TestResponse::json(body));
+    LogCapture capture({HSHttpClientLog::kCategory});
+    get(QStringLiteral("rest/list"));
+    QINDRA_PUMP_UNTIL(result().reports() == 1);
+    EXPECT_EQ(result().successes, 1);
+    const QString log = capture.text();
+    EXPECT_TRUE(log.contains(QStringLiteral("succ:")));
+    EXPECT_TRUE(log.contains(QStringLiteral("(%1 bytes in all)").arg(body.size())));
+    EXPECT_LT(log.size(), 2 * HSHttpClientLog::kMaxLoggedBodyBytes);
+}
+
+namespace {
+const QString kLoggedSecret = QStringLiteral("SECRET-0123456789-SESSION-ID");
+
+struct ExcerptCase
+{
+    const char *name;
+    QByteArray body;
+    QStringList shown;
+    QStringList hidden;
+};
+
+void PrintTo(const ExcerptCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// Filler that ends `before` bytes ahead of the excerpt's cut.
+QByteArray fillerUpTo(int before)
+{
+    return QByteArray(HSHttpClientLog::kMaxLoggedBodyBytes - before, 'f');
+}
+
+class HSHttpClientLogExcerptTest : public ::testing::TestWithParam<ExcerptCase>
+{
+};
+} // namespace
+
+// The body in a log line: a short one whole, a long one cut with its size noted, and never any part
+// of a secret the cut runs through (a value the request carried, or a secret-named member's text).
+// Would catch a cut made after masking's chance has passed, leaving the first half of a session id.
+TEST_P(HSHttpClientLogExcerptTest, HeadWithSecretsMasked)
+{
+    const ExcerptCase &c = GetParam();
+    const QString excerpt = HSHttpClientLog::bodyExcerpt(c.body, {kLoggedSecret});
+    EXPECT_LE(excerpt.toUtf8().size(), HSHttpClientLog::kMaxLoggedBodyBytes + 40);
+    for (const QString &text : c.shown)
+        EXPECT_TRUE(excerpt.contains(text)) << text.toStdString();
+    for (const QString &text : c.hidden)
+        EXPECT_FALSE(excerpt.contains(text)) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HSHttpClientLogExcerptTest,
+    ::testing::Values(
+        ExcerptCase{"Short",
+                    QStringLiteral("{\"name\":\"王老师\",\"rsessionid\":\"%1\"}").arg(kLoggedSecret).toUtf8(),
+                    {QStringLiteral("{\"name\":\"王老师\",\"rsessionid\":\"***\"}")},
+                    {kLoggedSecret, QStringLiteral("bytes in all")}},
+        ExcerptCase{"Long",
+                    "[\"" + QByteArray(100'000, 'a') + "\"]",
+                    {QStringLiteral("[\"aaaa"), QStringLiteral("(100004 bytes in all)")},
+                    {}},
+        ExcerptCase{"SecretValueAcrossTheCut",
+                    fillerUpTo(6) + kLoggedSecret.toUtf8() + QByteArray(5000, 'z'),
+                    {QStringLiteral("fff ... (")},
+                    {kLoggedSecret.left(6), kLoggedSecret.left(1) + QStringLiteral(" ...")}},
+        ExcerptCase{"SecretMemberAcrossTheCut",
+                    fillerUpTo(17) + "\"password\":\"hunter2hunter2\"" + QByteArray(5000, 'z'),
+                    {QStringLiteral("\"password\":\"***")},
+                    {QStringLiteral("hunte")}}),
+    [](const auto &info) { return std::string(info.param.name); });

@@ -156,11 +156,18 @@ TestResponse TestResponse::held() const
     return copy;
 }
 
-TestHttpServer::TestHttpServer(QObject *parent) : QObject(parent)
+TestResponse TestResponse::dripped() const
+{
+    TestResponse copy = *this;
+    copy.drip = true;
+    return copy;
+}
+
+TestHttpServer::TestHttpServer(QObject *parent, const QHostAddress &host) : QObject(parent)
 {
     m_default = TestResponse::text("not found", 404);
     connect(&m_server, &QTcpServer::newConnection, this, &TestHttpServer::onNewConnection);
-    m_server.listen(QHostAddress::LocalHost, 0);
+    m_server.listen(host, 0);
 }
 
 TestHttpServer::~TestHttpServer()
@@ -175,7 +182,7 @@ TestHttpServer::~TestHttpServer()
 
 QString TestHttpServer::address() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+    return QStringLiteral("http://%1:%2").arg(m_server.serverAddress().toString()).arg(port());
 }
 
 void TestHttpServer::setResponse(const QString &path, const TestResponse &response)
@@ -324,15 +331,45 @@ void TestHttpServer::answer(QTcpSocket *socket, const TestResponse &response)
     --m_open;
     QByteArray out =
         "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
+    // A response that names its own length or transfer encoding (a chunked body) is sent as given.
     bool hasLength = false;
     for (const auto &[name, value] : response.headers) {
         out += name + ": " + value + "\r\n";
-        hasLength = hasLength || name.compare("Content-Length", Qt::CaseInsensitive) == 0;
+        hasLength = hasLength || name.compare("Content-Length", Qt::CaseInsensitive) == 0 ||
+                    name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0;
     }
     if (!hasLength)
         out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-    out += "\r\n" + response.body;
-    socket->write(out);
+    out += "\r\n";
+    if (response.drip && !response.body.isEmpty()) {
+        socket->write(out);
+        m_drips.append(Drip{socket, response.body});
+        return;
+    }
+    socket->write(out + response.body);
+    answerDone(socket);
+}
+
+int TestHttpServer::dripBytes(int count)
+{
+    for (Drip &drip : m_drips) {
+        if (!drip.socket)
+            continue;
+        drip.socket->write(drip.rest.left(count));
+        drip.rest.remove(0, count);
+        if (drip.rest.isEmpty())
+            answerDone(drip.socket);
+    }
+    m_drips.removeIf([](const Drip &drip) { return !drip.socket || drip.rest.isEmpty(); });
+    return int(m_drips.size());
+}
+
+// The answer on this connection is complete: the next request on it may be served.
+void TestHttpServer::answerDone(QTcpSocket *socket)
+{
+    auto found = m_connections.find(socket);
+    if (found == m_connections.end())
+        return;
     found->second.waiting = false;
     // Requests that arrived behind this one on the same connection.
     QTimer::singleShot(0, this, [this, guarded = QPointer<QTcpSocket>(socket)] {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -55,6 +56,7 @@ struct TestResponse
     HeaderList headers;
     QByteArray body;
     bool hold = false;      // keep the request open until the test calls releaseHeld()
+    bool drip = false;      // send the head at once and the body as the test calls dripBytes()
     int realDelayMSecs = 0; // answer after real time; only for tests of real time-outs
     bool closeWithoutAnswer = false;
 
@@ -62,6 +64,7 @@ struct TestResponse
     static TestResponse text(const QByteArray &body, int status = 200,
                              const QByteArray &contentType = "text/plain; charset=utf-8");
     TestResponse held() const;
+    TestResponse dripped() const;
 };
 
 // A scripted HTTP/1.1 server on a free loopback port for tests of the network layer. It records every
@@ -75,12 +78,13 @@ class TestHttpServer : public QObject
 public:
     using Handler = std::function<TestResponse(const RecordedRequest &request)>;
 
-    explicit TestHttpServer(QObject *parent = nullptr);
+    // Listens on `host`, any loopback address (127.0.0.2 stands in for a second machine).
+    explicit TestHttpServer(QObject *parent = nullptr, const QHostAddress &host = QHostAddress::LocalHost);
     ~TestHttpServer() override;
 
     bool isListening() const { return m_server.isListening(); }
     quint16 port() const { return m_server.serverPort(); }
-    // "http://127.0.0.1:<port>", no trailing slash.
+    // "http://<host>:<port>", no trailing slash.
     QString address() const;
 
     void setResponse(const QString &path, const TestResponse &response);
@@ -99,6 +103,9 @@ public:
     int openRequests() const { return m_open; }
     // Answers held requests in arrival order; -1 answers all of them.
     void releaseHeld(int count = -1);
+    // Sends the next `count` bytes of the body of every dripping answer; returns how many answers are
+    // still dripping.
+    int dripBytes(int count);
     // Stops listening so that new connections are refused.
     void close();
 
@@ -114,12 +121,18 @@ private:
         QTcpSocket *socket;
         TestResponse response;
     };
+    struct Drip
+    {
+        QPointer<QTcpSocket> socket;
+        QByteArray rest;
+    };
     void onNewConnection();
     void onReadyRead(QTcpSocket *socket);
     void onDisconnected(QTcpSocket *socket);
     void serve(QTcpSocket *socket);
     TestResponse respondTo(const RecordedRequest &request) const;
     void answer(QTcpSocket *socket, const TestResponse &response);
+    void answerDone(QTcpSocket *socket);
 
     QTcpServer m_server;
     std::map<QTcpSocket *, Connection> m_connections;
@@ -127,6 +140,7 @@ private:
     TestResponse m_default;
     QList<RecordedRequest> m_requests;
     QList<Held> m_held;
+    QList<Drip> m_drips;
     int m_open = 0;
     int m_maxOpen = 0;
 };

@@ -1,4 +1,5 @@
 // gallery --out DIR [--size WxH] [--list] [NAME...]: renders the registered screens to PNG files, headless.
+// Like the tests, it fails (exit status 1) on a Qt warning that is not known noise of the environment.
 #include <cstdio>
 
 #include <QApplication>
@@ -14,10 +15,40 @@ static void initResources()
     Q_INIT_RESOURCE(resources);
 }
 
+namespace {
+int unexpectedWarnings = 0;
+
+// Noise of headless machines that says nothing about our code; the test main allows the same.
+const char *const kEnvironmentNoise[] = {
+    "QStandardPaths: XDG_RUNTIME_DIR",
+    "QStandardPaths: runtime directory",
+    "Could not connect to any X display",
+    "propagateSizeHints",
+    "This plugin does not support raise()",
+    "This plugin does not support grabbing",
+    "Fontconfig",
+    "qt.multimedia",
+    "libpng warning",
+    "No suitable graphics backend found",
+};
+
+void countWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    if (type != QtWarningMsg && type != QtCriticalMsg && type != QtFatalMsg)
+        return;
+    for (const char *noise : kEnvironmentNoise)
+        if (message.contains(QLatin1String(noise)))
+            return;
+    ++unexpectedWarnings;
+}
+} // namespace
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(countWarnings);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("gallery"));
     initResources();
@@ -81,6 +112,10 @@ int main(int argc, char **argv)
             continue;
         }
         std::printf("%s\n", qPrintable(file));
+    }
+    if (unexpectedWarnings > 0) {
+        std::fprintf(stderr, "gallery: %d unexpected Qt warning(s), see above\n", unexpectedWarnings);
+        return 1;
     }
     return failures == 0 ? 0 : 1;
 }

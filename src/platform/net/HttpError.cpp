@@ -23,6 +23,8 @@ QString HttpError::textForCode(int code, int httpStatus)
         return QStringLiteral("The server answered with status %1").arg(httpStatus);
     case IncompleteDownload:
         return QStringLiteral("The downloaded file does not have the size the server announced");
+    case AnswerTooLarge:
+        return QStringLiteral("The server's answer is larger than allowed");
     }
     return QStringLiteral("The request failed (code %1)").arg(code);
 }

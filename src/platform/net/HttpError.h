@@ -19,6 +19,7 @@ struct HttpError
         TooManyRedirections = 9,
         HttpStatus = 12,         // an answer arrived but its status is not one the caller accepts
         IncompleteDownload = 13, // the file on disk does not have the size the server announced
+        AnswerTooLarge = 14,     // the answer is longer than the request allows
     };
 
     int code = None;

@@ -70,7 +70,7 @@ HttpRequest::HttpRequest(const QUrl &url, QObject *parent) : QObject(parent), m_
 
 HttpRequest::~HttpRequest()
 {
-    stopTimeout();
+    stopTimers();
     detachReply();
     leaveQueue();
 }
@@ -197,7 +197,11 @@ void HttpRequest::beginTransfer(QNetworkAccessManager *manager)
     QNetworkRequest request(m_url);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // The cookies (the session among them) must not follow a redirect to another server: Qt would send
+    // the raw header along.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         m_cookies.isEmpty() ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                             : QNetworkRequest::SameOriginRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaxRedirects);
     // Otherwise upload progress comes at most every 100 ms of real time and a quick upload reports
     // none, not even its end.
@@ -227,6 +231,7 @@ void HttpRequest::beginTransfer(QNetworkAccessManager *manager)
     const QByteArray body = buildBody(&contentType);
     m_bytesSent = 0;
     m_bytesToSend = body.size();
+    m_bytesReceived = 0;
     if (!contentType.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
 
@@ -238,6 +243,7 @@ void HttpRequest::beginTransfer(QNetworkAccessManager *manager)
     else
         reply = manager->sendCustomRequest(request, m_method, body);
     m_reply = reply;
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this] { checkResponseSize(); });
     connect(reply, &QNetworkReply::readyRead, this, &HttpRequest::onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &HttpRequest::onReplyFinished);
     connect(reply, &QNetworkReply::downloadProgress, this, &HttpRequest::onDownloadProgress);
@@ -253,6 +259,12 @@ void HttpRequest::beginTransfer(QNetworkAccessManager *manager)
         }
     });
     armTimeout();
+    if (m_deadlineMSecs > 0)
+        m_deadlineTask = Scheduler::instance().after(this, m_deadlineMSecs, [this] {
+            m_deadlineTask = 0;
+            if (m_state == State::Running)
+                fail(HttpError::make(HttpError::TimedOut));
+        });
 
     if (m_onStarted) {
         auto handler = m_onStarted;
@@ -275,6 +287,15 @@ void HttpRequest::stopTimeout()
     }
 }
 
+void HttpRequest::stopTimers()
+{
+    stopTimeout();
+    if (m_deadlineTask != 0) {
+        Scheduler::instance().cancel(m_deadlineTask);
+        m_deadlineTask = 0;
+    }
+}
+
 void HttpRequest::detachReply()
 {
     if (!m_reply)
@@ -282,8 +303,9 @@ void HttpRequest::detachReply()
     QNetworkReply *reply = m_reply;
     m_reply = nullptr;
     reply->disconnect(this);
-    if (reply->isRunning())
-        reply->abort();
+    // Deleting the reply stops its transfer. Aborting it would report an error of its own on the reply,
+    // a second one when the reply has already reported one or when one is on its way from the network
+    // thread (Qt warns of either).
     reply->deleteLater();
 }
 
@@ -301,7 +323,7 @@ void HttpRequest::cancel()
     if (m_state == State::Finished || m_state == State::Failed || m_state == State::Cancelled)
         return;
     m_state = State::Cancelled;
-    stopTimeout();
+    stopTimers();
     detachReply();
     if (m_sink)
         m_sink->close();
@@ -314,6 +336,22 @@ void HttpRequest::onTimeout()
     if (m_state != State::Running)
         return;
     fail(HttpError::make(HttpError::TimedOut));
+}
+
+// An answer kept in memory must stay under the limit: refused on its announced length before its body
+// arrives, else as soon as the bytes received pass it.
+bool HttpRequest::checkResponseSize()
+{
+    if (m_maxResponseBytes <= 0 || !m_destinationPath.isEmpty() || !m_reply || m_state != State::Running)
+        return true;
+    const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    const bool tooLong = (announced.isValid() && announced.toLongLong() > m_maxResponseBytes) ||
+                         m_reply->bytesAvailable() > m_maxResponseBytes;
+    if (!tooLong)
+        return true;
+    fail(HttpError::make(HttpError::AnswerTooLarge,
+                         m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()));
+    return false;
 }
 
 void HttpRequest::onDownloadProgress(qint64 received, qint64 total)
@@ -366,13 +404,23 @@ bool HttpRequest::prepareSink()
 
 void HttpRequest::onReadyRead()
 {
-    if (m_destinationPath.isEmpty() || !m_reply)
+    if (!m_reply)
         return;
+    // Bytes moved, whether or not the throttled progress report says so.
+    armTimeout();
+    if (m_destinationPath.isEmpty()) {
+        m_bytesReceived = m_reply->bytesAvailable();
+        checkResponseSize();
+        return;
+    }
     if (!prepareSink())
         return;
-    if (!m_sink)
+    if (!m_sink) {
+        m_bytesReceived = m_reply->bytesAvailable();
         return; // an error page: read into memory when it ends
+    }
     const QByteArray chunk = m_reply->readAll();
+    m_bytesReceived += chunk.size();
     if (m_sink->write(chunk) != chunk.size())
         fail(HttpError::make(HttpError::FileError, m_status));
 }
@@ -393,21 +441,25 @@ void HttpRequest::onReplyFinished()
 {
     if (m_state != State::Running || !m_reply)
         return;
-    stopTimeout();
+    stopTimers();
     QNetworkReply *reply = m_reply;
     const QNetworkReply::NetworkError networkError = reply->error();
     m_status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     m_responseHeaders = reply->rawHeaderPairs();
     if (!m_destinationPath.isEmpty() && !prepareSink())
         return;
+    if (!checkResponseSize())
+        return;
     if (m_sink && m_sink->isOpen()) {
         const QByteArray rest = reply->readAll();
+        m_bytesReceived += rest.size();
         if (m_sink->write(rest) != rest.size()) {
             fail(HttpError::make(HttpError::FileError, m_status));
             return;
         }
     } else {
         m_data = reply->readAll();
+        m_bytesReceived = m_data.size();
     }
     detachReply();
 
@@ -470,7 +522,7 @@ void HttpRequest::succeed()
 
 void HttpRequest::fail(const HttpError &error)
 {
-    stopTimeout();
+    stopTimers();
     detachReply();
     if (m_sink)
         m_sink->close();

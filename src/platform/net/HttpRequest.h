@@ -38,8 +38,15 @@ using HttpRequestPtr = std::unique_ptr<HttpRequest, HttpRequestDeleter>;
 // 401, which fails with AuthenticationNeeded; the owner judges the status.
 //
 // The time-out counts from the moment the request leaves the queue and starts again whenever bytes
-// move, so a slow but steady upload is not cut off; it runs on the platform scheduler, so tests move
-// it with the manual clock.
+// move, so a slow but steady upload is not cut off. A deadline, when set, also counts from leaving the
+// queue but never starts again: a server that keeps the line alive with a byte now and then still
+// cannot hold the request for longer. Both run on the platform scheduler, so tests move them with the
+// manual clock. A size limit, when set, fails an answer as soon as its announced length or the bytes
+// received pass it.
+//
+// Redirects are followed up to kMaxRedirects, never to a weaker scheme; a request that carries cookies
+// follows them only on its own server (same scheme, host and port), so the cookies never reach
+// another one. A refused redirect fails with TooManyRedirections.
 //
 // With a download destination the body goes into that file instead of memory. With resume allowed
 // an existing file is continued with a "Range" header: a 206 answer appends from the offset the
@@ -67,6 +74,13 @@ public:
     void setTag(int tag) { m_tag = tag; }
     qint64 timeoutMSecs() const { return m_timeoutMSecs; }
     void setTimeoutMSecs(qint64 timeout) { m_timeoutMSecs = timeout; }
+    // The longest the transfer may take in all; 0 (the default) sets none.
+    qint64 deadlineMSecs() const { return m_deadlineMSecs; }
+    void setDeadlineMSecs(qint64 deadline) { m_deadlineMSecs = deadline; }
+    // The most bytes an answer may have; 0 (the default) sets no limit. A request with a download
+    // destination is not limited.
+    qint64 maxResponseBytes() const { return m_maxResponseBytes; }
+    void setMaxResponseBytes(qint64 bytes) { m_maxResponseBytes = bytes; }
 
     // Sent as one "Cookie" header, "name=value" pairs in list order joined by "; ". No stored cookie
     // is added and no cookie of the answer is kept.
@@ -104,6 +118,9 @@ public:
     qint64 bytesSent() const { return m_bytesSent; }
     qint64 bytesToSend() const { return m_bytesToSend; }
     bool isUploadComplete() const { return m_state == State::Running && m_bytesSent == m_bytesToSend; }
+    // Bytes of the answer's body received so far by this transfer (a resumed file's earlier part not
+    // counted).
+    qint64 bytesReceived() const { return m_bytesReceived; }
 
     State state() const { return m_state; }
     bool isInProgress() const { return m_state == State::Waiting || m_state == State::Running; }
@@ -121,9 +138,11 @@ private:
     QByteArray buildBody(QByteArray *contentType) const;
     void armTimeout();
     void stopTimeout();
+    void stopTimers();
     void detachReply();
     void leaveQueue();
     void onReadyRead();
+    bool checkResponseSize();
     void onReplyFinished();
     void onTimeout();
     void onDownloadProgress(qint64 received, qint64 total);
@@ -144,6 +163,8 @@ private:
     QByteArray m_method = "GET";
     int m_tag = 0;
     qint64 m_timeoutMSecs = kDefaultTimeoutMSecs;
+    qint64 m_deadlineMSecs = 0;
+    qint64 m_maxResponseBytes = 0;
     QList<QNetworkCookie> m_cookies;
     Headers m_headers;
     QList<QPair<QString, QString>> m_fields;
@@ -170,10 +191,12 @@ private:
     QPointer<HttpQueue> m_queue;
     QPointer<QNetworkReply> m_reply;
     Scheduler::TaskId m_timeoutTask = 0;
+    Scheduler::TaskId m_deadlineTask = 0;
     HttpError m_error;
     int m_status = 0;
     qint64 m_bytesSent = 0;
     qint64 m_bytesToSend = 0;
+    qint64 m_bytesReceived = 0;
     Headers m_responseHeaders;
     QByteArray m_data;
 };

@@ -97,6 +97,7 @@ QImage ImageLoader::load(const QUrl &url, const QImage &placeholder, const void 
         Pending pending;
         pending.request = HttpRequest::create(url);
         HttpRequest *request = pending.request.get();
+        request->setMaxResponseBytes(m_maxImageBytes);
         request->setFinishedHandler([this, key] { finish(key); });
         request->setFailedHandler([this, key] { finish(key); });
         found = m_pending.emplace(key, std::move(pending)).first;

@@ -18,7 +18,8 @@ namespace platform {
 // Library/Caches, then the network. A view gets what it can show at once (the cached picture or its
 // placeholder) and, while the picture loads, a callback later. Loads of one address share one
 // request; callbacks are tied to an owner, and cancelling the owner drops its callbacks (the request
-// stops when nobody waits for it any more). Only 2xx answers that decode as pictures are kept.
+// stops when nobody waits for it any more). Only 2xx answers that decode as pictures are kept; an
+// answer longer than the size limit is refused as it arrives.
 class ImageLoader : public QObject
 {
     Q_OBJECT
@@ -26,6 +27,7 @@ class ImageLoader : public QObject
 public:
     using Ready = std::function<void(const QImage &image)>;
     static constexpr int kMaxConcurrent = 6;
+    static constexpr qint64 kDefaultMaxImageBytes = 20LL * 1024 * 1024;
 
     explicit ImageLoader(QObject *parent = nullptr);
     ~ImageLoader() override;
@@ -42,6 +44,8 @@ public:
     void clearMemory();
     void clearDisk();
     void setMemoryLimitBytes(qint64 bytes);
+    // The longest answer a picture's load accepts, for loads started afterwards.
+    void setMaxImageBytes(qint64 bytes) { m_maxImageBytes = bytes; }
 
     // The folder of the disk cache and the file that holds one address's picture.
     static QString diskCachePath();
@@ -66,6 +70,7 @@ private:
     QCache<QString, QImage> m_memory;
     std::map<QString, Pending> m_pending;
     QList<Waiter> *m_delivering = nullptr;
+    qint64 m_maxImageBytes = kDefaultMaxImageBytes;
 };
 
 } // namespace platform

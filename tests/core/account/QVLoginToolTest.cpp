@@ -9,6 +9,7 @@
 
 #include "SimDemoSeed.h"
 #include "core/HSHttpClient.h"
+#include "core/HSHttpClientLog.h"
 #include "core/HSProgressIndicator.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVNotificationNames.h"
@@ -558,7 +559,7 @@ bool holdsText(const QVariant &value, const QString &text)
 // logged with a request.
 TEST_F(QVLoginToolTest, PasswordIsNeitherStoredNorLogged)
 {
-    LogCapture capture;
+    LogCapture capture({HSHttpClientLog::kCategory});
     ASSERT_TRUE(preLogin(kNoSchoolRoleAccount, kPassword, QVLoginTool::RememberLogin::OnSuccess).success);
     ASSERT_TRUE(defaults().synchronize());
 

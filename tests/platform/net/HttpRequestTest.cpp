@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QNetworkCookie>
+#include <QNetworkReply>
 
 #include <gtest/gtest.h>
 
@@ -491,3 +492,256 @@ INSTANTIATE_TEST_SUITE_P(
         ResumeCase{"ErrorPage", "abc", "bytes=3-", TestResponse::text("<html>gone</html>", 404), false,
                    "abc"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// ---- redirects, deadline and answer size ------------------------------------------------------------
+
+namespace {
+enum class RedirectTarget { SameServer, OtherAddress, OtherPort };
+
+struct RedirectCase
+{
+    const char *name;
+    bool withCookies;
+    RedirectTarget target;
+    bool follows;
+};
+
+void PrintTo(const RedirectCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// Beside the fixture's server, one on a second loopback address (another machine, as far as the
+// request can tell) and one on another port of the same address.
+class HttpRequestRedirectTest : public HttpRequestTest, public ::testing::WithParamInterface<RedirectCase>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(HttpRequestTest::SetUp());
+        otherAddress = std::make_unique<TestHttpServer>(nullptr, QHostAddress(QStringLiteral("127.0.0.2")));
+        otherPort = std::make_unique<TestHttpServer>();
+        ASSERT_TRUE(otherAddress->isListening());
+        ASSERT_TRUE(otherPort->isListening());
+    }
+    void TearDown() override
+    {
+        requests.clear();
+        otherAddress.reset();
+        otherPort.reset();
+        HttpRequestTest::TearDown();
+    }
+    TestHttpServer *target(RedirectTarget which) const
+    {
+        switch (which) {
+        case RedirectTarget::SameServer:
+            return server.get();
+        case RedirectTarget::OtherAddress:
+            return otherAddress.get();
+        case RedirectTarget::OtherPort:
+            return otherPort.get();
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<TestHttpServer> otherAddress;
+    std::unique_ptr<TestHttpServer> otherPort;
+};
+} // namespace
+
+// A request's cookies (the session id and the app code) go only to its own server. A redirect to
+// another address or port fails with TooManyRedirections before anything reaches that server; on the
+// same server it is followed with the cookies. A request without cookies (a picture) still follows a
+// redirect elsewhere. Would catch the raw Cookie header carried along to whatever host a 302 names.
+TEST_P(HttpRequestRedirectTest, CookiesStayOnTheirServer)
+{
+    const RedirectCase &c = GetParam();
+    TestHttpServer *landing = target(c.target);
+    landing->setResponse(QStringLiteral("/landing"), TestResponse::json("{\"ok\":1}"));
+    server->setResponse(QStringLiteral("/moved"),
+                        redirectTo((landing->address() + QStringLiteral("/landing")).toLatin1()));
+    HttpRequest *request = make(QStringLiteral("/moved"));
+    if (c.withCookies)
+        request->setRequestCookies({QNetworkCookie("rsessionid", "S1"), QNetworkCookie("code", "abc")});
+    request->start();
+    QINDRA_PUMP_UNTIL(outcomes[0]->reports() == 1);
+    support::pumpEvents();
+    EXPECT_EQ(outcomes[0]->reports(), 1);
+    const QList<RecordedRequest> landed = landing->requestsTo(QStringLiteral("/landing"));
+    if (c.follows) {
+        EXPECT_EQ(outcomes[0]->finished, 1) << request->error().message.toStdString();
+        ASSERT_EQ(landed.size(), 1);
+        EXPECT_EQ(landed[0].header("Cookie"), c.withCookies ? QByteArray("rsessionid=S1; code=abc") : "");
+    } else {
+        EXPECT_EQ(outcomes[0]->failed, 1);
+        EXPECT_EQ(request->error().code, HttpError::TooManyRedirections);
+        EXPECT_EQ(request->error().httpStatus, 302);
+        EXPECT_EQ(landing->requestCount(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HttpRequestRedirectTest,
+    ::testing::Values(RedirectCase{"CookiesSameServer", true, RedirectTarget::SameServer, true},
+                      RedirectCase{"CookiesOtherAddress", true, RedirectTarget::OtherAddress, false},
+                      RedirectCase{"CookiesOtherPort", true, RedirectTarget::OtherPort, false},
+                      RedirectCase{"NoCookiesOtherAddress", false, RedirectTarget::OtherAddress, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A server that keeps the line alive with one byte every 5 s: each byte restarts the 10 s idle
+// time-out, so only the deadline ends the request, exactly when due (counted from leaving the queue),
+// with one TimedOut report. Would catch a missing deadline, one restarted by bytes, and an idle
+// time-out the bytes do not restart (it would end the request at 10 s).
+TEST_F(HttpRequestTest, DeadlineEndsATricklingAnswer)
+{
+    server->setResponse(QStringLiteral("/drip"), TestResponse::text(QByteArray(100, 'x')).dripped());
+    HttpRequest *request = make(QStringLiteral("/drip"));
+    request->setTimeoutMSecs(10'000);
+    request->setDeadlineMSecs(30'000);
+    request->start();
+    QINDRA_PUMP_UNTIL(server->requestCount() == 1);
+    qint64 elapsed = 0;
+    for (qint64 received = 1; elapsed + 5000 < 30'000; ++received) {
+        advance(5000);
+        elapsed += 5000;
+        server->dripBytes(1);
+        QINDRA_PUMP_UNTIL(request->bytesReceived() == received);
+        ASSERT_EQ(outcomes[0]->reports(), 0) << "ended after " << elapsed << " ms";
+    }
+    advance(30'000 - elapsed - 1);
+    support::pumpEvents();
+    EXPECT_EQ(outcomes[0]->reports(), 0);
+    advance(1);
+    EXPECT_EQ(outcomes[0]->failed, 1);
+    EXPECT_EQ(request->error().code, HttpError::TimedOut);
+    server->dripBytes(100);
+    support::pumpEvents();
+    EXPECT_EQ(outcomes[0]->reports(), 1);
+}
+
+namespace {
+constexpr qint64 kSizeLimit = 1000;
+
+struct SizeCase
+{
+    const char *name;
+    TestResponse response;
+    bool fits;
+};
+
+void PrintTo(const SizeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// A body of `size` bytes sent in chunks, so that no length is announced.
+TestResponse chunked(int size)
+{
+    const QByteArray half(size / 2, 'c');
+    const QByteArray rest(size - half.size(), 'd');
+    TestResponse response;
+    response.headers = {{"Content-Type", "application/json"}, {"Transfer-Encoding", "chunked"}};
+    response.body = QByteArray::number(half.size(), 16) + "\r\n" + half + "\r\n" +
+                    QByteArray::number(rest.size(), 16) + "\r\n" + rest + "\r\n0\r\n\r\n";
+    return response;
+}
+
+class HttpRequestSizeTest : public HttpRequestTest, public ::testing::WithParamInterface<SizeCase>
+{
+};
+} // namespace
+
+// An answer kept in memory may not pass the request's limit: one announced longer fails on its head
+// alone (its body never comes), one that announces nothing fails on the bytes received, and an error
+// page counts like any answer. Would catch a limit checked on only one of the two, or not at all.
+TEST_P(HttpRequestSizeTest, RefusesAnswersOverTheLimit)
+{
+    const SizeCase &c = GetParam();
+    server->setResponse(QStringLiteral("/big"), c.response);
+    HttpRequest *request = make(QStringLiteral("/big"));
+    request->setMaxResponseBytes(kSizeLimit);
+    request->start();
+    QINDRA_PUMP_UNTIL(outcomes[0]->reports() == 1);
+    support::pumpEvents();
+    EXPECT_EQ(outcomes[0]->reports(), 1);
+    if (c.fits) {
+        EXPECT_EQ(outcomes[0]->finished, 1) << request->error().message.toStdString();
+        EXPECT_EQ(request->responseData().size(), kSizeLimit);
+    } else {
+        EXPECT_EQ(outcomes[0]->failed, 1);
+        EXPECT_EQ(request->error().code, HttpError::AnswerTooLarge);
+        EXPECT_EQ(request->error().message, HttpError::textForCode(HttpError::AnswerTooLarge));
+        EXPECT_TRUE(request->responseData().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HttpRequestSizeTest,
+    ::testing::Values(
+        SizeCase{"AtTheLimit", TestResponse::text(QByteArray(kSizeLimit, 'a')), true},
+        SizeCase{"ChunkedAtTheLimit", chunked(kSizeLimit), true},
+        SizeCase{"AnnouncedOver", TestResponse::text(QByteArray(kSizeLimit + 1, 'a')).dripped(), false},
+        SizeCase{"ChunkedOver", chunked(kSizeLimit + 1), false},
+        SizeCase{"ErrorPageOver", TestResponse::text(QByteArray(2 * kSizeLimit, 'e'), 500), false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+enum class StopInErrorWindow { Cancel, Drop, TimeOut };
+
+struct ErrorWindowCase
+{
+    const char *name;
+    StopInErrorWindow stop;
+    int failures;
+};
+
+void PrintTo(const ErrorWindowCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class HttpRequestErrorWindowTest : public HttpRequestTest,
+                                   public ::testing::WithParamInterface<ErrorWindowCase>
+{
+};
+} // namespace
+
+// A transfer error arrives a moment before the end of the transfer; a request stopped in between (its
+// owner cancels or drops it, or its time-out falls there) must not abort the transfer again, which
+// makes Qt report a second error on the reply and warn. The request reports at most once. Would catch
+// an abort of a transfer that has already failed (the test main fails on the warning).
+TEST_P(HttpRequestErrorWindowTest, StopAfterTransferErrorIsQuiet)
+{
+    const ErrorWindowCase &c = GetParam();
+    server->setResponse(QStringLiteral("/x"), closedEarly());
+    HttpQueue queue(1);
+    HttpRequest *request = make(QStringLiteral("/x"));
+    request->start(queue);
+    const QList<QNetworkReply *> replies = queue.manager()->findChildren<QNetworkReply *>();
+    ASSERT_EQ(replies.size(), 1);
+    bool stopped = false;
+    QObject::connect(replies[0], &QNetworkReply::errorOccurred, replies[0], [&] {
+        stopped = true;
+        switch (c.stop) {
+        case StopInErrorWindow::Cancel:
+            request->cancel();
+            break;
+        case StopInErrorWindow::Drop:
+            requests[0].reset();
+            break;
+        case StopInErrorWindow::TimeOut:
+            advance(HttpRequest::kDefaultTimeoutMSecs);
+            break;
+        }
+    });
+    QINDRA_PUMP_UNTIL(stopped);
+    support::pumpEvents();
+    EXPECT_EQ(outcomes[0]->failed, c.failures);
+    EXPECT_EQ(outcomes[0]->finished, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HttpRequestErrorWindowTest,
+                         ::testing::Values(ErrorWindowCase{"Cancel", StopInErrorWindow::Cancel, 0},
+                                           ErrorWindowCase{"Drop", StopInErrorWindow::Drop, 0},
+                                           ErrorWindowCase{"TimeOut", StopInErrorWindow::TimeOut, 1}),
+                         [](const auto &info) { return std::string(info.param.name); });

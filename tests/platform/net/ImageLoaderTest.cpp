@@ -129,3 +129,27 @@ TEST_F(ImageLoaderTest, FailuresAreNotCached)
         EXPECT_FALSE(QFile::exists(ImageLoader::diskCacheFile(url(path))));
     }
 }
+
+// A picture whose answer is longer than the loader's limit is refused as it arrives: a null image and
+// nothing cached, though the bytes would decode (a picture followed by padding). One of exactly the
+// limit loads. Would catch picture loads read whole whatever their size.
+TEST_F(ImageLoaderTest, PictureOverTheSizeLimitIsRefused)
+{
+    const QByteArray picture = pngOf(Qt::red);
+    loader->setMaxImageBytes(picture.size());
+    server->setResponse(QStringLiteral("/file/big.png"),
+                        TestResponse::text(picture + QByteArray(16, '\0'), 200, "image/png"));
+    ASSERT_FALSE(QImage::fromData(picture + QByteArray(16, '\0')).isNull());
+    for (const QString &path : {QStringLiteral("/file/a.png"), QStringLiteral("/file/big.png")}) {
+        const bool fits = path.endsWith(QStringLiteral("a.png"));
+        bool called = false;
+        QImage delivered;
+        loader->load(url(path), placeholder, &ownerA, [&](const QImage &image) {
+            delivered = image;
+            called = true;
+        });
+        QINDRA_PUMP_UNTIL(called);
+        EXPECT_EQ(delivered.isNull(), !fits) << path.toStdString();
+        EXPECT_EQ(QFile::exists(ImageLoader::diskCacheFile(url(path))), fits) << path.toStdString();
+    }
+}

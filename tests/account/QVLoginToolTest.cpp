@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "SimDemoSeed.h"
 #include "account/QVLoginTool.h"
 #include "core/HSHttpClient.h"
 #include "core/HSProgressIndicator.h"
@@ -18,6 +17,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/LocalPushService.h"
 #include "platform/services/MemoryPasswordStore.h"
+#include "SimDemoSeed.h"
+#include "support/CasePrinters.h"
 #include "support/LogCapture.h"
 #include "support/Pump.h"
 #include "support/ServiceDoubles.h"
@@ -39,15 +40,7 @@ const QString kCheckInput = QString::fromUtf8(QVLoginTool::kCheckInputText);
 const QString kStartLoad = QString::fromLatin1(QVLoginTool::kStartLoadInitDataWhenLoginNotification);
 const QString kLoginChat = QString::fromLatin1(QVLoginTool::kLoginChatWhenLoginNotification);
 
-template <typename Case>
-requires requires(const Case &c)
-{
-    c.scenario;
-}
-void PrintTo(const Case &c, std::ostream *os)
-{
-    *os << c.scenario;
-}
+using scenario_cases::PrintTo;
 
 platform::UserDefaults &defaults()
 {

@@ -16,11 +16,11 @@
 
 #include "core/QVConfigrationTool.h"
 #include "core/QVCrashReport.h"
-#include "core/QtPrinters.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UrlOpener.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/AppHomeFixture.h"
+#include "support/CasePrinters.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "core/QVPushRouteGuard.h"
 #include "core/QVUserTool.h"
-#include "core/QtPrinters.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/AppHomeFixture.h"
+#include "support/CasePrinters.h"
 
 namespace {
 

@@ -6,15 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "QtPrinters.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/AppHomeFixture.h"
-
-inline void PrintTo(const QColor &color, std::ostream *os)
-{
-    *os << "rgb(" << color.red() << ',' << color.green() << ',' << color.blue() << ')';
-}
+#include "support/CasePrinters.h"
 
 namespace {
 

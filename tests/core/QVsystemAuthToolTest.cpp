@@ -9,25 +9,17 @@
 #include <gtest/gtest.h>
 
 #include "core/QVsystemAuthTool.h"
-#include "core/QtPrinters.h"
 #include "platform/foundation/PrivacyAuthorization.h"
 #include "platform/foundation/UrlOpener.h"
 #include "support/AppHomeFixture.h"
+#include "support/CasePrinters.h"
 #include "support/Pump.h"
 
 namespace {
 
 using platform::AuthorizationStatus;
 
-template <typename Case>
-requires requires(const Case &c)
-{
-    c.scenario;
-}
-void PrintTo(const Case &c, std::ostream *os)
-{
-    *os << c.scenario;
-}
+using scenario_cases::PrintTo;
 
 // How the fake system answers a record-permission request.
 enum class Answer {

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "SimDemoSeed.h"
 #include "account/QVLoginTool.h"
 #include "core/QVUserTool.h"
 #include "messages/QVAppDelegate_QVImService.h"
@@ -16,10 +15,12 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/LocalImClient.h"
 #include "platform/services/PushService.h"
-#include "support/Pump.h"
-#include "support/SimServerFixture.h"
+#include "SimDemoSeed.h"
+#include "support/CasePrinters.h"
 #include "support/LogCapture.h"
+#include "support/Pump.h"
 #include "support/ServiceDoubles.h"
+#include "support/SimServerFixture.h"
 
 namespace {
 
@@ -31,15 +32,7 @@ const QString kImPassword = QStringLiteral("Shared#IM2026");
 const QString kStateChange = QString::fromLatin1(im::kLoginStateChangeNotification);
 const QString kStateNotice = QString::fromLatin1(im::kLoginStateChangeNotiFication);
 
-template <typename Case>
-requires requires(const Case &c)
-{
-    c.scenario;
-}
-void PrintTo(const Case &c, std::ostream *os)
-{
-    *os << c.scenario;
-}
+using scenario_cases::PrintTo;
 
 platform::UserDefaults &defaults()
 {

@@ -99,6 +99,9 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kChildModeVariable), QString::fromLatin1(mode));
         environment.insert(QString::fromLatin1(kChildHomeVariable), homePath());
+        // A sharded run must not shard the child away from its one test.
+        environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_filter=QVCrashReportChild.DiesAsAsked"),

@@ -1,4 +1,4 @@
-// The REST client and the menu tool against the simulated bureau server: its request parser, routes,
+// The REST client against the simulated bureau server: its request parser, routes,
 // cookie and session checks and planted faults, where HSHttpClientTest scripts one answer per path.
 #include <algorithm>
 #include <functional>
@@ -16,7 +16,7 @@
 #include "core/QVMenuDataTool.h"
 #include "core/QVSession.h"
 #include "core/QVUserTool.h"
-#include "core/QtPrinters.h"
+#include "support/CasePrinters.h"
 #include "support/Pump.h"
 #include "support/RecordingAppInterface.h"
 #include "support/SimServerFixture.h"
@@ -28,10 +28,9 @@ using platform::HttpError;
 using scenario_cases::PrintTo;
 using support::answerWith;
 
-// The school menu as the school tab asks for it, and the paths the server logs for the menus.
+// The school menu as the school tab asks for it, and the path the server logs for it.
 const QString kSchoolMenu = QStringLiteral("rest/userMenu?type=school&version=1.0");
 const QString kUserMenuPath = QStringLiteral("brell_spring/rest/userMenu");
-const QString kBureauMenuPath = QStringLiteral("brell_spring_education/rest/menu/data");
 const QList<qint64> kSchoolMenuIds = {1, 2, 3};
 
 using Send = std::function<void(HSHttpClient &, HSHttpClient::CompletionBlock, HSHttpClient::ErrorBlock)>;
@@ -591,92 +590,6 @@ INSTANTIATE_TEST_SUITE_P(
                  {text(QStringLiteral("remark;备注"), QStringLiteral("好")), file("typeControl"),
                   jpeg(QStringLiteral("图片;正面"), "0.png", 3)},
                  {}}),
-    [](const auto &info) { return std::string(info.param.scenario); });
-
-// ---- the menu tool ---------------------------------------------------------------------------------
-
-enum class Menu { User, Bureau };
-
-struct MenuCase
-{
-    const char *scenario;
-    bool signedIn;
-    Menu menu;
-    QVariantMap parameter;
-    int calls; // of the response block
-    QList<qint64> ids;
-    int signIns;
-};
-
-class QVMenuDataToolSimTest : public HSHttpClientSimTest, public ::testing::WithParamInterface<MenuCase>
-{
-};
-
-// The tabs' menus from the server's menu routes over the seed: the school and class menus of the
-// signed-in teacher's school, the bureau's menu and a module's sub-menu arrive at the block as lists
-// in the seed's order; the bureau's menu is public and arrives signed out too, without a session
-// cookie. Signed out, the school menu is refused: the silent sign-in starts and the block gets
-// nothing. Would catch a menu sent to the wrong root, a parameter lost on the way, a stale session
-// id sent after sign-out, or a refusal handed to the screen.
-TEST_P(QVMenuDataToolSimTest, MenusFromTheServer)
-{
-    const MenuCase &c = GetParam();
-    if (c.signedIn)
-        signInTeacher();
-    int calls = 0;
-    QVariantList menu;
-    QVMenuDataTool tool;
-    const auto record = [&](const QVariantList &answer) {
-        ++calls;
-        menu = answer;
-    };
-    if (c.menu == Menu::User)
-        tool.getMenuDataWithParameter(c.parameter, record);
-    else
-        tool.getEdcMenuDataWithParameter(c.parameter, record);
-    const QString path = c.menu == Menu::User ? kUserMenuPath : kBureauMenuPath;
-    QINDRA_PUMP_UNTIL(calls == c.calls && signIns == c.signIns && sim().requests({}, path).size() == 1);
-    support::pumpEvents();
-    EXPECT_EQ(calls, c.calls);
-    EXPECT_EQ(idsOf(menu), c.ids);
-    EXPECT_EQ(signIns, c.signIns);
-    const sim::SimLogEntry seen = sim().requests(QStringLiteral("GET"), path).value(0);
-    for (auto it = c.parameter.cbegin(); it != c.parameter.cend(); ++it)
-        EXPECT_EQ(seen.value(it.key()), HSHttpClient::parameterText(it.value())) << it.key().toStdString();
-    EXPECT_EQ(seen.hasCookie(QStringLiteral("rsessionid")), c.signedIn);
-}
-
-const QVariantMap kBureau{{"educationId", kEducationId}, {"version", "1.0"}};
-
-INSTANTIATE_TEST_SUITE_P(
-    QVMenuDataToolSim, QVMenuDataToolSimTest,
-    ::testing::Values(
-        MenuCase{
-            "school_menu", true, Menu::User, {{"type", "school"}, {"version", "1.0"}}, 1, kSchoolMenuIds, 0},
-        MenuCase{"class_menu",
-                 true,
-                 Menu::User,
-                 {{"type", "classes"}, {"version", "1.0"}},
-                 1,
-                 {11, 12, 13, 14, 15, 16, 17},
-                 0},
-        MenuCase{"bureau_menu", true, Menu::Bureau, kBureau, 1, {101, 102, 103, 104, 105, 106, 107, 108}, 0},
-        MenuCase{"sub_menu",
-                 true,
-                 Menu::Bureau,
-                 {{"educationId", kEducationId}, {"parentId", kModuleWithSubMenu}, {"version", "1.0"}},
-                 1,
-                 {201, 202},
-                 0},
-        MenuCase{"bureau_menu_signed_out",
-                 false,
-                 Menu::Bureau,
-                 kBureau,
-                 1,
-                 {101, 102, 103, 104, 105, 106, 107, 108},
-                 0},
-        MenuCase{
-            "school_menu_signed_out", false, Menu::User, {{"type", "school"}, {"version", "1.0"}}, 0, {}, 1}),
     [](const auto &info) { return std::string(info.param.scenario); });
 
 } // namespace

@@ -18,11 +18,11 @@
 #include "core/QVConfigrationTool.h"
 #include "core/QVCrashReport.h"
 #include "core/QVDefaultsKeys.h"
-#include "core/QtPrinters.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UrlOpener.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/AppHomeFixture.h"
+#include "support/CasePrinters.h"
 
 namespace {
 
@@ -102,6 +102,9 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kChildModeVariable), QString::fromLatin1(mode));
         environment.insert(QString::fromLatin1(kChildHomeVariable), homePath());
+        // A sharded run must not shard the child away from its one test.
+        environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_filter=QVCrashReportChild.DiesAsAsked"),

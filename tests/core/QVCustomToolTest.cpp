@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/QVCustomTool.h"
-#include "core/QtPrinters.h"
 #include "core/ShanghaiZoneFixture.h"
+#include "support/CasePrinters.h"
 
 namespace {
 

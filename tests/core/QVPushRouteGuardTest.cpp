@@ -3,9 +3,9 @@
 #include "core/QVDefaultsKeys.h"
 #include "core/QVPushRouteGuard.h"
 #include "core/QVUserTool.h"
-#include "core/QtPrinters.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/AppHomeFixture.h"
+#include "support/CasePrinters.h"
 
 namespace {
 

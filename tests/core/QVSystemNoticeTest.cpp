@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/QVSystemNotice.h"
-#include "core/QtPrinters.h"
+#include "support/CasePrinters.h"
 
 namespace {
 

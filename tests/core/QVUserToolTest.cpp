@@ -9,12 +9,12 @@
 #include "core/QVDefaultsKeys.h"
 #include "core/QVSession.h"
 #include "core/QVUserTool.h"
-#include "core/QtPrinters.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/LocalPushService.h"
 #include "platform/services/MemoryPasswordStore.h"
 #include "support/AppHomeFixture.h"
+#include "support/CasePrinters.h"
 #include "support/Pump.h"
 #include "support/ServiceDoubles.h"
 

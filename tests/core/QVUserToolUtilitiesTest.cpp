@@ -6,17 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "QtPrinters.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/AppHomeFixture.h"
+#include "support/CasePrinters.h"
 #include "support/RecordingAppInterface.h"
-
-inline void PrintTo(const QColor &color, std::ostream *os)
-{
-    *os << "rgb(" << color.red() << ',' << color.green() << ',' << color.blue() << ')';
-}
 
 namespace {
 

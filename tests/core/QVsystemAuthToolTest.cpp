@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "core/QVsystemAuthTool.h"
-#include "core/QtPrinters.h"
 #include "platform/foundation/PrivacyAuthorization.h"
 #include "platform/foundation/UrlOpener.h"
 #include "support/AppHomeFixture.h"
+#include "support/CasePrinters.h"
 #include "support/Pump.h"
 #include "support/RecordingAppInterface.h"
 
@@ -17,15 +17,7 @@ namespace {
 
 using platform::AuthorizationStatus;
 
-template <typename Case>
-requires requires(const Case &c)
-{
-    c.scenario;
-}
-void PrintTo(const Case &c, std::ostream *os)
-{
-    *os << c.scenario;
-}
+using scenario_cases::PrintTo;
 
 // How the fake system answers a record-permission request.
 enum class Answer {

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/QtPrinters.h"
 #include "core/ScopedTimeZone.h"
 #include "core/ShanghaiZoneFixture.h"
 #include "core/TimeSeparate.h"
 #include "platform/foundation/Clock.h"
+#include "support/CasePrinters.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/QtPrinters.h"
 #include "core/VariantValue.h"
+#include "support/CasePrinters.h"
 
 namespace {
 

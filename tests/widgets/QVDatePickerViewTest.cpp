@@ -9,8 +9,8 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Printers.h"
 #include "support/AppHomeFixture.h"
+#include "support/CasePrinters.h"
 #include "support/Pump.h"
 #include "widgets/QVDatePickerView.h"
 

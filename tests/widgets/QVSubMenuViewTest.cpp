@@ -16,11 +16,6 @@
 
 using platform::ui::View;
 
-inline void PrintTo(const QSizeF &size, std::ostream *out)
-{
-    *out << "QSizeF(" << size.width() << ", " << size.height() << ")";
-}
-
 namespace {
 
 // Items whose buttons have no title: a button is then exactly as wide as its extra width, so the

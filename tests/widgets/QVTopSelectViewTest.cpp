@@ -5,8 +5,8 @@
 #include "PopupContainerScene.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Printers.h"
 #include "support/AppHomeFixture.h"
+#include "support/CasePrinters.h"
 #include "support/Pump.h"
 #include "widgets/QVTopSelectView.h"
 

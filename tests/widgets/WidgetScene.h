@@ -7,6 +7,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "support/CasePrinters.h"
 #include "support/Pump.h"
 
 // The app's own images (":/images/...") live in the static app library and need registering once.
@@ -16,14 +17,7 @@ inline void initWidgetTestResources()
 }
 
 // Rows of the case tables print by their name in test output.
-template <typename Case>
-    requires requires(const Case &c) {
-        { c.name } -> std::convertible_to<const char *>;
-    }
-void PrintTo(const Case &c, std::ostream *os)
-{
-    *os << c.name;
-}
+using named_cases::PrintTo;
 
 namespace widgets_test {
 

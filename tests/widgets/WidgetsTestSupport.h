@@ -22,27 +22,9 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "support/AppHomeFixture.h"
+#include "support/CasePrinters.h"
 #include "support/ExpectedWarnings.h"
 #include "widgets/CustomNavigationBar/AppAssert.h"
-
-// Readable values in failures.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QRectF &rect, std::ostream *out)
-{
-    *out << "QRectF(" << rect.x() << ", " << rect.y() << ", " << rect.width() << ", " << rect.height() << ")";
-}
-inline void PrintTo(const QColor &color, std::ostream *out)
-{
-    *out << "rgb(" << color.red() << ", " << color.green() << ", " << color.blue() << ")";
-}
-inline void PrintTo(const QVariant &value, std::ostream *out)
-{
-    *out << QJsonDocument::fromVariant(value).toJson(QJsonDocument::Compact).toStdString() << " ("
-         << value.typeName() << ")";
-}
 
 namespace widgets_test {
 

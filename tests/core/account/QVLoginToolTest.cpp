@@ -21,6 +21,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/LocalPushService.h"
 #include "platform/services/MemoryPasswordStore.h"
+#include "support/CasePrinters.h"
 #include "support/LogCapture.h"
 #include "support/Pump.h"
 #include "support/RecordingAppInterface.h"
@@ -43,15 +44,7 @@ const QString kCheckInput = QString::fromUtf8(QVLoginTool::kCheckInputText);
 const QString kStartLoad = QString::fromLatin1(QVNotificationNames::kStartLoadInitDataWhenLoginNotification);
 const QString kLoginChat = QString::fromLatin1(QVNotificationNames::kLoginChatWhenLoginNotification);
 
-template <typename Case>
-requires requires(const Case &c)
-{
-    c.scenario;
-}
-void PrintTo(const Case &c, std::ostream *os)
-{
-    *os << c.scenario;
-}
+using scenario_cases::PrintTo;
 
 platform::UserDefaults &defaults()
 {

@@ -18,6 +18,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/LocalImClient.h"
 #include "platform/services/PushService.h"
+#include "support/CasePrinters.h"
 #include "support/LogCapture.h"
 #include "support/Pump.h"
 #include "support/ServiceDoubles.h"
@@ -33,15 +34,7 @@ const QString kImPassword = QStringLiteral("Shared#IM2026");
 const QString kStateChange = QString::fromLatin1(QVNotificationNames::kLoginStateChangeNotification);
 const QString kStateNotice = QString::fromLatin1(QVNotificationNames::kLoginStateChangeNotiFication);
 
-template <typename Case>
-requires requires(const Case &c)
-{
-    c.scenario;
-}
-void PrintTo(const Case &c, std::ostream *os)
-{
-    *os << c.scenario;
-}
+using scenario_cases::PrintTo;
 
 platform::UserDefaults &defaults()
 {

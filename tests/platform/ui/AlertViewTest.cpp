@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "KeyWindowFixture.h"
-#include "Printers.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/Window.h"
+#include "support/CasePrinters.h"
 #include "support/Pump.h"
 
 using platform::ui::AlertView;

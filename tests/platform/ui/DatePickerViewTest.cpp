@@ -10,19 +10,10 @@
 #include "platform/foundation/Clock.h"
 #include "platform/ui/DatePickerView.h"
 #include "support/AppHomeFixture.h"
+#include "support/CasePrinters.h"
 
 using platform::ui::DatePickerView;
 using Mode = DatePickerView::Mode;
-
-// Readable failure messages for texts and dates.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QDateTime &date, std::ostream *out)
-{
-    *out << date.toString(Qt::ISODate).toStdString();
-}
 
 namespace {
 QDateTime at(int year, int month, int day, int hour = 10, int minute = 0)

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "Printers.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
 #include "support/AppHomeFixture.h"
+#include "support/CasePrinters.h"
 #include "support/Pump.h"
 
 using platform::NotificationCenter;

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "Printers.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "support/AppHomeFixture.h"
+#include "support/CasePrinters.h"
 #include "support/Pump.h"
 
 using platform::ui::ProgressHUD;

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "KeyWindowFixture.h"
-#include "Printers.h"
 #include "platform/ui/StatusBarNotice.h"
 #include "platform/ui/Window.h"
+#include "support/CasePrinters.h"
 #include "support/Pump.h"
 
 using platform::ui::StatusBarNotice;

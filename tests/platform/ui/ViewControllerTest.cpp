@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "Printers.h"
 #include "ProbeController.h"
 #include "ScreenScene.h"
 #include "platform/ui/Animation.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "support/AppHomeFixture.h"
+#include "support/CasePrinters.h"
 #include "support/ExpectedWarnings.h"
 #include "support/Pump.h"
 

@@ -10,15 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/WebView.h"
+#include "support/CasePrinters.h"
 #include "support/Pump.h"
 
 using platform::ui::WebView;
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 // Nothing in these pages may leave the machine: relative addresses resolve to a closed loopback port.

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "Printers.h"
 #include "ProbeController.h"
 #include "ScreenScene.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "support/AppHomeFixture.h"
+#include "support/CasePrinters.h"
 #include "support/Pump.h"
 
 using platform::ui::NavigationController;

@@ -1,0 +1,43 @@
+# Compiler cache and precompiled headers.
+#
+# ccache hashes a precompiled header only with the sloppiness below; CMake includes the header with
+# -include, and -fpch-preprocess keeps the header's name in the preprocessed text ccache hashes.
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+    set(CMAKE_CXX_COMPILER_LAUNCHER
+        "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;${CCACHE_PROGRAM}")
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
+    endif()
+endif()
+
+option(QINDRA_USE_PCH "Build the large targets with precompiled headers" ON)
+
+# Standard and Qt headers most of the code includes, by the lowest library that may use them.
+set(QINDRA_PCH_CORE
+    <algorithm> <cmath> <functional> <memory> <optional> <utility> <vector>
+    <QByteArray> <QCoreApplication> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList>
+    <QLoggingCategory> <QObject> <QPointer> <QRegularExpression> <QString> <QStringList> <QTimer>
+    <QUrl> <QVariant> <QVariantList> <QVariantMap>)
+set(QINDRA_PCH_GUI ${QINDRA_PCH_CORE} <QColor> <QImage> <QPainter> <QPainterPath> <QMouseEvent>)
+set(QINDRA_PCH_WIDGETS ${QINDRA_PCH_GUI} <QApplication> <QWidget> <QVariantAnimation>)
+set(QINDRA_PCH_TESTS_BASE ${QINDRA_PCH_GUI} <ostream> <gtest/gtest.h> <gmock/gmock.h>)
+set(QINDRA_PCH_TESTS ${QINDRA_PCH_WIDGETS} <ostream> <gtest/gtest.h> <gmock/gmock.h> <QTest>)
+
+# qindra_precompile(<target> <kind>)
+# Gives <target> the precompiled header of <kind> (CORE, GUI, WIDGETS, TESTS_BASE, TESTS: the header
+# lists above). The first target of a kind builds the header, later ones reuse it, so targets of one
+# kind must have the same compile flags and Qt module definitions (the compiler silently ignores a
+# header built with other definitions, so a mismatch costs speed, not correctness).
+function(qindra_precompile target kind)
+    if(NOT QINDRA_USE_PCH)
+        return()
+    endif()
+    get_property(owner GLOBAL PROPERTY QINDRA_PCH_OWNER_${kind})
+    if(owner)
+        target_precompile_headers(${target} REUSE_FROM ${owner})
+    else()
+        target_precompile_headers(${target} PRIVATE ${QINDRA_PCH_${kind}})
+        set_property(GLOBAL PROPERTY QINDRA_PCH_OWNER_${kind} ${target})
+    endif()
+endfunction()

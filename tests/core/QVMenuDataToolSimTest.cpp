@@ -9,9 +9,11 @@
 #include "SimDemoSeed.h"
 #include "core/HSHttpClient.h"
 #include "core/QVMenuDataTool.h"
+#include "core/QVSession.h"
 #include "core/QVUserTool.h"
 #include "support/CasePrinters.h"
 #include "support/Pump.h"
+#include "support/RecordingAppInterface.h"
 #include "support/SimServerFixture.h"
 
 namespace {
@@ -49,27 +51,17 @@ struct MenuCase
 class QVMenuDataToolSimTest : public support::SimServerFixture, public ::testing::WithParamInterface<MenuCase>
 {
 protected:
-    void SetUp() override
-    {
-        SimServerFixture::SetUp();
-        HSHttpClient::setExecuteLoginHook([this] { ++signIns; });
-    }
-    void TearDown() override
-    {
-        HSHttpClient::setExecuteLoginHook({});
-        SimServerFixture::TearDown();
-    }
-
     // Opens a session of the seed teacher at school A on the server and stores the answer as the
     // sign-in does, so that the client sends its id.
     void signInTeacher()
     {
         const QVariantMap answer = sim().signIn(kTeacherAccount, QVUserTool::kUserTypeTeacher, kSchoolA);
         EXPECT_FALSE(answer.isEmpty()) << "the seed lost its teacher at school A";
-        QVUserTool::saveUserInfoAfterLoginWithData(answer, QVUserTool::kUserTypeTeacher);
+        QVSession::saveUserInfoAfterLoginWithData(answer, QVUserTool::kUserTypeTeacher);
     }
 
-    int signIns = 0;
+    support::RecordingAppInterface appInterface; // counts the silent sign-ins asked for
+    int &signIns = appInterface.silentSignIns;
 };
 
 // The tabs' menus from the server's menu routes over the seed: the school and class menus of the

@@ -9,9 +9,9 @@
 #include "core/QVSession.h"
 #include "core/QVSignOut.h"
 #include "core/QVUserTool.h"
-#include "core/QtPrinters.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/AppHomeFixture.h"
+#include "support/CasePrinters.h"
 #include "support/ServiceDoubles.h"
 
 namespace {

@@ -529,7 +529,8 @@ void QVAppDelegate::executeLoginShowHUD(bool showHUD, bool andNotInitData, std::
     const QPointer<QVAppDelegate> self(this);
     const quint64 signOutsAtStart = QVSignOut::signOutCount();
     tool->loginUseCurrentInfoWithResponseBlock(
-        [self, andNotInitData, signOutsAtStart, finished = std::move(finished)](bool success, const QString &) {
+        [self, andNotInitData, signOutsAtStart, finished = std::move(finished)](bool success,
+                                                                                const QString &) {
             if (finished)
                 finished();
             // An attempt that a sign-out cut short asks for nothing: the sign-out decides what shows.

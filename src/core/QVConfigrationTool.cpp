@@ -88,7 +88,19 @@ void QVConfigrationTool::reload()
     state().loaded = false;
 }
 
-QString QVConfigrationTool::serverAddress() { return withoutTrailingSlash(value(kServerAddress)); }
-QString QVConfigrationTool::schoolRoot() { return serverAddress() + QStringLiteral("/brell_spring/"); }
-QString QVConfigrationTool::educationRoot() { return serverAddress() + QStringLiteral("/brell_spring_education/"); }
-QString QVConfigrationTool::appCode() { return value(kAppCode); }
+QString QVConfigrationTool::serverAddress()
+{
+    return withoutTrailingSlash(value(kServerAddress));
+}
+QString QVConfigrationTool::schoolRoot()
+{
+    return serverAddress() + QStringLiteral("/brell_spring/");
+}
+QString QVConfigrationTool::educationRoot()
+{
+    return serverAddress() + QStringLiteral("/brell_spring_education/");
+}
+QString QVConfigrationTool::appCode()
+{
+    return value(kAppCode);
+}

@@ -12,8 +12,8 @@ class QVConfigrationTool
 {
 public:
     // Keys of the settings.
-    static constexpr const char *kServerAddress = "serverAddress";     // scheme and host, no trailing slash
-    static constexpr const char *kAppCode = "appCode";                 // 32 lower-case hex characters
+    static constexpr const char *kServerAddress = "serverAddress"; // scheme and host, no trailing slash
+    static constexpr const char *kAppCode = "appCode";             // 32 lower-case hex characters
     static constexpr const char *kImAppKey = "imAppKey";
     static constexpr const char *kImApnsCertName = "imApnsCertName";
     // The password every app user's instant-messaging account shares.

@@ -34,8 +34,8 @@ QImage sizeToFitRectSize(const QImage &image, const QSizeF &target)
         return image;
     const float rw = float(size.width() / target.width());
     const float rh = float(size.height() / target.height());
-    const QSizeF scaled = rw > rh ? QSizeF(target.width(), size.height() / rw)
-                                  : QSizeF(size.width() / rh, target.height());
+    const QSizeF scaled =
+        rw > rh ? QSizeF(target.width(), size.height() / rw) : QSizeF(size.width() / rh, target.height());
     QImage result(qMax(1, qRound(scaled.width())), qMax(1, qRound(scaled.height())), QImage::Format_RGB32);
     result.fill(Qt::white);
     QPainter painter(&result);
@@ -70,9 +70,9 @@ QImage cellThumbnail(const QImage &picture, qreal side)
     if (!picture.isNull()) {
         QPainter painter(&thumb);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRectF target = platform::ui::ImageView::imageRect(
-            platform::ui::ImageView::ContentMode::ScaleAspectFill, Image::pointSize(picture),
-            QRectF(0, 0, side, side));
+        const QRectF target =
+            platform::ui::ImageView::imageRect(platform::ui::ImageView::ContentMode::ScaleAspectFill,
+                                               Image::pointSize(picture), QRectF(0, 0, side, side));
         painter.setClipRect(QRectF(0, 0, side, side));
         painter.drawImage(target, picture);
     }
@@ -95,7 +95,9 @@ QVImageContentView::Hooks QVImageContentView::defaultHooks()
     hooks.popAlertWithInfo = [](ViewController *, const QString &info) {
         AlertView::create(QStringLiteral(""), info, nullptr, QStringLiteral("确定"))->show();
     };
-    hooks.isSourceTypeAvailable = [](SourceType source) { return ImagePicker::isSourceTypeAvailable(source); };
+    hooks.isSourceTypeAvailable = [](SourceType source) {
+        return ImagePicker::isSourceTypeAvailable(source);
+    };
     hooks.presentImagePicker = [](ImagePicker &picker, bool multiple) {
         if (multiple)
             picker.pickMultiple();
@@ -181,12 +183,14 @@ void QVImageContentView::layoutImages()
             QRectF(kCellStride * (i % kColumns), kCellStride * (i / kColumns), kCellSize, kCellSize));
         if (!full && i == 0) {
             cell->setImage(Image::named(QStringLiteral("addNotice_add")));
-            cell->addTarget(this, [this] { addImageClicked(); }, Button::TouchUpInside);
+            cell->addTarget(
+                this, [this] { addImageClicked(); }, Button::TouchUpInside);
         } else {
             const int index = full ? i : i - 1;
             cell->setImage(cellThumbnail(m_images->at(index), kCellSize));
             cell->setTag(index);
-            cell->addTarget(this, [this](Button *button) { imageClicked(button); }, Button::TouchUpInside);
+            cell->addTarget(
+                this, [this](Button *button) { imageClicked(button); }, Button::TouchUpInside);
         }
         addSubview(cell);
     }
@@ -201,7 +205,8 @@ void QVImageContentView::layoutImages()
 
 void QVImageContentView::tellDelegate()
 {
-    if (m_changeDelegate && m_changeDelegate->responds(QVImageContentViewDelegate::Operation::ChangeWithImages))
+    if (m_changeDelegate &&
+        m_changeDelegate->responds(QVImageContentViewDelegate::Operation::ChangeWithImages))
         m_changeDelegate->imageContentView(this, m_images);
 }
 

@@ -9,7 +9,9 @@
 using platform::ui::View;
 using platform::ui::WebView;
 
-QVLinkWebViewController::QVLinkWebViewController(QObject *parent) : QVHomeSecondParentViewController(parent) {}
+QVLinkWebViewController::QVLinkWebViewController(QObject *parent) : QVHomeSecondParentViewController(parent)
+{
+}
 
 QVLinkWebViewController::~QVLinkWebViewController() = default;
 

@@ -27,7 +27,9 @@ Q_LOGGING_CATEGORY(lcArticleWeb, "widgets.articleweb", QtInfoMsg)
 class PhotoBrowserScreen : public ViewController
 {
 public:
-    PhotoBrowserScreen(const QList<QUrl> &photos, int startIndex) : m_photos(photos), m_startIndex(startIndex) {}
+    PhotoBrowserScreen(const QList<QUrl> &photos, int startIndex) : m_photos(photos), m_startIndex(startIndex)
+    {
+    }
 
     void viewDidLoad() override
     {
@@ -150,21 +152,21 @@ void QVMyWebView::openContextualMenuAt(const QPointF &point)
     const int x = int(point.x());
     const int y = int(point.y());
     QPointer<QVMyWebView> self(this);
-    evaluateJavaScript(
-        QStringLiteral("MyAppGetHTMLElementsAtPoint(%1,%2);").arg(x).arg(y), [self, point](const QVariant &tags) {
-            if (!self)
-                return;
-            const QString found = tags.toString();
-            qCInfo(lcArticleWeb, "tags = %s", qPrintable(found));
-            if (!found.contains(QStringLiteral(",IMG,")))
-                return;
-            self->evaluateJavaScript(
-                QString::asprintf("document.elementFromPoint(%f, %f).src", point.x(), point.y()),
-                [self](const QVariant &source) {
-                    if (self)
-                        self->previewImageWithUrl(source.toString());
-                });
-        });
+    evaluateJavaScript(QStringLiteral("MyAppGetHTMLElementsAtPoint(%1,%2);").arg(x).arg(y),
+                       [self, point](const QVariant &tags) {
+                           if (!self)
+                               return;
+                           const QString found = tags.toString();
+                           qCInfo(lcArticleWeb, "tags = %s", qPrintable(found));
+                           if (!found.contains(QStringLiteral(",IMG,")))
+                               return;
+                           self->evaluateJavaScript(QString::asprintf("document.elementFromPoint(%f, %f).src",
+                                                                      point.x(), point.y()),
+                                                    [self](const QVariant &source) {
+                                                        if (self)
+                                                            self->previewImageWithUrl(source.toString());
+                                                    });
+                       });
 }
 
 void QVMyWebView::previewImageWithUrl(const QString &url)

@@ -109,7 +109,8 @@ void QVSubMenuView::showInView(View *host)
         }
         button->setFrame(QRectF(QPointF(x, y), size));
         row.append(button);
-        button->addTarget(this, [this, button] { menuButtonPressed(button); }, Control::TouchUpInside);
+        button->addTarget(
+            this, [this, button] { menuButtonPressed(button); }, Control::TouchUpInside);
         button->setTag(kMenuButtonTag + i);
         x = x + size.width() + m_menuDistanceW;
         h = size.height();

@@ -40,8 +40,8 @@ AlertView *QVWebLinkPolicy::confirmAndOpen(const QUrl &url)
         if (open(url))
             return;
         qCDebug(lcLinkPolicy, "nothing opened a %s address", qPrintable(url.scheme()));
-        AlertView *failed = AlertView::create(QString::fromUtf16(kFailedTitle), url.toDisplayString(), nullptr,
-                                              QString::fromUtf16(kFailedButtonTitle));
+        AlertView *failed = AlertView::create(QString::fromUtf16(kFailedTitle), url.toDisplayString(),
+                                              nullptr, QString::fromUtf16(kFailedButtonTitle));
         failed->show();
     });
     alert->show();

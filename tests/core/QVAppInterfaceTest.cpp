@@ -26,8 +26,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(TestServerFixture::SetUp());
         ASSERT_EQ(QVAppInterface::installed(), nullptr) << "a test left its interface installed";
-        platform::UserDefaults::standardUserDefaults().setInteger(
-            QVUserTool::kUserTypeSignedOut, QVDefaultsKeys::kCurrentUserTypeKey);
+        platform::UserDefaults::standardUserDefaults().setInteger(QVUserTool::kUserTypeSignedOut,
+                                                                  QVDefaultsKeys::kCurrentUserTypeKey);
         server->setResponse(QStringLiteral("/refused"), support::TestResponse::text("", 401));
     }
 

@@ -543,14 +543,9 @@ TEST_F(QVUserToolTest, ParentTagsCoverRegionSchoolUserAndCurrentChild)
     QVUserTool::settingUserTagsWithData(parentAnswer(8, kChildrenIn21And22), QVUserTool::kUserTypeParent);
 
     const QString r = QString::number(QVUserTool::kDefaultEducationRegionId);
-    const QSet<QString> expected{"brell",
-                                 "brell_education_" + r,
-                                 "brell_school_5",
-                                 "brell_education_" + r + "_parents",
-                                 "brell_8",
-                                 "brell_school_5_parents",
-                                 "brell_classes_22",
-                                 "brell_classes_22_parents"};
+    const QSet<QString> expected{
+        "brell",   "brell_education_" + r,   "brell_school_5",   "brell_education_" + r + "_parents",
+        "brell_8", "brell_school_5_parents", "brell_classes_22", "brell_classes_22_parents"};
     EXPECT_EQ(m_push->tags(), expected);
 }
 
@@ -591,9 +586,9 @@ TEST_F(QVUserToolTest, ReadTimesPerKindAndUser)
 TEST_F(QVUserToolTest, ReadTimeAndSwitchKeysAreSpeltAsStored)
 {
     signIn(parentAnswer(8, kThreeChildren), QVUserTool::kUserTypeParent);
-    const QStringList expected{"No_read_key_notice_time_8", "No_read_key_homework_time_8",
+    const QStringList expected{"No_read_key_notice_time_8",  "No_read_key_homework_time_8",
                                "No_read_key_message_time_8", "No_read_key_weibo_time_8",
-                               "No_read_key_grow_time_8", "No_read_key_chat_time_8"};
+                               "No_read_key_grow_time_8",    "No_read_key_chat_time_8"};
     for (int kind = 1; kind <= 6; ++kind)
         EXPECT_EQ(QVUserTool::keyNoReadContentType(kind), expected.at(kind - 1)) << "kind " << kind;
     EXPECT_EQ(QVUserTool::pushSwitchKey(), "push_8");

@@ -26,8 +26,9 @@ TEST_F(SimFixtureTest, PointsTheAppAtTheServer)
     EXPECT_EQ(answer.value(QStringLiteral("student")).toList().size(), 2);
     SimClient client(baseUrl());
     client.setSession(answer.value(QStringLiteral("rsessionid")).toString());
-    EXPECT_EQ(client.send("GET", QStringLiteral("brell_spring/rest/userMenu"),
-                          {{QStringLiteral("type"), QStringLiteral("classes")}})
+    EXPECT_EQ(client
+                  .send("GET", QStringLiteral("brell_spring/rest/userMenu"),
+                        {{QStringLiteral("type"), QStringLiteral("classes")}})
                   .status,
               200);
     EXPECT_TRUE(sim().signIn(sim::demo::kParentAccount, 0, sim::demo::kSchoolA).isEmpty());

@@ -43,8 +43,14 @@ void AppHomeFixture::TearDown()
     m_home.reset();
 }
 
-QString AppHomeFixture::homePath() const { return m_home->path(); }
+QString AppHomeFixture::homePath() const
+{
+    return m_home->path();
+}
 
-void AppHomeFixture::advance(qint64 milliseconds) { platform::Clock::advance(milliseconds); }
+void AppHomeFixture::advance(qint64 milliseconds)
+{
+    platform::Clock::advance(milliseconds);
+}
 
 } // namespace support

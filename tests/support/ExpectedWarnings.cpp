@@ -52,10 +52,22 @@ void handler(QtMsgType type, const QMessageLogContext &, const QString &message)
 }
 } // namespace
 
-void installWarningHandler() { qInstallMessageHandler(handler); }
+void installWarningHandler()
+{
+    qInstallMessageHandler(handler);
+}
 
-ExpectWarning::ExpectWarning(const QString &fragment) : m_fragment(fragment) { expected()[fragment] = 0; }
-ExpectWarning::~ExpectWarning() { expected().erase(m_fragment); }
-int ExpectWarning::count() const { return expected()[m_fragment]; }
+ExpectWarning::ExpectWarning(const QString &fragment) : m_fragment(fragment)
+{
+    expected()[fragment] = 0;
+}
+ExpectWarning::~ExpectWarning()
+{
+    expected().erase(m_fragment);
+}
+int ExpectWarning::count() const
+{
+    return expected()[m_fragment];
+}
 
 } // namespace support

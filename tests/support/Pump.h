@@ -12,5 +12,5 @@ void pumpEvents();
 
 } // namespace support
 
-#define QINDRA_PUMP_UNTIL(condition) ASSERT_TRUE(support::pumpUntil([&] { return bool(condition); })) \
-    << "timed out waiting for: " #condition
+#define QINDRA_PUMP_UNTIL(condition)                                                                         \
+    ASSERT_TRUE(support::pumpUntil([&] { return bool(condition); })) << "timed out waiting for: " #condition

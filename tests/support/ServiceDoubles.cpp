@@ -12,8 +12,7 @@ namespace support {
 
 namespace {
 // Installs a fresh `T` as the service's instance and returns it.
-template <typename T, typename Service>
-T *install()
+template <typename T, typename Service> T *install()
 {
     auto owned = std::make_unique<T>();
     T *raw = owned.get();

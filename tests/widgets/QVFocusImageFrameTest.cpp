@@ -7,12 +7,12 @@
 #include "WidgetScene.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/Appearance.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/TapGestureRecognizer.h"
-#include "platform/ui/Finger.h"
 #include "support/AppHomeFixture.h"
 #include "widgets/LoopScrollView/QVFocusImageFrame.h"
 #include "widgets/LoopScrollView/QVFocusImageFrameDelegate.h"
@@ -131,12 +131,12 @@ TEST_P(QVFocusImagePagesTest, PagesWrapTheEntries)
     EXPECT_EQ(delegate.selected, c.entries == 0 ? QList<int>{} : QList<int>{10});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, QVFocusImagePagesTest,
-    ::testing::Values(PagesCase{"none", 0, {}, 0, false, 0, 0}, PagesCase{"one", 1, {10}, 1, false, 0, 0},
-                      PagesCase{"two", 2, {11, 10, 11, 10}, 2, true, kWidth, 1},
-                      PagesCase{"three", 3, {12, 10, 11, 12, 10}, 3, true, kWidth, 1}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Entries, QVFocusImagePagesTest,
+                         ::testing::Values(PagesCase{"none", 0, {}, 0, false, 0, 0},
+                                           PagesCase{"one", 1, {10}, 1, false, 0, 0},
+                                           PagesCase{"two", 2, {11, 10, 11, 10}, 2, true, kWidth, 1},
+                                           PagesCase{"three", 3, {12, 10, 11, 12, 10}, 3, true, kWidth, 1}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // Auto-play on the manual clock: every 5 s one page on; two entries go A → B → (copy of A, jump to A)
 // with the indicator 0, 1, 0, and always exactly one switch waiting. Nothing moves a moment early.
@@ -229,7 +229,8 @@ TEST_P(QVFocusImageTapTest, TapReportsThePageItem)
 
 INSTANTIATE_TEST_SUITE_P(Pages, QVFocusImageTapTest,
                          ::testing::Values(TapCase{"leadingCopy", 0, 12}, TapCase{"first", kWidth, 10},
-                                           TapCase{"last", 3 * kWidth, 12}, TapCase{"trailingCopy", 4 * kWidth, 10},
+                                           TapCase{"last", 3 * kWidth, 12},
+                                           TapCase{"trailingCopy", 4 * kWidth, 10},
                                            TapCase{"betweenPages", 1.5 * kWidth, 10}),
                          [](const auto &info) { return std::string(info.param.name); });
 
@@ -257,14 +258,12 @@ TEST_P(QVFocusImageIndexTest, ScrollToIndexShowsTheEntry)
     EXPECT_EQ(dot(frame), c.dot);
 }
 
-INSTANTIATE_TEST_SUITE_P(Indexes, QVFocusImageIndexTest,
-                         ::testing::Values(IndexCase{"first", 3, 0, kWidth, 0},
-                                           IndexCase{"second", 3, 1, 2 * kWidth, 1},
-                                           IndexCase{"last", 3, 2, 3 * kWidth, 2},
-                                           IndexCase{"pastTheEnd", 3, 7, 3 * kWidth, 2},
-                                           IndexCase{"negative", 3, -1, 3 * kWidth, 2},
-                                           IndexCase{"lonePage", 1, 3, 0, 0}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Indexes, QVFocusImageIndexTest,
+    ::testing::Values(IndexCase{"first", 3, 0, kWidth, 0}, IndexCase{"second", 3, 1, 2 * kWidth, 1},
+                      IndexCase{"last", 3, 2, 3 * kWidth, 2}, IndexCase{"pastTheEnd", 3, 7, 3 * kWidth, 2},
+                      IndexCase{"negative", 3, -1, 3 * kWidth, 2}, IndexCase{"lonePage", 1, 3, 0, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // Captions move the dots to the right-hand 75 points in white on light grey and lay a dark band with the
 // caption over the bottom 20 points of every captioned picture; without captions the dots span the width
@@ -296,8 +295,9 @@ TEST_F(QVFocusImageFrameTest, CaptionsPlaceTheDotsAndTheBand)
         EXPECT_TRUE(caption->font().bold());
         EXPECT_EQ(caption->font().pixelSize(), 13);
     }
-    EXPECT_EQ(qobject_cast<platform::ui::Label *>(qobject_cast<View *>(pages.at(0))->subviews().at(1))->text(),
-              QStringLiteral("校园新闻 2"));
+    EXPECT_EQ(
+        qobject_cast<platform::ui::Label *>(qobject_cast<View *>(pages.at(0))->subviews().at(1))->text(),
+        QStringLiteral("校园新闻 2"));
 
     QVFocusImageFrame *plain = make(2, false, false);
     EXPECT_EQ(plain->pageControl()->frame(), QRectF(0, kHeight - 16, kWidth, 10));
@@ -330,7 +330,8 @@ TEST_F(QVFocusImageFrameTest, ImageIsAnAppPictureOrAnAddress)
     EXPECT_TRUE(named->imageUrl().isEmpty());
     EXPECT_TRUE(loaded->image().isNull());
     EXPECT_EQ(loaded->imageUrl(), QUrl(QStringLiteral("http://127.0.0.1:9/banner.jpg")));
-    EXPECT_EQ(requested.count(QUrl(QStringLiteral("http://127.0.0.1:9/banner.jpg"))), 2) << "page and its copy";
+    EXPECT_EQ(requested.count(QUrl(QStringLiteral("http://127.0.0.1:9/banner.jpg"))), 2)
+        << "page and its copy";
     ImageView::setUrlLoader(previous);
 }
 

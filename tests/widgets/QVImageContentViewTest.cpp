@@ -206,7 +206,8 @@ struct LayoutCase
     qreal contentHeight; // 0: the strip's own size
 };
 
-class QVImageContentLayoutTest : public QVImageContentViewTest, public ::testing::WithParamInterface<LayoutCase>
+class QVImageContentLayoutTest : public QVImageContentViewTest,
+                                 public ::testing::WithParamInterface<LayoutCase>
 {
 };
 
@@ -280,7 +281,8 @@ struct RemoveCase
     bool removed;
 };
 
-class QVImageContentRemoveTest : public QVImageContentViewTest, public ::testing::WithParamInterface<RemoveCase>
+class QVImageContentRemoveTest : public QVImageContentViewTest,
+                                 public ::testing::WithParamInterface<RemoveCase>
 {
 };
 
@@ -331,8 +333,8 @@ TEST_F(QVImageContentViewTest, ForeignAnswersAndStaleIndexesAreIgnored)
     std::unique_ptr<AlertView> other(new AlertView(QStringLiteral("提示"), QString()));
     strip->alertViewClickedButtonAtIndex(other.get(), 0);
     EXPECT_EQ(strip->images()->size(), 3);
-    std::unique_ptr<ActionSheet> otherSheet(new ActionSheet(QString(), QStringLiteral("取消"), QString(),
-                                                            {QStringLiteral("相册")}));
+    std::unique_ptr<ActionSheet> otherSheet(
+        new ActionSheet(QString(), QStringLiteral("取消"), QString(), {QStringLiteral("相册")}));
     strip->actionSheet(otherSheet.get(), 0);
     EXPECT_TRUE(log.isEmpty());
 
@@ -379,7 +381,8 @@ struct SourceCase
     QStringList expected;
 };
 
-class QVImageContentSourceTest : public QVImageContentViewTest, public ::testing::WithParamInterface<SourceCase>
+class QVImageContentSourceTest : public QVImageContentViewTest,
+                                 public ::testing::WithParamInterface<SourceCase>
 {
 };
 
@@ -412,13 +415,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SourceCase{"albumUnavailable", 0, 9, 0, false, true, false, false, {"alert:设备不支持相册"}},
         SourceCase{"albumRefused", 0, 9, 0, true, true, true, false, {"album-permission"}},
-        SourceCase{"albumMany", 0, 9, 4, true, true, false, false,
+        SourceCase{"albumMany",
+                   0,
+                   9,
+                   4,
+                   true,
+                   true,
+                   false,
+                   false,
                    {"album-permission", "picker:album multiple max 5"}},
-        SourceCase{"albumOne", 0, 1, 0, true, true, false, false, {"album-permission", "picker:album single"}},
+        SourceCase{
+            "albumOne", 0, 1, 0, true, true, false, false, {"album-permission", "picker:album single"}},
         SourceCase{"cameraRefused", 1, 9, 0, true, false, false, true, {"camera-permission"}},
-        SourceCase{"cameraUnavailable", 1, 9, 0, true, false, false, false,
+        SourceCase{"cameraUnavailable",
+                   1,
+                   9,
+                   0,
+                   true,
+                   false,
+                   false,
+                   false,
                    {"camera-permission", "alert:设备不支持相机"}},
-        SourceCase{"camera", 1, 9, 0, true, true, false, false, {"camera-permission", "picker:camera single"}}),
+        SourceCase{
+            "camera", 1, 9, 0, true, true, false, false, {"camera-permission", "picker:camera single"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 enum class Source { Many, AlbumOne, Camera };
@@ -479,8 +498,10 @@ INSTANTIATE_TEST_SUITE_P(
         StoreCase{"manyUncropped", Source::Many, false, false, QSize(600, 1300), QSize(600, 1300), false},
         StoreCase{"manyBeyondScreen", Source::Many, false, false, QSize(1600, 1200), QSize(750, 562), false},
         StoreCase{"manyOriginal", Source::Many, true, true, QSize(600, 1300), QSize(600, 1300), true},
-        StoreCase{"albumOneCropped", Source::AlbumOne, true, false, QSize(1600, 1200), QSize(1600, 1200), false},
-        StoreCase{"albumOneFitted", Source::AlbumOne, false, false, QSize(1600, 1200), QSize(800, 600), false},
+        StoreCase{"albumOneCropped", Source::AlbumOne, true, false, QSize(1600, 1200), QSize(1600, 1200),
+                  false},
+        StoreCase{"albumOneFitted", Source::AlbumOne, false, false, QSize(1600, 1200), QSize(800, 600),
+                  false},
         StoreCase{"albumOneSmall", Source::AlbumOne, false, false, QSize(300, 200), QSize(300, 200), false},
         StoreCase{"cameraOriginal", Source::Camera, false, true, QSize(1600, 1200), QSize(1600, 1200), true},
         StoreCase{"cameraFitted", Source::Camera, false, false, QSize(1200, 1600), QSize(600, 800), false}),
@@ -655,7 +676,8 @@ struct PrivacyCase
     bool settingsAlert;
 };
 
-class QVImageContentPrivacyTest : public QVImageContentViewTest, public ::testing::WithParamInterface<PrivacyCase>
+class QVImageContentPrivacyTest : public QVImageContentViewTest,
+                                  public ::testing::WithParamInterface<PrivacyCase>
 {
 protected:
     void TearDown() override
@@ -683,14 +705,29 @@ TEST_P(QVImageContentPrivacyTest, DefaultChecksAskThePermissionTool)
     EXPECT_EQ(settingsMessages.size(), c.settingsAlert ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, QVImageContentPrivacyTest,
-    ::testing::Values(PrivacyCase{"albumRefused", 0, platform::AuthorizationStatus::Denied,
-                                  platform::AuthorizationStatus::Authorized, {}, true},
-                      PrivacyCase{"albumAllowed", 0, platform::AuthorizationStatus::Authorized,
-                                  platform::AuthorizationStatus::Denied, {"picker:album multiple max 9"}, false},
-                      PrivacyCase{"cameraRefused", 1, platform::AuthorizationStatus::Authorized,
-                                  platform::AuthorizationStatus::Denied, {}, true},
-                      PrivacyCase{"cameraAllowed", 1, platform::AuthorizationStatus::Denied,
-                                  platform::AuthorizationStatus::NotDetermined, {"picker:camera single"}, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, QVImageContentPrivacyTest,
+                         ::testing::Values(PrivacyCase{"albumRefused",
+                                                       0,
+                                                       platform::AuthorizationStatus::Denied,
+                                                       platform::AuthorizationStatus::Authorized,
+                                                       {},
+                                                       true},
+                                           PrivacyCase{"albumAllowed",
+                                                       0,
+                                                       platform::AuthorizationStatus::Authorized,
+                                                       platform::AuthorizationStatus::Denied,
+                                                       {"picker:album multiple max 9"},
+                                                       false},
+                                           PrivacyCase{"cameraRefused",
+                                                       1,
+                                                       platform::AuthorizationStatus::Authorized,
+                                                       platform::AuthorizationStatus::Denied,
+                                                       {},
+                                                       true},
+                                           PrivacyCase{"cameraAllowed",
+                                                       1,
+                                                       platform::AuthorizationStatus::Denied,
+                                                       platform::AuthorizationStatus::NotDetermined,
+                                                       {"picker:camera single"},
+                                                       false}),
+                         [](const auto &info) { return std::string(info.param.name); });

@@ -192,13 +192,14 @@ TEST_P(QVInputBarCoverTest, MovesOnlyWhenTheKeyboardCoversIt)
     EXPECT_EQ(bar->frame().y(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, QVInputBarCoverTest,
-    ::testing::Values(CoverCase{"wellAbove", 0, 100, false}, CoverCase{"justAbove", 0, 406, false},
-                      CoverCase{"slightlyCovered", 0, 410, true}, CoverCase{"covered", 0, 500, true},
-                      CoverCase{"lowContainerAbove", 300, 100, false},
-                      CoverCase{"lowContainerCovered", 320, 100, true}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Edges, QVInputBarCoverTest,
+                         ::testing::Values(CoverCase{"wellAbove", 0, 100, false},
+                                           CoverCase{"justAbove", 0, 406, false},
+                                           CoverCase{"slightlyCovered", 0, 410, true},
+                                           CoverCase{"covered", 0, 500, true},
+                                           CoverCase{"lowContainerAbove", 300, 100, false},
+                                           CoverCase{"lowContainerCovered", 320, 100, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // A second keyboard-will-show while the bar is already up (another keyboard, another height) moves the
 // bar at once; only the first rise slides. With animations on, the picture lags the model while sliding.
@@ -317,13 +318,13 @@ TEST_P(QVInputBarHeightTest, HeightFollowsTheTextWithinLimits)
     EXPECT_EQ(bar->originalFrame().bottom(), kScreenHeight);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, QVInputBarHeightTest,
-    ::testing::Values(HeightCase{"empty", QString(), 39, 39},
-                      HeightCase{"oneLine", QStringLiteral("回复张老师："), 40, 60},
-                      HeightCase{"threeLines", QStringLiteral("一\n二\n三"), 61, 99},
-                      HeightCase{"manyLines", QStringLiteral("一\n二\n三\n四\n五\n六\n七"), 99, 99}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, QVInputBarHeightTest,
+                         ::testing::Values(HeightCase{"empty", QString(), 39, 39},
+                                           HeightCase{"oneLine", QStringLiteral("回复张老师："), 40, 60},
+                                           HeightCase{"threeLines", QStringLiteral("一\n二\n三"), 61, 99},
+                                           HeightCase{"manyLines",
+                                                      QStringLiteral("一\n二\n三\n四\n五\n六\n七"), 99, 99}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // A text that ends in a line feed measures its empty last line too, so the cursor on a new line is
 // never cut off; text measured as one line more than without the feed.

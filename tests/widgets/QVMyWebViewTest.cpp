@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "WidgetsTestSupport.h"
 #include "core/QVConfigrationTool.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PhotoBrowser.h"
-#include "WidgetsTestSupport.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/Pump.h"
@@ -110,14 +110,14 @@ protected:
 };
 
 // Five pictures in a column, 100 points high each, the first at the top of the page.
-const QString kFivePictures = QStringLiteral(
-    "<html><body style=\"margin:0\">"
-    "<img style=\"display:block;width:300px;height:90px;margin-bottom:10px\" src=\"%1\">"
-    "<img style=\"display:block;width:300px;height:90px;margin-bottom:10px\" src=\"%2\">"
-    "<img style=\"display:block;width:300px;height:90px;margin-bottom:10px\" src=\"%3\">"
-    "<img style=\"display:block;width:300px;height:90px;margin-bottom:10px\" src=\"%4\">"
-    "<img style=\"display:block;width:300px;height:90px;margin-bottom:10px\" src=\"%5\">"
-    "<p id=\"text\" style=\"height:60px\">正文</p></body></html>");
+const QString kFivePictures =
+    QStringLiteral("<html><body style=\"margin:0\">"
+                   "<img style=\"display:block;width:300px;height:90px;margin-bottom:10px\" src=\"%1\">"
+                   "<img style=\"display:block;width:300px;height:90px;margin-bottom:10px\" src=\"%2\">"
+                   "<img style=\"display:block;width:300px;height:90px;margin-bottom:10px\" src=\"%3\">"
+                   "<img style=\"display:block;width:300px;height:90px;margin-bottom:10px\" src=\"%4\">"
+                   "<img style=\"display:block;width:300px;height:90px;margin-bottom:10px\" src=\"%5\">"
+                   "<p id=\"text\" style=\"height:60px\">正文</p></body></html>");
 
 } // namespace
 
@@ -135,9 +135,9 @@ TEST_F(ArticleWebViewTest, CollectsThePagePictureAddresses)
                         "<img alt=\"no source\"><img src=\"../图 6.jpg\">"));
     ASSERT_TRUE(host->webView->urlArray().has_value());
     EXPECT_EQ(*host->webView->urlArray(),
-              (QStringList{"http://a.example/1.jpg", "https://b.example/2.png", "http://127.0.0.1:9/upload/3.jpg",
-                           "http://127.0.0.1:9/news/2024/pics/4.jpg", "http://cdn.example/5.gif",
-                           "http://127.0.0.1:9/news/%E5%9B%BE%206.jpg"}));
+              (QStringList{"http://a.example/1.jpg", "https://b.example/2.png",
+                           "http://127.0.0.1:9/upload/3.jpg", "http://127.0.0.1:9/news/2024/pics/4.jpg",
+                           "http://cdn.example/5.gif", "http://127.0.0.1:9/news/%E5%9B%BE%206.jpg"}));
 
     show(QStringLiteral("<p>没有图片</p>"));
     ASSERT_TRUE(host->webView->urlArray().has_value());
@@ -171,9 +171,10 @@ TEST_F(ArticleWebViewTest, TappingAPictureOpensTheBrowserAtIt)
     EXPECT_EQ(browser->captionText(), "3/5");
     EXPECT_TRUE(browser->displaysNavigationArrows());
     EXPECT_TRUE(browser->zoomPhotosToFill());
-    EXPECT_EQ(QUrl::toStringList(host->webView->photos()),
-              (QStringList{"http://127.0.0.1:9/p/1.jpg", "http://127.0.0.1:9/p/2.jpg", "http://127.0.0.1:9/p/3.jpg",
-                           "http://127.0.0.1:9/p/4.jpg", "http://127.0.0.1:9/p/5.jpg"}));
+    EXPECT_EQ(
+        QUrl::toStringList(host->webView->photos()),
+        (QStringList{"http://127.0.0.1:9/p/1.jpg", "http://127.0.0.1:9/p/2.jpg", "http://127.0.0.1:9/p/3.jpg",
+                     "http://127.0.0.1:9/p/4.jpg", "http://127.0.0.1:9/p/5.jpg"}));
     EXPECT_EQ(host->webView->numberOfPhotosInPhotoBrowser(browser), 5);
     EXPECT_EQ(host->webView->photoBrowser(browser, 4), QUrl("http://127.0.0.1:9/p/5.jpg"));
     EXPECT_TRUE(host->webView->photoBrowser(browser, 5).isEmpty());
@@ -271,7 +272,7 @@ void PrintTo(const LateAnswerCase &c, std::ostream *out)
 {
     *out << c.name << ": the old page's markup arrives "
          << (c.arrival == Arrival::WhileTheNewPageLoads ? "while the new page loads"
-                                                         : "after the new page's pictures were collected");
+                                                        : "after the new page's pictures were collected");
 }
 
 const QString kOldPage = QStringLiteral("<img src=\"/old/a1.jpg\"><img src=\"/old/a2.jpg\">");
@@ -327,8 +328,8 @@ TEST_P(ArticleLateAnswerTest, MarkupOfAnOlderPageIsDropped)
     EXPECT_EQ(lateDone, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arrivals, ArticleLateAnswerTest,
-    ::testing::Values(LateAnswerCase{"whileLoading", Arrival::WhileTheNewPageLoads},
-                      LateAnswerCase{"afterCollected", Arrival::AfterTheNewPageIsCollected}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Arrivals, ArticleLateAnswerTest,
+                         ::testing::Values(LateAnswerCase{"whileLoading", Arrival::WhileTheNewPageLoads},
+                                           LateAnswerCase{"afterCollected",
+                                                          Arrival::AfterTheNewPageIsCollected}),
+                         [](const auto &info) { return std::string(info.param.name); });

@@ -111,7 +111,8 @@ TEST_P(QVPreviewBrowserTest, TapOpensTheBrowserOnTheLargePicture)
     EXPECT_TRUE(browser->zoomPhotosToFill());
     EXPECT_TRUE(browser->displaysNavigationArrows());
     EXPECT_EQ(browser->frame(), QRectF(0, 0, 375, 667));
-    auto *navigation = qobject_cast<platform::ui::NavigationController *>(scene->root->presentedViewController());
+    auto *navigation =
+        qobject_cast<platform::ui::NavigationController *>(scene->root->presentedViewController());
     EXPECT_TRUE(navigation->isNavigationBarHidden());
     QINDRA_PUMP_UNTIL(requested.contains(large));
 }

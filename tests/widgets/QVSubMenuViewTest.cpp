@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "WidgetsTestSupport.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
-#include "platform/ui/Finger.h"
-#include "WidgetsTestSupport.h"
 #include "support/Pump.h"
 #include "widgets/QVSubMenuView.h"
 #include "widgets/QVWrongSelectButton.h"
@@ -95,47 +95,90 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // W = 290: three 60-point buttons fit a row (225 + 70 > 290 wraps the fourth).
         LayoutCase{"wrapping rows, last row stretched",
-                   320, 7, 0, {},
-                   {{15, 15, 90, 26}, {115, 15, 90, 26}, {215, 15, 90, 26},
-                    {15, 56, 90, 26}, {115, 56, 90, 26}, {215, 56, 90, 26},
+                   320,
+                   7,
+                   0,
+                   {},
+                   {{15, 15, 90, 26},
+                    {115, 15, 90, 26},
+                    {215, 15, 90, 26},
+                    {15, 56, 90, 26},
+                    {115, 56, 90, 26},
+                    {215, 56, 90, 26},
                     {15, 97, 290, 26}},
-                   {85, 138}, 138},
+                   {85, 138},
+                   138},
         LayoutCase{"last row kept; only the six layout keys are read",
-                   320, 7, 0, {{"isAverage", 0}, {"directiontype", 1}, {"currentIndex", 3}},
-                   {{15, 15, 90, 26}, {115, 15, 90, 26}, {215, 15, 90, 26},
-                    {15, 56, 90, 26}, {115, 56, 90, 26}, {215, 56, 90, 26},
+                   320,
+                   7,
+                   0,
+                   {{"isAverage", 0}, {"directiontype", 1}, {"currentIndex", 3}},
+                   {{15, 15, 90, 26},
+                    {115, 15, 90, 26},
+                    {215, 15, 90, 26},
+                    {15, 56, 90, 26},
+                    {115, 56, 90, 26},
+                    {215, 56, 90, 26},
                     {15, 97, 60, 26}},
-                   {85, 138}, 138},
+                   {85, 138},
+                   138},
         // W = 295: the fourth button's test sum is exactly 295, so it stays in the row.
-        LayoutCase{"a row filled exactly",
-                   325, 4, 0, {},
-                   {{15, 15, 66.25, 26}, {91.25, 15, 66.25, 26}, {167.5, 15, 66.25, 26},
-                    {243.75, 15, 66.25, 26}},
-                   {295, 56}, 56},
-        LayoutCase{"sideways row that scrolls",
-                   200, 5, 1, {{"isAverage", false}},
-                   {{15, 15, 60, 26}, {85, 15, 60, 26}, {155, 15, 60, 26}, {225, 15, 60, 26},
-                    {295, 15, 60, 26}},
-                   {365, 56}, 56},
-        LayoutCase{"sideways row narrowed to the width",
-                   200, 5, 1, {},
-                   {{15, 15, 26, 26}, {51, 15, 26, 26}, {87, 15, 26, 26}, {123, 15, 26, 26},
-                    {159, 15, 26, 26}},
-                   {365, 56}, 56},
+        LayoutCase{
+            "a row filled exactly",
+            325,
+            4,
+            0,
+            {},
+            {{15, 15, 66.25, 26}, {91.25, 15, 66.25, 26}, {167.5, 15, 66.25, 26}, {243.75, 15, 66.25, 26}},
+            {295, 56},
+            56},
+        LayoutCase{
+            "sideways row that scrolls",
+            200,
+            5,
+            1,
+            {{"isAverage", false}},
+            {{15, 15, 60, 26}, {85, 15, 60, 26}, {155, 15, 60, 26}, {225, 15, 60, 26}, {295, 15, 60, 26}},
+            {365, 56},
+            56},
+        LayoutCase{
+            "sideways row narrowed to the width",
+            200,
+            5,
+            1,
+            {},
+            {{15, 15, 26, 26}, {51, 15, 26, 26}, {87, 15, 26, 26}, {123, 15, 26, 26}, {159, 15, 26, 26}},
+            {365, 56},
+            56},
         LayoutCase{"no items", 320, 0, 0, {}, {}, {15, 30}, 30},
         LayoutCase{"own margins",
-                   301, 3, 0,
+                   301,
+                   3,
+                   0,
                    {{"leftDistanceW", 5}, {"topDistanceH", 8}, {"menuDistanceH", 4}, {"menuDistanceW", 6}},
                    // W = 291, the row ends at 203: 99 free points, 33 for each button.
                    {{5, 8, 93, 26}, {104, 8, 93, 26}, {203, 8, 93, 26}},
-                   {203, 38}, 38},
+                   {203, 38},
+                   38},
         LayoutCase{"taller than the maximum scrolls",
-                   320, 12, 0, {{"maxHeight", 100}, {"isAverage", 0}},
-                   {{15, 15, 90, 26}, {115, 15, 90, 26}, {215, 15, 90, 26},
-                    {15, 56, 90, 26}, {115, 56, 90, 26}, {215, 56, 90, 26},
-                    {15, 97, 90, 26}, {115, 97, 90, 26}, {215, 97, 90, 26},
-                    {15, 138, 60, 26}, {85, 138, 60, 26}, {155, 138, 60, 26}},
-                   {225, 179}, 100}),
+                   320,
+                   12,
+                   0,
+                   {{"maxHeight", 100}, {"isAverage", 0}},
+                   {{15, 15, 90, 26},
+                    {115, 15, 90, 26},
+                    {215, 15, 90, 26},
+                    {15, 56, 90, 26},
+                    {115, 56, 90, 26},
+                    {215, 56, 90, 26},
+                    {15, 97, 90, 26},
+                    {115, 97, 90, 26},
+                    {215, 97, 90, 26},
+                    {15, 138, 60, 26},
+                    {85, 138, 60, 26},
+                    {155, 138, 60, 26}},
+                   {225, 179},
+                   100}),
     [](const ::testing::TestParamInfo<LayoutCase> &info) { return "Case" + std::to_string(info.index); });
 
 namespace {
@@ -203,7 +246,7 @@ protected:
     PickRecorder recorder;
 };
 
-const QStringList kGrades{QStringLiteral("全部"), QStringLiteral("一年级"), QStringLiteral("二年级"),
+const QStringList kGrades{QStringLiteral("全部"),   QStringLiteral("一年级"), QStringLiteral("二年级"),
                           QStringLiteral("三年级"), QStringLiteral("四年级"), QStringLiteral("五年级")};
 
 } // namespace

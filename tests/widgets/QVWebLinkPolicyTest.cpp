@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/AlertView.h"
 #include "WidgetsTestSupport.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "support/Pump.h"
@@ -102,14 +102,13 @@ TEST_P(WebLinkAnswerTest, OpensOnlyAfterTheUserSaysYes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, WebLinkAnswerTest,
-                         ::testing::Values(AnswerCase{"open", "打开", true, {QUrl("tel:0571-88886666")}, {}},
-                                           AnswerCase{"cancel", "取消", true, {}, {}},
-                                           AnswerCase{"nothing can open it", "打开", false,
-                                                      {QUrl("tel:0571-88886666")}, "无法打开此链接"}),
-                         [](const ::testing::TestParamInfo<AnswerCase> &info) {
-                             return "Case" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, WebLinkAnswerTest,
+    ::testing::Values(
+        AnswerCase{"open", "打开", true, {QUrl("tel:0571-88886666")}, {}},
+        AnswerCase{"cancel", "取消", true, {}, {}},
+        AnswerCase{"nothing can open it", "打开", false, {QUrl("tel:0571-88886666")}, "无法打开此链接"}),
+    [](const ::testing::TestParamInfo<AnswerCase> &info) { return "Case" + std::to_string(info.index); });
 
 // An empty or broken address is not worth a question.
 TEST_F(WebLinkPolicyTest, DoesNotAskAboutInvalidAddresses)
@@ -136,9 +135,10 @@ TEST_F(WebLinkPolicyTest, WebViewAsksBeforeHandingOtherSchemesOut)
 
     // Where the link is, as the page lays it out.
     QVariantList centre;
-    view->evaluateJavaScript(QStringLiteral("(() => { const r = document.getElementById('mail')"
-                                            ".getBoundingClientRect(); return [r.left + 20, r.top + 20]; })()"),
-                             [&](const QVariant &result) { centre = result.toList(); });
+    view->evaluateJavaScript(
+        QStringLiteral("(() => { const r = document.getElementById('mail')"
+                       ".getBoundingClientRect(); return [r.left + 20, r.top + 20]; })()"),
+        [&](const QVariant &result) { centre = result.toList(); });
     ASSERT_TRUE(support::pumpUntil([&] { return centre.size() == 2; }, 10000));
     QWidget *input = view->engineView()->focusProxy();
     ASSERT_NE(input, nullptr);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "WidgetsTestSupport.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/WebView.h"
@@ -18,7 +19,6 @@
 #include "widgets/QVMyWebviewController.h"
 #include "widgets/QVWebLinkPolicy.h"
 #include "widgets/ZRMyViewController.h"
-#include "WidgetsTestSupport.h"
 
 using platform::ui::AlertView;
 using platform::ui::NavigationController;
@@ -94,10 +94,11 @@ protected:
 // and not followed. A title kept from the first page or read before the load would show here.
 TEST_F(WebPageScreensTest, WebViewScreenTakesThePageTitle)
 {
-    servePage("/school", QStringLiteral("<html><head><title>学校简介</title></head><body>"
-                                        "<a id=\"next\" style=\"display:block;height:60px\" href=\"/plain\">下一页</a>"
-                                        "<a id=\"call\" style=\"display:block;height:60px\" href=\"tel:057188886666\">"
-                                        "电话</a></body></html>"));
+    servePage("/school",
+              QStringLiteral("<html><head><title>学校简介</title></head><body>"
+                             "<a id=\"next\" style=\"display:block;height:60px\" href=\"/plain\">下一页</a>"
+                             "<a id=\"call\" style=\"display:block;height:60px\" href=\"tel:057188886666\">"
+                             "电话</a></body></html>"));
     servePage("/plain", QStringLiteral("<html><body><p>没有标题</p></body></html>"));
     auto *screen = new QVMyWebviewController;
     screen->setUrl(page("/school"));
@@ -124,7 +125,8 @@ TEST_F(WebPageScreensTest, WebViewScreenTakesThePageTitle)
 // page below, embedded in a host it hides the bar and its web view takes the bar's place.
 TEST_F(WebPageScreensTest, LinkScreenPushedAndEmbedded)
 {
-    servePage("/site", QStringLiteral("<html><head><title>页面自己的标题</title></head><body>官网</body></html>"));
+    servePage("/site",
+              QStringLiteral("<html><head><title>页面自己的标题</title></head><body>官网</body></html>"));
     auto *pushed = new QVLinkWebViewController;
     pushed->setTitle(QStringLiteral("教育局官网"));
     pushed->setLinkString(QStringLiteral(" %1 ").arg(page("/site").toString()));

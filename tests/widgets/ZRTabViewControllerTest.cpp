@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "WidgetsTestSupport.h"
-#include "platform/ui/Finger.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/StatusBarNotice.h"
 #include "support/ExpectedWarnings.h"

@@ -32,7 +32,10 @@ protected:
     }
     // Draws the view the way the screen would, which is when the placeholder label is made and fitted.
     void draw() { (void)view->grab(); }
-    Label *label() const { return qobject_cast<Label *>(view->viewWithTag(ZRTextView::kPlaceholderLabelTag)); }
+    Label *label() const
+    {
+        return qobject_cast<Label *>(view->viewWithTag(ZRTextView::kPlaceholderLabelTag));
+    }
 
     std::unique_ptr<widgets_test::WidgetScene> scene;
     ZRTextView *view = nullptr;

@@ -81,8 +81,8 @@ QImage drawnPicture(int mood, const QSize &points)
     const int columns = 6;
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < columns; ++col)
-            p.drawRect(QRectF(block.left() + 8 + col * (block.width() - 16) / columns, block.top() + 8 + row * 18,
-                              (block.width() - 16) / columns - 6, 10));
+            p.drawRect(QRectF(block.left() + 8 + col * (block.width() - 16) / columns,
+                              block.top() + 8 + row * 18, (block.width() - 16) / columns - 6, 10));
     p.setBrush(QColor(150, 110, 80));
     p.drawRect(QRectF(block.center().x() - 7, block.bottom() - 18, 14, 18));
     QPainterPath near;
@@ -209,8 +209,8 @@ qreal commentList(View *view, qreal top, qreal w, int shown)
         const Comment &c = comments[i];
         avatar(card, QPointF(15, y), QString::fromUtf8(c.name), c.color);
         textLabel(card, QRectF(60, y, w - 160, 18), QString::fromUtf8(c.name), 14, QColor(60, 60, 60));
-        auto *time = textLabel(card, QRectF(w - 100, y, 85, 18), QString::fromUtf8(c.time), 12,
-                               QColor(160, 160, 165));
+        auto *time =
+            textLabel(card, QRectF(w - 100, y, 85, 18), QString::fromUtf8(c.time), 12, QColor(160, 160, 165));
         time->setTextAlignment(Qt::AlignRight);
         auto *body = textLabel(card, QRectF(60, y + 22, w - 75, 0), QString::fromUtf8(c.text), 14,
                                QColor(34, 34, 34), 0);
@@ -317,10 +317,11 @@ std::unique_ptr<QWidget> replyBarScreen(const QSize &size)
     textLabel(post, QRectF(60, 12, w - 75, 18), QStringLiteral("周老师"), 15, QColor(60, 60, 60));
     textLabel(post, QRectF(60, 31, w - 75, 16), QStringLiteral("二年级(3)班 · 昨天 16:40"), 12,
               QColor(160, 160, 165));
-    auto *body = textLabel(
-        post, QRectF(60, 56, w - 75, 0),
-        QStringLiteral("今天的春游活动圆满结束，孩子们在植物园认识了二十多种植物，回家记得让孩子讲讲见闻哦！"), 14,
-        QColor(34, 34, 34), 0);
+    auto *body =
+        textLabel(post, QRectF(60, 56, w - 75, 0),
+                  QStringLiteral(
+                      "今天的春游活动圆满结束，孩子们在植物园认识了二十多种植物，回家记得让孩子讲讲见闻哦！"),
+                  14, QColor(34, 34, 34), 0);
     body->sizeToFit();
     post->setFrame(QRectF(0, 64, w, body->frame().bottom() + 14));
     phone.view->addSubview(post);
@@ -332,7 +333,8 @@ std::unique_ptr<QWidget> replyBarScreen(const QSize &size)
                             QRectF(0, h - Keyboard::kHeight, w, Keyboard::kHeight)}};
     platform::NotificationCenter::defaultCenter().postNotificationName(
         QString::fromLatin1(kKeyboardWillShowNotification), QVariant(), info);
-    bar->setDefaultText(QStringLiteral("回复周老师：孩子回来说特别喜欢植物园，还画了一幅画，下次活动我们也想参加！"));
+    bar->setDefaultText(
+        QStringLiteral("回复周老师：孩子回来说特别喜欢植物园，还画了一幅画，下次活动我们也想参加！"));
     return std::move(phone.window);
 }
 
@@ -421,7 +423,8 @@ std::unique_ptr<QWidget> pictureStripScreen(const QSize &size)
     card->addSubview(line);
 
     qreal y = card->frame().bottom() + 10;
-    textLabel(phone.view, QRectF(15, y, w - 30, 18), QStringLiteral("已完成的作业"), 13, QColor(109, 109, 114));
+    textLabel(phone.view, QRectF(15, y, w - 30, 18), QStringLiteral("已完成的作业"), 13,
+              QColor(109, 109, 114));
     y += 24;
     struct Row
     {
@@ -437,10 +440,11 @@ std::unique_ptr<QWidget> pictureStripScreen(const QSize &size)
         auto *cell = new View(QRectF(0, y, w, 92));
         cell->setBackgroundColor(Qt::white);
         const qreal textWidth = w - 30 - 78 * row.pictures;
-        textLabel(cell, QRectF(15, 12, textWidth, 20), QString::fromUtf8(row.subject), 16, QColor(34, 34, 34), 1,
-                  true);
+        textLabel(cell, QRectF(15, 12, textWidth, 20), QString::fromUtf8(row.subject), 16, QColor(34, 34, 34),
+                  1, true);
         textLabel(cell, QRectF(15, 38, textWidth, 18), QString::fromUtf8(row.work), 14, QColor(68, 68, 72));
-        textLabel(cell, QRectF(15, 60, textWidth, 16), QString::fromUtf8(row.detail), 12, QColor(150, 150, 155));
+        textLabel(cell, QRectF(15, 60, textWidth, 16), QString::fromUtf8(row.detail), 12,
+                  QColor(150, 150, 155));
         for (int i = 0; i < row.pictures; ++i) {
             auto *preview = new QVPreviewImageView(QRectF(w - 15 - 72 * (i + 1) - 6 * i, 10, 72, 72));
             preview->setContentMode(ImageView::ContentMode::ScaleAspectFill);

@@ -87,8 +87,9 @@ std::unique_ptr<QWidget> subMenuScreen(const QSize &size)
 
     qreal y = 64 + 10;
     y = addMenu(screen.get(), QStringLiteral("资源标签"),
-                {QStringLiteral("全部"), QStringLiteral("微课"), QStringLiteral("课件"), QStringLiteral("教案"),
-                 QStringLiteral("习题"), QStringLiteral("素材"), QStringLiteral("试卷")},
+                {QStringLiteral("全部"), QStringLiteral("微课"), QStringLiteral("课件"),
+                 QStringLiteral("教案"), QStringLiteral("习题"), QStringLiteral("素材"),
+                 QStringLiteral("试卷")},
                 y, 1, 1, false);
     y = addMenu(screen.get(), QStringLiteral("年级"),
                 {QStringLiteral("全部"), QStringLiteral("一年级"), QStringLiteral("二年级"),
@@ -96,12 +97,12 @@ std::unique_ptr<QWidget> subMenuScreen(const QSize &size)
                  QStringLiteral("六年级"), QStringLiteral("七年级")},
                 y, 2);
     y = addMenu(screen.get(), QStringLiteral("学科"),
-                {QStringLiteral("语文"), QStringLiteral("数学"), QStringLiteral("英语"), QStringLiteral("物理"),
-                 QStringLiteral("化学"), QStringLiteral("道德与法治")},
+                {QStringLiteral("语文"), QStringLiteral("数学"), QStringLiteral("英语"),
+                 QStringLiteral("物理"), QStringLiteral("化学"), QStringLiteral("道德与法治")},
                 y, 0);
     y = addMenu(screen.get(), QStringLiteral("考试"),
-                {QStringLiteral("不限"),
-                 QStringLiteral("二〇二四学年第一学期期末全区统一质量检测"), QStringLiteral("期中考试")},
+                {QStringLiteral("不限"), QStringLiteral("二〇二四学年第一学期期末全区统一质量检测"),
+                 QStringLiteral("期中考试")},
                 y, 5, 0, false);
 
     sectionTitle(screen.get(), QStringLiteral("单独使用"), y);
@@ -185,4 +186,3 @@ std::unique_ptr<QWidget> webPageScreen(const QSize &size)
 
 GALLERY_ENTRY("submenu", subMenuScreen);
 GALLERY_ENTRY("webpage", webPageScreen);
-

@@ -158,27 +158,26 @@ void loginChat(QVImServiceObserver &service)
     // The completion is called by the client, which outlives it; the observer is not needed there.
     ImClient *signingIn = &client;
     const quint64 signOutsAtStart = QVSignOut::signOutCount();
-    client.asyncLogin(userName, service.options().password,
-                      [signingIn, signOutsAtStart](const QVariantMap &loginInfo,
-                                                   const platform::ImErrorOpt &error) {
-                          if (error || loginInfo.isEmpty()) {
-                              qCInfo(lcImService).noquote()
-                                  << "登陆失败 -" << (error ? error->description : QString());
-                              return;
-                          }
-                          // The app signed out while the IM service answered: its log-off found
-                          // nobody signed in, so this sign-in is undone here.
-                          if (QVSignOut::signOutCount() != signOutsAtStart) {
-                              signingIn->asyncLogoff(true, {});
-                              return;
-                          }
-                          qCInfo(lcImService, "登陆成功");
-                          signingIn->setIsAutoLoginEnabled(true);
-                          signingIn->loadDataFromDatabase();
-                          signingIn->asyncFetchMyGroupsList({});
-                          NotificationCenter::defaultCenter().postNotificationName(
-                              name(QVNotificationNames::kLoginStateChangeNotification), true);
-                      });
+    client.asyncLogin(
+        userName, service.options().password,
+        [signingIn, signOutsAtStart](const QVariantMap &loginInfo, const platform::ImErrorOpt &error) {
+            if (error || loginInfo.isEmpty()) {
+                qCInfo(lcImService).noquote() << "登陆失败 -" << (error ? error->description : QString());
+                return;
+            }
+            // The app signed out while the IM service answered: its log-off found
+            // nobody signed in, so this sign-in is undone here.
+            if (QVSignOut::signOutCount() != signOutsAtStart) {
+                signingIn->asyncLogoff(true, {});
+                return;
+            }
+            qCInfo(lcImService, "登陆成功");
+            signingIn->setIsAutoLoginEnabled(true);
+            signingIn->loadDataFromDatabase();
+            signingIn->asyncFetchMyGroupsList({});
+            NotificationCenter::defaultCenter().postNotificationName(
+                name(QVNotificationNames::kLoginStateChangeNotification), true);
+        });
 }
 
 void loginStateChange(ImClient &client, const Notification &notification)

@@ -37,8 +37,14 @@ QString AppHome::root()
     return homeRoot();
 }
 
-QString AppHome::documentsPath() { return ensured(root() + QStringLiteral("/Documents")); }
-QString AppHome::tmpPath() { return ensured(root() + QStringLiteral("/tmp")); }
+QString AppHome::documentsPath()
+{
+    return ensured(root() + QStringLiteral("/Documents"));
+}
+QString AppHome::tmpPath()
+{
+    return ensured(root() + QStringLiteral("/tmp"));
+}
 
 QString AppHome::libraryPath()
 {

@@ -28,7 +28,10 @@ QDateTime Clock::now()
     return state().manual ? state().manualNow : QDateTime::currentDateTime();
 }
 
-qint64 Clock::nowMSecsSinceEpoch() { return now().toMSecsSinceEpoch(); }
+qint64 Clock::nowMSecsSinceEpoch()
+{
+    return now().toMSecsSinceEpoch();
+}
 
 qint64 Clock::steadyMSecs()
 {
@@ -49,7 +52,10 @@ void Clock::useSystem()
     Scheduler::instance().rearm();
 }
 
-bool Clock::isManual() { return state().manual; }
+bool Clock::isManual()
+{
+    return state().manual;
+}
 
 void Clock::advance(qint64 milliseconds)
 {

@@ -40,7 +40,8 @@ void NotificationCenter::postNotificationName(const QString &name, const QVarian
     Notification notification{name, object, userInfo};
     QCoreApplication *app = QCoreApplication::instance();
     if (app && QThread::currentThread() != app->thread()) {
-        QMetaObject::invokeMethod(app, [this, notification] { deliver(notification); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [this, notification] { deliver(notification); }, Qt::QueuedConnection);
         return;
     }
     deliver(notification);

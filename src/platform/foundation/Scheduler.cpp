@@ -32,10 +32,12 @@ Scheduler::TaskId Scheduler::every(const void *target, qint64 intervalMSecs, std
     return add(target, intervalMSecs, qMax<qint64>(1, intervalMSecs), std::move(call));
 }
 
-Scheduler::TaskId Scheduler::add(const void *target, qint64 delay, qint64 interval, std::function<void()> call)
+Scheduler::TaskId Scheduler::add(const void *target, qint64 delay, qint64 interval,
+                                 std::function<void()> call)
 {
     const TaskId id = m_nextId++;
-    m_tasks.emplace(id, Task{target, Clock::steadyMSecs() + qMax<qint64>(0, delay), interval, std::move(call)});
+    m_tasks.emplace(id,
+                    Task{target, Clock::steadyMSecs() + qMax<qint64>(0, delay), interval, std::move(call)});
     rearm();
     return id;
 }
@@ -60,7 +62,10 @@ int Scheduler::pendingCount(const void *target) const
     return count;
 }
 
-bool Scheduler::isPending(TaskId id) const { return m_tasks.count(id) > 0; }
+bool Scheduler::isPending(TaskId id) const
+{
+    return m_tasks.count(id) > 0;
+}
 
 // Runs the earliest task due at or before `steadyTime`; ties go to the task scheduled first.
 bool Scheduler::runNext(qint64 steadyTime)

@@ -18,7 +18,10 @@ UserDefaults &UserDefaults::standardUserDefaults()
     return defaults;
 }
 
-UserDefaults::UserDefaults() { reload(); }
+UserDefaults::UserDefaults()
+{
+    reload();
+}
 
 QString UserDefaults::filePath() const
 {
@@ -80,8 +83,14 @@ void UserDefaults::setAsideCorruptFile(const QString &path)
         folder.remove(copies.at(i));
 }
 
-QVariant UserDefaults::objectForKey(const QString &key) const { return m_values.value(key); }
-bool UserDefaults::hasKey(const QString &key) const { return m_values.contains(key); }
+QVariant UserDefaults::objectForKey(const QString &key) const
+{
+    return m_values.value(key);
+}
+bool UserDefaults::hasKey(const QString &key) const
+{
+    return m_values.contains(key);
+}
 
 void UserDefaults::setObject(const QVariant &value, const QString &key)
 {
@@ -103,8 +112,8 @@ bool UserDefaults::boolForKey(const QString &key) const
 {
     const QVariant value = m_values.value(key);
     if (value.typeId() == QMetaType::QString)
-        return value.toString().toLower() == QLatin1String("yes") || value.toString() == QLatin1String("true")
-               || value.toString().toLongLong() != 0;
+        return value.toString().toLower() == QLatin1String("yes") ||
+               value.toString() == QLatin1String("true") || value.toString().toLongLong() != 0;
     return value.toBool();
 }
 
@@ -116,7 +125,10 @@ qint64 UserDefaults::integerForKey(const QString &key) const
     return value.toLongLong();
 }
 
-double UserDefaults::doubleForKey(const QString &key) const { return m_values.value(key).toDouble(); }
+double UserDefaults::doubleForKey(const QString &key) const
+{
+    return m_values.value(key).toDouble();
+}
 
 QString UserDefaults::stringForKey(const QString &key) const
 {
@@ -142,7 +154,10 @@ QByteArray UserDefaults::dataForKey(const QString &key) const
     return value.typeId() == QMetaType::QByteArray ? value.toByteArray() : QByteArray();
 }
 
-QStringList UserDefaults::allKeys() const { return m_values.keys(); }
+QStringList UserDefaults::allKeys() const
+{
+    return m_values.keys();
+}
 
 void UserDefaults::scheduleSave()
 {

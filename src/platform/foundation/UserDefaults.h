@@ -27,10 +27,10 @@ public:
     void setObject(const QVariant &value, const QString &key); // a null QVariant removes the key
     void removeObjectForKey(const QString &key);
 
-    bool boolForKey(const QString &key) const;        // absent: false
-    qint64 integerForKey(const QString &key) const;   // absent or not a number: 0
-    double doubleForKey(const QString &key) const;    // absent or not a number: 0
-    QString stringForKey(const QString &key) const;   // absent: empty; numbers read as their text
+    bool boolForKey(const QString &key) const;      // absent: false
+    qint64 integerForKey(const QString &key) const; // absent or not a number: 0
+    double doubleForKey(const QString &key) const;  // absent or not a number: 0
+    QString stringForKey(const QString &key) const; // absent: empty; numbers read as their text
     QVariantList arrayForKey(const QString &key) const;
     QVariantMap dictionaryForKey(const QString &key) const;
     QByteArray dataForKey(const QString &key) const;

@@ -27,10 +27,22 @@ QEasingCurve easing(Animation::Curve curve)
 }
 } // namespace
 
-void Animation::setEnabled(bool enabled) { g_enabled = enabled; }
-bool Animation::isEnabled() { return g_enabled; }
-bool Animation::isCapturing() { return g_capturing != nullptr; }
-std::shared_ptr<Animation::Context> Animation::currentContext() { return g_capturing; }
+void Animation::setEnabled(bool enabled)
+{
+    g_enabled = enabled;
+}
+bool Animation::isEnabled()
+{
+    return g_enabled;
+}
+bool Animation::isCapturing()
+{
+    return g_capturing != nullptr;
+}
+std::shared_ptr<Animation::Context> Animation::currentContext()
+{
+    return g_capturing;
+}
 
 void Animation::run(QObject *owner, const std::shared_ptr<Context> &context, std::function<void(qreal)> step)
 {

@@ -21,8 +21,8 @@ namespace platform::ui {
 // recogniser of a touch begins or recognises, the others of that touch fail, and a control under the
 // touch stops tracking it (no TouchUpInside). A tap recogniser leaves touches that start on an enabled
 // control or a text view below its own view to them, so "tap the screen to close the keyboard" neither
-// swallows buttons nor keeps fields from being tapped into. Tests may also feed touches directly (touchBegan … touchEnded) or use the
-// send helpers of the concrete recognisers.
+// swallows buttons nor keeps fields from being tapped into. Tests may also feed touches directly (touchBegan
+// … touchEnded) or use the send helpers of the concrete recognisers.
 class GestureRecognizer : public QObject
 {
     Q_OBJECT

@@ -84,8 +84,8 @@ QStringList Label::layoutLines(const QFont &font, qreal width, int maxLines) con
     if (m_text.isEmpty())
         return lines;
     const QFontMetricsF metrics(font);
-    const bool wraps = m_lineBreakMode == LineBreakMode::WordWrap || m_lineBreakMode == LineBreakMode::CharWrap
-                       || maxLines != 1;
+    const bool wraps = m_lineBreakMode == LineBreakMode::WordWrap ||
+                       m_lineBreakMode == LineBreakMode::CharWrap || maxLines != 1;
     const QStringList paragraphs = m_text.split(QLatin1Char('\n'));
     for (const QString &paragraph : paragraphs) {
         if (!wraps) {
@@ -94,8 +94,9 @@ QStringList Label::layoutLines(const QFont &font, qreal width, int maxLines) con
         }
         QTextLayout layout(paragraph, font);
         QTextOption option;
-        option.setWrapMode(m_lineBreakMode == LineBreakMode::CharWrap ? QTextOption::WrapAnywhere
-                                                                      : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setWrapMode(m_lineBreakMode == LineBreakMode::CharWrap
+                               ? QTextOption::WrapAnywhere
+                               : QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -136,7 +137,8 @@ QFont Label::displayedFont() const
     const qreal width = this->width();
     QFont font = m_font;
     const int full = m_font.pixelSize() > 0 ? m_font.pixelSize() : int(m_font.pointSizeF());
-    const int smallest = qMax(1, int(std::floor(full * (m_minimumScaleFactor > 0 ? m_minimumScaleFactor : 0.5))));
+    const int smallest =
+        qMax(1, int(std::floor(full * (m_minimumScaleFactor > 0 ? m_minimumScaleFactor : 0.5))));
     for (int size = full; size >= smallest; --size) {
         font.setPixelSize(size);
         if (QFontMetricsF(font).horizontalAdvance(m_text) <= width)

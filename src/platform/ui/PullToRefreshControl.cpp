@@ -7,8 +7,7 @@
 
 namespace platform::ui {
 
-PullToRefreshControl::PullToRefreshControl(ScrollView *scrollView)
-    : ScrollEdgeControl(scrollView)
+PullToRefreshControl::PullToRefreshControl(ScrollView *scrollView) : ScrollEdgeControl(scrollView)
 {
     m_titles[int(State::Stopped)] = QStringLiteral("Pull down to refresh");
     m_titles[int(State::Triggered)] = QStringLiteral("Release to refresh");

@@ -86,7 +86,8 @@ void View::sizeChanged(const QSizeF &oldSize)
             View *view = qobject_cast<View *>(child);
             if (!view || view->autoresizingMask() == AutoresizingNone)
                 continue;
-            view->setFrame(autoresizedFrame(view->frame(), view->autoresizingMask(), oldSize, m_frame.size()));
+            view->setFrame(
+                autoresizedFrame(view->frame(), view->autoresizingMask(), oldSize, m_frame.size()));
         }
     }
     updateMask();
@@ -329,7 +330,10 @@ bool View::isDecoration(const QWidget *widget)
     return widget && widget->property(kDecorationProperty).toBool();
 }
 
-View *View::superview() const { return qobject_cast<View *>(parentWidget()); }
+View *View::superview() const
+{
+    return qobject_cast<View *>(parentWidget());
+}
 
 void View::removeFromSuperview()
 {
@@ -358,7 +362,10 @@ void View::layoutIfNeeded()
     layoutSubviews();
 }
 
-QSizeF View::sizeThatFits(const QSizeF &) const { return m_frame.size(); }
+QSizeF View::sizeThatFits(const QSizeF &) const
+{
+    return m_frame.size();
+}
 
 void View::sizeToFit()
 {
@@ -378,8 +385,8 @@ QRectF View::autoresizedFrame(const QRectF &frame, AutoresizingMask mask, const 
 {
     // Each axis shares the superview's change among its flexible parts in proportion to their size,
     // as a phone toolkit does; with no flexible part the view keeps its place.
-    auto axis = [](qreal origin, qreal length, qreal oldTotal, qreal newTotal, bool flexStart, bool flexLength,
-                   bool flexEnd) -> std::pair<qreal, qreal> {
+    auto axis = [](qreal origin, qreal length, qreal oldTotal, qreal newTotal, bool flexStart,
+                   bool flexLength, bool flexEnd) -> std::pair<qreal, qreal> {
         const qreal delta = newTotal - oldTotal;
         if (delta == 0 || (!flexStart && !flexLength && !flexEnd))
             return {origin, length};
@@ -410,8 +417,8 @@ void View::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, m_cornerRadius > 0);
-    const QRectF area = QRectF(rect()).adjusted(m_borderWidth / 2, m_borderWidth / 2, -m_borderWidth / 2,
-                                                -m_borderWidth / 2);
+    const QRectF area =
+        QRectF(rect()).adjusted(m_borderWidth / 2, m_borderWidth / 2, -m_borderWidth / 2, -m_borderWidth / 2);
     painter.setPen(m_borderWidth > 0 ? QPen(m_borderColor, m_borderWidth) : Qt::NoPen);
     painter.setBrush(m_backgroundColor.alpha() > 0 ? QBrush(m_backgroundColor) : Qt::NoBrush);
     if (m_cornerRadius > 0)

@@ -66,10 +66,9 @@ void QVFocusImageFrame::setupViews()
     addSubview(m_scrollView);
 
     const bool captioned = pages > 0 && m_items.first().hasTitle();
-    const QRectF dots = captioned
-                            ? QRectF(w - kCaptionedPageControlWidth, h - 16, kCaptionedPageControlWidth,
-                                     kPageControlHeight)
-                            : QRectF(0, h - 16, w, kPageControlHeight);
+    const QRectF dots = captioned ? QRectF(w - kCaptionedPageControlWidth, h - 16, kCaptionedPageControlWidth,
+                                           kPageControlHeight)
+                                  : QRectF(0, h - 16, w, kPageControlHeight);
     m_pageControl = new PageControl(dots);
     m_pageControl->setHidesForSinglePage(true);
     m_pageControl->setUserInteractionEnabled(false);
@@ -85,7 +84,8 @@ void QVFocusImageFrame::setupViews()
     addSubview(m_pageControl);
 
     auto *tap = new TapGestureRecognizer;
-    tap->addTarget(this, [this](TapGestureRecognizer *recognizer) { singleTapGestureRecognizer(recognizer); });
+    tap->addTarget(this,
+                   [this](TapGestureRecognizer *recognizer) { singleTapGestureRecognizer(recognizer); });
     platform::ui::addGestureRecognizer(m_scrollView, tap);
     const qreal pageHeight = m_scrollView->height();
     m_scrollView->setContentSize(QSizeF(m_scrollView->width() * pages, pageHeight));

@@ -37,8 +37,8 @@ public:
     static constexpr qreal kCaptionHeight = 20;
 
     // `imageItems` holds one dictionary per entry ("title", "image", "tag").
-    QVFocusImageFrame(const QRectF &frame, QVFocusImageFrameDelegate *delegate, const QVariantList &imageItems,
-                      bool isAuto, QWidget *parent = nullptr);
+    QVFocusImageFrame(const QRectF &frame, QVFocusImageFrameDelegate *delegate,
+                      const QVariantList &imageItems, bool isAuto, QWidget *parent = nullptr);
     ~QVFocusImageFrame() override;
 
     QVFocusImageFrameDelegate *delegate() const { return m_delegate; }

@@ -462,8 +462,8 @@ TEST_P(QVLoginToolSignOutTest, LateAnswerAfterSignOutSignsNobodyIn)
     sim().addFault(hold);
 
     m_outcome = Outcome();
-    QVLoginTool::initShowHUD(false, true)->loginUseCurrentInfoWithResponseBlock(
-        [this](bool success, const QString &message) {
+    QVLoginTool::initShowHUD(false, true)
+        ->loginUseCurrentInfoWithResponseBlock([this](bool success, const QString &message) {
             ++m_outcome.calls;
             m_outcome.success = success;
             m_outcome.message = message;

@@ -19,7 +19,8 @@ class DateFormatterFormatTest : public ::testing::TestWithParam<FormatCase>
 TEST_P(DateFormatterFormatTest, Formats)
 {
     const QDateTime moment(QDate(2026, 3, 5), QTime(14, 7, 9, 45));
-    EXPECT_EQ(DateFormatter(GetParam().pattern).stringFromDate(moment), QString::fromUtf8(GetParam().expected));
+    EXPECT_EQ(DateFormatter(GetParam().pattern).stringFromDate(moment),
+              QString::fromUtf8(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, DateFormatterFormatTest,

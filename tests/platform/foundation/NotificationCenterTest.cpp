@@ -61,10 +61,10 @@ TEST_F(NotificationCenterTest, RemovalPerOwnerAndDuringDelivery)
 TEST_F(NotificationCenterTest, PostFromOtherThreadArrivesOnMainThread)
 {
     QThread *deliveredOn = nullptr;
-    center().addObserver(&ownerA, "downloadFinished", [&](const Notification &) {
-        deliveredOn = QThread::currentThread();
-    });
-    std::unique_ptr<QThread> worker(QThread::create([this] { center().postNotificationName("downloadFinished"); }));
+    center().addObserver(&ownerA, "downloadFinished",
+                         [&](const Notification &) { deliveredOn = QThread::currentThread(); });
+    std::unique_ptr<QThread> worker(
+        QThread::create([this] { center().postNotificationName("downloadFinished"); }));
     worker->start();
     worker->wait();
     QINDRA_PUMP_UNTIL(deliveredOn != nullptr);

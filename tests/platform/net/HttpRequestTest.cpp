@@ -37,10 +37,7 @@ struct Outcome
 class HttpRequestTest : public support::TestServerFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(support::TestServerFixture::SetUp());
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(support::TestServerFixture::SetUp()); }
 
     void TearDown() override
     {

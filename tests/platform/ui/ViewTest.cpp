@@ -35,10 +35,12 @@ INSTANTIATE_TEST_SUITE_P(
         AutoresizeCase{"none", View::AutoresizingNone, QRectF(10, 20, 100, 50)},
         AutoresizeCase{"width", View::FlexibleWidth, QRectF(10, 20, 200, 50)},
         AutoresizeCase{"left margin", View::FlexibleLeftMargin, QRectF(110, 20, 100, 50)},
-        AutoresizeCase{"width and height", View::FlexibleWidth | View::FlexibleHeight, QRectF(10, 20, 200, 110)},
+        AutoresizeCase{"width and height", View::FlexibleWidth | View::FlexibleHeight,
+                       QRectF(10, 20, 200, 110)},
         AutoresizeCase{"top and bottom margins", View::FlexibleTopMargin | View::FlexibleBottomMargin,
                        QRectF(10, 44, 100, 50)},
-        AutoresizeCase{"all horizontal", View::FlexibleLeftMargin | View::FlexibleWidth | View::FlexibleRightMargin,
+        AutoresizeCase{"all horizontal",
+                       View::FlexibleLeftMargin | View::FlexibleWidth | View::FlexibleRightMargin,
                        QRectF(15, 20, 150, 50)}),
     [](const auto &info) { return "case" + std::to_string(info.index); });
 
@@ -107,7 +109,8 @@ TEST(ViewTest, AnimatedFrameIsFinalAtOnce)
 
     bool finished = false;
     Animation::setEnabled(true);
-    Animation::animate(0.05, [&] { view->setFrame(QRectF(200, 0, 100, 100)); }, [&](bool) { finished = true; });
+    Animation::animate(
+        0.05, [&] { view->setFrame(QRectF(200, 0, 100, 100)); }, [&](bool) { finished = true; });
     EXPECT_EQ(view->frame().x(), 200);
     EXPECT_FALSE(finished);
     QINDRA_PUMP_UNTIL(finished);
@@ -115,7 +118,8 @@ TEST(ViewTest, AnimatedFrameIsFinalAtOnce)
 
     Animation::setEnabled(false);
     finished = false;
-    Animation::animate(0.3, [&] { view->setAlpha(0); }, [&](bool) { finished = true; });
+    Animation::animate(
+        0.3, [&] { view->setAlpha(0); }, [&](bool) { finished = true; });
     EXPECT_TRUE(finished);
     EXPECT_EQ(view->alpha(), 0);
 }

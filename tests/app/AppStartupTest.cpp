@@ -74,7 +74,9 @@ protected:
         login->userNameField()->setText(phone);
         login->passwordField()->setText(password);
         login->loginButton()->sendActions(Control::TouchUpInside);
-        ASSERT_TRUE(support::pumpUntil([&] { return login->loginTool() == nullptr; }));
+        // The screen goes away once the sign-in succeeds, so the wait must not reach into a freed one.
+        const QPointer<QVLoginViewController> screen(login);
+        ASSERT_TRUE(support::pumpUntil([&] { return !screen || screen->loginTool() == nullptr; }));
     }
     // Files of the app home that hold the text.
     QStringList filesHolding(const QByteArray &text) const

@@ -4,6 +4,7 @@
 #   src/core       no Qt Widgets header, no QGuiApplication or QWindow, no platform/ui/, app/,
 #                  widgets/ or screen folder
 #   src/widgets    no app/ and no screen folder
+#   all of these   no Qt WebEngine header, except the web engine plugin (platform/ui/webengine/)
 # A screen folder is any folder of src/ besides platform, core, widgets and app.
 # Inputs: SOURCE_DIR (src/), WIDGETS_HEADER_DIR (Qt's QtWidgets include folder), STAMP (touched on
 # success).
@@ -49,6 +50,9 @@ foreach(file IN LISTS files)
     elseif(file MATCHES "^core/")
         set(forbidden "^(app|widgets|platform/ui|${screens})/|^(QGuiApplication|QWindow|QtGui/QGuiApplication|QtGui/QWindow)$")
         set(no_widgets TRUE)
+    endif()
+    if(NOT file MATCHES "^platform/ui/webengine/")
+        set(forbidden "${forbidden}|^(QtWebEngine|QWebEngine)")
     endif()
     file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line IN LISTS includes)

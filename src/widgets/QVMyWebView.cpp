@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QLoggingCategory>
-#include <QWebEnginePage>
 
 #include "core/QVConfigrationTool.h"
 #include "platform/html/HtmlDocument.h"
@@ -66,7 +65,7 @@ QVMyWebView::QVMyWebView(QWidget *parent) : QVMyWebView(QRectF(), parent) {}
 
 QVMyWebView::QVMyWebView(const QRectF &frame, QWidget *parent) : WebView(frame, parent)
 {
-    connect(page(), &QWebEnginePage::loadStarted, this, [this] { ++m_loadGeneration; });
+    connect(this, &WebView::loadStarted, this, [this] { ++m_loadGeneration; });
 }
 
 QVMyWebView::~QVMyWebView() = default;

@@ -5,7 +5,6 @@
 
 #include <QPointer>
 #include <QTest>
-#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -91,7 +90,7 @@ protected:
     // A finger tap at `point` (view points) on the page.
     void tapPage(const QPointF &point)
     {
-        QWidget *input = host->webView->engineView()->focusProxy();
+        QWidget *input = host->webView->inputWidget();
         ASSERT_NE(input, nullptr);
         QTest::mouseClick(input, Qt::LeftButton, {}, point.toPoint());
     }
@@ -187,7 +186,7 @@ TEST_F(ArticleWebViewTest, TapPointIsScaledToThePage)
 {
     show(QStringLiteral("<body style=\"margin:0\"><img style=\"position:absolute;left:180px;top:60px;"
                         "width:40px;height:40px\" src=\"http://127.0.0.1:9/p/zoomed.jpg\"></body>"));
-    host->webView->page()->setZoomFactor(0.5);
+    host->webView->setZoomFactor(0.5);
     QSize inner;
     host->webView->windowSize([&](const QSize &size) { inner = size; });
     ASSERT_TRUE(support::pumpUntil([&] { return inner.isValid(); }, 10000));

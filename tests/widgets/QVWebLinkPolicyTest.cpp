@@ -3,7 +3,6 @@
 
 #include <QDesktopServices>
 #include <QTest>
-#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -140,7 +139,7 @@ TEST_F(WebLinkPolicyTest, WebViewAsksBeforeHandingOtherSchemesOut)
                        ".getBoundingClientRect(); return [r.left + 20, r.top + 20]; })()"),
         [&](const QVariant &result) { centre = result.toList(); });
     ASSERT_TRUE(support::pumpUntil([&] { return centre.size() == 2; }, 10000));
-    QWidget *input = view->engineView()->focusProxy();
+    QWidget *input = view->inputWidget();
     ASSERT_NE(input, nullptr);
     QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(centre[0].toInt(), centre[1].toInt()));
     ASSERT_TRUE(support::pumpUntil([&] { return shownAlert() != nullptr; }, 10000));

@@ -2,7 +2,6 @@
 
 #include <QPointer>
 #include <QTest>
-#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -72,7 +71,7 @@ protected:
             [&](const QVariant &result) { centre = result.toList(); });
         ASSERT_TRUE(support::pumpUntil([&] { return centre.size() == 2; }, 10000)) << id.toStdString();
         const qreal zoom = view->zoomFactor();
-        QTest::mouseClick(view->engineView()->focusProxy(), Qt::LeftButton, {},
+        QTest::mouseClick(view->inputWidget(), Qt::LeftButton, {},
                           QPoint(int(centre[0].toDouble() * zoom), int(centre[1].toDouble() * zoom)));
     }
 

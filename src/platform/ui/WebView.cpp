@@ -3,9 +3,11 @@
 #include <QChildEvent>
 #include <QLoggingCategory>
 #include <QMouseEvent>
-#include <QWebEngineHistory>
-#include <QWebEnginePage>
-#include <QWebEngineView>
+
+#include "platform/ui/Label.h"
+#include "platform/ui/WebEngine.h"
+#include "platform/ui/WebEngineLoader.h"
+#include "platform/ui/WebEnginePage.h"
 
 namespace platform::ui {
 
@@ -16,16 +18,16 @@ Q_LOGGING_CATEGORY(lcWeb, "platform.ui.webview", QtWarningMsg)
 constexpr qreal kTapSlop = 10;
 constexpr qreal kMinimumFitZoom = 0.25;
 
-WebView::NavigationType toNavigationType(int engineType)
+WebView::NavigationType toNavigationType(WebEngineClient::Navigation navigation)
 {
-    switch (engineType) {
-    case QWebEnginePage::NavigationTypeLinkClicked:
+    switch (navigation) {
+    case WebEngineClient::Navigation::LinkClicked:
         return WebView::NavigationType::LinkClicked;
-    case QWebEnginePage::NavigationTypeFormSubmitted:
+    case WebEngineClient::Navigation::FormSubmitted:
         return WebView::NavigationType::FormSubmitted;
-    case QWebEnginePage::NavigationTypeBackForward:
+    case WebEngineClient::Navigation::BackForward:
         return WebView::NavigationType::BackForward;
-    case QWebEnginePage::NavigationTypeReload:
+    case WebEngineClient::Navigation::Reload:
         return WebView::NavigationType::Reload;
     default:
         return WebView::NavigationType::Other;
@@ -40,106 +42,60 @@ bool isInPageScheme(const QString &scheme)
 }
 } // namespace
 
-// The engine's page: every navigation is decided by the view, console output stays at debug level
-// (a page's script errors are not our warnings), and new windows load in the view itself.
-class WebView::Page : public QWebEnginePage
-{
-public:
-    explicit Page(WebView *owner) : QWebEnginePage(owner), m_owner(owner) {}
-    void release() { m_owner = nullptr; }
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
-    {
-        return m_owner && m_owner->decideNavigation(url, type, isMainFrame);
-    }
-    QWebEnginePage *createWindow(WebWindowType type) override;
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int line,
-                                  const QString &source) override
-    {
-        qCDebug(lcWeb, "console %s:%d: %s", qPrintable(source), line, qPrintable(message));
-    }
-
-private:
-    QPointer<WebView> m_owner;
-};
-
-// Stands in for a window the page asked to open: catches the address the window would load and hands
-// it to the view, which shows it in place, as a phone's web view does with target="_blank" links.
-class WebView::PopupPage : public QWebEnginePage
-{
-public:
-    PopupPage(WebView *owner, QObject *parent) : QWebEnginePage(parent), m_owner(owner) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
-    {
-        // window.open() without an address first shows about:blank; wait for the real one.
-        if (!isMainFrame || isInPageScheme(url.scheme().toLower()))
-            return true;
-        if (m_owner)
-            m_owner->followPopup(url);
-        deleteLater();
-        return false;
-    }
-
-private:
-    QPointer<WebView> m_owner;
-};
-
-QWebEnginePage *WebView::Page::createWindow(WebWindowType)
-{
-    if (!m_owner)
-        return nullptr;
-    return new PopupPage(m_owner, this);
-}
-
 WebView::WebView(QWidget *parent) : WebView(QRectF(), parent) {}
 
-WebView::WebView(const QRectF &frame, QWidget *parent) : View(frame, parent)
+WebView::WebView(const QRectF &frame, QWidget *parent) : WebView(frame, WebEngineLoader::shared(), parent) {}
+
+WebView::WebView(const QRectF &frame, WebEngineLoader &engines, QWidget *parent) : View(frame, parent)
 {
-    build();
+    build(engines);
 }
 
 WebView::~WebView()
 {
-    // Qt deletes the children after this body; the page then reports its end (empty script results, a
-    // failed load) while this object is half gone. None of that may reach the host.
+    // The page reports its end as it goes (empty script results, a failed load); none of that may
+    // reach the host, so the hooks go first and the page goes while this object is still whole.
     *m_alive = false;
     m_loadStarted = nullptr;
     m_loadFinished = nullptr;
     m_shouldStartLoad = nullptr;
     m_externalUrl = nullptr;
     m_tap = nullptr;
-    if (m_page) {
-        m_page->release();
-        m_page->disconnect(this);
-    }
+    m_engineWidget = nullptr;
+    m_page.reset();
 }
 
-void WebView::build()
+void WebView::build(WebEngineLoader &engines)
 {
     setBackgroundColor(Qt::white);
-    // The view is created before the page so that Qt deletes it first: a page must outlive its view.
-    m_engineView = new QWebEngineView(this);
-    m_page = new Page(this);
-    m_engineView->setPage(m_page);
-    m_engineView->setGeometry(rect());
-    m_engineView->installEventFilter(this);
-    for (QObject *child : m_engineView->children())
+    if (WebEngine *engine = engines.engine())
+        m_page = engine->createPage(this, this);
+    if (!m_page) {
+        m_noEngineLabel = new Label(rect(), this);
+        m_noEngineLabel->setText(QString::fromUtf16(kNoEngineText));
+        m_noEngineLabel->setTextAlignment(Qt::AlignHCenter);
+        m_noEngineLabel->setTextColor(QColor(0x99, 0x99, 0x99));
+        m_noEngineLabel->setFont(Label::systemFont(15));
+        return;
+    }
+    m_engineWidget = m_page->widget();
+    m_engineWidget->setGeometry(rect());
+    m_engineWidget->installEventFilter(this);
+    for (QObject *child : m_engineWidget->children())
         watchInput(child);
-    connect(m_page, &QWebEnginePage::loadStarted, this, &WebView::onLoadStarted);
-    connect(m_page, &QWebEnginePage::loadFinished, this, &WebView::onLoadFinished);
 }
 
 void WebView::layoutSubviews()
 {
-    m_engineView->setGeometry(rect());
+    if (m_engineWidget)
+        m_engineWidget->setGeometry(rect());
+    if (m_noEngineLabel)
+        m_noEngineLabel->setFrame(bounds());
 }
 
-QWebEnginePage *WebView::page() const
+QWidget *WebView::inputWidget() const
 {
-    return m_page;
+    return m_page ? m_page->inputWidget() : nullptr;
 }
 
 void WebView::loadUrl(const QUrl &url)
@@ -148,21 +104,44 @@ void WebView::loadUrl(const QUrl &url)
         qCDebug(lcWeb, "not loading an invalid address");
         return;
     }
+    if (!m_page) {
+        failLoad();
+        return;
+    }
     m_page->load(url);
 }
 
 void WebView::loadHtmlString(const QString &html, const QUrl &baseUrl)
 {
+    if (!m_page) {
+        failLoad();
+        return;
+    }
     m_page->setHtml(html, baseUrl);
+}
+
+// Without an engine a load fails as the engine reports a failed load, a little later: hosts that
+// wait for the end of a load are not left waiting.
+void WebView::failLoad()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            pageLoadStarted();
+            pageLoadFinished(false);
+        },
+        Qt::QueuedConnection);
 }
 
 QUrl WebView::url() const
 {
-    return m_page->url();
+    return m_page ? m_page->url() : QUrl();
 }
 
 QString WebView::title() const
 {
+    if (!m_page)
+        return QString();
     // The engine shows the address as the title of a page without one; a page's own title it is not.
     const QString title = m_page->title();
     const QUrl url = m_page->url();
@@ -174,27 +153,31 @@ QString WebView::title() const
 
 bool WebView::canGoBack() const
 {
-    return m_page->history()->canGoBack();
+    return m_page && m_page->canGoBack();
 }
 bool WebView::canGoForward() const
 {
-    return m_page->history()->canGoForward();
+    return m_page && m_page->canGoForward();
 }
 void WebView::goBack()
 {
-    m_page->triggerAction(QWebEnginePage::Back);
+    if (m_page)
+        m_page->trigger(WebEnginePage::Action::Back);
 }
 void WebView::goForward()
 {
-    m_page->triggerAction(QWebEnginePage::Forward);
+    if (m_page)
+        m_page->trigger(WebEnginePage::Action::Forward);
 }
 void WebView::reload()
 {
-    m_page->triggerAction(QWebEnginePage::Reload);
+    if (m_page)
+        m_page->trigger(WebEnginePage::Action::Reload);
 }
 void WebView::stop()
 {
-    m_page->triggerAction(QWebEnginePage::Stop);
+    if (m_page)
+        m_page->trigger(WebEnginePage::Action::Stop);
 }
 
 void WebView::setScalesPageToFit(bool scales)
@@ -202,6 +185,8 @@ void WebView::setScalesPageToFit(bool scales)
     if (m_scalesPageToFit == scales)
         return;
     m_scalesPageToFit = scales;
+    if (!m_page)
+        return;
     if (!scales)
         m_page->setZoomFactor(1.0);
     else if (!m_loading && !m_page->url().isEmpty())
@@ -210,16 +195,34 @@ void WebView::setScalesPageToFit(bool scales)
 
 qreal WebView::zoomFactor() const
 {
-    return m_page->zoomFactor();
+    return m_page ? m_page->zoomFactor() : 1.0;
+}
+
+void WebView::setZoomFactor(qreal factor)
+{
+    if (m_page)
+        m_page->setZoomFactor(factor);
 }
 
 void WebView::evaluateJavaScript(const QString &script, std::function<void(const QVariant &)> callback)
 {
-    if (!callback) {
-        m_page->runJavaScript(script);
+    std::weak_ptr<bool> alive = m_alive;
+    if (!m_page) {
+        // No page runs it: the result is undefined, delivered later as the engine would.
+        if (callback)
+            QMetaObject::invokeMethod(
+                this,
+                [alive, callback = std::move(callback)] {
+                    if (const auto token = alive.lock(); token && *token)
+                        callback(QVariant());
+                },
+                Qt::QueuedConnection);
         return;
     }
-    std::weak_ptr<bool> alive = m_alive;
+    if (!callback) {
+        m_page->runJavaScript(script, {});
+        return;
+    }
     m_page->runJavaScript(script, [alive, callback = std::move(callback)](const QVariant &result) {
         if (const auto token = alive.lock(); token && *token)
             callback(result);
@@ -232,12 +235,12 @@ bool WebView::isFollowedInside(const QUrl &url)
     return url.isValid() && (scheme == u"http" || scheme == u"https");
 }
 
-bool WebView::decideNavigation(const QUrl &url, int engineType, bool isMainFrame)
+bool WebView::decideNavigation(const QUrl &url, Navigation navigation, bool isMainFrame)
 {
     if (!*m_alive)
         return false;
     const QString scheme = url.scheme().toLower();
-    const bool ownLoad = engineType == QWebEnginePage::NavigationTypeTyped;
+    const bool ownLoad = navigation == Navigation::Typed;
     if (!isFollowedInside(url)) {
         if (isInPageScheme(scheme))
             return !isMainFrame || ownLoad;
@@ -249,7 +252,7 @@ bool WebView::decideNavigation(const QUrl &url, int engineType, bool isMainFrame
             return false;
         }
         // A frame that loads an app's address by itself is not the user's doing; only a tap is.
-        if (isMainFrame || engineType == QWebEnginePage::NavigationTypeLinkClicked)
+        if (isMainFrame || navigation == Navigation::LinkClicked)
             handOutside(url);
         return false;
     }
@@ -259,7 +262,7 @@ bool WebView::decideNavigation(const QUrl &url, int engineType, bool isMainFrame
         m_approvedUrl.clear();
         return true;
     }
-    return !m_shouldStartLoad || m_shouldStartLoad(url, toNavigationType(engineType));
+    return !m_shouldStartLoad || m_shouldStartLoad(url, toNavigationType(navigation));
 }
 
 void WebView::followPopup(const QUrl &url)
@@ -286,20 +289,23 @@ void WebView::handOutside(const QUrl &url)
         this, [handler = m_externalUrl, url] { handler(url); }, Qt::QueuedConnection);
 }
 
-void WebView::onLoadStarted()
+void WebView::pageLoadStarted()
 {
     m_loading = true;
     // Each page is fitted afresh: the last page's zoom would make a narrow page look small.
-    if (m_scalesPageToFit)
+    if (m_scalesPageToFit && m_page)
         m_page->setZoomFactor(1.0);
+    QPointer<WebView> self(this);
     if (m_loadStarted)
         m_loadStarted();
+    if (self)
+        Q_EMIT loadStarted();
 }
 
-void WebView::onLoadFinished(bool ok)
+void WebView::pageLoadFinished(bool ok)
 {
     m_loading = false;
-    if (ok && m_scalesPageToFit)
+    if (ok && m_scalesPageToFit && m_page)
         fitPageToWidth();
     if (m_loadFinished)
         m_loadFinished(ok);
@@ -312,7 +318,7 @@ void WebView::fitPageToWidth()
         " document.body ? document.body.scrollWidth : 0)]");
     std::weak_ptr<bool> alive = m_alive;
     m_page->runJavaScript(script, [this, alive](const QVariant &result) {
-        if (const auto token = alive.lock(); !token || !*token || !m_scalesPageToFit)
+        if (const auto token = alive.lock(); !token || !*token || !m_scalesPageToFit || !m_page)
             return;
         const QVariantList sizes = result.toList();
         if (sizes.size() != 2)
@@ -333,7 +339,7 @@ void WebView::watchInput(QObject *object)
 
 bool WebView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_engineView) {
+    if (watched == m_engineWidget && m_engineWidget) {
         // The engine puts its input widget in as a child once it renders; watch it for taps.
         if (event->type() == QEvent::ChildAdded)
             watchInput(static_cast<QChildEvent *>(event)->child());

@@ -9,13 +9,16 @@
 #include <QVariant>
 
 #include "platform/ui/View.h"
-
-class QWebEngineView;
-class QWebEnginePage;
+#include "platform/ui/WebEngineClient.h"
 
 namespace platform::ui {
 
-// A view that shows web pages, on Qt WebEngine.
+class Label;
+class WebEngineLoader;
+class WebEnginePage;
+
+// A view that shows web pages, on the web engine plugin (loaded when the first web view is made). When
+// the plugin cannot be loaded the view says so in place of the page, and every load fails.
 //
 // Links: only http and https addresses are followed inside the view. A link to any other scheme (tel:,
 // mailto:, sms:, an app's own scheme) is never opened here; it goes to the external-address handler,
@@ -27,7 +30,7 @@ namespace platform::ui {
 // the screen, or `this` when the screen owns the view and so outlives every call), so that the view
 // never keeps a closed screen alive. Script results arrive later; they are dropped when the view is
 // gone by then.
-class WebView : public View
+class WebView : public View, private WebEngineClient
 {
     Q_OBJECT
 
@@ -37,7 +40,12 @@ public:
 
     explicit WebView(QWidget *parent = nullptr);
     explicit WebView(const QRectF &frame, QWidget *parent = nullptr);
+    // A view on the engine of `engines` instead of the process's shared loader.
+    WebView(const QRectF &frame, WebEngineLoader &engines, QWidget *parent = nullptr);
     ~WebView() override;
+
+    // The text shown in place of pages when there is no web engine.
+    static constexpr const char16_t *kNoEngineText = u"网页无法加载";
 
     void loadUrl(const QUrl &url);
     // Shows `html` as if it had been loaded from `baseUrl`: relative addresses in it resolve there.
@@ -58,6 +66,8 @@ public:
     bool scalesPageToFit() const { return m_scalesPageToFit; }
     void setScalesPageToFit(bool scales);
     qreal zoomFactor() const;
+    // Zooms the page as it is now; the next load with scalesPageToFit() fits it afresh.
+    void setZoomFactor(qreal factor);
 
     // Runs `script` in the page; `callback` gets its result (numbers as double, strings, lists, maps;
     // an invalid QVariant for undefined or on error), later, on the main thread, unless the view is gone.
@@ -84,34 +94,39 @@ public:
     // page still gets the tap as well, so its links and scrolling keep working.
     void setTapHandler(std::function<void(const QPointF &point)> handler) { m_tap = std::move(handler); }
 
-    // The engine's view and page, for what this class does not wrap.
-    QWebEngineView *engineView() const { return m_engineView; }
-    QWebEnginePage *page() const;
+    // The widget that takes the page's mouse and key input, once the engine has made it; null before
+    // and without an engine.
+    QWidget *inputWidget() const;
+    // Whether a web engine shows the pages (false when the plugin could not be loaded).
+    bool hasEngine() const { return m_page != nullptr; }
+    // The message shown in place of pages without an engine; null with one.
+    Label *noEngineLabel() const { return m_noEngineLabel; }
 
     // Whether the page may follow `url` itself (http and https only).
     static bool isFollowedInside(const QUrl &url);
+
+Q_SIGNALS:
+    // A page began to load (after the load-started hook).
+    void loadStarted();
 
 protected:
     void layoutSubviews() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    class Page;
-    class PopupPage;
-    friend class Page;
-    friend class PopupPage;
-
-    void build();
-    bool decideNavigation(const QUrl &url, int engineType, bool isMainFrame);
-    void followPopup(const QUrl &url);
+    void build(WebEngineLoader &engines);
+    void failLoad();
+    bool decideNavigation(const QUrl &url, Navigation navigation, bool isMainFrame) override;
+    void followPopup(const QUrl &url) override;
+    void pageLoadStarted() override;
+    void pageLoadFinished(bool ok) override;
     void handOutside(const QUrl &url);
     void watchInput(QObject *object);
     void fitPageToWidth();
-    void onLoadStarted();
-    void onLoadFinished(bool ok);
 
-    QWebEngineView *m_engineView = nullptr;
-    Page *m_page = nullptr;
+    std::unique_ptr<WebEnginePage> m_page;
+    QWidget *m_engineWidget = nullptr;
+    Label *m_noEngineLabel = nullptr;
     bool m_loading = false;
     bool m_scalesPageToFit = false;
     QPointF m_pressAt;

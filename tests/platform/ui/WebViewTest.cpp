@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QTest>
-#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -62,7 +61,7 @@ protected:
                     .arg(id))
                 .toList();
         ASSERT_EQ(centre.size(), 2) << id.toStdString();
-        QWidget *input = view->engineView()->focusProxy();
+        QWidget *input = view->inputWidget();
         ASSERT_NE(input, nullptr);
         const QPoint at(int(centre[0].toDouble()), int(centre[1].toDouble()));
         QTest::mouseClick(input, Qt::LeftButton, {}, at);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+
+class QPluginLoader;
+
+namespace platform::ui {
+
+class WebEngine;
+
+// Loads the web engine plugin on first use. The process's loader (shared()) looks for the plugin file
+// named by the environment variable QINDRA_WEB_ENGINE_PLUGIN, else next to the executable and in the
+// plugins folder beside the executable's folder, where the build puts it.
+class WebEngineLoader
+{
+public:
+    static constexpr const char *kPathVariable = "QINDRA_WEB_ENGINE_PLUGIN";
+
+    // Tries the plugin files in `candidates`, in order, on the first call of engine().
+    explicit WebEngineLoader(QStringList candidates);
+    ~WebEngineLoader();
+    WebEngineLoader(const WebEngineLoader &) = delete;
+    WebEngineLoader &operator=(const WebEngineLoader &) = delete;
+
+    static WebEngineLoader &shared();
+    // Where the process's loader looks, in order.
+    static QStringList defaultCandidates();
+
+    // The engine, loading the plugin on the first call; null when it cannot be loaded (then a warning
+    // says why, once, and every later call answers null at once).
+    WebEngine *engine();
+    bool isLoaded() const { return m_engine != nullptr; }
+    // Why the engine could not be loaded; empty before the first try and after a successful one.
+    QString errorString() const { return m_error; }
+
+private:
+    QStringList m_candidates;
+    std::unique_ptr<QPluginLoader> m_plugin;
+    WebEngine *m_engine = nullptr;
+    bool m_tried = false;
+    QString m_error;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+
+class QWidget;
+
+namespace platform::ui {
+
+// One page of the web engine with the widget that shows it, as the web view drives it. Made by
+// WebEngine::createPage; destroying it takes the widget and the page away without telling the client.
+class WebEnginePage
+{
+public:
+    enum class Action { Back, Forward, Reload, Stop };
+
+    virtual ~WebEnginePage() = default;
+
+    // The widget that shows the page, a child of the widget given at creation.
+    virtual QWidget *widget() const = 0;
+    // The widget that takes the page's mouse and key input; null until the engine has made it.
+    virtual QWidget *inputWidget() const = 0;
+
+    virtual void load(const QUrl &url) = 0;
+    virtual void setHtml(const QString &html, const QUrl &baseUrl) = 0;
+    virtual QUrl url() const = 0;
+    // The title the engine shows: the page's own, or its address for a page without one.
+    virtual QString title() const = 0;
+    virtual bool canGoBack() const = 0;
+    virtual bool canGoForward() const = 0;
+    virtual void trigger(Action action) = 0;
+    virtual qreal zoomFactor() const = 0;
+    virtual void setZoomFactor(qreal factor) = 0;
+    // Runs `script` in the page; `callback` (if any) gets its result later, on the main thread: numbers
+    // as double, strings, lists, maps, an invalid QVariant for undefined or on error.
+    virtual void runJavaScript(const QString &script, std::function<void(const QVariant &)> callback) = 0;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,198 @@
+#include "platform/ui/webengine/QtWebEngineWidgetPage.h"
+
+#include <QLoggingCategory>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "platform/ui/WebEngineClient.h"
+
+namespace platform::ui {
+
+namespace {
+Q_LOGGING_CATEGORY(lcWeb, "platform.ui.webview", QtWarningMsg)
+
+WebEngineClient::Navigation toNavigation(QWebEnginePage::NavigationType type)
+{
+    switch (type) {
+    case QWebEnginePage::NavigationTypeTyped:
+        return WebEngineClient::Navigation::Typed;
+    case QWebEnginePage::NavigationTypeLinkClicked:
+        return WebEngineClient::Navigation::LinkClicked;
+    case QWebEnginePage::NavigationTypeFormSubmitted:
+        return WebEngineClient::Navigation::FormSubmitted;
+    case QWebEnginePage::NavigationTypeBackForward:
+        return WebEngineClient::Navigation::BackForward;
+    case QWebEnginePage::NavigationTypeReload:
+        return WebEngineClient::Navigation::Reload;
+    default:
+        return WebEngineClient::Navigation::Other;
+    }
+}
+
+// Schemes a page uses for its own content, which a new window shows before its real address.
+bool isInPageScheme(const QString &scheme)
+{
+    return scheme == u"about" || scheme == u"data" || scheme == u"blob";
+}
+} // namespace
+
+class QtWebEngineWidgetPage::Page : public QWebEnginePage
+{
+public:
+    explicit Page(WebEngineClient *client) : m_client(client) {}
+    WebEngineClient *client() const { return m_client; }
+    // From here on the client hears nothing more.
+    void release() { m_client = nullptr; }
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        return m_client && m_client->decideNavigation(url, toNavigation(type), isMainFrame);
+    }
+    QWebEnginePage *createWindow(WebWindowType type) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int line,
+                                  const QString &source) override
+    {
+        qCDebug(lcWeb, "console %s:%d: %s", qPrintable(source), line, qPrintable(message));
+    }
+
+private:
+    WebEngineClient *m_client;
+};
+
+// Stands in for a window the page asked to open: catches the address the window would load and hands
+// it to the client, which shows it in place, as a phone's web view does with target="_blank" links.
+class QtWebEngineWidgetPage::PopupPage : public QWebEnginePage
+{
+public:
+    explicit PopupPage(Page *opener) : QWebEnginePage(opener), m_opener(opener) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
+    {
+        // window.open() without an address first shows about:blank; wait for the real one.
+        if (!isMainFrame || isInPageScheme(url.scheme().toLower()))
+            return true;
+        if (WebEngineClient *client = m_opener->client())
+            client->followPopup(url);
+        deleteLater();
+        return false;
+    }
+
+private:
+    // The page that opened this one, and its parent.
+    Page *m_opener;
+};
+
+QWebEnginePage *QtWebEngineWidgetPage::Page::createWindow(WebWindowType)
+{
+    if (!m_client)
+        return nullptr;
+    return new PopupPage(this);
+}
+
+QtWebEngineWidgetPage::QtWebEngineWidgetPage(WebEngineClient *client, QWidget *parent)
+{
+    // The view is made before the page and goes before it: a page must outlive its view.
+    m_view = new QWebEngineView(parent);
+    m_page = std::make_unique<Page>(client);
+    m_view->setPage(m_page.get());
+    QObject::connect(m_page.get(), &QWebEnginePage::loadStarted, m_page.get(), [page = m_page.get()] {
+        if (WebEngineClient *client = page->client())
+            client->pageLoadStarted();
+    });
+    QObject::connect(m_page.get(), &QWebEnginePage::loadFinished, m_page.get(),
+                     [page = m_page.get()](bool ok) {
+                         if (WebEngineClient *client = page->client())
+                             client->pageLoadFinished(ok);
+                     });
+}
+
+QtWebEngineWidgetPage::~QtWebEngineWidgetPage()
+{
+    // The page reports its end as it goes (empty script results, a failed load): nobody hears it.
+    m_page->release();
+    m_page->disconnect();
+    delete m_view.data();
+    m_page.reset();
+}
+
+QWidget *QtWebEngineWidgetPage::widget() const
+{
+    return m_view;
+}
+
+QWidget *QtWebEngineWidgetPage::inputWidget() const
+{
+    return m_view ? m_view->focusProxy() : nullptr;
+}
+
+void QtWebEngineWidgetPage::load(const QUrl &url)
+{
+    m_page->load(url);
+}
+
+void QtWebEngineWidgetPage::setHtml(const QString &html, const QUrl &baseUrl)
+{
+    m_page->setHtml(html, baseUrl);
+}
+
+QUrl QtWebEngineWidgetPage::url() const
+{
+    return m_page->url();
+}
+
+QString QtWebEngineWidgetPage::title() const
+{
+    return m_page->title();
+}
+
+bool QtWebEngineWidgetPage::canGoBack() const
+{
+    return m_page->history()->canGoBack();
+}
+
+bool QtWebEngineWidgetPage::canGoForward() const
+{
+    return m_page->history()->canGoForward();
+}
+
+void QtWebEngineWidgetPage::trigger(Action action)
+{
+    switch (action) {
+    case Action::Back:
+        m_page->triggerAction(QWebEnginePage::Back);
+        break;
+    case Action::Forward:
+        m_page->triggerAction(QWebEnginePage::Forward);
+        break;
+    case Action::Reload:
+        m_page->triggerAction(QWebEnginePage::Reload);
+        break;
+    case Action::Stop:
+        m_page->triggerAction(QWebEnginePage::Stop);
+        break;
+    }
+}
+
+qreal QtWebEngineWidgetPage::zoomFactor() const
+{
+    return m_page->zoomFactor();
+}
+
+void QtWebEngineWidgetPage::setZoomFactor(qreal factor)
+{
+    m_page->setZoomFactor(factor);
+}
+
+void QtWebEngineWidgetPage::runJavaScript(const QString &script,
+                                          std::function<void(const QVariant &)> callback)
+{
+    if (callback)
+        m_page->runJavaScript(script, std::move(callback));
+    else
+        m_page->runJavaScript(script);
+}
+
+} // namespace platform::ui

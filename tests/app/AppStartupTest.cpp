@@ -1,6 +1,8 @@
 // The whole app from start to sign-out in a window, against the simulated bureau server: first run
 // with the welcome pages, sign-in through the sign-in screen, the identity choice, a restart that
 // signs in silently, and the sign-out.
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include <QCoreApplication>
@@ -30,6 +32,7 @@
 #include "platform/ui/Finger.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/WebEngineLoader.h"
 #include "platform/ui/Window.h"
 #include "school/QVMySchoolViewController.h"
 #include "support/LogCapture.h"
@@ -269,5 +272,50 @@ INSTANTIATE_TEST_SUITE_P(Accounts, AppStartupAccounts,
                                                        0,
                                                        0,
                                                        {}}));
+
+// The names of the shared libraries the process has mapped, one a line.
+QByteArrayList mappedLibraries()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QByteArrayList names;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const qsizetype slash = line.lastIndexOf('/');
+        if (slash >= 0 && line.contains(".so") && !names.contains(line.mid(slash + 1)))
+            names << line.mid(slash + 1);
+    }
+    return names;
+}
+
+// A start that shows no web page leaves the web engine alone: neither the plugin nor Qt WebEngine's
+// libraries are mapped by the time the first screen is up; the first web view pays for them. It runs
+// in a process of its own (a death test that ends cleanly), as an earlier test of this program may
+// have shown a page. A program linked against the engine again, or a first screen that makes a web
+// view, fails here with the libraries it found.
+TEST_F(AppStartupTest, FirstScreenLeavesTheWebEngineUnloaded)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            launch();
+            support::pumpUntil([&] { return m_delegate->window()->isVisible(); });
+            support::pumpEvents();
+            int found = 0;
+            for (const QByteArray &name : mappedLibraries()) {
+                if (name.contains("WebEngine") || name.contains("qindra_webengine")) {
+                    fprintf(stderr, "mapped at start: %s\n", name.constData());
+                    ++found;
+                }
+            }
+            if (platform::ui::WebEngineLoader::shared().isLoaded()) {
+                fprintf(stderr, "the web engine loader has loaded the plugin\n");
+                ++found;
+            }
+            std::fflush(stderr);
+            std::_Exit(found == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 } // namespace

@@ -1078,7 +1078,10 @@ LocalImClient::CallStart LocalImClient::makeCall(const QString &chatter, int typ
         if (!running || running->status != ImCallSession::Connecting)
             return;
         if (busy) {
-            endCallNow(id, ImCallSession::Busy);
+            // The callee's service turns the call away; the callee hears nothing of it.
+            running->status = ImCallSession::Disconnected;
+            reportCall(id, running->callerClient, ImCallSession::Busy);
+            m_service->removeCall(id);
             return;
         }
         running->status = ImCallSession::Ringing;

@@ -657,7 +657,19 @@ ImMessage LocalImClient::asyncSendMessage(const ImMessage &message, Progress pro
 ImMessage LocalImClient::asyncResendMessage(const ImMessage &message, Progress progress,
                                             MessageCompletion completion)
 {
-    return send(message, std::move(progress), std::move(completion));
+    const std::optional<ImMessage> kept = isLoggedIn() ? m_store.message(message.messageId) : std::nullopt;
+    const int state = kept ? kept->deliveryState : message.deliveryState;
+    if (state != ImMessage::Pending && state != ImMessage::Failure) {
+        // Sent or on its way: sending it again would deliver it twice.
+        const ImMessage unchanged = kept.value_or(message);
+        later([unchanged, completion] {
+            if (completion)
+                completion(unchanged,
+                           error(ImError::General, QStringLiteral("the message is not waiting to be sent")));
+        });
+        return unchanged;
+    }
+    return send(kept.value_or(message), std::move(progress), std::move(completion));
 }
 
 ImMessage LocalImClient::send(const ImMessage &message, Progress progress, MessageCompletion completion)

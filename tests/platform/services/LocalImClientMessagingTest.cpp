@@ -219,6 +219,34 @@ INSTANTIATE_TEST_SUITE_P(
                           "NoAnswer", -1, ImMessage::Failure, ImError::SendTimedOut, {"sent:3:9"}, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A failed message sent again reaches the peer once; one that was delivered is not sent a second time.
+TEST_F(LocalImMessagingTest, ResendOnlyWhatFailed)
+{
+    me->failNextSend(ImError{ImError::MessageContainsForbiddenWords, "refused"});
+    const ImMessage first = me->asyncSendMessage(ImMessage::textMessage(QString(), "1002", "again"), {}, {});
+    QINDRA_PUMP_UNTIL(mine.sent.size() == 1);
+    ASSERT_EQ(mine.sent[0].deliveryState, ImMessage::Failure);
+
+    const ImMessage resent = me->asyncResendMessage(mine.sent[0], {}, {});
+    EXPECT_EQ(resent.messageId, first.messageId);
+    EXPECT_EQ(resent.deliveryState, ImMessage::Delivering);
+    QINDRA_PUMP_UNTIL(mine.sent.size() == 2);
+    EXPECT_EQ(mine.sent[1].deliveryState, ImMessage::Delivered);
+    QINDRA_PUMP_UNTIL(theirs.received.size() == 1);
+
+    ImErrorOpt refused;
+    bool answered = false;
+    me->asyncResendMessage(mine.sent[1], {}, [&](const ImMessage &, const ImErrorOpt &e) {
+        refused = e;
+        answered = true;
+    });
+    QINDRA_PUMP_UNTIL(answered);
+    EXPECT_TRUE(refused);
+    support::pumpEvents();
+    EXPECT_EQ(theirs.received.size(), 1) << "a delivered message went out twice";
+    EXPECT_EQ(me->loadMessagesBefore("1002", ImMessage::Chat, INT64_MAX, 20).size(), 1);
+}
+
 // A text with its extension, a picture with its thumbnail and a voice clip reach the peer unread, in
 // order, with their files on the service; the peer downloads them, reads them and acknowledges, and
 // the sender sees the acknowledgement on its stored message.

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/AppHome.h"
+#include "platform/services/ImStore.h"
 #include "platform/services/LocalImClient.h"
 #include "support/AppHomeFixture.h"
 #include "support/CasePrinters.h"
+#include "support/ExpectedWarnings.h"
 #include "support/Pump.h"
 
 using platform::ImChatListener;
@@ -476,6 +478,30 @@ TEST_F(LocalImMessagingTest, ChatRoomsJoinLeaveAndRemoval)
     me->asyncJoinChatroom("room-1", keep);
     QINDRA_PUMP_UNTIL(answers.size() == 5);
     EXPECT_FALSE(answers[4].second) << "after removal the room can be joined again";
+}
+
+// A store file that is broken when its account signs in is set aside with ".corrupt" and reported;
+// the sign-in goes on with an empty store that takes new messages.
+TEST_F(LocalImMessagingTest, BrokenStoreIsSetAsideAtSignIn)
+{
+    const QString path = platform::ImStore::pathForUser("1003");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile broken(path);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray("no pages here\n").repeated(100));
+    broken.close();
+
+    me->addAccount("1003", kPassword);
+    LocalImClient third(me->service());
+    ASSERT_FALSE(third.registerWithAppKey("qindra#school01", "qindra_dev", {}));
+    support::ExpectWarning warning("set aside");
+    login(third, "1003");
+    EXPECT_EQ(warning.count(), 1);
+    EXPECT_TRUE(QFile::exists(path + ".corrupt"));
+    EXPECT_TRUE(third.conversations().isEmpty());
+
+    me->asyncSendMessage(ImMessage::textMessage(QString(), "1003", "still works"), {}, {});
+    QINDRA_PUMP_UNTIL(third.loadMessagesBefore("1001", ImMessage::Chat, INT64_MAX, 20).size() == 1);
 }
 
 } // namespace

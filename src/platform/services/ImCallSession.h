@@ -10,18 +10,30 @@ struct ImCallSession
     enum Type { Voice = 0, Video = 1 };
     enum Status {
         Disconnected = 0, // ended, or never reached the other side
-        Ringing = 1,
+        Ringing = 1,      // the other side is being called
         Answering = 2,
         Pausing = 3,
         Connecting = 4,
-        Connected = 5, // the call reached this device and waits to be answered
-        Accepted = 6,  // answered: voice (and video) flow
+        IncomingWaiting = 5, // a call reached this device and waits to be answered
+        Connected = 6,       // answered: voice (and video) flow
+    };
+    enum ConnectionType { NoConnection = 0, Direct = 1, Relayed = 2 };
+    // Why a call ended, as given to endCall() and reported with the ended state.
+    enum EndReason {
+        NoReason = 0,
+        Offline = 1,
+        NoResponse = 2,
+        Hangup = 3,
+        Reject = 4,
+        Busy = 5,
+        Failure = 6
     };
 
     QString sessionId;
     QString sessionChatter; // the other party's user name
     int type = Voice;
     int status = Disconnected;
+    int connectionType = NoConnection;
 };
 
 } // namespace platform

@@ -10,11 +10,16 @@
 #include <QVariantMap>
 
 #include "platform/services/ImCallListener.h"
+#include "platform/services/ImCallSession.h"
 #include "platform/services/ImChatListener.h"
+#include "platform/services/ImChatroom.h"
 #include "platform/services/ImConversation.h"
 #include "platform/services/ImError.h"
 #include "platform/services/ImGroup.h"
+#include "platform/services/ImMessage.h"
 #include "platform/services/ImPushOptions.h"
+#include "platform/services/ImVideoFormat.h"
+#include "platform/services/ImVideoStatistics.h"
 
 namespace platform {
 
@@ -47,6 +52,19 @@ public:
     using LoginCompletion = std::function<void(const QVariantMap &loginInfo, const ImErrorOpt &error)>;
     using LogoffCompletion = std::function<void(const QVariantMap &info, const ImErrorOpt &error)>;
     using GroupListCompletion = std::function<void(const QList<ImGroup> &groups, const ImErrorOpt &error)>;
+    // Progress of a send or download, from 0 to 1.
+    using Progress = std::function<void(float progress)>;
+    // A send, resend or download finished: the message as it now stands.
+    using MessageCompletion = std::function<void(const ImMessage &message, const ImErrorOpt &error)>;
+    using ChatroomCompletion = std::function<void(const ImChatroom &chatroom, const ImErrorOpt &error)>;
+    using ErrorCompletion = std::function<void(const ImErrorOpt &error)>;
+
+    // A call that was asked for: its session, or why it could not start.
+    struct CallStart
+    {
+        ImCallSession session;
+        ImErrorOpt error;
+    };
 
     static ImClient &instance();
     // Installs `client` for the whole process; null goes back to the local client.
@@ -78,6 +96,61 @@ public:
     // Groups whose messages should not raise a notification.
     virtual QStringList ignoredGroupIds() const = 0;
     virtual QList<ImConversation> conversations() const = 0;
+    // The conversation with `chatter` of `type` (ImMessage::MessageType), made on first use.
+    virtual ImConversation conversationForChatter(const QString &chatter, int type) = 0;
+    // Removes conversations (of every type) by chatter, with or without their messages.
+    virtual bool removeConversationByChatter(const QString &chatter, bool deleteMessages) = 0;
+    virtual void removeConversationsByChatters(const QStringList &chatters, bool deleteMessages) = 0;
+
+    // Messages kept on the device. A page holds at most `count` messages older than `beforeTime` (ms;
+    // a message at exactly that time belongs to the next page), oldest first.
+    virtual QList<ImMessage> loadMessagesBefore(const QString &chatter, int type, qint64 beforeTime,
+                                                int count) const = 0;
+    virtual bool markMessageAsRead(const QString &chatter, int type, const QString &messageId) = 0;
+    virtual bool markAllMessagesAsRead(const QString &chatter, int type) = 0;
+    // Keeps a message that is not sent (a call summary) at the end of its conversation.
+    virtual bool insertMessageToConversation(const ImMessage &message) = 0;
+    // Stores a changed extension of a kept message.
+    virtual bool updateMessageExtToDB(const ImMessage &message) = 0;
+    // True only when the store held the message and removed it.
+    virtual bool removeMessage(const QString &chatter, int type, const QString &messageId) = 0;
+    virtual bool removeAllMessages(const QString &chatter, int type) = 0;
+
+    // Sending. The returned message has its id, time and the state Delivering and is kept at once; the
+    // result comes later through `completion` and the listeners' didSendMessage. A resend takes a
+    // message in the state Pending or Failure.
+    virtual ImMessage asyncSendMessage(const ImMessage &message, Progress progress,
+                                       MessageCompletion completion) = 0;
+    virtual ImMessage asyncResendMessage(const ImMessage &message, Progress progress,
+                                         MessageCompletion completion) = 0;
+    // Tells the sender of a received message that it was read.
+    virtual void sendReadAckForMessage(const ImMessage &message) = 0;
+
+    // Downloads of a received picture's, video's or voice clip's file and of a thumbnail; the message
+    // handed to the completion carries the local path and the new status.
+    virtual void asyncFetchMessageThumbnail(const ImMessage &message, Progress progress,
+                                            MessageCompletion completion) = 0;
+    virtual void asyncFetchMessageAttachment(const ImMessage &message, Progress progress,
+                                             MessageCompletion completion) = 0;
+
+    // Chat rooms. Joining a room the user is in already answers the room with ChatroomAlreadyJoined.
+    virtual void asyncJoinChatroom(const QString &chatroomId, ChatroomCompletion completion) = 0;
+    virtual void asyncLeaveChatroom(const QString &chatroomId, ChatroomCompletion completion) = 0;
+
+    // Calls. The engine reports every state through the call listeners. `timeout` (seconds) ends a call
+    // nobody answered with the reason NoResponse.
+    virtual CallStart makeVoiceCall(const QString &chatter, int timeout) = 0;
+    virtual CallStart makeVideoCall(const QString &chatter, int timeout) = 0;
+    virtual ImErrorOpt answerCall(const QString &sessionId) = 0;
+    // Ends a call with a reason (ImCallSession::EndReason); the ended state arrives later.
+    virtual ImErrorOpt endCall(const QString &sessionId, int reason) = 0;
+    virtual ImErrorOpt markCallSilence(const QString &sessionId, bool silent) = 0;
+    // Video: what the camera is to deliver, a frame (planar 4:2:0, turned a quarter clockwise, with the
+    // camera's width and height) and the figures of the connection.
+    virtual ImVideoFormat videoCaptureFormat() const = 0;
+    virtual void processVideoFrame(const QString &sessionId, const QByteArray &frame, int width,
+                                   int height) = 0;
+    virtual ImVideoStatistics videoStatistics(const QString &sessionId) const = 0;
 
     // Listeners, held without ownership; adding one twice keeps one registration.
     virtual void addChatListener(ImChatListener *listener) = 0;

@@ -7,7 +7,8 @@
 namespace platform {
 
 // An error of the instant-messaging client: a code and a text for the console. The codes below are
-// ours; a networked backend maps its service's codes onto them and may pass other codes through.
+// ours (those above 1000 are the ones the app tests for); a networked backend maps its service's
+// codes onto them and may pass other codes through.
 struct ImError
 {
     enum Code {
@@ -19,6 +20,11 @@ struct ImError
         NotLoggedIn = 6,
         ServerNotReachable = 7,
         UserRemoved = 8,
+        SendTimedOut = 9, // the service never answered a send
+        NotFound = 10,    // no such message, file or call
+        MessageContainsForbiddenWords = 1014,
+        CallInitFailed = 1035, // the call could not start
+        ChatroomAlreadyJoined = 1041,
     };
 
     int code = General;

@@ -11,9 +11,11 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QThread>
+#include <QUuid>
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Scheduler.h"
 
 namespace platform {
 
@@ -29,9 +31,27 @@ ImError error(int code, const QString &description)
 {
     return ImError{code, description};
 }
+
+ImError notSignedIn()
+{
+    return error(ImError::NotLoggedIn, QStringLiteral("nobody is signed in"));
+}
+
+QString newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// The chatter of a message's conversation: given, or the sender for one-to-one messages.
+QString chatterOf(const ImMessage &message)
+{
+    return message.conversationChatter.isEmpty() ? message.from : message.conversationChatter;
+}
 } // namespace
 
-LocalImClient::LocalImClient() : m_context(std::make_unique<QObject>())
+LocalImClient::LocalImClient(std::shared_ptr<LocalImService> service)
+    : m_context(std::make_unique<QObject>()),
+      m_service(service ? std::move(service) : std::make_shared<LocalImService>())
 {
     // Completions are queued to this object; it must live on the main thread whoever made the client.
     if (QCoreApplication *app = QCoreApplication::instance(); app && m_context->thread() != app->thread())
@@ -39,7 +59,11 @@ LocalImClient::LocalImClient() : m_context(std::make_unique<QObject>())
     m_autoLogin = !readRememberedUser().isEmpty();
 }
 
-LocalImClient::~LocalImClient() = default;
+LocalImClient::~LocalImClient()
+{
+    Scheduler::instance().cancelAll(this);
+    m_service->detach(this);
+}
 
 QString LocalImClient::sessionFilePath()
 {
@@ -75,8 +99,7 @@ ImErrorOpt LocalImClient::checkCredentials(const QString &username, const QStrin
         return error(ImError::InvalidUsername, QStringLiteral("empty user name"));
     if (password.isEmpty())
         return error(ImError::InvalidPassword, QStringLiteral("empty password"));
-    const auto account = m_accounts.constFind(username);
-    if (account == m_accounts.constEnd() || *account != password)
+    if (!m_service->checkPassword(username, password))
         return error(ImError::AuthenticationFailed, QStringLiteral("invalid user name or password"));
     return std::nullopt;
 }
@@ -110,7 +133,17 @@ void LocalImClient::asyncLogin(const QString &username, const QString &password,
 
 void LocalImClient::signIn(const QString &username)
 {
+    if (m_currentUser != username || !m_store.isOpen()) {
+        m_store.close();
+        if (!m_store.open(ImStore::pathForUser(username)))
+            qCWarning(lcLocalIm).noquote()
+                << "the message store cannot be opened:" << m_store.database().errorText();
+    }
     m_currentUser = username;
+    m_service->attach(username, this);
+    const QList<ImMessage> held = m_service->takeHeld(username);
+    if (!held.isEmpty())
+        later([this, held] { receiveOffline(held); });
     m_connectionState = ImConnectionState::Connected;
     if (!m_deviceToken.isEmpty())
         m_deviceTokenBound = true;
@@ -121,6 +154,8 @@ void LocalImClient::signIn(const QString &username)
 
 void LocalImClient::signOutLocally()
 {
+    m_service->detach(this);
+    m_store.close();
     m_currentUser.clear();
     m_connectionState = ImConnectionState::Disconnected;
     m_autoLogin = false;
@@ -221,7 +256,7 @@ void LocalImClient::autoLogin()
             signOutLocally();
             return;
         }
-        if (!failure && !m_accounts.contains(username))
+        if (!failure && !m_service->hasAccount(username))
             failure = error(ImError::AuthenticationFailed, QStringLiteral("the account no longer exists"));
         if (failure)
             signOutLocally();
@@ -257,36 +292,21 @@ QStringList LocalImClient::ignoredGroupIds() const
 
 QList<ImConversation> LocalImClient::conversations() const
 {
-    return isLoggedIn() ? m_conversations.value(m_currentUser) : QList<ImConversation>();
+    return isLoggedIn() ? m_store.conversations() : QList<ImConversation>();
 }
 
-QList<ImConversation> &LocalImClient::conversationsOfCurrentUser()
-{
-    return m_conversations[m_currentUser];
-}
-
-// Keeps the message in its conversation (with its chatter and time filled in, as `kept`); true when
-// the conversation is new.
+// Keeps the message in its conversation (with its id, chatter and time filled in, as `kept`); true
+// when the conversation is new.
 bool LocalImClient::store(const ImMessage &message, ImMessage *kept)
 {
-    const QString chatter =
-        message.conversationChatter.isEmpty() ? message.from : message.conversationChatter;
-    QList<ImConversation> &list = conversationsOfCurrentUser();
-    auto it = std::find_if(list.begin(), list.end(), [&](const ImConversation &c) {
-        return c.chatter == chatter && c.conversationType == message.messageType;
-    });
-    const bool isNew = it == list.end();
-    if (isNew) {
-        list.append(ImConversation{chatter, message.messageType, 0, std::nullopt});
-        it = list.end() - 1;
-    }
     ImMessage filled = message;
-    filled.conversationChatter = chatter;
+    filled.conversationChatter = chatterOf(message);
+    if (filled.messageId.isEmpty())
+        filled.messageId = newId();
     if (filled.timestamp == 0)
         filled.timestamp = Clock::nowMSecsSinceEpoch();
-    if (!filled.isRead)
-        ++it->unreadMessagesCount;
-    it->latestMessage = filled;
+    const bool isNew = !m_store.hasConversation(filled.conversationChatter, filled.messageType);
+    m_store.saveMessage(filled);
     if (kept)
         *kept = filled;
     return isNew;
@@ -363,16 +383,16 @@ void LocalImClient::applicationEvent(ImApplicationEvent event)
 
 void LocalImClient::addAccount(const QString &username, const QString &password)
 {
-    m_accounts.insert(username, password);
+    m_service->addAccount(username, password);
 }
 
 void LocalImClient::removeAccount(const QString &username)
 {
-    m_accounts.remove(username);
+    m_service->removeAccount(username);
 }
 bool LocalImClient::hasAccount(const QString &username) const
 {
-    return m_accounts.contains(username);
+    return m_service->hasAccount(username);
 }
 void LocalImClient::failNextLogin(const ImError &failure)
 {
@@ -402,9 +422,12 @@ void LocalImClient::simulateLoginFromOtherDevice()
 void LocalImClient::simulateRemovedFromServer()
 {
     onMainThread([this] {
-        m_accounts.remove(m_currentUser);
-        m_conversations.remove(m_currentUser);
+        m_service->removeAccount(m_currentUser);
+        const QString path = ImStore::pathForUser(m_currentUser);
         signOutLocally();
+        // The service forgot the account, and with it every message.
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(path + QLatin1String(suffix));
         m_chatListeners.forEach([](ImChatListener *l) { l->didRemovedFromServer(); });
     });
 }
@@ -424,21 +447,8 @@ bool LocalImClient::simulateIncomingMessage(const ImMessage &message)
     if (!isLoggedIn())
         return false;
     onMainThread([this, message] {
-        if (!isLoggedIn())
-            return;
-        if (message.firstBodyType() == ImMessageBody::Command) {
-            // Commands steer the app; they are not kept in a conversation.
-            m_chatListeners.forEach([&](ImChatListener *l) { l->didReceiveCmdMessage(message); });
-            return;
-        }
-        ImMessage delivered;
-        const bool newConversation = store(message, &delivered);
-        if (newConversation) {
-            const QList<ImConversation> list = conversations();
-            m_chatListeners.forEach([&](ImChatListener *l) { l->didUpdateConversationList(list); });
-        }
-        m_chatListeners.forEach([&](ImChatListener *l) { l->didReceiveMessage(delivered); });
-        m_chatListeners.forEach([](ImChatListener *l) { l->didUnreadMessagesCountChanged(); });
+        if (isLoggedIn())
+            receive(message);
     });
     return true;
 }
@@ -448,21 +458,8 @@ bool LocalImClient::simulateOfflineMessages(const QList<ImMessage> &messages)
     if (!isLoggedIn())
         return false;
     onMainThread([this, messages] {
-        if (!isLoggedIn())
-            return;
-        bool newConversation = false;
-        QList<ImMessage> kept;
-        for (const ImMessage &message : messages) {
-            ImMessage filled;
-            newConversation = store(message, &filled) || newConversation;
-            kept.append(filled);
-        }
-        if (newConversation) {
-            const QList<ImConversation> list = conversations();
-            m_chatListeners.forEach([&](ImChatListener *l) { l->didUpdateConversationList(list); });
-        }
-        m_chatListeners.forEach([&](ImChatListener *l) { l->didFinishedReceiveOfflineMessages(kept); });
-        m_chatListeners.forEach([](ImChatListener *l) { l->didUnreadMessagesCountChanged(); });
+        if (isLoggedIn())
+            receiveOffline(messages);
     });
     return true;
 }
@@ -483,6 +480,798 @@ void LocalImClient::setGroups(const QList<ImGroup> &groups)
 void LocalImClient::setIgnoredGroupIds(const QStringList &groupIds)
 {
     m_ignoredGroupIds = groupIds;
+}
+
+// Conversations and messages of the store
+
+ImConversation LocalImClient::conversationForChatter(const QString &chatter, int type)
+{
+    if (!isLoggedIn() || chatter.isEmpty())
+        return ImConversation{chatter, type, 0, std::nullopt};
+    const bool isNew = !m_store.hasConversation(chatter, type);
+    m_store.ensureConversation(chatter, type);
+    if (isNew) {
+        const QList<ImConversation> list = conversations();
+        later([this, list] {
+            m_chatListeners.forEach([&](ImChatListener *l) { l->didUpdateConversationList(list); });
+        });
+    }
+    return m_store.conversation(chatter, type);
+}
+
+bool LocalImClient::removeConversationByChatter(const QString &chatter, bool deleteMessages)
+{
+    return isLoggedIn() && m_store.removeConversation(chatter, deleteMessages);
+}
+
+void LocalImClient::removeConversationsByChatters(const QStringList &chatters, bool deleteMessages)
+{
+    for (const QString &chatter : chatters)
+        removeConversationByChatter(chatter, deleteMessages);
+}
+
+QList<ImMessage> LocalImClient::loadMessagesBefore(const QString &chatter, int type, qint64 beforeTime,
+                                                   int count) const
+{
+    return isLoggedIn() ? m_store.messagesBefore(chatter, type, beforeTime, count) : QList<ImMessage>();
+}
+
+bool LocalImClient::markMessageAsRead(const QString &chatter, int type, const QString &messageId)
+{
+    if (!isLoggedIn())
+        return false;
+    const std::optional<ImMessage> kept = m_store.message(messageId);
+    if (!kept || kept->conversationChatter != chatter || kept->messageType != type)
+        return false;
+    const bool changed = !kept->isRead && m_store.markRead(messageId);
+    if (changed)
+        later([this] {
+            m_chatListeners.forEach([](ImChatListener *l) { l->didUnreadMessagesCountChanged(); });
+        });
+    return true;
+}
+
+bool LocalImClient::markAllMessagesAsRead(const QString &chatter, int type)
+{
+    if (!isLoggedIn())
+        return false;
+    if (m_store.markAllRead(chatter, type) > 0)
+        later([this] {
+            m_chatListeners.forEach([](ImChatListener *l) { l->didUnreadMessagesCountChanged(); });
+        });
+    return true;
+}
+
+bool LocalImClient::insertMessageToConversation(const ImMessage &message)
+{
+    if (!isLoggedIn() || chatterOf(message).isEmpty())
+        return false;
+    ImMessage kept;
+    notifyConversationsIfNew(store(message, &kept));
+    return m_store.message(kept.messageId).has_value();
+}
+
+bool LocalImClient::updateMessageExtToDB(const ImMessage &message)
+{
+    if (!isLoggedIn())
+        return false;
+    std::optional<ImMessage> kept = m_store.message(message.messageId);
+    if (!kept)
+        return false;
+    kept->ext = message.ext;
+    return m_store.updateMessage(*kept);
+}
+
+bool LocalImClient::removeMessage(const QString &chatter, int type, const QString &messageId)
+{
+    if (!isLoggedIn())
+        return false;
+    const std::optional<ImMessage> kept = m_store.message(messageId);
+    if (!kept || kept->conversationChatter != chatter || kept->messageType != type)
+        return false;
+    return m_store.removeMessage(messageId);
+}
+
+bool LocalImClient::removeAllMessages(const QString &chatter, int type)
+{
+    if (!isLoggedIn())
+        return false;
+    m_store.removeMessages(chatter, type);
+    return true;
+}
+
+void LocalImClient::notifyConversationsIfNew(bool isNew)
+{
+    if (!isNew)
+        return;
+    const QList<ImConversation> list = conversations();
+    m_chatListeners.forEach([&](ImChatListener *l) { l->didUpdateConversationList(list); });
+}
+
+// Receiving
+
+void LocalImClient::receive(const ImMessage &message)
+{
+    if (message.firstBodyType() == ImMessageBody::Command) {
+        // Commands steer the app; they are not kept in a conversation.
+        m_chatListeners.forEach([&](ImChatListener *l) { l->didReceiveCmdMessage(message); });
+        return;
+    }
+    ImMessage delivered;
+    notifyConversationsIfNew(store(message, &delivered));
+    m_chatListeners.forEach([&](ImChatListener *l) { l->didReceiveMessage(delivered); });
+    m_chatListeners.forEach([](ImChatListener *l) { l->didUnreadMessagesCountChanged(); });
+}
+
+void LocalImClient::receiveOffline(const QList<ImMessage> &messages)
+{
+    bool newConversation = false;
+    QList<ImMessage> kept;
+    for (const ImMessage &message : messages) {
+        ImMessage filled;
+        newConversation = store(message, &filled) || newConversation;
+        kept.append(filled);
+    }
+    notifyConversationsIfNew(newConversation);
+    m_chatListeners.forEach([&](ImChatListener *l) { l->didFinishedReceiveOfflineMessages(kept); });
+    m_chatListeners.forEach([](ImChatListener *l) { l->didUnreadMessagesCountChanged(); });
+}
+
+// The copy of a sent message that its receiver gets: unread, with the files still on the service.
+ImMessage LocalImClient::forReceiver(const ImMessage &sent) const
+{
+    ImMessage incoming = sent;
+    if (sent.messageType == ImMessage::Chat)
+        incoming.conversationChatter = sent.from;
+    incoming.isRead = false;
+    incoming.isReadAcked = false;
+    incoming.isDeliveryAcked = false;
+    incoming.deliveryState = ImMessage::Delivered;
+    for (ImMessageBody &body : incoming.bodies) {
+        body.localPath.clear();
+        body.thumbnailLocalPath.clear();
+        body.attachmentDownloadStatus = ImMessageBody::NotStarted;
+        body.thumbnailDownloadStatus = ImMessageBody::NotStarted;
+    }
+    return incoming;
+}
+
+// Sending
+
+void LocalImClient::failNextSend(const ImError &failure)
+{
+    m_nextSendFailure = PendingFailure{failure};
+}
+
+void LocalImClient::holdNextSendAnswer()
+{
+    m_nextSendFailure = PendingFailure{std::nullopt};
+}
+
+ImMessage LocalImClient::asyncSendMessage(const ImMessage &message, Progress progress,
+                                          MessageCompletion completion)
+{
+    return send(message, std::move(progress), std::move(completion));
+}
+
+ImMessage LocalImClient::asyncResendMessage(const ImMessage &message, Progress progress,
+                                            MessageCompletion completion)
+{
+    const std::optional<ImMessage> kept = isLoggedIn() ? m_store.message(message.messageId) : std::nullopt;
+    const int state = kept ? kept->deliveryState : message.deliveryState;
+    if (state != ImMessage::Pending && state != ImMessage::Failure) {
+        // Sent or on its way: sending it again would deliver it twice.
+        const ImMessage unchanged = kept.value_or(message);
+        later([unchanged, completion] {
+            if (completion)
+                completion(unchanged,
+                           error(ImError::General, QStringLiteral("the message is not waiting to be sent")));
+        });
+        return unchanged;
+    }
+    return send(kept.value_or(message), std::move(progress), std::move(completion));
+}
+
+ImMessage LocalImClient::send(const ImMessage &message, Progress progress, MessageCompletion completion)
+{
+    ImMessage sending = message;
+    if (sending.messageId.isEmpty())
+        sending.messageId = newId();
+    if (sending.conversationChatter.isEmpty())
+        sending.conversationChatter = sending.to;
+    if (sending.to.isEmpty())
+        sending.to = sending.conversationChatter;
+    sending.from = m_currentUser;
+    if (sending.timestamp == 0)
+        sending.timestamp = Clock::nowMSecsSinceEpoch();
+    sending.isRead = true;
+    sending.deliveryState = ImMessage::Delivering;
+
+    std::optional<PendingFailure> planted = m_nextSendFailure;
+    m_nextSendFailure.reset();
+    ImErrorOpt failure;
+    if (!isLoggedIn())
+        failure = notSignedIn();
+    else if (sending.conversationChatter.isEmpty())
+        failure = error(ImError::General, QStringLiteral("a message needs a receiver"));
+    else if (planted)
+        failure = planted->error;
+
+    if (isLoggedIn() && !sending.conversationChatter.isEmpty()) {
+        notifyConversationsIfNew(store(sending, &sending));
+        m_sent.append(sending);
+    }
+    if (planted && !planted->error && isLoggedIn()) {
+        // No answer: the send fails when its time is up.
+        Scheduler::instance().after(this, kSendTimeoutMSecs, [this, sending, progress, completion] {
+            finishSend(sending.messageId,
+                       error(ImError::SendTimedOut, QStringLiteral("the service did not answer")), progress,
+                       completion);
+        });
+        return sending;
+    }
+    if (!isLoggedIn() || sending.conversationChatter.isEmpty()) {
+        // Nothing was kept: the answer carries the message as it was handed in.
+        later([this, sending, failure, completion] {
+            ImMessage failed = sending;
+            failed.deliveryState = ImMessage::Failure;
+            if (completion)
+                completion(failed, failure);
+            m_chatListeners.forEach([&](ImChatListener *l) { l->didSendMessage(failed, failure); });
+        });
+        return sending;
+    }
+    later([this, id = sending.messageId, failure, progress, completion] {
+        finishSend(id, failure, progress, completion);
+    });
+    return sending;
+}
+
+void LocalImClient::finishSend(const QString &messageId, const ImErrorOpt &failure, const Progress &progress,
+                               const MessageCompletion &completion)
+{
+    if (!isLoggedIn())
+        return;
+    std::optional<ImMessage> kept = m_store.message(messageId);
+    if (!kept)
+        return; // deleted while it was on its way
+    ImMessage sent = *kept;
+    if (failure) {
+        sent.deliveryState = ImMessage::Failure;
+    } else {
+        deliverToPeer(sent);
+        sent.deliveryState = ImMessage::Delivered;
+        if (progress)
+            progress(1.0f);
+    }
+    m_store.saveMessage(sent);
+    for (ImMessage &entry : m_sent) {
+        if (entry.messageId == messageId)
+            entry = sent;
+    }
+    if (completion)
+        completion(sent, failure);
+    m_chatListeners.forEach([&](ImChatListener *l) { l->didSendMessage(sent, failure); });
+    if (failure && failure->code == ImError::MessageContainsForbiddenWords) {
+        m_chatListeners.forEach([&](ImChatListener *l) {
+            l->didFailToSendMessage(sent.messageId, sent.conversationChatter, failure);
+        });
+    }
+}
+
+// Hands a sent message to its receiver: one-to-one messages go to the receiver's client when one is
+// signed in, or wait on the service. The files go up to the service first.
+void LocalImClient::deliverToPeer(ImMessage &sent)
+{
+    for (ImMessageBody &body : sent.bodies) {
+        if (!body.hasAttachment())
+            continue;
+        if (body.remotePath.isEmpty())
+            body.remotePath = m_service->publishFile(body.localPath);
+        if (body.hasThumbnail() && body.thumbnailRemotePath.isEmpty())
+            body.thumbnailRemotePath = body.thumbnailLocalPath.isEmpty()
+                                           ? body.remotePath
+                                           : m_service->publishFile(body.thumbnailLocalPath);
+        if (!body.localPath.isEmpty())
+            body.attachmentDownloadStatus = ImMessageBody::Downloaded;
+        if (!body.thumbnailLocalPath.isEmpty())
+            body.thumbnailDownloadStatus = ImMessageBody::Downloaded;
+    }
+    if (sent.messageType != ImMessage::Chat)
+        return;
+    const ImMessage incoming = forReceiver(sent);
+    if (LocalImClient *peer = m_service->clientOf(sent.to); peer && peer != this) {
+        sent.isDeliveryAcked = true;
+        peer->later([peer, incoming] {
+            if (peer->isLoggedIn())
+                peer->receive(incoming);
+        });
+    } else if (m_service->hasAccount(sent.to)) {
+        m_service->hold(sent.to, incoming);
+    }
+}
+
+QList<ImMessage> LocalImClient::sentMessages() const
+{
+    return m_sent;
+}
+
+// Read receipts
+
+void LocalImClient::sendReadAckForMessage(const ImMessage &message)
+{
+    if (!isLoggedIn() || message.messageId.isEmpty())
+        return;
+    if (std::optional<ImMessage> kept = m_store.message(message.messageId)) {
+        kept->isReadAcked = true;
+        m_store.saveMessage(*kept);
+    }
+    const ImReadReceipt receipt{message.messageId, m_currentUser, message.from};
+    if (LocalImClient *peer = m_service->clientOf(message.from); peer && peer != this) {
+        peer->later([peer, receipt] {
+            if (peer->isLoggedIn())
+                peer->receiveReceipt(receipt);
+        });
+    }
+}
+
+void LocalImClient::receiveReceipt(const ImReadReceipt &receipt)
+{
+    if (std::optional<ImMessage> kept = m_store.message(receipt.chatId)) {
+        kept->isReadAcked = true;
+        m_store.saveMessage(*kept);
+    }
+    m_chatListeners.forEach([&](ImChatListener *l) { l->didReceiveHasReadResponse(receipt); });
+}
+
+void LocalImClient::simulateReadReceipt(const QString &messageId)
+{
+    onMainThread([this, messageId] {
+        if (!isLoggedIn())
+            return;
+        const std::optional<ImMessage> kept = m_store.message(messageId);
+        receiveReceipt(ImReadReceipt{messageId, kept ? kept->to : QString(), m_currentUser});
+    });
+}
+
+// Downloads
+
+QString LocalImClient::attachmentFolder() const
+{
+    return QFileInfo(ImStore::pathForUser(m_currentUser)).absolutePath() + QStringLiteral("/files");
+}
+
+void LocalImClient::asyncFetchMessageThumbnail(const ImMessage &message, Progress progress,
+                                               MessageCompletion completion)
+{
+    fetch(message, true, std::move(progress), std::move(completion));
+}
+
+void LocalImClient::asyncFetchMessageAttachment(const ImMessage &message, Progress progress,
+                                                MessageCompletion completion)
+{
+    fetch(message, false, std::move(progress), std::move(completion));
+}
+
+void LocalImClient::fetch(const ImMessage &message, bool thumbnail, Progress progress,
+                          MessageCompletion completion)
+{
+    const std::optional<ImMessage> kept = isLoggedIn() ? m_store.message(message.messageId) : std::nullopt;
+    const bool fits =
+        kept && !kept->bodies.isEmpty() &&
+        (thumbnail ? kept->bodies.first().hasThumbnail() : kept->bodies.first().hasAttachment());
+    if (!fits) {
+        later([message, completion] {
+            if (completion)
+                completion(message, error(ImError::NotFound, QStringLiteral("no such attachment")));
+        });
+        return;
+    }
+    ImMessage downloading = *kept;
+    (thumbnail ? downloading.bodies[0].thumbnailDownloadStatus
+               : downloading.bodies[0].attachmentDownloadStatus) = ImMessageBody::Downloading;
+    m_store.saveMessage(downloading);
+
+    later([this, id = message.messageId, thumbnail, progress, completion] {
+        std::optional<ImMessage> current = isLoggedIn() ? m_store.message(id) : std::nullopt;
+        if (!current)
+            return;
+        ImMessageBody &body = current->bodies[0];
+        const QString remote =
+            thumbnail && !body.thumbnailRemotePath.isEmpty() ? body.thumbnailRemotePath : body.remotePath;
+        const QString source = m_service->fileAt(remote);
+        const QString target = attachmentFolder() + QLatin1Char('/') +
+                               (thumbnail ? QStringLiteral("thumb-") : QString()) + id + QLatin1Char('-') +
+                               QFileInfo(source).fileName();
+        ImErrorOpt failure;
+        QDir().mkpath(attachmentFolder());
+        QFile::remove(target);
+        if (source.isEmpty() || !QFile::copy(source, target))
+            failure = error(ImError::NotFound, QStringLiteral("the file is not on the service"));
+        const int status = failure ? ImMessageBody::DownloadFailed : ImMessageBody::Downloaded;
+        if (thumbnail) {
+            body.thumbnailDownloadStatus = status;
+            if (!failure)
+                body.thumbnailLocalPath = target;
+        } else {
+            body.attachmentDownloadStatus = status;
+            if (!failure)
+                body.localPath = target;
+        }
+        m_store.saveMessage(*current);
+        const ImMessage result = *current;
+        if (!failure) {
+            if (progress)
+                progress(1.0f);
+            m_chatListeners.forEach(
+                [&](ImChatListener *l) { l->didFetchingMessageAttachments(result, 1.0f); });
+        }
+        if (completion)
+            completion(result, failure);
+        m_chatListeners.forEach(
+            [&](ImChatListener *l) { l->didMessageAttachmentsStatusChanged(result, failure); });
+    });
+}
+
+bool LocalImClient::simulateAttachmentArrival(const QString &messageId, const QString &filePath,
+                                              bool thumbnail)
+{
+    std::optional<ImMessage> kept = isLoggedIn() ? m_store.message(messageId) : std::nullopt;
+    if (!kept || kept->bodies.isEmpty() || !QFileInfo::exists(filePath))
+        return false;
+    const QString target = attachmentFolder() + QLatin1Char('/') +
+                           (thumbnail ? QStringLiteral("thumb-") : QString()) + messageId + QLatin1Char('-') +
+                           QFileInfo(filePath).fileName();
+    QDir().mkpath(attachmentFolder());
+    QFile::remove(target);
+    if (!QFile::copy(filePath, target))
+        return false;
+    ImMessageBody &body = kept->bodies[0];
+    if (thumbnail) {
+        body.thumbnailLocalPath = target;
+        body.thumbnailDownloadStatus = ImMessageBody::Downloaded;
+    } else {
+        body.localPath = target;
+        body.attachmentDownloadStatus = ImMessageBody::Downloaded;
+    }
+    m_store.saveMessage(*kept);
+    const ImMessage arrived = *kept;
+    onMainThread([this, arrived] {
+        m_chatListeners.forEach(
+            [&](ImChatListener *l) { l->didMessageAttachmentsStatusChanged(arrived, {}); });
+    });
+    return true;
+}
+
+// Chat rooms and groups
+
+void LocalImClient::asyncJoinChatroom(const QString &chatroomId, ChatroomCompletion completion)
+{
+    later([this, chatroomId, completion] {
+        ImChatroom room{chatroomId, m_service->chatroomSubject(chatroomId)};
+        ImErrorOpt failure;
+        if (!isLoggedIn())
+            failure = notSignedIn();
+        else if (chatroomId.isEmpty())
+            failure = error(ImError::NotFound, QStringLiteral("no such chat room"));
+        else if (m_store.chatroom(chatroomId))
+            failure = error(ImError::ChatroomAlreadyJoined, QStringLiteral("already in the chat room"));
+        if (!failure) {
+            m_store.saveChatroom(room);
+            m_store.ensureConversation(chatroomId, ImMessage::ChatRoom);
+            for (const QString &occupant : m_service->occupants(chatroomId)) {
+                if (LocalImClient *other = m_service->clientOf(occupant); other && other != this) {
+                    other->later([other, room, user = m_currentUser] {
+                        other->m_chatListeners.forEach(
+                            [&](ImChatListener *l) { l->chatroomOccupantDidJoin(room, user); });
+                    });
+                }
+            }
+            m_service->join(chatroomId, m_currentUser);
+        }
+        if (completion)
+            completion(room, failure);
+    });
+}
+
+void LocalImClient::asyncLeaveChatroom(const QString &chatroomId, ChatroomCompletion completion)
+{
+    later([this, chatroomId, completion] {
+        const ImChatroom room{chatroomId, m_service->chatroomSubject(chatroomId)};
+        ImErrorOpt failure;
+        if (!isLoggedIn()) {
+            failure = notSignedIn();
+        } else {
+            m_store.removeChatroom(chatroomId);
+            m_service->leave(chatroomId, m_currentUser);
+            for (const QString &occupant : m_service->occupants(chatroomId)) {
+                if (LocalImClient *other = m_service->clientOf(occupant); other && other != this) {
+                    other->later([other, room, user = m_currentUser] {
+                        other->m_chatListeners.forEach(
+                            [&](ImChatListener *l) { l->chatroomOccupantDidLeave(room, user); });
+                    });
+                }
+            }
+        }
+        if (completion)
+            completion(room, failure);
+    });
+}
+
+void LocalImClient::simulateChatroomOccupantJoined(const QString &chatroomId, const QString &username)
+{
+    onMainThread([this, chatroomId, username] {
+        m_service->join(chatroomId, username);
+        const ImChatroom room{chatroomId, m_service->chatroomSubject(chatroomId)};
+        m_chatListeners.forEach([&](ImChatListener *l) { l->chatroomOccupantDidJoin(room, username); });
+    });
+}
+
+void LocalImClient::simulateChatroomOccupantLeft(const QString &chatroomId, const QString &username)
+{
+    onMainThread([this, chatroomId, username] {
+        m_service->leave(chatroomId, username);
+        const ImChatroom room{chatroomId, m_service->chatroomSubject(chatroomId)};
+        m_chatListeners.forEach([&](ImChatListener *l) { l->chatroomOccupantDidLeave(room, username); });
+    });
+}
+
+void LocalImClient::simulateRemovedFromChatroom(const QString &chatroomId, int reason)
+{
+    onMainThread([this, chatroomId, reason] {
+        if (isLoggedIn()) {
+            m_store.removeChatroom(chatroomId);
+            m_service->leave(chatroomId, m_currentUser);
+        }
+        const ImChatroom room{chatroomId, m_service->chatroomSubject(chatroomId)};
+        m_chatListeners.forEach([&](ImChatListener *l) { l->didBeRemovedFromChatroom(room, reason); });
+    });
+}
+
+void LocalImClient::simulateGroupLeft(const ImGroup &group, int reason)
+{
+    onMainThread([this, group, reason] {
+        m_groups.removeIf([&](const ImGroup &g) { return g.groupId == group.groupId; });
+        m_chatListeners.forEach([&](ImChatListener *l) { l->didLeaveGroup(group, reason, {}); });
+    });
+}
+
+void LocalImClient::simulateGroupUpdated(const ImGroup &group)
+{
+    onMainThread([this, group] {
+        for (ImGroup &g : m_groups) {
+            if (g.groupId == group.groupId)
+                g = group;
+        }
+        m_chatListeners.forEach([&](ImChatListener *l) { l->groupDidUpdateInfo(group, {}); });
+    });
+}
+
+// Calls
+
+LocalImClient::CallStart LocalImClient::makeVoiceCall(const QString &chatter, int timeout)
+{
+    return makeCall(chatter, ImCallSession::Voice, timeout);
+}
+
+LocalImClient::CallStart LocalImClient::makeVideoCall(const QString &chatter, int timeout)
+{
+    return makeCall(chatter, ImCallSession::Video, timeout);
+}
+
+LocalImClient::CallStart LocalImClient::makeCall(const QString &chatter, int type, int timeout)
+{
+    CallStart start;
+    if (!isLoggedIn())
+        start.error = error(ImError::CallInitFailed, QStringLiteral("nobody is signed in"));
+    else if (chatter.isEmpty() || chatter == m_currentUser)
+        start.error = error(ImError::CallInitFailed, QStringLiteral("no one to call"));
+    else if (m_service->isInCall(m_currentUser))
+        start.error = error(ImError::CallInitFailed, QStringLiteral("a call is running"));
+    if (start.error)
+        return start;
+
+    const bool busy = m_service->isInCall(chatter);
+    LocalImService::Call call;
+    call.sessionId = newId();
+    call.type = type;
+    call.caller = m_currentUser;
+    call.callee = chatter;
+    call.callerClient = this;
+    call.calleeClient = m_service->clientOf(chatter);
+    call.status = ImCallSession::Connecting;
+    m_service->addCall(call);
+    start.session =
+        ImCallSession{call.sessionId, chatter, type, ImCallSession::Connecting, ImCallSession::NoConnection};
+
+    const QString id = call.sessionId;
+    later([this, id, busy, timeout] {
+        LocalImService::Call *running = m_service->call(id);
+        if (!running || running->status != ImCallSession::Connecting)
+            return;
+        if (busy) {
+            // The callee's service turns the call away; the callee hears nothing of it.
+            running->status = ImCallSession::Disconnected;
+            reportCall(id, running->callerClient, ImCallSession::Busy);
+            m_service->removeCall(id);
+            return;
+        }
+        running->status = ImCallSession::Ringing;
+        running->timeoutTask = Scheduler::instance().after(this, qint64(timeout) * 1000, [this, id] {
+            if (LocalImService::Call *unanswered = m_service->call(id)) {
+                unanswered->timeoutTask = 0;
+                endCallNow(id, ImCallSession::NoResponse);
+            }
+        });
+        reportCall(id, running->callerClient, ImCallSession::NoReason);
+        reportCall(id, running->calleeClient, ImCallSession::NoReason);
+    });
+    return start;
+}
+
+// Tells one side of a call its state as that side sees it; nothing for a side without a client.
+void LocalImClient::reportCall(const QString &sessionId, LocalImClient *side, int reason,
+                               const ImErrorOpt &failure)
+{
+    LocalImService::Call *call = m_service->call(sessionId);
+    if (!side || !call)
+        return;
+    const bool isCaller = side == call->callerClient;
+    ImCallSession session{sessionId, isCaller ? call->callee : call->caller, call->type, call->status,
+                          ImCallSession::NoConnection};
+    if (call->status == ImCallSession::Ringing && !isCaller)
+        session.status = ImCallSession::IncomingWaiting;
+    if (call->status == ImCallSession::Connected)
+        session.connectionType = ImCallSession::Direct;
+    side->later([side, session, reason, failure] {
+        side->m_callListeners.forEach(
+            [&](ImCallListener *l) { l->callSessionStatusChanged(session, reason, failure); });
+    });
+}
+
+void LocalImClient::endCallNow(const QString &sessionId, int reason)
+{
+    LocalImService::Call *call = m_service->call(sessionId);
+    if (!call)
+        return;
+    call->status = ImCallSession::Disconnected;
+    reportCall(sessionId, call->callerClient, reason);
+    reportCall(sessionId, call->calleeClient, reason);
+    m_silencedCalls.remove(sessionId);
+    m_service->removeCall(sessionId);
+}
+
+ImErrorOpt LocalImClient::answerCall(const QString &sessionId)
+{
+    LocalImService::Call *call = m_service->call(sessionId);
+    if (!call || call->calleeClient != this || call->status != ImCallSession::Ringing)
+        return error(ImError::NotFound, QStringLiteral("no call waits to be answered"));
+    call->status = ImCallSession::Connected;
+    if (call->timeoutTask)
+        Scheduler::instance().cancel(call->timeoutTask);
+    call->timeoutTask = 0;
+    reportCall(sessionId, call->callerClient, ImCallSession::NoReason);
+    reportCall(sessionId, call->calleeClient, ImCallSession::NoReason);
+    return std::nullopt;
+}
+
+ImErrorOpt LocalImClient::endCall(const QString &sessionId, int reason)
+{
+    LocalImService::Call *call = m_service->call(sessionId);
+    if (!call || (call->callerClient != this && call->calleeClient != this))
+        return error(ImError::NotFound, QStringLiteral("no such call"));
+    endCallNow(sessionId, reason);
+    return std::nullopt;
+}
+
+ImErrorOpt LocalImClient::markCallSilence(const QString &sessionId, bool silent)
+{
+    if (!m_service->call(sessionId))
+        return error(ImError::NotFound, QStringLiteral("no such call"));
+    if (silent)
+        m_silencedCalls.insert(sessionId);
+    else
+        m_silencedCalls.remove(sessionId);
+    return std::nullopt;
+}
+
+bool LocalImClient::isCallSilenced(const QString &sessionId) const
+{
+    return m_silencedCalls.contains(sessionId);
+}
+
+ImCallSession LocalImClient::simulateIncomingCall(const QString &chatter, int type)
+{
+    LocalImService::Call call;
+    call.sessionId = newId();
+    call.type = type;
+    call.caller = chatter;
+    call.callee = m_currentUser;
+    call.calleeClient = this;
+    call.status = ImCallSession::Ringing;
+    m_service->addCall(call);
+    reportCall(call.sessionId, this, ImCallSession::NoReason);
+    return ImCallSession{call.sessionId, chatter, type, ImCallSession::IncomingWaiting,
+                         ImCallSession::NoConnection};
+}
+
+void LocalImClient::simulateCallAnswered(const QString &sessionId)
+{
+    LocalImService::Call *call = m_service->call(sessionId);
+    if (!call || call->status != ImCallSession::Ringing)
+        return;
+    call->status = ImCallSession::Connected;
+    if (call->timeoutTask)
+        Scheduler::instance().cancel(call->timeoutTask);
+    call->timeoutTask = 0;
+    reportCall(sessionId, call->callerClient, ImCallSession::NoReason);
+    reportCall(sessionId, call->calleeClient, ImCallSession::NoReason);
+}
+
+void LocalImClient::simulateCallEnded(const QString &sessionId, int reason)
+{
+    endCallNow(sessionId, reason);
+}
+
+ImVideoFormat LocalImClient::videoCaptureFormat() const
+{
+    return ImVideoFormat();
+}
+
+void LocalImClient::processVideoFrame(const QString &sessionId, const QByteArray &frame, int width,
+                                      int height)
+{
+    LocalImService::Call *call = m_service->call(sessionId);
+    if (!call || call->status != ImCallSession::Connected || call->type != ImCallSession::Video)
+        return;
+    const bool fromCaller = call->callerClient == this;
+    auto &frames = fromCaller ? call->framesFromCaller : call->framesFromCallee;
+    const qint64 now = Clock::steadyMSecs();
+    if (width <= 0 || height <= 0 || frame.size() < qint64(width) * height * 3 / 2) {
+        ++(fromCaller ? call->lostFromCaller : call->lostFromCallee);
+        return;
+    }
+    frames.append({now, int(frame.size())});
+    frames.removeIf([now](const QPair<qint64, int> &entry) { return entry.first <= now - 1000; });
+    (fromCaller ? call->callerFrameSize : call->calleeFrameSize) = {width, height};
+}
+
+ImVideoStatistics LocalImClient::videoStatistics(const QString &sessionId) const
+{
+    ImVideoStatistics statistics;
+    LocalImService::Call *call = m_service->call(sessionId);
+    if (!call)
+        return statistics;
+    const bool isCaller = call->callerClient == this;
+    const qint64 now = Clock::steadyMSecs();
+    const auto lastSecond = [now](const QList<QPair<qint64, int>> &frames, int *count) {
+        qint64 bytes = 0;
+        *count = 0;
+        for (const auto &entry : frames) {
+            if (entry.first > now - 1000) {
+                bytes += entry.second;
+                ++*count;
+            }
+        }
+        return int(bytes * 8 / 1000);
+    };
+    int sentFrames = 0;
+    int receivedFrames = 0;
+    statistics.localBitrate =
+        lastSecond(isCaller ? call->framesFromCaller : call->framesFromCallee, &sentFrames);
+    statistics.remoteBitrate =
+        lastSecond(isCaller ? call->framesFromCallee : call->framesFromCaller, &receivedFrames);
+    statistics.frameRate = receivedFrames;
+    const QPair<int, int> size = isCaller ? call->calleeFrameSize : call->callerFrameSize;
+    statistics.videoWidth = size.first;
+    statistics.videoHeight = size.second;
+    statistics.lostCount = isCaller ? call->lostFromCallee : call->lostFromCaller;
+    return statistics;
+}
+
+QString LocalImClient::currentUsername() const
+{
+    return m_currentUser;
 }
 
 // What the client was told

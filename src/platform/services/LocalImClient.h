@@ -4,22 +4,34 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 
 #include "platform/services/ImClient.h"
 #include "platform/services/ImConnectionState.h"
+#include "platform/services/ImStore.h"
 #include "platform/services/ListenerList.h"
+#include "platform/services/LocalImService.h"
 
 namespace platform {
 
-// The instant-messaging client served in the process: a small service with registered accounts (in
-// memory), the sign-in state, conversations per user and the events of a real service, which tests
-// (and the demo backend) raise through the `simulate…` calls. Automatic sign-in remembers the user
-// name (never the password) in the app home, so it survives a restart like a hosted client's.
+// The instant-messaging client served in the process, over a LocalImService (accounts in memory)
+// that several clients may share: a test signs a second client in as the peer and the two exchange
+// messages, receipts, files and calls. Each signed-in account keeps its messages in an ImStore in the
+// app home. A send is kept at once and, a turn of the event loop later, delivered (state Delivered)
+// unless a failure was planted. Events a real service raises on its own come from the `simulate…`
+// calls. Automatic sign-in remembers the user name (never the password) in the app home, so it
+// survives a restart like a hosted client's.
 class LocalImClient : public ImClient
 {
 public:
-    LocalImClient();
+    // A send without answer fails after this long.
+    static constexpr qint64 kSendTimeoutMSecs = 30000;
+
+    // A client on its own service, or on `service` shared with other clients.
+    explicit LocalImClient(std::shared_ptr<LocalImService> service = {});
     ~LocalImClient() override;
+
+    std::shared_ptr<LocalImService> service() const { return m_service; }
 
     ImErrorOpt registerWithAppKey(const QString &appKey, const QString &apnsCertName,
                                   const Options &options) override;
@@ -38,6 +50,41 @@ public:
     QList<ImGroup> groupList() const override;
     QStringList ignoredGroupIds() const override;
     QList<ImConversation> conversations() const override;
+    ImConversation conversationForChatter(const QString &chatter, int type) override;
+    bool removeConversationByChatter(const QString &chatter, bool deleteMessages) override;
+    void removeConversationsByChatters(const QStringList &chatters, bool deleteMessages) override;
+
+    QList<ImMessage> loadMessagesBefore(const QString &chatter, int type, qint64 beforeTime,
+                                        int count) const override;
+    bool markMessageAsRead(const QString &chatter, int type, const QString &messageId) override;
+    bool markAllMessagesAsRead(const QString &chatter, int type) override;
+    bool insertMessageToConversation(const ImMessage &message) override;
+    bool updateMessageExtToDB(const ImMessage &message) override;
+    bool removeMessage(const QString &chatter, int type, const QString &messageId) override;
+    bool removeAllMessages(const QString &chatter, int type) override;
+
+    ImMessage asyncSendMessage(const ImMessage &message, Progress progress,
+                               MessageCompletion completion) override;
+    ImMessage asyncResendMessage(const ImMessage &message, Progress progress,
+                                 MessageCompletion completion) override;
+    void sendReadAckForMessage(const ImMessage &message) override;
+
+    void asyncFetchMessageThumbnail(const ImMessage &message, Progress progress,
+                                    MessageCompletion completion) override;
+    void asyncFetchMessageAttachment(const ImMessage &message, Progress progress,
+                                     MessageCompletion completion) override;
+
+    void asyncJoinChatroom(const QString &chatroomId, ChatroomCompletion completion) override;
+    void asyncLeaveChatroom(const QString &chatroomId, ChatroomCompletion completion) override;
+
+    CallStart makeVoiceCall(const QString &chatter, int timeout) override;
+    CallStart makeVideoCall(const QString &chatter, int timeout) override;
+    ImErrorOpt answerCall(const QString &sessionId) override;
+    ImErrorOpt endCall(const QString &sessionId, int reason) override;
+    ImErrorOpt markCallSilence(const QString &sessionId, bool silent) override;
+    ImVideoFormat videoCaptureFormat() const override;
+    void processVideoFrame(const QString &sessionId, const QByteArray &frame, int width, int height) override;
+    ImVideoStatistics videoStatistics(const QString &sessionId) const override;
 
     void addChatListener(ImChatListener *listener) override;
     void removeChatListener(ImChatListener *listener) override;
@@ -59,6 +106,10 @@ public:
     // The next sign-in (or automatic sign-in) fails with `error`; the next log-off likewise.
     void failNextLogin(const ImError &error);
     void failNextLogoff(const ImError &error);
+    // The next send is refused with `error` (MessageContainsForbiddenWords, say), or gets no answer
+    // and fails after kSendTimeoutMSecs.
+    void failNextSend(const ImError &error);
+    void holdNextSendAnswer();
 
     // Events of the service, delivered to the listeners at once (from the main thread).
     void simulateConnectionChange(ImConnectionState state);
@@ -71,6 +122,20 @@ public:
     bool simulateIncomingMessage(const ImMessage &message);
     bool simulateOfflineMessages(const QList<ImMessage> &messages);
     void simulateCallSessionStatus(const ImCallSession &session, int reason, const ImErrorOpt &error = {});
+    // A call from `chatter`, who is on no local client: this client hears it waiting to be answered.
+    ImCallSession simulateIncomingCall(const QString &chatter, int type);
+    // The far side of a call that has no local client answers or ends it.
+    void simulateCallAnswered(const QString &sessionId);
+    void simulateCallEnded(const QString &sessionId, int reason);
+    // The receiver read a sent message.
+    void simulateReadReceipt(const QString &messageId);
+    // The file (or thumbnail) of a received message arrives from `filePath`.
+    bool simulateAttachmentArrival(const QString &messageId, const QString &filePath, bool thumbnail);
+    void simulateChatroomOccupantJoined(const QString &chatroomId, const QString &username);
+    void simulateChatroomOccupantLeft(const QString &chatroomId, const QString &username);
+    void simulateRemovedFromChatroom(const QString &chatroomId, int reason);
+    void simulateGroupLeft(const ImGroup &group, int reason);
+    void simulateGroupUpdated(const ImGroup &group);
     void setGroups(const QList<ImGroup> &groups);
     void setIgnoredGroupIds(const QStringList &groupIds);
 
@@ -87,11 +152,34 @@ public:
     ImConnectionState connectionState() const;
     int chatListenerCount() const;
     int callListenerCount() const;
+    // What this client sent, in order (resends included), and the silence of a call.
+    QList<ImMessage> sentMessages() const;
+    bool isCallSilenced(const QString &sessionId) const;
+    QString currentUsername() const;
 
     // Where the automatic sign-in is remembered.
     static QString sessionFilePath();
 
 private:
+    struct PendingFailure
+    {
+        ImErrorOpt error; // none: the answer never comes
+    };
+
+    ImMessage send(const ImMessage &message, Progress progress, MessageCompletion completion);
+    void finishSend(const QString &messageId, const ImErrorOpt &failure, const Progress &progress,
+                    const MessageCompletion &completion);
+    void deliverToPeer(ImMessage &sent);
+    void receive(const ImMessage &message);
+    void receiveOffline(const QList<ImMessage> &messages);
+    void receiveReceipt(const ImReadReceipt &receipt);
+    ImMessage forReceiver(const ImMessage &sent) const;
+    void fetch(const ImMessage &message, bool thumbnail, Progress progress, MessageCompletion completion);
+    QString attachmentFolder() const;
+    void notifyConversationsIfNew(bool isNew);
+    CallStart makeCall(const QString &chatter, int type, int timeout);
+    void reportCall(const QString &sessionId, LocalImClient *side, int reason, const ImErrorOpt &error = {});
+    void endCallNow(const QString &sessionId, int reason);
     void later(std::function<void()> call);
     void onMainThread(std::function<void()> call);
     ImErrorOpt checkCredentials(const QString &username, const QString &password) const;
@@ -103,7 +191,6 @@ private:
     QString readRememberedUser() const;
     void autoLogin();
     bool store(const ImMessage &message, ImMessage *kept);
-    QList<ImConversation> &conversationsOfCurrentUser();
     void log(const QString &line) const;
 
     std::unique_ptr<QObject> m_context; // receiver of queued completions on the main thread
@@ -112,14 +199,14 @@ private:
     QString m_apnsCertName;
     Options m_options;
 
-    QHash<QString, QString> m_accounts;
+    std::shared_ptr<LocalImService> m_service;
     std::optional<ImError> m_nextLoginFailure;
     std::optional<ImError> m_nextLogoffFailure;
 
     QString m_currentUser;
     bool m_autoLogin = false;
     ImConnectionState m_connectionState = ImConnectionState::Disconnected;
-    QHash<QString, QList<ImConversation>> m_conversations;
+    mutable ImStore m_store;
     QList<ImGroup> m_groups;
     QStringList m_ignoredGroupIds;
 
@@ -131,6 +218,10 @@ private:
     QVariantMap m_launchOptions;
     QList<ImApplicationEvent> m_applicationEvents;
     bool m_inBackground = false;
+
+    std::optional<PendingFailure> m_nextSendFailure;
+    QList<ImMessage> m_sent;
+    QSet<QString> m_silencedCalls;
 
     ListenerList<ImChatListener> m_chatListeners;
     ListenerList<ImCallListener> m_callListeners;

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+class QSqlDatabase;
+
+namespace platform {
+
+// One SQLite file opened through Qt SQL, in write-ahead-log mode, with its schema version kept in
+// `PRAGMA user_version`. Each upgrade step runs in one transaction with the version it reaches, so a
+// failed step leaves the file at the version before it. A file that cannot be opened or fails its
+// integrity check is renamed aside (its name plus ".corrupt"), reported and replaced by an empty one;
+// it is never trusted and never crashes the app. Use it on the thread that opened it.
+//
+// The header keeps Qt SQL out of its includes: code that queries includes <QSqlQuery> itself.
+class SqliteDatabase
+{
+public:
+    // The statements that bring the schema from the version before to `version`.
+    struct Upgrade
+    {
+        int version = 0;
+        QStringList statements;
+    };
+
+    static constexpr const char *kCorruptSuffix = ".corrupt";
+
+    SqliteDatabase();
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase &) = delete;
+    SqliteDatabase &operator=(const SqliteDatabase &) = delete;
+
+    // Opens (or creates) `path` and runs the upgrades above its version, in the order of their
+    // versions. False, with errorText(), when the file could not be opened even after setting a
+    // broken one aside, or when an upgrade failed.
+    bool open(const QString &path, const QList<Upgrade> &upgrades);
+    void close();
+
+    bool isOpen() const;
+    // The connection, for queries; copies must be gone before close().
+    QSqlDatabase database() const;
+    QString path() const;
+    int schemaVersion() const;
+    QString errorText() const;
+    // Where a broken file was moved by the last open; empty when none was.
+    QString setAsidePath() const;
+
+    // One statement with positional values; false (and errorText()) when it fails.
+    bool exec(const QString &statement, const QVariantList &values = {});
+    // The rows a statement answers; empty on failure.
+    QList<QVariantList> rows(const QString &statement, const QVariantList &values = {});
+
+private:
+    bool openConnection(QString *reason);
+    void dropConnection();
+    bool setAside(const QString &reason);
+    bool runUpgrades(const QList<Upgrade> &upgrades);
+    bool readVersion(int *version) const;
+
+    QString m_connectionName;
+    QString m_path;
+    QString m_errorText;
+    QString m_setAsidePath;
+};
+
+} // namespace platform

@@ -1,0 +1,161 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/SqliteDatabase.h"
+#include "support/AppHomeFixture.h"
+#include "support/CasePrinters.h"
+#include "support/ExpectedWarnings.h"
+
+using platform::SqliteDatabase;
+
+namespace {
+
+// Version 1 holds notes; version 2 adds a colour column with a default.
+const QList<SqliteDatabase::Upgrade> kVersionOne = {
+    {1, {"CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT NOT NULL)"}},
+};
+const QList<SqliteDatabase::Upgrade> kVersionTwo = {
+    {2, {"ALTER TABLE notes ADD COLUMN colour TEXT NOT NULL DEFAULT 'plain'"}},
+    {1, {"CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT NOT NULL)"}},
+};
+
+class SqliteDatabaseTest : public support::AppHomeFixture
+{
+protected:
+    QString path() const { return platform::AppHome::libraryPath() + "/stores/notes.sqlite"; }
+
+    static void writeFile(const QString &file, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+};
+
+// A new file is created at the newest version with every step applied in version order (the steps
+// are listed out of order), in write-ahead-log mode, and a second open runs no step again.
+TEST_F(SqliteDatabaseTest, NewFileRunsEveryUpgradeInOrderOnceInWalMode)
+{
+    {
+        SqliteDatabase database;
+        ASSERT_TRUE(database.open(path(), kVersionTwo)) << database.errorText().toStdString();
+        EXPECT_EQ(database.schemaVersion(), 2);
+        EXPECT_EQ(database.rows("PRAGMA journal_mode").value(0).value(0).toString(), "wal");
+        ASSERT_TRUE(database.exec("INSERT INTO notes (text) VALUES (?)", {"first"}));
+        EXPECT_TRUE(database.setAsidePath().isEmpty());
+    }
+    SqliteDatabase again;
+    ASSERT_TRUE(again.open(path(), kVersionTwo)) << again.errorText().toStdString();
+    const QList<QVariantList> rows = again.rows("SELECT text, colour FROM notes");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0], (QVariantList{"first", "plain"}));
+}
+
+// An upgrade keeps what the older version stored.
+TEST_F(SqliteDatabaseTest, UpgradeKeepsRowsOfTheOlderVersion)
+{
+    {
+        SqliteDatabase database;
+        ASSERT_TRUE(database.open(path(), kVersionOne));
+        ASSERT_EQ(database.schemaVersion(), 1);
+        ASSERT_TRUE(database.exec("INSERT INTO notes (text) VALUES (?)", {"kept"}));
+    }
+    SqliteDatabase database;
+    ASSERT_TRUE(database.open(path(), kVersionTwo));
+    EXPECT_EQ(database.schemaVersion(), 2);
+    EXPECT_EQ(database.rows("SELECT text, colour FROM notes"), (QList<QVariantList>{{"kept", "plain"}}));
+}
+
+// A step that fails half-way leaves the file at the version before it, with nothing of the step
+// (its first statement is undone too), and the open reports it; a later good open still upgrades.
+TEST_F(SqliteDatabaseTest, FailedUpgradeIsUndoneWhole)
+{
+    {
+        SqliteDatabase database;
+        ASSERT_TRUE(database.open(path(), kVersionOne));
+    }
+    const QList<SqliteDatabase::Upgrade> broken = {
+        kVersionOne[0],
+        {2, {"CREATE TABLE tags (name TEXT)", "ALTER TABLE missing ADD COLUMN x TEXT"}},
+    };
+    {
+        support::ExpectWarning warning("upgrade to version 2 failed");
+        SqliteDatabase database;
+        EXPECT_FALSE(database.open(path(), broken));
+        EXPECT_TRUE(database.errorText().contains("version 2")) << database.errorText().toStdString();
+        EXPECT_FALSE(database.isOpen());
+        EXPECT_EQ(warning.count(), 1);
+    }
+    SqliteDatabase database;
+    ASSERT_TRUE(database.open(path(), kVersionOne));
+    EXPECT_EQ(database.schemaVersion(), 1);
+    EXPECT_TRUE(database.rows("SELECT name FROM sqlite_master WHERE name = 'tags'").isEmpty());
+}
+
+struct BrokenFileCase
+{
+    const char *name;
+    QByteArray bytes;
+};
+
+void PrintTo(const BrokenFileCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SqliteDatabaseBrokenFileTest : public SqliteDatabaseTest,
+                                     public ::testing::WithParamInterface<BrokenFileCase>
+{
+};
+
+// A file that is no database, or a database whose pages are damaged, is renamed aside with
+// ".corrupt" (its old log removed with it), reported once, and an empty store at the newest version
+// takes its place.
+TEST_P(SqliteDatabaseBrokenFileTest, IsSetAsideAndReplaced)
+{
+    QByteArray bytes = GetParam().bytes;
+    if (bytes.isEmpty()) {
+        // A real database whose second page is overwritten.
+        {
+            SqliteDatabase database;
+            ASSERT_TRUE(database.open(path(), kVersionOne));
+            for (int i = 0; i < 50; ++i)
+                ASSERT_TRUE(database.exec("INSERT INTO notes (text) VALUES (?)", {QString(200, 'x')}));
+            ASSERT_TRUE(database.exec("PRAGMA wal_checkpoint(TRUNCATE)"));
+        }
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        bytes = file.readAll();
+        file.close();
+        ASSERT_GT(bytes.size(), 8192);
+        bytes.replace(4096, 4096, QByteArray(4096, '\xA5'));
+    }
+    writeFile(path(), bytes);
+    writeFile(path() + "-wal", "stale log");
+
+    support::ExpectWarning warning("set aside");
+    SqliteDatabase database;
+    ASSERT_TRUE(database.open(path(), kVersionOne)) << database.errorText().toStdString();
+    EXPECT_EQ(warning.count(), 1);
+    EXPECT_EQ(database.setAsidePath(), path() + ".corrupt");
+    QFile aside(path() + ".corrupt");
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), bytes);
+    EXPECT_EQ(database.schemaVersion(), 1);
+    EXPECT_TRUE(database.rows("SELECT * FROM notes").isEmpty());
+    EXPECT_TRUE(database.exec("INSERT INTO notes (text) VALUES (?)", {"fresh"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SqliteDatabaseBrokenFileTest,
+    ::testing::Values(BrokenFileCase{"Text",
+                                     QByteArray("these are not the pages of a database\n").repeated(200)},
+                      BrokenFileCase{"DamagedPages", {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -45,7 +45,9 @@ QByteArray aac(const PcmAudio &audio)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return {};
     }
-    return encoder.encode(audio.samples.constData(), audio.samples.size()) + encoder.finish();
+    QByteArray out = encoder.encode(audio.samples.constData(), audio.samples.size());
+    out.append(encoder.finish());
+    return out;
 }
 
 bool save(const QDir &folder, const QString &name, const QByteArray &bytes)

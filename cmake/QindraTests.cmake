@@ -7,12 +7,12 @@
 # About this many lines of test source per shard; a shard takes a few seconds.
 set(QINDRA_TEST_LINES_PER_SHARD 1200 CACHE STRING "Lines of test source per CTest shard")
 
-# qindra_add_tests(<target> [SHARDS <n>] [TIMEOUT <seconds>] [PCH <kind>])
+# qindra_add_tests(<target> [SHARDS <n>] [TIMEOUT <seconds>] [PCH <kind>] [LABELS <labels>])
 # Registers the GoogleTest executable <target> with CTest, as <n> shards (by default from the size of
 # its sources), and gives it the precompiled header of <kind> (TESTS by default; TESTS_BASE for tests
-# without widgets).
+# without widgets), and the CTest LABELS to each shard.
 function(qindra_add_tests target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHARDS;TIMEOUT;PCH" "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHARDS;TIMEOUT;PCH" "LABELS")
     if(NOT arg_TIMEOUT)
         set(arg_TIMEOUT 600)
     endif()
@@ -52,5 +52,8 @@ function(qindra_add_tests target)
             ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}"
             COST ${cost_per_shard}
             TIMEOUT ${arg_TIMEOUT})
+        if(arg_LABELS)
+            set_tests_properties(${name} PROPERTIES LABELS "${arg_LABELS}")
+        endif()
     endforeach()
 endfunction()

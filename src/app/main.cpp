@@ -9,6 +9,7 @@
 #include "app/QVAppWiring.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QindraOptions.h"
+#include "core/messages/QVImBackend.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Window.h"
@@ -62,6 +63,7 @@ int main(int argc, char **argv)
     if (!options->server.isEmpty())
         QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, options->server);
     QVAppWiring::install();
+    QVImBackend::install();
 
     QVAppDelegate delegate(QSizeF(options->size));
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate,

@@ -18,6 +18,14 @@ public:
     static constexpr const char *kImApnsCertName = "imApnsCertName";
     // The password every app user's instant-messaging account shares.
     static constexpr const char *kImPassword = "imPassword";
+    // The XMPP server of instant messaging: without a host the in-process client serves. The trusted
+    // certificate is a PEM file the server's certificate must verify against.
+    static constexpr const char *kImHost = "imHost";
+    static constexpr const char *kImPort = "imPort";
+    static constexpr const char *kImDomain = "imDomain";
+    static constexpr const char *kImRoomsDomain = "imRoomsDomain";
+    static constexpr const char *kImUploadService = "imUploadService";
+    static constexpr const char *kImTrustedCertificate = "imTrustedCertificate";
     static constexpr const char *kAnalyticsAppKey = "analyticsAppKey";
     static constexpr const char *kPushAppKey = "pushAppKey";
     static constexpr const char *kShareAppKey = "shareAppKey";

@@ -1,0 +1,65 @@
+-- Prosody for Qindra's instant messaging. scripts/im-server fills in the @NAMES@ and writes the
+-- result into the server's folder; everything Prosody keeps (accounts, rooms, archive, uploads,
+-- log, certificate) stays in that folder.
+
+-- Loopback only, no other servers, no registration: accounts and rooms come from tools/im-provision.
+interfaces = { "127.0.0.1" }
+local_interfaces = { "127.0.0.1" }
+c2s_ports = { @C2S_PORT@ }
+c2s_direct_tls_ports = { }
+s2s_ports = { }
+http_ports = { @HTTP_PORT@ }
+http_interfaces = { "127.0.0.1" }
+https_ports = { }
+http_default_host = "@UPLOAD_DOMAIN@"
+http_external_url = "http://127.0.0.1:@HTTP_PORT@/"
+
+pidfile = "@DIR@/prosody.pid"
+data_path = "@DIR@/data"
+admin_socket = "@DIR@/data/prosody.sock"
+log = { info = "@DIR@/prosody.log" }
+
+modules_enabled = {
+    "disco"; "roster"; "saslauth"; "tls"; "ping"; "time"; "version";
+    "pep"; "private"; "bookmarks";
+    "smacks"; "mam"; "carbons"; "csi_simple";
+    "admin_shell"; "posix";
+}
+modules_disabled = { "s2s"; "register"; "offline" }
+allow_registration = false
+
+-- TLS is required; the self-signed certificate is the one clients trust.
+c2s_require_encryption = true
+ssl = { certificate = "@DIR@/server.crt"; key = "@DIR@/server.key" }
+authentication = "internal_hashed"
+storage = "internal"
+
+-- A second sign-in with the same resource closes the first session.
+conflict_resolve = "kick_old"
+smacks_hibernation_time = 60
+smacks_max_unacked_stanzas = 0
+
+-- Every one-to-one message is archived, so a client catches up at sign-in from the archive.
+default_archive_policy = true
+archive_expires_after = "never"
+max_archive_query_results = 100
+
+VirtualHost "@DOMAIN@"
+    admins = { "@ADMIN@@@DOMAIN@" }
+
+-- Class rooms: made and configured by the provisioning account only, archived.
+Component "@ROOMS_DOMAIN@" "muc"
+    modules_enabled = { "muc_mam" }
+    restrict_room_creation = "admin"
+    muc_room_default_persistent = true
+    muc_room_default_public = false
+    muc_log_by_default = true
+    muc_log_all_rooms = true
+    muc_log_expires_after = "never"
+    admins = { "@ADMIN@@@DOMAIN@" }
+
+-- Attachments: HTTP upload, capped per file and per day.
+Component "@UPLOAD_DOMAIN@" "http_file_share"
+    http_file_share_size_limit = 16 * 1024 * 1024
+    http_file_share_daily_quota = 256 * 1024 * 1024
+    http_file_share_access = { "@DOMAIN@" }

@@ -1,0 +1,666 @@
+#include "platform/services/XmppImClient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaObject>
+#include <QSaveFile>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <strophe.h>
+
+#include "platform/foundation/AppHome.h"
+
+namespace platform {
+
+namespace {
+constexpr int kStepIntervalMSecs = 50;
+constexpr int kMaxReconnectDelayMSecs = 60000;
+constexpr int kLoginDeadlineMSecs = 20000;
+const char *const kBookmarksNode = "urn:xmpp:bookmarks:1";
+
+// The client that is running libstrophe right now: its socket and certificate callbacks carry no
+// user data, and everything runs on the main thread.
+XmppImClient *g_active = nullptr;
+
+class ActiveClient
+{
+public:
+    explicit ActiveClient(XmppImClient *client) : m_previous(g_active) { g_active = client; }
+    ~ActiveClient() { g_active = m_previous; }
+    ActiveClient(const ActiveClient &) = delete;
+    ActiveClient &operator=(const ActiveClient &) = delete;
+
+private:
+    XmppImClient *m_previous;
+};
+
+QString attribute(xmpp_stanza_t *stanza, const char *name)
+{
+    const char *value = xmpp_stanza_get_attribute(stanza, name);
+    return value ? QString::fromUtf8(value) : QString();
+}
+
+QString escaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+} // namespace
+
+struct XmppImClient::Callbacks
+{
+    static void connection(xmpp_conn_t *, xmpp_conn_event_t event, int error,
+                           xmpp_stream_error_t *streamError, void *userdata)
+    {
+        auto *client = static_cast<XmppImClient *>(userdata);
+        if (client->m_destroying)
+            return;
+        if (event == XMPP_CONN_CONNECT) {
+            client->connected();
+            return;
+        }
+        if (event == XMPP_CONN_RAW_CONNECT)
+            return;
+        const bool conflict = streamError && streamError->type == XMPP_SE_CONFLICT;
+        const bool notAuthorized = streamError && streamError->type == XMPP_SE_NOT_AUTHORIZED;
+        client->disconnected(error, conflict, notAuthorized);
+    }
+
+    static int socket(xmpp_conn_t *, void *socket)
+    {
+        if (g_active)
+            g_active->watchSocket(*static_cast<int *>(socket));
+        return 0;
+    }
+
+    static int certificate(const xmpp_tlscert_t *, const char *const)
+    {
+        // The trusted certificate did not verify the server's: refuse.
+        if (g_active)
+            g_active->m_certificateRefused = true;
+        return 0;
+    }
+
+    static int bookmarks(xmpp_conn_t *, xmpp_stanza_t *stanza, void *userdata)
+    {
+        static_cast<XmppImClient *>(userdata)->receivedBookmarks(stanza);
+        return 0;
+    }
+
+    static int ping(xmpp_conn_t *conn, xmpp_stanza_t *stanza, void *)
+    {
+        // Answers the server's pings so it keeps the session.
+        if (!xmpp_stanza_get_child_by_name_and_ns(stanza, "ping", "urn:xmpp:ping"))
+            return 1;
+        const char *type = xmpp_stanza_get_type(stanza);
+        if (!type || qstrcmp(type, "get") != 0)
+            return 1;
+        xmpp_stanza_t *reply = xmpp_stanza_reply(stanza);
+        xmpp_stanza_set_type(reply, "result");
+        xmpp_send(conn, reply);
+        xmpp_stanza_release(reply);
+        return 1;
+    }
+};
+
+XmppImClient::XmppImClient(Settings settings)
+    : m_settings(std::move(settings)), m_context(std::make_unique<QObject>())
+{
+    xmpp_initialize();
+    // No logger: the sign-in exchange and the password never reach a log.
+    m_ctx = xmpp_ctx_new(nullptr, nullptr);
+    m_stepTimer = new QTimer(m_context.get());
+    m_stepTimer->setInterval(kStepIntervalMSecs);
+    QObject::connect(m_stepTimer, &QTimer::timeout, m_context.get(), [this] { pump(); });
+    m_autoLogin = !rememberedUser().isEmpty();
+}
+
+XmppImClient::~XmppImClient()
+{
+    // Releasing the connection reports its end, which nobody hears any more.
+    m_destroying = true;
+    Scheduler::instance().cancelAll(this);
+    unwatchSocket();
+    if (m_conn) {
+        xmpp_conn_release(m_conn);
+        m_conn = nullptr;
+    }
+    xmpp_ctx_free(m_ctx);
+}
+
+QString XmppImClient::userJid(const QString &username) const
+{
+    return username + QLatin1Char('@') + m_settings.domain;
+}
+
+QString XmppImClient::roomJid(const QString &groupId) const
+{
+    return groupId + QLatin1Char('@') + m_settings.roomsDomain;
+}
+
+QString XmppImClient::sessionFilePath()
+{
+    return AppHome::libraryPath() + QStringLiteral("/XmppImClient/session.json");
+}
+
+// Registration
+
+ImErrorOpt XmppImClient::registerWithAppKey(const QString &appKey, const QString &apnsCertName,
+                                            const Options &options)
+{
+    if (!appKey.contains(QLatin1Char('#')))
+        return ImError{ImError::General, QStringLiteral("the application key has no '#'")};
+    m_appKey = appKey;
+    m_apnsCertName = apnsCertName;
+    m_options = options;
+    return std::nullopt;
+}
+
+bool XmppImClient::isRegistered() const
+{
+    return !m_appKey.isEmpty();
+}
+
+// Sign-in and sign-off
+
+void XmppImClient::asyncLogin(const QString &username, const QString &password, LoginCompletion completion)
+{
+    const auto failLater = [this, completion](ImError error) {
+        later([completion, error] {
+            if (completion)
+                completion({}, error);
+        });
+    };
+    if (!isRegistered())
+        return failLater({ImError::NotRegistered, QStringLiteral("no application key registered")});
+    if (username.isEmpty() || username.contains(QLatin1Char('@')) || username.contains(QLatin1Char('/')))
+        return failLater({ImError::InvalidUsername, QStringLiteral("invalid user name")});
+    if (password.isEmpty())
+        return failLater({ImError::InvalidPassword, QStringLiteral("empty password")});
+    if (m_phase != Phase::Idle)
+        return failLater({ImError::General, QStringLiteral("a sign-in or sign-off is under way")});
+    m_isAutoLogin = false;
+    m_loginCompletion = std::move(completion);
+    connectAs(username, password);
+}
+
+void XmppImClient::connectAs(const QString &username, const QString &password)
+{
+    Scheduler::instance().cancel(m_reconnectTask);
+    m_reconnectTask = 0;
+    dropConnection();
+    m_phase = Phase::SigningIn;
+    m_pendingUser = username;
+    m_password = password;
+
+    m_conn = xmpp_conn_new(m_ctx);
+    xmpp_conn_set_flags(m_conn, XMPP_CONN_FLAG_MANDATORY_TLS);
+    xmpp_conn_set_cafile(m_conn, QFile::encodeName(m_settings.trustedCertificate).constData());
+    xmpp_conn_set_certfail_handler(m_conn, &Callbacks::certificate);
+    xmpp_conn_set_sockopt_callback(m_conn, &Callbacks::socket);
+    const QByteArray jid = (userJid(username) + QLatin1Char('/') + QLatin1String(kResource)).toUtf8();
+    xmpp_conn_set_jid(m_conn, jid.constData());
+    xmpp_conn_set_pass(m_conn, password.toUtf8().constData());
+    xmpp_handler_add(m_conn, reinterpret_cast<xmpp_handler>(&Callbacks::ping), "urn:xmpp:ping", "iq", nullptr,
+                     this);
+
+    m_certificateRefused = false;
+    m_timedOut = false;
+    // A server that accepts the connection but never answers as XMPP fails the sign-in in time.
+    Scheduler::instance().cancel(m_loginDeadline);
+    m_loginDeadline = Scheduler::instance().after(this, kLoginDeadlineMSecs, [this] {
+        m_loginDeadline = 0;
+        if (m_phase != Phase::SigningIn || !m_conn)
+            return;
+        // Gives up at once instead of waiting for the server to close a stream it never opened.
+        m_timedOut = true;
+        disconnected(0, false, false);
+    });
+    const QByteArray host = m_settings.host.toUtf8();
+    ActiveClient active(this);
+    if (xmpp_connect_client(m_conn, host.constData(), m_settings.port, &Callbacks::connection, this) !=
+        XMPP_EOK) {
+        later([this] { disconnected(1, false, false); });
+        return;
+    }
+    m_stepTimer->start();
+    later([this] { pump(); });
+}
+
+void XmppImClient::connected()
+{
+    Scheduler::instance().cancel(m_loginDeadline);
+    m_loginDeadline = 0;
+    m_reconnectAttempt = 0;
+    m_currentUser = m_pendingUser;
+    m_phase = Phase::SignedIn;
+    sendXml(QStringLiteral("<presence/>"));
+    requestBookmarks();
+    setConnectionState(ImConnectionState::Connected);
+    finishLogin(std::nullopt);
+}
+
+void XmppImClient::finishLogin(const ImErrorOpt &error)
+{
+    const QVariantMap info = error ? QVariantMap() : loginInfo();
+    if (m_isAutoLogin) {
+        m_chatListeners.forEach([&](ImChatListener *l) { l->didAutoLoginWithInfo(info, error); });
+    } else {
+        if (!error && m_autoLogin)
+            rememberSession();
+        LoginCompletion completion = std::move(m_loginCompletion);
+        m_loginCompletion = nullptr;
+        if (completion)
+            completion(info, error);
+        m_chatListeners.forEach([&](ImChatListener *l) { l->didLoginWithInfo(info, error); });
+    }
+    m_isAutoLogin = false;
+}
+
+void XmppImClient::disconnected(int error, bool conflict, bool notAuthorized)
+{
+    const Phase phase = m_phase;
+    const bool certificateRefused = m_certificateRefused;
+    const bool timedOut = m_timedOut;
+    m_certificateRefused = false;
+    m_timedOut = false;
+    Scheduler::instance().cancel(m_loginDeadline);
+    m_loginDeadline = 0;
+    m_phase = Phase::Idle;
+    // libstrophe has closed the socket: stop watching it before the event loop looks at it again.
+    unwatchSocket();
+    later([this] { dropConnection(); });
+    setConnectionState(ImConnectionState::Disconnected);
+
+    if (phase == Phase::SigningIn) {
+        m_pendingUser.clear();
+        ImError failure{ImError::AuthenticationFailed, QStringLiteral("unknown user or wrong password")};
+        if (certificateRefused)
+            failure = {ImError::ServerNotReachable,
+                       QStringLiteral("the server's certificate is not trusted")};
+        else if (timedOut || (error != 0 && !notAuthorized))
+            failure = {ImError::ServerNotReachable, QStringLiteral("the server cannot be reached")};
+        const bool wasAuto = m_isAutoLogin;
+        finishLogin(failure);
+        if (wasAuto && failure.code == ImError::ServerNotReachable)
+            scheduleReconnect();
+        return;
+    }
+    if (phase == Phase::SigningOff) {
+        m_currentUser.clear();
+        m_password.clear();
+        const QList<LogoffCompletion> completions = std::move(m_logoffCompletions);
+        m_logoffCompletions.clear();
+        for (const LogoffCompletion &completion : completions)
+            if (completion)
+                completion({}, std::nullopt);
+        m_chatListeners.forEach([](ImChatListener *l) { l->didLogoffWithError(std::nullopt); });
+        return;
+    }
+    if (phase != Phase::SignedIn)
+        return;
+    if (conflict) {
+        // The same account signed in with the same resource elsewhere: this device is signed out.
+        m_currentUser.clear();
+        m_password.clear();
+        m_groups.clear();
+        m_chatListeners.forEach([](ImChatListener *l) { l->didLoginFromOtherDevice(); });
+        return;
+    }
+    // A dropped connection: sign in again by itself, with growing pauses.
+    m_pendingUser = m_currentUser;
+    scheduleReconnect();
+}
+
+void XmppImClient::scheduleReconnect()
+{
+    const QString user = m_pendingUser.isEmpty() ? m_currentUser : m_pendingUser;
+    if (user.isEmpty() || m_password.isEmpty())
+        return;
+    const int delay = std::min(kMaxReconnectDelayMSecs, 1000 << std::min(m_reconnectAttempt, 6));
+    ++m_reconnectAttempt;
+    Scheduler::instance().cancel(m_reconnectTask);
+    m_reconnectTask = Scheduler::instance().after(this, delay, [this, user] {
+        m_reconnectTask = 0;
+        if (m_phase != Phase::Idle)
+            return;
+        m_isAutoLogin = true;
+        const QVariantMap info{{QStringLiteral("username"), user}};
+        m_chatListeners.forEach([&](ImChatListener *l) { l->willAutoLoginWithInfo(info, std::nullopt); });
+        connectAs(user, m_password);
+    });
+}
+
+void XmppImClient::asyncLogoff(bool unbindDeviceToken, LogoffCompletion completion)
+{
+    Q_UNUSED(unbindDeviceToken);
+    Scheduler::instance().cancel(m_reconnectTask);
+    m_reconnectTask = 0;
+    forgetSession();
+    if (m_phase == Phase::SignedIn && m_conn) {
+        m_phase = Phase::SigningOff;
+        m_logoffCompletions.append(std::move(completion));
+        sendXml(QStringLiteral("<presence type='unavailable'/>"));
+        xmpp_disconnect(m_conn);
+        later([this] { pump(); });
+        return;
+    }
+    if (m_phase == Phase::SigningOff) {
+        m_logoffCompletions.append(std::move(completion));
+        return;
+    }
+    const bool wasSignedIn = !m_currentUser.isEmpty();
+    m_phase = Phase::Idle;
+    m_currentUser.clear();
+    m_password.clear();
+    m_groups.clear();
+    later([this] { dropConnection(); });
+    later([this, completion, wasSignedIn] {
+        if (completion)
+            completion({}, std::nullopt);
+        if (wasSignedIn)
+            m_chatListeners.forEach([](ImChatListener *l) { l->didLogoffWithError(std::nullopt); });
+    });
+}
+
+bool XmppImClient::isLoggedIn() const
+{
+    return m_phase == Phase::SignedIn && !m_currentUser.isEmpty();
+}
+
+QVariantMap XmppImClient::loginInfo() const
+{
+    if (m_currentUser.isEmpty())
+        return {};
+    return {{QStringLiteral("username"), m_currentUser}};
+}
+
+bool XmppImClient::isAutoLoginEnabled() const
+{
+    return m_autoLogin;
+}
+
+void XmppImClient::setIsAutoLoginEnabled(bool enabled)
+{
+    m_autoLogin = enabled;
+    if (enabled && isLoggedIn())
+        rememberSession();
+    else if (!enabled)
+        forgetSession();
+}
+
+ImErrorOpt XmppImClient::importDataToNewDatabase()
+{
+    return std::nullopt;
+}
+
+void XmppImClient::loadDataFromDatabase() {}
+
+// Groups
+
+void XmppImClient::asyncFetchMyGroupsList(GroupListCompletion completion)
+{
+    if (!isLoggedIn()) {
+        later([completion] {
+            if (completion)
+                completion({}, ImError{ImError::NotLoggedIn, QStringLiteral("not signed in")});
+        });
+        return;
+    }
+    m_groupCompletions.append(std::move(completion));
+    requestBookmarks();
+}
+
+void XmppImClient::requestBookmarks()
+{
+    if (!m_conn)
+        return;
+    const QByteArray id = QStringLiteral("bookmarks%1").arg(m_nextId++).toUtf8();
+    xmpp_id_handler_add(m_conn, &Callbacks::bookmarks, id.constData(), this);
+    sendXml(QStringLiteral("<iq type='get' id='%1'><pubsub xmlns='http://jabber.org/protocol/pubsub'>"
+                           "<items node='%2'/></pubsub></iq>")
+                .arg(QString::fromUtf8(id), QLatin1String(kBookmarksNode)));
+}
+
+void XmppImClient::receivedBookmarks(xmpp_stanza_t *result)
+{
+    QList<ImGroup> groups;
+    ImErrorOpt error;
+    const QString type = attribute(result, "type");
+    if (type == QLatin1String("result")) {
+        xmpp_stanza_t *pubsub =
+            xmpp_stanza_get_child_by_name_and_ns(result, "pubsub", "http://jabber.org/protocol/pubsub");
+        xmpp_stanza_t *items = pubsub ? xmpp_stanza_get_child_by_name(pubsub, "items") : nullptr;
+        for (xmpp_stanza_t *item = items ? xmpp_stanza_get_children(items) : nullptr; item;
+             item = xmpp_stanza_get_next(item)) {
+            const QString jid = attribute(item, "id");
+            const QString suffix = QLatin1Char('@') + m_settings.roomsDomain;
+            if (!jid.endsWith(suffix))
+                continue;
+            xmpp_stanza_t *conference =
+                xmpp_stanza_get_child_by_name_and_ns(item, "conference", kBookmarksNode);
+            groups.append(
+                {jid.chopped(suffix.size()), conference ? attribute(conference, "name") : QString()});
+        }
+    } else if (type == QLatin1String("error")) {
+        // No bookmark node yet: the account is in no group.
+        xmpp_stanza_t *errorElement = xmpp_stanza_get_child_by_name(result, "error");
+        if (!errorElement || !xmpp_stanza_get_child_by_name(errorElement, "item-not-found"))
+            error = ImError{ImError::General, QStringLiteral("the group list could not be read")};
+    }
+    if (!error) {
+        const QList<ImGroup> previous = m_groups;
+        m_groups = groups;
+        // Joins the rooms not yet joined, without their history.
+        for (const ImGroup &group : groups) {
+            const bool joined = std::any_of(previous.begin(), previous.end(),
+                                            [&](const ImGroup &g) { return g.groupId == group.groupId; });
+            if (!joined || previous.isEmpty())
+                sendXml(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'>"
+                                       "<history maxstanzas='0'/></x></presence>")
+                            .arg(escaped(roomJid(group.groupId)), escaped(m_currentUser)));
+        }
+    }
+    const QList<GroupListCompletion> completions = std::move(m_groupCompletions);
+    m_groupCompletions.clear();
+    for (const GroupListCompletion &completion : completions)
+        if (completion)
+            completion(m_groups, error);
+    m_chatListeners.forEach([&](ImChatListener *l) { l->didUpdateGroupList(m_groups, error); });
+}
+
+QList<ImGroup> XmppImClient::groupList() const
+{
+    return m_groups;
+}
+
+QStringList XmppImClient::ignoredGroupIds() const
+{
+    return {};
+}
+
+QList<ImConversation> XmppImClient::conversations() const
+{
+    return {};
+}
+
+// Listeners
+
+void XmppImClient::addChatListener(ImChatListener *listener)
+{
+    m_chatListeners.add(listener);
+}
+
+void XmppImClient::removeChatListener(ImChatListener *listener)
+{
+    m_chatListeners.remove(listener);
+}
+
+void XmppImClient::addCallListener(ImCallListener *listener)
+{
+    m_callListeners.add(listener);
+}
+
+void XmppImClient::removeCallListener(ImCallListener *listener)
+{
+    m_callListeners.remove(listener);
+}
+
+// Push: nothing travels over XMPP; the options are kept for the app.
+
+ImPushOptions XmppImClient::pushOptions() const
+{
+    return m_pushOptions;
+}
+
+void XmppImClient::updatePushOptions(const ImPushOptions &options)
+{
+    m_pushOptions = options;
+}
+
+void XmppImClient::applicationDidRegisterForRemoteNotifications(const QByteArray &deviceToken)
+{
+    m_deviceToken = deviceToken;
+}
+
+void XmppImClient::applicationDidFailToRegisterForRemoteNotifications(const QString &) {}
+
+// Life cycle
+
+void XmppImClient::applicationDidFinishLaunchingWithOptions(const QVariantMap &)
+{
+    const QString user = rememberedUser();
+    if (!m_autoLogin || user.isEmpty() || m_phase != Phase::Idle)
+        return;
+    later([this, user] {
+        if (m_phase != Phase::Idle)
+            return;
+        const QVariantMap info{{QStringLiteral("username"), user}};
+        if (m_settings.autoLoginPassword.isEmpty()) {
+            const ImError error{ImError::InvalidPassword,
+                                QStringLiteral("no password for the automatic sign-in")};
+            m_chatListeners.forEach([&](ImChatListener *l) { l->willAutoLoginWithInfo(info, error); });
+            return;
+        }
+        m_chatListeners.forEach([&](ImChatListener *l) { l->willAutoLoginWithInfo(info, std::nullopt); });
+        m_isAutoLogin = true;
+        connectAs(user, m_settings.autoLoginPassword);
+    });
+}
+
+void XmppImClient::applicationEvent(ImApplicationEvent event)
+{
+    // Client State Indication: the server holds back what is not urgent while the app is away.
+    if (!isLoggedIn())
+        return;
+    if (event == ImApplicationEvent::DidEnterBackground)
+        sendXml(QStringLiteral("<inactive xmlns='urn:xmpp:csi:0'/>"));
+    else if (event == ImApplicationEvent::WillEnterForeground || event == ImApplicationEvent::DidBecomeActive)
+        sendXml(QStringLiteral("<active xmlns='urn:xmpp:csi:0'/>"));
+}
+
+// The connection on the event loop
+
+void XmppImClient::sendXml(const QString &xml)
+{
+    if (!m_conn)
+        return;
+    const QByteArray data = xml.toUtf8();
+    xmpp_send_raw(m_conn, data.constData(), size_t(data.size()));
+    later([this] { pump(); });
+}
+
+void XmppImClient::pump()
+{
+    if (m_pumping || !m_ctx)
+        return;
+    m_pumping = true;
+    ActiveClient active(this);
+    // A few steps: one reads what the socket holds, TLS may hold more already decrypted.
+    for (int i = 0; i < 4 && m_conn; ++i)
+        xmpp_run_once(m_ctx, 0);
+    m_pumping = false;
+    if (m_conn && xmpp_conn_is_disconnected(m_conn))
+        unwatchSocket();
+    if (m_writeNotifier)
+        m_writeNotifier->setEnabled(
+            m_conn && (xmpp_conn_is_connecting(m_conn) || xmpp_conn_send_queue_len(m_conn) > 0));
+}
+
+void XmppImClient::watchSocket(int fd)
+{
+    unwatchSocket();
+    m_readNotifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, m_context.get());
+    m_writeNotifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Write, m_context.get());
+    QObject::connect(m_readNotifier, &QSocketNotifier::activated, m_context.get(), [this] { pump(); });
+    QObject::connect(m_writeNotifier, &QSocketNotifier::activated, m_context.get(), [this] { pump(); });
+}
+
+void XmppImClient::unwatchSocket()
+{
+    for (QSocketNotifier *notifier : {m_readNotifier, m_writeNotifier}) {
+        if (notifier) {
+            notifier->setEnabled(false);
+            notifier->deleteLater();
+        }
+    }
+    m_readNotifier = nullptr;
+    m_writeNotifier = nullptr;
+}
+
+void XmppImClient::dropConnection()
+{
+    if (m_phase != Phase::Idle)
+        return;
+    unwatchSocket();
+    m_stepTimer->stop();
+    if (m_conn) {
+        xmpp_conn_release(m_conn);
+        m_conn = nullptr;
+    }
+}
+
+void XmppImClient::setConnectionState(ImConnectionState state)
+{
+    if (m_connectionState == state)
+        return;
+    m_connectionState = state;
+    m_chatListeners.forEach([state](ImChatListener *l) { l->didConnectionStateChanged(state); });
+}
+
+void XmppImClient::later(std::function<void()> call)
+{
+    QMetaObject::invokeMethod(m_context.get(), std::move(call), Qt::QueuedConnection);
+}
+
+// The remembered session
+
+void XmppImClient::rememberSession()
+{
+    if (m_currentUser.isEmpty())
+        return;
+    AppHome::makeUserOnlyPath(QFileInfo(sessionFilePath()).absolutePath());
+    QSaveFile file(sessionFilePath());
+    const QByteArray data = QJsonDocument(QJsonObject{{QStringLiteral("username"), m_currentUser}})
+                                .toJson(QJsonDocument::Compact);
+    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
+        file.commit();
+}
+
+void XmppImClient::forgetSession()
+{
+    QFile::remove(sessionFilePath());
+}
+
+QString XmppImClient::rememberedUser() const
+{
+    QFile file(sessionFilePath());
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 4096)
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("username")).toString();
+}
+
+} // namespace platform

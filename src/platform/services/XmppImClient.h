@@ -1,0 +1,153 @@
+#pragma once
+
+#include <memory>
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "platform/foundation/Scheduler.h"
+#include "platform/services/ImClient.h"
+#include "platform/services/ImConnectionState.h"
+#include "platform/services/ListenerList.h"
+
+class QSocketNotifier;
+class QTimer;
+
+struct _xmpp_ctx_t;
+struct _xmpp_conn_t;
+struct _xmpp_stanza_t;
+
+namespace platform {
+
+// The instant-messaging client on XMPP, through libstrophe on the main thread: a socket notifier
+// and a timer run libstrophe one step at a time without waiting, so no loop, thread or poll blocks.
+// A user name "name" signs in as "name@domain" with one fixed resource, so a second sign-in of the
+// same account replaces the first (which reports it signed in elsewhere). TLS is required and the
+// server's certificate must verify against the trusted certificate; SASL picks SCRAM. Groups are the
+// account's room bookmarks, joined at sign-in; a group id "id" is the room "id@rooms-domain". The
+// password is kept only in memory and never written to a log.
+class XmppImClient : public ImClient
+{
+public:
+    struct Settings
+    {
+        QString host; // where the server listens
+        quint16 port = 5222;
+        QString domain;             // of the users' addresses
+        QString roomsDomain;        // of the group rooms
+        QString uploadService;      // the HTTP upload service's address
+        QString trustedCertificate; // PEM file the server's certificate must verify against
+        QString autoLoginPassword;  // the shared password an automatic sign-in uses
+    };
+
+    static constexpr const char *kResource = "qindra";
+
+    explicit XmppImClient(Settings settings);
+    ~XmppImClient() override;
+
+    ImErrorOpt registerWithAppKey(const QString &appKey, const QString &apnsCertName,
+                                  const Options &options) override;
+    bool isRegistered() const override;
+
+    void asyncLogin(const QString &username, const QString &password, LoginCompletion completion) override;
+    void asyncLogoff(bool unbindDeviceToken, LogoffCompletion completion) override;
+    bool isLoggedIn() const override;
+    QVariantMap loginInfo() const override;
+    bool isAutoLoginEnabled() const override;
+    void setIsAutoLoginEnabled(bool enabled) override;
+    ImErrorOpt importDataToNewDatabase() override;
+    void loadDataFromDatabase() override;
+
+    void asyncFetchMyGroupsList(GroupListCompletion completion) override;
+    QList<ImGroup> groupList() const override;
+    QStringList ignoredGroupIds() const override;
+    QList<ImConversation> conversations() const override;
+
+    void addChatListener(ImChatListener *listener) override;
+    void removeChatListener(ImChatListener *listener) override;
+    void addCallListener(ImCallListener *listener) override;
+    void removeCallListener(ImCallListener *listener) override;
+
+    ImPushOptions pushOptions() const override;
+    void updatePushOptions(const ImPushOptions &options) override;
+    void applicationDidRegisterForRemoteNotifications(const QByteArray &deviceToken) override;
+    void applicationDidFailToRegisterForRemoteNotifications(const QString &errorText) override;
+
+    void applicationDidFinishLaunchingWithOptions(const QVariantMap &launchOptions) override;
+    void applicationEvent(ImApplicationEvent event) override;
+
+    const Settings &settings() const { return m_settings; }
+    ImConnectionState connectionState() const { return m_connectionState; }
+    // Address conversions: "name" <-> "name@domain", group "id" <-> "id@rooms-domain".
+    QString userJid(const QString &username) const;
+    QString roomJid(const QString &groupId) const;
+    // Where the automatic sign-in remembers the user name (never the password).
+    static QString sessionFilePath();
+
+private:
+    enum class Phase { Idle, SigningIn, SignedIn, SigningOff };
+
+    // libstrophe's callbacks, which hand over to the members below.
+    struct Callbacks;
+    friend struct Callbacks;
+
+    void connectAs(const QString &username, const QString &password);
+    void connected();
+    void disconnected(int error, bool conflict, bool notAuthorized);
+    void finishLogin(const ImErrorOpt &error);
+    void requestBookmarks();
+    void receivedBookmarks(_xmpp_stanza_t *result);
+    void sendXml(const QString &xml);
+    void pump();
+    void watchSocket(int fd);
+    void unwatchSocket();
+    void dropConnection();
+    void setConnectionState(ImConnectionState state);
+    void rememberSession();
+    void forgetSession();
+    QString rememberedUser() const;
+    void scheduleReconnect();
+    void later(std::function<void()> call);
+
+    Settings m_settings;
+    std::unique_ptr<QObject> m_context; // owns the notifiers and timer; receiver of queued calls
+    _xmpp_ctx_t *m_ctx = nullptr;
+    _xmpp_conn_t *m_conn = nullptr;
+    QSocketNotifier *m_readNotifier = nullptr;
+    QSocketNotifier *m_writeNotifier = nullptr;
+    QTimer *m_stepTimer = nullptr;
+    bool m_pumping = false;
+    bool m_destroying = false;
+    bool m_certificateRefused = false;
+    bool m_timedOut = false;
+    Scheduler::TaskId m_loginDeadline = 0;
+
+    QString m_appKey;
+    QString m_apnsCertName;
+    Options m_options;
+
+    Phase m_phase = Phase::Idle;
+    bool m_isAutoLogin = false;
+    QString m_pendingUser;
+    QString m_currentUser;
+    QString m_password;
+    LoginCompletion m_loginCompletion;
+    QList<LogoffCompletion> m_logoffCompletions;
+    bool m_autoLogin = false;
+    int m_reconnectAttempt = 0;
+    Scheduler::TaskId m_reconnectTask = 0;
+    ImConnectionState m_connectionState = ImConnectionState::Disconnected;
+
+    QList<ImGroup> m_groups;
+    QList<GroupListCompletion> m_groupCompletions;
+    int m_nextId = 1;
+
+    ImPushOptions m_pushOptions;
+    QByteArray m_deviceToken;
+
+    ListenerList<ImChatListener> m_chatListeners;
+    ListenerList<ImCallListener> m_callListeners;
+};
+
+} // namespace platform

@@ -1,0 +1,83 @@
+// The app in a window against the in-process simulated server and a real Prosody, with the XMPP
+// client installed as the executable installs it.
+
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include "../AppDelegateFixture.h"
+#include "account/QVLoginViewController.h"
+#include "account/QVUserCenterViewController.h"
+#include "account/QVWelcomeViewController.h"
+#include "core/QVConfigrationTool.h"
+#include "core/QVDefaultsKeys.h"
+#include "core/QVImSettingsKeys.h"
+#include "core/messages/QVImBackend.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/XmppImClient.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextField.h"
+#include "support/ProsodyServer.h"
+#include "support/Pump.h"
+#include "widgets/QVPlaceholderView.h"
+#include "widgets/ZRTabViewController.h"
+
+namespace {
+
+using platform::ui::Control;
+
+class AppImSignInTest : public test::AppDelegateFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppDelegateFixture::SetUp();
+        support::ProsodyServer &server = support::ProsodyServer::shared();
+        ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+        QVConfigrationTool::setValue(QVImSettingsKeys::kImHost, server.host());
+        QVConfigrationTool::setValue(QVImSettingsKeys::kImPort, QString::number(server.port()));
+        QVConfigrationTool::setValue(QVImSettingsKeys::kImDomain, server.domain());
+        QVConfigrationTool::setValue(QVImSettingsKeys::kImRoomsDomain, server.roomsDomain());
+        QVConfigrationTool::setValue(QVImSettingsKeys::kImTrustedCertificate, server.certificatePath());
+        QVConfigrationTool::setValue(QVConfigrationTool::kImPassword, server.password());
+        ASSERT_TRUE(QVImBackend::install());
+        m_im = nullptr; // the in-process client is gone
+    }
+
+    platform::XmppImClient &xmpp()
+    {
+        return dynamic_cast<platform::XmppImClient &>(platform::ImClient::instance());
+    }
+};
+
+// The parent 13800000002 signs in on the sign-in screen; the app then signs in to Prosody as its
+// parent record (3001), records "uImDidLgoin", and signing out of the app signs off there too. A
+// glue that skipped the XMPP client, used the wrong user name or password, or left the session open
+// at sign-out fails here.
+TEST_F(AppImSignInTest, SigningInToTheAppSignsInToProsodyAndSignOutSignsOff)
+{
+    launch();
+    ASSERT_NE(m_delegate->guidenIterface(), nullptr);
+    m_delegate->guidenIterface()->loginButton()->sendActions(Control::TouchUpInside);
+    QVLoginViewController *login = shownSignInScreen();
+    ASSERT_NE(login, nullptr);
+    login->userNameField()->setText(QStringLiteral("13800000002"));
+    login->passwordField()->setText(QStringLiteral("123456"));
+    login->loginButton()->sendActions(Control::TouchUpInside);
+
+    QINDRA_PUMP_UNTIL(xmpp().isLoggedIn());
+    EXPECT_EQ(xmpp().loginInfo().value("username").toString(), "3001");
+    QINDRA_PUMP_UNTIL(
+        platform::UserDefaults::standardUserDefaults().boolForKey(QVDefaultsKeys::kImDidLoginKey));
+
+    m_delegate->setTabSelectAtIndex(3);
+    auto *me =
+        qobject_cast<QVUserCenterViewController *>(m_delegate->tabViewController()->currentViewController());
+    ASSERT_NE(me, nullptr);
+    me->placeholderView()->actionButton()->sendActions(Control::TouchUpInside);
+    QINDRA_PUMP_UNTIL(!xmpp().isLoggedIn() &&
+                      xmpp().connectionState() == platform::ImConnectionState::Disconnected);
+    EXPECT_FALSE(platform::UserDefaults::standardUserDefaults().boolForKey(QVDefaultsKeys::kImDidLoginKey));
+}
+
+} // namespace

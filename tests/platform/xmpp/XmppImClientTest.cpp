@@ -1,0 +1,285 @@
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include "platform/services/ImChatListener.h"
+#include "platform/services/XmppImClient.h"
+#include "support/AppHomeFixture.h"
+#include "support/ProsodyServer.h"
+#include "support/Pump.h"
+
+using platform::ImChatListener;
+using platform::ImConnectionState;
+using platform::ImError;
+using platform::ImErrorOpt;
+using platform::XmppImClient;
+
+namespace {
+
+// What a client told its chat listener.
+struct RecordingListener : ImChatListener
+{
+    int loginsFromOtherDevice = 0;
+    int logoffs = 0;
+    int autoLoginsAnnounced = 0;
+    std::optional<ImErrorOpt> autoLoginResult;
+    QList<ImConnectionState> states;
+    QList<QList<platform::ImGroup>> groupUpdates;
+
+    void didLoginFromOtherDevice() override { ++loginsFromOtherDevice; }
+    void didLogoffWithError(const ImErrorOpt &) override { ++logoffs; }
+    void willAutoLoginWithInfo(const QVariantMap &, const ImErrorOpt &) override { ++autoLoginsAnnounced; }
+    void didAutoLoginWithInfo(const QVariantMap &, const ImErrorOpt &error) override
+    {
+        autoLoginResult = error;
+    }
+    void didConnectionStateChanged(ImConnectionState state) override { states.append(state); }
+    void didUpdateGroupList(const QList<platform::ImGroup> &groups, const ImErrorOpt &) override
+    {
+        groupUpdates.append(groups);
+    }
+};
+
+struct LoginResult
+{
+    bool done = false;
+    QVariantMap info;
+    ImErrorOpt error;
+};
+
+// Each test has its own app home; the accounts live in the shared Prosody of the test program.
+class XmppImClientTest : public support::AppHomeFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppHomeFixture::SetUp();
+        ASSERT_TRUE(server().isRunning()) << server().error().toStdString();
+    }
+
+    void TearDown() override
+    {
+        for (auto &client : m_clients) {
+            for (RecordingListener *listener : m_listeners)
+                client->removeChatListener(listener);
+        }
+        m_clients.clear();
+        AppHomeFixture::TearDown();
+    }
+
+    static support::ProsodyServer &server() { return support::ProsodyServer::shared(); }
+
+    XmppImClient::Settings settings() const
+    {
+        XmppImClient::Settings s;
+        s.host = server().host();
+        s.port = server().port();
+        s.domain = server().domain();
+        s.roomsDomain = server().roomsDomain();
+        s.uploadService = server().uploadDomain();
+        s.trustedCertificate = server().certificatePath();
+        s.autoLoginPassword = server().password();
+        return s;
+    }
+
+    XmppImClient &makeClient(const XmppImClient::Settings &s, RecordingListener *listener = nullptr)
+    {
+        m_clients.push_back(std::make_unique<XmppImClient>(s));
+        XmppImClient &client = *m_clients.back();
+        EXPECT_FALSE(client.registerWithAppKey(QStringLiteral("qindra#test"), QString(), {}));
+        if (listener) {
+            client.addChatListener(listener);
+            m_listeners.append(listener);
+        }
+        return client;
+    }
+
+    // Signs in and waits for the answer; a server that never answers is given up after the
+    // client's sign-in deadline, which the manual clock passes.
+    LoginResult login(XmppImClient &client, const QString &user, const QString &password)
+    {
+        LoginResult result;
+        client.asyncLogin(user, password, [&](const QVariantMap &info, const ImErrorOpt &error) {
+            result = {true, info, error};
+        });
+        if (!support::pumpUntil([&] { return result.done; }, 1500))
+            advance(30000);
+        EXPECT_TRUE(support::pumpUntil([&] { return result.done; }, 3000)) << "no answer to the sign-in";
+        return result;
+    }
+
+    std::vector<std::unique_ptr<XmppImClient>> m_clients;
+    QList<RecordingListener *> m_listeners;
+};
+
+struct SignInCase
+{
+    const char *name;
+    const char *user;
+    bool rightPassword;
+    enum Change { None, UntrustedCertificate, ClosedPort } change;
+    int expectedError; // 0: signed in
+};
+
+class XmppImClientSignInTest : public XmppImClientTest, public ::testing::WithParamInterface<SignInCase>
+{
+};
+
+// A sign-in succeeds only for a provisioned account with the shared password, over TLS with the
+// trusted certificate: a client that skipped verification or took any answer as success fails here.
+TEST_P(XmppImClientSignInTest, SignsInOnlyWithTheRightAccountAndServer)
+{
+    const SignInCase &c = GetParam();
+    XmppImClient::Settings s = settings();
+    if (c.change == SignInCase::UntrustedCertificate) {
+        // A certificate of another server, made for this test.
+        const QString key = homePath() + QStringLiteral("/other.key");
+        const QString cert = homePath() + QStringLiteral("/other.crt");
+        ASSERT_EQ(QProcess::execute(QStringLiteral("openssl"),
+                                    {"req", "-x509", "-newkey", "ec", "-pkeyopt",
+                                     "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1", "-subj",
+                                     "/CN=" + server().domain(), "-keyout", key, "-out", cert}),
+                  0);
+        s.trustedCertificate = cert;
+    } else if (c.change == SignInCase::ClosedPort) {
+        s.port = server().httpPort(); // listens, but speaks HTTP, not XMPP
+    }
+    RecordingListener listener;
+    XmppImClient &client = makeClient(s, &listener);
+    const LoginResult result =
+        login(client, c.user, c.rightPassword ? server().password() : QStringLiteral("wrong-password"));
+    ASSERT_TRUE(result.done);
+    if (c.expectedError == 0) {
+        ASSERT_FALSE(result.error) << result.error->description.toStdString();
+        EXPECT_EQ(result.info.value("username").toString(), c.user);
+        EXPECT_TRUE(client.isLoggedIn());
+        EXPECT_EQ(listener.states, QList<ImConnectionState>{ImConnectionState::Connected});
+    } else {
+        ASSERT_TRUE(result.error);
+        EXPECT_EQ(result.error->code, c.expectedError) << result.error->description.toStdString();
+        EXPECT_FALSE(client.isLoggedIn());
+        EXPECT_TRUE(result.info.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XmppImClientSignInTest,
+    ::testing::Values(
+        SignInCase{"Teacher", "2001", true, SignInCase::None, 0},
+        SignInCase{"WrongPassword", "3001", false, SignInCase::None, ImError::AuthenticationFailed},
+        SignInCase{"UnknownAccount", "999", true, SignInCase::None, ImError::AuthenticationFailed},
+        SignInCase{"UntrustedCertificate", "3001", true, SignInCase::UntrustedCertificate,
+                   ImError::ServerNotReachable},
+        SignInCase{"NotAnXmppServer", "3001", true, SignInCase::ClosedPort, ImError::ServerNotReachable}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The groups are the account's class rooms: a parent's come from the classes of its children, and an
+// account without children has none. A client listing every room, or the rooms of another account,
+// fails here.
+TEST_F(XmppImClientTest, GroupsAreTheClassRoomsOfTheAccount)
+{
+    struct Case
+    {
+        const char *user;
+        QStringList groupIds;
+    };
+    for (const Case &c : {Case{"3001", {"142563001011", "142563001012"}},
+                          Case{"2102", {"142563001021", "142563001022"}}, Case{"3003", {}}}) {
+        SCOPED_TRACE(c.user);
+        RecordingListener listener;
+        XmppImClient &client = makeClient(settings(), &listener);
+        ASSERT_FALSE(login(client, c.user, server().password()).error);
+        bool done = false;
+        QList<platform::ImGroup> groups;
+        ImErrorOpt error;
+        client.asyncFetchMyGroupsList([&](const QList<platform::ImGroup> &g, const ImErrorOpt &e) {
+            done = true;
+            groups = g;
+            error = e;
+        });
+        QINDRA_PUMP_UNTIL(done);
+        ASSERT_FALSE(error) << error->description.toStdString();
+        QStringList ids;
+        for (const platform::ImGroup &group : groups)
+            ids << group.groupId;
+        ids.sort();
+        EXPECT_EQ(ids, c.groupIds);
+        for (const platform::ImGroup &group : groups) {
+            if (group.groupId == QLatin1String("142563001011")) {
+                EXPECT_EQ(group.groupSubject, QStringLiteral("一年级(1)班"));
+            }
+        }
+        EXPECT_EQ(client.groupList().size(), c.groupIds.size());
+    }
+}
+
+// One fixed resource: signing the same account in on a second device signs out the first, which is
+// told so; the second stays signed in.
+TEST_F(XmppImClientTest, ASecondSignInReplacesTheFirst)
+{
+    RecordingListener first;
+    RecordingListener second;
+    XmppImClient &a = makeClient(settings(), &first);
+    XmppImClient &b = makeClient(settings(), &second);
+    ASSERT_FALSE(login(a, "3002", server().password()).error);
+    ASSERT_FALSE(login(b, "3002", server().password()).error);
+    QINDRA_PUMP_UNTIL(first.loginsFromOtherDevice == 1);
+    EXPECT_FALSE(a.isLoggedIn());
+    EXPECT_TRUE(b.isLoggedIn());
+    EXPECT_EQ(second.loginsFromOtherDevice, 0);
+    // The replaced client does not fight back by signing in again.
+    advance(120000);
+    support::pumpEvents();
+    EXPECT_FALSE(a.isLoggedIn());
+    EXPECT_TRUE(b.isLoggedIn());
+    EXPECT_EQ(second.loginsFromOtherDevice, 0);
+}
+
+// Sign-off ends the session at the server and forgets the automatic sign-in; a later launch in the
+// same home signs in by itself only while it is remembered, and the remembered session never holds
+// the password.
+TEST_F(XmppImClientTest, AutomaticSignInFollowsSignInAndSignOff)
+{
+    {
+        XmppImClient &client = makeClient(settings());
+        client.setIsAutoLoginEnabled(true);
+        ASSERT_FALSE(login(client, "2002", server().password()).error);
+        QFile session(XmppImClient::sessionFilePath());
+        ASSERT_TRUE(session.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(session.readAll().contains(server().password().toUtf8()));
+    }
+    m_clients.clear();
+
+    RecordingListener relaunched;
+    XmppImClient &again = makeClient(settings(), &relaunched);
+    EXPECT_TRUE(again.isAutoLoginEnabled());
+    again.applicationDidFinishLaunchingWithOptions({});
+    QINDRA_PUMP_UNTIL(relaunched.autoLoginResult.has_value());
+    EXPECT_FALSE(*relaunched.autoLoginResult);
+    EXPECT_EQ(relaunched.autoLoginsAnnounced, 1);
+    EXPECT_EQ(again.loginInfo().value("username").toString(), "2002");
+
+    bool loggedOff = false;
+    again.asyncLogoff(true, [&](const QVariantMap &, const ImErrorOpt &error) {
+        EXPECT_FALSE(error);
+        loggedOff = true;
+    });
+    QINDRA_PUMP_UNTIL(loggedOff);
+    EXPECT_FALSE(again.isLoggedIn());
+    EXPECT_EQ(relaunched.logoffs, 1);
+    EXPECT_EQ(relaunched.states.last(), ImConnectionState::Disconnected);
+    m_clients.clear();
+
+    RecordingListener third;
+    XmppImClient &afterSignOff = makeClient(settings(), &third);
+    afterSignOff.applicationDidFinishLaunchingWithOptions({});
+    support::pumpEvents();
+    EXPECT_EQ(third.autoLoginsAnnounced, 0);
+    EXPECT_FALSE(afterSignOff.isLoggedIn());
+}
+
+} // namespace

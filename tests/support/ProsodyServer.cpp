@@ -1,0 +1,109 @@
+#include "support/ProsodyServer.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+namespace support {
+
+namespace {
+// Stops the shared server when the test program's tests have run.
+class StopAtEnd : public ::testing::Environment
+{
+public:
+    explicit StopAtEnd(ProsodyServer *server) : m_server(server) {}
+    void TearDown() override { m_server->stop(); }
+
+private:
+    ProsodyServer *m_server;
+};
+
+QString scriptPath()
+{
+    return QStringLiteral(QINDRA_SOURCE_DIR "/scripts/im-server");
+}
+} // namespace
+
+ProsodyServer &ProsodyServer::shared()
+{
+    static ProsodyServer server;
+    return server;
+}
+
+ProsodyServer::ProsodyServer()
+{
+    ::testing::AddGlobalTestEnvironment(new StopAtEnd(this));
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("no temporary folder");
+        return;
+    }
+    if (run(QStringLiteral("start")) && provision())
+        m_running = true;
+    else
+        stop();
+}
+
+ProsodyServer::~ProsodyServer()
+{
+    stop();
+}
+
+bool ProsodyServer::run(const QString &command)
+{
+    QProcess script;
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start(QStringLiteral("bash"), {scriptPath(), command, m_dir.path()});
+    if (!script.waitForFinished(15000) || script.exitStatus() != QProcess::NormalExit ||
+        script.exitCode() != 0) {
+        m_error = QStringLiteral("im-server %1 failed: %2").arg(command, QString::fromUtf8(script.readAll()));
+        return false;
+    }
+    if (command == QLatin1String("start"))
+        readEnvironment();
+    return true;
+}
+
+void ProsodyServer::readEnvironment()
+{
+    QSettings env(m_dir.filePath(QStringLiteral("im-server.env")), QSettings::IniFormat);
+    m_port = quint16(env.value(QStringLiteral("im_port")).toUInt());
+    m_httpPort = quint16(env.value(QStringLiteral("im_http_port")).toUInt());
+    m_domain = env.value(QStringLiteral("im_domain")).toString();
+    m_roomsDomain = env.value(QStringLiteral("im_rooms_domain")).toString();
+    m_uploadDomain = env.value(QStringLiteral("im_upload_domain")).toString();
+    m_certificatePath = env.value(QStringLiteral("im_certificate")).toString();
+}
+
+bool ProsodyServer::provision()
+{
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(QStringLiteral(QINDRA_IM_PROVISION),
+               {QStringLiteral("--seed"), QStringLiteral(QINDRA_SOURCE_DIR "/sim/seed/demo.json"),
+                QStringLiteral("--server-dir"), m_dir.path()});
+    tool.write(password().toUtf8() + '\n');
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        m_error = QStringLiteral("im-provision failed: %1").arg(QString::fromUtf8(tool.readAll()));
+        return false;
+    }
+    return true;
+}
+
+bool ProsodyServer::stop()
+{
+    if (!m_dir.isValid() || !QFile::exists(m_dir.filePath(QStringLiteral("prosody.cfg.lua"))))
+        return true;
+    m_running = false;
+    return run(QStringLiteral("stop"));
+}
+
+bool ProsodyServer::restart()
+{
+    m_running = run(QStringLiteral("start"));
+    return m_running;
+}
+
+} // namespace support

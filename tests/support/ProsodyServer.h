@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace support {
+
+// A Prosody started by scripts/im-server in a temporary folder and provisioned from the demo seed by
+// im-provision: an account per teacher and parent record (named by its id) and a room per class. One
+// server serves a whole test program: it starts at the first `shared()` and stops when the tests end.
+class ProsodyServer
+{
+public:
+    static ProsodyServer &shared();
+    ~ProsodyServer();
+    ProsodyServer(const ProsodyServer &) = delete;
+    ProsodyServer &operator=(const ProsodyServer &) = delete;
+
+    // Empty while the server runs; otherwise what went wrong, with Prosody's log.
+    QString error() const { return m_error; }
+    bool isRunning() const { return m_running; }
+
+    QString host() const { return QStringLiteral("127.0.0.1"); }
+    quint16 port() const { return m_port; }
+    quint16 httpPort() const { return m_httpPort; }
+    QString domain() const { return m_domain; }
+    QString roomsDomain() const { return m_roomsDomain; }
+    QString uploadDomain() const { return m_uploadDomain; }
+    QString certificatePath() const { return m_certificatePath; }
+    // The password every provisioned account shares.
+    QString password() const { return QStringLiteral("test-im-secret"); }
+
+    // Stops Prosody and starts it again on the same ports and data, for tests of a dropped server.
+    bool stop();
+    bool restart();
+
+private:
+    ProsodyServer();
+    bool run(const QString &command);
+    bool provision();
+    void readEnvironment();
+
+    QTemporaryDir m_dir;
+    bool m_running = false;
+    QString m_error;
+    quint16 m_port = 0;
+    quint16 m_httpPort = 0;
+    QString m_domain;
+    QString m_roomsDomain;
+    QString m_uploadDomain;
+    QString m_certificatePath;
+};
+
+} // namespace support

@@ -1,0 +1,159 @@
+#include "ImProvisioningPlan.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QSet>
+
+namespace {
+// A record's id as the account name: integral and positive, in decimal.
+std::optional<QString> idOf(const QJsonObject &record)
+{
+    const QJsonValue id = record.value(QStringLiteral("id"));
+    if (!id.isDouble())
+        return std::nullopt;
+    const double value = id.toDouble();
+    if (value <= 0 || value != double(qint64(value)))
+        return std::nullopt;
+    return QString::number(qint64(value));
+}
+
+QString idText(const QJsonValue &value)
+{
+    return value.isDouble() ? QString::number(qint64(value.toDouble())) : value.toString();
+}
+} // namespace
+
+std::optional<ImProvisioningPlan> ImProvisioningPlan::fromSeed(const QByteArray &json, QString *error)
+{
+    const auto fail = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return std::nullopt;
+    };
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (!document.isObject())
+        return fail(QStringLiteral("the seed is not a JSON object: %1").arg(parseError.errorString()));
+    const QJsonObject seed = document.object();
+
+    ImProvisioningPlan plan;
+    QSet<QString> teacherIds;
+    QMap<QString, QSet<QString>> membersByClass; // class id -> account names
+    for (const QJsonValue &value : seed.value(QStringLiteral("teachers")).toArray()) {
+        const QJsonObject teacher = value.toObject();
+        const auto id = idOf(teacher);
+        if (!id)
+            return fail(QStringLiteral("a teacher record has no valid id"));
+        teacherIds.insert(*id);
+        plan.m_accounts.append(*id);
+        for (const QJsonValue &classId : teacher.value(QStringLiteral("classIds")).toArray())
+            membersByClass[idText(classId)].insert(*id);
+    }
+
+    QMap<QString, QString> classOfStudent;
+    for (const QJsonValue &value : seed.value(QStringLiteral("students")).toArray()) {
+        const QJsonObject student = value.toObject();
+        classOfStudent.insert(idText(student.value(QStringLiteral("id"))),
+                              idText(student.value(QStringLiteral("classesId"))));
+    }
+    QSet<QString> parentIds;
+    for (const QJsonValue &value : seed.value(QStringLiteral("parents")).toArray()) {
+        const QJsonObject parent = value.toObject();
+        const auto id = idOf(parent);
+        if (!id)
+            return fail(QStringLiteral("a parent record has no valid id"));
+        if (teacherIds.contains(*id))
+            return fail(
+                QStringLiteral("teacher and parent %1 share an id, so they would share one IM account")
+                    .arg(*id));
+        if (parentIds.contains(*id))
+            continue;
+        parentIds.insert(*id);
+        plan.m_accounts.append(*id);
+        for (const QJsonValue &studentId : parent.value(QStringLiteral("studentIds")).toArray()) {
+            const QString classId = classOfStudent.value(idText(studentId));
+            if (!classId.isEmpty())
+                membersByClass[classId].insert(*id);
+        }
+    }
+    plan.m_accounts.removeDuplicates();
+
+    for (const QJsonValue &value : seed.value(QStringLiteral("classes")).toArray()) {
+        const QJsonObject schoolClass = value.toObject();
+        Room room;
+        room.name = schoolClass.value(QStringLiteral("idDisk")).toString();
+        if (room.name.isEmpty())
+            continue;
+        room.subject = schoolClass.value(QStringLiteral("name")).toString();
+        const QSet<QString> members = membersByClass.value(idText(schoolClass.value(QStringLiteral("id"))));
+        room.members = QStringList(members.begin(), members.end());
+        room.members.sort();
+        plan.m_rooms.append(room);
+    }
+    return plan;
+}
+
+QString ImProvisioningPlan::luaString(const QString &text)
+{
+    QString literal = QStringLiteral("\"");
+    for (const char byte : text.toUtf8()) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code == '"' || code == '\\')
+            literal += QStringLiteral("\\") + QLatin1Char(char(code));
+        else if (code < 0x20 || code == 0x7f || code >= 0x80)
+            literal += QStringLiteral("\\%1").arg(int(code), 3, 10, QLatin1Char('0'));
+        else
+            literal += QLatin1Char(char(code));
+    }
+    return literal + QLatin1Char('"');
+}
+
+QStringList ImProvisioningPlan::consoleCommands(const Domains &domains, const QString &password) const
+{
+    const auto userJid = [&](const QString &name) {
+        return luaString(name + QLatin1Char('@') + domains.users);
+    };
+    const auto roomJid = [&](const QString &name) {
+        return luaString(name + QLatin1Char('@') + domains.rooms);
+    };
+    QStringList lines;
+    lines
+        << QStringLiteral("user:create(%1, %2, \"admin\")").arg(userJid(domains.admin), luaString(password));
+    for (const QString &account : m_accounts)
+        lines << QStringLiteral("user:create(%1, %2)").arg(userJid(account), luaString(password));
+
+    QMap<QString, QList<Room>> roomsOfMember;
+    for (const Room &room : m_rooms) {
+        lines << QStringLiteral("muc:create(%1, {persistent=true; members_only=true; whois=\"anyone\"; "
+                                "archiving=true; public=false; name=%2})")
+                     .arg(roomJid(room.name), luaString(room.subject));
+        lines << QStringLiteral("muc:room(%1):set_affiliation(true, %2, \"owner\")")
+                     .arg(roomJid(room.name), userJid(domains.admin));
+        for (const QString &member : room.members) {
+            lines << QStringLiteral("muc:room(%1):set_affiliation(true, %2, \"member\")")
+                         .arg(roomJid(room.name), userJid(member));
+            roomsOfMember[member].append(room);
+        }
+    }
+
+    // Bookmarks go into the member's personal store the way a client would publish them.
+    for (auto it = roomsOfMember.cbegin(); it != roomsOfMember.cend(); ++it) {
+        for (const Room &room : it.value()) {
+            lines
+                << QStringLiteral(
+                       ">local st = require\"util.stanza\"; "
+                       "local item = st.stanza(\"item\", {xmlns=\"http://jabber.org/protocol/pubsub\"; "
+                       "id=%1})"
+                       ":tag(\"conference\", {xmlns=\"urn:xmpp:bookmarks:1\"; name=%2; autojoin=\"true\"})"
+                       ":tag(\"nick\"):text(%3):up():up(); "
+                       "return prosody.hosts[%4].modules.pep.get_pep_service(%3)"
+                       ":publish(\"urn:xmpp:bookmarks:1\", true, %1, item, {persist_items=true; "
+                       "max_items=\"max\"; send_last_published_item=\"never\"; access_model=\"whitelist\"})")
+                       .arg(roomJid(room.name), luaString(room.subject), luaString(it.key()),
+                            luaString(domains.users));
+        }
+    }
+    return lines;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What the instant-messaging server must hold for a seed of the simulated bureau server: an account
+// per teacher and parent record (named by the record's id in decimal) and a room per class (named by
+// its "idDisk"), whose members are the class's teachers and the parents of its pupils. The plan turns
+// into the commands of Prosody's administration console that create all of it.
+class ImProvisioningPlan
+{
+public:
+    struct Room
+    {
+        QString name;        // the class's "idDisk"
+        QString subject;     // the class's name
+        QStringList members; // account names, sorted
+    };
+
+    struct Domains
+    {
+        QString users;
+        QString rooms;
+        QString admin; // the provisioning account's name, owner of every room
+    };
+
+    // The plan for a seed file's JSON text, or an error text: a seed that is not an object, a record
+    // without an id, or a teacher and a parent with the same id (they would share one account).
+    static std::optional<ImProvisioningPlan> fromSeed(const QByteArray &json, QString *error);
+
+    QStringList accounts() const { return m_accounts; }
+    QList<Room> rooms() const { return m_rooms; }
+
+    // One console line per step: the provisioning account, the accounts, the rooms with their
+    // members, and each member's bookmark of its rooms. The password is written into the lines, so
+    // they go to the console's standard input only, never onto a command line or into a log.
+    QStringList consoleCommands(const Domains &domains, const QString &password) const;
+
+    // `text` as a Lua string literal.
+    static QString luaString(const QString &text);
+
+private:
+    QStringList m_accounts;
+    QList<Room> m_rooms;
+};

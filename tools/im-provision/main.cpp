@@ -1,0 +1,118 @@
+// im-provision: creates the accounts, class rooms and bookmarks of a seed on a Prosody started by
+// scripts/im-server. The shared password is the app's configured one (of the app home given with
+// --home), or comes from a file or standard input; never from the command line. It reaches Prosody
+// through its administration console's standard input.
+
+#include <cstdio>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTextStream>
+
+#include "ImProvisioningPlan.h"
+#include "core/QVConfigrationTool.h"
+#include "platform/foundation/AppHome.h"
+
+namespace {
+int failWith(const QString &text)
+{
+    QTextStream(stderr) << "im-provision: " << text << Qt::endl;
+    return 1;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Provisions a Prosody started by scripts/im-server from a "
+                       "seed of the simulated bureau server."));
+    parser.addHelpOption();
+    const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("The seed file."),
+                                        QStringLiteral("file"), QStringLiteral("sim/seed/demo.json"));
+    const QCommandLineOption serverOption(QStringLiteral("server-dir"),
+                                          QStringLiteral("The folder given to scripts/im-server start."),
+                                          QStringLiteral("dir"));
+    const QCommandLineOption passwordFileOption(
+        QStringLiteral("password-file"),
+        QStringLiteral("The file holding the shared password (first line); without it or --home the "
+                       "password is the first line of standard input."),
+        QStringLiteral("file"));
+    const QCommandLineOption homeOption(
+        QStringLiteral("home"),
+        QStringLiteral("Use the shared password configured for the app in this app home."),
+        QStringLiteral("dir"));
+    const QCommandLineOption checkOption(QStringLiteral("check"),
+                                         QStringLiteral("Only check the seed; provision nothing."));
+    parser.addOptions({seedOption, serverOption, passwordFileOption, homeOption, checkOption});
+    parser.process(app);
+
+    QFile seedFile(parser.value(seedOption));
+    if (!seedFile.open(QIODevice::ReadOnly) || seedFile.size() > 16 * 1024 * 1024)
+        return failWith(QStringLiteral("cannot read the seed %1").arg(seedFile.fileName()));
+    QString error;
+    const auto plan = ImProvisioningPlan::fromSeed(seedFile.readAll(), &error);
+    if (!plan)
+        return failWith(error);
+    if (parser.isSet(checkOption)) {
+        QTextStream(stdout) << plan->accounts().size() << " accounts, " << plan->rooms().size() << " rooms"
+                            << Qt::endl;
+        return 0;
+    }
+    if (!parser.isSet(serverOption))
+        return failWith(QStringLiteral("--server-dir is missing"));
+
+    QString password;
+    if (parser.isSet(homeOption)) {
+        platform::AppHome::setRoot(parser.value(homeOption));
+        password = QVConfigrationTool::value(QVConfigrationTool::kImPassword);
+    } else if (parser.isSet(passwordFileOption)) {
+        QFile file(parser.value(passwordFileOption));
+        if (!file.open(QIODevice::ReadOnly))
+            return failWith(QStringLiteral("cannot read the password file"));
+        password = QString::fromUtf8(file.readLine(4096)).trimmed();
+    } else {
+        password = QTextStream(stdin).readLine(4096).trimmed();
+    }
+    if (password.isEmpty())
+        return failWith(QStringLiteral("the password is empty"));
+
+    const QString dir = parser.value(serverOption);
+    QSettings env(dir + QStringLiteral("/im-server.env"), QSettings::IniFormat);
+    ImProvisioningPlan::Domains domains;
+    domains.users = env.value(QStringLiteral("im_domain")).toString();
+    domains.rooms = env.value(QStringLiteral("im_rooms_domain")).toString();
+    domains.admin = env.value(QStringLiteral("im_admin")).toString();
+    if (domains.users.isEmpty() || domains.rooms.isEmpty() || domains.admin.isEmpty())
+        return failWith(QStringLiteral("%1 holds no server started by scripts/im-server").arg(dir));
+
+    QProcess console;
+    console.start(
+        QStringLiteral("prosodyctl"),
+        {QStringLiteral("--config"), dir + QStringLiteral("/prosody.cfg.lua"), QStringLiteral("shell")});
+    if (!console.waitForStarted(10000))
+        return failWith(QStringLiteral("prosodyctl did not start"));
+    const QStringList lines = plan->consoleCommands(domains, password);
+    console.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+    console.closeWriteChannel();
+    if (!console.waitForFinished(60000))
+        return failWith(QStringLiteral("the administration console did not finish"));
+    // The console echoes no commands, only their results; a failed one starts with "!".
+    const QString output = QString::fromUtf8(console.readAllStandardOutput());
+    int failures = 0;
+    for (const QString &line : output.split(QLatin1Char('\n'))) {
+        if (line.contains(QLatin1String("> ! ")) || line.startsWith(QLatin1String("! "))) {
+            QTextStream(stderr) << "im-provision: " << line.mid(line.indexOf(QLatin1Char('!'))) << Qt::endl;
+            ++failures;
+        }
+    }
+    if (console.exitCode() != 0 || failures > 0)
+        return failWith(QStringLiteral("%1 of %2 steps failed").arg(failures).arg(lines.size()));
+    QTextStream(stdout) << "im-provision: " << plan->accounts().size() << " accounts and "
+                        << plan->rooms().size() << " rooms" << Qt::endl;
+    return 0;
+}

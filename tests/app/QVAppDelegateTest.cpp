@@ -3,6 +3,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -618,7 +619,7 @@ struct MarkCase
     QList<int> marks; // added before the tab is selected again
     int tab;
     bool rebuilds;
-    QList<int> marksLeft;
+    std::vector<int> marksLeft;
 };
 
 class QVAppDelegateMarks : public QVAppDelegateTest, public ::testing::WithParamInterface<MarkCase>
@@ -633,6 +634,13 @@ protected:
         QVariantMap record = defaults().dictionaryForKey(key);
         record.insert("name", name);
         defaults().setObject(record, key);
+    }
+    // The delegate's marks, compared as a standard vector: Qt 6.4 compares an emptied QList<int> with
+    // an unallocated one by memcmp from a null pointer, which is undefined.
+    std::vector<int> marksLeft() const
+    {
+        const QList<int> marks = m_delegate->refreshItemIndexs();
+        return {marks.begin(), marks.end()};
     }
     static QString shownOn(ViewController *screen)
     {
@@ -668,7 +676,7 @@ TEST_P(QVAppDelegateMarks, RebuildOnceAndLeaveOtherMarks)
     m_delegate->setTabSelectAtIndex(c.tab);
     ASSERT_EQ(m_delegate->tabViewController()->selectedIndex(), c.tab);
     EXPECT_EQ(shownOn(screen), c.rebuilds ? "新名字" : before);
-    EXPECT_EQ(m_delegate->refreshItemIndexs(), c.marksLeft);
+    EXPECT_EQ(marksLeft(), c.marksLeft);
 
     // The next visit rebuilds nothing.
     const QString shown = shownOn(screen);
@@ -676,7 +684,7 @@ TEST_P(QVAppDelegateMarks, RebuildOnceAndLeaveOtherMarks)
     renameShownOnTab(c.tab, "又一个名字");
     m_delegate->setTabSelectAtIndex(c.tab);
     EXPECT_EQ(shownOn(screen), shown);
-    EXPECT_EQ(m_delegate->refreshItemIndexs(), c.marksLeft);
+    EXPECT_EQ(marksLeft(), c.marksLeft);
 }
 
 INSTANTIATE_TEST_SUITE_P(Marks, QVAppDelegateMarks,

@@ -41,6 +41,14 @@ QString cacheFolder()
            QString::fromLatin1(QVCacheNames::kCacheFolderName);
 }
 
+// A store through a null pointer that reaches the handler as the fault it is: a sanitizer build would
+// otherwise catch it before the store and end the child with its own report instead.
+__attribute__((no_sanitize("address", "undefined"))) void storeThroughNull()
+{
+    int *volatile nowhere = nullptr;
+    *nowhere = 1;
+}
+
 // Only the crash tests below run this, in a process of their own: it installs the handler in an app
 // home they chose and dies the way they asked.
 TEST(QVCrashReportChild, DiesAsAsked)
@@ -53,8 +61,7 @@ TEST(QVCrashReportChild, DiesAsAsked)
     platform::AppHome::setRoot(qEnvironmentVariable(kChildHomeVariable));
     QVCrashReport::install();
     if (mode == "segv") {
-        int *volatile nowhere = nullptr;
-        *nowhere = 1;
+        storeThroughNull();
     } else if (mode == "abort") {
         std::abort();
     } else if (mode == "exception") {

@@ -1,6 +1,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 #include <QStringList>
 
@@ -71,7 +72,7 @@ protected:
         newClient();
         for (const QString &name : {kStateChange, kStateNotice})
             center().addObserver(this, name, [this](const platform::Notification &n) {
-                (n.name == kStateChange ? m_stateChanges : m_stateNotices) << n.object.toBool();
+                (n.name == kStateChange ? m_stateChanges : m_stateNotices).push_back(n.object.toBool());
             });
     }
 
@@ -132,8 +133,10 @@ protected:
     std::unique_ptr<QVImServiceObserver> m_service;
     QList<int> m_badges;
     QList<int> m_registeredKinds;
-    QList<bool> m_stateChanges;
-    QList<bool> m_stateNotices;
+    // Kept in standard vectors: Qt 6.4 compares an emptied QList<bool> (its buffer kept) with an
+    // unallocated one by memcmp from a null pointer, which is undefined.
+    std::vector<bool> m_stateChanges;
+    std::vector<bool> m_stateNotices;
 };
 
 // ----- Start-up
@@ -218,7 +221,7 @@ TEST_P(ImServiceSignInTest, AppSignInSignsInToTheImService)
     const AccountCase &c = GetParam();
     launch();
     ASSERT_TRUE(signIn(c.account));
-    QINDRA_PUMP_UNTIL(!m_stateNotices.isEmpty());
+    QINDRA_PUMP_UNTIL(!m_stateNotices.empty());
 
     const QString imUser = QString::number(c.imUser);
     EXPECT_TRUE(m_client->hasAccount(imUser));
@@ -226,12 +229,12 @@ TEST_P(ImServiceSignInTest, AppSignInSignsInToTheImService)
     EXPECT_EQ(m_client->loginInfo().value("username").toString(), imUser);
     EXPECT_TRUE(m_client->isAutoLoginEnabled());
     EXPECT_TRUE(defaults().boolForKey(QVDefaultsKeys::kImDidLoginKey));
-    EXPECT_EQ(m_stateChanges, QList<bool>({true}));
-    EXPECT_EQ(m_stateNotices, QList<bool>({true}));
+    EXPECT_EQ(m_stateChanges, std::vector<bool>({true}));
+    EXPECT_EQ(m_stateNotices, std::vector<bool>({true}));
 
     ASSERT_TRUE(signIn(c.account));
     support::pumpEvents();
-    EXPECT_EQ(m_stateChanges.size(), 1) << "a second IM sign-in was asked for";
+    EXPECT_EQ(m_stateChanges.size(), 1u) << "a second IM sign-in was asked for";
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoAccounts, ImServiceSignInTest,
@@ -250,18 +253,18 @@ TEST_F(ImServiceTest, SignedOutIsIgnoredAndAFailureClearsTheFlag)
     support::pumpEvents();
     EXPECT_FALSE(m_client->isLoggedIn());
     EXPECT_FALSE(m_client->hasAccount(QStringLiteral("0")));
-    EXPECT_TRUE(m_stateNotices.isEmpty());
+    EXPECT_TRUE(m_stateNotices.empty());
 
     defaults().setBool(true, QVDefaultsKeys::kImDidLoginKey);
     defaults().setInteger(QVUserTool::kUserTypeParent, QVDefaultsKeys::kCurrentUserTypeKey);
     defaults().setObject(QVariantMap{{"id", kParent}}, QVDefaultsKeys::kCurrentParentsInfoKey);
     m_client->failNextLogin({platform::ImError::ServerNotReachable, QStringLiteral("offline")});
     im::loginChat(*m_service);
-    QINDRA_PUMP_UNTIL(!m_stateNotices.isEmpty());
+    QINDRA_PUMP_UNTIL(!m_stateNotices.empty());
     support::pumpEvents();
     EXPECT_FALSE(defaults().boolForKey(QVDefaultsKeys::kImDidLoginKey));
-    EXPECT_EQ(m_stateNotices, QList<bool>({false}));
-    EXPECT_TRUE(m_stateChanges.isEmpty());
+    EXPECT_EQ(m_stateNotices, std::vector<bool>({false}));
+    EXPECT_TRUE(m_stateChanges.empty());
 }
 
 // Two requests in a row start two sign-ins, and each success reports YES.
@@ -272,8 +275,8 @@ TEST_F(ImServiceTest, TwoRequestsSignInTwice)
     defaults().setObject(QVariantMap{{"id", kTeacherAtSchoolB}}, QVDefaultsKeys::kCurrentTeacherInfoKey);
     center().postNotificationName(QString::fromLatin1(QVNotificationNames::kLoginChatWhenLoginNotification));
     center().postNotificationName(QString::fromLatin1(QVNotificationNames::kLoginChatWhenLoginNotification));
-    QINDRA_PUMP_UNTIL(m_stateChanges.size() == 2);
-    EXPECT_EQ(m_stateChanges, QList<bool>({true, true}));
+    QINDRA_PUMP_UNTIL(m_stateChanges.size() == 2u);
+    EXPECT_EQ(m_stateChanges, std::vector<bool>({true, true}));
     EXPECT_EQ(m_client->loginInfo().value("username").toString(), QString::number(kTeacherAtSchoolB));
 }
 
@@ -301,7 +304,7 @@ TEST_P(ImServiceStateTest, FlagNeedsResultAndAutomaticSignIn)
     defaults().setBool(!c.flag, QVDefaultsKeys::kImDidLoginKey);
     center().postNotificationName(kStateChange, c.result);
     EXPECT_EQ(defaults().boolForKey(QVDefaultsKeys::kImDidLoginKey), c.flag);
-    EXPECT_EQ(m_stateNotices, QList<bool>({c.result}));
+    EXPECT_EQ(m_stateNotices, std::vector<bool>({c.result}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, ImServiceStateTest,
@@ -335,11 +338,11 @@ TEST_P(ImServiceLossTest, LossRecordsNo)
     ASSERT_TRUE(m_client->isDeviceTokenBound());
 
     c.raise(*m_client);
-    QINDRA_PUMP_UNTIL(!m_stateNotices.isEmpty());
+    QINDRA_PUMP_UNTIL(!m_stateNotices.empty());
     support::pumpEvents();
 
-    EXPECT_EQ(m_stateChanges, QList<bool>({false}));
-    EXPECT_EQ(m_stateNotices, QList<bool>({false}));
+    EXPECT_EQ(m_stateChanges, std::vector<bool>({false}));
+    EXPECT_EQ(m_stateNotices, std::vector<bool>({false}));
     EXPECT_FALSE(defaults().boolForKey(QVDefaultsKeys::kImDidLoginKey));
     EXPECT_EQ(m_client->logoffs, c.logsOff ? QList<bool>({false}) : QList<bool>());
     EXPECT_TRUE(m_client->isDeviceTokenBound());
@@ -360,7 +363,7 @@ struct RestartCase
     const char *scenario;
     bool appSignsIn; // the app's sign-in succeeds after the launch
     bool failsOnce;  // the IM service fails the next sign-in
-    QList<bool> stateChanges;
+    std::vector<bool> stateChanges;
     bool loggedIn;
     bool flag;
 };
@@ -387,7 +390,7 @@ TEST_P(ImServiceRestartTest, TheImSignInWaitsForTheAppSignIn)
     support::pumpEvents();
     EXPECT_FALSE(m_client->isLoggedIn());
     EXPECT_FALSE(defaults().boolForKey(QVDefaultsKeys::kImDidLoginKey));
-    EXPECT_EQ(m_stateChanges, QList<bool>());
+    EXPECT_EQ(m_stateChanges, std::vector<bool>());
 
     if (c.appSignsIn) {
         ASSERT_TRUE(signIn(kParentAccount));

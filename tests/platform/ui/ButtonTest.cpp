@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -171,10 +173,11 @@ TEST_F(ButtonTouchTest, DisabledIgnoresTapsAndTouchScreenTaps)
     EXPECT_TRUE(events.isEmpty());
 
     button->setEnabled(true);
-    QPointingDevice *screen = QTest::createTouchDevice();
+    // The test's touch screen is ours to delete: it is registered, not owned, by the window system.
+    const std::unique_ptr<QPointingDevice> screen(QTest::createTouchDevice());
     const QPoint at = button->mapTo(window.get(), QPoint(40, 20));
-    QTest::touchEvent(window.get(), screen).press(0, at, window.get());
-    QTest::touchEvent(window.get(), screen).release(0, at, window.get());
+    QTest::touchEvent(window.get(), screen.get()).press(0, at, window.get());
+    QTest::touchEvent(window.get(), screen.get()).release(0, at, window.get());
     support::pumpEvents();
     EXPECT_EQ(events, (QStringList{"down", "inside"}));
 }

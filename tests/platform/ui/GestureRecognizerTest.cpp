@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -70,10 +72,11 @@ TEST_F(GestureTest, TapFromTouchScreen)
     addGestureRecognizer(area, tap);
     int taps = 0;
     tap->addTarget(nullptr, [&] { ++taps; });
-    QPointingDevice *screen = QTest::createTouchDevice();
+    // The test's touch screen is ours to delete: it is registered, not owned, by the window system.
+    const std::unique_ptr<QPointingDevice> screen(QTest::createTouchDevice());
     const QPoint at = area->mapTo(window.get(), QPoint(200, 200));
-    QTest::touchEvent(window.get(), screen).press(0, at, window.get());
-    QTest::touchEvent(window.get(), screen).release(0, at, window.get());
+    QTest::touchEvent(window.get(), screen.get()).press(0, at, window.get());
+    QTest::touchEvent(window.get(), screen.get()).release(0, at, window.get());
     support::pumpEvents();
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(tap->locationInView(), QPointF(200, 200));

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, ImagePickerLimitTest,
 TEST_F(ImagePickerTest, ReportsFilesThatDoNotDecode)
 {
     const QString first = picture("first.png", QSize(20, 10));
-    const QString garbage = file("broken.jpg", QByteArray("\xff\xd8\xff\xe0 not really a jpeg", 24));
+    const QString garbage = file("broken.jpg", QByteArray("\xff\xd8\xff\xe0 not really a jpeg"));
     const QString empty = file("empty.png", QByteArray());
     const QString gone = dir.filePath("gone.png");
     const QString last = picture("last.jpg", QSize(5, 5));

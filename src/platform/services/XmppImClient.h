@@ -64,6 +64,39 @@ public:
     QStringList ignoredGroupIds() const override;
     QList<ImConversation> conversations() const override;
 
+    // Messages, chat rooms and calls do not travel over this connection yet: each answers that it is
+    // unavailable (XmppImClientPending.cpp) instead of pretending to have worked.
+    ImConversation conversationForChatter(const QString &chatter, int type) override;
+    bool removeConversationByChatter(const QString &chatter, bool deleteMessages) override;
+    void removeConversationsByChatters(const QStringList &chatters, bool deleteMessages) override;
+    QList<ImMessage> loadMessagesBefore(const QString &chatter, int type, qint64 beforeTime,
+                                        int count) const override;
+    bool markMessageAsRead(const QString &chatter, int type, const QString &messageId) override;
+    bool markAllMessagesAsRead(const QString &chatter, int type) override;
+    bool insertMessageToConversation(const ImMessage &message) override;
+    bool updateMessageExtToDB(const ImMessage &message) override;
+    bool removeMessage(const QString &chatter, int type, const QString &messageId) override;
+    bool removeAllMessages(const QString &chatter, int type) override;
+    ImMessage asyncSendMessage(const ImMessage &message, Progress progress,
+                               MessageCompletion completion) override;
+    ImMessage asyncResendMessage(const ImMessage &message, Progress progress,
+                                 MessageCompletion completion) override;
+    void sendReadAckForMessage(const ImMessage &message) override;
+    void asyncFetchMessageThumbnail(const ImMessage &message, Progress progress,
+                                    MessageCompletion completion) override;
+    void asyncFetchMessageAttachment(const ImMessage &message, Progress progress,
+                                     MessageCompletion completion) override;
+    void asyncJoinChatroom(const QString &chatroomId, ChatroomCompletion completion) override;
+    void asyncLeaveChatroom(const QString &chatroomId, ChatroomCompletion completion) override;
+    CallStart makeVoiceCall(const QString &chatter, int timeout) override;
+    CallStart makeVideoCall(const QString &chatter, int timeout) override;
+    ImErrorOpt answerCall(const QString &sessionId) override;
+    ImErrorOpt endCall(const QString &sessionId, int reason) override;
+    ImErrorOpt markCallSilence(const QString &sessionId, bool silent) override;
+    ImVideoFormat videoCaptureFormat() const override;
+    void processVideoFrame(const QString &sessionId, const QByteArray &frame, int width, int height) override;
+    ImVideoStatistics videoStatistics(const QString &sessionId) const override;
+
     void addChatListener(ImChatListener *listener) override;
     void removeChatListener(ImChatListener *listener) override;
     void addCallListener(ImCallListener *listener) override;

@@ -1,0 +1,158 @@
+#include "platform/services/XmppImClient.h"
+
+// The operations below need message stanzas, the archive, uploads and call signalling, which this
+// client does not speak yet. Each one answers plainly that it is unavailable: nothing is stored, so
+// nothing claims to be sent, kept or removed.
+
+namespace platform {
+
+namespace {
+
+ImError unavailable()
+{
+    return ImError{ImError::General, QStringLiteral("not available over this connection yet")};
+}
+
+ImMessage failed(const ImMessage &message)
+{
+    ImMessage result = message;
+    result.deliveryState = ImMessage::Failure;
+    return result;
+}
+
+} // namespace
+
+ImConversation XmppImClient::conversationForChatter(const QString &chatter, int type)
+{
+    ImConversation conversation;
+    conversation.chatter = chatter;
+    conversation.conversationType = type;
+    return conversation;
+}
+
+bool XmppImClient::removeConversationByChatter(const QString &, bool)
+{
+    return false;
+}
+
+void XmppImClient::removeConversationsByChatters(const QStringList &, bool) {}
+
+QList<ImMessage> XmppImClient::loadMessagesBefore(const QString &, int, qint64, int) const
+{
+    return {};
+}
+
+bool XmppImClient::markMessageAsRead(const QString &, int, const QString &)
+{
+    return false;
+}
+
+bool XmppImClient::markAllMessagesAsRead(const QString &, int)
+{
+    return false;
+}
+
+bool XmppImClient::insertMessageToConversation(const ImMessage &)
+{
+    return false;
+}
+
+bool XmppImClient::updateMessageExtToDB(const ImMessage &)
+{
+    return false;
+}
+
+bool XmppImClient::removeMessage(const QString &, int, const QString &)
+{
+    return false;
+}
+
+bool XmppImClient::removeAllMessages(const QString &, int)
+{
+    return false;
+}
+
+ImMessage XmppImClient::asyncSendMessage(const ImMessage &message, Progress, MessageCompletion completion)
+{
+    const ImMessage result = failed(message);
+    later([result, completion] {
+        if (completion)
+            completion(result, unavailable());
+    });
+    return result;
+}
+
+ImMessage XmppImClient::asyncResendMessage(const ImMessage &message, Progress progress,
+                                           MessageCompletion completion)
+{
+    return asyncSendMessage(message, std::move(progress), std::move(completion));
+}
+
+void XmppImClient::sendReadAckForMessage(const ImMessage &) {}
+
+void XmppImClient::asyncFetchMessageThumbnail(const ImMessage &message, Progress,
+                                              MessageCompletion completion)
+{
+    later([message, completion] {
+        if (completion)
+            completion(message, unavailable());
+    });
+}
+
+void XmppImClient::asyncFetchMessageAttachment(const ImMessage &message, Progress progress,
+                                               MessageCompletion completion)
+{
+    asyncFetchMessageThumbnail(message, std::move(progress), std::move(completion));
+}
+
+void XmppImClient::asyncJoinChatroom(const QString &chatroomId, ChatroomCompletion completion)
+{
+    later([chatroomId, completion] {
+        if (completion)
+            completion(ImChatroom{chatroomId, {}}, unavailable());
+    });
+}
+
+void XmppImClient::asyncLeaveChatroom(const QString &chatroomId, ChatroomCompletion completion)
+{
+    asyncJoinChatroom(chatroomId, std::move(completion));
+}
+
+ImClient::CallStart XmppImClient::makeVoiceCall(const QString &, int)
+{
+    return CallStart{{}, ImError{ImError::CallInitFailed, unavailable().description}};
+}
+
+ImClient::CallStart XmppImClient::makeVideoCall(const QString &chatter, int timeout)
+{
+    return makeVoiceCall(chatter, timeout);
+}
+
+ImErrorOpt XmppImClient::answerCall(const QString &)
+{
+    return ImError{ImError::NotFound, QStringLiteral("no such call")};
+}
+
+ImErrorOpt XmppImClient::endCall(const QString &sessionId, int)
+{
+    return answerCall(sessionId);
+}
+
+ImErrorOpt XmppImClient::markCallSilence(const QString &sessionId, bool)
+{
+    return answerCall(sessionId);
+}
+
+ImVideoFormat XmppImClient::videoCaptureFormat() const
+{
+    return {};
+}
+
+void XmppImClient::processVideoFrame(const QString &, const QByteArray &, int, int) {}
+
+ImVideoStatistics XmppImClient::videoStatistics(const QString &) const
+{
+    return {};
+}
+
+} // namespace platform

@@ -63,6 +63,9 @@ QVSchoolMenuView::QVSchoolMenuView(const QRectF &frame, const QVariantList &menu
         description->setFont(Label::systemFont(QVSchoolMenuLayout::descriptionFontSize(screenKind)));
         description->setTextAlignment(Qt::AlignCenter);
         description->setTextColor(Qt::lightGray);
+        // One line: a long description shrinks a little before it is cut.
+        description->setAdjustsFontSizeToFitWidth(true);
+        description->setMinimumScaleFactor(0.8);
         const QString text = VariantValue::textValue(entry.value(QStringLiteral("description")));
         description->setText(text.isEmpty() ? QString::fromUtf8(kDefaultDescription) : text);
         button->addSubview(description);

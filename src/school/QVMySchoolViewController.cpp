@@ -129,8 +129,8 @@ void QVMySchoolViewController::setSchoolNameLogoInfo()
     if (!m_titleNameView)
         return;
     const qreal width = view()->bounds().width();
+    // Above the bar's own (empty) title, so that a tap on the name reaches it.
     naviBar()->addSubview(m_titleNameView);
-    naviBar()->sendSubviewToBack(m_titleNameView);
     m_titleNameView->setFrame(QRectF(0, 20, width, 44));
 
     const QString name =

@@ -20,12 +20,15 @@ set(QINDRA_PCH_CORE
     <QLoggingCategory> <QObject> <QPointer> <QRegularExpression> <QString> <QStringList> <QTimer>
     <QUrl> <QVariant> <QVariantList> <QVariantMap>)
 set(QINDRA_PCH_GUI ${QINDRA_PCH_CORE} <QColor> <QImage> <QPainter> <QPainterPath> <QMouseEvent>)
+# The app's widget-free core: the GUI list, built apart because the platform's own header carries the
+# keychain's module definitions.
+set(QINDRA_PCH_APP_BASE ${QINDRA_PCH_GUI})
 set(QINDRA_PCH_WIDGETS ${QINDRA_PCH_GUI} <QApplication> <QWidget> <QVariantAnimation>)
 set(QINDRA_PCH_TESTS_BASE ${QINDRA_PCH_GUI} <ostream> <gtest/gtest.h> <gmock/gmock.h>)
 set(QINDRA_PCH_TESTS ${QINDRA_PCH_WIDGETS} <ostream> <gtest/gtest.h> <gmock/gmock.h> <QTest>)
 
 # qindra_precompile(<target> <kind>)
-# Gives <target> the precompiled header of <kind> (CORE, GUI, WIDGETS, TESTS_BASE, TESTS: the header
+# Gives <target> the precompiled header of <kind> (CORE, GUI, APP_BASE, WIDGETS, TESTS_BASE, TESTS: the header
 # lists above). The first target of a kind builds the header, later ones reuse it, so targets of one
 # kind must have the same compile flags and Qt module definitions (the compiler silently ignores a
 # header built with other definitions, so a mismatch costs speed, not correctness).

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPolygonF>
 
 namespace sim {
 
@@ -98,6 +99,26 @@ QByteArray SimPictures::schoolLogoPng(const QString &schoolName)
     drawCentredText(painter, image.rect(), schoolName.left(2), 34);
     painter.end();
     return encoded(image, "PNG");
+}
+
+QByteArray SimPictures::photoJpeg(const QString &caption, qint64 seed)
+{
+    QImage image(640, 360, QImage::Format_RGB32);
+    image.fill(colourFor(seed).lighter(160));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colourFor(seed + 3).lighter(130));
+    painter.drawRect(QRect(0, 260, 640, 100));
+    painter.setBrush(colourFor(seed));
+    const QPolygonF hill{QPointF(0, 280), QPointF(200, 150), QPointF(380, 280)};
+    painter.drawPolygon(hill);
+    painter.setBrush(QColor(255, 243, 196));
+    painter.drawEllipse(QPointF(540, 80), 36, 36);
+    drawCentredText(painter, QRect(0, 280, 640, 80), caption, 40);
+    painter.end();
+    return encoded(image, "JPG", 80);
 }
 
 } // namespace sim

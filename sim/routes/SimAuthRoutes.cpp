@@ -76,7 +76,7 @@ QJsonObject schoolAnswer(const SimData &data, const SimSession &session)
                        {QStringLiteral("global"), data.value(QStringLiteral("global"))}};
     const std::optional<QJsonObject> school = data.record(QStringLiteral("schools"), session.schoolId);
     if (school)
-        answer.insert(QStringLiteral("school"), pick(*school, {"id", "name", "years"}));
+        answer.insert(QStringLiteral("school"), pick(*school, {"id", "name", "years", "pic"}));
     answer.insert(QStringLiteral("education"), pick(data.value(QStringLiteral("education")).toObject(),
                                                     {"id", "name", "region", "available"}));
     return answer;

@@ -1,6 +1,8 @@
 // The file area of both roots: avatars ("file/<schoolId>/teacher/<id>.jpg",
-// "file/<schoolId>/parents/<id>.jpg"), school logos ("file/<schoolId>/logo.png") and menu icons
-// (the "icon" path of a menu entry, "menu/<name>.png"). Every picture is drawn here.
+// "file/<schoolId>/parents/<id>.jpg"), school logos ("file/<schoolId>/logo.png"), the school's
+// pictures ("file/<schoolId>/image/<i>@l.jpg", as many as its "pic"), news pictures
+// ("file/<schoolId>/news/<id>.jpg") and menu icons (the "icon" path of a menu entry,
+// "menu/<name>.png"). Every picture is drawn here.
 #include "SimPictures.h"
 #include "SimServer.h"
 #include "routes/SimRoutes.h"
@@ -76,6 +78,38 @@ void registerFileArea(SimServer &server, const QString &root)
             if (!school)
                 return SimResponse::notFound();
             return png(SimPictures::schoolLogoPng(school->value(QStringLiteral("name")).toString()));
+        },
+        SimAccess::File);
+
+    server.addRoute(
+        QStringLiteral("GET"), root + QStringLiteral("file/:schoolId/image/:picture"),
+        [&server](const SimRequest &request) {
+            const std::optional<qint64> id = number(request.arg(QStringLiteral("schoolId")));
+            const std::optional<QJsonObject> school =
+                id ? server.data().record(QStringLiteral("schools"), *id) : std::nullopt;
+            QString picture = request.arg(QStringLiteral("picture"));
+            if (!school || !picture.endsWith(QLatin1String("@l.jpg")))
+                return SimResponse::notFound();
+            picture.chop(int(qstrlen("@l.jpg")));
+            const std::optional<qint64> index = number(picture);
+            if (!index || *index < 0 || *index >= school->value(QStringLiteral("pic")).toInteger())
+                return SimResponse::notFound();
+            return jpeg(SimPictures::photoJpeg(school->value(QStringLiteral("name")).toString().left(4) +
+                                                   QStringLiteral(" %1").arg(*index + 1),
+                                               *id + *index));
+        },
+        SimAccess::File);
+
+    server.addRoute(
+        QStringLiteral("GET"), root + QStringLiteral("file/:schoolId/news/:id.jpg"),
+        [&server](const SimRequest &request) {
+            const std::optional<qint64> id = number(request.arg(QStringLiteral("id")));
+            const std::optional<QJsonObject> news =
+                id ? server.data().record(QStringLiteral("news"), *id) : std::nullopt;
+            if (!news || news->value(QStringLiteral("schoolId")).toInteger() !=
+                             number(request.arg(QStringLiteral("schoolId"))).value_or(-1))
+                return SimResponse::notFound();
+            return jpeg(SimPictures::photoJpeg(news->value(QStringLiteral("title")).toString().left(6), *id));
         },
         SimAccess::File);
 }

@@ -8,6 +8,7 @@ void registerAllRoutes(SimServer &server)
     registerSystemRoutes(server);
     registerMenuRoutes(server);
     registerFileRoutes(server);
+    registerNewsRoutes(server);
 }
 
 } // namespace sim

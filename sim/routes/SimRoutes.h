@@ -11,6 +11,7 @@ void registerAllRoutes(SimServer &server);
 void registerAuthRoutes(SimServer &server);   // sign-in steps and sign-out
 void registerSystemRoutes(SimServer &server); // the system notice
 void registerMenuRoutes(SimServer &server);   // school, class and bureau menus
-void registerFileRoutes(SimServer &server);   // avatars, logos, menu icons
+void registerFileRoutes(SimServer &server);   // avatars, logos, school pictures, news pictures, menu icons
+void registerNewsRoutes(SimServer &server);   // the school's news
 
 } // namespace sim

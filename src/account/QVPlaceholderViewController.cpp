@@ -38,7 +38,7 @@ QVPlaceholderViewController *QVPlaceholderViewController::privateMessageScreen()
 void QVPlaceholderViewController::viewDidLoad()
 {
     ZRMyViewController::viewDidLoad();
-    setNaviBarTitle(m_title);
+    setNaviBarTitle(title().isEmpty() ? m_title : title());
     addOnBackButtonTarget(this, [this] { backButtonPressed(); });
     const QRectF bounds = view()->bounds();
     m_placeholder = new QVPlaceholderView(QRectF(0, QVLook::kNavigationBarHeight, bounds.width(),

@@ -7,8 +7,10 @@
 class QVPlaceholderView;
 
 // A screen whose real page comes with a later part of the app (registration, password reset, adding
-// a child, the private messages): its bar carries the page's title and the content says what will
-// come. A screen presented on its own closes itself with its back button; a pushed one pops.
+// a child, the private messages, pages entered in the screen registry): its bar carries the page's
+// title (the title an opener set, else its own) and the content says what will come. A screen
+// presented on its own closes itself with its back button; a pushed one pops. Fields an opener sets
+// stay on it as dynamic properties.
 class QVPlaceholderViewController : public ZRMyViewController
 {
     Q_OBJECT
@@ -24,6 +26,9 @@ public:
     static QVPlaceholderViewController *privateMessageScreen();
 
     QString pageTitle() const { return m_title; }
+    // The class of the page it stands in for; empty for the fixed stand-ins above.
+    QString pageClassName() const { return m_pageClassName; }
+    void setPageClassName(const QString &className) { m_pageClassName = className; }
     // Set when the screen is presented as the root of its own navigation: back dismisses it.
     bool isModalView() const { return m_isModalView; }
     void setIsModalView(bool modal) { m_isModalView = modal; }
@@ -37,6 +42,7 @@ public:
 private:
     QString m_title;
     QString m_detail;
+    QString m_pageClassName;
     bool m_isModalView = false;
     QVPlaceholderView *m_placeholder = nullptr;
 };

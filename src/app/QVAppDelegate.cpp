@@ -239,6 +239,7 @@ void QVAppDelegate::setTabBarItemViewControllers()
     if (!tabs)
         return;
     QVScreenRegistry::registerTabRootScreens();
+    QVScreenRegistry::registerPageScreens();
     QList<ZRTabItem *> items;
     for (const TabInfo &tab : tabInfos()) {
         ZRMyViewController *screen = QVScreenRegistry::createByClassName(key(tab.className));

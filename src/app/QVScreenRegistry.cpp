@@ -2,10 +2,13 @@
 
 #include <map>
 
+#include "account/QVPlaceholderViewController.h"
 #include "account/QVUserCenterViewController.h"
 #include "class/QVMyClassViewController.h"
 #include "region/QVRegionEducationViewController.h"
 #include "school/QVMySchoolViewController.h"
+#include "school/QVSchoolNewsViewController.h"
+#include "school/QVSchoolOverViewController.h"
 
 namespace {
 std::map<QString, QVScreenRegistry::Factory> &factories()
@@ -45,6 +48,35 @@ ZRMyViewController *QVScreenRegistry::createByClassName(const QString &className
 {
     const auto found = factories().find(className);
     return found == factories().end() ? nullptr : found->second();
+}
+
+ZRMyViewController *QVScreenRegistry::createByClassName(const QString &className,
+                                                        const QVariantMap &properties)
+{
+    ZRMyViewController *screen = createByClassName(className);
+    if (!screen)
+        return nullptr;
+    for (auto it = properties.begin(); it != properties.end(); ++it)
+        screen->setProperty(it.key().toUtf8().constData(), it.value());
+    return screen;
+}
+
+bool QVScreenRegistry::registerPlaceholder(const QString &className, const QString &title)
+{
+    return registerClass(className, [className, title] {
+        auto *screen = new QVPlaceholderViewController(title, QStringLiteral("该页面即将上线。"));
+        screen->setPageClassName(className);
+        return screen;
+    });
+}
+
+void QVScreenRegistry::registerPageScreens()
+{
+    enter<QVSchoolOverViewController>("QVSchoolOverViewController");
+    enter<QVSchoolNewsViewController>("QVSchoolNewsViewController");
+    registerPlaceholder(QStringLiteral("QVNewsDetailViewController"), QStringLiteral("详情"));
+    registerPlaceholder(QStringLiteral("QVNociceNewsWebViewController"), QStringLiteral("新闻"));
+    registerPlaceholder(QStringLiteral("QVSchoolResourceViewController"), QStringLiteral("学校资源"));
 }
 
 void QVScreenRegistry::registerTabRootScreens()

@@ -23,6 +23,13 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"tab_item_3_s", 0xe7ef, 24, kThemeColor},
     {"tab_item_4",   0xe7fd, 24, kTabIconColor},
     {"tab_item_4_s", 0xe7fd, 24, kThemeColor},
+    // The drop-down arrow beside the school's name; a menu entry's icon until its own arrives.
+    {"school_arrow_down", 0xe5c5, 12, kThemeColor},
+    {"menu_default",      0xe5c3, 40, kTabIconColor},
+    // Favourites without their picture: news, notices, posts.
+    {"favorite_0",        0xe873, 45, kTabIconColor},
+    {"favorite_1",        0xe7f4, 45, kTabIconColor},
+    {"favorite_2",        0xe0bf, 45, kTabIconColor},
 };
 // clang-format on
 } // namespace

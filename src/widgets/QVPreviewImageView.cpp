@@ -6,43 +6,11 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "widgets/QVPhotoBrowserScreen.h"
 
 using platform::ui::ImageView;
 using platform::ui::PhotoBrowser;
 using platform::ui::ViewController;
-
-namespace {
-
-// The browser as a screen of its own: it fills the window, and a tap, Escape or a vertical swipe
-// closes the presentation it sits in.
-class PhotoBrowserScreen : public ViewController
-{
-public:
-    explicit PhotoBrowserScreen(std::function<void(PhotoBrowser *)> configure)
-        : m_configure(std::move(configure))
-    {
-    }
-
-protected:
-    void loadView() override
-    {
-        const QSizeF size = platform::ui::Window::keyScreenSize();
-        auto *browser = new PhotoBrowser(QRectF(QPointF(0, 0), size));
-        QPointer<ViewController> self(this);
-        browser->setCloseHandler([self] {
-            if (self)
-                self->dismissViewControllerAnimated(true);
-        });
-        if (m_configure)
-            m_configure(browser);
-        setView(browser);
-    }
-
-private:
-    std::function<void(PhotoBrowser *)> m_configure;
-};
-
-} // namespace
 
 QVPreviewImageView::QVPreviewImageView(QWidget *parent) : QVPreviewImageView(QRectF(), parent) {}
 
@@ -84,7 +52,7 @@ void QVPreviewImageView::openPhotoBrowser()
         return;
     QPointer<QVPreviewImageView> self(this);
     const int startIndex = tag() - kFirstPhotoTag;
-    auto *screen = new PhotoBrowserScreen([self, startIndex](PhotoBrowser *browser) {
+    auto *screen = new QVPhotoBrowserScreen([self, startIndex](PhotoBrowser *browser) {
         QList<QUrl> urls;
         if (self) {
             const int count = self->numberOfPhotosInPhotoBrowser(browser);
@@ -93,14 +61,7 @@ void QVPreviewImageView::openPhotoBrowser()
         }
         browser->setZoomPhotosToFill(true);
         browser->setDisplaysNavigationArrows(true);
-        browser->setLoader([](const QUrl &url, std::function<void(const QImage &)> done) {
-            const ImageView::UrlLoader loader = ImageView::urlLoader();
-            if (!loader) {
-                done(QImage());
-                return;
-            }
-            loader(url, std::move(done));
-        });
+        QVPhotoBrowserScreen::useAppImageLoader(browser);
         // Past the end the browser starts on the last photo, so the one large picture always shows.
         browser->setCurrentIndex(startIndex);
         browser->setPhotoUrls(urls);

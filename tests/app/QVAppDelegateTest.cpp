@@ -46,6 +46,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -647,7 +648,7 @@ protected:
         if (auto *me = qobject_cast<QVUserCenterViewController *>(screen))
             return me->placeholderView()->title();
         if (auto *school = qobject_cast<QVMySchoolViewController *>(screen))
-            return school->placeholderView()->title();
+            return school->schoolNameLabel()->text();
         return {};
     }
 };

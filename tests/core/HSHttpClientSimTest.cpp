@@ -31,7 +31,8 @@ using support::answerWith;
 // The school menu as the school tab asks for it, and the path the server logs for it.
 const QString kSchoolMenu = QStringLiteral("rest/userMenu?type=school&version=1.0");
 const QString kUserMenuPath = QStringLiteral("brell_spring/rest/userMenu");
-const QList<qint64> kSchoolMenuIds = {1, 2, 3};
+// The first school's menu in the seed: the common entries and two of its own.
+const QList<qint64> kSchoolMenuIds = {1, 2, 3, 4, 5};
 
 using Send = std::function<void(HSHttpClient &, HSHttpClient::CompletionBlock, HSHttpClient::ErrorBlock)>;
 

@@ -24,7 +24,8 @@ using scenario_cases::PrintTo;
 // The paths the server logs for the menus, and the school menu's entries in the seed.
 const QString kUserMenuPath = QStringLiteral("brell_spring/rest/userMenu");
 const QString kBureauMenuPath = QStringLiteral("brell_spring_education/rest/menu/data");
-const QList<qint64> kSchoolMenuIds = {1, 2, 3};
+// (The first school's menu: the common entries and two of its own.)
+const QList<qint64> kSchoolMenuIds = {1, 2, 3, 4, 5};
 
 // The ids of a menu list, in the order it came.
 QList<qint64> idsOf(const QVariantList &menu)

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,8 @@ class SimResourcesTest : public support::SimServerFixture
 TEST_F(SimResourcesTest, SchoolAndClassMenusDifferByType)
 {
     SimClient client(baseUrl());
-    client.signIn(kTeacherAccount, kPassword);
+    // The identity at the second school, whose school menu is the common one.
+    client.signIn(kTeacherAccount, kPassword, 1);
 
     const QJsonArray school =
         client.send("GET", kUserMenu, {{QStringLiteral("type"), QStringLiteral("school")}}).json().array();
@@ -65,6 +67,72 @@ TEST_F(SimResourcesTest, SchoolAndClassMenusDifferByType)
             "GET", QStringLiteral("brell_spring/file/") + object.value(QStringLiteral("icon")).toString());
         EXPECT_EQ(icon.status, 200) << object.value(QStringLiteral("icon")).toString().toStdString();
     }
+}
+
+// A school may add entries of its own to the common menu: the first school has two more, one of a
+// tag no page answers and one without a description, which the menu grid shows with its own text.
+TEST_F(SimResourcesTest, SchoolMenuAddsTheSchoolsOwnEntries)
+{
+    SimClient client(baseUrl());
+    client.signIn(kTeacherAccount, kPassword, 0);
+    const QJsonArray school =
+        client.send("GET", kUserMenu, {{QStringLiteral("type"), QStringLiteral("school")}}).json().array();
+    EXPECT_EQ(tagsOf(school), (QList<int>{0, 1, 2, 3, 4}));
+    expectAppFieldsOnly(school);
+    ASSERT_EQ(school.size(), 5);
+    EXPECT_FALSE(school.at(4).toObject().contains(QStringLiteral("description")));
+    for (const QJsonValue &entry : school)
+        EXPECT_EQ(client
+                      .send("GET", QStringLiteral("brell_spring/file/") +
+                                       entry.toObject().value(QStringLiteral("icon")).toString())
+                      .status,
+                  200);
+}
+
+// The school's news: the latest eight of the session's school, newest first and every kind mixed;
+// one kind a page at a time; nothing of another school, and no kind outside 0 to 2. Would catch a
+// list of the wrong school, a kind filter ignored or a page that repeats the one before.
+TEST_F(SimResourcesTest, SchoolNewsOfTheSessionsSchool)
+{
+    SimClient client(baseUrl());
+    client.signIn(kTeacherAccount, kPassword, 0);
+    const QJsonArray latest =
+        client.send("GET", QStringLiteral("brell_spring/rest/news/list")).json().array();
+    ASSERT_EQ(latest.size(), 8);
+    QSet<int> kinds;
+    double previous = latest.first().toObject().value(QStringLiteral("createTime")).toDouble();
+    for (const QJsonValue &entry : latest) {
+        const QJsonObject news = entry.toObject();
+        for (const char *field : {"id", "type", "title", "descriptionSummary", "createTime", "updateTime"})
+            EXPECT_TRUE(news.contains(QString::fromLatin1(field))) << field;
+        EXPECT_FALSE(news.contains(QStringLiteral("schoolId")));
+        EXPECT_LE(news.value(QStringLiteral("createTime")).toDouble(), previous);
+        previous = news.value(QStringLiteral("createTime")).toDouble();
+        kinds.insert(news.value(QStringLiteral("type")).toInt());
+    }
+    EXPECT_TRUE(kinds.contains(2));
+    EXPECT_GT(kinds.size(), 1);
+
+    const QString news = QStringLiteral("brell_spring/rest/news");
+    auto page = [&](const char *type, const char *pageIndex, const char *rows) {
+        return client.send("GET", news,
+                           {{QStringLiteral("type"), QString::fromLatin1(type)},
+                            {QStringLiteral("educationId"), QString::number(kEducationId)},
+                            {QStringLiteral("page"), QString::fromLatin1(pageIndex)},
+                            {QStringLiteral("rows"), QString::fromLatin1(rows)}});
+    };
+    EXPECT_EQ(page("0", "0", "500").json().array().size(), 3);
+    EXPECT_EQ(page("1", "0", "100").json().array().size(), 4);
+    const QJsonArray first = page("1", "0", "3").json().array();
+    const QJsonArray second = page("1", "1", "3").json().array();
+    ASSERT_EQ(first.size(), 3);
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_FALSE(first.contains(second.first()));
+    EXPECT_EQ(page("3", "0", "10").status, 400);
+
+    SimClient other(baseUrl());
+    other.signIn(kTeacherAccount, kPassword, 1);
+    EXPECT_EQ(other.send("GET", QStringLiteral("brell_spring/rest/news/list")).json().array().size(), 4);
 }
 
 // The bureau menu needs no session (the region tab is open to signed-out users); "parentId" gives
@@ -184,6 +252,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "image/jpeg",
                     {160, 160}},
         PictureCase{"school_logo", QStringLiteral("brell_spring/file/102/logo.png"), "image/png", {128, 128}},
+        PictureCase{"school_picture",
+                    QStringLiteral("brell_spring/file/101/image/2@l.jpg"),
+                    "image/jpeg",
+                    {640, 360}},
+        PictureCase{
+            "news_picture", QStringLiteral("brell_spring/file/101/news/5004.jpg"), "image/jpeg", {640, 360}},
         PictureCase{"bureau_menu_icon",
                     QStringLiteral("brell_spring_education/file/menu/edu_news.png"),
                     "image/png",
@@ -198,6 +272,10 @@ TEST_F(SimResourcesTest, AvatarOfTheWrongSchoolIsNotFound)
     EXPECT_EQ(client.send("GET", QStringLiteral("brell_spring/file/102/teacher/2001.jpg")).status, 404);
     EXPECT_EQ(client.send("GET", QStringLiteral("brell_spring/file/101/teacher/abc.jpg")).status, 404);
     EXPECT_EQ(client.send("GET", QStringLiteral("brell_spring/file/menu/unknown.png")).status, 404);
+    // Pictures past the school's count, and news of another school, are not found either.
+    EXPECT_EQ(client.send("GET", QStringLiteral("brell_spring/file/101/image/3@l.jpg")).status, 404);
+    EXPECT_EQ(client.send("GET", QStringLiteral("brell_spring/file/102/image/0@l.jpg")).status, 404);
+    EXPECT_EQ(client.send("GET", QStringLiteral("brell_spring/file/102/news/5004.jpg")).status, 404);
 }
 
 } // namespace

@@ -1,0 +1,76 @@
+// The school's news: "rest/news/list" gives the latest news of the session's school, every kind
+// mixed, newest first; "rest/news" gives one kind ("type" 0 overview articles, 1 school news, 2 news
+// for parents) a page at a time ("page" from 0, "rows" per page).
+#include <algorithm>
+
+#include <QJsonArray>
+
+#include "SimServer.h"
+#include "routes/SimRoutes.h"
+
+namespace sim {
+
+namespace {
+constexpr int kLatestCount = 8;
+constexpr int kMaxRows = 500;
+
+QJsonObject newsOf(QJsonObject record)
+{
+    record.remove(QStringLiteral("schoolId"));
+    return record;
+}
+
+QList<QJsonObject> schoolNews(SimServer &server, qint64 schoolId)
+{
+    QList<QJsonObject> news =
+        server.data().recordsWhere(QStringLiteral("news"), QStringLiteral("schoolId"), double(schoolId));
+    std::stable_sort(news.begin(), news.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a.value(QStringLiteral("createTime")).toDouble() >
+               b.value(QStringLiteral("createTime")).toDouble();
+    });
+    return news;
+}
+} // namespace
+
+void registerNewsRoutes(SimServer &server)
+{
+    server.addRoute(QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/news/list"),
+                    [&server](const SimRequest &request) {
+                        QJsonArray entries;
+                        for (const QJsonObject &record : schoolNews(server, request.session->schoolId)) {
+                            if (entries.size() == kLatestCount)
+                                break;
+                            entries.append(newsOf(record));
+                        }
+                        return SimResponse::json(entries);
+                    });
+
+    server.addRoute(QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/news"),
+                    [&server](const SimRequest &request) {
+                        bool typeOk = false;
+                        const int type = request.value(QStringLiteral("type")).toInt(&typeOk);
+                        if (!typeOk || type < 0 || type > 2)
+                            return SimResponse::badRequest(QStringLiteral("type must be 0, 1 or 2"));
+                        bool pageOk = false;
+                        bool rowsOk = false;
+                        const int page = request.value(QStringLiteral("page")).toInt(&pageOk);
+                        const int rows = request.value(QStringLiteral("rows")).toInt(&rowsOk);
+                        if (!pageOk || !rowsOk || page < 0 || rows <= 0 || rows > kMaxRows)
+                            return SimResponse::badRequest(
+                                QStringLiteral("page and rows (1 to 500) are required"));
+                        QJsonArray entries;
+                        int skipped = 0;
+                        for (const QJsonObject &record : schoolNews(server, request.session->schoolId)) {
+                            if (record.value(QStringLiteral("type")).toInt() != type)
+                                continue;
+                            if (skipped++ < page * rows)
+                                continue;
+                            if (entries.size() == rows)
+                                break;
+                            entries.append(newsOf(record));
+                        }
+                        return SimResponse::json(entries);
+                    });
+}
+
+} // namespace sim

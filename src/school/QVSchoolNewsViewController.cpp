@@ -1,0 +1,88 @@
+#include "school/QVSchoolNewsViewController.h"
+
+#include "app/QVScreenRegistry.h"
+#include "core/HSHttpClient.h"
+#include "core/school/QVSchoolNewsTool.h"
+#include "region/QVNewsTableViewCell.h"
+#include "widgets/CustomNavigationBar/UtilityFunc.h"
+#include "widgets/QVLook.h"
+#include "widgets/QVUserToolView.h"
+
+using namespace platform::ui;
+
+QVSchoolNewsViewController::QVSchoolNewsViewController(QObject *parent) : ZRMyViewController(parent) {}
+
+QVSchoolNewsViewController::~QVSchoolNewsViewController() = default;
+
+void QVSchoolNewsViewController::viewDidLoad()
+{
+    ZRMyViewController::viewDidLoad();
+    setNaviBarTitle(title());
+    showBarShadowView(false);
+    const QRectF bounds = view()->bounds();
+    m_myTableView = new TableView(QRectF(0, QVLook::kNavigationBarHeight, bounds.width(),
+                                         bounds.height() - QVLook::kNavigationBarHeight),
+                                  TableView::Style::Plain);
+    m_myTableView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    // The rows draw their own lines; none after the last row.
+    m_myTableView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_myTableView->setTableFooterView(new View(QRectF(0, 0, bounds.width(), 0)));
+    m_myTableView->setRowHeight(QVNewsTableViewCell::kRowHeight);
+    m_myTableView->setBackgroundColor(Qt::transparent);
+    m_myTableView->setDataSource(this);
+    m_myTableView->setDelegate(this);
+    view()->insertSubviewAtIndex(m_myTableView, 0);
+    requestSchoolParentData();
+}
+
+void QVSchoolNewsViewController::requestSchoolParentData()
+{
+    const QString cacheName = QVSchoolNewsTool::newsListCacheName(m_newsType);
+    const QVariant cached = cacheWithLocalCacheFileName(cacheName);
+    if (cached.typeId() == QMetaType::QVariantList) {
+        m_sourceData = cached.toList();
+        m_myTableView->reloadData();
+    }
+    HSHttpClient *client =
+        httpClientshowHUD(!cached.isValid(), QString::fromUtf8(QVSchoolNewsTool::kLoadingText));
+    client->httpResqustSessionWithUrlString(
+        QVSchoolNewsTool::newsPath(), QStringLiteral("GET"), QVSchoolNewsTool::newsListParameters(m_newsType),
+        [this, cacheName](const QVariant &answer) {
+            if (answer.typeId() != QMetaType::QVariantList)
+                return;
+            m_sourceData = answer.toList();
+            m_myTableView->reloadData();
+            creatCache(answer, cacheName);
+        },
+        [this](const platform::HttpError &) {
+            showErrorMsgWithMessage(QString::fromUtf8(QVSchoolNewsTool::kLoadFailedText));
+        });
+}
+
+int QVSchoolNewsViewController::tableViewNumberOfRowsInSection(TableView *, int)
+{
+    return int(m_sourceData.size());
+}
+
+TableViewCell *QVSchoolNewsViewController::tableViewCellForRowAtIndexPath(TableView *tableView,
+                                                                          const IndexPath &indexPath)
+{
+    auto *cell = static_cast<QVNewsTableViewCell *>(
+        tableView->dequeueReusableCellWithIdentifier(QStringLiteral("QVNewsTableViewCell")));
+    if (!cell) {
+        cell = new QVNewsTableViewCell();
+        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+        cell->contentView()->addSubview(QVUserToolView::createLineWithFrame(
+            QRectF(10, QVNewsTableViewCell::kRowHeight - 0.5, UtilityFunc::mainScreenSize().width(), 0.5)));
+    }
+    cell->setViewWithInfo(m_sourceData.value(indexPath.row()).toMap(), false, false);
+    return cell;
+}
+
+void QVSchoolNewsViewController::tableViewDidSelectRowAtIndexPath(TableView *, const IndexPath &indexPath)
+{
+    tabPushViewController(QVScreenRegistry::createByClassName(
+        QStringLiteral("QVNociceNewsWebViewController"),
+        {{QStringLiteral("newsType"), 2},
+         {QStringLiteral("dataInfo"), m_sourceData.value(indexPath.row())}}));
+}

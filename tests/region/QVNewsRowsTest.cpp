@@ -1,0 +1,176 @@
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "core/QVConfigrationTool.h"
+#include "core/QVDefaultsKeys.h"
+#include "core/ShanghaiZoneFixture.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "region/QVNewsTableViewCell.h"
+#include "region/QVOverViewCell.h"
+#include "region/QVRegionNewsCell.h"
+#include "support/CasePrinters.h"
+#include "widgets/QVAppImages.h"
+
+// The app's own images (":/images/...") live in the static app library and need registering once.
+inline void initRowTestResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace {
+
+using scenario_cases::PrintTo;
+
+const QString kServer = QStringLiteral("http://rows.test");
+
+// 2024-03-15 and 2024-03-16 at noon in Shanghai.
+constexpr double kDay15 = 1710475200000.0;
+constexpr double kDay16 = 1710561600000.0;
+
+struct Shown
+{
+    QString title;
+    QString date;
+    QString url; // after the server address
+    bool typeLabelShown = false;
+};
+
+struct RowCase
+{
+    const char *scenario;
+    std::function<Shown()> fill;
+    Shown expected;
+};
+
+QString path(const QString &url)
+{
+    return url.startsWith(kServer) ? url.mid(kServer.size()) : url;
+}
+
+Shown regionRow(const std::function<void(QVRegionNewsCell &)> &setter)
+{
+    QVRegionNewsCell cell;
+    setter(cell);
+    return {cell.newsTitleLabel()->text(), cell.timeLabel()->text(), path(cell.pictureUrl())};
+}
+
+Shown newsRow(const std::function<void(QVNewsTableViewCell &)> &setter)
+{
+    QVNewsTableViewCell cell;
+    setter(cell);
+    return {cell.newsTitleLabel()->text(), cell.timeLabel()->text(), path(cell.pictureUrl()),
+            !cell.newsType()->isHidden()};
+}
+
+QVariantMap news(const QVariant &createTime, const QVariant &updateTime)
+{
+    return {{"id", 7},
+            {"title", "运动会"},
+            {"descriptionSummary", "摘要"},
+            {"typeName", "中考"},
+            {"createTime", createTime},
+            {"updateTime", updateTime}};
+}
+
+class QVNewsRowsTest : public ShanghaiZoneFixture, public ::testing::WithParamInterface<RowCase>
+{
+protected:
+    void SetUp() override
+    {
+        ShanghaiZoneFixture::SetUp();
+        initRowTestResources();
+        QVAppImages::install();
+        QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, kServer);
+        platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+        defaults.setInteger(101, QString::fromLatin1(QVDefaultsKeys::kCurrentSchoolIdKey));
+        defaults.setObject(QVariantMap{{"id", 2001}, {"available", true}},
+                           QString::fromLatin1(QVDefaultsKeys::kCurrentEdcInfoKey));
+    }
+};
+
+// Each setter takes its own fields for the title and the date, and its own file area for the
+// picture: a school row of the same id as a bureau row loads another address, a news row without a
+// creation time is dated by its update, and the kind label shows in the examination list only.
+TEST_P(QVNewsRowsTest, SetterShowsItsFields)
+{
+    const RowCase &c = GetParam();
+    const Shown shown = c.fill();
+    EXPECT_EQ(shown.title, c.expected.title);
+    EXPECT_EQ(shown.date, c.expected.date);
+    EXPECT_EQ(shown.url, c.expected.url);
+    EXPECT_EQ(shown.typeLabelShown, c.expected.typeLabelShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setters, QVNewsRowsTest,
+    ::testing::Values(
+        RowCase{"schoolNewsRow",
+                [] {
+                    return regionRow(
+                        [](auto &cell) { cell.setSchoolNewsViewWithInfo(news(kDay15, kDay16)); });
+                },
+                {"运动会", "2024.03.15", "/brell_spring/file/101/news/7.jpg?time=1710561600000"}},
+        RowCase{"regionLatestRow",
+                [] {
+                    return regionRow([](auto &cell) {
+                        cell.setViewWithInfo({{"title", "通知"},
+                                              {"createTime", kDay16},
+                                              {"moduleName", "notice"},
+                                              {"moduleId", 3}});
+                    });
+                },
+                {"通知", "2024.03.16", "/brell_spring_education/file/2001/notice/3.jpg?time=1710561600000"}},
+        RowCase{"favoriteRow",
+                [] {
+                    return regionRow([](auto &cell) {
+                        cell.setFavoriteViewWithInfo({{"moduleTitle", "收藏的新闻"},
+                                                      {"time", kDay15},
+                                                      {"moduleName", "news_brell"},
+                                                      {"moduleId", 9},
+                                                      {"moduleTime", 5}});
+                    });
+                },
+                {"收藏的新闻", "2024.03.15", "/brell_spring/file/101/news/9.jpg?time=5"}},
+        RowCase{"schoolNewsListRow",
+                [] {
+                    return newsRow(
+                        [](auto &cell) { cell.setViewWithInfo(news(kDay15, QString()), false, false); });
+                },
+                {"运动会", "2024.03.15", "/brell_spring/file/101/news/7.jpg?time=1710475200000"}},
+        RowCase{"bureauExamRowUndatedByCreation",
+                [] {
+                    return newsRow(
+                        [](auto &cell) { cell.setViewWithInfo(news(QString(), kDay16), true, true); });
+                },
+                {"运动会", "2024.03.16", "/brell_spring_education/file/2001/news/7.jpg?time=1710561600000",
+                 true}},
+        RowCase{
+            "bureauNoticeRow",
+            [] {
+                return newsRow([](auto &cell) { cell.setNoticeViewWithInfo(news(kDay15, kDay16), false); });
+            },
+            {"运动会", "2024.03.15", "/brell_spring_education/file/2001/notice/7.jpg?time=1710561600000"}}));
+
+class QVOverViewCellTest : public QVNewsRowsTest
+{
+};
+
+// The card's picture by kind: the bureau's for 0, the school's for 1, none for any other kind.
+TEST_F(QVOverViewCellTest, PictureByKind)
+{
+    QVOverViewCell cell;
+    const QVariantMap record = news(kDay15, QString());
+    cell.setViewWithInfo(record, 0);
+    EXPECT_EQ(path(cell.pictureUrl()), "/brell_spring_education/file/2001/news/7.jpg?time=1710475200000");
+    EXPECT_EQ(cell.contentTitleLabel()->text(), "运动会");
+    cell.setViewWithInfo(record, 1);
+    EXPECT_EQ(path(cell.pictureUrl()), "/brell_spring/file/101/news/7.jpg?time=1710475200000");
+    cell.setViewWithInfo(record, 5);
+    EXPECT_EQ(cell.pictureUrl(), QString());
+    EXPECT_FALSE(cell.contentImageView()->image().isNull());
+}
+
+} // namespace

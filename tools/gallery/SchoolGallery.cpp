@@ -1,0 +1,227 @@
+// The school pages against the simulated bureau server running inside the gallery: the school tab
+// (pictures, menu, news, the footer at the end), the tab of a school without pictures, the identity
+// card over it, the menu grid with 1, 3 and 5 entries, the overview and news lists, and the news rows.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include "Gallery.h"
+#include "SimServer.h"
+#include "account/ChooseLoginUserView.h"
+#include "app/QVAppWiring.h"
+#include "app/QVScreenRegistry.h"
+#include "core/QVConfigrationTool.h"
+#include "core/QVDefaultsKeys.h"
+#include "core/QVSession.h"
+#include "core/QVUserTool.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "region/QVNewsTableViewCell.h"
+#include "region/QVOverViewCell.h"
+#include "region/QVRegionNewsCell.h"
+#include "routes/SimAuthRoutes.h"
+#include "school/QVMySchoolViewController.h"
+#include "school/QVSchoolMenuView.h"
+#include "school/QVSchoolNewsViewController.h"
+#include "school/QVSchoolOverViewController.h"
+
+using namespace platform::ui;
+
+namespace {
+
+// Runs the event loop until `done` holds or two seconds passed: answers and pictures come from the
+// server on loopback.
+void settle(const std::function<bool()> &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    for (int round = 0; round < 20; ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// A scratch home signed in as the seed teacher at `schoolId`, with the server running in this process.
+void signInTeacher(qint64 schoolId)
+{
+    static QTemporaryDir home;
+    static std::unique_ptr<sim::SimServer> server;
+    QVAppWiring::install();
+    if (platform::AppHome::root() != home.path()) {
+        platform::AppHome::setRoot(home.path());
+        platform::UserDefaults::standardUserDefaults().reload();
+    }
+    if (!server) {
+        server = sim::SimServer::withDemoSeed();
+        server->listen(0);
+    }
+    QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, server->baseUrl());
+    const std::optional<QJsonObject> answer =
+        sim::openSession(*server, QStringLiteral("13800000001"), QVUserTool::kUserTypeTeacher, schoolId);
+    if (!answer)
+        return;
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setInteger(QVUserTool::kUserTypeTeacher, QVDefaultsKeys::kCurrentUserTypeKey);
+    defaults.setInteger(schoolId, QVDefaultsKeys::kCurrentSchoolIdKey);
+    defaults.setObject(
+        QVariantList{
+            QVariantMap{{"type", 0}, {"schoolName", "青川市实验小学"}, {"name", "王丽"}, {"schoolId", 101}},
+            QVariantMap{{"type", 0}, {"schoolName", "青川市东湖小学"}, {"name", "王丽"}, {"schoolId", 102}}},
+        QVDefaultsKeys::kCurrentUserPreInfoKey);
+    defaults.setInteger(schoolId == 101 ? 0 : 1, QVDefaultsKeys::kCurrentSchoolIndexKey);
+    const QVariantMap data = QJsonDocument(*answer).object().toVariantMap();
+    QVSession::saveUserInfoAfterLoginWithData(data, QVUserTool::kUserTypeTeacher);
+    QVScreenRegistry::registerPageScreens();
+}
+
+std::unique_ptr<Window> windowWith(ViewController *screen, const QSize &size)
+{
+    auto window = std::make_unique<Window>(QSizeF(size));
+    auto *navigation = new NavigationController(screen);
+    navigation->setNavigationBarHidden(true);
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    return window;
+}
+
+enum class TabState { Top, Footer, Card };
+
+std::unique_ptr<QWidget> schoolTab(const QSize &size, qint64 schoolId, TabState state)
+{
+    signInTeacher(schoolId);
+    auto *tab = new QVMySchoolViewController();
+    std::unique_ptr<Window> window = windowWith(tab, size);
+    settle([tab] { return !tab->newsDataArray().isEmpty(); });
+    if (state == TabState::Footer) {
+        tab->requestNewsDataShowMore(true);
+        settle([tab] { return tab->myFooterView() != nullptr; });
+        TableView *table = tab->myTableView();
+        table->setContentOffset(
+            QPointF(0, std::max<qreal>(0, table->contentSize().height() - table->height())));
+    }
+    if (state == TabState::Card)
+        tab->currentSchoolNameViewPressed();
+    settle([] { return false; });
+    return window;
+}
+
+GALLERY_ENTRY("school-tab", [](const QSize &size) { return schoolTab(size, 101, TabState::Top); });
+GALLERY_ENTRY("school-tab-footer", [](const QSize &size) { return schoolTab(size, 101, TabState::Footer); });
+GALLERY_ENTRY("school-tab-default-picture",
+              [](const QSize &size) { return schoolTab(size, 102, TabState::Top); });
+GALLERY_ENTRY("school-tab-identity-card",
+              [](const QSize &size) { return schoolTab(size, 102, TabState::Card); });
+
+std::unique_ptr<QWidget> menuGrid(const QSize &size, int count)
+{
+    signInTeacher(101);
+    const QStringList names{"学校概况", "校园新闻", "学校资源", "校园风采", "校历"};
+    const QStringList descriptions{"了解学校的历史与特色", "学校的最新动态", "课件、教案与学习资料",
+                                   "活动照片与荣誉", ""};
+    const QStringList icons{"school_overview", "school_news", "school_resources", "school_gallery",
+                            "school_calendar"};
+    QVariantList menus;
+    for (int i = 0; i < count; ++i)
+        menus << QVariantMap{{"name", names.at(i)},
+                             {"tag", i},
+                             {"description", descriptions.at(i)},
+                             {"icon", QStringLiteral("menu/%1.png").arg(icons.at(i))},
+                             {"updateTime", 1735689600000.0}};
+    auto *screen = new ViewController();
+    std::unique_ptr<Window> window = windowWith(screen, size);
+    screen->view()->setBackgroundColor(QColor(251, 248, 243));
+    const qreal width = size.width();
+    screen->view()->addSubview(new QVSchoolMenuView(QRectF(0, 120, width, width * 0.34375), menus));
+    settle([] { return false; });
+    return window;
+}
+
+GALLERY_ENTRY("school-menu-1", [](const QSize &size) { return menuGrid(size, 1); });
+GALLERY_ENTRY("school-menu-3", [](const QSize &size) { return menuGrid(size, 3); });
+GALLERY_ENTRY("school-menu-5", [](const QSize &size) { return menuGrid(size, 5); });
+
+GALLERY_ENTRY("school-overview", [](const QSize &size) -> std::unique_ptr<QWidget> {
+    signInTeacher(101);
+    auto *screen = new QVSchoolOverViewController();
+    screen->setTitle(QStringLiteral("学校概况"));
+    std::unique_ptr<Window> window = windowWith(screen, size);
+    settle([screen] { return screen->sourceData().size() == 3; });
+    settle([] { return false; });
+    return window;
+});
+
+GALLERY_ENTRY("school-news", [](const QSize &size) -> std::unique_ptr<QWidget> {
+    signInTeacher(101);
+    auto *screen = new QVSchoolNewsViewController();
+    screen->setTitle(QStringLiteral("校园新闻"));
+    screen->setNewsType(1);
+    std::unique_ptr<Window> window = windowWith(screen, size);
+    settle([screen] { return screen->sourceData().size() == 4; });
+    settle([] { return false; });
+    return window;
+});
+
+// Every setter of the news rows, one row each, on one page.
+GALLERY_ENTRY("news-rows", [](const QSize &size) -> std::unique_ptr<QWidget> {
+    signInTeacher(101);
+    auto *screen = new ViewController();
+    std::unique_ptr<Window> window = windowWith(screen, size);
+    View *page = screen->view();
+    page->setBackgroundColor(QColor(239, 239, 244));
+    const qreal width = size.width();
+    const QVariantMap news{
+        {"id", 5004},
+        {"title", "我校在市小学生运动会上获团体第一"},
+        {"descriptionSummary", "11月的市运动会上，我校田径队共获得金牌9枚，创历史最好成绩。"},
+        {"typeName", "中考资讯"},
+        {"createTime", 1734393600000.0},
+        {"updateTime", ""}};
+    qreal y = 20;
+    auto place = [&](TableViewCell *cell, qreal height) {
+        cell->setFrame(QRectF(0, y, width, height));
+        page->addSubview(cell);
+        y += height + 1;
+    };
+    auto regionRow = [&](const std::function<void(QVRegionNewsCell *)> &fill) {
+        auto *cell = new QVRegionNewsCell();
+        fill(cell);
+        place(cell, QVRegionNewsCell::kRowHeight);
+    };
+    regionRow([&](QVRegionNewsCell *cell) { cell->setSchoolNewsViewWithInfo(news); });
+    regionRow([](QVRegionNewsCell *cell) {
+        cell->setViewWithInfo({{"title", "关于做好寒假安全工作的通知"},
+                               {"createTime", 1734566400000.0},
+                               {"moduleName", "notice"},
+                               {"moduleId", 12}});
+    });
+    for (const char *module : {"news_brell", "notice_brell", "weibo_brell"})
+        regionRow([module](QVRegionNewsCell *cell) {
+            cell->setFavoriteViewWithInfo({{"moduleTitle", QStringLiteral("收藏：%1").arg(module)},
+                                           {"time", 1734652800000.0},
+                                           {"moduleName", module},
+                                           {"moduleId", 5007},
+                                           {"moduleTime", 1734652800000.0},
+                                           {"schoolId", 101}});
+        });
+    auto *examRow = new QVNewsTableViewCell();
+    examRow->setViewWithInfo(news, true, true);
+    place(examRow, QVNewsTableViewCell::kRowHeight);
+    auto *schoolRow = new QVNewsTableViewCell();
+    schoolRow->setViewWithInfo(news, false, false);
+    place(schoolRow, QVNewsTableViewCell::kRowHeight);
+    auto *noticeRow = new QVNewsTableViewCell();
+    noticeRow->setNoticeViewWithInfo(news, true);
+    place(noticeRow, QVNewsTableViewCell::kRowHeight);
+    auto *card = new QVOverViewCell();
+    card->setViewWithInfo(news, 1);
+    place(card, QVOverViewCell::kRowHeight);
+    settle([] { return false; });
+    return window;
+});
+
+} // namespace

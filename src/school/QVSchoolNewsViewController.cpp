@@ -1,9 +1,9 @@
 #include "school/QVSchoolNewsViewController.h"
 
 #include "app/QVScreenRegistry.h"
-#include "core/HSHttpClient.h"
 #include "core/school/QVSchoolNewsTool.h"
 #include "region/QVNewsTableViewCell.h"
+#include "school/QVSchoolListRequest.h"
 #include "widgets/CustomNavigationBar/UtilityFunc.h"
 #include "widgets/QVLook.h"
 #include "widgets/QVUserToolView.h"
@@ -37,26 +37,11 @@ void QVSchoolNewsViewController::viewDidLoad()
 
 void QVSchoolNewsViewController::requestSchoolParentData()
 {
-    const QString cacheName = QVSchoolNewsTool::newsListCacheName(m_newsType);
-    const QVariant cached = cacheWithLocalCacheFileName(cacheName);
-    if (cached.typeId() == QMetaType::QVariantList) {
-        m_sourceData = cached.toList();
-        m_myTableView->reloadData();
-    }
-    HSHttpClient *client =
-        httpClientshowHUD(!cached.isValid(), QString::fromUtf8(QVSchoolNewsTool::kLoadingText));
-    client->httpResqustSessionWithUrlString(
-        QVSchoolNewsTool::newsPath(), QStringLiteral("GET"), QVSchoolNewsTool::newsListParameters(m_newsType),
-        [this, cacheName](const QVariant &answer) {
-            if (answer.typeId() != QMetaType::QVariantList)
-                return;
-            m_sourceData = answer.toList();
-            m_myTableView->reloadData();
-            creatCache(answer, cacheName);
-        },
-        [this](const platform::HttpError &) {
-            showErrorMsgWithMessage(QString::fromUtf8(QVSchoolNewsTool::kLoadFailedText));
-        });
+    requestSchoolList(this, QVSchoolNewsTool::newsListCacheName(m_newsType),
+                      QVSchoolNewsTool::newsListParameters(m_newsType), [this](const QVariantList &list) {
+                          m_sourceData = list;
+                          m_myTableView->reloadData();
+                      });
 }
 
 int QVSchoolNewsViewController::tableViewNumberOfRowsInSection(TableView *, int)

@@ -1,10 +1,10 @@
 #include "school/QVSchoolOverViewController.h"
 
 #include "app/QVScreenRegistry.h"
-#include "core/HSHttpClient.h"
 #include "core/VariantValue.h"
 #include "core/school/QVSchoolNewsTool.h"
 #include "region/QVOverViewCell.h"
+#include "school/QVSchoolListRequest.h"
 #include "widgets/QVLook.h"
 
 using namespace platform::ui;
@@ -33,26 +33,11 @@ void QVSchoolOverViewController::viewDidLoad()
 
 void QVSchoolOverViewController::requestSchoolOverViewInfo()
 {
-    const QString cacheName = QVSchoolNewsTool::overViewCacheName();
-    const QVariant cached = cacheWithLocalCacheFileName(cacheName);
-    if (cached.typeId() == QMetaType::QVariantList) {
-        m_sourceData = cached.toList();
-        m_myTableView->reloadData();
-    }
-    HSHttpClient *client =
-        httpClientshowHUD(!cached.isValid(), QString::fromUtf8(QVSchoolNewsTool::kLoadingText));
-    client->httpResqustSessionWithUrlString(
-        QVSchoolNewsTool::newsPath(), QStringLiteral("GET"), QVSchoolNewsTool::overViewParameters(),
-        [this, cacheName](const QVariant &answer) {
-            if (answer.typeId() != QMetaType::QVariantList)
-                return;
-            m_sourceData = answer.toList();
-            m_myTableView->reloadData();
-            creatCache(answer, cacheName);
-        },
-        [this](const platform::HttpError &) {
-            showErrorMsgWithMessage(QString::fromUtf8(QVSchoolNewsTool::kLoadFailedText));
-        });
+    requestSchoolList(this, QVSchoolNewsTool::overViewCacheName(), QVSchoolNewsTool::overViewParameters(),
+                      [this](const QVariantList &list) {
+                          m_sourceData = list;
+                          m_myTableView->reloadData();
+                      });
 }
 
 int QVSchoolOverViewController::tableViewNumberOfRowsInSection(TableView *, int)

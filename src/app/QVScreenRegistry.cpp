@@ -4,7 +4,10 @@
 
 #include "account/QVPlaceholderViewController.h"
 #include "account/QVUserCenterViewController.h"
+#include "class/QVClassManageViewController.h"
 #include "class/QVMyClassViewController.h"
+#include "class/QVParentsManageViewController.h"
+#include "class/QVStudentCheckViewController.h"
 #include "region/QVRegionEducationViewController.h"
 #include "school/QVMySchoolViewController.h"
 #include "school/QVSchoolNewsViewController.h"
@@ -77,6 +80,21 @@ void QVScreenRegistry::registerPageScreens()
     registerPlaceholder(QStringLiteral("QVNewsDetailViewController"), QStringLiteral("详情"));
     registerPlaceholder(QStringLiteral("QVNociceNewsWebViewController"), QStringLiteral("新闻"));
     registerPlaceholder(QStringLiteral("QVSchoolResourceViewController"), QStringLiteral("学校资源"));
+    enter<QVStudentCheckViewController>("QVStudentCheckViewController");
+    enter<QVParentsManageViewController>("QVParentsManageViewController");
+    enter<QVClassManageViewController>("QVClassManageViewController");
+    // Pages the class tab opens that later work brings.
+    registerPlaceholder(QStringLiteral("QVSchoolNoticeDetailViewController"), QStringLiteral("通知详情"));
+    registerPlaceholder(QStringLiteral("QVAddNoticeViewController"), QStringLiteral("发布通知"));
+    registerPlaceholder(QStringLiteral("QVMemberAndVirivManagerViewController"), QStringLiteral("学生详情"));
+    registerPlaceholder(QStringLiteral("QVClassWeiboViewController"), QStringLiteral("班级圈"));
+    registerPlaceholder(QStringLiteral("QVClassBroadcastDetailView"), QStringLiteral("班级通知"));
+    registerPlaceholder(QStringLiteral("QVGrowTreeViewController"), QStringLiteral("成长记录"));
+    registerPlaceholder(QStringLiteral("QVClassGrowListViewController"), QStringLiteral("选择学生"));
+    registerPlaceholder(QStringLiteral("QVHomeworkViewController"), QStringLiteral("作业"));
+    registerPlaceholder(QStringLiteral("QVMyClassCourseViewController"), QStringLiteral("课程"));
+    registerPlaceholder(QStringLiteral("QVClassStarViewController"), QStringLiteral("班级之星"));
+    registerPlaceholder(QStringLiteral("QVActivityDetailViewController"), QStringLiteral("活动详情"));
 }
 
 void QVScreenRegistry::registerTabRootScreens()

@@ -14,5 +14,8 @@ inline constexpr const char *kSchoolOverViewCacheName = "get_schoolOverView_%1";
 inline constexpr const char *kSchoolNewsListCacheName = "get_schoolNewsList_%1_%2"; // school id, type
 inline constexpr const char *kEducationOverViewCacheName = "get_news_0";
 inline constexpr const char *kNewsDetailCacheName = "get_news_detail_%1"; // news id
+// The class tab's notices and broadcasts (all pages loaded) and a class's students, per class id.
+inline constexpr const char *kClassBroadcastCacheName = "get_class_broadcast_%1";
+inline constexpr const char *kClassStudentCacheName = "get_class_contents_student_%1";
 
 } // namespace QVCacheNames

@@ -3,8 +3,8 @@
 #include "app/QVScreenRegistry.h"
 #include "core/school/QVSchoolNewsTool.h"
 #include "region/QVNewsTableViewCell.h"
-#include "school/QVSchoolListRequest.h"
 #include "widgets/CustomNavigationBar/UtilityFunc.h"
+#include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
 #include "widgets/QVUserToolView.h"
 
@@ -37,11 +37,13 @@ void QVSchoolNewsViewController::viewDidLoad()
 
 void QVSchoolNewsViewController::requestSchoolParentData()
 {
-    requestSchoolList(this, QVSchoolNewsTool::newsListCacheName(m_newsType),
-                      QVSchoolNewsTool::newsListParameters(m_newsType), [this](const QVariantList &list) {
-                          m_sourceData = list;
-                          m_myTableView->reloadData();
-                      });
+    QVListRequest::load(this,
+                        {QVSchoolNewsTool::newsPath(), QVSchoolNewsTool::newsListParameters(m_newsType),
+                         QVSchoolNewsTool::newsListCacheName(m_newsType)},
+                        [this](const QVariant &list, bool) {
+                            m_sourceData = list.toList();
+                            m_myTableView->reloadData();
+                        });
 }
 
 int QVSchoolNewsViewController::tableViewNumberOfRowsInSection(TableView *, int)

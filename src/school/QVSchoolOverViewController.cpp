@@ -4,7 +4,7 @@
 #include "core/VariantValue.h"
 #include "core/school/QVSchoolNewsTool.h"
 #include "region/QVOverViewCell.h"
-#include "school/QVSchoolListRequest.h"
+#include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
 
 using namespace platform::ui;
@@ -33,11 +33,13 @@ void QVSchoolOverViewController::viewDidLoad()
 
 void QVSchoolOverViewController::requestSchoolOverViewInfo()
 {
-    requestSchoolList(this, QVSchoolNewsTool::overViewCacheName(), QVSchoolNewsTool::overViewParameters(),
-                      [this](const QVariantList &list) {
-                          m_sourceData = list;
-                          m_myTableView->reloadData();
-                      });
+    QVListRequest::load(this,
+                        {QVSchoolNewsTool::newsPath(), QVSchoolNewsTool::overViewParameters(),
+                         QVSchoolNewsTool::overViewCacheName()},
+                        [this](const QVariant &list, bool) {
+                            m_sourceData = list.toList();
+                            m_myTableView->reloadData();
+                        });
 }
 
 int QVSchoolOverViewController::tableViewNumberOfRowsInSection(TableView *, int)

@@ -30,6 +30,15 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"favorite_0",        0xe873, 45, kTabIconColor},
     {"favorite_1",        0xe7f4, 45, kTabIconColor},
     {"favorite_2",        0xe0bf, 45, kTabIconColor},
+    // The class pages: the unread dot of a class menu item, people without their picture, the class
+    // management rows and the drop-down's action entries.
+    {"message_blue.png",          0xe061, 6,  kThemeColor},
+    {"class_contact_default",     0xe853, 40, kTabIconColor},
+    {"class_contact_default_big", 0xe853, 60, kTabIconColor},
+    {"set_class_manage_1",        0xe7fe, 24, kThemeColor},
+    {"set_class_manage_2",        0xe7ef, 24, kThemeColor},
+    {"newsListTip",               0xe150, 18, kThemeColor},
+    {"homework_comment_tip",      0xe0b9, 18, kThemeColor},
 };
 // clang-format on
 } // namespace

@@ -1,0 +1,41 @@
+#include "widgets/QVListRequest.h"
+
+#include "core/HSHttpClient.h"
+#include "widgets/CustomNavigationBar/CustomViewController.h"
+
+bool QVListRequest::isOfKind(const QVariant &data, Kind kind)
+{
+    return data.typeId() == (kind == Kind::List ? QMetaType::QVariantList : QMetaType::QVariantMap);
+}
+
+void QVListRequest::load(CustomViewController *screen, const Request &request,
+                         const std::function<void(const QVariant &data, bool cached)> &show,
+                         const std::function<void(bool applied)> &finished)
+{
+    QVariant cached;
+    if (!request.cacheName.isEmpty()) {
+        cached = screen->cacheWithLocalCacheFileName(request.cacheName);
+        if (isOfKind(cached, request.kind))
+            show(cached, true);
+        else
+            cached = QVariant();
+    }
+    HSHttpClient *client = screen->httpClientshowHUD(!cached.isValid(), QString::fromUtf8(kLoadingText));
+    client->httpResqustSessionWithUrlString(
+        request.path, QStringLiteral("GET"), request.parameters,
+        [screen, request, show, finished](const QVariant &answer) {
+            const bool good = isOfKind(answer, request.kind);
+            if (good) {
+                show(answer, false);
+                if (request.writeCache && !request.cacheName.isEmpty())
+                    screen->creatCache(answer, request.cacheName);
+            }
+            if (finished)
+                finished(good);
+        },
+        [screen, finished](const platform::HttpError &) {
+            screen->showErrorMsgWithMessage(QString::fromUtf8(kLoadFailedText));
+            if (finished)
+                finished(false);
+        });
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+class CustomViewController;
+
+// How the list and record screens load their data: the copy cached under the screen's cache name
+// shows first, and the loading indicator ("加载...") only when there is none; then the server's answer.
+// An answer of the wrong kind (not a list for a list, not a map for a record) changes nothing and is
+// not cached; a good one is shown and replaces the cache. A failed request shows the load-failed
+// notice and keeps what the screen shows. The request runs on the screen's own client, so a newer
+// one replaces it and a screen that goes away gets no call.
+class QVListRequest
+{
+public:
+    enum class Kind { List, Record };
+
+    static constexpr const char *kLoadingText = "加载...";
+    static constexpr const char *kLoadFailedText = "网络连接错误，请检查网络连接！";
+
+    QVListRequest() = delete;
+
+    struct Request
+    {
+        QString path;           // relative to the school platform root, "rest/..."
+        QVariantMap parameters; // the query
+        QString cacheName;      // empty: nothing is read or written, the indicator always shows
+        Kind kind = Kind::List;
+        // False: the caller writes the cache itself (a paged list keeps all its pages there).
+        bool writeCache = true;
+    };
+
+    // `show` gets the cached copy (cached true) and then a good answer (cached false); `finished`,
+    // when given, runs after every answer or failure with whether a good answer arrived.
+    static void load(CustomViewController *screen, const Request &request,
+                     const std::function<void(const QVariant &data, bool cached)> &show,
+                     const std::function<void(bool applied)> &finished = {});
+
+    // Whether `data` is of the kind the request asks for.
+    static bool isOfKind(const QVariant &data, Kind kind);
+};

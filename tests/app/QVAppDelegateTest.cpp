@@ -594,7 +594,7 @@ TEST_F(QVAppDelegateTest, ReloadMarkRebuildsTheClassTabOnce)
     auto *classTab =
         qobject_cast<QVMyClassViewController *>(m_delegate->tabViewController()->currentViewController());
     ASSERT_NE(classTab, nullptr);
-    EXPECT_EQ(classTab->placeholderView()->title(), "一年级(1)班");
+    EXPECT_EQ(classTab->navTitleButton()->title(platform::ui::Control::StateNormal), "一年级(1)班");
 
     const auto storeClass = [](const QString &name) {
         defaults().setObject(QVariantList{QVariantMap{{"id", 9}, {"name", name}}},
@@ -605,13 +605,13 @@ TEST_F(QVAppDelegateTest, ReloadMarkRebuildsTheClassTabOnce)
     m_delegate->addRefreshIndex(2);
     m_delegate->setTabSelectAtIndex(0);
     m_delegate->setTabSelectAtIndex(2);
-    EXPECT_EQ(classTab->placeholderView()->title(), "三年级2班");
+    EXPECT_EQ(classTab->navTitleButton()->title(platform::ui::Control::StateNormal), "三年级2班");
     EXPECT_TRUE(m_delegate->refreshItemIndexs().isEmpty());
 
     storeClass("五年级1班");
     m_delegate->setTabSelectAtIndex(0);
     m_delegate->setTabSelectAtIndex(2);
-    EXPECT_EQ(classTab->placeholderView()->title(), "三年级2班");
+    EXPECT_EQ(classTab->navTitleButton()->title(platform::ui::Control::StateNormal), "三年级2班");
 }
 
 struct MarkCase

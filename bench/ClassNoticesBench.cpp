@@ -1,0 +1,211 @@
+// The class tab's notices grown by load-more from the simulated server to 1,000 rows in a phone-sized
+// window, offscreen: the time per page (from the pull-up to the page painted, the server on loopback)
+// and per scroll frame (a screen further, layout and painting forced), with the number of live cells.
+// Printed last as ratios to a bare TableView grown ten plain rows at a time and scrolled the same way
+// in the same run (its page time has no request in it, so the page ratio includes the round trip).
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include "SimServer.h"
+#include "class/QVClassNoticeCell.h"
+#include "class/QVMyClassViewController.h"
+#include "core/QVConfigrationTool.h"
+#include "core/QVDefaultsKeys.h"
+#include "core/QVSession.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "routes/SimAuthRoutes.h"
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr int kRows = 1000;
+constexpr int kPage = 10;
+const QSizeF kScreen(375, 667);
+
+struct Figures
+{
+    double pageMSecs = 0;  // median per page
+    double frameMSecs = 0; // median per scroll frame
+    int mostLiveCells = 0;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void pumpUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+}
+
+void showAndExpose(QWidget &window)
+{
+    window.show();
+    for (int i = 0; i < 100 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
+        QCoreApplication::processEvents();
+}
+
+std::vector<double> scrollThrough(TableView *table, QWidget &window, Figures &figures)
+{
+    std::vector<double> frames;
+    const qreal bottom = table->maximumContentOffset().y();
+    for (qreal y = 0;; y = std::min(y + table->height(), bottom)) {
+        QElapsedTimer timer;
+        timer.start();
+        table->setContentOffset(QPointF(0, y));
+        table->layoutIfNeeded();
+        window.repaint();
+        frames.push_back(double(timer.nsecsElapsed()) / 1e6);
+        figures.mostLiveCells =
+            std::max(figures.mostLiveCells, int(table->findChildren<TableViewCell *>().size()));
+        if (y >= bottom)
+            break;
+    }
+    return frames;
+}
+
+Figures measureTab()
+{
+    Figures figures;
+    auto *tab = new QVMyClassViewController();
+    Window window(kScreen);
+    auto *navigation = new NavigationController(tab);
+    navigation->setNavigationBarHidden(true);
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+    showAndExpose(window);
+    pumpUntil([tab] { return tab->noticeData().size() == kPage; });
+    std::vector<double> pages;
+    while (tab->noticeData().size() < kRows) {
+        const qsizetype before = tab->noticeData().size();
+        QElapsedTimer timer;
+        timer.start();
+        tab->requestWhenPullUp();
+        pumpUntil([tab, before] { return tab->noticeData().size() > before; });
+        tab->myTableView()->layoutIfNeeded();
+        window.repaint();
+        pages.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (tab->noticeData().size() == before)
+            break;
+    }
+    if (tab->noticeData().size() != kRows)
+        std::fprintf(stderr, "the tab shows %d rows, not %d\n", int(tab->noticeData().size()), kRows);
+    figures.pageMSecs = median(pages);
+    figures.frameMSecs = median(scrollThrough(tab->myTableView(), window, figures));
+    return figures;
+}
+
+class GrowingRows : public TableViewDataSource
+{
+public:
+    int rows = 0;
+    int tableViewNumberOfRowsInSection(TableView *, int) override { return rows; }
+    TableViewCell *tableViewCellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override
+    {
+        TableViewCell *cell = table->dequeueReusableCellWithIdentifier(QStringLiteral("row"));
+        if (!cell)
+            cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("row"));
+        cell->textLabel()->setText(QStringLiteral("第%1行").arg(indexPath.row()));
+        return cell;
+    }
+};
+
+Figures measureReference()
+{
+    Figures figures;
+    GrowingRows rows;
+    Window window(kScreen);
+    auto *table =
+        new TableView(QRectF(0, 64, kScreen.width(), kScreen.height() - 64 - 82), TableView::Style::Plain);
+    table->setRowHeight(QVClassNoticeCell::kRowHeight);
+    window.addSubview(table);
+    window.makeKeyAndVisible();
+    table->setDataSource(&rows);
+    showAndExpose(window);
+    std::vector<double> pages;
+    while (rows.rows < kRows) {
+        QElapsedTimer timer;
+        timer.start();
+        rows.rows += kPage;
+        table->reloadData();
+        table->layoutIfNeeded();
+        window.repaint();
+        pages.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    figures.pageMSecs = median(pages);
+    figures.frameMSecs = median(scrollThrough(table, window, figures));
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Animation::setEnabled(false);
+    QTemporaryDir home;
+    platform::AppHome::setRoot(home.path());
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.reload();
+    QDir().mkpath(CustomViewController::cacheFolderPath());
+
+    std::unique_ptr<sim::SimServer> server = sim::SimServer::withDemoSeed();
+    // The class's own broadcasts, enough to fill 1,000 rows with the school's notices.
+    const int notices = int(server->data().records(QStringLiteral("notices")).size());
+    for (int i = 0; i < kRows - notices - 6; ++i)
+        server->data().insert(QStringLiteral("broadcasts"),
+                              QJsonObject{{"classesId", 1011},
+                                          {"title", QStringLiteral("班级通知第%1条").arg(i + 1)},
+                                          {"description", QStringLiteral("请家长留意孩子本周的学习安排。")},
+                                          {"createTime", 1760000000000.0 - i * 60000.0},
+                                          {"updateTime", ""},
+                                          {"createUserId", 2002},
+                                          {"sign", i % 3 == 0 ? 1 : 0}});
+    server->listen(0);
+    QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, server->baseUrl());
+    const std::optional<QJsonObject> answer =
+        sim::openSession(*server, QStringLiteral("13800000002"), 1, 101);
+    if (!answer)
+        return 1;
+    defaults.setInteger(1, QVDefaultsKeys::kCurrentUserTypeKey);
+    defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
+    QVSession::saveUserInfoAfterLoginWithData(QJsonDocument(*answer).object().toVariantMap(), 1);
+    ImageView::setUrlLoader(
+        [](const QUrl &, std::function<void(const QImage &)>) { return ImageView::CancelHandle(); });
+
+    const Figures tab = measureTab();
+    const Figures reference = measureReference();
+    const int screenful = int((kScreen.height() - 64) / QVClassNoticeCell::kRowHeight) + 2;
+    std::printf("class notices grown to %d rows in %gx%g: %.2f ms per page of %d, %.3f ms per scroll frame\n",
+                kRows, kScreen.width(), kScreen.height(), tab.pageMSecs, kPage, tab.frameMSecs);
+    std::printf("bare TableView reference: %.2f ms per page, %.3f ms per scroll frame\n", reference.pageMSecs,
+                reference.frameMSecs);
+    std::printf("live cells at most: notices %d, reference %d (a screen holds %d rows)\n", tab.mostLiveCells,
+                reference.mostLiveCells, screenful);
+    std::printf("page time ratio (notices / bare TableView): %.2f\n", tab.pageMSecs / reference.pageMSecs);
+    std::printf("scroll frame ratio (notices / bare TableView): %.2f\n",
+                tab.frameMSecs / reference.frameMSecs);
+    return tab.mostLiveCells <= screenful + 1 ? 0 : 1;
+}

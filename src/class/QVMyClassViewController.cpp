@@ -79,6 +79,8 @@ void QVMyClassViewController::buildViews()
     m_myTableView->setTableFooterView(new View(QRectF(0, 0, width, 0)));
     m_myTableView->setDataSource(this);
     m_myTableView->setDelegate(this);
+    // The view may take the window's size after it was built.
+    m_myTableView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
     view()->insertSubviewAtIndex(m_myTableView, 0);
 
     m_bottomMenuView =
@@ -87,6 +89,7 @@ void QVMyClassViewController::buildViews()
     m_bottomMenuView->setShowsHorizontalScrollIndicator(false);
     m_bottomMenuView->setShowsVerticalScrollIndicator(false);
     m_bottomMenuView->setPagingEnabled(true);
+    m_bottomMenuView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleTopMargin);
     view()->addSubview(m_bottomMenuView);
 
     m_addBroadcastButton = new Button(QRectF(width - kAddButtonSize - 12,
@@ -94,6 +97,7 @@ void QVMyClassViewController::buildViews()
                                              kAddButtonSize, kAddButtonSize));
     m_addBroadcastButton->setImage(Image::named(QStringLiteral("addNotice_add")));
     m_addBroadcastButton->setHidden(true);
+    m_addBroadcastButton->setAutoresizingMask(View::FlexibleLeftMargin | View::FlexibleTopMargin);
     m_addBroadcastButton->addTarget(
         this, [this] { addClassBroadcastButtonPressed(); }, Control::TouchUpInside);
     view()->addSubview(m_addBroadcastButton);
@@ -104,6 +108,7 @@ void QVMyClassViewController::buildViews()
     m_navTitleButton->setTitleColor(QVLook::tintColor());
     m_navTitleButton->setImage(Image::named(QStringLiteral("school_arrow_down")));
     m_navTitleButton->setAdjustsImageWhenHighlighted(false);
+    m_navTitleButton->setAutoresizingMask(View::FlexibleLeftMargin | View::FlexibleRightMargin);
     m_navTitleButton->addTarget(
         this, [this] { currentContactNameViewPressed(); }, Control::TouchUpInside);
 }
@@ -529,8 +534,11 @@ void QVMyClassViewController::setPriMessageTip()
         return;
     const qint64 count = defaults().integerForKey(QString::fromLatin1(QVDefaultsKeys::kImNewMsgCountKey));
     const QString image = count != 0 ? QStringLiteral("pri_message_yes") : QStringLiteral("pri_message_no");
-    setNaviBarRightBtn(CustomNaviBarView::createImgNaviBarBtnByImgNormal(
-        image, image, this, [this] { privateMessageButtonPressed(); }));
+    Button *button = CustomNaviBarView::createImgNaviBarBtnByImgNormal(
+        image, image, this, [this] { privateMessageButtonPressed(); });
+    // The bar follows the window's width; the button keeps to its right end.
+    button->setAutoresizingMask(View::FlexibleLeftMargin);
+    setNaviBarRightBtn(button);
 }
 
 void QVMyClassViewController::privateMessageButtonPressed()

@@ -107,9 +107,9 @@ TEST_F(ClassTabTest, TeacherTabLoadsCachesAndKeepsRowsOnFailure)
     tab->requestWhenPullUp();
     ASSERT_TRUE(support::pumpUntil([&] { return tab->noticeData().size() == 13; }));
     tab->requestWhenPullBottom();
-    ASSERT_TRUE(support::pumpUntil([&] { return noticeRequests().size() == 3 && idle(tab); }));
+    ASSERT_TRUE(support::pumpUntil(
+        [&] { return noticeRequests().size() == 3 && tab->noticeData().size() == 10 && idle(tab); }));
     EXPECT_EQ(noticeRequests().last().value("page"), "0");
-    EXPECT_EQ(tab->noticeData().size(), 10);
 
     sim().addFault(support::answerWith("GET", kNoticesPath, 500, "{}"));
     auto *again = new QVMyClassViewController();

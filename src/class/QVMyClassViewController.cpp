@@ -57,6 +57,7 @@ void QVMyClassViewController::viewDidLoad()
     ZRMyViewController::viewDidLoad();
     setNaviBarTitle(QString());
     setNaviBarLeftBtn(nullptr);
+    view()->setBackgroundColor(QColor(245, 245, 245));
     buildViews();
     // A tab selection shows the view again: that is an appearance of the tab, as a return from a
     // pushed page is.
@@ -75,7 +76,8 @@ void QVMyClassViewController::buildViews()
         new TableView(QRectF(0, QVLook::kNavigationBarHeight, width, tableHeight), TableView::Style::Plain);
     m_myTableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     m_myTableView->setRowHeight(QVClassNoticeCell::kRowHeight);
-    m_myTableView->setBackgroundColor(QColor(245, 245, 245));
+    // Clear, so that the empty-list line behind it shows.
+    m_myTableView->setBackgroundColor(Qt::transparent);
     m_myTableView->setTableFooterView(new View(QRectF(0, 0, width, 0)));
     m_myTableView->setDataSource(this);
     m_myTableView->setDelegate(this);
@@ -159,6 +161,11 @@ bool QVMyClassViewController::eventFilter(QObject *watched, QEvent *event)
     if (watched == view() && event->type() == QEvent::Show) {
         requestNoReadStateInfo();
         requestGrowTreeCount();
+    }
+    // The bar's title and button are placed by the width; the window may give the view another one.
+    if (watched == view() && event->type() == QEvent::Resize) {
+        layoutContactView();
+        setPriMessageTip();
     }
     return ZRMyViewController::eventFilter(watched, event);
 }
@@ -455,8 +462,9 @@ void QVMyClassViewController::layoutContactView()
     if (!naviBar())
         return;
     const qreal width = view()->bounds().width();
-    m_navTitleButton->removeFromSuperview();
-    naviBar()->addSubview(m_navTitleButton);
+    // Moved, never taken out: a view taken out of its superview is deleted.
+    if (m_navTitleButton->superview() != naviBar())
+        naviBar()->addSubview(m_navTitleButton);
     m_navTitleButton->setFrame(
         QRectF((width - kTitleWidth) / 2, 20, kTitleWidth, m_navTitleButton->height()));
 }

@@ -1,4 +1,6 @@
 #include "class/QVMyClassViewController.h"
+#include <QPointer>
+
 #include "ClassScreenFixture.h"
 #include "account/QVPlaceholderViewController.h"
 #include "class/QVClassMenuView.h"
@@ -118,6 +120,20 @@ TEST_F(ClassTabTest, TeacherTabLoadsCachesAndKeepsRowsOnFailure)
     ASSERT_TRUE(
         support::pumpUntil([&] { return noticeText() == QStringLiteral("网络连接错误，请检查网络连接！"); }));
     EXPECT_EQ(again->noticeData().size(), 10);
+}
+
+// A rebuild of the page (after an identity switch) keeps the title button in the bar and the rows
+// from page 0; a rebuild that took the button out of the bar would have it deleted.
+TEST_F(ClassTabTest, RebuildKeepsTheTitleInTheBar)
+{
+    QVMyClassViewController *tab = openTab();
+    const QPointer<platform::ui::Button> title(tab->navTitleButton());
+    tab->initViewDidLoad();
+    ASSERT_TRUE(support::pumpUntil([&] { return tab->noticeData().size() == 10; }));
+    support::pumpEvents();
+    ASSERT_FALSE(title.isNull());
+    EXPECT_EQ(title->superview(), tab->naviBar());
+    EXPECT_EQ(tab->pageNum(), 0);
 }
 
 // The unread marks: {"homework": 3, "weibo": 1} marks items 2 and 0, a later answer with homework 0

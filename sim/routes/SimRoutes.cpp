@@ -9,6 +9,9 @@ void registerAllRoutes(SimServer &server)
     registerMenuRoutes(server);
     registerFileRoutes(server);
     registerNewsRoutes(server);
+    registerNoticeDetailRoutes(server);
+    registerNoticeFileRoutes(server);
+    registerFavoriteRoutes(server);
 }
 
 } // namespace sim

@@ -13,5 +13,8 @@ void registerSystemRoutes(SimServer &server); // the system notice
 void registerMenuRoutes(SimServer &server);   // school, class and bureau menus
 void registerFileRoutes(SimServer &server);   // avatars, logos, school pictures, news pictures, menu icons
 void registerNewsRoutes(SimServer &server);   // the school's news
+void registerNoticeDetailRoutes(SimServer &server); // one notice, its deletion and its receipts
+void registerNoticeFileRoutes(SimServer &server);   // a notice's pictures and voice clip
+void registerFavoriteRoutes(SimServer &server);     // the user's favourites
 
 } // namespace sim

@@ -2,12 +2,15 @@
 
 #include <map>
 
+#include "account/QVFavoriteListViewController.h"
+#include "account/QVFavoritesViewController.h"
 #include "account/QVPlaceholderViewController.h"
 #include "account/QVUserCenterViewController.h"
 #include "class/QVMyClassViewController.h"
 #include "region/QVRegionEducationViewController.h"
 #include "school/QVMySchoolViewController.h"
 #include "school/QVSchoolNewsViewController.h"
+#include "school/QVSchoolNoticeDetailViewController.h"
 #include "school/QVSchoolOverViewController.h"
 
 namespace {
@@ -74,9 +77,13 @@ void QVScreenRegistry::registerPageScreens()
 {
     enter<QVSchoolOverViewController>("QVSchoolOverViewController");
     enter<QVSchoolNewsViewController>("QVSchoolNewsViewController");
+    enter<QVSchoolNoticeDetailViewController>("QVSchoolNoticeDetailViewController");
+    enter<QVFavoritesViewController>("QVFavoritesViewController");
+    enter<QVFavoriteListViewController>("QVFavoriteListViewController");
     registerPlaceholder(QStringLiteral("QVNewsDetailViewController"), QStringLiteral("详情"));
     registerPlaceholder(QStringLiteral("QVNociceNewsWebViewController"), QStringLiteral("新闻"));
     registerPlaceholder(QStringLiteral("QVSchoolResourceViewController"), QStringLiteral("学校资源"));
+    registerPlaceholder(QStringLiteral("QVWeiboDetailViewController"), QStringLiteral("详情"));
 }
 
 void QVScreenRegistry::registerTabRootScreens()

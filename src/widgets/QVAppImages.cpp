@@ -30,6 +30,12 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"favorite_0",        0xe873, 45, kTabIconColor},
     {"favorite_1",        0xe7f4, 45, kTabIconColor},
     {"favorite_2",        0xe0bf, 45, kTabIconColor},
+    // The notice detail: the favourite star (empty, pressed, kept), a picture still loading, the clip.
+    {"edc_store_1",        0xe83a, 24, kThemeColor},
+    {"edc_store_2",        0xe83a, 24, QVLook::pressedTitleOnTintColor()},
+    {"edc_store_s",        0xe838, 24, kThemeColor},
+    {"edc_notice_default", 0xe3f4, 80, QVLook::lineColor()},
+    {"notice_speaker",     0xe050, 28, kThemeColor},
 };
 // clang-format on
 } // namespace

@@ -28,6 +28,8 @@ void QVFavoriteListViewController::viewDidLoad()
                                   TableView::Style::Plain);
     m_myTableView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
     m_myTableView->setRowHeight(kRowHeight);
+    // The empty-list line sits behind the table; the rows are white themselves.
+    m_myTableView->setBackgroundColor(Qt::transparent);
     m_myTableView->setTableFooterView(new View(QRectF(0, 0, bounds.width(), 0)));
     m_myTableView->setDataSource(this);
     m_myTableView->setDelegate(this);

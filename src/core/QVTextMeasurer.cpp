@@ -5,6 +5,8 @@
 
 #include <QFontMetricsF>
 #include <QStringList>
+#include <QTextLayout>
+#include <QTextOption>
 
 namespace {
 QVTextMeasurer &installed()
@@ -67,10 +69,28 @@ qreal QVTextMeasurer::heightOfText(const QString &text, const QFont &font, qreal
         return 0;
     if (isFixed())
         return std::ceil(fixedLineCount(text, width, wrap) * m_lineHeight);
-    const int flags = wrap == Wrap::Words ? Qt::TextWordWrap : Qt::TextWrapAnywhere;
+    // Laid out line by line as a label lays out its text: each paragraph wraps on its own, and every
+    // line is one line spacing high.
     const QFontMetricsF metrics(font);
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width, 1e7), flags, text);
-    return std::ceil(bounds.height());
+    QTextOption option;
+    option.setWrapMode(wrap == Wrap::Words ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                           : QTextOption::WrapAnywhere);
+    int lines = 0;
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        if (paragraph.isEmpty()) {
+            ++lines;
+            continue;
+        }
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            ++lines;
+        }
+        layout.endLayout();
+    }
+    return std::ceil(lines * metrics.lineSpacing());
 }
 
 QVTextMeasurer QVTextMeasurer::current()

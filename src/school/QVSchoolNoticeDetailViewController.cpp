@@ -96,10 +96,12 @@ void QVSchoolNoticeDetailViewController::buildViews()
 
     auto *top = new View(QRectF(0, 0, width, 71));
     top->setTag(kTopBlockTag);
+    top->setAutoresizingMask(View::FlexibleWidth);
     m_contentScrollView->addSubview(top);
 
     m_titleLabel = new Label(QRectF(10, 10, width - 70, 26));
     m_titleLabel->setFont(QVLook::headingFont(true));
+    m_titleLabel->setAutoresizingMask(View::FlexibleWidth);
     m_titleLabel->setTextColor(QVLook::titleTextColor());
     top->addSubview(m_titleLabel);
 
@@ -115,20 +117,25 @@ void QVSchoolNoticeDetailViewController::buildViews()
 
     m_timeLabel = new Label(QRectF(50, 42, width - 110, 20));
     m_timeLabel->setFont(QVLook::captionFont());
+    m_timeLabel->setAutoresizingMask(View::FlexibleWidth);
     m_timeLabel->setTextColor(QVLook::mutedColor());
     top->addSubview(m_timeLabel);
 
     m_speakerButton = new Button(QRectF(width - 54, 15, 44, 44));
     m_speakerButton->setImage(Image::named(QStringLiteral("notice_speaker")));
     m_speakerButton->setHidden(true);
+    m_speakerButton->setAutoresizingMask(View::FlexibleLeftMargin);
     m_speakerButton->addTarget(
         this, [this] { speakButtonPressed(); }, Control::TouchUpInside);
     top->addSubview(m_speakerButton);
 
-    top->addSubview(QVUserToolView::createLine216WithFrame(QRectF(0, 70.5, width, 0.5)));
+    View *line = QVUserToolView::createLine216WithFrame(QRectF(0, 70.5, width, 0.5));
+    line->setAutoresizingMask(View::FlexibleWidth);
+    top->addSubview(line);
 
     m_contentLabel = new Label(QRectF(10, Tool::kTextTop, width - 20, 0));
     m_contentLabel->setFont(QVLook::textFont());
+    m_contentLabel->setAutoresizingMask(View::FlexibleWidth);
     m_contentLabel->setTextColor(QVLook::titleTextColor());
     m_contentLabel->setNumberOfLines(0);
     m_contentLabel->setLineBreakMode(Label::LineBreakMode::CharWrap);

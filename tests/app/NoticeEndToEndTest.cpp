@@ -159,6 +159,9 @@ TEST_F(NoticeEndToEndTest, ParentReadsSignsKeepsAndRemovesTheNotice)
     EXPECT_EQ(detail->titleLabel()->text(), QStringLiteral("关于开展春季运动会的通知"));
     EXPECT_TRUE(detail->contentLabel()->text().startsWith(QStringLiteral("各位家长、老师")));
     EXPECT_TRUE(detail->timeLabel()->text().startsWith(QStringLiteral("王丽 2025-03-31")));
+    // The text's measured height is the height the label takes for it.
+    platform::ui::Label *text = detail->contentLabel();
+    EXPECT_EQ(text->frame().height(), text->sizeThatFits(QSizeF(text->frame().width(), 0)).height());
     ASSERT_EQ(detail->pictureViews().size(), 3);
     EXPECT_FALSE(detail->speakerButton()->isHidden());
     EXPECT_EQ(requestCount("POST", kSignPath), 0) << "signed before the end was reached";

@@ -98,6 +98,15 @@ QJsonArray pageOf(const QList<QJsonObject> &records, const Paging &paging)
 
 bool hasSigned(SimServer &server, const SimSession &session, const QString &type, qint64 id)
 {
+    // Receipts written by the notice detail's sign route name the notice and the teacher, or the
+    // parent who signed for a child.
+    if (type == QLatin1String("notice")) {
+        const char *signer = session.userType == 0 ? "teacherId" : "parentsId";
+        for (const QJsonObject &sign :
+             server.data().recordsWhere(kSigns, QStringLiteral("noticeId"), double(id)))
+            if (sign.contains(QLatin1String(signer)) && field(sign, signer) == session.userId)
+                return true;
+    }
     for (const QJsonObject &sign : server.data().recordsWhere(kSigns, QStringLiteral("dataId"), double(id)))
         if (sign.value(QStringLiteral("type")).toString() == type &&
             field(sign, "userId") == session.userId && field(sign, "userType") == session.userType)

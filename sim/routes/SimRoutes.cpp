@@ -10,6 +10,9 @@ void registerAllRoutes(SimServer &server)
     registerFileRoutes(server);
     registerNewsRoutes(server);
     registerClassRoutes(server);
+    registerNoticeDetailRoutes(server);
+    registerNoticeFileRoutes(server);
+    registerFavoriteRoutes(server);
 }
 
 } // namespace sim

@@ -14,5 +14,8 @@ void registerMenuRoutes(SimServer &server);   // school, class and bureau menus
 void registerFileRoutes(SimServer &server);   // avatars, logos, school pictures, news pictures, menu icons
 void registerNewsRoutes(SimServer &server);   // the school's news
 void registerClassRoutes(SimServer &server);  // class notices, unread counts, students, join requests, banner
+void registerNoticeDetailRoutes(SimServer &server); // one notice, its deletion and its receipts
+void registerNoticeFileRoutes(SimServer &server);   // a notice's pictures and voice clip
+void registerFavoriteRoutes(SimServer &server);     // the user's favourites
 
 } // namespace sim

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "account/QVFavoriteListViewController.h"
+#include "account/QVFavoritesViewController.h"
 #include "account/QVPlaceholderViewController.h"
 #include "account/QVUserCenterViewController.h"
 #include "class/QVClassManageViewController.h"
@@ -11,6 +13,7 @@
 #include "region/QVRegionEducationViewController.h"
 #include "school/QVMySchoolViewController.h"
 #include "school/QVSchoolNewsViewController.h"
+#include "school/QVSchoolNoticeDetailViewController.h"
 #include "school/QVSchoolOverViewController.h"
 
 namespace {
@@ -77,6 +80,9 @@ void QVScreenRegistry::registerPageScreens()
 {
     enter<QVSchoolOverViewController>("QVSchoolOverViewController");
     enter<QVSchoolNewsViewController>("QVSchoolNewsViewController");
+    enter<QVSchoolNoticeDetailViewController>("QVSchoolNoticeDetailViewController");
+    enter<QVFavoritesViewController>("QVFavoritesViewController");
+    enter<QVFavoriteListViewController>("QVFavoriteListViewController");
     registerPlaceholder(QStringLiteral("QVNewsDetailViewController"), QStringLiteral("详情"));
     registerPlaceholder(QStringLiteral("QVNociceNewsWebViewController"), QStringLiteral("新闻"));
     registerPlaceholder(QStringLiteral("QVSchoolResourceViewController"), QStringLiteral("学校资源"));
@@ -84,7 +90,6 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVParentsManageViewController>("QVParentsManageViewController");
     enter<QVClassManageViewController>("QVClassManageViewController");
     // Pages the class tab opens that later work brings.
-    registerPlaceholder(QStringLiteral("QVSchoolNoticeDetailViewController"), QStringLiteral("通知详情"));
     registerPlaceholder(QStringLiteral("QVAddNoticeViewController"), QStringLiteral("发布通知"));
     registerPlaceholder(QStringLiteral("QVMemberAndVirivManagerViewController"), QStringLiteral("学生详情"));
     registerPlaceholder(QStringLiteral("QVClassWeiboViewController"), QStringLiteral("班级圈"));
@@ -95,6 +100,7 @@ void QVScreenRegistry::registerPageScreens()
     registerPlaceholder(QStringLiteral("QVMyClassCourseViewController"), QStringLiteral("课程"));
     registerPlaceholder(QStringLiteral("QVClassStarViewController"), QStringLiteral("班级之星"));
     registerPlaceholder(QStringLiteral("QVActivityDetailViewController"), QStringLiteral("活动详情"));
+    registerPlaceholder(QStringLiteral("QVWeiboDetailViewController"), QStringLiteral("详情"));
 }
 
 void QVScreenRegistry::registerTabRootScreens()

@@ -39,6 +39,12 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"set_class_manage_2",        0xe7ef, 24, kThemeColor},
     {"newsListTip",               0xe150, 18, kThemeColor},
     {"homework_comment_tip",      0xe0b9, 18, kThemeColor},
+    // The notice detail: the favourite star (empty, pressed, kept), a picture still loading, the clip.
+    {"edc_store_1",        0xe83a, 24, kThemeColor},
+    {"edc_store_2",        0xe83a, 24, QVLook::pressedTitleOnTintColor()},
+    {"edc_store_s",        0xe838, 24, kThemeColor},
+    {"edc_notice_default", 0xe3f4, 80, QVLook::lineColor()},
+    {"notice_speaker",     0xe050, 28, kThemeColor},
 };
 // clang-format on
 } // namespace

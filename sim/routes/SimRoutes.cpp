@@ -9,6 +9,8 @@ void registerAllRoutes(SimServer &server)
     registerMenuRoutes(server);
     registerFileRoutes(server);
     registerNewsRoutes(server);
+    registerAccountRoutes(server);
+    registerRegionRoutes(server);
 }
 
 } // namespace sim

@@ -153,17 +153,21 @@ void QVTopSelectRegionView::requestSchoolData()
          {QStringLiteral("page"), 0},
          {QStringLiteral("rows"), kSchoolRows}},
         [self](const QVariant &answer) {
-            if (!self || answer.typeId() != QMetaType::QVariantList)
-                return;
-            self->m_firstFieldData = answer.toList();
-            self->m_leftTableView->reloadData();
-            if (self->m_firstFieldData.isEmpty())
-                return;
-            self->m_firstSelectData = self->m_firstFieldData.first().toMap();
-            self->selectRowLater(self->m_leftTableView, 0);
-            self->requestClassDataWithSchoolId(self->m_firstSelectData.value(QStringLiteral("id")));
+            if (self && answer.typeId() == QMetaType::QVariantList)
+                self->schoolAnswer(answer.toList());
         },
         [](const platform::HttpError &) {});
+}
+
+void QVTopSelectRegionView::schoolAnswer(const QVariantList &schools)
+{
+    m_firstFieldData = schools;
+    m_leftTableView->reloadData();
+    if (m_firstFieldData.isEmpty())
+        return;
+    m_firstSelectData = m_firstFieldData.first().toMap();
+    selectRowLater(m_leftTableView, 0);
+    requestClassDataWithSchoolId(m_firstSelectData.value(QStringLiteral("id")));
 }
 
 void QVTopSelectRegionView::requestClassDataWithSchoolId(const QVariant &schoolId)

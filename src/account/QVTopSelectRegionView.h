@@ -68,6 +68,11 @@ public:
     platform::ui::Label *titleLabel() const { return m_titleLabel; }
     HSHttpClient *httpClient() const { return m_httpClient.get(); }
 
+    // What the picker does with a list answer (the request blocks call these): the column of that
+    // level, or the school column, takes the list and the cascade goes on from its preselected record.
+    void regionAnswer(int level, const QVariantList &records);
+    void schoolAnswer(const QVariantList &schools);
+
     int tableViewNumberOfRowsInSection(platform::ui::TableView *tableView, int section) override;
     platform::ui::TableViewCell *
     tableViewCellForRowAtIndexPath(platform::ui::TableView *tableView,
@@ -84,7 +89,6 @@ private:
     void requestRegionDataWithLevel(int level, qint64 code);
     void requestSchoolData();
     void requestClassDataWithSchoolId(const QVariant &schoolId);
-    void regionAnswer(int level, const QVariantList &records);
     // Shows `row` of `table` selected after the short delay.
     void selectRowLater(platform::ui::TableView *table, int row);
     QVariantList *rowsOf(platform::ui::TableView *tableView);

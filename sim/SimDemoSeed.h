@@ -35,6 +35,19 @@ inline constexpr qint64 kNoSchoolRoleParent = 3003;
 inline constexpr qint64 kStudentA1 = 4001;
 inline constexpr qint64 kStudentA2 = 4002;
 
+// Pupils without a parent account: one alone with her name in kClassA1, and two of one name
+// (kNamesake) in kClassA2, told apart by their birthdays.
+inline constexpr qint64 kUnlinkedStudent = 4005;
+inline const QString kUnlinkedStudentName = QStringLiteral("周欣怡");
+inline const QString kNamesake = QStringLiteral("陈思远");
+inline constexpr qint64 kNamesakeBornInApril = 4012;     // "2016-04-18"
+inline constexpr qint64 kNamesakeBornInSeptember = 4013; // "2016-09-02"
+
+// The regions the seed holds (GET "rest/region"): every province, the cities of Jiangsu, Zhejiang
+// and Shandong, and the districts of Nanjing, Hangzhou, Ningbo and Qingdao. The schools lie in
+// Hangzhou: kSchoolA in kSchoolADistrict (上城区), kSchoolB in 拱墅区.
+inline constexpr qint64 kSchoolADistrict = 330102;
+
 inline constexpr qint64 kModuleWithSubMenu = 104; // bureau menu entry with "hasViriv" true
 
 } // namespace sim::demo

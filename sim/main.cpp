@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include "SimServer.h"
+#include "routes/SimAccountRoutes.h"
 
 int main(int argc, char **argv)
 {
@@ -57,6 +58,18 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "qindra-sim: %s\n", qPrintable(error));
         return 2;
     }
+    // No SMS leaves this machine: the code a number was sent is printed where the person running the
+    // server reads it (standard error; standard output carries only the address).
+    QObject::connect(&server, &sim::SimServer::requestLogged, &server,
+                     [&server](const sim::SimLogEntry &entry) {
+                         if (entry.method != QLatin1String("POST") || entry.status != 200 ||
+                             !entry.path.startsWith(sim::kSchoolRoot + QStringLiteral("rest/verify/")))
+                             return;
+                         const QString mobile = entry.path.section(QLatin1Char('/'), -1);
+                         if (const std::optional<QString> code = sim::latestVerifyCode(server.data(), mobile))
+                             std::fprintf(stderr, "qindra-sim: SMS code for %s: %s\n", qPrintable(mobile),
+                                          qPrintable(*code));
+                     });
     if (server.listen(quint16(port)) == 0) {
         std::fprintf(stderr, "qindra-sim: cannot listen on 127.0.0.1:%u\n", port);
         return 1;

@@ -42,12 +42,23 @@ std::optional<QJsonObject> parentOf(const SimData &data, const QString &username
     return parents.first();
 }
 
-// The parent's children, in the parent record's order, with the school each one attends.
+// The parent's children, in the parent record's order, then those linked since (in "studentParents",
+// approved or still waiting for the teacher), with the school each one attends.
 QList<QPair<QJsonObject, qint64>> childrenOf(const SimData &data, const QJsonObject &parent)
 {
+    QList<qint64> ids;
+    for (const QJsonValue &id : parent.value(QStringLiteral("studentIds")).toArray())
+        ids.append(id.toInteger());
+    for (const QJsonObject &link :
+         data.recordsWhere(QStringLiteral("studentParents"), QStringLiteral("parentsId"),
+                           parent.value(QStringLiteral("id")))) {
+        const qint64 id = link.value(QStringLiteral("studentId")).toInteger();
+        if (!ids.contains(id))
+            ids.append(id);
+    }
     QList<QPair<QJsonObject, qint64>> children;
-    for (const QJsonValue &id : parent.value(QStringLiteral("studentIds")).toArray()) {
-        const std::optional<QJsonObject> student = data.record(QStringLiteral("students"), id.toInteger());
+    for (const qint64 id : std::as_const(ids)) {
+        const std::optional<QJsonObject> student = data.record(QStringLiteral("students"), id);
         if (!student)
             continue;
         const std::optional<QJsonObject> schoolClass =

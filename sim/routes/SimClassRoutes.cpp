@@ -26,6 +26,7 @@ const QString kNotices = QStringLiteral("notices");
 const QString kBroadcasts = QStringLiteral("broadcasts");
 const QString kSigns = QStringLiteral("noticeSigns");
 const QString kJoinRequests = QStringLiteral("joinRequests");
+const QString kLinks = QStringLiteral("studentParents");
 constexpr int kMaxRows = 1000;
 
 std::optional<qint64> number(const QString &text)
@@ -151,6 +152,39 @@ QJsonObject joinRequestEntry(SimServer &server, const QJsonObject &request)
     return entry;
 }
 
+// Requests waiting for a teacher: the seeded ones, and links parents made since ("studentParents"
+// with "audit" false), each tagged with the collection that holds it.
+QList<QJsonObject> pendingRequests(const SimServer &server)
+{
+    QList<QJsonObject> pending;
+    for (QJsonObject record : server.data().records(kJoinRequests)) {
+        record.insert(QStringLiteral("collection"), kJoinRequests);
+        pending << record;
+    }
+    for (QJsonObject link : server.data().records(kLinks)) {
+        if (link.value(QStringLiteral("audit")).toBool())
+            continue;
+        link.insert(QStringLiteral("collection"), kLinks);
+        pending << link;
+    }
+    return pending;
+}
+
+// Settles a pending request: it leaves the waiting list; an approved link made by a parent stays
+// as an approved link.
+void settle(SimServer &server, const QJsonObject &pending, bool approved)
+{
+    const QString collection = pending.value(QStringLiteral("collection")).toString();
+    QJsonObject record = pending;
+    record.remove(QStringLiteral("collection"));
+    if (approved && collection == kLinks) {
+        record.insert(QStringLiteral("audit"), true);
+        server.data().update(kLinks, record);
+    } else {
+        server.data().remove(collection, field(record, "id"));
+    }
+}
+
 // The pending request of the path's parent and student, when the session teaches the student's class.
 std::optional<QJsonObject> decidableRequest(SimServer &server, const SimRequest &request,
                                             SimResponse *refusal)
@@ -167,9 +201,8 @@ std::optional<QJsonObject> decidableRequest(SimServer &server, const SimRequest 
         *refusal = SimResponse::refusal(QStringLiteral("只有本班教师可以审核"));
         return std::nullopt;
     }
-    for (const QJsonObject &pending :
-         server.data().recordsWhere(kJoinRequests, QStringLiteral("studentId"), double(*studentId)))
-        if (field(pending, "parentsId") == *parentId)
+    for (const QJsonObject &pending : pendingRequests(server))
+        if (field(pending, "studentId") == *studentId && field(pending, "parentsId") == *parentId)
             return pending;
     *refusal = SimResponse::refusal(QStringLiteral("申请不存在"), 404);
     return std::nullopt;
@@ -299,7 +332,7 @@ void registerClassRoutes(SimServer &server)
             if (!pages)
                 return SimResponse::badRequest(QStringLiteral("page and rows (1 to 1000) are required"));
             QList<QJsonObject> entries;
-            for (const QJsonObject &pending : server.data().records(kJoinRequests)) {
+            for (const QJsonObject &pending : pendingRequests(server)) {
                 const auto student =
                     server.data().record(QStringLiteral("students"), field(pending, "studentId"));
                 if (student && field(*student, "classesId") == *classId)
@@ -315,7 +348,7 @@ void registerClassRoutes(SimServer &server)
             const std::optional<QJsonObject> pending = decidableRequest(server, request, &refusal);
             if (!pending)
                 return refusal;
-            server.data().remove(kJoinRequests, field(*pending, "id"));
+            settle(server, *pending, true);
             if (auto parent = server.data().record(QStringLiteral("parents"), field(*pending, "parentsId"))) {
                 QJsonArray children = parent->value(QStringLiteral("studentIds")).toArray();
                 if (!children.contains(pending->value(QStringLiteral("studentId"))))
@@ -333,7 +366,7 @@ void registerClassRoutes(SimServer &server)
             const std::optional<QJsonObject> pending = decidableRequest(server, request, &refusal);
             if (!pending)
                 return refusal;
-            server.data().remove(kJoinRequests, field(*pending, "id"));
+            settle(server, *pending, false);
             return successAnswer();
         });
 

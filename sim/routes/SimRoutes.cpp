@@ -13,6 +13,8 @@ void registerAllRoutes(SimServer &server)
     registerNoticeDetailRoutes(server);
     registerNoticeFileRoutes(server);
     registerFavoriteRoutes(server);
+    registerAccountRoutes(server);
+    registerRegionRoutes(server);
 }
 
 } // namespace sim

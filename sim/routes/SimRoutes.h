@@ -17,5 +17,12 @@ void registerClassRoutes(SimServer &server);  // class notices, unread counts, s
 void registerNoticeDetailRoutes(SimServer &server); // one notice, its deletion and its receipts
 void registerNoticeFileRoutes(SimServer &server);   // a notice's pictures and voice clip
 void registerFavoriteRoutes(SimServer &server);     // the user's favourites
+void registerAuthRoutes(SimServer &server);    // sign-in steps and sign-out
+void registerSystemRoutes(SimServer &server);  // the system notice
+void registerMenuRoutes(SimServer &server);    // school, class and bureau menus
+void registerFileRoutes(SimServer &server);    // avatars, logos, school pictures, news pictures, menu icons
+void registerNewsRoutes(SimServer &server);    // the school's news
+void registerAccountRoutes(SimServer &server); // SMS codes, password reset, registration, linking a pupil
+void registerRegionRoutes(SimServer &server);  // regions, the schools of a region, the classes of a school
 
 } // namespace sim

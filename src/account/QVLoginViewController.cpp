@@ -1,6 +1,7 @@
 #include "account/QVLoginViewController.h"
 
-#include "account/QVPlaceholderViewController.h"
+#include "account/QVRegisterViewController.h"
+#include "account/QVRetrievePasswordViewController.h"
 #include "core/QVNotificationNames.h"
 #include "core/QVUserTool.h"
 #include "core/account/QVLoginTool.h"
@@ -220,13 +221,13 @@ void QVLoginViewController::registerButtonPressed()
 void QVLoginViewController::enterRegisterView()
 {
     if (NavigationController *navigation = navigationController())
-        navigation->pushViewController(QVPlaceholderViewController::registerScreen(), true);
+        navigation->pushViewController(new QVRegisterViewController(), true);
 }
 
 void QVLoginViewController::retrieveButtonPressed()
 {
     if (NavigationController *navigation = navigationController())
-        navigation->pushViewController(QVPlaceholderViewController::retrievePasswordScreen(), true);
+        navigation->pushViewController(new QVRetrievePasswordViewController(), true);
 }
 
 void QVLoginViewController::dismissNavigationController()

@@ -12,24 +12,6 @@ QVPlaceholderViewController::QVPlaceholderViewController(const QString &title, c
 
 QVPlaceholderViewController::~QVPlaceholderViewController() = default;
 
-QVPlaceholderViewController *QVPlaceholderViewController::registerScreen()
-{
-    return new QVPlaceholderViewController(QStringLiteral("注册"),
-                                           QStringLiteral("家长注册即将开放，请先使用学校提供的账号登录。"));
-}
-
-QVPlaceholderViewController *QVPlaceholderViewController::retrievePasswordScreen()
-{
-    return new QVPlaceholderViewController(
-        QStringLiteral("找回密码"), QStringLiteral("短信找回密码即将开放，请联系学校管理员重置密码。"));
-}
-
-QVPlaceholderViewController *QVPlaceholderViewController::addNewStudentScreen()
-{
-    return new QVPlaceholderViewController(
-        QStringLiteral("添加孩子"), QStringLiteral("添加孩子即将开放，请联系班主任将您的账号与孩子关联。"));
-}
-
 QVPlaceholderViewController *QVPlaceholderViewController::privateMessageScreen()
 {
     return new QVPlaceholderViewController(QStringLiteral("私信"), QStringLiteral("消息中心即将开放。"));

@@ -6,11 +6,10 @@
 
 class QVPlaceholderView;
 
-// A screen whose real page comes with a later part of the app (registration, password reset, adding
-// a child, the private messages, pages entered in the screen registry): its bar carries the page's
-// title (the title an opener set, else its own) and the content says what will come. A screen
-// presented on its own closes itself with its back button; a pushed one pops. Fields an opener sets
-// stay on it as dynamic properties.
+// A screen whose real page comes with a later part of the app (the private messages, pages entered in
+// the screen registry): its bar carries the page's title (the title an opener set, else its own) and
+// the content says what will come. A screen presented on its own closes itself with its back button;
+// a pushed one pops. Fields an opener sets stay on it as dynamic properties.
 class QVPlaceholderViewController : public ZRMyViewController
 {
     Q_OBJECT
@@ -19,10 +18,7 @@ public:
     QVPlaceholderViewController(const QString &title, const QString &detail, QObject *parent = nullptr);
     ~QVPlaceholderViewController() override;
 
-    // The screens the sign-in and the tab frame open.
-    static QVPlaceholderViewController *registerScreen();
-    static QVPlaceholderViewController *retrievePasswordScreen();
-    static QVPlaceholderViewController *addNewStudentScreen();
+    // The private messages, opened by the class and "me" tabs.
     static QVPlaceholderViewController *privateMessageScreen();
 
     QString pageTitle() const { return m_title; }

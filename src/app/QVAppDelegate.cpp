@@ -4,8 +4,9 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include "account/QVAddNewStudentViewController.h"
 #include "account/QVLoginViewController.h"
-#include "account/QVPlaceholderViewController.h"
+#include "account/QVRegisterViewController.h"
 #include "account/QVUserCenterViewController.h"
 #include "account/QVWelcomeViewController.h"
 #include "app/QVScreenRegistry.h"
@@ -440,7 +441,7 @@ bool QVAppDelegate::zrTabViewControllerShouldSelectViewControllerAtIndex(ZRTabVi
             return false;
         }
         if (userType == QVUserTool::kUserTypeNoSchoolRole) {
-            offerAddChild();
+            offerAddChild(index);
             return false;
         }
         if (userType != QVUserTool::kUserTypeTeacher && userType != QVUserTool::kUserTypeParent) {
@@ -475,16 +476,20 @@ void QVAppDelegate::zrTabViewControllerDidSelectViewControllerAtIndex(ZRTabViewC
     platform::Analytics::instance().event(QStringLiteral("tab_%1").arg(atIndex));
 }
 
-void QVAppDelegate::offerAddChild()
+void QVAppDelegate::offerAddChild(int refusedIndex)
 {
     const QPointer<QVAppDelegate> self(this);
     UIAlertView_CallBackBlock::alertWithCallBackBlock(
-        [self](int buttonIndex) {
+        [self, refusedIndex](int buttonIndex) {
             if (!self || buttonIndex != 1 || !self->m_tabViewController)
                 return;
-            // Adding a child arrives with its own screen (which selects the refused tab once a child
-            // is linked); until then the place shows what will come.
-            auto *screen = QVPlaceholderViewController::addNewStudentScreen();
+            auto *screen = new QVAddNewStudentViewController();
+            const QPointer<ZRTabViewController> tabs = self->m_tabViewController;
+            // Runs once the session carries the child, so the gate now lets the tab open.
+            screen->setDidSuccessPost([tabs, refusedIndex] {
+                if (tabs)
+                    tabs->tabBarSelectAtIndex(refusedIndex);
+            });
             if (NavigationController *navigation = self->m_tabViewController->navigationController())
                 navigation->pushViewController(screen, true);
             else
@@ -509,7 +514,12 @@ void QVAppDelegate::setTabSelectAtIndex(int index)
 
 void QVAppDelegate::executeLogin()
 {
-    executeLoginShowHUD(true, true, [] { HSHttpClient::executeLoginFinished(); });
+    executeLoginShowHUD(true, true, [](bool) { HSHttpClient::executeLoginFinished(); });
+}
+
+void QVAppDelegate::executeLoginThen(std::function<void(bool success)> done)
+{
+    executeLoginShowHUD(true, true, std::move(done));
 }
 
 void QVAppDelegate::executeLoginShowHUD(bool showHUD)
@@ -522,7 +532,8 @@ void QVAppDelegate::executeLoginShowHUD(bool showHUD, bool andNotInitData)
     executeLoginShowHUD(showHUD, andNotInitData, {});
 }
 
-void QVAppDelegate::executeLoginShowHUD(bool showHUD, bool andNotInitData, std::function<void()> finished)
+void QVAppDelegate::executeLoginShowHUD(bool showHUD, bool andNotInitData,
+                                        std::function<void(bool success)> finished)
 {
     const std::shared_ptr<QVLoginTool> tool = QVLoginTool::initShowHUD(showHUD, andNotInitData);
     std::erase_if(m_silentLogins, [](const std::weak_ptr<QVLoginTool> &done) { return done.expired(); });
@@ -533,7 +544,7 @@ void QVAppDelegate::executeLoginShowHUD(bool showHUD, bool andNotInitData, std::
         [self, andNotInitData, signOutsAtStart, finished = std::move(finished)](bool success,
                                                                                 const QString &) {
             if (finished)
-                finished();
+                finished(success);
             // An attempt that a sign-out cut short asks for nothing: the sign-out decides what shows.
             if (!success && self && QVSignOut::signOutCount() == signOutsAtStart)
                 self->popLoginViewNotInitDataWhenLogin(andNotInitData);
@@ -584,7 +595,7 @@ void QVAppDelegate::popRegisterView()
 {
     if (!m_window || !m_window->rootViewController())
         return;
-    auto *registration = QVPlaceholderViewController::registerScreen();
+    auto *registration = new QVRegisterViewController();
     registration->setIsModalView(true);
     auto *navigation = new ZRMyMainNavigationController(registration);
     m_window->rootViewController()->presentViewController(navigation, true);

@@ -128,6 +128,9 @@ public:
     void executeLoginShowHUD(bool showHUD);
     // A failure presents the sign-in screen with the same flag.
     void executeLoginShowHUD(bool showHUD, bool andNotInitData);
+    // After the account's children changed: the same silent sign-in as executeLogin (a failure
+    // presents the sign-in screen), and `done` hears whether it succeeded.
+    void executeLoginThen(std::function<void(bool success)> done);
     // The engine of the silent sign-in started last, while it lives. The delegate does not keep it
     // alive; its destruction cancels every silent sign-in still running, which frees their engines.
     std::weak_ptr<QVLoginTool> silentLoginTool() const;
@@ -165,8 +168,9 @@ private:
     void firstRunDefaults();
     void callOutWithChatter(const platform::Notification &notification);
     void callControllerClose(const platform::Notification &notification);
-    void executeLoginShowHUD(bool showHUD, bool andNotInitData, std::function<void()> finished);
-    void offerAddChild();
+    void executeLoginShowHUD(bool showHUD, bool andNotInitData, std::function<void(bool success)> finished);
+    // Offers to add a child; once one is linked, the tab `refusedIndex` is selected again.
+    void offerAddChild(int refusedIndex);
     bool isPresentingLogin() const;
 
     QSizeF m_screenSize;

@@ -45,6 +45,7 @@ const QHash<QString, QString> &defaults()
         {QVConfigrationTool::kSinaWeiboRedirectUri, QStringLiteral("https://www.qindra-bureau.cn")},
         {QVConfigrationTool::kSupportMail, QStringLiteral("support@qindra-bureau.cn")},
         {QVConfigrationTool::kSupportCcMail, QStringLiteral("bugs@qindra-bureau.cn")},
+        {QVConfigrationTool::kRegistrationDistrictCode, QStringLiteral("330102")},
     };
     return values;
 }
@@ -110,4 +111,13 @@ QString QVConfigrationTool::educationRoot()
 QString QVConfigrationTool::appCode()
 {
     return value(kAppCode);
+}
+
+qint64 QVConfigrationTool::registrationDistrictCode()
+{
+    bool ok = false;
+    const qint64 code = value(kRegistrationDistrictCode).trimmed().toLongLong(&ok);
+    if (ok && code >= 100000 && code <= 999999)
+        return code;
+    return defaults().value(QString::fromLatin1(kRegistrationDistrictCode)).toLongLong();
 }

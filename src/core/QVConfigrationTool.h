@@ -36,6 +36,8 @@ public:
     static constexpr const char *kSinaWeiboRedirectUri = "sinaWeiboRedirectUri"; // the maker's web address
     static constexpr const char *kSupportMail = "supportMail";
     static constexpr const char *kSupportCcMail = "supportCcMail"; // copy of the crash reports
+    // The six-digit district whose schools the registration form offers.
+    static constexpr const char *kRegistrationDistrictCode = "registrationDistrictCode";
 
     static QString value(const char *key);
     static void setValue(const char *key, const QVariant &value);
@@ -49,4 +51,7 @@ public:
     // The education-bureau root, ending in "brell_spring_education/".
     static QString educationRoot();
     static QString appCode();
+    // The registration district code as a number; the default district for a value that is not a
+    // six-digit code.
+    static qint64 registrationDistrictCode();
 };

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "account/QVLoginViewController.h"
-#include "account/QVPlaceholderViewController.h"
+#include "account/QVRegisterViewController.h"
+#include "account/QVRetrievePasswordViewController.h"
 #include "app/QVAppWiring.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVNotificationNames.h"
@@ -201,17 +202,19 @@ TEST_F(QVLoginViewControllerTest, SideScreensStackAndBackClosesAll)
     platform::ui::NavigationController *navigation = m_login->navigationController();
     ASSERT_NE(navigation, nullptr);
     m_login->registerButton()->sendActions(Control::TouchUpInside);
-    auto *registration = qobject_cast<QVPlaceholderViewController *>(navigation->topViewController());
+    auto *registration = qobject_cast<QVRegisterViewController *>(navigation->topViewController());
     ASSERT_NE(registration, nullptr);
-    EXPECT_EQ(registration->pageTitle(), "注册");
     registration->loadViewIfNeeded();
+    EXPECT_EQ(registration->naviBar()->title(), "注册");
+    EXPECT_FALSE(registration->isModalView());
     registration->naviBar()->backButton()->sendActions(Control::TouchUpInside);
     EXPECT_EQ(navigation->topViewController(), m_login.data());
 
     m_login->retrieveButton()->sendActions(Control::TouchUpInside);
-    auto *retrieve = qobject_cast<QVPlaceholderViewController *>(navigation->topViewController());
+    auto *retrieve = qobject_cast<QVRetrievePasswordViewController *>(navigation->topViewController());
     ASSERT_NE(retrieve, nullptr);
-    EXPECT_EQ(retrieve->pageTitle(), "找回密码");
+    retrieve->loadViewIfNeeded();
+    EXPECT_EQ(retrieve->naviBar()->title(), "找回密码");
     navigation->popViewControllerAnimated(false);
 
     m_login->naviBar()->backButton()->sendActions(Control::TouchUpInside);

@@ -15,8 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "AppDelegateFixture.h"
+#include "account/QVAddNewStudentViewController.h"
 #include "account/QVLoginViewController.h"
-#include "account/QVPlaceholderViewController.h"
+#include "account/QVRegisterViewController.h"
 #include "account/QVUserCenterViewController.h"
 #include "account/QVWelcomeViewController.h"
 #include "app/QVAppDelegate.h"
@@ -577,9 +578,11 @@ TEST_F(QVAppDelegateTest, AddChildOfferOpensItsScreenOnlyWhenAccepted)
     m_delegate->setTabSelectAtIndex(2);
     AlertView::visibleAlerts().first()->clickButtonAtIndex(1);
     ASSERT_EQ(root->viewControllers().size(), 2);
-    auto *screen = qobject_cast<QVPlaceholderViewController *>(root->topViewController());
+    auto *screen = qobject_cast<QVAddNewStudentViewController *>(root->topViewController());
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->pageTitle(), "添加孩子");
+    screen->loadViewIfNeeded();
+    EXPECT_EQ(screen->naviBar()->title(), "添加子女");
+    EXPECT_TRUE(bool(screen->didSuccessPost()));
     EXPECT_EQ(m_delegate->tabViewController()->selectedIndex(), 0);
 }
 
@@ -808,13 +811,13 @@ TEST_F(QVAppDelegateTest, RegisterFromTheWelcomePagesIsModalAndBackClosesIt)
     auto *navigation = qobject_cast<ZRMyMainNavigationController *>(presented());
     ASSERT_NE(navigation, nullptr);
     ASSERT_EQ(navigation->viewControllers().size(), 1);
-    auto *registration = qobject_cast<QVPlaceholderViewController *>(navigation->viewControllers().first());
+    auto *registration = qobject_cast<QVRegisterViewController *>(navigation->viewControllers().first());
     ASSERT_NE(registration, nullptr);
-    EXPECT_EQ(registration->pageTitle(), "注册");
     EXPECT_TRUE(registration->isModalView());
     EXPECT_EQ(frame->viewControllers().size(), 1);
 
     registration->loadViewIfNeeded();
+    EXPECT_EQ(registration->naviBar()->title(), "注册");
     registration->naviBar()->backButton()->sendActions(platform::ui::Control::TouchUpInside);
     QINDRA_PUMP_UNTIL(presented() == nullptr);
     EXPECT_EQ(m_delegate->tabViewController()->selectedIndex(), 0);

@@ -174,4 +174,40 @@ TEST_F(SimClassRoutesTest, CountsStudentsAndBanner)
     EXPECT_EQ(teacher.send("GET", "brell_spring/rest/grow/tip", {{"time", "0"}}).body, "0");
 }
 
+// A link a parent makes from the add-child screen waits in the class teacher's review list, and
+// the teacher's approval keeps it as an approved link (a rejection drops it). Would catch the two
+// halves keeping their own lists, so that a parent's request never reaches a teacher.
+TEST_F(SimClassRoutesTest, ParentsLinksReachTheClassTeachersReview)
+{
+    SimClient parent(baseUrl());
+    parent.signIn(kNoSchoolRoleAccount, kPassword);
+    const sim::SimFields link{{"studentName", kUnlinkedStudentName},
+                              {"schoolId", QString::number(kSchoolA)},
+                              {"classesId", QString::number(kClassA1)},
+                              {"studentId", QString::number(kUnlinkedStudent)}};
+    ASSERT_EQ(parent.send("POST", QStringLiteral("brell_spring/rest/studentParents/%1").arg(kNoSchoolRoleParent),
+                          {}, link)
+                  .status,
+              200);
+
+    SimClient teacher(baseUrl());
+    teacher.signIn(kTeacherAccount, kPassword);
+    const auto waitingFromParent = [&] {
+        int count = 0;
+        for (const QJsonValue &row : teacher.send("GET", kJoinRequests, page(kClassA1, 0, 100)).json().array())
+            count += row["parentsId"].toInteger() == kNoSchoolRoleParent &&
+                     row["studentId"].toInteger() == kUnlinkedStudent;
+        return count;
+    };
+    ASSERT_EQ(waitingFromParent(), 1);
+    const QString decision =
+        QStringLiteral("%1/%2/%3").arg(kJoinRequests).arg(kNoSchoolRoleParent).arg(kUnlinkedStudent);
+    ASSERT_EQ(teacher.send("PUT", decision, {}, {{"xx", "xx"}}).status, 200);
+    EXPECT_EQ(waitingFromParent(), 0);
+    const QList<QJsonObject> links = simServer().data().records("studentParents");
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_TRUE(links.first().value("audit").toBool());
+    EXPECT_EQ(teacher.send("DELETE", decision).status, 404);
+}
+
 } // namespace

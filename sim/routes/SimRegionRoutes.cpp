@@ -1,0 +1,140 @@
+// Where a pupil belongs: the administrative regions on the bureau root ("rest/region": "level" 1
+// provinces, 2 cities, 3 districts; the regions of a level whose codes share the first 2·(level−1)
+// digits of "code"), and on the school root the schools under a region ("rest/school") and the
+// classes of a school ("rest/classes/list"). Each answers one page ("page" from 0, "rows").
+#include <algorithm>
+
+#include <QJsonArray>
+
+#include "SimServer.h"
+#include "routes/SimRoutes.h"
+
+namespace sim {
+
+namespace {
+constexpr int kMaxRows = 1000;
+
+// 1 for a province (xx0000), 2 for a city (xxxx00), 3 for a district.
+int levelOfCode(qint64 code)
+{
+    if (code % 10000 == 0)
+        return 1;
+    return code % 100 == 0 ? 2 : 3;
+}
+
+// The digits that regions of `level` share with `code`: none for level 1, the province's two for
+// level 2, the city's four for level 3.
+qint64 sharedPrefix(qint64 code, int level)
+{
+    qint64 divisor = 1000000;
+    for (int i = 1; i < level; ++i)
+        divisor /= 100;
+    return code / divisor;
+}
+
+// "page" and "rows" of a list request, or none when they are not numbers in range.
+std::optional<QPair<int, int>> pageOf(const SimRequest &request, int defaultRows)
+{
+    bool pageOk = true;
+    bool rowsOk = true;
+    const int page =
+        request.has(QStringLiteral("page")) ? request.value(QStringLiteral("page")).toInt(&pageOk) : 0;
+    const int rows = request.has(QStringLiteral("rows"))
+                         ? request.value(QStringLiteral("rows")).toInt(&rowsOk)
+                         : defaultRows;
+    if (!pageOk || !rowsOk || page < 0 || rows <= 0 || rows > kMaxRows)
+        return std::nullopt;
+    return QPair<int, int>(page, rows);
+}
+
+QJsonArray onePage(const QList<QJsonObject> &records, QPair<int, int> page)
+{
+    QJsonArray entries;
+    const qsizetype first = qsizetype(page.first) * page.second;
+    for (qsizetype i = first; i < records.size() && entries.size() < page.second; ++i)
+        entries.append(records.at(i));
+    return entries;
+}
+
+QList<QJsonObject> byCode(QList<QJsonObject> records, const QString &field)
+{
+    std::stable_sort(records.begin(), records.end(), [&field](const QJsonObject &a, const QJsonObject &b) {
+        return a.value(field).toInteger() < b.value(field).toInteger();
+    });
+    return records;
+}
+
+SimResponse regions(const SimServer &server, const SimRequest &request)
+{
+    bool levelOk = false;
+    bool codeOk = false;
+    const int level = request.value(QStringLiteral("level")).toInt(&levelOk);
+    const qint64 code = request.value(QStringLiteral("code")).toLongLong(&codeOk);
+    const std::optional<QPair<int, int>> page = pageOf(request, 100);
+    if (!levelOk || level < 1 || level > 3 || !codeOk || code < 100000 || code > 999999 || !page)
+        return SimResponse::badRequest(
+            QStringLiteral("level 1 to 3, a six-digit code, page and rows are required"));
+    QList<QJsonObject> listed;
+    for (const QJsonObject &region : server.data().records(QStringLiteral("regions"))) {
+        const qint64 regionCode = region.value(QStringLiteral("code")).toInteger();
+        if (levelOfCode(regionCode) == level && sharedPrefix(regionCode, level) == sharedPrefix(code, level))
+            listed.append(QJsonObject{{QStringLiteral("id"), region.value(QStringLiteral("id"))},
+                                      {QStringLiteral("code"), regionCode},
+                                      {QStringLiteral("name"), region.value(QStringLiteral("name"))}});
+    }
+    return SimResponse::json(onePage(byCode(listed, QStringLiteral("code")), *page));
+}
+
+// Whether a school of region `schoolRegion` lies under `region` (itself, or its city or province).
+bool isUnder(qint64 schoolRegion, qint64 region)
+{
+    if (region <= 0)
+        return false;
+    const int level = levelOfCode(region);
+    const qint64 divisor = level == 1 ? 10000 : level == 2 ? 100 : 1;
+    return schoolRegion / divisor == region / divisor;
+}
+
+SimResponse schools(const SimServer &server, const SimRequest &request)
+{
+    const std::optional<QPair<int, int>> page = pageOf(request, 100);
+    if (!page)
+        return SimResponse::badRequest(QStringLiteral("page and rows out of range"));
+    const qint64 region = request.value(QStringLiteral("region")).toLongLong();
+    QList<QJsonObject> listed;
+    for (const QJsonObject &school : server.data().records(QStringLiteral("schools")))
+        if (isUnder(school.value(QStringLiteral("region")).toInteger(), region))
+            listed.append(QJsonObject{{QStringLiteral("id"), school.value(QStringLiteral("id"))},
+                                      {QStringLiteral("name"), school.value(QStringLiteral("name"))},
+                                      {QStringLiteral("region"), school.value(QStringLiteral("region"))}});
+    return SimResponse::json(onePage(byCode(listed, QStringLiteral("id")), *page));
+}
+
+SimResponse classes(const SimServer &server, const SimRequest &request)
+{
+    const std::optional<QPair<int, int>> page = pageOf(request, 100);
+    if (!page)
+        return SimResponse::badRequest(QStringLiteral("page and rows out of range"));
+    QList<QJsonObject> listed;
+    for (const QJsonObject &schoolClass :
+         server.data().recordsWhere(QStringLiteral("classes"), QStringLiteral("schoolId"),
+                                    double(request.value(QStringLiteral("schoolId")).toLongLong())))
+        listed.append(
+            QJsonObject{{QStringLiteral("id"), schoolClass.value(QStringLiteral("id"))},
+                        {QStringLiteral("name"), schoolClass.value(QStringLiteral("name"))},
+                        {QStringLiteral("schoolId"), schoolClass.value(QStringLiteral("schoolId"))}});
+    return SimResponse::json(onePage(byCode(listed, QStringLiteral("id")), *page));
+}
+} // namespace
+
+void registerRegionRoutes(SimServer &server)
+{
+    server.addRoute(QStringLiteral("GET"), kEducationRoot + QStringLiteral("rest/region"),
+                    [&server](const SimRequest &request) { return regions(server, request); });
+    server.addRoute(QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/school"),
+                    [&server](const SimRequest &request) { return schools(server, request); });
+    server.addRoute(QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/classes/list"),
+                    [&server](const SimRequest &request) { return classes(server, request); });
+}
+
+} // namespace sim

@@ -35,8 +35,9 @@ TEST_P(SimUserRoutesTest, AnswersTheChatUserRecord)
     client.signIn(kParentAccount, kPassword);
     const SimClient::Answer answer = client.send("GET", c.path);
     EXPECT_EQ(answer.status, c.status);
-    if (c.status == 200)
+    if (c.status == 200) {
         EXPECT_EQ(answer.json().object(), c.record);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

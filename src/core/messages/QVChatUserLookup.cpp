@@ -28,7 +28,7 @@ void QVChatUserLookup::requestUserInfoWithUserId(const QString &userId, RecordBl
 {
     HSHttpClient *client = httpClientInit();
     client->httpResqustSessionWithUrlString(
-        QStringLiteral("user/") + HSHttpClient::pathSegment(userId), QStringLiteral("GET"), {},
+        QStringLiteral("rest/user/") + HSHttpClient::pathSegment(userId), QStringLiteral("GET"), {},
         [userId, found = std::move(found)](const QVariant &answer) {
             if (answer.typeId() != QMetaType::QVariantMap)
                 return;

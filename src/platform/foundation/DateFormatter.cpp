@@ -58,7 +58,8 @@ QString DateFormatter::patternFor(const QDateTime &localDate) const
         m_qtPattern,
         [&](QChar c, qsizetype run) {
             if (c == QLatin1Char('h'))
-                out += QLatin1Char('\'') + QStringLiteral("%1").arg(hour, run >= 2 ? 2 : 1, 10, QLatin1Char('0')) +
+                out += QLatin1Char('\'') +
+                       QStringLiteral("%1").arg(hour, run >= 2 ? 2 : 1, 10, QLatin1Char('0')) +
                        QLatin1Char('\'');
             else
                 out += QString(run, c);

@@ -170,7 +170,9 @@ std::unique_ptr<QWidget> hintScreen(const QSize &size)
     ViewController *screen = nullptr;
     auto window = chatWindow(size, QStringLiteral("陈志强"), &screen);
     UIViewController_HUD::showHint(QStringLiteral("录音时间太短"));
-    settle([] { return false; });
+    // Shortly after it shows: the hint goes by itself after two seconds.
+    for (int round = 0; round < 20; ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return window;
 }
 
@@ -193,10 +195,12 @@ std::unique_ptr<QWidget> textViewScreen(const QSize &size)
     const qreal w = size.width();
     auto *empty = new IMTextView(QRectF(12, 80, w - 24, 100));
     empty->setFont(Label::systemFont(15));
+    empty->setBackgroundColor(Qt::white);
     empty->setPlaceholder(QStringLiteral("请输入您的意见和建议"));
     screen->view()->addSubview(empty);
     auto *filled = new IMTextView(QRectF(12, 196, w - 24, 100));
     filled->setFont(Label::systemFont(15));
+    filled->setBackgroundColor(Qt::white);
     filled->setPlaceholder(QStringLiteral("请输入您的意见和建议"));
     filled->setText(QStringLiteral("希望聊天里能发送更多表情。"));
     screen->view()->addSubview(filled);

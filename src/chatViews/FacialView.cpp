@@ -1,5 +1,7 @@
 #include "chatViews/FacialView.h"
 
+#include <algorithm>
+
 #include <QFont>
 
 #include "core/QVLocalizedStrings.h"
@@ -45,7 +47,9 @@ void FacialView::loadFacialView(int, const QSizeF &)
         this, [this, sendKey] { sendAction(sendKey); }, Button::TouchUpInside);
     addSubview(sendKey);
 
-    const QFont font = faceFont();
+    // The emoji fill most of a cell, but never more than it holds on a narrow screen.
+    QFont font = faceFont();
+    font.setPointSizeF(std::min(kFaceFontSize, std::min(w, h) * kFaceToCell));
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             const int index = row * kColumns + column;

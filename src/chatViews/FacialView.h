@@ -19,6 +19,7 @@ public:
     static constexpr int kDeleteTag = 10000;
     static constexpr int kSendTag = 10001; // apart from the emoji keys' indexes
     static constexpr qreal kFaceFontSize = 29;
+    static constexpr qreal kFaceToCell = 0.6; // the largest emoji size as a share of a cell's side
 
     explicit FacialView(const QRectF &frame, QWidget *parent = nullptr);
 

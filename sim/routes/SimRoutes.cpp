@@ -15,6 +15,7 @@ void registerAllRoutes(SimServer &server)
     registerFavoriteRoutes(server);
     registerAccountRoutes(server);
     registerRegionRoutes(server);
+    registerUserRoutes(server);
 }
 
 } // namespace sim

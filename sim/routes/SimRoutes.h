@@ -24,5 +24,6 @@ void registerFileRoutes(SimServer &server);    // avatars, logos, school picture
 void registerNewsRoutes(SimServer &server);    // the school's news
 void registerAccountRoutes(SimServer &server); // SMS codes, password reset, registration, linking a pupil
 void registerRegionRoutes(SimServer &server);  // regions, the schools of a region, the classes of a school
+void registerUserRoutes(SimServer &server);   // chat-user records of teachers and parents
 
 } // namespace sim

@@ -38,6 +38,8 @@ inline constexpr const char *kDefaultPsdKey = "uDefaultPsd";
 
 inline constexpr const char *kImDidLoginKey = "uImDidLgoin";
 inline constexpr const char *kImNewMsgCountKey = "imNewMsgCount";
+// The chat-user cache: one record per IM user name ("%1").
+inline constexpr const char *kImChatUserKeyPattern = "im_chat_%1";
 
 // ----- The app
 

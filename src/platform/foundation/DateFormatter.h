@@ -22,7 +22,11 @@ public:
     static QString toQtPattern(const QString &unicodePattern);
 
 private:
+    // Qt's "h" counts 0 to 23 unless the pattern shows am/pm; the Unicode "h" always counts 1 to 12.
+    QString patternFor(const QDateTime &localDate) const;
+
     QString m_qtPattern;
+    bool m_twelveHourWithoutMarker = false;
     QLocale m_locale;
 };
 

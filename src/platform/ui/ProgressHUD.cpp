@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SpinnerView.h"
 #include "platform/ui/Window.h"
@@ -22,7 +23,8 @@ constexpr qreal kOuterMargin = 20;
 } // namespace
 
 ProgressHUD::ProgressHUD(QWidget *host)
-    : View(host), m_box(new View), m_spinner(new internal::SpinnerView), m_label(new Label)
+    : View(host), m_box(new View), m_spinner(new internal::SpinnerView), m_label(new Label),
+      m_customView(new ImageView)
 {
     QWidget::hide();
     m_box->setBackgroundColor(rgb(0, 0, 0, 0.8));
@@ -35,6 +37,7 @@ ProgressHUD::ProgressHUD(QWidget *host)
     m_label->setTextAlignment(Qt::AlignHCenter);
     m_label->setNumberOfLines(0);
     m_box->addSubview(m_label);
+    m_box->addSubview(m_customView);
     if (host) {
         setFrame(QRectF(host->rect()));
         host->installEventFilter(this);
@@ -93,6 +96,25 @@ void ProgressHUD::setText(const QString &text)
     placeBox();
 }
 
+void ProgressHUD::setCustomImage(const QImage &image)
+{
+    m_customImage = image;
+    m_customView->setImage(image);
+    placeBox();
+}
+
+void ProgressHUD::setYOffset(qreal offset)
+{
+    m_yOffset = offset;
+    placeBox();
+}
+
+void ProgressHUD::setMargin(qreal margin)
+{
+    m_margin = margin;
+    placeBox();
+}
+
 void ProgressHUD::show(bool animated)
 {
     if (m_hiding)
@@ -146,11 +168,13 @@ void ProgressHUD::layoutSubviews()
 
 void ProgressHUD::placeBox()
 {
-    const bool withSpinner = m_mode == Mode::Indeterminate;
-    m_spinner->setVisible(withSpinner);
+    // The custom image takes the spinner's place and size.
+    const bool withSpinner = m_mode != Mode::Text;
+    m_spinner->setVisible(m_mode == Mode::Indeterminate);
+    m_customView->setVisible(m_mode == Mode::CustomView);
     const bool hasText = !m_label->text().isEmpty();
     m_label->setVisible(hasText);
-    const qreal margin = withSpinner ? kMargin : kTextMargin;
+    const qreal margin = m_margin >= 0 ? m_margin : withSpinner ? kMargin : kTextMargin;
     const qreal maxTextWidth = qMax<qreal>(40, width() - 2 * kOuterMargin - 2 * margin);
     const QSizeF textSize = hasText ? m_label->sizeThatFits(QSizeF(maxTextWidth, 0)) : QSizeF(0, 0);
 
@@ -171,13 +195,15 @@ void ProgressHUD::placeBox()
         }
     } else {
         contentHeight = textSize.height();
-        boxWidth = textSize.width() + 2 * kTextMargin;
-        boxHeight = textSize.height() + 2 * 14;
+        boxWidth = textSize.width() + 2 * margin;
+        boxHeight = textSize.height() + 2 * (m_margin >= 0 ? m_margin : 14);
     }
-    m_box->setFrame(QRectF((width() - boxWidth) / 2, (height() - boxHeight) / 2, boxWidth, boxHeight));
+    m_box->setFrame(
+        QRectF((width() - boxWidth) / 2, (height() - boxHeight) / 2 + m_yOffset, boxWidth, boxHeight));
     qreal y = (boxHeight - contentHeight) / 2;
     if (withSpinner) {
         m_spinner->setFrame(QRectF((boxWidth - kSpinnerSide) / 2, y, kSpinnerSide, kSpinnerSide));
+        m_customView->setFrame(m_spinner->frame());
         y += kSpinnerSide + 8;
     }
     m_label->setFrame(QRectF((boxWidth - textSize.width()) / 2, y, textSize.width(), textSize.height()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QPointer>
 
@@ -7,6 +8,7 @@
 
 namespace platform::ui {
 
+class ImageView;
 class Label;
 
 namespace internal {
@@ -23,7 +25,8 @@ class ProgressHUD : public View
     Q_OBJECT
 
 public:
-    enum class Mode { Indeterminate, Text };
+    // CustomView shows the custom image in the spinner's place.
+    enum class Mode { Indeterminate, Text, CustomView };
 
     static constexpr double kFadeSeconds = 0.3;
 
@@ -42,6 +45,16 @@ public:
     void setMode(Mode mode);
     QString text() const;
     void setText(const QString &text);
+
+    QImage customImage() const { return m_customImage; }
+    void setCustomImage(const QImage &image);
+
+    // Moves the box down from the middle by `offset` points (up when negative).
+    qreal yOffset() const { return m_yOffset; }
+    void setYOffset(qreal offset);
+    // The space between the box's edge and its content; a negative value keeps the default.
+    qreal margin() const { return m_margin; }
+    void setMargin(qreal margin);
 
     void show(bool animated);
     // Fades out, then deletes itself.
@@ -62,10 +75,14 @@ private:
 
     Mode m_mode = Mode::Indeterminate;
     bool m_shown = false;
+    qreal m_yOffset = 0;
+    qreal m_margin = -1;
+    QImage m_customImage;
     bool m_hiding = false;
     View *m_box;
     internal::SpinnerView *m_spinner;
     Label *m_label;
+    ImageView *m_customView;
 };
 
 } // namespace platform::ui

@@ -28,7 +28,11 @@ INSTANTIATE_TEST_SUITE_P(Patterns, DateFormatterFormatTest,
                                            FormatCase{"MM月dd日", "03月05日"},
                                            FormatCase{"yyyy-MM-dd'T'HH:mm", "2026-03-05T14:07"},
                                            FormatCase{"EEEE", "Thursday"},
-                                           FormatCase{"HH:mm:ss.SSS", "14:07:09.045"}),
+                                           FormatCase{"HH:mm:ss.SSS", "14:07:09.045"},
+                                           // "h" counts 1 to 12 with or without an am/pm marker.
+                                           FormatCase{"下午 h:mm", "下午 2:07"},
+                                           FormatCase{"hh:mm 'h'", "02:07 h"},
+                                           FormatCase{"h:mm a", "2:07 PM"}),
                          [](const auto &info) { return "case" + std::to_string(info.index); });
 
 // Parsing is strict and round-trips; partial or wrong texts give none.

@@ -1,0 +1,16 @@
+#include "core/chat/NSString_Valid.h"
+
+namespace NSString_Valid {
+
+bool isChinese(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x4E00 || c.unicode() > 0x9FA5)
+            return false;
+    }
+    return true;
+}
+
+} // namespace NSString_Valid

@@ -1,0 +1,39 @@
+#include "messages/QVCUserHeadButton.h"
+
+#include <QUrl>
+
+#include "core/messages/QVChatUserManager.h"
+#include "platform/ui/Image.h"
+
+QVCUserHeadButton::QVCUserHeadButton(QWidget *parent) : Button(parent) {}
+
+QVCUserHeadButton::QVCUserHeadButton(const QRectF &frame, QWidget *parent) : Button(frame, parent) {}
+
+void QVCUserHeadButton::setHeadImageWithUserId(const QString &userId)
+{
+    const QVariantMap record = QVChatUserManager::sharedInstance().chatUserWithloginUser(userId);
+    if (record.isEmpty()) {
+        requestUserInfoWithUserId(userId);
+        return;
+    }
+    m_lookup.cancel();
+    showHeadImageOf(record);
+}
+
+void QVCUserHeadButton::requestUserInfoWithUserId(const QString &userId)
+{
+    m_lookup.requestUserInfoWithUserId(userId,
+                                       [this](const QVariantMap &record) { showHeadImageOf(record); });
+}
+
+QString QVCUserHeadButton::headImageUrlWithUserInfo(const QVariantMap &record) const
+{
+    return QVChatUserManager::headImageUrlWithUserInfo(record);
+}
+
+void QVCUserHeadButton::showHeadImageOf(const QVariantMap &record)
+{
+    m_headImageUrl = headImageUrlWithUserInfo(record);
+    setImageWithUrl(QUrl(m_headImageUrl), StateNormal,
+                    platform::ui::Image::named(QString::fromLatin1(kPlaceholderImageName)));
+}

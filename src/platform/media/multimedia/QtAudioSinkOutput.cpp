@@ -1,4 +1,4 @@
-#include "platform/media/SystemAudioOutput.h"
+#include "platform/media/multimedia/QtAudioSinkOutput.h"
 
 #include <QAudioFormat>
 #include <QAudioSink>
@@ -6,14 +6,14 @@
 
 namespace platform::media {
 
-SystemAudioOutput::SystemAudioOutput() = default;
+QtAudioSinkOutput::QtAudioSinkOutput() = default;
 
-SystemAudioOutput::~SystemAudioOutput()
+QtAudioSinkOutput::~QtAudioSinkOutput()
 {
     stop();
 }
 
-bool SystemAudioOutput::start(const PcmAudio &audio, FinishedHandler finished, QString *error)
+bool QtAudioSinkOutput::start(const PcmAudio &audio, FinishedHandler finished, QString *error)
 {
     const auto refuse = [error](const QString &reason) {
         if (error)
@@ -47,7 +47,7 @@ bool SystemAudioOutput::start(const PcmAudio &audio, FinishedHandler finished, Q
     return true;
 }
 
-void SystemAudioOutput::onStateChanged()
+void QtAudioSinkOutput::onStateChanged()
 {
     if (!m_sink)
         return;
@@ -61,7 +61,7 @@ void SystemAudioOutput::onStateChanged()
         finished(!failed);
 }
 
-void SystemAudioOutput::stop()
+void QtAudioSinkOutput::stop()
 {
     m_finished = nullptr;
     if (m_sink) {
@@ -72,7 +72,7 @@ void SystemAudioOutput::stop()
     m_buffer.close();
 }
 
-qint64 SystemAudioOutput::playedFrames() const
+qint64 QtAudioSinkOutput::playedFrames() const
 {
     return m_sink ? m_buffer.pos() / m_frameBytes : 0;
 }

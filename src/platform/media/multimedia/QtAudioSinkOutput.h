@@ -12,11 +12,11 @@ class QAudioSink;
 namespace platform::media {
 
 // The system's default audio output through Qt Multimedia's audio sink.
-class SystemAudioOutput : public AudioOutput
+class QtAudioSinkOutput : public AudioOutput
 {
 public:
-    SystemAudioOutput();
-    ~SystemAudioOutput() override;
+    QtAudioSinkOutput();
+    ~QtAudioSinkOutput() override;
 
     bool start(const PcmAudio &audio, FinishedHandler finished, QString *error) override;
     void stop() override;

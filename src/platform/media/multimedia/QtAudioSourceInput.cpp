@@ -1,29 +1,25 @@
-#include "platform/media/MicrophoneAudioInput.h"
+#include "platform/media/multimedia/QtAudioSourceInput.h"
 
 #include <QAudioFormat>
 #include <QAudioSource>
 #include <QMediaDevices>
 
-#include "platform/foundation/PrivacyAuthorization.h"
-
 namespace platform::media {
 
-MicrophoneAudioInput::MicrophoneAudioInput() = default;
+QtAudioSourceInput::QtAudioSourceInput() = default;
 
-MicrophoneAudioInput::~MicrophoneAudioInput()
+QtAudioSourceInput::~QtAudioSourceInput()
 {
     stop();
 }
 
-bool MicrophoneAudioInput::start(int sampleRate, int channels, SamplesHandler handler, QString *error)
+bool QtAudioSourceInput::start(int sampleRate, int channels, SamplesHandler handler, QString *error)
 {
     const auto refuse = [error](const QString &reason) {
         if (error)
             *error = reason;
         return false;
     };
-    if (PrivacyAuthorization::instance().microphoneStatus() != AuthorizationStatus::Authorized)
-        return refuse(QStringLiteral("the microphone is not authorised"));
     const QAudioDevice device = QMediaDevices::defaultAudioInput();
     if (device.isNull())
         return refuse(QStringLiteral("no audio input device"));
@@ -46,7 +42,7 @@ bool MicrophoneAudioInput::start(int sampleRate, int channels, SamplesHandler ha
     return true;
 }
 
-void MicrophoneAudioInput::stop()
+void QtAudioSourceInput::stop()
 {
     if (!m_source)
         return;
@@ -58,7 +54,7 @@ void MicrophoneAudioInput::stop()
     m_carry.clear();
 }
 
-void MicrophoneAudioInput::readAvailable()
+void QtAudioSourceInput::readAvailable()
 {
     if (!m_device || !m_handler)
         return;

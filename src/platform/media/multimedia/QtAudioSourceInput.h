@@ -11,13 +11,13 @@ class QIODevice;
 
 namespace platform::media {
 
-// The system's default audio input through Qt Multimedia. It starts only when the microphone is
-// authorised (platform::PrivacyAuthorization) and the device takes the format.
-class MicrophoneAudioInput : public AudioInput
+// The system's default audio input through Qt Multimedia's audio source. It starts when the device
+// takes the format; whether the microphone may be used is the caller's question.
+class QtAudioSourceInput : public AudioInput
 {
 public:
-    MicrophoneAudioInput();
-    ~MicrophoneAudioInput() override;
+    QtAudioSourceInput();
+    ~QtAudioSourceInput() override;
 
     bool start(int sampleRate, int channels, SamplesHandler handler, QString *error) override;
     void stop() override;

@@ -1,5 +1,7 @@
 #include "account/QVWelcomeViewController.h"
 
+#include <cmath>
+
 #include <QPainter>
 
 #include "core/account/QVWelcomePages.h"
@@ -133,9 +135,9 @@ void QVWelcomeViewController::buildPages()
         auto *picture = new ImageView(QRectF(i * w, 0, w, h));
         picture->setContentMode(ImageView::ContentMode::ScaleAspectFill);
         picture->setClipsToBounds(true);
-        picture->setImage(Image::named(QVWelcomePages::pictureName(i)));
         picture->setCenter(QPointF(picture->center().x(), h / 2));
         m_scrollView->addSubview(picture);
+        m_pictures << picture;
 
         auto *title = new Label(QRectF(i * w + 20, textTop, w - 40, 34));
         title->setFont(Label::systemFont(compact ? 23 : 26, true));
@@ -166,6 +168,29 @@ void QVWelcomeViewController::buildPages()
     m_skipButton->addTarget(
         this, [this] { skipButtonPressed(); }, Control::TouchUpInside);
     view()->addSubview(m_skipButton);
+    showPicturesInView();
+}
+
+void QVWelcomeViewController::showPicturesInView()
+{
+    // Each picture is drawn at full screen size, which is costly: only the pages the scroll view shows
+    // get theirs, so the first frame pays for one and a swipe for the next.
+    const qreal w = m_scrollView->width();
+    if (w <= 0)
+        return;
+    const qreal x = m_scrollView->contentOffset().x();
+    const int first = qMax(0, int(std::floor(x / w)));
+    const int last = qMin(int(m_pictures.size()) - 1, int(std::ceil((x + w) / w)) - 1);
+    for (int page = first; page <= last; ++page) {
+        ImageView *picture = m_pictures[page];
+        if (picture->image().isNull())
+            picture->setImage(Image::named(QVWelcomePages::pictureName(page)));
+    }
+}
+
+ImageView *QVWelcomeViewController::pictureView(int page) const
+{
+    return page >= 0 && page < m_pictures.size() ? m_pictures[page] : nullptr;
 }
 
 void QVWelcomeViewController::buildFuncView()
@@ -242,6 +267,7 @@ void QVWelcomeViewController::scrollViewDidScroll(ScrollView *scrollView)
 {
     const qreal x = scrollView->contentOffset().x();
     const qreal w = scrollView->width();
+    showPicturesInView();
     const int page = QVWelcomePages::pageForOffset(x, w);
     if (page != m_pageControl->currentPage())
         m_pageControl->setCurrentPage(page);

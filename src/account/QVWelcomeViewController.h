@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QList>
 #include <QPointer>
 
 #include "platform/ui/ScrollView.h"
@@ -9,6 +10,7 @@
 
 namespace platform::ui {
 class Button;
+class ImageView;
 class PageControl;
 class TapGestureRecognizer;
 class View;
@@ -39,6 +41,8 @@ public:
     platform::ui::Button *skipButton() const { return m_skipButton; }
     platform::ui::PageControl *pageControl() const { return m_pageControl; }
     platform::ui::TapGestureRecognizer *tapRecognizer() const { return m_tap; }
+    // The picture of `page` (0 to 3); it has its image once the scroll view has shown that page.
+    platform::ui::ImageView *pictureView(int page) const;
 
     // Lays the view over `window`, full size, above the tab frame.
     void showOverWindow(platform::ui::Window *window);
@@ -65,6 +69,7 @@ private:
     void setPageControl();
     void buildPages();
     void buildFuncView();
+    void showPicturesInView();
     void setStatusBarHidden(bool hidden);
 
     platform::ui::ScrollView *m_scrollView = nullptr;
@@ -74,6 +79,7 @@ private:
     platform::ui::Button *m_skipButton = nullptr;
     platform::ui::PageControl *m_pageControl = nullptr;
     platform::ui::TapGestureRecognizer *m_tap = nullptr;
+    QList<platform::ui::ImageView *> m_pictures;
     QPointer<platform::ui::Window> m_window;
     std::function<void()> m_loginAction;
     std::function<void()> m_registerAction;

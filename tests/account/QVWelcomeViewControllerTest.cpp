@@ -12,6 +12,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Finger.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
@@ -187,6 +188,34 @@ TEST_F(QVWelcomeViewControllerTest, ControlsSlideOutWithTheFourthPage)
     EXPECT_EQ(welcome->pageControl()->center(), dotsCenter - QPointF(120, 0));
     EXPECT_EQ(welcome->skipButton()->frame(), skip.translated(-120, 0));
     EXPECT_TRUE(onWindow());
+}
+
+// A page's picture is drawn when the scroll view first shows that page, not before: the first frame
+// draws one full-screen picture instead of four, and a page seen once keeps its picture. Pictures
+// drawn all at once when the view loads (a slow start), or a page that stays blank once shown, fail
+// here.
+TEST_F(QVWelcomeViewControllerTest, PicturesAreDrawnWhenTheirPageShows)
+{
+    QVWelcomeViewController *welcome = show(QVUserTool::kUserTypeSignedOut);
+    const auto drawn = [welcome] {
+        QList<int> pages;
+        for (int page = 0; page < QVWelcomePages::kPageCount; ++page) {
+            platform::ui::ImageView *picture = welcome->pictureView(page);
+            if (picture && !picture->image().isNull())
+                pages << page;
+        }
+        return pages;
+    };
+    EXPECT_EQ(drawn(), QList<int>{0});
+    ASSERT_EQ(welcome->pictureView(QVWelcomePages::kPageCount), nullptr);
+
+    // Half-way between the second and the third page both show.
+    welcome->myScrollView()->setContentOffset(QPointF(1.5 * kW, 0));
+    EXPECT_EQ(drawn(), (QList<int>{0, 1, 2}));
+    welcome->myScrollView()->setContentOffset(QPointF(2 * kW, 0));
+    EXPECT_EQ(drawn(), (QList<int>{0, 1, 2}));
+    welcome->myScrollView()->setContentOffset(QPointF(3 * kW, 0));
+    EXPECT_EQ(drawn(), (QList<int>{0, 1, 2, 3}));
 }
 
 } // namespace

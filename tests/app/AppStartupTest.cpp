@@ -25,6 +25,7 @@
 #include "core/QVUserTool.h"
 #include "platform/foundation/UrlOpener.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/media/MediaDevicesLoader.h"
 #include "platform/services/LocalImClient.h"
 #include "platform/services/LocalPushService.h"
 #include "platform/services/MemoryPasswordStore.h"
@@ -288,12 +289,14 @@ QByteArrayList mappedLibraries()
     return names;
 }
 
-// A start that shows no web page leaves the web engine alone: neither the plugin nor Qt WebEngine's
-// libraries are mapped by the time the first screen is up; the first web view pays for them. It runs
-// in a process of its own (a death test that ends cleanly), as an earlier test of this program may
-// have shown a page. A program linked against the engine again, or a first screen that makes a web
-// view, fails here with the libraries it found.
-TEST_F(AppStartupTest, FirstScreenLeavesTheWebEngineUnloaded)
+// A start that shows no web page and plays or records nothing leaves the plugins loaded on demand
+// alone: neither the web engine plugin and Qt WebEngine's libraries nor the multimedia plugin and Qt
+// Multimedia are mapped by the time the first screen is up; the first web view, recording, playback
+// or device question pays for them. It runs in a process of its own (a death test that ends cleanly),
+// as an earlier test of this program may have loaded them. A program linked against either library
+// again, or a first screen that makes a web view or asks for the devices, fails here with the
+// libraries it found.
+TEST_F(AppStartupTest, FirstScreenLeavesThePluginsUnloaded)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -303,13 +306,18 @@ TEST_F(AppStartupTest, FirstScreenLeavesTheWebEngineUnloaded)
             support::pumpEvents();
             int found = 0;
             for (const QByteArray &name : mappedLibraries()) {
-                if (name.contains("WebEngine") || name.contains("qindra_webengine")) {
+                if (name.contains("WebEngine") || name.contains("qindra_webengine") ||
+                    name.contains("Multimedia") || name.contains("qindra_multimedia")) {
                     fprintf(stderr, "mapped at start: %s\n", name.constData());
                     ++found;
                 }
             }
             if (platform::ui::WebEngineLoader::shared().isLoaded()) {
                 fprintf(stderr, "the web engine loader has loaded the plugin\n");
+                ++found;
+            }
+            if (platform::media::MediaDevicesLoader::shared().isLoaded()) {
+                fprintf(stderr, "the media devices loader has loaded the plugin\n");
                 ++found;
             }
             std::fflush(stderr);

@@ -1,9 +1,9 @@
 #include "platform/foundation/DesktopPrivacyAuthorization.h"
 
-#include <QAudioDevice>
-#include <QCameraDevice>
-#include <QMediaDevices>
 #include <QSysInfo>
+
+#include "platform/media/MediaDevices.h"
+#include "platform/media/MediaDevicesLoader.h"
 
 namespace platform {
 
@@ -19,14 +19,16 @@ AuthorizationStatus DesktopPrivacyAuthorization::photoLibraryStatus() const
 
 AuthorizationStatus DesktopPrivacyAuthorization::cameraStatus() const
 {
-    return QMediaDevices::videoInputs().isEmpty() ? AuthorizationStatus::Restricted
-                                                  : AuthorizationStatus::Authorized;
+    const media::MediaDevices *devices = media::MediaDevicesLoader::shared().devices();
+    return devices && devices->hasVideoInput() ? AuthorizationStatus::Authorized
+                                               : AuthorizationStatus::Restricted;
 }
 
 AuthorizationStatus DesktopPrivacyAuthorization::microphoneStatus() const
 {
-    return QMediaDevices::audioInputs().isEmpty() ? AuthorizationStatus::Restricted
-                                                  : AuthorizationStatus::Authorized;
+    const media::MediaDevices *devices = media::MediaDevicesLoader::shared().devices();
+    return devices && devices->hasAudioInput() ? AuthorizationStatus::Authorized
+                                               : AuthorizationStatus::Restricted;
 }
 
 bool DesktopPrivacyAuthorization::canRequestRecordPermission() const

@@ -6,7 +6,8 @@ namespace platform {
 
 // A desktop keeps no privacy settings per app: the photo library is always open, the camera and the
 // microphone are available when the machine has one (restricted otherwise, and without a microphone
-// there is no record permission to ask for), and nothing is ever asked or refused by the user.
+// there is no record permission to ask for), and nothing is ever asked or refused by the user. The
+// devices are asked of the multimedia plugin, loaded by the first question; without it there is none.
 class DesktopPrivacyAuthorization : public PrivacyAuthorization
 {
 public:

@@ -1,14 +1,15 @@
 #include "platform/media/MicrophoneAudioInput.h"
 
-#include <QAudioFormat>
-#include <QAudioSource>
-#include <QMediaDevices>
-
 #include "platform/foundation/PrivacyAuthorization.h"
+#include "platform/media/MediaDevices.h"
+#include "platform/media/MediaDevicesLoader.h"
 
 namespace platform::media {
 
-MicrophoneAudioInput::MicrophoneAudioInput() = default;
+MicrophoneAudioInput::MicrophoneAudioInput(MediaDevicesLoader *loader)
+    : m_loader(loader ? *loader : MediaDevicesLoader::shared())
+{
+}
 
 MicrophoneAudioInput::~MicrophoneAudioInput()
 {
@@ -24,49 +25,23 @@ bool MicrophoneAudioInput::start(int sampleRate, int channels, SamplesHandler ha
     };
     if (PrivacyAuthorization::instance().microphoneStatus() != AuthorizationStatus::Authorized)
         return refuse(QStringLiteral("the microphone is not authorised"));
-    const QAudioDevice device = QMediaDevices::defaultAudioInput();
-    if (device.isNull())
-        return refuse(QStringLiteral("no audio input device"));
-    QAudioFormat format;
-    format.setSampleRate(sampleRate);
-    format.setChannelCount(channels);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (!device.isFormatSupported(format))
-        return refuse(
-            QStringLiteral("the audio input does not take %1 Hz, %2 channels").arg(sampleRate).arg(channels));
+    MediaDevices *devices = m_loader.devices();
+    if (!devices)
+        return refuse(QStringLiteral("no audio input: the multimedia plugin did not load"));
     stop();
-    m_handler = std::move(handler);
-    m_source = std::make_unique<QAudioSource>(device, format);
-    m_device = m_source->start();
-    if (!m_device) {
-        m_source.reset();
-        return refuse(QStringLiteral("the audio input does not start"));
+    m_input = devices->createAudioInput();
+    if (!m_input || !m_input->start(sampleRate, channels, std::move(handler), error)) {
+        m_input.reset();
+        return false;
     }
-    QObject::connect(m_device, &QIODevice::readyRead, m_source.get(), [this] { readAvailable(); });
     return true;
 }
 
 void MicrophoneAudioInput::stop()
 {
-    if (!m_source)
-        return;
-    readAvailable();
-    m_source->stop();
-    m_source.reset();
-    m_device = nullptr;
-    m_handler = nullptr;
-    m_carry.clear();
-}
-
-void MicrophoneAudioInput::readAvailable()
-{
-    if (!m_device || !m_handler)
-        return;
-    QByteArray bytes = m_carry + m_device->readAll();
-    const qsizetype count = bytes.size() / 2;
-    m_carry = bytes.mid(count * 2);
-    if (count > 0)
-        m_handler(reinterpret_cast<const qint16 *>(bytes.constData()), count);
+    if (m_input)
+        m_input->stop();
+    m_input.reset();
 }
 
 } // namespace platform::media

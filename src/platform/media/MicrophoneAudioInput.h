@@ -2,33 +2,27 @@
 
 #include <memory>
 
-#include <QByteArray>
-
 #include "platform/media/AudioInput.h"
-
-class QAudioSource;
-class QIODevice;
 
 namespace platform::media {
 
-// The system's default audio input through Qt Multimedia. It starts only when the microphone is
-// authorised (platform::PrivacyAuthorization) and the device takes the format.
+class MediaDevicesLoader;
+
+// The system's default audio input, from the multimedia plugin. It starts only when the microphone is
+// authorised (platform::PrivacyAuthorization), the plugin loads and the device takes the format.
 class MicrophoneAudioInput : public AudioInput
 {
 public:
-    MicrophoneAudioInput();
+    // `loader` (the process's when null) must outlive the input.
+    explicit MicrophoneAudioInput(MediaDevicesLoader *loader = nullptr);
     ~MicrophoneAudioInput() override;
 
     bool start(int sampleRate, int channels, SamplesHandler handler, QString *error) override;
     void stop() override;
 
 private:
-    void readAvailable();
-
-    std::unique_ptr<QAudioSource> m_source;
-    QIODevice *m_device = nullptr; // owned by m_source
-    SamplesHandler m_handler;
-    QByteArray m_carry; // an odd byte left over from the last read
+    MediaDevicesLoader &m_loader;
+    std::unique_ptr<AudioInput> m_input;
 };
 
 } // namespace platform::media

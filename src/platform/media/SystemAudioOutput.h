@@ -2,20 +2,18 @@
 
 #include <memory>
 
-#include <QBuffer>
-#include <QByteArray>
-
 #include "platform/media/AudioOutput.h"
-
-class QAudioSink;
 
 namespace platform::media {
 
-// The system's default audio output through Qt Multimedia's audio sink.
+class MediaDevicesLoader;
+
+// The system's default audio output, from the multimedia plugin.
 class SystemAudioOutput : public AudioOutput
 {
 public:
-    SystemAudioOutput();
+    // `loader` (the process's when null) must outlive the output.
+    explicit SystemAudioOutput(MediaDevicesLoader *loader = nullptr);
     ~SystemAudioOutput() override;
 
     bool start(const PcmAudio &audio, FinishedHandler finished, QString *error) override;
@@ -23,13 +21,8 @@ public:
     qint64 playedFrames() const override;
 
 private:
-    void onStateChanged();
-
-    std::unique_ptr<QAudioSink> m_sink;
-    QByteArray m_bytes;
-    QBuffer m_buffer;
-    FinishedHandler m_finished;
-    int m_frameBytes = 2;
+    MediaDevicesLoader &m_loader;
+    std::unique_ptr<AudioOutput> m_output;
 };
 
 } // namespace platform::media

@@ -817,10 +817,13 @@ void LocalImClient::sendReadAckForMessage(const ImMessage &message)
 
 void LocalImClient::receiveReceipt(const ImReadReceipt &receipt)
 {
-    if (std::optional<ImMessage> kept = m_store.message(receipt.chatId)) {
-        kept->isReadAcked = true;
-        m_store.saveMessage(*kept);
-    }
+    // Only the peer a message was sent to can say it read it.
+    std::optional<ImMessage> kept = m_store.message(receipt.chatId);
+    if (!kept || kept->from != m_currentUser || kept->messageType != ImMessage::Chat ||
+        kept->conversationChatter != receipt.from)
+        return;
+    kept->isReadAcked = true;
+    m_store.saveMessage(*kept);
     m_chatListeners.forEach([&](ImChatListener *l) { l->didReceiveHasReadResponse(receipt); });
 }
 

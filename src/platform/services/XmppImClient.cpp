@@ -90,7 +90,7 @@ struct XmppImClient::Callbacks
         return 0;
     }
 
-    static int ping(xmpp_conn_t *conn, xmpp_stanza_t *stanza, void *)
+    static int ping(xmpp_conn_t *, xmpp_stanza_t *stanza, void *userdata)
     {
         // Answers the server's pings so it keeps the session.
         if (!xmpp_stanza_get_child_by_name_and_ns(stanza, "ping", "urn:xmpp:ping"))
@@ -98,10 +98,32 @@ struct XmppImClient::Callbacks
         const char *type = xmpp_stanza_get_type(stanza);
         if (!type || qstrcmp(type, "get") != 0)
             return 1;
-        xmpp_stanza_t *reply = xmpp_stanza_reply(stanza);
-        xmpp_stanza_set_type(reply, "result");
-        xmpp_send(conn, reply);
-        xmpp_stanza_release(reply);
+        const QString id = attribute(stanza, "id");
+        const QString from = attribute(stanza, "from");
+        auto *client = static_cast<XmppImClient *>(userdata);
+        client->sendXml(
+            from.isEmpty()
+                ? QStringLiteral("<iq type='result' id='%1'/>").arg(escaped(id))
+                : QStringLiteral("<iq type='result' id='%1' to='%2'/>").arg(escaped(id), escaped(from)));
+        return 1;
+    }
+
+    static int message(xmpp_conn_t *, xmpp_stanza_t *stanza, void *userdata)
+    {
+        static_cast<XmppImClient *>(userdata)->receivedStanza(stanza);
+        return 1;
+    }
+
+    static int streamManagement(xmpp_conn_t *, xmpp_stanza_t *stanza, void *userdata)
+    {
+        // The server's acknowledgement: how many of our stanzas on this stream it has handled.
+        const char *name = xmpp_stanza_get_name(stanza);
+        if (name && qstrcmp(name, "a") == 0) {
+            bool ok = false;
+            const quint32 handled = attribute(stanza, "h").toUInt(&ok);
+            if (ok)
+                static_cast<XmppImClient *>(userdata)->receivedAck(handled);
+        }
         return 1;
     }
 };
@@ -204,8 +226,9 @@ void XmppImClient::connectAs(const QString &username, const QString &password)
     const QByteArray jid = (userJid(username) + QLatin1Char('/') + QLatin1String(kResource)).toUtf8();
     xmpp_conn_set_jid(m_conn, jid.constData());
     xmpp_conn_set_pass(m_conn, password.toUtf8().constData());
-    xmpp_handler_add(m_conn, reinterpret_cast<xmpp_handler>(&Callbacks::ping), "urn:xmpp:ping", "iq", nullptr,
-                     this);
+    xmpp_handler_add(m_conn, &Callbacks::ping, "urn:xmpp:ping", "iq", nullptr, this);
+    xmpp_handler_add(m_conn, &Callbacks::message, nullptr, "message", nullptr, this);
+    xmpp_handler_add(m_conn, &Callbacks::streamManagement, "urn:xmpp:sm:3", nullptr, nullptr, this);
 
     m_certificateRefused = false;
     m_timedOut = false;
@@ -235,10 +258,18 @@ void XmppImClient::connected()
     Scheduler::instance().cancel(m_loginDeadline);
     m_loginDeadline = 0;
     m_reconnectAttempt = 0;
+    if (m_currentUser != m_pendingUser)
+        closeStore();
     m_currentUser = m_pendingUser;
     m_phase = Phase::SignedIn;
+    // The stream is new: its stanzas are counted from here.
+    m_sentStanzas = 0;
+    openStore();
     sendXml(QStringLiteral("<presence/>"));
     requestBookmarks();
+    // Messages that waited through a drop go out again under their ids; the receiver keeps one copy.
+    transmitPending();
+    requestArchive();
     setConnectionState(ImConnectionState::Connected);
     finishLogin(std::nullopt);
 }
@@ -270,6 +301,10 @@ void XmppImClient::disconnected(int error, bool conflict, bool notAuthorized)
     Scheduler::instance().cancel(m_loginDeadline);
     m_loginDeadline = 0;
     m_phase = Phase::Idle;
+    for (PendingSend &pending : m_pendingSends)
+        pending.sequence = 0;
+    m_catchingUp = false;
+    m_caughtUp.clear();
     // libstrophe has closed the socket: stop watching it before the event loop looks at it again.
     unwatchSocket();
     later([this] { dropConnection(); });
@@ -285,11 +320,14 @@ void XmppImClient::disconnected(int error, bool conflict, bool notAuthorized)
             failure = {ImError::ServerNotReachable, QStringLiteral("the server cannot be reached")};
         const bool wasAuto = m_isAutoLogin;
         finishLogin(failure);
-        if (wasAuto && failure.code == ImError::ServerNotReachable)
+        // libstrophe reports a refused connection like a refused sign-in; a session that was signed
+        // in on this run keeps trying with its known password, whatever the failure.
+        if (wasAuto && (failure.code == ImError::ServerNotReachable || !m_currentUser.isEmpty()))
             scheduleReconnect();
         return;
     }
     if (phase == Phase::SigningOff) {
+        closeStore();
         m_currentUser.clear();
         m_password.clear();
         const QList<LogoffCompletion> completions = std::move(m_logoffCompletions);
@@ -304,6 +342,7 @@ void XmppImClient::disconnected(int error, bool conflict, bool notAuthorized)
         return;
     if (conflict) {
         // The same account signed in with the same resource elsewhere: this device is signed out.
+        closeStore();
         m_currentUser.clear();
         m_password.clear();
         m_groups.clear();
@@ -354,6 +393,7 @@ void XmppImClient::asyncLogoff(bool unbindDeviceToken, LogoffCompletion completi
     }
     const bool wasSignedIn = !m_currentUser.isEmpty();
     m_phase = Phase::Idle;
+    closeStore();
     m_currentUser.clear();
     m_password.clear();
     m_groups.clear();
@@ -482,11 +522,6 @@ QStringList XmppImClient::ignoredGroupIds() const
     return {};
 }
 
-QList<ImConversation> XmppImClient::conversations() const
-{
-    return {};
-}
-
 // Listeners
 
 void XmppImClient::addChatListener(ImChatListener *listener)
@@ -568,6 +603,9 @@ void XmppImClient::sendXml(const QString &xml)
 {
     if (!m_conn)
         return;
+    if (xml.startsWith(QLatin1String("<message")) || xml.startsWith(QLatin1String("<presence")) ||
+        xml.startsWith(QLatin1String("<iq")))
+        ++m_sentStanzas;
     const QByteArray data = xml.toUtf8();
     xmpp_send_raw(m_conn, data.constData(), size_t(data.size()));
     later([this] { pump(); });

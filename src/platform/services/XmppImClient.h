@@ -9,6 +9,7 @@
 #include "platform/foundation/Scheduler.h"
 #include "platform/services/ImClient.h"
 #include "platform/services/ImConnectionState.h"
+#include "platform/services/ImStore.h"
 #include "platform/services/ListenerList.h"
 
 class QSocketNotifier;
@@ -27,6 +28,13 @@ namespace platform {
 // server's certificate must verify against the trusted certificate; SASL picks SCRAM. Groups are the
 // account's room bookmarks, joined at sign-in; a group id "id" is the room "id@rooms-domain". The
 // password is kept only in memory and never written to a log.
+//
+// Messages are kept in an ImStore per account, as the local client keeps them. A sent message is
+// Delivered once the server acknowledges it on the managed stream, Failure when the server or the
+// peer bounces it or no acknowledgement comes in time. The sender of a received message is the
+// address the server stamped, never a field of the payload; receipts and read markers count only
+// from the peer of their conversation, and a message id seen before is dropped. At sign-in the
+// client catches up from the server's archive.
 class XmppImClient : public ImClient
 {
 public:
@@ -42,6 +50,8 @@ public:
     };
 
     static constexpr const char *kResource = "qindra";
+    // A sent message without the server's acknowledgement fails after this long.
+    static constexpr qint64 kSendTimeoutMSecs = 30000;
 
     explicit XmppImClient(Settings settings);
     ~XmppImClient() override;
@@ -64,8 +74,6 @@ public:
     QStringList ignoredGroupIds() const override;
     QList<ImConversation> conversations() const override;
 
-    // Messages, chat rooms and calls do not travel over this connection yet: each answers that it is
-    // unavailable (XmppImClientPending.cpp) instead of pretending to have worked.
     ImConversation conversationForChatter(const QString &chatter, int type) override;
     bool removeConversationByChatter(const QString &chatter, bool deleteMessages) override;
     void removeConversationsByChatters(const QStringList &chatters, bool deleteMessages) override;
@@ -118,6 +126,11 @@ public:
     // Where the automatic sign-in remembers the user name (never the password).
     static QString sessionFilePath();
 
+protected:
+    // Sends one stanza or stream element as it is written; stanzas are counted for the server's
+    // acknowledgements.
+    void sendXml(const QString &xml);
+
 private:
     enum class Phase { Idle, SigningIn, SignedIn, SigningOff };
 
@@ -131,7 +144,6 @@ private:
     void finishLogin(const ImErrorOpt &error);
     void requestBookmarks();
     void receivedBookmarks(_xmpp_stanza_t *result);
-    void sendXml(const QString &xml);
     void pump();
     void watchSocket(int fd);
     void unwatchSocket();
@@ -142,6 +154,35 @@ private:
     QString rememberedUser() const;
     void scheduleReconnect();
     void later(std::function<void()> call);
+
+    // Messages (XmppImClientMessaging.cpp).
+    struct PendingSend
+    {
+        QString messageId;
+        quint32 sequence = 0; // the stanza's number on the current stream; 0 while not on it
+        Scheduler::TaskId deadline = 0;
+        Progress progress;
+        MessageCompletion completion;
+    };
+    bool hasStore() const;
+    void openStore();
+    void closeStore();
+    ImMessage send(const ImMessage &message, Progress progress, MessageCompletion completion);
+    void transmit(PendingSend &pending);
+    void transmitPending();
+    void finishSend(const QString &messageId, const ImErrorOpt &failure);
+    void receivedAck(quint32 handled);
+    void receivedStanza(_xmpp_stanza_t *stanza);
+    void receivedMessage(_xmpp_stanza_t *stanza, bool fromArchive, qint64 archivedAt);
+    void receivedBounce(_xmpp_stanza_t *stanza, const QString &sender);
+    void receivedArchivePage(_xmpp_stanza_t *result);
+    void requestArchive();
+    bool storeIncoming(const ImMessage &message, bool live);
+    void notifyConversationsIfNew(bool isNew);
+    QString archiveStateFilePath() const;
+    QString lastArchiveId() const;
+    void rememberArchiveId(const QString &id);
+    void sendReceipt(const QString &peer, const QString &messageId);
 
     Settings m_settings;
     std::unique_ptr<QObject> m_context; // owns the notifiers and timer; receiver of queued calls
@@ -175,6 +216,14 @@ private:
     QList<ImGroup> m_groups;
     QList<GroupListCompletion> m_groupCompletions;
     int m_nextId = 1;
+
+    mutable ImStore m_store;
+    QString m_storeUser;
+    QList<PendingSend> m_pendingSends;
+    quint32 m_sentStanzas = 0;
+    bool m_catchingUp = false;
+    QString m_archiveQueryId;
+    QList<ImMessage> m_caughtUp;
 
     ImPushOptions m_pushOptions;
     QByteArray m_deviceToken;

@@ -1,7 +1,7 @@
 #include "platform/services/XmppImClient.h"
 
-// The operations below need message stanzas, the archive, uploads and call signalling, which this
-// client does not speak yet. Each one answers plainly that it is unavailable: nothing is stored, so
+// The operations below need uploads, chat rooms and call signalling, which this client does not
+// speak yet. Each one answers plainly that it is unavailable: nothing is stored, so
 // nothing claims to be sent, kept or removed.
 
 namespace platform {
@@ -13,82 +13,7 @@ ImError unavailable()
     return ImError{ImError::General, QStringLiteral("not available over this connection yet")};
 }
 
-ImMessage failed(const ImMessage &message)
-{
-    ImMessage result = message;
-    result.deliveryState = ImMessage::Failure;
-    return result;
-}
-
 } // namespace
-
-ImConversation XmppImClient::conversationForChatter(const QString &chatter, int type)
-{
-    ImConversation conversation;
-    conversation.chatter = chatter;
-    conversation.conversationType = type;
-    return conversation;
-}
-
-bool XmppImClient::removeConversationByChatter(const QString &, bool)
-{
-    return false;
-}
-
-void XmppImClient::removeConversationsByChatters(const QStringList &, bool) {}
-
-QList<ImMessage> XmppImClient::loadMessagesBefore(const QString &, int, qint64, int) const
-{
-    return {};
-}
-
-bool XmppImClient::markMessageAsRead(const QString &, int, const QString &)
-{
-    return false;
-}
-
-bool XmppImClient::markAllMessagesAsRead(const QString &, int)
-{
-    return false;
-}
-
-bool XmppImClient::insertMessageToConversation(const ImMessage &)
-{
-    return false;
-}
-
-bool XmppImClient::updateMessageExtToDB(const ImMessage &)
-{
-    return false;
-}
-
-bool XmppImClient::removeMessage(const QString &, int, const QString &)
-{
-    return false;
-}
-
-bool XmppImClient::removeAllMessages(const QString &, int)
-{
-    return false;
-}
-
-ImMessage XmppImClient::asyncSendMessage(const ImMessage &message, Progress, MessageCompletion completion)
-{
-    const ImMessage result = failed(message);
-    later([result, completion] {
-        if (completion)
-            completion(result, unavailable());
-    });
-    return result;
-}
-
-ImMessage XmppImClient::asyncResendMessage(const ImMessage &message, Progress progress,
-                                           MessageCompletion completion)
-{
-    return asyncSendMessage(message, std::move(progress), std::move(completion));
-}
-
-void XmppImClient::sendReadAckForMessage(const ImMessage &) {}
 
 void XmppImClient::asyncFetchMessageThumbnail(const ImMessage &message, Progress,
                                               MessageCompletion completion)

@@ -1,0 +1,401 @@
+#include <memory>
+
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include "platform/services/ImChatListener.h"
+#include "platform/services/LocalImClient.h"
+#include "platform/services/XmppImClient.h"
+#include "support/AppHomeFixture.h"
+#include "support/ProsodyServer.h"
+#include "support/Pump.h"
+
+using platform::ImChatListener;
+using platform::ImClient;
+using platform::ImError;
+using platform::ImErrorOpt;
+using platform::ImMessage;
+using platform::ImMessageBody;
+using platform::ImReadReceipt;
+using platform::LocalImClient;
+using platform::XmppImClient;
+
+namespace {
+
+// A client that may also write stanzas of its own choosing, as a misbehaving account could.
+class RawXmppImClient : public XmppImClient
+{
+public:
+    using XmppImClient::sendXml;
+    using XmppImClient::XmppImClient;
+};
+
+// Writes down what a client told its chat listener.
+struct Recorder : ImChatListener
+{
+    QList<ImMessage> received;
+    QList<QList<ImMessage>> offlineBatches;
+    QList<ImReadReceipt> readResponses;
+    QList<QPair<QString, int>> failedToSend; // message id, error code
+
+    void didReceiveMessage(const ImMessage &message) override { received << message; }
+    void didFinishedReceiveOfflineMessages(const QList<ImMessage> &messages) override
+    {
+        offlineBatches << messages;
+    }
+    void didReceiveHasReadResponse(const ImReadReceipt &receipt) override { readResponses << receipt; }
+    void didFailToSendMessage(const QString &id, const QString &, const ImErrorOpt &error) override
+    {
+        failedToSend << qMakePair(id, error ? error->code : 0);
+    }
+    bool hasReceived(const QString &id) const
+    {
+        return std::any_of(received.begin(), received.end(),
+                           [&](const ImMessage &m) { return m.messageId == id; });
+    }
+};
+
+struct SendResult
+{
+    bool done = false;
+    ImMessage message;
+    ImErrorOpt error;
+};
+
+enum class Backend { Local, Xmpp };
+
+// One signed-in account of the conversation under test.
+struct Side
+{
+    QString user;
+    std::unique_ptr<ImClient> client;
+    Recorder recorder;
+    ~Side()
+    {
+        if (client)
+            client->removeChatListener(&recorder);
+    }
+};
+
+QString uniqueText(const char *what)
+{
+    return QString::fromLatin1(what) + QLatin1Char(' ') + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// The same conversations against the in-process double and against two (or three) XMPP clients on
+// the test program's Prosody. Each side signs in as its own account; what one side sends, the other
+// must see with the sender the server vouches for.
+class ImClientConversationTest : public support::AppHomeFixture, public ::testing::WithParamInterface<Backend>
+{
+protected:
+    void SetUp() override
+    {
+        AppHomeFixture::SetUp();
+        if (GetParam() == Backend::Xmpp) {
+            ASSERT_TRUE(server().isRunning()) << server().error().toStdString();
+        } else {
+            m_service = std::make_shared<platform::LocalImService>();
+            for (const char *user : {"2003", "3004", "2101"})
+                m_service->addAccount(QString::fromLatin1(user), password());
+        }
+    }
+
+    void TearDown() override
+    {
+        m_sides.clear();
+        AppHomeFixture::TearDown();
+    }
+
+    static support::ProsodyServer &server() { return support::ProsodyServer::shared(); }
+    QString password() const
+    {
+        return GetParam() == Backend::Xmpp ? server().password() : QStringLiteral("local-secret");
+    }
+    bool isXmpp() const { return GetParam() == Backend::Xmpp; }
+
+    Side &side(const QString &user)
+    {
+        auto side = std::make_unique<Side>();
+        side->user = user;
+        if (isXmpp()) {
+            XmppImClient::Settings s;
+            s.host = server().host();
+            s.port = server().port();
+            s.domain = server().domain();
+            s.roomsDomain = server().roomsDomain();
+            s.uploadService = server().uploadDomain();
+            s.trustedCertificate = server().certificatePath();
+            side->client = std::make_unique<RawXmppImClient>(s);
+        } else {
+            side->client = std::make_unique<LocalImClient>(m_service);
+        }
+        EXPECT_FALSE(side->client->registerWithAppKey(QStringLiteral("qindra#test"), QString(), {}));
+        side->client->addChatListener(&side->recorder);
+        m_sides.push_back(std::move(side));
+        return *m_sides.back();
+    }
+
+    // Signs in and waits until the catch-up from the archive has ended.
+    void signIn(Side &s)
+    {
+        const int batches = s.recorder.offlineBatches.size();
+        bool done = false;
+        ImErrorOpt error;
+        s.client->asyncLogin(s.user, password(), [&](const QVariantMap &, const ImErrorOpt &e) {
+            done = true;
+            error = e;
+        });
+        ASSERT_TRUE(support::pumpUntil([&] { return done; })) << "no answer to the sign-in";
+        ASSERT_FALSE(error) << error->description.toStdString();
+        if (isXmpp()) {
+            ASSERT_TRUE(support::pumpUntil([&] { return s.recorder.offlineBatches.size() > batches; }))
+                << "the catch-up did not end";
+        }
+    }
+
+    void signOff(Side &s)
+    {
+        bool done = false;
+        s.client->asyncLogoff(false, [&](const QVariantMap &, const ImErrorOpt &) { done = true; });
+        ASSERT_TRUE(support::pumpUntil([&] { return done; }));
+    }
+
+    SendResult *send(Side &from, const Side &to, const QString &text, const QVariantMap &ext = {})
+    {
+        ImMessage message = ImMessage::textMessage(from.user, to.user, text);
+        message.to = to.user;
+        message.ext = ext;
+        auto result = std::make_shared<SendResult>();
+        m_results.push_back(result);
+        result->message =
+            from.client->asyncSendMessage(message, {}, [result](const ImMessage &m, const ImErrorOpt &e) {
+                result->done = true;
+                result->message = m;
+                result->error = e;
+            });
+        return result.get();
+    }
+
+    std::optional<ImMessage> kept(Side &s, const QString &chatter, const QString &id)
+    {
+        for (const ImMessage &m : s.client->loadMessagesBefore(chatter, ImMessage::Chat, LLONG_MAX, 1000)) {
+            if (m.messageId == id)
+                return m;
+        }
+        return std::nullopt;
+    }
+
+    RawXmppImClient &raw(Side &s) { return static_cast<RawXmppImClient &>(*s.client); }
+
+    std::shared_ptr<platform::LocalImService> m_service;
+    std::vector<std::unique_ptr<Side>> m_sides;
+    std::vector<std::shared_ptr<SendResult>> m_results;
+};
+
+// Texts with their extension both ways: the sender's message turns Delivered, the receiver keeps it
+// under the sender's id with the extension as sent, and a read acknowledgement comes back to the
+// sender as a read response for that message. A client that ignored the server's acknowledgement,
+// lost the extension or named the wrong sender fails here.
+TEST_P(ImClientConversationTest, TextsWithExtensionTravelBothWaysWithStatesAndAcknowledgements)
+{
+    Side &a = side("2003");
+    Side &b = side("3004");
+    signIn(a);
+    signIn(b);
+    const QVariantMap ext{{"name", "王老师"}, {"id", 2003}, {"type", 0}, {"updateTime", "1700000000"}};
+    SendResult *there = send(a, b, uniqueText("你好"), ext);
+    EXPECT_EQ(there->message.deliveryState, ImMessage::Delivering);
+    QINDRA_PUMP_UNTIL(there->done && b.recorder.hasReceived(there->message.messageId));
+    ASSERT_FALSE(there->error) << there->error->description.toStdString();
+    EXPECT_EQ(there->message.deliveryState, ImMessage::Delivered);
+    EXPECT_EQ(kept(a, b.user, there->message.messageId)->deliveryState, ImMessage::Delivered);
+
+    const ImMessage arrived = b.recorder.received.last();
+    EXPECT_EQ(arrived.from, a.user);
+    EXPECT_EQ(arrived.conversationChatter, a.user);
+    EXPECT_EQ(arrived.bodies.value(0).text, there->message.bodies.value(0).text);
+    EXPECT_EQ(arrived.ext.value("name").toString(), "王老师");
+    EXPECT_EQ(arrived.ext.value("id").toInt(), 2003);
+    EXPECT_FALSE(arrived.isRead);
+    ASSERT_TRUE(kept(b, a.user, arrived.messageId));
+
+    SendResult *back = send(b, a, uniqueText("收到"));
+    QINDRA_PUMP_UNTIL(back->done && a.recorder.hasReceived(back->message.messageId));
+    EXPECT_EQ(back->message.deliveryState, ImMessage::Delivered);
+    EXPECT_EQ(a.recorder.received.last().from, b.user);
+
+    b.client->sendReadAckForMessage(arrived);
+    QINDRA_PUMP_UNTIL(!a.recorder.readResponses.isEmpty());
+    EXPECT_EQ(a.recorder.readResponses.last().chatId, there->message.messageId);
+    EXPECT_EQ(a.recorder.readResponses.last().from, b.user);
+    EXPECT_TRUE(kept(a, b.user, there->message.messageId)->isReadAcked);
+    if (isXmpp()) {
+        // The receipt of the receiver's client marked the message as handed over.
+        EXPECT_TRUE(kept(a, b.user, there->message.messageId)->isDeliveryAcked);
+    }
+}
+
+// Messages sent while the receiver is away arrive at its next sign-in, in the order they were sent,
+// and the catch-up ends with the offline report. A client that skipped the archive, or handed the
+// messages over out of order or twice, fails here.
+TEST_P(ImClientConversationTest, MessagesSentWhileAwayArriveInOrderAtTheNextSignIn)
+{
+    Side &a = side("2003");
+    Side &b = side("3004");
+    signIn(a);
+    signIn(b);
+    signOff(b);
+    QStringList ids;
+    for (int i = 0; i < 3; ++i) {
+        SendResult *sent = send(a, b, uniqueText("away"));
+        QINDRA_PUMP_UNTIL(sent->done);
+        ASSERT_FALSE(sent->error);
+        ids << sent->message.messageId;
+    }
+    const int batches = b.recorder.offlineBatches.size();
+    signIn(b);
+    QINDRA_PUMP_UNTIL(b.recorder.offlineBatches.size() > batches);
+    QStringList caughtUp;
+    for (const ImMessage &m : b.recorder.offlineBatches.last())
+        caughtUp << m.messageId;
+    EXPECT_EQ(caughtUp, ids);
+    EXPECT_TRUE(b.recorder.received.isEmpty() || !b.recorder.hasReceived(ids.first()));
+
+    QStringList stored;
+    for (const ImMessage &m : b.client->loadMessagesBefore(a.user, ImMessage::Chat, LLONG_MAX, 1000)) {
+        if (ids.contains(m.messageId))
+            stored << m.messageId;
+    }
+    EXPECT_EQ(stored, ids);
+}
+
+// A third account cannot mark another's message read: its marker for a message the first sent to
+// the second changes nothing at the first.
+TEST_P(ImClientConversationTest, AReadMarkerFromAThirdAccountChangesNothing)
+{
+    Side &a = side("2003");
+    Side &b = side("3004");
+    Side &c = side("2101");
+    signIn(a);
+    signIn(b);
+    signIn(c);
+    SendResult *sent = send(a, b, uniqueText("only for b"));
+    QINDRA_PUMP_UNTIL(sent->done && b.recorder.hasReceived(sent->message.messageId));
+    // The third account acknowledges a copy of the message it never got.
+    ImMessage forged = b.recorder.received.last();
+    c.client->sendReadAckForMessage(forged);
+    if (isXmpp()) {
+        raw(c).sendXml(QStringLiteral("<message type='chat' to='%1@%2'><displayed "
+                                      "xmlns='urn:xmpp:chat-markers:0' id='%3'/></message>")
+                           .arg(a.user, server().domain(), sent->message.messageId));
+    }
+    // Something the first client certainly hears afterwards, from the same third account.
+    SendResult *after = send(c, a, uniqueText("after the marker"));
+    QINDRA_PUMP_UNTIL(a.recorder.hasReceived(after->message.messageId));
+    for (const ImReadReceipt &response : a.recorder.readResponses)
+        EXPECT_NE(response.chatId, sent->message.messageId);
+    EXPECT_FALSE(kept(a, b.user, sent->message.messageId)->isReadAcked);
+}
+
+// What only the server can do to a conversation, or a misbehaving account tries on it.
+class XmppConversationTest : public ImClientConversationTest
+{
+};
+
+// A bounce of the peer's server for forbidden content fails the message with 1014 and reports it;
+// the same bounce written by a third account, and a copy of the peer's message under the same id
+// with another extension, change nothing. A client that took any error stanza for its message, or
+// kept a second copy of an id, fails here.
+TEST_P(XmppConversationTest, OnlyThePeerBouncesAndAnIdIsKeptOnce)
+{
+    Side &a = side("2003");
+    Side &b = side("3004");
+    Side &c = side("2101");
+    signIn(a);
+    signIn(b);
+    signIn(c);
+    SendResult *kept1 = send(a, b, uniqueText("kept"));
+    SendResult *refused = send(a, b, uniqueText("refused"));
+    QINDRA_PUMP_UNTIL(kept1->done && refused->done && b.recorder.hasReceived(kept1->message.messageId));
+    const QString bounce =
+        QStringLiteral("<message type='error' to='%1@%2/qindra' id='%3'><error type='modify'>"
+                       "<policy-violation xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/>"
+                       "</error></message>");
+    raw(c).sendXml(bounce.arg(a.user, server().domain(), kept1->message.messageId));
+    raw(b).sendXml(bounce.arg(a.user, server().domain(), refused->message.messageId));
+    QINDRA_PUMP_UNTIL(!a.recorder.failedToSend.isEmpty());
+    EXPECT_EQ(
+        a.recorder.failedToSend,
+        (QList<QPair<QString, int>>{{refused->message.messageId, ImError::MessageContainsForbiddenWords}}));
+    EXPECT_EQ(kept(a, b.user, refused->message.messageId)->deliveryState, ImMessage::Failure);
+    EXPECT_EQ(kept(a, b.user, kept1->message.messageId)->deliveryState, ImMessage::Delivered);
+
+    // The third account repeats the id of a's message to b with an extension of its own; b keeps the
+    // first, and the copy a sends again arrives once.
+    const ImMessage original = b.recorder.received.last();
+    const QString copy = QStringLiteral("<message type='chat' to='%1@%2' id='%3'><body>x</body>"
+                                        "<payload xmlns='urn:qindra:im:0'>{\"bodies\":[{\"type\":1,"
+                                        "\"text\":\"forged\"}],\"ext\":{\"name\":\"forged\"}}</payload>"
+                                        "</message>");
+    raw(c).sendXml(copy.arg(b.user, server().domain(), original.messageId));
+    raw(a).sendXml(copy.arg(b.user, server().domain(), original.messageId));
+    SendResult *after = send(a, b, uniqueText("after"));
+    QINDRA_PUMP_UNTIL(b.recorder.hasReceived(after->message.messageId));
+    int copies = 0;
+    for (const ImMessage &m : b.recorder.received)
+        copies += m.messageId == original.messageId;
+    EXPECT_EQ(copies, 1);
+    const std::optional<ImMessage> stored = kept(b, a.user, original.messageId);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->bodies.value(0).text, original.bodies.value(0).text);
+    EXPECT_EQ(stored->ext, original.ext);
+}
+
+// The server goes away while a message is on its way: without the server's acknowledgement the
+// message fails once its time is up, the client signs in again by itself when the server is back,
+// and a resend of the failed message is delivered once.
+TEST_P(XmppConversationTest, AMessageFailsWhileTheServerIsDownAndIsResentAfterwards)
+{
+    Side &a = side("2003");
+    Side &b = side("3004");
+    signIn(a);
+    signIn(b);
+    ASSERT_TRUE(server().stop());
+    SendResult *lost = send(a, b, uniqueText("lost"));
+    support::pumpEvents();
+    advance(XmppImClient::kSendTimeoutMSecs);
+    QINDRA_PUMP_UNTIL(lost->done);
+    ASSERT_TRUE(lost->error);
+    EXPECT_EQ(lost->error->code, ImError::SendTimedOut);
+    EXPECT_EQ(lost->message.deliveryState, ImMessage::Failure);
+    EXPECT_EQ(kept(a, b.user, lost->message.messageId)->deliveryState, ImMessage::Failure);
+
+    ASSERT_TRUE(server().restart()) << server().error().toStdString();
+    // The automatic sign-ins retry with growing pauses; the clock moves a second at a time, slowly
+    // enough for a sign-in to finish well within its own deadline.
+    const auto bothBack = [&] { return a.client->isLoggedIn() && b.client->isLoggedIn(); };
+    for (int second = 0; second < 130 && !bothBack(); ++second) {
+        advance(1000);
+        support::pumpUntil(bothBack, 150);
+    }
+    ASSERT_TRUE(bothBack());
+    auto resent = std::make_shared<SendResult>();
+    a.client->asyncResendMessage(*kept(a, b.user, lost->message.messageId), {},
+                                 [resent](const ImMessage &m, const ImErrorOpt &e) {
+                                     resent->done = true;
+                                     resent->message = m;
+                                     resent->error = e;
+                                 });
+    QINDRA_PUMP_UNTIL(resent->done && b.recorder.hasReceived(lost->message.messageId));
+    EXPECT_FALSE(resent->error);
+    EXPECT_EQ(kept(a, b.user, lost->message.messageId)->deliveryState, ImMessage::Delivered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, XmppConversationTest, ::testing::Values(Backend::Xmpp),
+                         [](const auto &) { return "Xmpp"; });
+
+INSTANTIATE_TEST_SUITE_P(Backends, ImClientConversationTest, ::testing::Values(Backend::Local, Backend::Xmpp),
+                         [](const auto &info) { return info.param == Backend::Local ? "Local" : "Xmpp"; });
+
+} // namespace

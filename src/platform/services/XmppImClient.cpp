@@ -114,6 +114,12 @@ struct XmppImClient::Callbacks
         return 1;
     }
 
+    static int presence(xmpp_conn_t *, xmpp_stanza_t *stanza, void *userdata)
+    {
+        static_cast<XmppImClient *>(userdata)->receivedPresence(stanza);
+        return 1;
+    }
+
     static int streamManagement(xmpp_conn_t *, xmpp_stanza_t *stanza, void *userdata)
     {
         // The server's acknowledgement: how many of our stanzas on this stream it has handled.
@@ -228,6 +234,7 @@ void XmppImClient::connectAs(const QString &username, const QString &password)
     xmpp_conn_set_pass(m_conn, password.toUtf8().constData());
     xmpp_handler_add(m_conn, &Callbacks::ping, "urn:xmpp:ping", "iq", nullptr, this);
     xmpp_handler_add(m_conn, &Callbacks::message, nullptr, "message", nullptr, this);
+    xmpp_handler_add(m_conn, &Callbacks::presence, nullptr, "presence", nullptr, this);
     xmpp_handler_add(m_conn, &Callbacks::streamManagement, "urn:xmpp:sm:3", nullptr, nullptr, this);
 
     m_certificateRefused = false;
@@ -269,6 +276,7 @@ void XmppImClient::connected()
     requestBookmarks();
     // Messages that waited through a drop go out again under their ids; the receiver keeps one copy.
     transmitPending();
+    rejoinChatrooms();
     requestArchive();
     setConnectionState(ImConnectionState::Connected);
     finishLogin(std::nullopt);
@@ -303,6 +311,7 @@ void XmppImClient::disconnected(int error, bool conflict, bool notAuthorized)
     m_phase = Phase::Idle;
     for (PendingSend &pending : m_pendingSends)
         pending.sequence = 0;
+    m_occupants.clear();
     m_catchingUp = false;
     m_caughtUp.clear();
     // libstrophe has closed the socket: stop watching it before the event loop looks at it again.

@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include "platform/foundation/Scheduler.h"
@@ -35,6 +37,10 @@ namespace platform {
 // address the server stamped, never a field of the payload; receipts and read markers count only
 // from the peer of their conversation, and a message id seen before is dropped. At sign-in the
 // client catches up from the server's archive.
+//
+// Groups and chat rooms are rooms of the rooms domain; their members' real accounts come from the
+// rooms' presences (the rooms show them to everyone), so a group message names the member who sent
+// it, never a nickname or a payload field.
 class XmppImClient : public ImClient
 {
 public:
@@ -183,6 +189,16 @@ private:
     QString lastArchiveId() const;
     void rememberArchiveId(const QString &id);
     void sendReceipt(const QString &peer, const QString &messageId);
+    // Fills the bodies and extension of `message` from a peer's payload (JSON); false when unusable.
+    static bool readPayload(const QString &json, ImMessage &message);
+
+    // Rooms (XmppImClientRooms.cpp).
+    void joinRoom(const QString &roomId);
+    void receivedPresence(_xmpp_stanza_t *stanza);
+    void receivedRoomMessage(_xmpp_stanza_t *stanza);
+    QString roomIdOf(const QString &bareJid) const;
+    bool isGroup(const QString &roomId) const;
+    void rejoinChatrooms();
 
     Settings m_settings;
     std::unique_ptr<QObject> m_context; // owns the notifiers and timer; receiver of queued calls
@@ -224,6 +240,11 @@ private:
     bool m_catchingUp = false;
     QString m_archiveQueryId;
     QList<ImMessage> m_caughtUp;
+
+    // Room -> occupant nickname -> the occupant's account, as the room's presences tell.
+    QHash<QString, QHash<QString, QString>> m_occupants;
+    QSet<QString> m_chatrooms; // chat rooms this user is in
+    QHash<QString, ChatroomCompletion> m_chatroomJoins;
 
     ImPushOptions m_pushOptions;
     QByteArray m_deviceToken;

@@ -139,6 +139,19 @@ qint64 parseStamp(const QString &stamp)
 }
 } // namespace
 
+bool XmppImClient::readPayload(const QString &json, ImMessage &message)
+{
+    if (json.size() > kMaxPayloadBytes)
+        return false;
+    const QJsonObject payload = QJsonDocument::fromJson(json.toUtf8()).object();
+    for (const QJsonValue &value : payload.value(QStringLiteral("bodies")).toArray()) {
+        if (std::optional<ImMessageBody> parsed = bodyFromJson(value.toObject()))
+            message.bodies.append(*parsed);
+    }
+    message.ext = payload.value(QStringLiteral("ext")).toObject().toVariantMap();
+    return !message.bodies.isEmpty();
+}
+
 // The store
 
 bool XmppImClient::hasStore() const
@@ -173,6 +186,12 @@ void XmppImClient::closeStore()
             entry.completion(*kept, failure);
         m_chatListeners.forEach([&](ImChatListener *l) { l->didSendMessage(*kept, failure); });
     }
+    const QHash<QString, ChatroomCompletion> joins = std::move(m_chatroomJoins);
+    m_chatroomJoins.clear();
+    for (auto it = joins.cbegin(); it != joins.cend(); ++it)
+        it.value()(ImChatroom{it.key(), {}}, error(ImError::NotLoggedIn, QStringLiteral("signed out")));
+    m_chatrooms.clear();
+    m_occupants.clear();
     m_store.close();
     m_storeUser.clear();
     m_catchingUp = false;
@@ -343,8 +362,10 @@ ImMessage XmppImClient::send(const ImMessage &message, Progress progress, Messag
     else if (sending.conversationChatter.isEmpty() || sending.to.contains(QLatin1Char('@')) ||
              sending.to.contains(QLatin1Char('/')))
         failure = error(ImError::General, QStringLiteral("a message needs a receiver"));
-    else if (sending.messageType != ImMessage::Chat)
-        failure = error(ImError::General, QStringLiteral("this kind of conversation is not served"));
+    else if ((sending.messageType == ImMessage::GroupChat && !isGroup(sending.conversationChatter)) ||
+             (sending.messageType == ImMessage::ChatRoom &&
+              !m_chatrooms.contains(sending.conversationChatter)))
+        failure = error(ImError::General, QStringLiteral("the user is not in that room"));
     if (failure) {
         later([this, sending, failure, completion] {
             ImMessage failed = sending;
@@ -387,6 +408,15 @@ void XmppImClient::transmit(PendingSend &pending)
     if (!kept->ext.isEmpty())
         payload.insert(QStringLiteral("ext"), QJsonObject::fromVariantMap(kept->ext));
     const QString json = QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
+    if (kept->messageType != ImMessage::Chat) {
+        sendXml(QStringLiteral("<message type='groupchat' to='%1' id='%2'><body>%3</body>"
+                               "<payload xmlns='%4'>%5</payload><origin-id xmlns='%6' id='%2'/></message>")
+                    .arg(xml(roomJid(kept->conversationChatter)), xml(kept->messageId), xml(plainText(*kept)),
+                         QLatin1String(kPayloadNs), xml(json), QLatin1String(kStanzaIdNs)));
+        pending.sequence = m_sentStanzas;
+        sendXml(QStringLiteral("<r xmlns='urn:xmpp:sm:3'/>"));
+        return;
+    }
     sendXml(QStringLiteral("<message type='chat' to='%1' id='%2'><body>%3</body>"
                            "<payload xmlns='%4'>%5</payload>"
                            "<request xmlns='%6'/><markable xmlns='%7'/><origin-id xmlns='%8' id='%2'/>"
@@ -460,6 +490,13 @@ void XmppImClient::receivedStanza(xmpp_stanza_t *stanza)
         xmpp_stanza_t *inner = forwarded ? xmpp_stanza_get_child_by_name(forwarded, "message") : nullptr;
         if (inner)
             receivedMessage(inner, true, parseStamp(attributeOf(delay, "stamp")));
+        return;
+    }
+    const char *type = xmpp_stanza_get_type(stanza);
+    const QString from = attributeOf(stanza, "from");
+    if ((type && qstrcmp(type, "groupchat") == 0) ||
+        !roomIdOf(from.section(QLatin1Char('/'), 0, 0)).isEmpty()) {
+        receivedRoomMessage(stanza);
         return;
     }
     receivedMessage(stanza, false, 0);
@@ -545,15 +582,8 @@ void XmppImClient::receivedMessage(xmpp_stanza_t *stanza, bool fromArchive, qint
     message.timestamp = archivedAt > 0 ? archivedAt : Clock::nowMSecsSinceEpoch();
     message.deliveryState = ImMessage::Delivered;
     message.isRead = fromMe;
-    const QString payloadText = textOf(payloadElement);
-    if (payloadElement && payloadText.size() <= kMaxPayloadBytes) {
-        const QJsonObject payload = QJsonDocument::fromJson(payloadText.toUtf8()).object();
-        for (const QJsonValue &value : payload.value(QStringLiteral("bodies")).toArray()) {
-            if (std::optional<ImMessageBody> parsed = bodyFromJson(value.toObject()))
-                message.bodies.append(*parsed);
-        }
-        message.ext = payload.value(QStringLiteral("ext")).toObject().toVariantMap();
-    }
+    if (payloadElement)
+        readPayload(textOf(payloadElement), message);
     if (message.bodies.isEmpty())
         message.bodies = {ImMessageBody::textBody(textOf(body).left(kMaxPayloadBytes))};
 

@@ -1,8 +1,8 @@
 #include "platform/services/XmppImClient.h"
 
-// The operations below need uploads, chat rooms and call signalling, which this client does not
-// speak yet. Each one answers plainly that it is unavailable: nothing is stored, so
-// nothing claims to be sent, kept or removed.
+// The operations below need uploads and call signalling, which this client does not speak yet.
+// Each one answers plainly that it is unavailable: nothing is stored, so nothing claims to be sent,
+// kept or removed.
 
 namespace platform {
 
@@ -28,19 +28,6 @@ void XmppImClient::asyncFetchMessageAttachment(const ImMessage &message, Progres
                                                MessageCompletion completion)
 {
     asyncFetchMessageThumbnail(message, std::move(progress), std::move(completion));
-}
-
-void XmppImClient::asyncJoinChatroom(const QString &chatroomId, ChatroomCompletion completion)
-{
-    later([chatroomId, completion] {
-        if (completion)
-            completion(ImChatroom{chatroomId, {}}, unavailable());
-    });
-}
-
-void XmppImClient::asyncLeaveChatroom(const QString &chatroomId, ChatroomCompletion completion)
-{
-    asyncJoinChatroom(chatroomId, std::move(completion));
 }
 
 ImClient::CallStart XmppImClient::makeVoiceCall(const QString &, int)

@@ -8,6 +8,7 @@
 #include "platform/services/LocalImClient.h"
 #include "platform/services/XmppImClient.h"
 #include "support/AppHomeFixture.h"
+#include "support/CasePrinters.h"
 #include "support/ProsodyServer.h"
 #include "support/Pump.h"
 
@@ -390,6 +391,114 @@ TEST_P(XmppConversationTest, AMessageFailsWhileTheServerIsDownAndIsResentAfterwa
     QINDRA_PUMP_UNTIL(resent->done && b.recorder.hasReceived(lost->message.messageId));
     EXPECT_FALSE(resent->error);
     EXPECT_EQ(kept(a, b.user, lost->message.messageId)->deliveryState, ImMessage::Delivered);
+}
+
+// A group message reaches the other members of the class room, named by the account that said it:
+// a member who takes another member's name as its nickname in the room still speaks as itself. A
+// client that named the sender by nickname, or by a field of the message, fails here.
+TEST_P(XmppConversationTest, AGroupMessageReachesTheMembersWithItsRealSender)
+{
+    const QString group = QStringLiteral("142563001011"); // 2001 teaches the class, 3001 is a parent
+    Side &teacher = side("2001");
+    Side &parent = side("3001");
+    signIn(teacher);
+    signIn(parent);
+    QINDRA_PUMP_UNTIL(!teacher.client->groupList().isEmpty() && !parent.client->groupList().isEmpty());
+
+    // The rooms are joined a moment after sign-in; what is said before that is not for the member.
+    const auto say = [&](Side &from, const QString &text) {
+        ImMessage message = ImMessage::textMessage(from.user, group, text, ImMessage::GroupChat);
+        message.ext = {{"name", "伪造"}, {"id", 9999}};
+        return from.client->asyncSendMessage(message, {}, {}).messageId;
+    };
+    const auto heardBy = [&](Side &side, const QString &id) { return side.recorder.hasReceived(id); };
+    QString first;
+    for (int attempt = 0; attempt < 20 && (first.isEmpty() || !heardBy(parent, first)); ++attempt) {
+        first = say(teacher, uniqueText("全班好"));
+        support::pumpUntil([&] { return heardBy(parent, first); }, 300);
+    }
+    ASSERT_TRUE(heardBy(parent, first));
+    const ImMessage arrived = parent.recorder.received.last();
+    EXPECT_EQ(arrived.messageType, ImMessage::GroupChat);
+    EXPECT_EQ(arrived.conversationChatter, group);
+    EXPECT_EQ(arrived.groupSenderName, teacher.user);
+    EXPECT_EQ(arrived.ext.value("name").toString(), "伪造"); // the extension travels as it is
+    EXPECT_EQ(
+        parent.client->loadMessagesBefore(group, ImMessage::GroupChat, LLONG_MAX, 1000).last().messageId,
+        first);
+    QINDRA_PUMP_UNTIL(teacher.client->loadMessagesBefore(group, ImMessage::GroupChat, LLONG_MAX, 1000)
+                          .last()
+                          .deliveryState == ImMessage::Delivered);
+    EXPECT_FALSE(heardBy(teacher, first)); // the room's echo of its own message is not news
+
+    // The parent takes the teacher's name as nickname and speaks.
+    const QString room = group + QLatin1Char('@') + server().roomsDomain();
+    raw(parent).sendXml(QStringLiteral("<presence to='%1/nick-%2'/>").arg(room, teacher.user));
+    const QString masked = uniqueText("masked");
+    raw(parent).sendXml(
+        QStringLiteral("<message type='groupchat' to='%1' id='m-%2'><body>%3</body></message>")
+            .arg(room, QUuid::createUuid().toString(QUuid::WithoutBraces), masked));
+    QINDRA_PUMP_UNTIL(!teacher.recorder.received.isEmpty() &&
+                      teacher.recorder.received.last().bodies.value(0).text == masked);
+    EXPECT_EQ(teacher.recorder.received.last().groupSenderName, parent.user);
+}
+
+// Chat rooms: a user joins an open room once (a second join says so), hears who else joins and
+// leaves by account, and what is said there arrives in the room's conversation; a room that does
+// not exist cannot be joined.
+TEST_P(XmppConversationTest, ChatRoomsAreJoinedOnceAndCarryTheirMessages)
+{
+    const QString roomId = QStringLiteral("lobby-%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+    ASSERT_TRUE(server().createOpenRoom(roomId)) << server().error().toStdString();
+    struct Occupancy : ImChatListener
+    {
+        QStringList events;
+        void chatroomOccupantDidJoin(const platform::ImChatroom &, const QString &user) override
+        {
+            events << "join:" + user;
+        }
+        void chatroomOccupantDidLeave(const platform::ImChatroom &, const QString &user) override
+        {
+            events << "leave:" + user;
+        }
+    } occupancy;
+    Side &a = side("2003");
+    Side &b = side("3004");
+    signIn(a);
+    signIn(b);
+    a.client->addChatListener(&occupancy);
+
+    const auto join = [&](Side &s, const QString &id) {
+        auto answer = std::make_shared<std::optional<ImErrorOpt>>();
+        s.client->asyncJoinChatroom(
+            id, [answer](const platform::ImChatroom &, const ImErrorOpt &error) { *answer = error; });
+        EXPECT_TRUE(support::pumpUntil([&] { return answer->has_value(); }));
+        return answer->value_or(ImError{});
+    };
+    EXPECT_FALSE(join(a, roomId));
+    const ImErrorOpt again = join(a, roomId);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->code, ImError::ChatroomAlreadyJoined);
+    const ImErrorOpt missing = join(b, QStringLiteral("no-such-room"));
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->code, ImError::NotFound);
+
+    EXPECT_FALSE(join(b, roomId));
+    QINDRA_PUMP_UNTIL(occupancy.events.contains("join:" + b.user));
+    ImMessage message = ImMessage::textMessage(b.user, roomId, uniqueText("大家好"), ImMessage::ChatRoom);
+    const QString id = b.client->asyncSendMessage(message, {}, {}).messageId;
+    QINDRA_PUMP_UNTIL(a.recorder.hasReceived(id));
+    EXPECT_EQ(a.recorder.received.last().messageType, ImMessage::ChatRoom);
+    EXPECT_EQ(a.recorder.received.last().groupSenderName, b.user);
+
+    bool left = false;
+    b.client->asyncLeaveChatroom(roomId, [&](const platform::ImChatroom &, const ImErrorOpt &error) {
+        EXPECT_FALSE(error);
+        left = true;
+    });
+    QINDRA_PUMP_UNTIL(left && occupancy.events.contains("leave:" + b.user));
+    EXPECT_EQ(occupancy.events, (QStringList{"join:" + b.user, "leave:" + b.user}));
+    a.client->removeChatListener(&occupancy);
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, XmppConversationTest, ::testing::Values(Backend::Xmpp),

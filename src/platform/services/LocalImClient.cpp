@@ -686,6 +686,11 @@ ImMessage LocalImClient::send(const ImMessage &message, Progress progress, Messa
         sending.timestamp = Clock::nowMSecsSinceEpoch();
     sending.isRead = true;
     sending.deliveryState = ImMessage::Delivering;
+    // The receiver learns the file's size from the message, as from a hosted service.
+    for (ImMessageBody &body : sending.bodies) {
+        if (body.hasAttachment() && body.fileLength == 0 && !body.localPath.isEmpty())
+            body.fileLength = QFileInfo(body.localPath).size();
+    }
 
     std::optional<PendingFailure> planted = m_nextSendFailure;
     m_nextSendFailure.reset();

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "platform/foundation/Scheduler.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/services/ImClient.h"
 #include "platform/services/ImConnectionState.h"
 #include "platform/services/ImStore.h"
@@ -16,6 +17,7 @@
 
 class QSocketNotifier;
 class QTimer;
+class QUrl;
 
 struct _xmpp_ctx_t;
 struct _xmpp_conn_t;
@@ -58,6 +60,8 @@ public:
     static constexpr const char *kResource = "qindra";
     // A sent message without the server's acknowledgement fails after this long.
     static constexpr qint64 kSendTimeoutMSecs = 30000;
+    // The largest attachment sent or fetched (the server's own cap is the same).
+    static constexpr qint64 kMaxAttachmentBytes = 16 * 1024 * 1024;
 
     explicit XmppImClient(Settings settings);
     ~XmppImClient() override;
@@ -169,6 +173,8 @@ private:
         Scheduler::TaskId deadline = 0;
         Progress progress;
         MessageCompletion completion;
+        bool uploading = false;              // its files go up before the message goes out
+        std::shared_ptr<HttpRequest> upload; // the file on its way to the upload service
     };
     bool hasStore() const;
     void openStore();
@@ -191,6 +197,16 @@ private:
     void sendReceipt(const QString &peer, const QString &messageId);
     // Fills the bodies and extension of `message` from a peer's payload (JSON); false when unusable.
     static bool readPayload(const QString &json, ImMessage &message);
+
+    // Files (XmppImClientFiles.cpp).
+    static bool needsUpload(const ImMessage &message);
+    void startUpload(const QString &messageId);
+    void receivedUploadSlot(_xmpp_stanza_t *result);
+    void putFile(const QString &messageId, bool thumbnail, const QUrl &put, const QUrl &get,
+                 const QList<QPair<QByteArray, QByteArray>> &headers);
+    bool isServedFile(const QUrl &url) const;
+    QString attachmentFolder() const;
+    void fetch(const ImMessage &message, bool thumbnail, Progress progress, MessageCompletion completion);
 
     // Rooms (XmppImClientRooms.cpp).
     void joinRoom(const QString &roomId);
@@ -243,7 +259,9 @@ private:
 
     // Room -> occupant nickname -> the occupant's account, as the room's presences tell.
     QHash<QString, QHash<QString, QString>> m_occupants;
-    QSet<QString> m_chatrooms; // chat rooms this user is in
+    QSet<QString> m_chatrooms;                           // chat rooms this user is in
+    QHash<QString, QPair<QString, bool>> m_slotRequests; // iq id -> message id, whether the thumbnail
+    QHash<QString, std::shared_ptr<HttpRequest>> m_downloads;
     QHash<QString, ChatroomCompletion> m_chatroomJoins;
 
     ImPushOptions m_pushOptions;

@@ -377,11 +377,16 @@ ImMessage XmppImClient::send(const ImMessage &message, Progress progress, Messag
         return sending;
     }
 
+    for (ImMessageBody &body : sending.bodies) {
+        if (body.hasAttachment() && body.fileLength == 0 && !body.localPath.isEmpty())
+            body.fileLength = QFileInfo(body.localPath).size();
+    }
     const bool isNew = !m_store.hasConversation(sending.conversationChatter, sending.messageType);
     m_store.saveMessage(sending);
     notifyConversationsIfNew(isNew);
 
     PendingSend pending;
+    pending.uploading = needsUpload(sending);
     pending.messageId = sending.messageId;
     pending.progress = std::move(progress);
     pending.completion = std::move(completion);
@@ -398,6 +403,10 @@ ImMessage XmppImClient::send(const ImMessage &message, Progress progress, Messag
 
 void XmppImClient::transmit(PendingSend &pending)
 {
+    if (pending.uploading) {
+        startUpload(pending.messageId);
+        return;
+    }
     const std::optional<ImMessage> kept = m_store.message(pending.messageId);
     if (!kept || !m_conn)
         return;

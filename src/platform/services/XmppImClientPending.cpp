@@ -1,6 +1,6 @@
 #include "platform/services/XmppImClient.h"
 
-// The operations below need uploads and call signalling, which this client does not speak yet.
+// The operations below need call signalling, which this client does not speak yet.
 // Each one answers plainly that it is unavailable: nothing is stored, so nothing claims to be sent,
 // kept or removed.
 
@@ -14,21 +14,6 @@ ImError unavailable()
 }
 
 } // namespace
-
-void XmppImClient::asyncFetchMessageThumbnail(const ImMessage &message, Progress,
-                                              MessageCompletion completion)
-{
-    later([message, completion] {
-        if (completion)
-            completion(message, unavailable());
-    });
-}
-
-void XmppImClient::asyncFetchMessageAttachment(const ImMessage &message, Progress progress,
-                                               MessageCompletion completion)
-{
-    asyncFetchMessageThumbnail(message, std::move(progress), std::move(completion));
-}
 
 ImClient::CallStart XmppImClient::makeVoiceCall(const QString &, int)
 {

@@ -1,10 +1,14 @@
 #include <memory>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
 #include "platform/services/ImChatListener.h"
+#include "platform/services/ImStore.h"
 #include "platform/services/LocalImClient.h"
 #include "platform/services/XmppImClient.h"
 #include "support/AppHomeFixture.h"
@@ -299,6 +303,93 @@ TEST_P(ImClientConversationTest, AReadMarkerFromAThirdAccountChangesNothing)
     EXPECT_FALSE(kept(a, b.user, sent->message.messageId)->isReadAcked);
 }
 
+// Pictures, voice clips and videos with their thumbnails: the receiver learns the file's size,
+// duration and dimensions from the message, and fetches file and thumbnail with the very bytes that
+// were sent, into its own store. A client that lost a field on the way, or fetched the wrong file,
+// fails here.
+TEST_P(ImClientConversationTest, FilesArriveWithTheirFiguresAndThumbnails)
+{
+    struct Kind
+    {
+        const char *name;
+        int type;
+        int width, height, duration;
+    };
+    Side &a = side("2003");
+    Side &b = side("3004");
+    signIn(a);
+    signIn(b);
+    const auto write = [&](const QString &name, const QByteArray &data) {
+        const QString path = homePath() + QLatin1Char('/') + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+        return path;
+    };
+    for (const Kind &kind :
+         {Kind{"picture", ImMessageBody::Image, 640, 480, 0}, Kind{"voice", ImMessageBody::Voice, 0, 0, 7},
+          Kind{"video", ImMessageBody::Video, 320, 240, 12}}) {
+        SCOPED_TRACE(kind.name);
+        const QByteArray content = QByteArray(kind.name).repeated(500) + QUuid::createUuid().toByteArray();
+        const QByteArray thumbnail = "thumb-" + content.right(38);
+        ImMessageBody body;
+        body.type = kind.type;
+        body.localPath = write(QString::fromLatin1(kind.name) + ".bin", content);
+        if (body.hasThumbnail())
+            body.thumbnailLocalPath = write(QString::fromLatin1(kind.name) + "-thumb.bin", thumbnail);
+        body.width = kind.width;
+        body.height = kind.height;
+        body.duration = kind.duration;
+        ImMessage message;
+        message.conversationChatter = b.user;
+        message.to = b.user;
+        message.bodies = {body};
+        auto sent = std::make_shared<SendResult>();
+        sent->message =
+            a.client->asyncSendMessage(message, {}, [sent](const ImMessage &m, const ImErrorOpt &e) {
+                sent->done = true;
+                sent->message = m;
+                sent->error = e;
+            });
+        QINDRA_PUMP_UNTIL(sent->done && b.recorder.hasReceived(sent->message.messageId));
+        ASSERT_FALSE(sent->error) << sent->error->description.toStdString();
+        const ImMessageBody arrived = b.recorder.received.last().bodies.value(0);
+        EXPECT_EQ(arrived.type, kind.type);
+        EXPECT_EQ(arrived.fileLength, content.size());
+        EXPECT_EQ(arrived.duration, kind.duration);
+        EXPECT_EQ(arrived.width, kind.width);
+        EXPECT_EQ(arrived.height, kind.height);
+        EXPECT_TRUE(arrived.localPath.isEmpty());
+
+        const auto fetch = [&](bool thumb) {
+            std::optional<ImMessage> fetched;
+            auto done = [&](const ImMessage &m, const ImErrorOpt &e) {
+                EXPECT_FALSE(e) << e->description.toStdString();
+                fetched = m;
+            };
+            if (thumb)
+                b.client->asyncFetchMessageThumbnail(b.recorder.received.last(), {}, done);
+            else
+                b.client->asyncFetchMessageAttachment(b.recorder.received.last(), {}, done);
+            EXPECT_TRUE(support::pumpUntil([&] { return fetched.has_value(); }));
+            return fetched.value_or(ImMessage());
+        };
+        const ImMessageBody file = fetch(false).bodies.value(0);
+        EXPECT_EQ(file.attachmentDownloadStatus, ImMessageBody::Downloaded);
+        QFile got(file.localPath);
+        ASSERT_TRUE(got.open(QIODevice::ReadOnly)) << file.localPath.toStdString();
+        EXPECT_EQ(got.readAll(), content);
+        EXPECT_NE(file.localPath, body.localPath);
+        if (body.hasThumbnail()) {
+            const ImMessageBody thumb = fetch(true).bodies.value(0);
+            EXPECT_EQ(thumb.thumbnailDownloadStatus, ImMessageBody::Downloaded);
+            QFile gotThumb(thumb.thumbnailLocalPath);
+            ASSERT_TRUE(gotThumb.open(QIODevice::ReadOnly));
+            EXPECT_EQ(gotThumb.readAll(), thumbnail);
+        }
+    }
+}
+
 // What only the server can do to a conversation, or a misbehaving account tries on it.
 class XmppConversationTest : public ImClientConversationTest
 {
@@ -499,6 +590,41 @@ TEST_P(XmppConversationTest, ChatRoomsAreJoinedOnceAndCarryTheirMessages)
     QINDRA_PUMP_UNTIL(left && occupancy.events.contains("leave:" + b.user));
     EXPECT_EQ(occupancy.events, (QStringList{"join:" + b.user, "leave:" + b.user}));
     a.client->removeChatListener(&occupancy);
+}
+
+// A file address in a message from a third account that points anywhere but the server's own
+// file service over http(s) is never fetched, and nothing lands in the store's files.
+TEST_P(XmppConversationTest, OnlyFilesOfTheServerAreFetched)
+{
+    Side &a = side("2003");
+    Side &c = side("2101");
+    signIn(a);
+    signIn(c);
+    for (const QString &address :
+         {QStringLiteral("file:///etc/passwd"), QStringLiteral("ftp://127.0.0.1/x.jpg"),
+          QStringLiteral("http://user@127.0.0.1:1/x.jpg"), QStringLiteral("http://example.org/x.jpg")}) {
+        SCOPED_TRACE(address.toStdString());
+        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        raw(c).sendXml(QStringLiteral("<message type='chat' to='%1@%2' id='%3'><body>x</body>"
+                                      "<payload xmlns='urn:qindra:im:0'>{\"bodies\":[{\"type\":2,"
+                                      "\"remotePath\":\"%4\",\"thumbnailRemotePath\":\"%4\"}]}</payload>"
+                                      "</message>")
+                           .arg(a.user, server().domain(), id, address));
+        QINDRA_PUMP_UNTIL(a.recorder.hasReceived(id));
+        ImErrorOpt error;
+        bool done = false;
+        a.client->asyncFetchMessageAttachment(a.recorder.received.last(), {},
+                                              [&](const ImMessage &, const ImErrorOpt &e) {
+                                                  error = e;
+                                                  done = true;
+                                              });
+        QINDRA_PUMP_UNTIL(done);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code, ImError::NotFound);
+    }
+    EXPECT_TRUE(QDir(QFileInfo(platform::ImStore::pathForUser(a.user)).absolutePath() + "/files")
+                    .entryList(QDir::Files)
+                    .isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, XmppConversationTest, ::testing::Values(Backend::Xmpp),

@@ -208,6 +208,24 @@ private:
     QString attachmentFolder() const;
     void fetch(const ImMessage &message, bool thumbnail, Progress progress, MessageCompletion completion);
 
+    // Calls (XmppImClientCalls.cpp): signalling only, one call at a time.
+    struct Call
+    {
+        QString sessionId;
+        QString peer;
+        int type = 0;
+        bool incoming = false;
+        int status = 0; // ImCallSession::Status as this side sees it
+        bool silent = false;
+        Scheduler::TaskId timeout = 0;
+    };
+    ImClient::CallStart makeCall(const QString &chatter, int type, int timeout);
+    void receivedCallSignal(_xmpp_stanza_t *signal, const QString &sender);
+    void sendCallSignal(const QString &peer, const QString &element, const QString &sessionId,
+                        const QString &reason);
+    void reportCall(int reason);
+    void endCallLocally(int reason);
+
     // Rooms (XmppImClientRooms.cpp).
     void joinRoom(const QString &roomId);
     void receivedPresence(_xmpp_stanza_t *stanza);
@@ -262,6 +280,7 @@ private:
     QSet<QString> m_chatrooms;                           // chat rooms this user is in
     QHash<QString, QPair<QString, bool>> m_slotRequests; // iq id -> message id, whether the thumbnail
     QHash<QString, std::shared_ptr<HttpRequest>> m_downloads;
+    std::optional<Call> m_call;
     QHash<QString, ChatroomCompletion> m_chatroomJoins;
 
     ImPushOptions m_pushOptions;

@@ -192,6 +192,7 @@ void XmppImClient::closeStore()
         it.value()(ImChatroom{it.key(), {}}, error(ImError::NotLoggedIn, QStringLiteral("signed out")));
     m_chatrooms.clear();
     m_occupants.clear();
+    endCallLocally(ImCallSession::NoReason);
     m_store.close();
     m_storeUser.clear();
     m_catchingUp = false;
@@ -546,6 +547,17 @@ void XmppImClient::receivedMessage(xmpp_stanza_t *stanza, bool fromArchive, qint
     if (type != QLatin1String("chat") && type != QLatin1String("normal") && !type.isEmpty())
         return;
 
+    // Call signals count when they arrive, never from the archive.
+    for (xmpp_stanza_t *child = xmpp_stanza_get_children(stanza); child;
+         child = xmpp_stanza_get_next(child)) {
+        const char *ns = xmpp_stanza_get_ns(child);
+        if (ns && qstrcmp(ns, "urn:xmpp:jingle-message:0") == 0) {
+            if (!fromArchive && !fromMe)
+                receivedCallSignal(child, sender);
+            return;
+        }
+    }
+
     // Receipts and read markers of messages this account sent to that very peer.
     const auto ownMessageTo = [&](const QString &id) -> std::optional<ImMessage> {
         std::optional<ImMessage> kept = id.isEmpty() ? std::nullopt : m_store.message(id);
@@ -636,6 +648,11 @@ bool XmppImClient::storeIncoming(const ImMessage &message, bool live)
 void XmppImClient::receivedBounce(xmpp_stanza_t *stanza, const QString &sender)
 {
     const QString id = attributeOf(stanza, "id");
+    if (m_call && m_call->sessionId == id && m_call->peer == sender && !m_call->incoming) {
+        // The call's proposal found nobody to ring.
+        endCallLocally(ImCallSession::Offline);
+        return;
+    }
     const std::optional<ImMessage> kept = id.isEmpty() ? std::nullopt : m_store.message(id);
     if (!kept || kept->from != m_currentUser || kept->conversationChatter != sender)
         return;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/services/ImCallListener.h"
 #include "platform/services/ImChatListener.h"
 #include "platform/services/ImStore.h"
 #include "platform/services/LocalImClient.h"
@@ -390,6 +391,110 @@ TEST_P(ImClientConversationTest, FilesArriveWithTheirFiguresAndThumbnails)
     }
 }
 
+// What a call listener heard: each state with its reason.
+struct CallRecorder : platform::ImCallListener
+{
+    QList<QPair<int, int>> heard; // status, reason
+    QString sessionId;
+    void callSessionStatusChanged(const platform::ImCallSession &session, int reason,
+                                  const ImErrorOpt &) override
+    {
+        heard << qMakePair(session.status, reason);
+        sessionId = session.sessionId;
+    }
+    QPair<int, int> last() const { return heard.isEmpty() ? qMakePair(-1, -1) : heard.last(); }
+};
+
+struct CallCase
+{
+    const char *name;
+    enum Ending { CallerHangsUpAfterAnswer, CalleeRejects, CallerCancels, NobodyAnswers, CalleeBusy } ending;
+    int endReason;
+    bool calleeHearsIt;
+};
+
+class ImClientCallTest : public ImClientConversationTest
+{
+};
+
+// Calls answered, rejected, cancelled, unanswered and refused busy: both sides end in the ended
+// state with the same reason, and a callee already in a call hears nothing of the second. A client
+// that reported the wrong reason, or let a second call ring through a running one, fails here.
+TEST_P(ImClientCallTest, CallsEndWithTheReasonBothSidesAgreeOn)
+{
+    using platform::ImCallSession;
+    const CallCase cases[] = {
+        {"answered-then-hung-up", CallCase::CallerHangsUpAfterAnswer, ImCallSession::Hangup, true},
+        {"rejected", CallCase::CalleeRejects, ImCallSession::Reject, true},
+        {"cancelled", CallCase::CallerCancels, ImCallSession::Hangup, true},
+        {"unanswered", CallCase::NobodyAnswers, ImCallSession::NoResponse, true},
+        {"busy", CallCase::CalleeBusy, ImCallSession::Busy, false},
+    };
+    Side &a = side("2003");
+    Side &b = side("3004");
+    Side &c = side("2101");
+    signIn(a);
+    signIn(b);
+    signIn(c);
+    for (const CallCase &call : cases) {
+        SCOPED_TRACE(call.name);
+        CallRecorder caller, callee, other;
+        a.client->addCallListener(&caller);
+        b.client->addCallListener(&callee);
+        c.client->addCallListener(&other);
+        if (call.ending == CallCase::CalleeBusy) {
+            // The callee is talking to the third account already.
+            const QString running = c.client->makeVoiceCall(b.user, 50).session.sessionId;
+            QINDRA_PUMP_UNTIL(callee.last().first == ImCallSession::IncomingWaiting);
+            ASSERT_FALSE(b.client->answerCall(callee.sessionId));
+            QINDRA_PUMP_UNTIL(other.last().first == ImCallSession::Connected);
+            callee.heard.clear();
+            ASSERT_FALSE(running.isEmpty());
+        }
+        const ImClient::CallStart start = a.client->makeVoiceCall(b.user, 5);
+        ASSERT_FALSE(start.error) << start.error->description.toStdString();
+        const QString id = start.session.sessionId;
+        if (call.calleeHearsIt) {
+            QINDRA_PUMP_UNTIL(callee.last().first == ImCallSession::IncomingWaiting);
+        }
+        switch (call.ending) {
+        case CallCase::CallerHangsUpAfterAnswer:
+            ASSERT_FALSE(b.client->answerCall(callee.sessionId));
+            QINDRA_PUMP_UNTIL(caller.last().first == ImCallSession::Connected &&
+                              callee.last().first == ImCallSession::Connected);
+            EXPECT_FALSE(a.client->endCall(id, ImCallSession::Hangup));
+            break;
+        case CallCase::CalleeRejects:
+            EXPECT_FALSE(b.client->endCall(callee.sessionId, ImCallSession::Reject));
+            break;
+        case CallCase::CallerCancels:
+            EXPECT_FALSE(a.client->endCall(id, ImCallSession::Hangup));
+            break;
+        case CallCase::NobodyAnswers:
+            advance(5000);
+            break;
+        case CallCase::CalleeBusy:
+            break;
+        }
+        QINDRA_PUMP_UNTIL(caller.last().first == ImCallSession::Disconnected &&
+                          (!call.calleeHearsIt || callee.last().first == ImCallSession::Disconnected));
+        EXPECT_EQ(caller.last().second, call.endReason);
+        if (call.calleeHearsIt) {
+            EXPECT_EQ(callee.last().second, call.endReason);
+        } else {
+            support::pumpEvents();
+            EXPECT_TRUE(callee.heard.isEmpty());
+            // The running call is untouched; it ends here.
+            ASSERT_FALSE(c.client->endCall(other.sessionId, ImCallSession::Hangup));
+            QINDRA_PUMP_UNTIL(callee.last().first == ImCallSession::Disconnected);
+        }
+        a.client->removeCallListener(&caller);
+        b.client->removeCallListener(&callee);
+        c.client->removeCallListener(&other);
+        support::pumpEvents();
+    }
+}
+
 // What only the server can do to a conversation, or a misbehaving account tries on it.
 class XmppConversationTest : public ImClientConversationTest
 {
@@ -627,9 +732,50 @@ TEST_P(XmppConversationTest, OnlyFilesOfTheServerAreFetched)
                     .isEmpty());
 }
 
+// Call signals from a third account for a running call's session change nothing: neither its
+// acceptance nor its end.
+TEST_P(XmppConversationTest, CallSignalsFromAThirdAccountChangeNothing)
+{
+    using platform::ImCallSession;
+    Side &a = side("2003");
+    Side &b = side("3004");
+    Side &c = side("2101");
+    signIn(a);
+    signIn(b);
+    signIn(c);
+    CallRecorder caller, callee;
+    a.client->addCallListener(&caller);
+    b.client->addCallListener(&callee);
+    const QString id = a.client->makeVideoCall(b.user, 50).session.sessionId;
+    QINDRA_PUMP_UNTIL(callee.last().first == ImCallSession::IncomingWaiting);
+    for (const char *signal : {"proceed", "reject", "retract", "finish"}) {
+        raw(c).sendXml(QStringLiteral("<message type='chat' to='%1@%3'><%2 xmlns='urn:xmpp:jingle-message:0' "
+                                      "id='%4'/></message>")
+                           .arg(a.user, QLatin1String(signal), server().domain(), id));
+        raw(c).sendXml(QStringLiteral("<message type='chat' to='%1@%3'><%2 xmlns='urn:xmpp:jingle-message:0' "
+                                      "id='%4'/></message>")
+                           .arg(b.user, QLatin1String(signal), server().domain(), id));
+    }
+    // A message from the same account after its signals shows they were all handled.
+    SendResult *after = send(c, a, uniqueText("after the signals"));
+    SendResult *afterB = send(c, b, uniqueText("after the signals"));
+    QINDRA_PUMP_UNTIL(a.recorder.hasReceived(after->message.messageId) &&
+                      b.recorder.hasReceived(afterB->message.messageId));
+    EXPECT_EQ(caller.last(), qMakePair(int(ImCallSession::Ringing), 0));
+    EXPECT_EQ(callee.last(), qMakePair(int(ImCallSession::IncomingWaiting), 0));
+    EXPECT_FALSE(b.client->answerCall(callee.sessionId));
+    QINDRA_PUMP_UNTIL(caller.last().first == ImCallSession::Connected);
+    EXPECT_FALSE(a.client->endCall(id, ImCallSession::Hangup));
+    QINDRA_PUMP_UNTIL(callee.last().first == ImCallSession::Disconnected);
+    a.client->removeCallListener(&caller);
+    b.client->removeCallListener(&callee);
+}
+
 INSTANTIATE_TEST_SUITE_P(Server, XmppConversationTest, ::testing::Values(Backend::Xmpp),
                          [](const auto &) { return "Xmpp"; });
 
+INSTANTIATE_TEST_SUITE_P(Backends, ImClientCallTest, ::testing::Values(Backend::Local, Backend::Xmpp),
+                         [](const auto &info) { return info.param == Backend::Local ? "Local" : "Xmpp"; });
 INSTANTIATE_TEST_SUITE_P(Backends, ImClientConversationTest, ::testing::Values(Backend::Local, Backend::Xmpp),
                          [](const auto &info) { return info.param == Backend::Local ? "Local" : "Xmpp"; });
 

@@ -169,6 +169,31 @@ QString XmppImClient::roomJid(const QString &groupId) const
     return groupId + QLatin1Char('@') + m_settings.roomsDomain;
 }
 
+void XmppImClient::ping(std::function<void(bool answered)> done)
+{
+    if (!isLoggedIn() || !m_conn) {
+        later([done] {
+            if (done)
+                done(false);
+        });
+        return;
+    }
+    const QString id = QStringLiteral("ping%1").arg(m_nextId++);
+    m_pings.insert(id, std::move(done));
+    xmpp_id_handler_add(
+        m_conn,
+        [](xmpp_conn_t *, xmpp_stanza_t *stanza, void *userdata) {
+            auto *client = static_cast<XmppImClient *>(userdata);
+            const std::function<void(bool)> done = client->m_pings.take(attribute(stanza, "id"));
+            if (done)
+                done(attribute(stanza, "type") == QLatin1String("result"));
+            return 0;
+        },
+        id.toUtf8().constData(), this);
+    sendXml(QStringLiteral("<iq type='get' to='%1' id='%2'><ping xmlns='urn:xmpp:ping'/></iq>")
+                .arg(escaped(m_settings.domain), id));
+}
+
 QString XmppImClient::sessionFilePath()
 {
     return AppHome::libraryPath() + QStringLiteral("/XmppImClient/session.json");
@@ -314,6 +339,13 @@ void XmppImClient::disconnected(int error, bool conflict, bool notAuthorized)
     m_occupants.clear();
     m_catchingUp = false;
     m_caughtUp.clear();
+    const QList<std::function<void(bool)>> pings = m_pings.values();
+    m_pings.clear();
+    for (const auto &done : pings)
+        later([done] {
+            if (done)
+                done(false);
+        });
     // libstrophe has closed the socket: stop watching it before the event loop looks at it again.
     unwatchSocket();
     later([this] { dropConnection(); });

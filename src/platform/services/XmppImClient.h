@@ -133,6 +133,8 @@ public:
     // Address conversions: "name" <-> "name@domain", group "id" <-> "id@rooms-domain".
     QString userJid(const QString &username) const;
     QString roomJid(const QString &groupId) const;
+    // Pings the server (XEP-0199) over the signed-in connection; `done` hears whether it answered.
+    void ping(std::function<void(bool answered)> done);
     // Where the automatic sign-in remembers the user name (never the password).
     static QString sessionFilePath();
 
@@ -280,6 +282,7 @@ private:
     QSet<QString> m_chatrooms;                           // chat rooms this user is in
     QHash<QString, QPair<QString, bool>> m_slotRequests; // iq id -> message id, whether the thumbnail
     QHash<QString, std::shared_ptr<HttpRequest>> m_downloads;
+    QHash<QString, std::function<void(bool)>> m_pings;
     std::optional<Call> m_call;
     QHash<QString, ChatroomCompletion> m_chatroomJoins;
 

@@ -102,7 +102,7 @@ protected:
             ASSERT_TRUE(server().isRunning()) << server().error().toStdString();
         } else {
             m_service = std::make_shared<platform::LocalImService>();
-            for (const char *user : {"2003", "3004", "2101"})
+            for (const char *user : {"2003", "3004", "2101", "2102", "3002"})
                 m_service->addAccount(QString::fromLatin1(user), password());
         }
     }
@@ -274,6 +274,45 @@ TEST_P(ImClientConversationTest, MessagesSentWhileAwayArriveInOrderAtTheNextSign
             stored << m.messageId;
     }
     EXPECT_EQ(stored, ids);
+}
+
+// A conversation is read in pages, newest page first, each oldest first, a message at the page's
+// limit time belonging to the next page. A store that returned pages out of order or lost the
+// messages at a page's edge fails here.
+TEST_P(ImClientConversationTest, AConversationIsReadInPages)
+{
+    Side &a = side("2102");
+    Side &b = side("3002");
+    signIn(a);
+    signIn(b);
+    QStringList ids;
+    for (int i = 0; i < 5; ++i) {
+        SendResult *sent = send(a, b, uniqueText("page"));
+        QINDRA_PUMP_UNTIL(sent->done && b.recorder.hasReceived(sent->message.messageId));
+        ids << sent->message.messageId;
+        advance(1000);
+    }
+    for (Side *reader : {&a, &b}) {
+        SCOPED_TRACE(reader->user.toStdString());
+        const QString chatter = reader == &a ? b.user : a.user;
+        QStringList read;
+        qint64 before = LLONG_MAX;
+        QList<int> sizes;
+        for (int page = 0; page < 4; ++page) {
+            const QList<ImMessage> messages =
+                reader->client->loadMessagesBefore(chatter, ImMessage::Chat, before, 2);
+            sizes << messages.size();
+            if (messages.isEmpty())
+                break;
+            QStringList pageIds;
+            for (const ImMessage &m : messages)
+                pageIds << m.messageId;
+            read = pageIds + read;
+            before = messages.first().timestamp;
+        }
+        EXPECT_EQ(read.mid(read.size() - 5), ids);
+        EXPECT_EQ(sizes.mid(0, 2), (QList<int>{2, 2}));
+    }
 }
 
 // A third account cannot mark another's message read: its marker for a message the first sent to

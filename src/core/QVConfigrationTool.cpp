@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QSettings>
 
-#include "core/QVImSettingsKeys.h"
 #include "platform/foundation/AppHome.h"
 
 namespace {
@@ -29,12 +28,12 @@ const QHash<QString, QString> &defaults()
         {QVConfigrationTool::kImAppKey, QStringLiteral("qindra#brell")},
         {QVConfigrationTool::kImApnsCertName, QStringLiteral("qindra_push")},
         {QVConfigrationTool::kImPassword, QStringLiteral("Qindra#im2015")},
-        {QVImSettingsKeys::kImHost, QString()},
-        {QVImSettingsKeys::kImPort, QStringLiteral("5222")},
-        {QVImSettingsKeys::kImDomain, QStringLiteral("im.qindra.test")},
-        {QVImSettingsKeys::kImRoomsDomain, QStringLiteral("rooms.im.qindra.test")},
-        {QVImSettingsKeys::kImUploadService, QStringLiteral("upload.im.qindra.test")},
-        {QVImSettingsKeys::kImTrustedCertificate, QString()},
+        {QVConfigrationTool::kImHost, QString()},
+        {QVConfigrationTool::kImPort, QStringLiteral("5222")},
+        {QVConfigrationTool::kImDomain, QStringLiteral("im.qindra.test")},
+        {QVConfigrationTool::kImRoomsDomain, QStringLiteral("rooms.im.qindra.test")},
+        {QVConfigrationTool::kImUploadService, QStringLiteral("upload.im.qindra.test")},
+        {QVConfigrationTool::kImTrustedCertificate, QString()},
         {QVConfigrationTool::kAnalyticsAppKey, QStringLiteral("53f2e8a7fd98c5a1b3000001")},
         {QVConfigrationTool::kPushAppKey, QStringLiteral("qindra-push")},
         {QVConfigrationTool::kShareAppKey, QStringLiteral("qindra-share")},

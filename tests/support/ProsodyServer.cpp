@@ -92,6 +92,30 @@ bool ProsodyServer::provision()
     return true;
 }
 
+bool ProsodyServer::createOpenRoom(const QString &name)
+{
+    QProcess console;
+    console.setProcessChannelMode(QProcess::MergedChannels);
+    console.start(QStringLiteral("prosodyctl"),
+                  {QStringLiteral("--config"), m_dir.filePath(QStringLiteral("prosody.cfg.lua")),
+                   QStringLiteral("shell")});
+    console.write(QStringLiteral("muc:create(\"%1@%2\", {persistent=true; members_only=false; "
+                                 "whois=\"anyone\"; public=true})\n")
+                      .arg(name, m_roomsDomain)
+                      .toUtf8());
+    console.closeWriteChannel();
+    if (!console.waitForFinished(30000) || console.exitCode() != 0) {
+        m_error = QStringLiteral("the room was not made: %1").arg(QString::fromUtf8(console.readAll()));
+        return false;
+    }
+    const QString output = QString::fromUtf8(console.readAll());
+    if (output.contains(QLatin1String("! "))) {
+        m_error = QStringLiteral("the room was not made: %1").arg(output);
+        return false;
+    }
+    return true;
+}
+
 bool ProsodyServer::stop()
 {
     if (!m_dir.isValid() || !QFile::exists(m_dir.filePath(QStringLiteral("prosody.cfg.lua"))))

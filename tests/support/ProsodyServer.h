@@ -30,6 +30,9 @@ public:
     // The password every provisioned account shares.
     QString password() const { return QStringLiteral("test-im-secret"); }
 
+    // Makes an open room `name` on the rooms domain (anyone may join; everyone sees who is who).
+    bool createOpenRoom(const QString &name);
+
     // Stops Prosody and starts it again on the same ports and data, for tests of a dropped server.
     bool stop();
     bool restart();

@@ -686,6 +686,11 @@ ImMessage LocalImClient::send(const ImMessage &message, Progress progress, Messa
         sending.timestamp = Clock::nowMSecsSinceEpoch();
     sending.isRead = true;
     sending.deliveryState = ImMessage::Delivering;
+    // The receiver learns the file's size from the message, as from a hosted service.
+    for (ImMessageBody &body : sending.bodies) {
+        if (body.hasAttachment() && body.fileLength == 0 && !body.localPath.isEmpty())
+            body.fileLength = QFileInfo(body.localPath).size();
+    }
 
     std::optional<PendingFailure> planted = m_nextSendFailure;
     m_nextSendFailure.reset();
@@ -817,10 +822,13 @@ void LocalImClient::sendReadAckForMessage(const ImMessage &message)
 
 void LocalImClient::receiveReceipt(const ImReadReceipt &receipt)
 {
-    if (std::optional<ImMessage> kept = m_store.message(receipt.chatId)) {
-        kept->isReadAcked = true;
-        m_store.saveMessage(*kept);
-    }
+    // Only the peer a message was sent to can say it read it.
+    std::optional<ImMessage> kept = m_store.message(receipt.chatId);
+    if (!kept || kept->from != m_currentUser || kept->messageType != ImMessage::Chat ||
+        kept->conversationChatter != receipt.from)
+        return;
+    kept->isReadAcked = true;
+    m_store.saveMessage(*kept);
     m_chatListeners.forEach([&](ImChatListener *l) { l->didReceiveHasReadResponse(receipt); });
 }
 

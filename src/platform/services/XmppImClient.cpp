@@ -90,7 +90,7 @@ struct XmppImClient::Callbacks
         return 0;
     }
 
-    static int ping(xmpp_conn_t *conn, xmpp_stanza_t *stanza, void *)
+    static int ping(xmpp_conn_t *, xmpp_stanza_t *stanza, void *userdata)
     {
         // Answers the server's pings so it keeps the session.
         if (!xmpp_stanza_get_child_by_name_and_ns(stanza, "ping", "urn:xmpp:ping"))
@@ -98,10 +98,38 @@ struct XmppImClient::Callbacks
         const char *type = xmpp_stanza_get_type(stanza);
         if (!type || qstrcmp(type, "get") != 0)
             return 1;
-        xmpp_stanza_t *reply = xmpp_stanza_reply(stanza);
-        xmpp_stanza_set_type(reply, "result");
-        xmpp_send(conn, reply);
-        xmpp_stanza_release(reply);
+        const QString id = attribute(stanza, "id");
+        const QString from = attribute(stanza, "from");
+        auto *client = static_cast<XmppImClient *>(userdata);
+        client->sendXml(
+            from.isEmpty()
+                ? QStringLiteral("<iq type='result' id='%1'/>").arg(escaped(id))
+                : QStringLiteral("<iq type='result' id='%1' to='%2'/>").arg(escaped(id), escaped(from)));
+        return 1;
+    }
+
+    static int message(xmpp_conn_t *, xmpp_stanza_t *stanza, void *userdata)
+    {
+        static_cast<XmppImClient *>(userdata)->receivedStanza(stanza);
+        return 1;
+    }
+
+    static int presence(xmpp_conn_t *, xmpp_stanza_t *stanza, void *userdata)
+    {
+        static_cast<XmppImClient *>(userdata)->receivedPresence(stanza);
+        return 1;
+    }
+
+    static int streamManagement(xmpp_conn_t *, xmpp_stanza_t *stanza, void *userdata)
+    {
+        // The server's acknowledgement: how many of our stanzas on this stream it has handled.
+        const char *name = xmpp_stanza_get_name(stanza);
+        if (name && qstrcmp(name, "a") == 0) {
+            bool ok = false;
+            const quint32 handled = attribute(stanza, "h").toUInt(&ok);
+            if (ok)
+                static_cast<XmppImClient *>(userdata)->receivedAck(handled);
+        }
         return 1;
     }
 };
@@ -139,6 +167,31 @@ QString XmppImClient::userJid(const QString &username) const
 QString XmppImClient::roomJid(const QString &groupId) const
 {
     return groupId + QLatin1Char('@') + m_settings.roomsDomain;
+}
+
+void XmppImClient::ping(std::function<void(bool answered)> done)
+{
+    if (!isLoggedIn() || !m_conn) {
+        later([done] {
+            if (done)
+                done(false);
+        });
+        return;
+    }
+    const QString id = QStringLiteral("ping%1").arg(m_nextId++);
+    m_pings.insert(id, std::move(done));
+    xmpp_id_handler_add(
+        m_conn,
+        [](xmpp_conn_t *, xmpp_stanza_t *stanza, void *userdata) {
+            auto *client = static_cast<XmppImClient *>(userdata);
+            const std::function<void(bool)> done = client->m_pings.take(attribute(stanza, "id"));
+            if (done)
+                done(attribute(stanza, "type") == QLatin1String("result"));
+            return 0;
+        },
+        id.toUtf8().constData(), this);
+    sendXml(QStringLiteral("<iq type='get' to='%1' id='%2'><ping xmlns='urn:xmpp:ping'/></iq>")
+                .arg(escaped(m_settings.domain), id));
 }
 
 QString XmppImClient::sessionFilePath()
@@ -204,8 +257,10 @@ void XmppImClient::connectAs(const QString &username, const QString &password)
     const QByteArray jid = (userJid(username) + QLatin1Char('/') + QLatin1String(kResource)).toUtf8();
     xmpp_conn_set_jid(m_conn, jid.constData());
     xmpp_conn_set_pass(m_conn, password.toUtf8().constData());
-    xmpp_handler_add(m_conn, reinterpret_cast<xmpp_handler>(&Callbacks::ping), "urn:xmpp:ping", "iq", nullptr,
-                     this);
+    xmpp_handler_add(m_conn, &Callbacks::ping, "urn:xmpp:ping", "iq", nullptr, this);
+    xmpp_handler_add(m_conn, &Callbacks::message, nullptr, "message", nullptr, this);
+    xmpp_handler_add(m_conn, &Callbacks::presence, nullptr, "presence", nullptr, this);
+    xmpp_handler_add(m_conn, &Callbacks::streamManagement, "urn:xmpp:sm:3", nullptr, nullptr, this);
 
     m_certificateRefused = false;
     m_timedOut = false;
@@ -235,10 +290,19 @@ void XmppImClient::connected()
     Scheduler::instance().cancel(m_loginDeadline);
     m_loginDeadline = 0;
     m_reconnectAttempt = 0;
+    if (m_currentUser != m_pendingUser)
+        closeStore();
     m_currentUser = m_pendingUser;
     m_phase = Phase::SignedIn;
+    // The stream is new: its stanzas are counted from here.
+    m_sentStanzas = 0;
+    openStore();
     sendXml(QStringLiteral("<presence/>"));
     requestBookmarks();
+    // Messages that waited through a drop go out again under their ids; the receiver keeps one copy.
+    transmitPending();
+    rejoinChatrooms();
+    requestArchive();
     setConnectionState(ImConnectionState::Connected);
     finishLogin(std::nullopt);
 }
@@ -270,6 +334,18 @@ void XmppImClient::disconnected(int error, bool conflict, bool notAuthorized)
     Scheduler::instance().cancel(m_loginDeadline);
     m_loginDeadline = 0;
     m_phase = Phase::Idle;
+    for (PendingSend &pending : m_pendingSends)
+        pending.sequence = 0;
+    m_occupants.clear();
+    m_catchingUp = false;
+    m_caughtUp.clear();
+    const QList<std::function<void(bool)>> pings = m_pings.values();
+    m_pings.clear();
+    for (const auto &done : pings)
+        later([done] {
+            if (done)
+                done(false);
+        });
     // libstrophe has closed the socket: stop watching it before the event loop looks at it again.
     unwatchSocket();
     later([this] { dropConnection(); });
@@ -285,11 +361,14 @@ void XmppImClient::disconnected(int error, bool conflict, bool notAuthorized)
             failure = {ImError::ServerNotReachable, QStringLiteral("the server cannot be reached")};
         const bool wasAuto = m_isAutoLogin;
         finishLogin(failure);
-        if (wasAuto && failure.code == ImError::ServerNotReachable)
+        // libstrophe reports a refused connection like a refused sign-in; a session that was signed
+        // in on this run keeps trying with its known password, whatever the failure.
+        if (wasAuto && (failure.code == ImError::ServerNotReachable || !m_currentUser.isEmpty()))
             scheduleReconnect();
         return;
     }
     if (phase == Phase::SigningOff) {
+        closeStore();
         m_currentUser.clear();
         m_password.clear();
         const QList<LogoffCompletion> completions = std::move(m_logoffCompletions);
@@ -304,6 +383,7 @@ void XmppImClient::disconnected(int error, bool conflict, bool notAuthorized)
         return;
     if (conflict) {
         // The same account signed in with the same resource elsewhere: this device is signed out.
+        closeStore();
         m_currentUser.clear();
         m_password.clear();
         m_groups.clear();
@@ -354,6 +434,7 @@ void XmppImClient::asyncLogoff(bool unbindDeviceToken, LogoffCompletion completi
     }
     const bool wasSignedIn = !m_currentUser.isEmpty();
     m_phase = Phase::Idle;
+    closeStore();
     m_currentUser.clear();
     m_password.clear();
     m_groups.clear();
@@ -482,11 +563,6 @@ QStringList XmppImClient::ignoredGroupIds() const
     return {};
 }
 
-QList<ImConversation> XmppImClient::conversations() const
-{
-    return {};
-}
-
 // Listeners
 
 void XmppImClient::addChatListener(ImChatListener *listener)
@@ -568,6 +644,9 @@ void XmppImClient::sendXml(const QString &xml)
 {
     if (!m_conn)
         return;
+    if (xml.startsWith(QLatin1String("<message")) || xml.startsWith(QLatin1String("<presence")) ||
+        xml.startsWith(QLatin1String("<iq")))
+        ++m_sentStanzas;
     const QByteArray data = xml.toUtf8();
     xmpp_send_raw(m_conn, data.constData(), size_t(data.size()));
     later([this] { pump(); });

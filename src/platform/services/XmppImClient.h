@@ -2,17 +2,22 @@
 
 #include <memory>
 
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include "platform/foundation/Scheduler.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/services/ImClient.h"
 #include "platform/services/ImConnectionState.h"
+#include "platform/services/ImStore.h"
 #include "platform/services/ListenerList.h"
 
 class QSocketNotifier;
 class QTimer;
+class QUrl;
 
 struct _xmpp_ctx_t;
 struct _xmpp_conn_t;
@@ -27,6 +32,17 @@ namespace platform {
 // server's certificate must verify against the trusted certificate; SASL picks SCRAM. Groups are the
 // account's room bookmarks, joined at sign-in; a group id "id" is the room "id@rooms-domain". The
 // password is kept only in memory and never written to a log.
+//
+// Messages are kept in an ImStore per account, as the local client keeps them. A sent message is
+// Delivered once the server acknowledges it on the managed stream, Failure when the server or the
+// peer bounces it or no acknowledgement comes in time. The sender of a received message is the
+// address the server stamped, never a field of the payload; receipts and read markers count only
+// from the peer of their conversation, and a message id seen before is dropped. At sign-in the
+// client catches up from the server's archive.
+//
+// Groups and chat rooms are rooms of the rooms domain; their members' real accounts come from the
+// rooms' presences (the rooms show them to everyone), so a group message names the member who sent
+// it, never a nickname or a payload field.
 class XmppImClient : public ImClient
 {
 public:
@@ -42,6 +58,10 @@ public:
     };
 
     static constexpr const char *kResource = "qindra";
+    // A sent message without the server's acknowledgement fails after this long.
+    static constexpr qint64 kSendTimeoutMSecs = 30000;
+    // The largest attachment sent or fetched (the server's own cap is the same).
+    static constexpr qint64 kMaxAttachmentBytes = 16 * 1024 * 1024;
 
     explicit XmppImClient(Settings settings);
     ~XmppImClient() override;
@@ -64,8 +84,6 @@ public:
     QStringList ignoredGroupIds() const override;
     QList<ImConversation> conversations() const override;
 
-    // Messages, chat rooms and calls do not travel over this connection yet: each answers that it is
-    // unavailable (XmppImClientPending.cpp) instead of pretending to have worked.
     ImConversation conversationForChatter(const QString &chatter, int type) override;
     bool removeConversationByChatter(const QString &chatter, bool deleteMessages) override;
     void removeConversationsByChatters(const QStringList &chatters, bool deleteMessages) override;
@@ -115,8 +133,15 @@ public:
     // Address conversions: "name" <-> "name@domain", group "id" <-> "id@rooms-domain".
     QString userJid(const QString &username) const;
     QString roomJid(const QString &groupId) const;
+    // Pings the server (XEP-0199) over the signed-in connection; `done` hears whether it answered.
+    void ping(std::function<void(bool answered)> done);
     // Where the automatic sign-in remembers the user name (never the password).
     static QString sessionFilePath();
+
+protected:
+    // Sends one stanza or stream element as it is written; stanzas are counted for the server's
+    // acknowledgements.
+    void sendXml(const QString &xml);
 
 private:
     enum class Phase { Idle, SigningIn, SignedIn, SigningOff };
@@ -131,7 +156,6 @@ private:
     void finishLogin(const ImErrorOpt &error);
     void requestBookmarks();
     void receivedBookmarks(_xmpp_stanza_t *result);
-    void sendXml(const QString &xml);
     void pump();
     void watchSocket(int fd);
     void unwatchSocket();
@@ -142,6 +166,75 @@ private:
     QString rememberedUser() const;
     void scheduleReconnect();
     void later(std::function<void()> call);
+
+    // Messages (XmppImClientMessaging.cpp).
+    struct PendingSend
+    {
+        QString messageId;
+        quint32 sequence = 0; // the stanza's number on the current stream; 0 while not on it
+        Scheduler::TaskId deadline = 0;
+        Progress progress;
+        MessageCompletion completion;
+        bool uploading = false;              // its files go up before the message goes out
+        std::shared_ptr<HttpRequest> upload; // the file on its way to the upload service
+    };
+    bool hasStore() const;
+    void openStore();
+    void closeStore();
+    ImMessage send(const ImMessage &message, Progress progress, MessageCompletion completion);
+    void transmit(PendingSend &pending);
+    void transmitPending();
+    void finishSend(const QString &messageId, const ImErrorOpt &failure);
+    void receivedAck(quint32 handled);
+    void receivedStanza(_xmpp_stanza_t *stanza);
+    void receivedMessage(_xmpp_stanza_t *stanza, bool fromArchive, qint64 archivedAt);
+    void receivedBounce(_xmpp_stanza_t *stanza, const QString &sender);
+    void receivedArchivePage(_xmpp_stanza_t *result);
+    void requestArchive();
+    bool storeIncoming(const ImMessage &message, bool live);
+    void notifyConversationsIfNew(bool isNew);
+    QString archiveStateFilePath() const;
+    QString lastArchiveId() const;
+    void rememberArchiveId(const QString &id);
+    void sendReceipt(const QString &peer, const QString &messageId);
+    // Fills the bodies and extension of `message` from a peer's payload (JSON); false when unusable.
+    static bool readPayload(const QString &json, ImMessage &message);
+
+    // Files (XmppImClientFiles.cpp).
+    static bool needsUpload(const ImMessage &message);
+    void startUpload(const QString &messageId);
+    void receivedUploadSlot(_xmpp_stanza_t *result);
+    void putFile(const QString &messageId, bool thumbnail, const QUrl &put, const QUrl &get,
+                 const QList<QPair<QByteArray, QByteArray>> &headers);
+    bool isServedFile(const QUrl &url) const;
+    QString attachmentFolder() const;
+    void fetch(const ImMessage &message, bool thumbnail, Progress progress, MessageCompletion completion);
+
+    // Calls (XmppImClientCalls.cpp): signalling only, one call at a time.
+    struct Call
+    {
+        QString sessionId;
+        QString peer;
+        int type = 0;
+        bool incoming = false;
+        int status = 0; // ImCallSession::Status as this side sees it
+        bool silent = false;
+        Scheduler::TaskId timeout = 0;
+    };
+    ImClient::CallStart makeCall(const QString &chatter, int type, int timeout);
+    void receivedCallSignal(_xmpp_stanza_t *signal, const QString &sender);
+    void sendCallSignal(const QString &peer, const QString &element, const QString &sessionId,
+                        const QString &reason);
+    void reportCall(int reason);
+    void endCallLocally(int reason);
+
+    // Rooms (XmppImClientRooms.cpp).
+    void joinRoom(const QString &roomId);
+    void receivedPresence(_xmpp_stanza_t *stanza);
+    void receivedRoomMessage(_xmpp_stanza_t *stanza);
+    QString roomIdOf(const QString &bareJid) const;
+    bool isGroup(const QString &roomId) const;
+    void rejoinChatrooms();
 
     Settings m_settings;
     std::unique_ptr<QObject> m_context; // owns the notifiers and timer; receiver of queued calls
@@ -175,6 +268,23 @@ private:
     QList<ImGroup> m_groups;
     QList<GroupListCompletion> m_groupCompletions;
     int m_nextId = 1;
+
+    mutable ImStore m_store;
+    QString m_storeUser;
+    QList<PendingSend> m_pendingSends;
+    quint32 m_sentStanzas = 0;
+    bool m_catchingUp = false;
+    QString m_archiveQueryId;
+    QList<ImMessage> m_caughtUp;
+
+    // Room -> occupant nickname -> the occupant's account, as the room's presences tell.
+    QHash<QString, QHash<QString, QString>> m_occupants;
+    QSet<QString> m_chatrooms;                           // chat rooms this user is in
+    QHash<QString, QPair<QString, bool>> m_slotRequests; // iq id -> message id, whether the thumbnail
+    QHash<QString, std::shared_ptr<HttpRequest>> m_downloads;
+    QHash<QString, std::function<void(bool)>> m_pings;
+    std::optional<Call> m_call;
+    QHash<QString, ChatroomCompletion> m_chatroomJoins;
 
     ImPushOptions m_pushOptions;
     QByteArray m_deviceToken;

@@ -11,7 +11,6 @@
 #include "account/QVWelcomeViewController.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
-#include "core/QVImSettingsKeys.h"
 #include "core/messages/QVImBackend.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/XmppImClient.h"
@@ -34,11 +33,11 @@ protected:
         AppDelegateFixture::SetUp();
         support::ProsodyServer &server = support::ProsodyServer::shared();
         ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
-        QVConfigrationTool::setValue(QVImSettingsKeys::kImHost, server.host());
-        QVConfigrationTool::setValue(QVImSettingsKeys::kImPort, QString::number(server.port()));
-        QVConfigrationTool::setValue(QVImSettingsKeys::kImDomain, server.domain());
-        QVConfigrationTool::setValue(QVImSettingsKeys::kImRoomsDomain, server.roomsDomain());
-        QVConfigrationTool::setValue(QVImSettingsKeys::kImTrustedCertificate, server.certificatePath());
+        QVConfigrationTool::setValue(QVConfigrationTool::kImHost, server.host());
+        QVConfigrationTool::setValue(QVConfigrationTool::kImPort, QString::number(server.port()));
+        QVConfigrationTool::setValue(QVConfigrationTool::kImDomain, server.domain());
+        QVConfigrationTool::setValue(QVConfigrationTool::kImRoomsDomain, server.roomsDomain());
+        QVConfigrationTool::setValue(QVConfigrationTool::kImTrustedCertificate, server.certificatePath());
         QVConfigrationTool::setValue(QVConfigrationTool::kImPassword, server.password());
         ASSERT_TRUE(QVImBackend::install());
         m_im = nullptr; // the in-process client is gone

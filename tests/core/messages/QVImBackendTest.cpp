@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "core/QVConfigrationTool.h"
-#include "core/QVImSettingsKeys.h"
 #include "core/messages/QVImBackend.h"
 #include "platform/services/LocalImClient.h"
 #include "support/AppHomeFixture.h"
@@ -30,11 +29,11 @@ protected:
 // stays, so a home without IM settings never tries to reach a server.
 TEST_P(QVImBackendTest, InstallsTheXmppClientOnlyWhenAServerIsConfigured)
 {
-    QVConfigrationTool::setValue(QVImSettingsKeys::kImHost, QString::fromUtf8(GetParam().host));
-    QVConfigrationTool::setValue(QVImSettingsKeys::kImPort, QString::fromUtf8(GetParam().port));
-    QVConfigrationTool::setValue(QVImSettingsKeys::kImDomain, QStringLiteral("users.test"));
+    QVConfigrationTool::setValue(QVConfigrationTool::kImHost, QString::fromUtf8(GetParam().host));
+    QVConfigrationTool::setValue(QVConfigrationTool::kImPort, QString::fromUtf8(GetParam().port));
+    QVConfigrationTool::setValue(QVConfigrationTool::kImDomain, QStringLiteral("users.test"));
     QVConfigrationTool::setValue(QVConfigrationTool::kImPassword, QStringLiteral("shared-secret"));
-    QVConfigrationTool::setValue(QVImSettingsKeys::kImTrustedCertificate, QStringLiteral("server.crt"));
+    QVConfigrationTool::setValue(QVConfigrationTool::kImTrustedCertificate, QStringLiteral("server.crt"));
     EXPECT_EQ(QVImBackend::install(), GetParam().xmpp);
     auto *xmpp = dynamic_cast<platform::XmppImClient *>(&platform::ImClient::instance());
     ASSERT_EQ(xmpp != nullptr, GetParam().xmpp);

@@ -1,0 +1,303 @@
+#include "platform/services/XmppImClient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+#include <QUuid>
+
+#include <strophe.h>
+
+#include "platform/services/ImStore.h"
+
+// Attachments: a picture, video or voice clip goes up to the server's upload service before its
+// message goes out (a slot asked for over XMPP, then an HTTP PUT), and the message carries the
+// address with the file's size, duration, dimensions and thumbnail. A receiver fetches the file only
+// over http(s) from the server's own host, within the size cap, under a name its store picks.
+
+namespace platform {
+
+namespace {
+const char *const kUploadNs = "urn:xmpp:http:upload:0";
+
+QString attributeOf(xmpp_stanza_t *stanza, const char *name)
+{
+    const char *value = stanza ? xmpp_stanza_get_attribute(stanza, name) : nullptr;
+    return value ? QString::fromUtf8(value) : QString();
+}
+
+QString textOf(xmpp_stanza_t *stanza)
+{
+    if (!stanza)
+        return {};
+    char *text = xmpp_stanza_get_text(stanza);
+    if (!text)
+        return {};
+    const QString result = QString::fromUtf8(text);
+    xmpp_free(xmpp_stanza_get_context(stanza), text);
+    return result;
+}
+
+QString contentTypeOf(int bodyType, bool thumbnail)
+{
+    if (thumbnail || bodyType == ImMessageBody::Image)
+        return QStringLiteral("image/jpeg");
+    if (bodyType == ImMessageBody::Video)
+        return QStringLiteral("video/mp4");
+    if (bodyType == ImMessageBody::Voice)
+        return QStringLiteral("audio/amr");
+    return QStringLiteral("application/octet-stream");
+}
+
+QString suffixOf(int bodyType, bool thumbnail)
+{
+    if (thumbnail || bodyType == ImMessageBody::Image)
+        return QStringLiteral(".jpg");
+    if (bodyType == ImMessageBody::Video)
+        return QStringLiteral(".mp4");
+    return QStringLiteral(".amr");
+}
+
+bool isWebAddress(const QUrl &url)
+{
+    return url.isValid() &&
+           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+           url.userInfo().isEmpty() && !url.host().isEmpty();
+}
+} // namespace
+
+bool XmppImClient::needsUpload(const ImMessage &message)
+{
+    if (message.bodies.isEmpty())
+        return false;
+    const ImMessageBody &body = message.bodies.first();
+    return body.hasAttachment() &&
+           (body.remotePath.isEmpty() || (body.hasThumbnail() && !body.thumbnailLocalPath.isEmpty() &&
+                                          body.thumbnailRemotePath.isEmpty()));
+}
+
+// Asks for a slot for the next file of the message that is not up yet; none left: the message goes
+// out.
+void XmppImClient::startUpload(const QString &messageId)
+{
+    const auto it = std::find_if(m_pendingSends.begin(), m_pendingSends.end(),
+                                 [&](const PendingSend &p) { return p.messageId == messageId; });
+    if (it == m_pendingSends.end() || it->upload || !m_conn || !isLoggedIn())
+        return;
+    const std::optional<ImMessage> kept = m_store.message(messageId);
+    if (!kept)
+        return;
+    if (!needsUpload(*kept)) {
+        it->uploading = false;
+        transmit(*it);
+        return;
+    }
+    const ImMessageBody &body = kept->bodies.first();
+    const bool thumbnail = !body.remotePath.isEmpty();
+    const QFileInfo file(thumbnail ? body.thumbnailLocalPath : body.localPath);
+    if (!file.isFile() || file.size() <= 0 || file.size() > kMaxAttachmentBytes) {
+        later([this, messageId] {
+            finishSend(messageId,
+                       ImError{ImError::General, QStringLiteral("the file is missing or too large")});
+        });
+        return;
+    }
+    const QString iqId = QStringLiteral("slot%1").arg(m_nextId++);
+    m_slotRequests.insert(iqId, qMakePair(messageId, thumbnail));
+    xmpp_id_handler_add(
+        m_conn,
+        [](xmpp_conn_t *, xmpp_stanza_t *stanza, void *userdata) {
+            static_cast<XmppImClient *>(userdata)->receivedUploadSlot(stanza);
+            return 0;
+        },
+        iqId.toUtf8().constData(), this);
+    // The server sees a name made here, never the file's own.
+    const QString name = QUuid::createUuid().toString(QUuid::Id128) + suffixOf(body.type, thumbnail);
+    sendXml(QStringLiteral("<iq type='get' to='%1' id='%2'><request xmlns='%3' filename='%4' size='%5' "
+                           "content-type='%6'/></iq>")
+                .arg(m_settings.uploadService.toHtmlEscaped(), iqId, QLatin1String(kUploadNs), name)
+                .arg(file.size())
+                .arg(contentTypeOf(body.type, thumbnail)));
+}
+
+void XmppImClient::receivedUploadSlot(xmpp_stanza_t *result)
+{
+    const auto request = m_slotRequests.take(attributeOf(result, "id"));
+    const QString messageId = request.first;
+    if (messageId.isEmpty())
+        return;
+    xmpp_stanza_t *slot = xmpp_stanza_get_child_by_name_and_ns(result, "slot", kUploadNs);
+    xmpp_stanza_t *put = slot ? xmpp_stanza_get_child_by_name(slot, "put") : nullptr;
+    xmpp_stanza_t *get = slot ? xmpp_stanza_get_child_by_name(slot, "get") : nullptr;
+    const QUrl putUrl(attributeOf(put, "url"));
+    const QUrl getUrl(attributeOf(get, "url"));
+    if (attributeOf(result, "type") != QLatin1String("result") || !isWebAddress(putUrl) ||
+        !isServedFile(getUrl)) {
+        finishSend(messageId,
+                   ImError{ImError::General, QStringLiteral("the upload service refused the file")});
+        return;
+    }
+    // Only the headers the upload protocol allows travel with the file.
+    QList<QPair<QByteArray, QByteArray>> headers;
+    for (xmpp_stanza_t *child = xmpp_stanza_get_children(put); child; child = xmpp_stanza_get_next(child)) {
+        const char *name = xmpp_stanza_get_name(child);
+        const QByteArray header = attributeOf(child, "name").toLatin1();
+        if (name && qstrcmp(name, "header") == 0 &&
+            (header.compare("Authorization", Qt::CaseInsensitive) == 0 ||
+             header.compare("Cookie", Qt::CaseInsensitive) == 0 ||
+             header.compare("Expires", Qt::CaseInsensitive) == 0))
+            headers.append(qMakePair(header, textOf(child).simplified().toLatin1()));
+    }
+    putFile(messageId, request.second, putUrl, getUrl, headers);
+}
+
+void XmppImClient::putFile(const QString &messageId, bool thumbnail, const QUrl &put, const QUrl &get,
+                           const QList<QPair<QByteArray, QByteArray>> &headers)
+{
+    const auto it = std::find_if(m_pendingSends.begin(), m_pendingSends.end(),
+                                 [&](const PendingSend &p) { return p.messageId == messageId; });
+    const std::optional<ImMessage> kept = hasStore() ? m_store.message(messageId) : std::nullopt;
+    if (it == m_pendingSends.end() || !kept)
+        return;
+    const ImMessageBody &body = kept->bodies.first();
+    QFile file(thumbnail ? body.thumbnailLocalPath : body.localPath);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxAttachmentBytes) {
+        finishSend(messageId, ImError{ImError::General, QStringLiteral("the file cannot be read")});
+        return;
+    }
+    std::shared_ptr<HttpRequest> request(new HttpRequest(put), HttpRequestDeleter());
+    request->setMethod("PUT");
+    for (const auto &header : headers)
+        request->setRequestHeader(header.first, header.second);
+    request->setBody(file.readAll(), contentTypeOf(body.type, thumbnail).toLatin1());
+    HttpRequest *raw = request.get();
+    const Progress progress = it->progress;
+    if (!thumbnail && progress)
+        raw->setUploadProgressHandler([progress](qint64 done, qint64 total) {
+            if (total > 0)
+                progress(float(done) / float(total) * 0.9f);
+        });
+    const auto done = [this, messageId, thumbnail, get, raw] {
+        const auto pending = std::find_if(m_pendingSends.begin(), m_pendingSends.end(),
+                                          [&](const PendingSend &p) { return p.messageId == messageId; });
+        if (pending == m_pendingSends.end() || pending->upload.get() != raw)
+            return;
+        const int status = raw->state() == HttpRequest::State::Finished ? raw->responseStatusCode() : 0;
+        pending->upload.reset();
+        std::optional<ImMessage> current = hasStore() ? m_store.message(messageId) : std::nullopt;
+        if (!current)
+            return;
+        if (status != 200 && status != 201) {
+            finishSend(messageId, ImError{ImError::General, QStringLiteral("the file did not go up")});
+            return;
+        }
+        (thumbnail ? current->bodies[0].thumbnailRemotePath : current->bodies[0].remotePath) =
+            get.toString(QUrl::FullyEncoded);
+        m_store.saveMessage(*current);
+        startUpload(messageId);
+    };
+    raw->setFinishedHandler(done);
+    raw->setFailedHandler(done);
+    it->upload = std::move(request);
+    raw->start();
+}
+
+// A file address this client fetches: http(s), no user name, on the server's own host.
+bool XmppImClient::isServedFile(const QUrl &url) const
+{
+    return isWebAddress(url) && url.host().compare(m_settings.host, Qt::CaseInsensitive) == 0;
+}
+
+QString XmppImClient::attachmentFolder() const
+{
+    return QFileInfo(ImStore::pathForUser(m_storeUser)).absolutePath() + QStringLiteral("/files");
+}
+
+void XmppImClient::asyncFetchMessageThumbnail(const ImMessage &message, Progress progress,
+                                              MessageCompletion completion)
+{
+    fetch(message, true, std::move(progress), std::move(completion));
+}
+
+void XmppImClient::asyncFetchMessageAttachment(const ImMessage &message, Progress progress,
+                                               MessageCompletion completion)
+{
+    fetch(message, false, std::move(progress), std::move(completion));
+}
+
+void XmppImClient::fetch(const ImMessage &message, bool thumbnail, Progress progress,
+                         MessageCompletion completion)
+{
+    const std::optional<ImMessage> kept = hasStore() ? m_store.message(message.messageId) : std::nullopt;
+    const ImMessageBody body = kept && !kept->bodies.isEmpty() ? kept->bodies.first() : ImMessageBody();
+    const bool fits = kept && (thumbnail ? body.hasThumbnail() : body.hasAttachment());
+    const QUrl url(thumbnail && !body.thumbnailRemotePath.isEmpty() ? body.thumbnailRemotePath
+                                                                    : body.remotePath);
+    const QString key = message.messageId + (thumbnail ? QStringLiteral("#thumbnail") : QString());
+    if (!fits || !isServedFile(url) || m_downloads.contains(key)) {
+        later([message, completion] {
+            if (completion)
+                completion(message, ImError{ImError::NotFound, QStringLiteral("no such attachment")});
+        });
+        return;
+    }
+    ImMessage downloading = *kept;
+    (thumbnail ? downloading.bodies[0].thumbnailDownloadStatus
+               : downloading.bodies[0].attachmentDownloadStatus) = ImMessageBody::Downloading;
+    m_store.saveMessage(downloading);
+
+    std::shared_ptr<HttpRequest> request(new HttpRequest(url), HttpRequestDeleter());
+    request->setMaxResponseBytes(kMaxAttachmentBytes);
+    HttpRequest *raw = request.get();
+    const QString id = message.messageId;
+    const auto done = [this, id, key, thumbnail, raw, progress, completion] {
+        const std::shared_ptr<HttpRequest> keep = m_downloads.take(key);
+        std::optional<ImMessage> current = hasStore() ? m_store.message(id) : std::nullopt;
+        if (!keep || !current)
+            return;
+        ImMessageBody &target = current->bodies[0];
+        // The store picks the name: the message id and the kind, nothing of the address or the sender.
+        const QString path = attachmentFolder() + QLatin1Char('/') + id +
+                             (thumbnail ? QStringLiteral("-thumbnail") : QString()) +
+                             suffixOf(target.type, thumbnail);
+        ImErrorOpt failure;
+        if (raw->state() != HttpRequest::State::Finished || raw->responseStatusCode() != 200) {
+            failure = ImError{ImError::NotFound, QStringLiteral("the file could not be fetched")};
+        } else {
+            QDir().mkpath(attachmentFolder());
+            QSaveFile file(path);
+            const QByteArray data = raw->responseData();
+            if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+                failure = ImError{ImError::General, QStringLiteral("the file could not be kept")};
+        }
+        const int status = failure ? ImMessageBody::DownloadFailed : ImMessageBody::Downloaded;
+        if (thumbnail) {
+            target.thumbnailDownloadStatus = status;
+            if (!failure)
+                target.thumbnailLocalPath = path;
+        } else {
+            target.attachmentDownloadStatus = status;
+            if (!failure)
+                target.localPath = path;
+        }
+        m_store.saveMessage(*current);
+        const ImMessage result = *current;
+        if (!failure) {
+            if (progress)
+                progress(1.0f);
+            m_chatListeners.forEach(
+                [&](ImChatListener *l) { l->didFetchingMessageAttachments(result, 1.0f); });
+        }
+        if (completion)
+            completion(result, failure);
+        m_chatListeners.forEach(
+            [&](ImChatListener *l) { l->didMessageAttachmentsStatusChanged(result, failure); });
+    };
+    raw->setFinishedHandler(done);
+    raw->setFailedHandler(done);
+    m_downloads.insert(key, std::move(request));
+    raw->start();
+}
+
+} // namespace platform

@@ -1,0 +1,231 @@
+#include "platform/services/XmppImClient.h"
+
+#include <strophe.h>
+
+#include "platform/foundation/Clock.h"
+
+// Group and chat-room messages and the rooms' presences. A group is a members-only class room the
+// account's bookmarks list; a chat room is an open room the user joins and leaves. Both live on the
+// rooms domain, and both show every occupant's real account in its presence: that account, never the
+// nickname, is the sender of what the occupant says.
+
+namespace platform {
+
+namespace {
+const char *const kMucUserNs = "http://jabber.org/protocol/muc#user";
+const char *const kPayloadNs = "urn:qindra:im:0";
+const char *const kStanzaIdNs = "urn:xmpp:sid:0";
+const char *const kDelayNs = "urn:xmpp:delay";
+constexpr qsizetype kMaxPayloadBytes = 64 * 1024;
+
+QString attributeOf(xmpp_stanza_t *stanza, const char *name)
+{
+    const char *value = stanza ? xmpp_stanza_get_attribute(stanza, name) : nullptr;
+    return value ? QString::fromUtf8(value) : QString();
+}
+
+QString textOf(xmpp_stanza_t *stanza)
+{
+    if (!stanza)
+        return {};
+    char *text = xmpp_stanza_get_text(stanza);
+    if (!text)
+        return {};
+    const QString result = QString::fromUtf8(text);
+    xmpp_free(xmpp_stanza_get_context(stanza), text);
+    return result;
+}
+
+bool hasStatus(xmpp_stanza_t *x, const char *code)
+{
+    for (xmpp_stanza_t *child = x ? xmpp_stanza_get_children(x) : nullptr; child;
+         child = xmpp_stanza_get_next(child)) {
+        const char *name = xmpp_stanza_get_name(child);
+        if (name && qstrcmp(name, "status") == 0 && attributeOf(child, "code") == QLatin1String(code))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+QString XmppImClient::roomIdOf(const QString &bareJid) const
+{
+    const QString suffix = QLatin1Char('@') + m_settings.roomsDomain;
+    return bareJid.endsWith(suffix) ? bareJid.chopped(suffix.size()) : QString();
+}
+
+bool XmppImClient::isGroup(const QString &roomId) const
+{
+    return std::any_of(m_groups.begin(), m_groups.end(),
+                       [&](const ImGroup &g) { return g.groupId == roomId; });
+}
+
+void XmppImClient::joinRoom(const QString &roomId)
+{
+    sendXml(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'>"
+                           "<history maxstanzas='0'/></x></presence>")
+                .arg(roomJid(roomId).toHtmlEscaped(), m_currentUser.toHtmlEscaped()));
+}
+
+void XmppImClient::rejoinChatrooms()
+{
+    for (const QString &roomId : std::as_const(m_chatrooms))
+        joinRoom(roomId);
+}
+
+void XmppImClient::receivedPresence(xmpp_stanza_t *stanza)
+{
+    const QString from = attributeOf(stanza, "from");
+    const QString roomId = roomIdOf(from.section(QLatin1Char('/'), 0, 0));
+    const QString nick = from.section(QLatin1Char('/'), 1);
+    if (roomId.isEmpty() || !hasStore())
+        return;
+    const QString type = attributeOf(stanza, "type");
+    const ImChatroom room{roomId, m_store.chatroom(roomId).value_or(ImChatroom{roomId, {}}).chatroomSubject};
+
+    if (type == QLatin1String("error")) {
+        // A join the room refused: it does not exist, or is closed to this user.
+        if (ChatroomCompletion completion = m_chatroomJoins.take(roomId)) {
+            m_chatrooms.remove(roomId);
+            completion(room, ImError{ImError::NotFound, QStringLiteral("the chat room cannot be joined")});
+        }
+        return;
+    }
+    xmpp_stanza_t *x = xmpp_stanza_get_child_by_name_and_ns(stanza, "x", kMucUserNs);
+    xmpp_stanza_t *item = x ? xmpp_stanza_get_child_by_name(x, "item") : nullptr;
+    const QString realJid = attributeOf(item, "jid").section(QLatin1Char('/'), 0, 0);
+    const QString domainSuffix = QLatin1Char('@') + m_settings.domain;
+    const QString account = realJid.endsWith(domainSuffix) ? realJid.chopped(domainSuffix.size()) : QString();
+    const bool isSelf = hasStatus(x, "110");
+    const bool isChatroom = m_chatrooms.contains(roomId);
+    QHash<QString, QString> &occupants = m_occupants[roomId];
+
+    if (type == QLatin1String("unavailable")) {
+        const QString left = occupants.take(nick);
+        if (isSelf) {
+            m_occupants.remove(roomId);
+            return;
+        }
+        if (isChatroom && !left.isEmpty())
+            m_chatListeners.forEach([&](ImChatListener *l) { l->chatroomOccupantDidLeave(room, left); });
+        return;
+    }
+    if (account.isEmpty())
+        return;
+    const bool isNew = !occupants.contains(nick);
+    occupants.insert(nick, account);
+    if (isSelf) {
+        if (ChatroomCompletion completion = m_chatroomJoins.take(roomId)) {
+            m_store.saveChatroom(room);
+            m_store.ensureConversation(roomId, ImMessage::ChatRoom);
+            completion(room, std::nullopt);
+        }
+        return;
+    }
+    if (isChatroom && isNew && !m_chatroomJoins.contains(roomId))
+        m_chatListeners.forEach([&](ImChatListener *l) { l->chatroomOccupantDidJoin(room, account); });
+}
+
+void XmppImClient::receivedRoomMessage(xmpp_stanza_t *stanza)
+{
+    const QString from = attributeOf(stanza, "from");
+    const QString roomId = roomIdOf(from.section(QLatin1Char('/'), 0, 0));
+    if (roomId.isEmpty())
+        return;
+    const int type = m_chatrooms.contains(roomId) ? ImMessage::ChatRoom
+                     : isGroup(roomId)            ? ImMessage::GroupChat
+                                                  : -1;
+    if (type < 0)
+        return;
+    const QString id = attributeOf(stanza, "id");
+    if (attributeOf(stanza, "type") == QLatin1String("error")) {
+        const std::optional<ImMessage> kept = id.isEmpty() ? std::nullopt : m_store.message(id);
+        if (kept && kept->from == m_currentUser && kept->conversationChatter == roomId)
+            finishSend(id, ImError{ImError::General, QStringLiteral("the room refused the message")});
+        return;
+    }
+    // History the room replays is not news; only what is said while the user is in the room counts.
+    if (xmpp_stanza_get_child_by_name_and_ns(stanza, "delay", kDelayNs))
+        return;
+    const QString sender = m_occupants.value(roomId).value(from.section(QLatin1Char('/'), 1));
+    xmpp_stanza_t *payloadElement = xmpp_stanza_get_child_by_name_and_ns(stanza, "payload", kPayloadNs);
+    xmpp_stanza_t *body = xmpp_stanza_get_child_by_name(stanza, "body");
+    if (sender.isEmpty() || (!payloadElement && !body))
+        return;
+    ImMessage message;
+    message.messageId = id;
+    if (xmpp_stanza_t *origin = xmpp_stanza_get_child_by_name_and_ns(stanza, "origin-id", kStanzaIdNs))
+        message.messageId = attributeOf(origin, "id");
+    if (message.messageId.isEmpty() || message.messageId.size() > 128)
+        return;
+    if (m_store.message(message.messageId))
+        return; // our own message coming back from the room, or a copy seen before
+    message.messageType = type;
+    message.conversationChatter = roomId;
+    message.from = roomId;
+    message.to = m_currentUser;
+    message.groupSenderName = sender;
+    message.timestamp = Clock::nowMSecsSinceEpoch();
+    message.deliveryState = ImMessage::Delivered;
+    message.isRead = sender == m_currentUser;
+    if (payloadElement)
+        readPayload(textOf(payloadElement), message);
+    if (message.bodies.isEmpty())
+        message.bodies = {ImMessageBody::textBody(textOf(body).left(kMaxPayloadBytes))};
+    if (message.firstBodyType() == ImMessageBody::Command) {
+        m_chatListeners.forEach([&](ImChatListener *l) { l->didReceiveCmdMessage(message); });
+        return;
+    }
+    storeIncoming(message, true);
+}
+
+// Chat rooms
+
+void XmppImClient::asyncJoinChatroom(const QString &chatroomId, ChatroomCompletion completion)
+{
+    const ImChatroom room{chatroomId, {}};
+    ImErrorOpt failure;
+    if (!hasStore() || !isLoggedIn())
+        failure = ImError{ImError::NotLoggedIn, QStringLiteral("nobody is signed in")};
+    else if (chatroomId.isEmpty() || chatroomId.contains(QLatin1Char('@')) ||
+             chatroomId.contains(QLatin1Char('/')))
+        failure = ImError{ImError::NotFound, QStringLiteral("no such chat room")};
+    else if (m_chatrooms.contains(chatroomId))
+        failure = ImError{ImError::ChatroomAlreadyJoined, QStringLiteral("already in the chat room")};
+    else if (isGroup(chatroomId) || m_chatroomJoins.contains(chatroomId))
+        failure = ImError{ImError::General, QStringLiteral("the room is a group, or a join is under way")};
+    if (failure) {
+        later([room, failure, completion] {
+            if (completion)
+                completion(room, failure);
+        });
+        return;
+    }
+    m_chatrooms.insert(chatroomId);
+    m_chatroomJoins.insert(
+        chatroomId, completion ? completion : [](const ImChatroom &, const ImErrorOpt &) {});
+    joinRoom(chatroomId);
+}
+
+void XmppImClient::asyncLeaveChatroom(const QString &chatroomId, ChatroomCompletion completion)
+{
+    const ImChatroom room{chatroomId, {}};
+    ImErrorOpt failure;
+    if (!hasStore())
+        failure = ImError{ImError::NotLoggedIn, QStringLiteral("nobody is signed in")};
+    else if (!m_chatrooms.remove(chatroomId))
+        failure = ImError{ImError::NotFound, QStringLiteral("not in the chat room")};
+    if (!failure) {
+        m_chatroomJoins.remove(chatroomId);
+        m_occupants.remove(chatroomId);
+        m_store.removeChatroom(chatroomId);
+        sendXml(QStringLiteral("<presence type='unavailable' to='%1/%2'/>")
+                    .arg(roomJid(chatroomId).toHtmlEscaped(), m_currentUser.toHtmlEscaped()));
+    }
+    later([room, failure, completion] {
+        if (completion)
+            completion(room, failure);
+    });
+}
+
+} // namespace platform

@@ -1,0 +1,821 @@
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include "platform/services/ImCallListener.h"
+#include "platform/services/ImChatListener.h"
+#include "platform/services/ImStore.h"
+#include "platform/services/LocalImClient.h"
+#include "platform/services/XmppImClient.h"
+#include "support/AppHomeFixture.h"
+#include "support/CasePrinters.h"
+#include "support/ProsodyServer.h"
+#include "support/Pump.h"
+
+using platform::ImChatListener;
+using platform::ImClient;
+using platform::ImError;
+using platform::ImErrorOpt;
+using platform::ImMessage;
+using platform::ImMessageBody;
+using platform::ImReadReceipt;
+using platform::LocalImClient;
+using platform::XmppImClient;
+
+namespace {
+
+// A client that may also write stanzas of its own choosing, as a misbehaving account could.
+class RawXmppImClient : public XmppImClient
+{
+public:
+    using XmppImClient::sendXml;
+    using XmppImClient::XmppImClient;
+};
+
+// Writes down what a client told its chat listener.
+struct Recorder : ImChatListener
+{
+    QList<ImMessage> received;
+    QList<QList<ImMessage>> offlineBatches;
+    QList<ImReadReceipt> readResponses;
+    QList<QPair<QString, int>> failedToSend; // message id, error code
+
+    void didReceiveMessage(const ImMessage &message) override { received << message; }
+    void didFinishedReceiveOfflineMessages(const QList<ImMessage> &messages) override
+    {
+        offlineBatches << messages;
+    }
+    void didReceiveHasReadResponse(const ImReadReceipt &receipt) override { readResponses << receipt; }
+    void didFailToSendMessage(const QString &id, const QString &, const ImErrorOpt &error) override
+    {
+        failedToSend << qMakePair(id, error ? error->code : 0);
+    }
+    bool hasReceived(const QString &id) const
+    {
+        return std::any_of(received.begin(), received.end(),
+                           [&](const ImMessage &m) { return m.messageId == id; });
+    }
+};
+
+struct SendResult
+{
+    bool done = false;
+    ImMessage message;
+    ImErrorOpt error;
+};
+
+enum class Backend { Local, Xmpp };
+
+// One signed-in account of the conversation under test.
+struct Side
+{
+    QString user;
+    std::unique_ptr<ImClient> client;
+    Recorder recorder;
+    ~Side()
+    {
+        if (client)
+            client->removeChatListener(&recorder);
+    }
+};
+
+QString uniqueText(const char *what)
+{
+    return QString::fromLatin1(what) + QLatin1Char(' ') + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// The same conversations against the in-process double and against two (or three) XMPP clients on
+// the test program's Prosody. Each side signs in as its own account; what one side sends, the other
+// must see with the sender the server vouches for.
+class ImClientConversationTest : public support::AppHomeFixture, public ::testing::WithParamInterface<Backend>
+{
+protected:
+    void SetUp() override
+    {
+        AppHomeFixture::SetUp();
+        if (GetParam() == Backend::Xmpp) {
+            ASSERT_TRUE(server().isRunning()) << server().error().toStdString();
+        } else {
+            m_service = std::make_shared<platform::LocalImService>();
+            for (const char *user : {"2003", "3004", "2101", "2102", "3002"})
+                m_service->addAccount(QString::fromLatin1(user), password());
+        }
+    }
+
+    void TearDown() override
+    {
+        m_sides.clear();
+        AppHomeFixture::TearDown();
+    }
+
+    static support::ProsodyServer &server() { return support::ProsodyServer::shared(); }
+    QString password() const
+    {
+        return GetParam() == Backend::Xmpp ? server().password() : QStringLiteral("local-secret");
+    }
+    bool isXmpp() const { return GetParam() == Backend::Xmpp; }
+
+    Side &side(const QString &user)
+    {
+        auto side = std::make_unique<Side>();
+        side->user = user;
+        if (isXmpp()) {
+            XmppImClient::Settings s;
+            s.host = server().host();
+            s.port = server().port();
+            s.domain = server().domain();
+            s.roomsDomain = server().roomsDomain();
+            s.uploadService = server().uploadDomain();
+            s.trustedCertificate = server().certificatePath();
+            side->client = std::make_unique<RawXmppImClient>(s);
+        } else {
+            side->client = std::make_unique<LocalImClient>(m_service);
+        }
+        EXPECT_FALSE(side->client->registerWithAppKey(QStringLiteral("qindra#test"), QString(), {}));
+        side->client->addChatListener(&side->recorder);
+        m_sides.push_back(std::move(side));
+        return *m_sides.back();
+    }
+
+    // Signs in and waits until the catch-up from the archive has ended.
+    void signIn(Side &s)
+    {
+        const int batches = s.recorder.offlineBatches.size();
+        bool done = false;
+        ImErrorOpt error;
+        s.client->asyncLogin(s.user, password(), [&](const QVariantMap &, const ImErrorOpt &e) {
+            done = true;
+            error = e;
+        });
+        ASSERT_TRUE(support::pumpUntil([&] { return done; })) << "no answer to the sign-in";
+        ASSERT_FALSE(error) << error->description.toStdString();
+        if (isXmpp()) {
+            ASSERT_TRUE(support::pumpUntil([&] { return s.recorder.offlineBatches.size() > batches; }))
+                << "the catch-up did not end";
+        }
+    }
+
+    void signOff(Side &s)
+    {
+        bool done = false;
+        s.client->asyncLogoff(false, [&](const QVariantMap &, const ImErrorOpt &) { done = true; });
+        ASSERT_TRUE(support::pumpUntil([&] { return done; }));
+    }
+
+    SendResult *send(Side &from, const Side &to, const QString &text, const QVariantMap &ext = {})
+    {
+        ImMessage message = ImMessage::textMessage(from.user, to.user, text);
+        message.to = to.user;
+        message.ext = ext;
+        auto result = std::make_shared<SendResult>();
+        m_results.push_back(result);
+        result->message =
+            from.client->asyncSendMessage(message, {}, [result](const ImMessage &m, const ImErrorOpt &e) {
+                result->done = true;
+                result->message = m;
+                result->error = e;
+            });
+        return result.get();
+    }
+
+    std::optional<ImMessage> kept(Side &s, const QString &chatter, const QString &id)
+    {
+        for (const ImMessage &m : s.client->loadMessagesBefore(chatter, ImMessage::Chat, LLONG_MAX, 1000)) {
+            if (m.messageId == id)
+                return m;
+        }
+        return std::nullopt;
+    }
+
+    RawXmppImClient &raw(Side &s) { return static_cast<RawXmppImClient &>(*s.client); }
+
+    std::shared_ptr<platform::LocalImService> m_service;
+    std::vector<std::unique_ptr<Side>> m_sides;
+    std::vector<std::shared_ptr<SendResult>> m_results;
+};
+
+// Texts with their extension both ways: the sender's message turns Delivered, the receiver keeps it
+// under the sender's id with the extension as sent, and a read acknowledgement comes back to the
+// sender as a read response for that message. A client that ignored the server's acknowledgement,
+// lost the extension or named the wrong sender fails here.
+TEST_P(ImClientConversationTest, TextsWithExtensionTravelBothWaysWithStatesAndAcknowledgements)
+{
+    Side &a = side("2003");
+    Side &b = side("3004");
+    signIn(a);
+    signIn(b);
+    const QVariantMap ext{{"name", "王老师"}, {"id", 2003}, {"type", 0}, {"updateTime", "1700000000"}};
+    SendResult *there = send(a, b, uniqueText("你好"), ext);
+    EXPECT_EQ(there->message.deliveryState, ImMessage::Delivering);
+    QINDRA_PUMP_UNTIL(there->done && b.recorder.hasReceived(there->message.messageId));
+    ASSERT_FALSE(there->error) << there->error->description.toStdString();
+    EXPECT_EQ(there->message.deliveryState, ImMessage::Delivered);
+    EXPECT_EQ(kept(a, b.user, there->message.messageId)->deliveryState, ImMessage::Delivered);
+
+    const ImMessage arrived = b.recorder.received.last();
+    EXPECT_EQ(arrived.from, a.user);
+    EXPECT_EQ(arrived.conversationChatter, a.user);
+    EXPECT_EQ(arrived.bodies.value(0).text, there->message.bodies.value(0).text);
+    EXPECT_EQ(arrived.ext.value("name").toString(), "王老师");
+    EXPECT_EQ(arrived.ext.value("id").toInt(), 2003);
+    EXPECT_FALSE(arrived.isRead);
+    ASSERT_TRUE(kept(b, a.user, arrived.messageId));
+
+    SendResult *back = send(b, a, uniqueText("收到"));
+    QINDRA_PUMP_UNTIL(back->done && a.recorder.hasReceived(back->message.messageId));
+    EXPECT_EQ(back->message.deliveryState, ImMessage::Delivered);
+    EXPECT_EQ(a.recorder.received.last().from, b.user);
+
+    b.client->sendReadAckForMessage(arrived);
+    QINDRA_PUMP_UNTIL(!a.recorder.readResponses.isEmpty());
+    EXPECT_EQ(a.recorder.readResponses.last().chatId, there->message.messageId);
+    EXPECT_EQ(a.recorder.readResponses.last().from, b.user);
+    EXPECT_TRUE(kept(a, b.user, there->message.messageId)->isReadAcked);
+    if (isXmpp()) {
+        // The receipt of the receiver's client marked the message as handed over.
+        EXPECT_TRUE(kept(a, b.user, there->message.messageId)->isDeliveryAcked);
+    }
+}
+
+// Messages sent while the receiver is away arrive at its next sign-in, in the order they were sent,
+// and the catch-up ends with the offline report. A client that skipped the archive, or handed the
+// messages over out of order or twice, fails here.
+TEST_P(ImClientConversationTest, MessagesSentWhileAwayArriveInOrderAtTheNextSignIn)
+{
+    Side &a = side("2003");
+    Side &b = side("3004");
+    signIn(a);
+    signIn(b);
+    signOff(b);
+    QStringList ids;
+    for (int i = 0; i < 3; ++i) {
+        SendResult *sent = send(a, b, uniqueText("away"));
+        QINDRA_PUMP_UNTIL(sent->done);
+        ASSERT_FALSE(sent->error);
+        ids << sent->message.messageId;
+    }
+    const int batches = b.recorder.offlineBatches.size();
+    signIn(b);
+    QINDRA_PUMP_UNTIL(b.recorder.offlineBatches.size() > batches);
+    QStringList caughtUp;
+    for (const ImMessage &m : b.recorder.offlineBatches.last())
+        caughtUp << m.messageId;
+    EXPECT_EQ(caughtUp, ids);
+    EXPECT_TRUE(b.recorder.received.isEmpty() || !b.recorder.hasReceived(ids.first()));
+
+    QStringList stored;
+    for (const ImMessage &m : b.client->loadMessagesBefore(a.user, ImMessage::Chat, LLONG_MAX, 1000)) {
+        if (ids.contains(m.messageId))
+            stored << m.messageId;
+    }
+    EXPECT_EQ(stored, ids);
+}
+
+// A conversation is read in pages, newest page first, each oldest first, a message at the page's
+// limit time belonging to the next page. A store that returned pages out of order or lost the
+// messages at a page's edge fails here.
+TEST_P(ImClientConversationTest, AConversationIsReadInPages)
+{
+    Side &a = side("2102");
+    Side &b = side("3002");
+    signIn(a);
+    signIn(b);
+    QStringList ids;
+    for (int i = 0; i < 5; ++i) {
+        SendResult *sent = send(a, b, uniqueText("page"));
+        QINDRA_PUMP_UNTIL(sent->done && b.recorder.hasReceived(sent->message.messageId));
+        ids << sent->message.messageId;
+        advance(1000);
+    }
+    for (Side *reader : {&a, &b}) {
+        SCOPED_TRACE(reader->user.toStdString());
+        const QString chatter = reader == &a ? b.user : a.user;
+        QStringList read;
+        qint64 before = LLONG_MAX;
+        QList<int> sizes;
+        for (int page = 0; page < 4; ++page) {
+            const QList<ImMessage> messages =
+                reader->client->loadMessagesBefore(chatter, ImMessage::Chat, before, 2);
+            sizes << messages.size();
+            if (messages.isEmpty())
+                break;
+            QStringList pageIds;
+            for (const ImMessage &m : messages)
+                pageIds << m.messageId;
+            read = pageIds + read;
+            before = messages.first().timestamp;
+        }
+        EXPECT_EQ(read.mid(read.size() - 5), ids);
+        EXPECT_EQ(sizes.mid(0, 2), (QList<int>{2, 2}));
+    }
+}
+
+// A third account cannot mark another's message read: its marker for a message the first sent to
+// the second changes nothing at the first.
+TEST_P(ImClientConversationTest, AReadMarkerFromAThirdAccountChangesNothing)
+{
+    Side &a = side("2003");
+    Side &b = side("3004");
+    Side &c = side("2101");
+    signIn(a);
+    signIn(b);
+    signIn(c);
+    SendResult *sent = send(a, b, uniqueText("only for b"));
+    QINDRA_PUMP_UNTIL(sent->done && b.recorder.hasReceived(sent->message.messageId));
+    // The third account acknowledges a copy of the message it never got.
+    ImMessage forged = b.recorder.received.last();
+    c.client->sendReadAckForMessage(forged);
+    if (isXmpp()) {
+        raw(c).sendXml(QStringLiteral("<message type='chat' to='%1@%2'><displayed "
+                                      "xmlns='urn:xmpp:chat-markers:0' id='%3'/></message>")
+                           .arg(a.user, server().domain(), sent->message.messageId));
+    }
+    // Something the first client certainly hears afterwards, from the same third account.
+    SendResult *after = send(c, a, uniqueText("after the marker"));
+    QINDRA_PUMP_UNTIL(a.recorder.hasReceived(after->message.messageId));
+    for (const ImReadReceipt &response : a.recorder.readResponses)
+        EXPECT_NE(response.chatId, sent->message.messageId);
+    EXPECT_FALSE(kept(a, b.user, sent->message.messageId)->isReadAcked);
+}
+
+// Pictures, voice clips and videos with their thumbnails: the receiver learns the file's size,
+// duration and dimensions from the message, and fetches file and thumbnail with the very bytes that
+// were sent, into its own store. A client that lost a field on the way, or fetched the wrong file,
+// fails here.
+TEST_P(ImClientConversationTest, FilesArriveWithTheirFiguresAndThumbnails)
+{
+    struct Kind
+    {
+        const char *name;
+        int type;
+        int width, height, duration;
+    };
+    Side &a = side("2003");
+    Side &b = side("3004");
+    signIn(a);
+    signIn(b);
+    const auto write = [&](const QString &name, const QByteArray &data) {
+        const QString path = homePath() + QLatin1Char('/') + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+        return path;
+    };
+    for (const Kind &kind :
+         {Kind{"picture", ImMessageBody::Image, 640, 480, 0}, Kind{"voice", ImMessageBody::Voice, 0, 0, 7},
+          Kind{"video", ImMessageBody::Video, 320, 240, 12}}) {
+        SCOPED_TRACE(kind.name);
+        const QByteArray content = QByteArray(kind.name).repeated(500) + QUuid::createUuid().toByteArray();
+        const QByteArray thumbnail = "thumb-" + content.right(38);
+        ImMessageBody body;
+        body.type = kind.type;
+        body.localPath = write(QString::fromLatin1(kind.name) + ".bin", content);
+        if (body.hasThumbnail())
+            body.thumbnailLocalPath = write(QString::fromLatin1(kind.name) + "-thumb.bin", thumbnail);
+        body.width = kind.width;
+        body.height = kind.height;
+        body.duration = kind.duration;
+        ImMessage message;
+        message.conversationChatter = b.user;
+        message.to = b.user;
+        message.bodies = {body};
+        auto sent = std::make_shared<SendResult>();
+        sent->message =
+            a.client->asyncSendMessage(message, {}, [sent](const ImMessage &m, const ImErrorOpt &e) {
+                sent->done = true;
+                sent->message = m;
+                sent->error = e;
+            });
+        QINDRA_PUMP_UNTIL(sent->done && b.recorder.hasReceived(sent->message.messageId));
+        ASSERT_FALSE(sent->error) << sent->error->description.toStdString();
+        const ImMessageBody arrived = b.recorder.received.last().bodies.value(0);
+        EXPECT_EQ(arrived.type, kind.type);
+        EXPECT_EQ(arrived.fileLength, content.size());
+        EXPECT_EQ(arrived.duration, kind.duration);
+        EXPECT_EQ(arrived.width, kind.width);
+        EXPECT_EQ(arrived.height, kind.height);
+        EXPECT_TRUE(arrived.localPath.isEmpty());
+
+        const auto fetch = [&](bool thumb) {
+            std::optional<ImMessage> fetched;
+            auto done = [&](const ImMessage &m, const ImErrorOpt &e) {
+                EXPECT_FALSE(e) << e->description.toStdString();
+                fetched = m;
+            };
+            if (thumb)
+                b.client->asyncFetchMessageThumbnail(b.recorder.received.last(), {}, done);
+            else
+                b.client->asyncFetchMessageAttachment(b.recorder.received.last(), {}, done);
+            EXPECT_TRUE(support::pumpUntil([&] { return fetched.has_value(); }));
+            return fetched.value_or(ImMessage());
+        };
+        const ImMessageBody file = fetch(false).bodies.value(0);
+        EXPECT_EQ(file.attachmentDownloadStatus, ImMessageBody::Downloaded);
+        QFile got(file.localPath);
+        ASSERT_TRUE(got.open(QIODevice::ReadOnly)) << file.localPath.toStdString();
+        EXPECT_EQ(got.readAll(), content);
+        EXPECT_NE(file.localPath, body.localPath);
+        if (body.hasThumbnail()) {
+            const ImMessageBody thumb = fetch(true).bodies.value(0);
+            EXPECT_EQ(thumb.thumbnailDownloadStatus, ImMessageBody::Downloaded);
+            QFile gotThumb(thumb.thumbnailLocalPath);
+            ASSERT_TRUE(gotThumb.open(QIODevice::ReadOnly));
+            EXPECT_EQ(gotThumb.readAll(), thumbnail);
+        }
+    }
+}
+
+// What a call listener heard: each state with its reason.
+struct CallRecorder : platform::ImCallListener
+{
+    QList<QPair<int, int>> heard; // status, reason
+    QString sessionId;
+    void callSessionStatusChanged(const platform::ImCallSession &session, int reason,
+                                  const ImErrorOpt &) override
+    {
+        heard << qMakePair(session.status, reason);
+        sessionId = session.sessionId;
+    }
+    QPair<int, int> last() const { return heard.isEmpty() ? qMakePair(-1, -1) : heard.last(); }
+};
+
+struct CallCase
+{
+    const char *name;
+    enum Ending { CallerHangsUpAfterAnswer, CalleeRejects, CallerCancels, NobodyAnswers, CalleeBusy } ending;
+    int endReason;
+    bool calleeHearsIt;
+};
+
+class ImClientCallTest : public ImClientConversationTest
+{
+};
+
+// Calls answered, rejected, cancelled, unanswered and refused busy: both sides end in the ended
+// state with the same reason, and a callee already in a call hears nothing of the second. A client
+// that reported the wrong reason, or let a second call ring through a running one, fails here.
+TEST_P(ImClientCallTest, CallsEndWithTheReasonBothSidesAgreeOn)
+{
+    using platform::ImCallSession;
+    const CallCase cases[] = {
+        {"answered-then-hung-up", CallCase::CallerHangsUpAfterAnswer, ImCallSession::Hangup, true},
+        {"rejected", CallCase::CalleeRejects, ImCallSession::Reject, true},
+        {"cancelled", CallCase::CallerCancels, ImCallSession::Hangup, true},
+        {"unanswered", CallCase::NobodyAnswers, ImCallSession::NoResponse, true},
+        {"busy", CallCase::CalleeBusy, ImCallSession::Busy, false},
+    };
+    Side &a = side("2003");
+    Side &b = side("3004");
+    Side &c = side("2101");
+    signIn(a);
+    signIn(b);
+    signIn(c);
+    for (const CallCase &call : cases) {
+        SCOPED_TRACE(call.name);
+        CallRecorder caller, callee, other;
+        a.client->addCallListener(&caller);
+        b.client->addCallListener(&callee);
+        c.client->addCallListener(&other);
+        if (call.ending == CallCase::CalleeBusy) {
+            // The callee is talking to the third account already.
+            const QString running = c.client->makeVoiceCall(b.user, 50).session.sessionId;
+            QINDRA_PUMP_UNTIL(callee.last().first == ImCallSession::IncomingWaiting);
+            ASSERT_FALSE(b.client->answerCall(callee.sessionId));
+            QINDRA_PUMP_UNTIL(other.last().first == ImCallSession::Connected);
+            callee.heard.clear();
+            ASSERT_FALSE(running.isEmpty());
+        }
+        const ImClient::CallStart start = a.client->makeVoiceCall(b.user, 5);
+        ASSERT_FALSE(start.error) << start.error->description.toStdString();
+        const QString id = start.session.sessionId;
+        if (call.calleeHearsIt) {
+            QINDRA_PUMP_UNTIL(callee.last().first == ImCallSession::IncomingWaiting);
+        }
+        switch (call.ending) {
+        case CallCase::CallerHangsUpAfterAnswer:
+            ASSERT_FALSE(b.client->answerCall(callee.sessionId));
+            QINDRA_PUMP_UNTIL(caller.last().first == ImCallSession::Connected &&
+                              callee.last().first == ImCallSession::Connected);
+            EXPECT_FALSE(a.client->endCall(id, ImCallSession::Hangup));
+            break;
+        case CallCase::CalleeRejects:
+            EXPECT_FALSE(b.client->endCall(callee.sessionId, ImCallSession::Reject));
+            break;
+        case CallCase::CallerCancels:
+            EXPECT_FALSE(a.client->endCall(id, ImCallSession::Hangup));
+            break;
+        case CallCase::NobodyAnswers:
+            advance(5000);
+            break;
+        case CallCase::CalleeBusy:
+            break;
+        }
+        QINDRA_PUMP_UNTIL(caller.last().first == ImCallSession::Disconnected &&
+                          (!call.calleeHearsIt || callee.last().first == ImCallSession::Disconnected));
+        EXPECT_EQ(caller.last().second, call.endReason);
+        if (call.calleeHearsIt) {
+            EXPECT_EQ(callee.last().second, call.endReason);
+        } else {
+            support::pumpEvents();
+            EXPECT_TRUE(callee.heard.isEmpty());
+            // The running call is untouched; it ends here.
+            ASSERT_FALSE(c.client->endCall(other.sessionId, ImCallSession::Hangup));
+            QINDRA_PUMP_UNTIL(callee.last().first == ImCallSession::Disconnected);
+        }
+        a.client->removeCallListener(&caller);
+        b.client->removeCallListener(&callee);
+        c.client->removeCallListener(&other);
+        support::pumpEvents();
+    }
+}
+
+// What only the server can do to a conversation, or a misbehaving account tries on it.
+class XmppConversationTest : public ImClientConversationTest
+{
+};
+
+// A bounce of the peer's server for forbidden content fails the message with 1014 and reports it;
+// the same bounce written by a third account, and a copy of the peer's message under the same id
+// with another extension, change nothing. A client that took any error stanza for its message, or
+// kept a second copy of an id, fails here.
+TEST_P(XmppConversationTest, OnlyThePeerBouncesAndAnIdIsKeptOnce)
+{
+    Side &a = side("2003");
+    Side &b = side("3004");
+    Side &c = side("2101");
+    signIn(a);
+    signIn(b);
+    signIn(c);
+    SendResult *kept1 = send(a, b, uniqueText("kept"));
+    SendResult *refused = send(a, b, uniqueText("refused"));
+    QINDRA_PUMP_UNTIL(kept1->done && refused->done && b.recorder.hasReceived(kept1->message.messageId));
+    const QString bounce =
+        QStringLiteral("<message type='error' to='%1@%2/qindra' id='%3'><error type='modify'>"
+                       "<policy-violation xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/>"
+                       "</error></message>");
+    raw(c).sendXml(bounce.arg(a.user, server().domain(), kept1->message.messageId));
+    raw(b).sendXml(bounce.arg(a.user, server().domain(), refused->message.messageId));
+    QINDRA_PUMP_UNTIL(!a.recorder.failedToSend.isEmpty());
+    EXPECT_EQ(
+        a.recorder.failedToSend,
+        (QList<QPair<QString, int>>{{refused->message.messageId, ImError::MessageContainsForbiddenWords}}));
+    EXPECT_EQ(kept(a, b.user, refused->message.messageId)->deliveryState, ImMessage::Failure);
+    EXPECT_EQ(kept(a, b.user, kept1->message.messageId)->deliveryState, ImMessage::Delivered);
+
+    // The third account repeats the id of a's message to b with an extension of its own; b keeps the
+    // first, and the copy a sends again arrives once.
+    const ImMessage original = b.recorder.received.last();
+    const QString copy = QStringLiteral("<message type='chat' to='%1@%2' id='%3'><body>x</body>"
+                                        "<payload xmlns='urn:qindra:im:0'>{\"bodies\":[{\"type\":1,"
+                                        "\"text\":\"forged\"}],\"ext\":{\"name\":\"forged\"}}</payload>"
+                                        "</message>");
+    raw(c).sendXml(copy.arg(b.user, server().domain(), original.messageId));
+    raw(a).sendXml(copy.arg(b.user, server().domain(), original.messageId));
+    SendResult *after = send(a, b, uniqueText("after"));
+    QINDRA_PUMP_UNTIL(b.recorder.hasReceived(after->message.messageId));
+    int copies = 0;
+    for (const ImMessage &m : b.recorder.received)
+        copies += m.messageId == original.messageId;
+    EXPECT_EQ(copies, 1);
+    const std::optional<ImMessage> stored = kept(b, a.user, original.messageId);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->bodies.value(0).text, original.bodies.value(0).text);
+    EXPECT_EQ(stored->ext, original.ext);
+}
+
+// The server goes away while a message is on its way: without the server's acknowledgement the
+// message fails once its time is up, the client signs in again by itself when the server is back,
+// and a resend of the failed message is delivered once.
+TEST_P(XmppConversationTest, AMessageFailsWhileTheServerIsDownAndIsResentAfterwards)
+{
+    Side &a = side("2003");
+    Side &b = side("3004");
+    signIn(a);
+    signIn(b);
+    ASSERT_TRUE(server().stop());
+    SendResult *lost = send(a, b, uniqueText("lost"));
+    support::pumpEvents();
+    advance(XmppImClient::kSendTimeoutMSecs);
+    QINDRA_PUMP_UNTIL(lost->done);
+    ASSERT_TRUE(lost->error);
+    EXPECT_EQ(lost->error->code, ImError::SendTimedOut);
+    EXPECT_EQ(lost->message.deliveryState, ImMessage::Failure);
+    EXPECT_EQ(kept(a, b.user, lost->message.messageId)->deliveryState, ImMessage::Failure);
+
+    ASSERT_TRUE(server().restart()) << server().error().toStdString();
+    // The automatic sign-ins retry with growing pauses; the clock moves a second at a time, slowly
+    // enough for a sign-in to finish well within its own deadline.
+    const auto bothBack = [&] { return a.client->isLoggedIn() && b.client->isLoggedIn(); };
+    for (int second = 0; second < 130 && !bothBack(); ++second) {
+        advance(1000);
+        support::pumpUntil(bothBack, 150);
+    }
+    ASSERT_TRUE(bothBack());
+    auto resent = std::make_shared<SendResult>();
+    a.client->asyncResendMessage(*kept(a, b.user, lost->message.messageId), {},
+                                 [resent](const ImMessage &m, const ImErrorOpt &e) {
+                                     resent->done = true;
+                                     resent->message = m;
+                                     resent->error = e;
+                                 });
+    QINDRA_PUMP_UNTIL(resent->done && b.recorder.hasReceived(lost->message.messageId));
+    EXPECT_FALSE(resent->error);
+    EXPECT_EQ(kept(a, b.user, lost->message.messageId)->deliveryState, ImMessage::Delivered);
+}
+
+// A group message reaches the other members of the class room, named by the account that said it:
+// a member who takes another member's name as its nickname in the room still speaks as itself. A
+// client that named the sender by nickname, or by a field of the message, fails here.
+TEST_P(XmppConversationTest, AGroupMessageReachesTheMembersWithItsRealSender)
+{
+    const QString group = QStringLiteral("142563001011"); // 2001 teaches the class, 3001 is a parent
+    Side &teacher = side("2001");
+    Side &parent = side("3001");
+    signIn(teacher);
+    signIn(parent);
+    QINDRA_PUMP_UNTIL(!teacher.client->groupList().isEmpty() && !parent.client->groupList().isEmpty());
+
+    // The rooms are joined a moment after sign-in; what is said before that is not for the member.
+    const auto say = [&](Side &from, const QString &text) {
+        ImMessage message = ImMessage::textMessage(from.user, group, text, ImMessage::GroupChat);
+        message.ext = {{"name", "伪造"}, {"id", 9999}};
+        return from.client->asyncSendMessage(message, {}, {}).messageId;
+    };
+    const auto heardBy = [&](Side &side, const QString &id) { return side.recorder.hasReceived(id); };
+    QString first;
+    for (int attempt = 0; attempt < 20 && (first.isEmpty() || !heardBy(parent, first)); ++attempt) {
+        first = say(teacher, uniqueText("全班好"));
+        support::pumpUntil([&] { return heardBy(parent, first); }, 300);
+    }
+    ASSERT_TRUE(heardBy(parent, first));
+    const ImMessage arrived = parent.recorder.received.last();
+    EXPECT_EQ(arrived.messageType, ImMessage::GroupChat);
+    EXPECT_EQ(arrived.conversationChatter, group);
+    EXPECT_EQ(arrived.groupSenderName, teacher.user);
+    EXPECT_EQ(arrived.ext.value("name").toString(), "伪造"); // the extension travels as it is
+    EXPECT_EQ(
+        parent.client->loadMessagesBefore(group, ImMessage::GroupChat, LLONG_MAX, 1000).last().messageId,
+        first);
+    QINDRA_PUMP_UNTIL(teacher.client->loadMessagesBefore(group, ImMessage::GroupChat, LLONG_MAX, 1000)
+                          .last()
+                          .deliveryState == ImMessage::Delivered);
+    EXPECT_FALSE(heardBy(teacher, first)); // the room's echo of its own message is not news
+
+    // The parent takes the teacher's name as nickname and speaks.
+    const QString room = group + QLatin1Char('@') + server().roomsDomain();
+    raw(parent).sendXml(QStringLiteral("<presence to='%1/nick-%2'/>").arg(room, teacher.user));
+    const QString masked = uniqueText("masked");
+    raw(parent).sendXml(
+        QStringLiteral("<message type='groupchat' to='%1' id='m-%2'><body>%3</body></message>")
+            .arg(room, QUuid::createUuid().toString(QUuid::WithoutBraces), masked));
+    QINDRA_PUMP_UNTIL(!teacher.recorder.received.isEmpty() &&
+                      teacher.recorder.received.last().bodies.value(0).text == masked);
+    EXPECT_EQ(teacher.recorder.received.last().groupSenderName, parent.user);
+}
+
+// Chat rooms: a user joins an open room once (a second join says so), hears who else joins and
+// leaves by account, and what is said there arrives in the room's conversation; a room that does
+// not exist cannot be joined.
+TEST_P(XmppConversationTest, ChatRoomsAreJoinedOnceAndCarryTheirMessages)
+{
+    const QString roomId = QStringLiteral("lobby-%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+    ASSERT_TRUE(server().createOpenRoom(roomId)) << server().error().toStdString();
+    struct Occupancy : ImChatListener
+    {
+        QStringList events;
+        void chatroomOccupantDidJoin(const platform::ImChatroom &, const QString &user) override
+        {
+            events << "join:" + user;
+        }
+        void chatroomOccupantDidLeave(const platform::ImChatroom &, const QString &user) override
+        {
+            events << "leave:" + user;
+        }
+    } occupancy;
+    Side &a = side("2003");
+    Side &b = side("3004");
+    signIn(a);
+    signIn(b);
+    a.client->addChatListener(&occupancy);
+
+    const auto join = [&](Side &s, const QString &id) {
+        auto answer = std::make_shared<std::optional<ImErrorOpt>>();
+        s.client->asyncJoinChatroom(
+            id, [answer](const platform::ImChatroom &, const ImErrorOpt &error) { *answer = error; });
+        EXPECT_TRUE(support::pumpUntil([&] { return answer->has_value(); }));
+        return answer->value_or(ImError{});
+    };
+    EXPECT_FALSE(join(a, roomId));
+    const ImErrorOpt again = join(a, roomId);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->code, ImError::ChatroomAlreadyJoined);
+    const ImErrorOpt missing = join(b, QStringLiteral("no-such-room"));
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->code, ImError::NotFound);
+
+    EXPECT_FALSE(join(b, roomId));
+    QINDRA_PUMP_UNTIL(occupancy.events.contains("join:" + b.user));
+    ImMessage message = ImMessage::textMessage(b.user, roomId, uniqueText("大家好"), ImMessage::ChatRoom);
+    const QString id = b.client->asyncSendMessage(message, {}, {}).messageId;
+    QINDRA_PUMP_UNTIL(a.recorder.hasReceived(id));
+    EXPECT_EQ(a.recorder.received.last().messageType, ImMessage::ChatRoom);
+    EXPECT_EQ(a.recorder.received.last().groupSenderName, b.user);
+
+    bool left = false;
+    b.client->asyncLeaveChatroom(roomId, [&](const platform::ImChatroom &, const ImErrorOpt &error) {
+        EXPECT_FALSE(error);
+        left = true;
+    });
+    QINDRA_PUMP_UNTIL(left && occupancy.events.contains("leave:" + b.user));
+    EXPECT_EQ(occupancy.events, (QStringList{"join:" + b.user, "leave:" + b.user}));
+    a.client->removeChatListener(&occupancy);
+}
+
+// A file address in a message from a third account that points anywhere but the server's own
+// file service over http(s) is never fetched, and nothing lands in the store's files.
+TEST_P(XmppConversationTest, OnlyFilesOfTheServerAreFetched)
+{
+    Side &a = side("2003");
+    Side &c = side("2101");
+    signIn(a);
+    signIn(c);
+    for (const QString &address :
+         {QStringLiteral("file:///etc/passwd"), QStringLiteral("ftp://127.0.0.1/x.jpg"),
+          QStringLiteral("http://user@127.0.0.1:1/x.jpg"), QStringLiteral("http://example.org/x.jpg")}) {
+        SCOPED_TRACE(address.toStdString());
+        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        raw(c).sendXml(QStringLiteral("<message type='chat' to='%1@%2' id='%3'><body>x</body>"
+                                      "<payload xmlns='urn:qindra:im:0'>{\"bodies\":[{\"type\":2,"
+                                      "\"remotePath\":\"%4\",\"thumbnailRemotePath\":\"%4\"}]}</payload>"
+                                      "</message>")
+                           .arg(a.user, server().domain(), id, address));
+        QINDRA_PUMP_UNTIL(a.recorder.hasReceived(id));
+        ImErrorOpt error;
+        bool done = false;
+        a.client->asyncFetchMessageAttachment(a.recorder.received.last(), {},
+                                              [&](const ImMessage &, const ImErrorOpt &e) {
+                                                  error = e;
+                                                  done = true;
+                                              });
+        QINDRA_PUMP_UNTIL(done);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code, ImError::NotFound);
+    }
+    EXPECT_TRUE(QDir(QFileInfo(platform::ImStore::pathForUser(a.user)).absolutePath() + "/files")
+                    .entryList(QDir::Files)
+                    .isEmpty());
+}
+
+// Call signals from a third account for a running call's session change nothing: neither its
+// acceptance nor its end.
+TEST_P(XmppConversationTest, CallSignalsFromAThirdAccountChangeNothing)
+{
+    using platform::ImCallSession;
+    Side &a = side("2003");
+    Side &b = side("3004");
+    Side &c = side("2101");
+    signIn(a);
+    signIn(b);
+    signIn(c);
+    CallRecorder caller, callee;
+    a.client->addCallListener(&caller);
+    b.client->addCallListener(&callee);
+    const QString id = a.client->makeVideoCall(b.user, 50).session.sessionId;
+    QINDRA_PUMP_UNTIL(callee.last().first == ImCallSession::IncomingWaiting);
+    for (const char *signal : {"proceed", "reject", "retract", "finish"}) {
+        raw(c).sendXml(QStringLiteral("<message type='chat' to='%1@%3'><%2 xmlns='urn:xmpp:jingle-message:0' "
+                                      "id='%4'/></message>")
+                           .arg(a.user, QLatin1String(signal), server().domain(), id));
+        raw(c).sendXml(QStringLiteral("<message type='chat' to='%1@%3'><%2 xmlns='urn:xmpp:jingle-message:0' "
+                                      "id='%4'/></message>")
+                           .arg(b.user, QLatin1String(signal), server().domain(), id));
+    }
+    // A message from the same account after its signals shows they were all handled.
+    SendResult *after = send(c, a, uniqueText("after the signals"));
+    SendResult *afterB = send(c, b, uniqueText("after the signals"));
+    QINDRA_PUMP_UNTIL(a.recorder.hasReceived(after->message.messageId) &&
+                      b.recorder.hasReceived(afterB->message.messageId));
+    EXPECT_EQ(caller.last(), qMakePair(int(ImCallSession::Ringing), 0));
+    EXPECT_EQ(callee.last(), qMakePair(int(ImCallSession::IncomingWaiting), 0));
+    EXPECT_FALSE(b.client->answerCall(callee.sessionId));
+    QINDRA_PUMP_UNTIL(caller.last().first == ImCallSession::Connected);
+    EXPECT_FALSE(a.client->endCall(id, ImCallSession::Hangup));
+    QINDRA_PUMP_UNTIL(callee.last().first == ImCallSession::Disconnected);
+    a.client->removeCallListener(&caller);
+    b.client->removeCallListener(&callee);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, XmppConversationTest, ::testing::Values(Backend::Xmpp),
+                         [](const auto &) { return "Xmpp"; });
+
+INSTANTIATE_TEST_SUITE_P(Backends, ImClientCallTest, ::testing::Values(Backend::Local, Backend::Xmpp),
+                         [](const auto &info) { return info.param == Backend::Local ? "Local" : "Xmpp"; });
+INSTANTIATE_TEST_SUITE_P(Backends, ImClientConversationTest, ::testing::Values(Backend::Local, Backend::Xmpp),
+                         [](const auto &info) { return info.param == Backend::Local ? "Local" : "Xmpp"; });
+
+} // namespace

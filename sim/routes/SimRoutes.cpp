@@ -9,6 +9,7 @@ void registerAllRoutes(SimServer &server)
     registerMenuRoutes(server);
     registerFileRoutes(server);
     registerNewsRoutes(server);
+    registerNoticeRoutes(server);
 }
 
 } // namespace sim

@@ -6,6 +6,7 @@
 #include "account/QVUserCenterViewController.h"
 #include "class/QVMyClassViewController.h"
 #include "region/QVRegionEducationViewController.h"
+#include "school/QVAddNoticeViewController.h"
 #include "school/QVMySchoolViewController.h"
 #include "school/QVSchoolNewsViewController.h"
 #include "school/QVSchoolOverViewController.h"
@@ -74,6 +75,8 @@ void QVScreenRegistry::registerPageScreens()
 {
     enter<QVSchoolOverViewController>("QVSchoolOverViewController");
     enter<QVSchoolNewsViewController>("QVSchoolNewsViewController");
+    enter<QVAddNoticeViewController>("QVAddNoticeViewController");
+    registerPlaceholder(QStringLiteral("QVSchoolNoticeDetailViewController"), QStringLiteral("公告详情"));
     registerPlaceholder(QStringLiteral("QVNewsDetailViewController"), QStringLiteral("详情"));
     registerPlaceholder(QStringLiteral("QVNociceNewsWebViewController"), QStringLiteral("新闻"));
     registerPlaceholder(QStringLiteral("QVSchoolResourceViewController"), QStringLiteral("学校资源"));

@@ -30,6 +30,12 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"favorite_0",        0xe873, 45, kTabIconColor},
     {"favorite_1",        0xe7f4, 45, kTabIconColor},
     {"favorite_2",        0xe0bf, 45, kTabIconColor},
+    // The composer's toggles (check box off and on) and the microphone of the recording overlay.
+    {"addNotice_check",   0xe835, 18, kTabIconColor},
+    {"addNotice_check_s", 0xe834, 18, kThemeColor},
+    {"record_tip.png",    0xe029, 56, QColor(255, 255, 255)},
+    // The school notice list's button that opens the composer.
+    {"schoolNotice_add",  0xe145, 28, QColor(255, 255, 255)},
 };
 // clang-format on
 } // namespace

@@ -53,6 +53,8 @@ Button *QVAddNoticeViewController::makeToggle(const QString &title, const QRectF
     button->setImage(Image::named(QStringLiteral("addNotice_check_s")), Control::StateSelected);
     button->setTitleEdgeInsets(EdgeInsets{0, 4, 0, 0});
     button->setSelected(selected);
+    // The three share the width of any screen.
+    button->setAutoresizingMask(View::FlexibleWidth | View::FlexibleLeftMargin | View::FlexibleRightMargin);
     button->addTarget(
         this, [this](Button *pressed) { additionButtonPressed(pressed); }, Control::TouchUpInside);
     view()->addSubview(button);
@@ -75,16 +77,19 @@ void QVAddNoticeViewController::viewDidLoad()
     qreal y = QVLook::kNavigationBarHeight + kMargin;
     auto *container = new View(QRectF(0, y, width, kFieldHeight + 1 + kTextHeight));
     container->setTag(kContainerTag);
+    container->setAutoresizingMask(View::FlexibleWidth);
     container->setBackgroundColor(Qt::white);
     view()->addSubview(container);
     m_titleTextField = new TextField(QRectF(kMargin, 0, width - 2 * kMargin, kFieldHeight));
     m_titleTextField->setPlaceholder(QString::fromUtf8(kTitlePlaceholder));
     m_titleTextField->setFont(QVLook::textFont());
+    m_titleTextField->setAutoresizingMask(View::FlexibleWidth);
     m_titleTextField->setReturnKeyAction([](TextField *field) { field->resignFirstResponder(); });
     container->addSubview(m_titleTextField);
     m_contentTextView = new ZRTextView(QRectF(5, kFieldHeight + 1, width - 10, kTextHeight));
     m_contentTextView->setPlaceholder(QString::fromUtf8(QVAddNoticeForm::kNoContentText));
     m_contentTextView->setFont(QVLook::textFont());
+    m_contentTextView->setAutoresizingMask(View::FlexibleWidth);
     // A typed line break closes the keyboard; every change is taken.
     m_contentTextView->setShouldChangeText([this](const TextRange &, const QString &replacement) {
         if (replacement == QLatin1String("\n"))
@@ -106,8 +111,12 @@ void QVAddNoticeViewController::viewDidLoad()
     y += kToggleHeight + 15;
 
     // Press to talk, and listen to the clip.
-    const qreal recordX = (width - kRecordWidthWithoutClip) / 2;
-    m_recordButton = new Button(QRectF(recordX, y, kRecordWidthWithoutClip, kRecordHeight));
+    // The two buttons stand on a centred strip of the wide button's width.
+    auto *recordBar =
+        new View(QRectF((width - kRecordWidthWithoutClip) / 2, y, kRecordWidthWithoutClip, kRecordHeight));
+    recordBar->setAutoresizingMask(View::FlexibleLeftMargin | View::FlexibleRightMargin);
+    view()->addSubview(recordBar);
+    m_recordButton = new Button(QRectF(0, 0, kRecordWidthWithoutClip, kRecordHeight));
     m_recordButton->setBackgroundColor(QVLook::tintColor());
     m_recordButton->setTitle(QString::fromUtf8(kRecordTitle));
     m_recordButton->setTitle(QString::fromUtf8(kRecordingTitle), Control::StateHighlighted);
@@ -118,16 +127,16 @@ void QVAddNoticeViewController::viewDidLoad()
     m_recordButton->addTarget(
         this, [this] { finishRecordButtonPressed(); },
         Control::TouchUpInside | Control::TouchUpOutside | Control::TouchCancel);
-    view()->addSubview(m_recordButton);
-    m_listenButton = new Button(
-        QRectF(recordX + kRecordWidthWithClip + kListenGap, y, kRecordWidthWithClip, kRecordHeight));
+    recordBar->addSubview(m_recordButton);
+    m_listenButton =
+        new Button(QRectF(kRecordWidthWithClip + kListenGap, 0, kRecordWidthWithClip, kRecordHeight));
     m_listenButton->setBackgroundColor(QVLook::tintColor());
     m_listenButton->setTitle(QString::fromUtf8(kListenTitle));
     m_listenButton->setTitleColor(Qt::white);
     m_listenButton->titleLabel()->setFont(QVLook::actionFont());
     m_listenButton->addTarget(
         this, [this] { listenButtonPressed(); }, Control::TouchUpInside);
-    view()->addSubview(m_listenButton);
+    recordBar->addSubview(m_listenButton);
     m_recordButton->setCornerRadius(5);
     m_recordButton->setClipsToBounds(true);
     m_listenButton->setCornerRadius(5);
@@ -139,6 +148,7 @@ void QVAddNoticeViewController::viewDidLoad()
     m_selectImages = std::make_shared<QList<QImage>>();
     m_imagesScrollView = new QVImageContentView(
         QRectF(kMargin, y, width - 2 * kMargin, qMax<qreal>(height - y - kMargin, 85)));
+    m_imagesScrollView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
     m_imagesScrollView->setParentVC(this);
     m_imagesScrollView->setChangeDelegate(this);
     m_imagesScrollView->setCropFrameImage(false);

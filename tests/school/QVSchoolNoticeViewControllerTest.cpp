@@ -2,7 +2,9 @@
 
 #include "SchoolScreenFixture.h"
 #include "account/QVPlaceholderViewController.h"
+#include "core/HSHttpClient.h"
 #include "core/QVUserTool.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "school/QVAddNoticeViewController.h"
@@ -133,8 +135,7 @@ TEST_F(NoticeListTest, CacheHoldsOnlyListAnswers)
     const int refused = sim().addFault(
         support::answerWith(QStringLiteral("GET"), kListPath, 200, R"({"success": false, "message": "忙"})"));
     first->requestSchoolNoticeInfoUseCache(false);
-    QINDRA_PUMP_UNTIL(listRequests() == 2);
-    support::pumpEvents();
+    QINDRA_PUMP_UNTIL(first->httpClient()->myRequest()->state() == platform::HttpRequest::State::Finished);
     EXPECT_EQ(groupTitles(first).size(), 5);
     simServer().removeFault(refused);
 

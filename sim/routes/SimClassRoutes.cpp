@@ -258,9 +258,9 @@ void registerClassRoutes(SimServer &server)
             QList<QJsonObject> entries;
             for (const QJsonObject &notice : server.data().recordsWhere(
                      kNotices, QStringLiteral("schoolId"), double(field(*schoolClass, "schoolId")))) {
-                // A notice for one class names it; one without a class goes to the whole school.
-                const qint64 forClass = field(notice, "classesId");
-                if (forClass == 0 || forClass == classId)
+                // Notices sent to classes name them in "classesIds"; the others are the school's
+                // own notices, listed on the school's notice list only.
+                if (notice.value(QStringLiteral("classesIds")).toArray().contains(QJsonValue(double(classId))))
                     entries << noticeEntry(server, *request.session, notice, QStringLiteral("notice"));
             }
             for (const QJsonObject &broadcast :

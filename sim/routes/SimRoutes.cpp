@@ -11,11 +11,11 @@ void registerAllRoutes(SimServer &server)
     registerNewsRoutes(server);
     registerClassRoutes(server);
     registerNoticeDetailRoutes(server);
-    registerNoticeFileRoutes(server);
     registerFavoriteRoutes(server);
     registerAccountRoutes(server);
     registerRegionRoutes(server);
     registerUserRoutes(server);
+    registerNoticeRoutes(server);
 }
 
 } // namespace sim

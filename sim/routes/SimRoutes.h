@@ -15,7 +15,6 @@ void registerFileRoutes(SimServer &server);   // avatars, logos, school pictures
 void registerNewsRoutes(SimServer &server);   // the school's news
 void registerClassRoutes(SimServer &server);  // class notices, unread counts, students, join requests, banner
 void registerNoticeDetailRoutes(SimServer &server); // one notice, its deletion and its receipts
-void registerNoticeFileRoutes(SimServer &server);   // a notice's pictures and voice clip
 void registerFavoriteRoutes(SimServer &server);     // the user's favourites
 void registerAuthRoutes(SimServer &server);    // sign-in steps and sign-out
 void registerSystemRoutes(SimServer &server);  // the system notice
@@ -25,5 +24,6 @@ void registerNewsRoutes(SimServer &server);    // the school's news
 void registerAccountRoutes(SimServer &server); // SMS codes, password reset, registration, linking a pupil
 void registerRegionRoutes(SimServer &server);  // regions, the schools of a region, the classes of a school
 void registerUserRoutes(SimServer &server);   // chat-user records of teachers and parents
+void registerNoticeRoutes(SimServer &server); // posting and listing school notices and class broadcasts
 
 } // namespace sim

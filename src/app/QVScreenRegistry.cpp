@@ -11,6 +11,7 @@
 #include "class/QVParentsManageViewController.h"
 #include "class/QVStudentCheckViewController.h"
 #include "region/QVRegionEducationViewController.h"
+#include "school/QVAddNoticeViewController.h"
 #include "school/QVMySchoolViewController.h"
 #include "school/QVSchoolNewsViewController.h"
 #include "school/QVSchoolNoticeDetailViewController.h"
@@ -83,6 +84,7 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVSchoolNoticeDetailViewController>("QVSchoolNoticeDetailViewController");
     enter<QVFavoritesViewController>("QVFavoritesViewController");
     enter<QVFavoriteListViewController>("QVFavoriteListViewController");
+    enter<QVAddNoticeViewController>("QVAddNoticeViewController");
     registerPlaceholder(QStringLiteral("QVNewsDetailViewController"), QStringLiteral("详情"));
     registerPlaceholder(QStringLiteral("QVNociceNewsWebViewController"), QStringLiteral("新闻"));
     registerPlaceholder(QStringLiteral("QVSchoolResourceViewController"), QStringLiteral("学校资源"));
@@ -90,7 +92,6 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVParentsManageViewController>("QVParentsManageViewController");
     enter<QVClassManageViewController>("QVClassManageViewController");
     // Pages the class tab opens that later work brings.
-    registerPlaceholder(QStringLiteral("QVAddNoticeViewController"), QStringLiteral("发布通知"));
     registerPlaceholder(QStringLiteral("QVMemberAndVirivManagerViewController"), QStringLiteral("学生详情"));
     registerPlaceholder(QStringLiteral("QVClassWeiboViewController"), QStringLiteral("班级圈"));
     registerPlaceholder(QStringLiteral("QVClassBroadcastDetailView"), QStringLiteral("班级通知"));

@@ -8,10 +8,12 @@ inline constexpr const char *kCacheFolderName = "ZR_locate_cache_folder";
 
 // Response cache names of the lists. Each list has a name of its own, so no list ever shows another
 // list's answer: the school tab's latest news per school, the school's overview and news lists per
-// school (and per kind of news), apart from the bureau's overview and the detail pages.
+// school (and per kind of news), the school's notices per school, apart from the bureau's overview and
+// the detail pages.
 inline constexpr const char *kSchoolLatestNewsCacheName = "get_schoolNews_%1";      // school id
 inline constexpr const char *kSchoolOverViewCacheName = "get_schoolOverView_%1";    // school id
 inline constexpr const char *kSchoolNewsListCacheName = "get_schoolNewsList_%1_%2"; // school id, type
+inline constexpr const char *kSchoolNoticeCacheName = "get_school_notice2_%1";      // school id
 inline constexpr const char *kEducationOverViewCacheName = "get_news_0";
 inline constexpr const char *kNewsDetailCacheName = "get_news_detail_%1"; // news id
 // The class tab's notices and broadcasts (all pages loaded) and a class's students, per class id.

@@ -45,6 +45,12 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"edc_store_s",        0xe838, 24, kThemeColor},
     {"edc_notice_default", 0xe3f4, 80, QVLook::lineColor()},
     {"notice_speaker",     0xe050, 28, kThemeColor},
+    // The composer's toggles (check box off and on) and the microphone of the recording overlay.
+    {"addNotice_check",   0xe835, 18, kTabIconColor},
+    {"addNotice_check_s", 0xe834, 18, kThemeColor},
+    {"record_tip.png",    0xe029, 56, QColor(255, 255, 255)},
+    // The school notice list's button that opens the composer.
+    {"schoolNotice_add",  0xe145, 28, QColor(255, 255, 255)},
 };
 // clang-format on
 } // namespace

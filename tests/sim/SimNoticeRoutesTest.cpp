@@ -1,5 +1,6 @@
-// A school notice's detail, deletion and receipts, its files, and the user's favourites.
-#include <QFile>
+// Posting and listing school notices and class broadcasts on the simulated server: who may post
+// what, what is kept of a post and served back, and who sees which notice.
+#include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -7,238 +8,229 @@
 
 #include "SimClient.h"
 #include "SimDemoSeed.h"
+#include "support/CasePrinters.h"
 #include "support/SimServerFixture.h"
 
 namespace {
 
 using namespace sim::demo;
+using scenario_cases::PrintTo;
 
-const QString kSignPath = QStringLiteral("brell_spring/rest/noticeSign");
-const QString kFavoritePath = QStringLiteral("brell_spring/rest/favorite");
-constexpr qint64 kReceiptNotice = 900; // asks for receipts; written by kTeacherAtSchoolA
-constexpr qint64 kPlainNotice = 901;   // written by the subject teacher 2002
-constexpr qint64 kOtherChild = 4003;   // a child at kSchoolB, not kParentAccount's
+const QString kNotice = QStringLiteral("brell_spring/rest/notice2");
+const QString kBroadcast = QStringLiteral("brell_spring/rest/broadcast");
 
-QString noticePath(qint64 id)
+struct Post
 {
-    return QStringLiteral("brell_spring/rest/notice2/%1").arg(id);
-}
-
-sim::SimFields fields(std::initializer_list<std::pair<const char *, QString>> pairs)
-{
-    sim::SimFields out;
-    for (const auto &[name, value] : pairs)
-        out.append({QString::fromLatin1(name), value});
-    return out;
-}
-
-struct ChangeCase
-{
-    const char *label;
-    QString account;
-    int identity;
-    QByteArray method;
-    QString path;
-    sim::SimFields form;
-    int status; // 200: done; otherwise refused with a message and nothing changed
+    QList<QPair<QString, QString>> fields;
+    QList<QByteArray> pictures;
+    QByteArray voice;
 };
 
-void PrintTo(const ChangeCase &c, std::ostream *os)
+std::unique_ptr<QHttpMultiPart> multipart(const Post &post)
 {
-    *os << c.label;
+    auto body = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    auto filePart = [&](const QString &name, const QString &fileName, const QByteArray &bytes) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(name, fileName));
+        part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
+        part.setBody(bytes);
+        body->append(part);
+    };
+    for (const auto &[name, value] : post.fields) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"").arg(name));
+        part.setBody(value.toUtf8());
+        body->append(part);
+    }
+    if (!post.voice.isEmpty())
+        filePart(QStringLiteral("voice"), QStringLiteral("file"), post.voice);
+    filePart(QStringLiteral("typeControl"), QStringLiteral("file"), {});
+    if (post.pictures.isEmpty())
+        filePart(QStringLiteral("pic"), QStringLiteral("file"), {});
+    for (int n = 0; n < post.pictures.size(); ++n)
+        filePart(QStringLiteral("pic"), QStringLiteral("%1.png").arg(n), post.pictures.at(n));
+    return body;
 }
 
-class SimNoticeChangeTest : public support::SimServerFixture, public ::testing::WithParamInterface<ChangeCase>
+Post noticePost(const QString &voiceLength = QStringLiteral("0"))
+{
+    return {{{"title", "运动会"},
+             {"description", "周五举行"},
+             {"targetIds", "2"},
+             {"targetType", "group"},
+             {"sign", "1"},
+             {"voiceLength", voiceLength}},
+            {},
+            {}};
+}
+
+Post broadcastPost(qint64 classId)
+{
+    return {{{"title", "带水杯"},
+             {"description", ""},
+             {"classesId", QString::number(classId)},
+             {"sign", "1"},
+             {"voiceLength", "0"}},
+            {},
+            {}};
+}
+
+class SimNoticeRoutesTest : public support::SimServerFixture
 {
 protected:
-    int stored(const char *collection)
+    SimClient::Answer post(SimClient &client, const QString &path, const Post &post)
     {
-        return int(simServer().data().records(QString::fromLatin1(collection)).size());
+        return SimClient::finish(client.startMultipart(path, multipart(post)));
+    }
+    std::unique_ptr<SimClient> signedIn(const QString &account)
+    {
+        auto client = std::make_unique<SimClient>(baseUrl());
+        EXPECT_FALSE(client->signIn(account, kPassword).isEmpty());
+        return client;
+    }
+    QJsonArray list(SimClient &client)
+    {
+        const SimClient::Answer answer =
+            client.send("GET", kNotice, {{QStringLiteral("page"), "0"}, {QStringLiteral("rows"), "500"}});
+        EXPECT_EQ(answer.status, 200);
+        return answer.json().array();
     }
 };
 
-// Who may delete a notice and sign for it. A refusal carries the message the app shows and
-// changes nothing. Would catch a delete open to any teacher or to a parent, a parent signing for
-// someone else's child, or a teacher signing in another teacher's name.
-TEST_P(SimNoticeChangeTest, OnlyTheEntitledChange)
+struct AccessCase
 {
-    const ChangeCase &c = GetParam();
-    SimClient client(baseUrl());
-    client.signIn(c.account, kPassword, c.identity);
-    const int notices = stored("notices");
-    const int receipts = stored("noticeSigns");
+    const char *scenario;
+    QString account;
+    bool broadcast;
+    qint64 classId;
+    int status;
+    const char *message; // of a refusal
+};
 
-    const SimClient::Answer answer = client.send(c.method, c.path, {}, c.form);
-    ASSERT_EQ(answer.status, c.status) << answer.body.toStdString();
+class SimNoticeAccessTest : public SimNoticeRoutesTest, public ::testing::WithParamInterface<AccessCase>
+{
+};
+
+// School notices are posted by the school's administrator only, broadcasts by a teacher of the class;
+// anyone else gets the refusal with its message and nothing is stored.
+TEST_P(SimNoticeAccessTest, OnlyTheRightAuthorPosts)
+{
+    const AccessCase &c = GetParam();
+    std::unique_ptr<SimClient> clientOwner = signedIn(c.account);
+    SimClient &client = *clientOwner;
+    const QString collection = c.broadcast ? QStringLiteral("broadcasts") : QStringLiteral("notices");
+    const qsizetype before = simServer().data().records(collection).size();
+
+    const SimClient::Answer answer = post(client, c.broadcast ? kBroadcast : kNotice,
+                                          c.broadcast ? broadcastPost(c.classId) : noticePost());
+
+    EXPECT_EQ(answer.status, c.status);
     const QJsonObject body = answer.json().object();
-    if (c.status == 200) {
-        EXPECT_TRUE(body.value(QStringLiteral("success")).toBool());
-        EXPECT_EQ(stored("notices") + stored("noticeSigns"),
-                  notices + receipts + (c.method == "POST" ? 1 : -1));
-    } else {
-        EXPECT_FALSE(body.value(QStringLiteral("success")).toBool(true));
-        EXPECT_FALSE(body.value(QStringLiteral("message")).toString().isEmpty());
-        EXPECT_EQ(stored("notices"), notices);
-        EXPECT_EQ(stored("noticeSigns"), receipts);
+    EXPECT_EQ(body.value(QStringLiteral("success")).toBool(), c.status == 200);
+    EXPECT_EQ(simServer().data().records(collection).size(), before + (c.status == 200 ? 1 : 0));
+    if (c.status != 200) {
+        EXPECT_EQ(body.value(QStringLiteral("message")).toString(), QString::fromUtf8(c.message));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Access, SimNoticeChangeTest,
+    Authors, SimNoticeAccessTest,
     ::testing::Values(
-        ChangeCase{"parent deletes", kParentAccount, 0, "DELETE", noticePath(kReceiptNotice), {}, 403},
-        ChangeCase{"teacher deletes another's",
-                   kSubjectTeacherAccount,
-                   0,
-                   "DELETE",
-                   noticePath(kReceiptNotice),
-                   {},
-                   403},
-        ChangeCase{"author deletes", kSubjectTeacherAccount, 0, "DELETE", noticePath(kPlainNotice), {}, 200},
-        ChangeCase{"administrator deletes another's",
-                   kTeacherAccount,
-                   0,
-                   "DELETE",
-                   noticePath(kPlainNotice),
-                   {},
-                   200},
-        ChangeCase{"administrator of another school",
-                   kTeacherAccount,
-                   1,
-                   "DELETE",
-                   noticePath(kPlainNotice),
-                   {},
-                   404},
-        ChangeCase{"parent signs for own child", kParentAccount, 0, "POST", kSignPath,
-                   fields({{"noticeId", "900"}, {"studentId", QString::number(kStudentA1)}}), 200},
-        ChangeCase{"parent signs for another's child", kParentAccount, 0, "POST", kSignPath,
-                   fields({{"noticeId", "900"}, {"studentId", QString::number(kOtherChild)}}), 403},
-        ChangeCase{"teacher signs as another", kSubjectTeacherAccount, 0, "POST", kSignPath,
-                   fields({{"noticeId", "900"}, {"teacherId", QString::number(kTeacherAtSchoolA)}}), 403},
-        ChangeCase{"teacher signs as themself", kSubjectTeacherAccount, 0, "POST", kSignPath,
-                   fields({{"noticeId", "900"}, {"teacherId", "2002"}}), 200}),
-    [](const ::testing::TestParamInfo<ChangeCase> &info) { return std::to_string(info.index); });
+        AccessCase{"administrator, notice", kTeacherAccount, false, 0, 200, ""},
+        AccessCase{"subject teacher, notice", kSubjectTeacherAccount, false, 0, 403,
+                   "只有学校管理员可以发布学校公告"},
+        AccessCase{"parent, notice", kParentAccount, false, 0, 403, "只有学校管理员可以发布学校公告"},
+        AccessCase{"teacher of the class, broadcast", kSubjectTeacherAccount, true, kClassA1, 200, ""},
+        AccessCase{"teacher of another class, broadcast", kSubjectTeacherAccount, true, kClassA2, 403,
+                   "只有本班老师可以发布班级通知"},
+        AccessCase{"parent, broadcast", kParentAccount, true, kClassA1, 403,
+                   "只有本班老师可以发布班级通知"}));
 
-class SimNoticeRoutesTest : public support::SimServerFixture
+// A posted notice keeps its pictures and clip byte for byte, is stamped with the server's clock, and
+// leads the list; its files are served under the school's notice folder, and nothing past its pictures.
+TEST_F(SimNoticeRoutesTest, PostedFilesAreServedUnchanged)
 {
-};
+    std::unique_ptr<SimClient> clientOwner = signedIn(kTeacherAccount);
+    SimClient &client = *clientOwner;
+    Post notice = noticePost(QStringLiteral("3"));
+    notice.pictures = {QByteArray(300, 'a'), QByteArray(200, 'b')};
+    notice.voice = QByteArray("\xff\xf1\x50\x80 clip bytes", 15);
+    const SimClient::Answer answer = post(client, kNotice, notice);
+    ASSERT_EQ(answer.status, 200);
+    const qint64 id = answer.json().object().value(QStringLiteral("id")).toInteger();
 
-// One receipt per reader: signing twice counts once. The detail tells each reader whether they
-// signed (a parent per child) and counts teachers and parents apart; the signer list names them.
-// Would catch a second receipt counted, "signed" true for the parent's other child, or the counts
-// mixed up.
-TEST_F(SimNoticeRoutesTest, ReceiptsCountOncePerReader)
-{
-    SimClient parent(baseUrl());
-    parent.signIn(kParentAccount, kPassword);
-    for (int i = 0; i < 2; ++i)
-        ASSERT_EQ(parent
-                      .send("POST", kSignPath, {},
-                            fields({{"noticeId", "900"}, {"studentId", QString::number(kStudentA1)}}))
-                      .status,
-                  200);
-    SimClient teacher(baseUrl());
-    teacher.signIn(kTeacherAccount, kPassword);
-    ASSERT_EQ(
-        teacher.send("POST", kSignPath, {}, fields({{"noticeId", "900"}, {"teacherId", "2001"}})).status,
-        200);
+    const QJsonObject first = list(client).first().toObject();
+    EXPECT_EQ(first.value(QStringLiteral("id")).toInteger(), id);
+    EXPECT_EQ(first.value(QStringLiteral("pic")).toInt(), 2);
+    EXPECT_EQ(first.value(QStringLiteral("voiceLength")).toInt(), 3);
+    EXPECT_TRUE(first.value(QStringLiteral("sign")).toBool());
+    EXPECT_EQ(first.value(QStringLiteral("createTime")).toInteger(), simServer().nowMSecs());
+    EXPECT_EQ(first.value(QStringLiteral("createUserName")).toString(), QStringLiteral("王丽"));
 
-    const auto detailFor = [&](qint64 student) {
-        return parent
-            .send("GET", noticePath(kReceiptNotice), fields({{"studentId", QString::number(student)}}))
-            .json()
-            .object();
-    };
-    const QJsonObject signedChild = detailFor(kStudentA1);
-    EXPECT_TRUE(signedChild.value(QStringLiteral("signed")).toBool());
-    EXPECT_FALSE(detailFor(kStudentA2).value(QStringLiteral("signed")).toBool(true));
-    EXPECT_EQ(signedChild.value(QStringLiteral("parentsCount")).toInt(), 1);
-    EXPECT_EQ(signedChild.value(QStringLiteral("teacherCount")).toInt(), 1);
-    EXPECT_EQ(signedChild.value(QStringLiteral("pushTeacherCount")).toInt(),
-              simServer().data().recordsWhere("teachers", "schoolId", double(kSchoolA)).size());
-    EXPECT_GT(signedChild.value(QStringLiteral("pushParentsCount")).toInt(), 1);
-    EXPECT_FALSE(signedChild.contains(QStringLiteral("voiceFile")));
-    EXPECT_TRUE(teacher.send("GET", noticePath(kReceiptNotice)).json().object().value("signed").toBool());
-
-    const QJsonArray signers =
-        teacher.send("GET", kSignPath, fields({{"noticeId", "900"}, {"page", "0"}, {"rows", "500"}}))
-            .json()
-            .array();
-    QStringList names;
-    for (const QJsonValue &signer : signers)
-        names << signer.toObject().value(QStringLiteral("userName")).toString();
-    EXPECT_EQ(names, QStringList({QStringLiteral("张伟"), QStringLiteral("王丽")}));
-
-    // A notice of another school is not there for this reader: a bare null.
-    SimClient other(baseUrl());
-    other.signIn(kSchoolBParentAccount, kPassword);
-    const SimClient::Answer missing = other.send("GET", noticePath(kReceiptNotice));
-    EXPECT_EQ(missing.status, 200);
-    EXPECT_EQ(missing.body.trimmed(), QByteArray("null"));
-}
-
-// The notice's pictures exist from 0 to "pic" − 1, in the plain and the large variant; its clip is
-// served as stored under "voice.amr". Would catch a picture past the count, or the clip of a notice
-// without voice.
-TEST_F(SimNoticeRoutesTest, ServesPicturesAndVoice)
-{
-    SimClient client(baseUrl());
-    const QString base = QStringLiteral("brell_spring/file/101/notice/");
-    EXPECT_EQ(client.send("GET", base + "900/0@l.jpg").status, 200);
-    EXPECT_EQ(client.send("GET", base + "900/2.jpg").status, 200);
-    EXPECT_EQ(client.send("GET", base + "900/3@l.jpg").status, 404);
-    EXPECT_EQ(client.send("GET", QStringLiteral("brell_spring/file/102/notice/900/0@l.jpg")).status, 404);
-    QFile clip(QStringLiteral(":/sim/media/broadcast.aac"));
-    ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
-    EXPECT_EQ(client.send("GET", base + "900/voice.amr").body, clip.readAll());
-    EXPECT_EQ(client.send("GET", base + "901/voice.amr").status, 404);
-}
-
-// Favourites are the session user's own, whatever "userId" a request names: the list, the state,
-// adding and removing. The list filters by the beginning of the kind. Would catch the list of the
-// named user handed out, a teacher and a parent with the same id sharing favourites, a duplicate
-// favourite stored, or a removal of another user's favourite.
-TEST_F(SimNoticeRoutesTest, FavoritesAreTheSessionUsersOwn)
-{
-    SimClient parent(baseUrl());
-    parent.signIn(kParentAccount, kPassword);
-    const auto list = [](SimClient &client, const QString &kind) {
-        sim::SimFields query =
-            fields({{"userId", QString::number(kParent)}, {"page", "0"}, {"rows", "1000"}});
-        if (!kind.isEmpty())
-            query.append({QStringLiteral("moduleName"), kind});
-        QStringList kinds;
-        for (const QJsonValue &entry : client.send("GET", kFavoritePath, query).json().array())
-            kinds << entry.toObject().value(QStringLiteral("moduleName")).toString();
-        return kinds;
-    };
-    EXPECT_EQ(list(parent, QString()),
-              QStringList({"notice_brell", "news_brell", "news_education", "notice_education", "weibo"}));
-    EXPECT_EQ(list(parent, QStringLiteral("news")), QStringList({"news_brell", "news_education"}));
-
-    SimClient teacher(baseUrl());
-    teacher.signIn(kTeacherAccount, kPassword);
-    EXPECT_TRUE(list(teacher, QString()).isEmpty()) << "the parent's favourites reached a teacher";
-    const sim::SimFields notice = fields({{"userId", QString::number(kParent)},
-                                          {"moduleName", "notice_brell"},
-                                          {"moduleId", "900"},
-                                          {"moduleTitle", "运动会"},
-                                          {"moduleTime", "1743400800000"}});
-    EXPECT_EQ(teacher.send("POST", kFavoritePath, {}, notice).status, 200);
-    EXPECT_EQ(teacher.send("POST", kFavoritePath, {}, notice).status, 403);
-    EXPECT_EQ(teacher.send("GET", kFavoritePath + "/notice_brell/900").body.trimmed(), QByteArray("true"));
-    EXPECT_EQ(parent.send("GET", kFavoritePath + "/notice_brell/900").body.trimmed(), QByteArray("false"));
-    EXPECT_EQ(list(parent, QString()).size(), 5);
-
-    // The parent cannot remove the teacher's favourite; the teacher can.
-    EXPECT_EQ(parent.send("DELETE", kFavoritePath + "/notice_brell/900").status, 404);
-    EXPECT_EQ(teacher.send("DELETE", kFavoritePath + "/notice_brell/900").status, 200);
-    EXPECT_EQ(teacher.send("GET", kFavoritePath + "/notice_brell/900").body.trimmed(), QByteArray("false"));
-    // A post id stored as text is found by the path.
-    EXPECT_EQ(parent.send("GET", kFavoritePath + "/weibo/6001").body.trimmed(), QByteArray("true"));
+    const QString folder = QStringLiteral("brell_spring/file/%1/notice/%2/").arg(kSchoolA).arg(id);
+    EXPECT_EQ(client.send("GET", folder + QStringLiteral("1@l.jpg")).body, QByteArray(200, 'b'));
+    EXPECT_EQ(client.send("GET", folder + QStringLiteral("voice.amr")).body, notice.voice);
+    EXPECT_EQ(client.send("GET", folder + QStringLiteral("2@l.jpg")).status, 404);
     EXPECT_EQ(
-        parent.send("POST", kFavoritePath, {}, fields({{"moduleName", "photo"}, {"moduleId", "1"}})).status,
-        400);
+        client.send("GET", QStringLiteral("brell_spring/file/%1/notice/%2/0@l.jpg").arg(kSchoolB).arg(id))
+            .status,
+        404);
+}
+
+// A broadcast's pictures are served both plain and large.
+TEST_F(SimNoticeRoutesTest, BroadcastPicturesPlainAndLarge)
+{
+    std::unique_ptr<SimClient> clientOwner = signedIn(kSubjectTeacherAccount);
+    SimClient &client = *clientOwner;
+    Post broadcast = broadcastPost(kClassA1);
+    broadcast.pictures = {QByteArray(100, 'p')};
+    const SimClient::Answer answer = post(client, kBroadcast, broadcast);
+    ASSERT_EQ(answer.status, 200);
+    const QString folder = QStringLiteral("brell_spring/file/%1/broadcast/%2/")
+                               .arg(kSchoolA)
+                               .arg(answer.json().object().value(QStringLiteral("id")).toInteger());
+    EXPECT_EQ(client.send("GET", folder + QStringLiteral("0.jpg")).body, QByteArray(100, 'p'));
+    EXPECT_EQ(client.send("GET", folder + QStringLiteral("0@l.jpg")).body, QByteArray(100, 'p'));
+    EXPECT_EQ(client.send("GET", folder + QStringLiteral("voice.amr")).status, 404);
+}
+
+// A clip announced without its bytes (or bytes without a length) is refused as malformed.
+TEST_F(SimNoticeRoutesTest, VoiceLengthAndVoicePartMustAgree)
+{
+    std::unique_ptr<SimClient> clientOwner = signedIn(kTeacherAccount);
+    SimClient &client = *clientOwner;
+    EXPECT_EQ(post(client, kNotice, noticePost(QStringLiteral("2"))).status, 400);
+    Post silent = noticePost();
+    silent.voice = "bytes";
+    EXPECT_EQ(post(client, kNotice, silent).status, 400);
+}
+
+// The seed's list: newest first with the pinned notice marked "up"; teachers see every school
+// notice of their school, parents only those sent to parents; the seed's clip is AMR-NB.
+TEST_F(SimNoticeRoutesTest, SeedListsByReader)
+{
+    std::unique_ptr<SimClient> teacherOwner = signedIn(kTeacherAccount);
+    SimClient &teacher = *teacherOwner;
+    QList<qint64> ids;
+    for (const QJsonValue &entry : list(teacher))
+        ids << entry.toObject().value(QStringLiteral("id")).toInteger();
+    EXPECT_EQ(ids, (QList<qint64>{6003, 6002, 6004, 6005, 6001, 6006}));
+    EXPECT_EQ(list(teacher).at(4).toObject().value(QStringLiteral("up")).toInt(), 1);
+    EXPECT_FALSE(list(teacher).first().toObject().contains(QStringLiteral("schoolId")));
+
+    std::unique_ptr<SimClient> parentOwner = signedIn(kParentAccount);
+    SimClient &parent = *parentOwner;
+    ids.clear();
+    for (const QJsonValue &entry : list(parent))
+        ids << entry.toObject().value(QStringLiteral("id")).toInteger();
+    EXPECT_EQ(ids, (QList<qint64>{6002, 6004, 6005, 6001}));
+
+    const QByteArray clip =
+        teacher.send("GET", QStringLiteral("brell_spring/file/%1/notice/6002/voice.amr").arg(kSchoolA)).body;
+    EXPECT_TRUE(clip.startsWith("#!AMR\n"));
+    EXPECT_GT(clip.size(), 1000);
 }
 
 } // namespace

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+
+#include <QImage>
+#include <QList>
+#include <QUrl>
+
+#include "platform/foundation/PrivacyAuthorization.h"
+#include "platform/media/AudioPlayer.h"
+#include "platform/media/AudioRecorder.h"
+#include "platform/media/FedAudioInput.h"
+#include "platform/media/RecordingAudioOutput.h"
+
+namespace support {
+
+// The device's privacy answers with the microphone allowed or refused.
+class Microphone : public platform::PrivacyAuthorization
+{
+public:
+    explicit Microphone(bool allowed) : m_allowed(allowed) {}
+    QString systemVersion() const override { return QStringLiteral("12"); }
+    platform::AuthorizationStatus photoLibraryStatus() const override
+    {
+        return platform::AuthorizationStatus::Authorized;
+    }
+    platform::AuthorizationStatus cameraStatus() const override
+    {
+        return platform::AuthorizationStatus::Authorized;
+    }
+    platform::AuthorizationStatus microphoneStatus() const override
+    {
+        return m_allowed ? platform::AuthorizationStatus::Authorized : platform::AuthorizationStatus::Denied;
+    }
+    bool canRequestRecordPermission() const override { return true; }
+    void requestRecordPermission(RecordPermissionAnswer answer) override { answer(m_allowed); }
+    QUrl applicationSettingsUrl() const override { return QUrl(QStringLiteral("app-settings:qindra")); }
+
+private:
+    bool m_allowed;
+};
+
+// The fed tone in place of the microphone and a recording sink in place of the loudspeaker, for as
+// long as it lives.
+class FedAudio
+{
+public:
+    FedAudio()
+    {
+        platform::media::AudioRecorder::setInputFactory(
+            [] { return platform::media::FedAudioInput::tone(440.0, 0.5); });
+        platform::media::AudioPlayer::setOutputFactory([this] {
+            auto output = std::make_unique<platform::media::RecordingAudioOutput>();
+            sink = output.get();
+            return output;
+        });
+    }
+    ~FedAudio()
+    {
+        platform::media::AudioRecorder::setInputFactory(nullptr);
+        platform::media::AudioPlayer::setOutputFactory(nullptr);
+    }
+    FedAudio(const FedAudio &) = delete;
+    FedAudio &operator=(const FedAudio &) = delete;
+
+    platform::media::RecordingAudioOutput *sink = nullptr; // the last player's, owned by it
+};
+
+// `count` pictures of distinct colours, as a picture strip holds them.
+inline QList<QImage> samplePictures(int count)
+{
+    QList<QImage> pictures;
+    for (int i = 0; i < count; ++i) {
+        QImage picture(120, 90, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(i * 40 % 360, 200, 220));
+        pictures << picture;
+    }
+    return pictures;
+}
+
+} // namespace support

@@ -9,6 +9,7 @@ void registerAllRoutes(SimServer &server)
     registerMenuRoutes(server);
     registerFileRoutes(server);
     registerNewsRoutes(server);
+    registerSchoolRoutes(server);
 }
 
 } // namespace sim

@@ -13,5 +13,6 @@ void registerSystemRoutes(SimServer &server); // the system notice
 void registerMenuRoutes(SimServer &server);   // school, class and bureau menus
 void registerFileRoutes(SimServer &server);   // avatars, logos, school pictures, news pictures, menu icons
 void registerNewsRoutes(SimServer &server);   // the school's news
+void registerSchoolRoutes(SimServer &server); // the school's card and address book
 
 } // namespace sim

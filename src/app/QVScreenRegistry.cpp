@@ -7,6 +7,8 @@
 #include "class/QVMyClassViewController.h"
 #include "region/QVRegionEducationViewController.h"
 #include "school/QVMySchoolViewController.h"
+#include "school/QVSchoolAdressViewController.h"
+#include "school/QVSchoolIntroDetailViewController.h"
 #include "school/QVSchoolNewsViewController.h"
 #include "school/QVSchoolOverViewController.h"
 
@@ -74,6 +76,8 @@ void QVScreenRegistry::registerPageScreens()
 {
     enter<QVSchoolOverViewController>("QVSchoolOverViewController");
     enter<QVSchoolNewsViewController>("QVSchoolNewsViewController");
+    enter<QVSchoolIntroDetailViewController>("QVSchoolIntroDetailViewController");
+    enter<QVSchoolAdressViewController>("QVSchoolAdressViewController");
     registerPlaceholder(QStringLiteral("QVNewsDetailViewController"), QStringLiteral("详情"));
     registerPlaceholder(QStringLiteral("QVNociceNewsWebViewController"), QStringLiteral("新闻"));
     registerPlaceholder(QStringLiteral("QVSchoolResourceViewController"), QStringLiteral("学校资源"));

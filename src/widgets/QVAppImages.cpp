@@ -30,6 +30,15 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"favorite_0",        0xe873, 45, kTabIconColor},
     {"favorite_1",        0xe7f4, 45, kTabIconColor},
     {"favorite_2",        0xe0bf, 45, kTabIconColor},
+    // The school introduction's rows: address (place), web site (globe), e-mail, telephone.
+    {"school_detail_address", 0xe55f, 20, kThemeColor},
+    {"school_detail_url",     0xe894, 20, kThemeColor},
+    {"school_detail_email",   0xe0be, 20, kThemeColor},
+    {"school_detail_phone",   0xe0cd, 20, kThemeColor},
+    // The contact rows: a person without a photo, the phone and the message buttons.
+    {"class_contact_default", 0xe7fd, 34, kTabIconColor},
+    {"contact_phone",         0xe0cd, 22, kThemeColor},
+    {"contact_message",       0xe0c9, 22, kThemeColor},
 };
 // clang-format on
 } // namespace

@@ -44,4 +44,6 @@ void QVSchoolDetailCell::setViewWithInfo(const QVariantMap &info, const QString 
     m_key = key;
     m_iconImageView->setImage(Image::named(QStringLiteral("school_detail_%1").arg(key)));
     m_detailLabel->setText(VariantValue::textValue(info.value(key)));
+    // A row as wide as its new frame does not resize, so it asks for its layout itself.
+    setNeedsLayout();
 }

@@ -21,11 +21,15 @@ class PhoneRowTest : public ::testing::TestWithParam<PhoneCase>
 };
 
 // The row shows the name and the phone text exactly as sent: several numbers joined by "、" on one
-// line, a number held as a number as its digits (not "8.6543e+07"), a missing field as nothing.
+// line at the row's width, a number held as a number as its digits (not "8.6543e+07"), a missing field as
+// nothing.
 TEST_P(PhoneRowTest, ShowsNameAndPhoneAsSent)
 {
     QVPhoneTableViewCell cell;
+    cell.setFrame(QRectF(0, 0, 320, QVPhoneTableViewCell::kRowHeight));
     cell.setViewWithInfo(GetParam().record);
+    cell.layoutIfNeeded();
+    EXPECT_EQ(cell.phoneLabel()->frame(), QRectF(15, 32, 290, 20));
     EXPECT_EQ(cell.phoneNameLabel()->text(), GetParam().name);
     EXPECT_EQ(cell.phoneLabel()->text(), GetParam().phone);
     EXPECT_EQ(cell.phoneLabel()->numberOfLines(), 1);

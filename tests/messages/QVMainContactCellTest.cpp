@@ -135,6 +135,22 @@ class ContactRowTest : public ContactRowFixture
 {
 };
 
+// A row of the phone's own size (320 by 44, as a new row is made) gets no resize in a 320-point
+// table, yet each fill lays it out: the name takes the width left of the two buttons, from x 7 on a
+// school row and beside the photo on a person row.
+TEST_F(ContactRowTest, EachFillLaysOutTheRowWithoutAResize)
+{
+    QVMainContactCell cell;
+    cell.setFrame(QRectF(0, 0, 320, QVMainContactCell::kRowHeight));
+    cell.setViewWithSchoolContactInfo(kSchoolContact);
+    cell.layoutIfNeeded();
+    EXPECT_EQ(cell.userNameLabel()->frame(), QRectF(7, 0, 320 - 7 - 88, 43));
+    EXPECT_EQ(cell.phoneButton()->frame(), QRectF(320 - 88, 0, 44, 43));
+    cell.setViewWithInfo(kTeacher, true);
+    cell.layoutIfNeeded();
+    EXPECT_EQ(cell.userNameLabel()->frame(), QRectF(52, 0, 320 - 52 - 88, 43));
+}
+
 // The photo, phone and message buttons tell the delegate 2, 0 and 1 with the kept record; a school
 // row placed after a teacher row forgets the teacher's marks. Without a delegate nothing happens.
 TEST_F(ContactRowTest, ButtonsTellTheDelegateTheirIndexAndTheRecord)

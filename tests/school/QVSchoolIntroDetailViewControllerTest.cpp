@@ -146,6 +146,30 @@ INSTANTIATE_TEST_SUITE_P(
                  "暂无简介"},
         RowsCase{"none", R"({"name": "东湖小学"})", {}, {}, "暂无简介"}));
 
+class SchoolIntroLayoutTest : public SchoolIntroFixture, public ::testing::WithParamInterface<QSizeF>
+{
+};
+
+// On every screen width the rows lay out their icon and text: a row as wide as a new row already is
+// (320 points) gets no resize, and a row that waited for one showed nothing there.
+TEST_P(SchoolIntroLayoutTest, RowsLayOutOnEveryScreenWidth)
+{
+    QVSchoolIntroDetailViewController *screen = open(GetParam());
+    QINDRA_PUMP_UNTIL(filled(screen));
+    support::pumpEvents();
+    for (int i = 0; i < screen->titleArray().size(); ++i) {
+        QVSchoolDetailCell *cell = row(screen, i);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->iconImageView()->frame(),
+                  QRectF(12, (cell->contentView()->height() - 20) / 2, 20, 20));
+        EXPECT_EQ(cell->detailLabel()->frame().width(), GetParam().width() - 56);
+        EXPECT_EQ(cell->detailLabel()->displayedLines().join(QString()), cell->detailLabel()->text());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SchoolIntroLayoutTest,
+                         ::testing::Values(QSizeF(320, 568), QSizeF(375, 667)));
+
 struct CarouselCase
 {
     const char *scenario;

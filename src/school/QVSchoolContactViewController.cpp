@@ -66,6 +66,11 @@ void QVSchoolContactViewController::addSearchBar()
     m_searchBar->setBackgroundColor(QColor(240, 240, 240));
     m_myTableView->setTableHeaderView(m_searchBar);
     m_searchController = new QVMySearchDisplayController(m_searchBar, this);
+    // Searching brings the bar back into view, so that the results sit below the text being typed.
+    connect(m_searchController, &QVMySearchDisplayController::activeChanged, this, [this](bool active) {
+        if (active)
+            m_myTableView->setContentOffset(QPointF(0, 0));
+    });
     TableView *results = m_searchController->searchResultsTableView();
     results->setRowHeight(QVMainContactCell::kRowHeight);
     results->setSeparatorStyle(TableView::SeparatorStyle::None);

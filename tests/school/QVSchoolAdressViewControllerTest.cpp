@@ -155,7 +155,9 @@ TEST_P(AddressBookGroupsTest, ShowsGroupsAndIndexOfTheLettersPresent)
     const BookCase &c = GetParam();
     answerBook(c.body);
     QVSchoolContactViewController *list = open();
-    QINDRA_PUMP_UNTIL(requestCount("GET", kAddressPath) == 1);
+    // The indicator of the first visit goes when the answer is handled.
+    QINDRA_PUMP_UNTIL(requestCount("GET", kAddressPath) == 1 &&
+                      platform::ui::ProgressHUD::hudsOn(list->view()).isEmpty());
     support::pumpEvents();
     TableView *table = list->myTableView();
     EXPECT_EQ(list->searchIndexes(), c.index);

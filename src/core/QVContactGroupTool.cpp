@@ -101,15 +101,28 @@ QString QVContactGroupTool::searchKey(const QString &text)
 
 QVariantList QVContactGroupTool::searchContacts(const QVariantList &contacts, const QString &text)
 {
+    return searchContacts(contacts, searchKeys(contacts), text);
+}
+
+QStringList QVContactGroupTool::searchKeys(const QVariantList &contacts)
+{
+    QStringList keys;
+    keys.reserve(contacts.size());
+    for (const QVariant &entry : contacts)
+        keys << (entry.typeId() == QMetaType::QVariantMap ? searchKey(nameOf(entry.toMap())) : QString());
+    return keys;
+}
+
+QVariantList QVContactGroupTool::searchContacts(const QVariantList &contacts, const QStringList &keys,
+                                                const QString &text)
+{
     QVariantList found;
     const QString needle = searchKey(text);
     if (needle.isEmpty())
         return found;
-    for (const QVariant &entry : contacts) {
-        if (entry.typeId() != QMetaType::QVariantMap)
-            continue;
-        if (searchKey(nameOf(entry.toMap())).contains(needle))
-            found.append(entry);
+    for (qsizetype i = 0; i < contacts.size() && i < keys.size(); ++i) {
+        if (contacts.at(i).typeId() == QMetaType::QVariantMap && keys.at(i).contains(needle))
+            found.append(contacts.at(i));
     }
     return found;
 }

@@ -41,4 +41,10 @@ public:
     // The records whose "name" contains `text` when both are compared by searchKey, in their order.
     // An empty text finds nothing.
     static QVariantList searchContacts(const QVariantList &contacts, const QString &text);
+    // The searchKey of every record's "name", in order (an empty key for an entry that is no record):
+    // made once per list, so that each keystroke compares only the typed text.
+    static QStringList searchKeys(const QVariantList &contacts);
+    // searchContacts over keys made by searchKeys from the same list.
+    static QVariantList searchContacts(const QVariantList &contacts, const QStringList &keys,
+                                       const QString &text);
 };

@@ -140,8 +140,11 @@ bool QVSchoolContactViewController::isResults(TableView *tableView) const
 
 void QVSchoolContactViewController::search()
 {
-    m_contactsDidSearch =
-        QVContactGroupTool::searchContacts(m_contactsSearch, m_searchBar ? m_searchBar->text() : QString());
+    // The names are put in the search's form at the first keystroke, not before the list shows.
+    if (m_searchKeys.size() != m_contactsSearch.size())
+        m_searchKeys = QVContactGroupTool::searchKeys(m_contactsSearch);
+    m_contactsDidSearch = QVContactGroupTool::searchContacts(m_contactsSearch, m_searchKeys,
+                                                             m_searchBar ? m_searchBar->text() : QString());
 }
 
 int QVSchoolContactViewController::numberOfSectionsInTableView(TableView *tableView)

@@ -76,5 +76,6 @@ private:
     QVariantList m_allContacts;
     QStringList m_searchIndexes;
     QVariantList m_contactsSearch;
+    QStringList m_searchKeys; // the names of m_contactsSearch in the form the search compares
     QVariantList m_contactsDidSearch;
 };

@@ -42,6 +42,12 @@ SimResponse SimResponse::forbidden()
     return text(QStringLiteral("forbidden"), 403);
 }
 
+SimResponse SimResponse::refusal(const QString &message, int status)
+{
+    return json(QJsonObject{{QStringLiteral("success"), false}, {QStringLiteral("message"), message}},
+                status);
+}
+
 SimResponse SimResponse::notFound()
 {
     return text(QStringLiteral("not found"), 404);

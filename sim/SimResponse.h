@@ -18,8 +18,7 @@ struct SimResponse
 
     // A JSON object or array, UTF-8, as the bureau's server sends its answers.
     static SimResponse json(const QJsonValue &value, int status = 200);
-    // A plain-text body. Refusals are text on purpose: the app hands every answer that parses as a
-    // JSON object to its success path, whatever the status.
+    // A plain-text body.
     static SimResponse text(const QString &text, int status = 200);
     static SimResponse bytes(const QByteArray &contentType, const QByteArray &body, int status = 200);
     // An empty answer with the given status.
@@ -27,6 +26,9 @@ struct SimResponse
 
     static SimResponse unauthorized();
     static SimResponse forbidden();
+    // The bureau's refusal of a change the session may not make or the data does not allow: 403
+    // with {"success": false, "message": message}, the message being what the app shows.
+    static SimResponse refusal(const QString &message, int status = 403);
     static SimResponse notFound();
     static SimResponse badRequest(const QString &reason);
 };

@@ -129,6 +129,11 @@ void SimServer::addRoute(const QString &method, const QString &pattern, SimHandl
     m_routes.append(SimRoute{method.toUpper(), SimPathPattern(pattern), access, std::move(handler)});
 }
 
+qint64 SimServer::nowMSecs() const
+{
+    return m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch();
+}
+
 void SimServer::setSystemNotice(qint64 id, const QString &description)
 {
     m_notice = QJsonObject{{QStringLiteral("available"), true},

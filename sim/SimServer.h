@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonObject>
 #include <QList>
@@ -71,6 +73,12 @@ public:
     const SimData &data() const { return m_data; }
     SimSessionStore &sessions() { return m_sessions; }
 
+    // The server's clock, which stamps the records it creates: the system time unless a test sets
+    // another source (milliseconds since 1970), such as the app's manual clock.
+    void setClock(std::function<qint64()> msecsSinceEpoch) { m_clock = std::move(msecsSinceEpoch); }
+    qint64 nowMSecs() const;
+    QDateTime now() const { return QDateTime::fromMSecsSinceEpoch(nowMSecs()); }
+
     // The notice "rest/halt/get" answers; none by default.
     void setSystemNotice(qint64 id, const QString &description);
     void clearSystemNotice() { m_notice.reset(); }
@@ -129,6 +137,7 @@ private:
     std::unique_ptr<QFile> m_logFile;
     std::optional<QJsonObject> m_notice;
     QString m_appCode = kDefaultAppCode;
+    std::function<qint64()> m_clock;
     quint16 m_port = 0;
     SimHttpListener *m_listener; // owned as a child
 };

@@ -5,21 +5,30 @@
 #include <gtest/gtest.h>
 
 #include "core/QVConfigrationTool.h"
+#include "platform/foundation/Clock.h"
 #include "routes/SimAuthRoutes.h"
 
 namespace support {
 
 InProcessSim::InProcessSim() : m_server(sim::SimServer::withDemoSeed())
 {
+    followAppClock();
     EXPECT_NE(m_server->listen(0), 0) << "the simulated server found no free loopback port";
 }
 
 InProcessSim::InProcessSim(sim::SimData data) : m_server(std::make_unique<sim::SimServer>(std::move(data)))
 {
+    followAppClock();
     EXPECT_NE(m_server->listen(0), 0) << "the simulated server found no free loopback port";
 }
 
 InProcessSim::~InProcessSim() = default;
+
+void InProcessSim::followAppClock()
+{
+    // The app's clock, manual in tests: records the server creates carry the time the test set.
+    m_server->setClock([] { return platform::Clock::nowMSecsSinceEpoch(); });
+}
 
 QString InProcessSim::schoolRoot() const
 {

@@ -12,7 +12,8 @@
 namespace support {
 
 // The simulated bureau server running in this process on a free loopback port, over the demo
-// seed unless given other data. Any fixture can hold one; SimServerFixture below does.
+// seed unless given other data. Its clock is the app's (platform::Clock), so the records it creates
+// carry the test's manual time. Any fixture can hold one; SimServerFixture below does.
 class InProcessSim
 {
 public:
@@ -43,6 +44,8 @@ public:
     QVariantMap signIn(const QString &username, int userType, qint64 schoolId = 0);
 
 private:
+    void followAppClock();
+
     std::unique_ptr<sim::SimServer> m_server;
 };
 

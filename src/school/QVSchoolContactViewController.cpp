@@ -24,10 +24,15 @@ QVSchoolContactViewController::QVSchoolContactViewController(QObject *parent) : 
 
 QVSchoolContactViewController::~QVSchoolContactViewController()
 {
-    // The results table belongs to the view; it must not ask a screen that is going away.
-    if (TableView *results = searchResultsTableView()) {
-        results->setDataSource(nullptr);
-        results->setDelegate(nullptr);
+    // The results table belongs to the view, which may outlive the screen (or be gone already): it
+    // must not ask a screen that is going away.
+    if (m_results) {
+        m_results->setDataSource(nullptr);
+        m_results->setDelegate(nullptr);
+    }
+    if (m_myTableView) {
+        m_myTableView->setDataSource(nullptr);
+        m_myTableView->setDelegate(nullptr);
     }
 }
 
@@ -72,6 +77,7 @@ void QVSchoolContactViewController::addSearchBar()
             m_myTableView->setContentOffset(QPointF(0, 0));
     });
     TableView *results = m_searchController->searchResultsTableView();
+    m_results = results;
     results->setRowHeight(QVMainContactCell::kRowHeight);
     results->setSeparatorStyle(TableView::SeparatorStyle::None);
     results->setTableFooterView(new View(QRectF(0, 0, view()->bounds().width(), 0)));
@@ -81,7 +87,7 @@ void QVSchoolContactViewController::addSearchBar()
 
 TableView *QVSchoolContactViewController::searchResultsTableView() const
 {
-    return m_searchController ? m_searchController->searchResultsTableView() : nullptr;
+    return m_results;
 }
 
 void QVSchoolContactViewController::hideSearchBar()

@@ -70,7 +70,8 @@ private:
     bool isResults(platform::ui::TableView *tableView) const;
     void search();
 
-    platform::ui::TableView *m_myTableView = nullptr;
+    QPointer<platform::ui::TableView> m_myTableView;
+    QPointer<platform::ui::TableView> m_results;
     QPointer<platform::ui::TextField> m_searchBar;
     QVMySearchDisplayController *m_searchController = nullptr;
     QVariantList m_allContacts;

@@ -260,7 +260,9 @@ void registerClassRoutes(SimServer &server)
                      kNotices, QStringLiteral("schoolId"), double(field(*schoolClass, "schoolId")))) {
                 // Notices sent to classes name them in "classesIds"; the others are the school's
                 // own notices, listed on the school's notice list only.
-                if (notice.value(QStringLiteral("classesIds")).toArray().contains(QJsonValue(double(classId))))
+                if (notice.value(QStringLiteral("classesIds"))
+                        .toArray()
+                        .contains(QJsonValue(double(classId))))
                     entries << noticeEntry(server, *request.session, notice, QStringLiteral("notice"));
             }
             for (const QJsonObject &broadcast :

@@ -162,7 +162,8 @@ SimResponse serveFile(SimServer &server, const FileStore &files, const QString &
     if (name == QLatin1String("voice.amr")) {
         if (record->value(QStringLiteral("voiceLength")).toInteger() <= 0)
             return SimResponse::notFound();
-        const QByteArray clip = files.value(fileKey(collection, *id, QStringLiteral("voice")), seedClip(*record));
+        const QByteArray clip =
+            files.value(fileKey(collection, *id, QStringLiteral("voice")), seedClip(*record));
         if (clip.isEmpty())
             return SimResponse::notFound();
         return SimResponse::bytes("application/octet-stream", clip);

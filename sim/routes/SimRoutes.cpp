@@ -16,6 +16,7 @@ void registerAllRoutes(SimServer &server)
     registerRegionRoutes(server);
     registerUserRoutes(server);
     registerNoticeRoutes(server);
+    registerSchoolRoutes(server);
 }
 
 } // namespace sim

@@ -13,6 +13,8 @@
 #include "region/QVRegionEducationViewController.h"
 #include "school/QVAddNoticeViewController.h"
 #include "school/QVMySchoolViewController.h"
+#include "school/QVSchoolAdressViewController.h"
+#include "school/QVSchoolIntroDetailViewController.h"
 #include "school/QVSchoolNewsViewController.h"
 #include "school/QVSchoolNoticeDetailViewController.h"
 #include "school/QVSchoolOverViewController.h"
@@ -85,6 +87,8 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVFavoritesViewController>("QVFavoritesViewController");
     enter<QVFavoriteListViewController>("QVFavoriteListViewController");
     enter<QVAddNoticeViewController>("QVAddNoticeViewController");
+    enter<QVSchoolIntroDetailViewController>("QVSchoolIntroDetailViewController");
+    enter<QVSchoolAdressViewController>("QVSchoolAdressViewController");
     registerPlaceholder(QStringLiteral("QVNewsDetailViewController"), QStringLiteral("详情"));
     registerPlaceholder(QStringLiteral("QVNociceNewsWebViewController"), QStringLiteral("新闻"));
     registerPlaceholder(QStringLiteral("QVSchoolResourceViewController"), QStringLiteral("学校资源"));

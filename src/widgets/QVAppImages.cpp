@@ -51,6 +51,14 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"record_tip.png",    0xe029, 56, QColor(255, 255, 255)},
     // The school notice list's button that opens the composer.
     {"schoolNotice_add",  0xe145, 28, QColor(255, 255, 255)},
+    // The school introduction's rows: address (place), web site (globe), e-mail, telephone.
+    {"school_detail_address", 0xe55f, 20, kThemeColor},
+    {"school_detail_url",     0xe894, 20, kThemeColor},
+    {"school_detail_email",   0xe0be, 20, kThemeColor},
+    {"school_detail_phone",   0xe0cd, 20, kThemeColor},
+    // The contact rows: a person without a photo, the phone and the message buttons.
+    {"contact_phone",         0xe0cd, 22, kThemeColor},
+    {"contact_message",       0xe0c9, 22, kThemeColor},
 };
 // clang-format on
 } // namespace

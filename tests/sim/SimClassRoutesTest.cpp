@@ -185,8 +185,10 @@ TEST_F(SimClassRoutesTest, ParentsLinksReachTheClassTeachersReview)
                               {"schoolId", QString::number(kSchoolA)},
                               {"classesId", QString::number(kClassA1)},
                               {"studentId", QString::number(kUnlinkedStudent)}};
-    ASSERT_EQ(parent.send("POST", QStringLiteral("brell_spring/rest/studentParents/%1").arg(kNoSchoolRoleParent),
-                          {}, link)
+    ASSERT_EQ(parent
+                  .send("POST",
+                        QStringLiteral("brell_spring/rest/studentParents/%1").arg(kNoSchoolRoleParent), {},
+                        link)
                   .status,
               200);
 
@@ -194,7 +196,8 @@ TEST_F(SimClassRoutesTest, ParentsLinksReachTheClassTeachersReview)
     teacher.signIn(kTeacherAccount, kPassword);
     const auto waitingFromParent = [&] {
         int count = 0;
-        for (const QJsonValue &row : teacher.send("GET", kJoinRequests, page(kClassA1, 0, 100)).json().array())
+        for (const QJsonValue &row :
+             teacher.send("GET", kJoinRequests, page(kClassA1, 0, 100)).json().array())
             count += row["parentsId"].toInteger() == kNoSchoolRoleParent &&
                      row["studentId"].toInteger() == kUnlinkedStudent;
         return count;

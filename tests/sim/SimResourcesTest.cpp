@@ -135,6 +135,56 @@ TEST_F(SimResourcesTest, SchoolNewsOfTheSessionsSchool)
     EXPECT_EQ(other.send("GET", QStringLiteral("brell_spring/rest/news/list")).json().array().size(), 4);
 }
 
+// Any school's card is open to a signed-in user, with the fields the school keeps and nothing of the
+// seed's own; the address book holds the session's school only, page by page. Would catch the book
+// of the wrong school, a page that repeats or skips contacts, or a card that invents empty fields.
+TEST_F(SimResourcesTest, SchoolCardAndAddressBookOfTheSessionsSchool)
+{
+    SimClient client(baseUrl());
+    client.signIn(kTeacherAccount, kPassword, 0);
+    const QJsonObject first =
+        client.send("GET", QStringLiteral("brell_spring/rest/school/101")).json().object();
+    for (const char *field : {"id", "name", "address", "url", "email", "phone", "pic", "description"})
+        EXPECT_TRUE(first.contains(QString::fromLatin1(field))) << field;
+    EXPECT_TRUE(first.value(QStringLiteral("phone")).toString().contains(QStringLiteral("、")));
+    EXPECT_FALSE(first.contains(QStringLiteral("region")));
+    const QJsonObject second =
+        client.send("GET", QStringLiteral("brell_spring/rest/school/102")).json().object();
+    EXPECT_EQ(second.value(QStringLiteral("name")).toString(), QStringLiteral("青川市东湖小学"));
+    for (const char *field : {"email", "description", "pic"})
+        EXPECT_FALSE(second.contains(QString::fromLatin1(field))) << field;
+
+    const QString address = QStringLiteral("brell_spring/rest/address");
+    auto page = [&](SimClient &who, const char *pageIndex, const char *rows) {
+        return who
+            .send("GET", address,
+                  {{QStringLiteral("page"), QString::fromLatin1(pageIndex)},
+                   {QStringLiteral("rows"), QString::fromLatin1(rows)}})
+            .json()
+            .array();
+    };
+    const QJsonArray book = page(client, "0", "1000");
+    ASSERT_EQ(book.size(), 60);
+    QSet<QString> names;
+    for (const QJsonValue &entry : book) {
+        EXPECT_FALSE(entry.toObject().contains(QStringLiteral("schoolId")));
+        names.insert(entry.toObject().value(QStringLiteral("name")).toString());
+    }
+    for (const char *teacher : {"王丽", "陈志强", "何静"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(teacher))) << teacher;
+    EXPECT_FALSE(names.contains(QStringLiteral("沈洁")));
+    const QJsonArray firstPage = page(client, "0", "25");
+    const QJsonArray lastPage = page(client, "2", "25");
+    ASSERT_EQ(firstPage.size(), 25);
+    ASSERT_EQ(lastPage.size(), 10);
+    EXPECT_EQ(firstPage.first(), book.at(0));
+    EXPECT_EQ(lastPage.first(), book.at(50));
+
+    SimClient other(baseUrl());
+    other.signIn(kTeacherAccount, kPassword, 1);
+    EXPECT_EQ(page(other, "0", "1000").size(), 3);
+}
+
 // The bureau menu needs no session (the region tab is open to signed-out users); "parentId" gives
 // the sub-menu of one module only, and an unknown bureau an empty list. Would catch the sub-menu
 // entries mixed into the top level or the parent filter ignored.

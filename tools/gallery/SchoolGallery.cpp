@@ -1,6 +1,8 @@
 // The school pages against the simulated bureau server running inside the gallery: the school tab
 // (pictures, menu, news, the footer at the end), the tab of a school without pictures, the identity
-// card over it, the menu grid with 1, 3 and 5 entries, the overview and news lists, and the news rows.
+// card over it, the menu grid with 1, 3 and 5 entries, the overview and news lists, the news rows, the
+// school introduction (every row; fields missing; the numbers' sheet), the school address book (groups
+// and index; search results) and the phone and contact rows.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -10,25 +12,33 @@
 #include "Gallery.h"
 #include "SimServer.h"
 #include "account/ChooseLoginUserView.h"
+#include "account/QVPhoneTableViewCell.h"
 #include "app/QVAppWiring.h"
 #include "app/QVScreenRegistry.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVSession.h"
 #include "core/QVUserTool.h"
+#include "messages/QVMainContactCell.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "region/QVNewsTableViewCell.h"
 #include "region/QVOverViewCell.h"
 #include "region/QVRegionNewsCell.h"
 #include "routes/SimAuthRoutes.h"
 #include "school/QVMySchoolViewController.h"
+#include "school/QVSchoolAdressViewController.h"
+#include "school/QVSchoolContactViewController.h"
+#include "school/QVSchoolIntroDetailViewController.h"
 #include "school/QVSchoolMenuView.h"
 #include "school/QVSchoolNewsViewController.h"
 #include "school/QVSchoolOverViewController.h"
+#include "widgets/QVMySearchDisplayController.h"
+#include "widgets/ZRActionSheet.h"
 
 using namespace platform::ui;
 
@@ -220,6 +230,87 @@ GALLERY_ENTRY("news-rows", [](const QSize &size) -> std::unique_ptr<QWidget> {
     auto *card = new QVOverViewCell();
     card->setViewWithInfo(news, 1);
     place(card, QVOverViewCell::kRowHeight);
+    settle([] { return false; });
+    return window;
+});
+
+enum class IntroState { Rows, Sheet };
+
+std::unique_ptr<QWidget> schoolIntro(const QSize &size, qint64 schoolId, IntroState state)
+{
+    signInTeacher(101);
+    auto *screen = new QVSchoolIntroDetailViewController();
+    screen->setData({{"id", schoolId}});
+    screen->setSchoolId(schoolId);
+    std::unique_ptr<Window> window = windowWith(screen, size);
+    settle([screen] { return screen->descriptionLabel() != nullptr; });
+    if (state == IntroState::Sheet)
+        screen->tableViewDidSelectRowAtIndexPath(screen->myTableView(),
+                                                 {0, int(screen->titleArray().indexOf("phone"))});
+    settle([] { return false; });
+    return window;
+}
+
+GALLERY_ENTRY("school-intro", [](const QSize &size) { return schoolIntro(size, 101, IntroState::Rows); });
+GALLERY_ENTRY("school-intro-missing-fields",
+              [](const QSize &size) { return schoolIntro(size, 102, IntroState::Rows); });
+GALLERY_ENTRY("school-intro-phones",
+              [](const QSize &size) { return schoolIntro(size, 101, IntroState::Sheet); });
+
+std::unique_ptr<QWidget> addressBook(const QSize &size, const QString &search)
+{
+    signInTeacher(101);
+    auto *page = new QVSchoolAdressViewController();
+    std::unique_ptr<Window> window = windowWith(page, size);
+    QVSchoolContactViewController *list = page->contactViewController();
+    settle([list] { return !list->contactsSearch().isEmpty(); });
+    if (!search.isEmpty()) {
+        list->searchController()->setActive(true, false);
+        list->searchBar()->setText(search);
+        Q_EMIT list->searchBar()->editingChanged();
+    }
+    settle([] { return false; });
+    return window;
+}
+
+GALLERY_ENTRY("school-address-book", [](const QSize &size) { return addressBook(size, QString()); });
+GALLERY_ENTRY("school-address-book-search", [](const QSize &size) { return addressBook(size, "王"); });
+GALLERY_ENTRY("school-address-book-search-latin", [](const QSize &size) { return addressBook(size, "E"); });
+
+// The phone rows of the bureau's list and the contact rows of both contact books, on one page.
+GALLERY_ENTRY("phone-and-contact-rows", [](const QSize &size) -> std::unique_ptr<QWidget> {
+    signInTeacher(101);
+    auto *screen = new ViewController();
+    std::unique_ptr<Window> window = windowWith(screen, size);
+    View *page = screen->view();
+    page->setBackgroundColor(QColor(239, 239, 244));
+    const qreal width = size.width();
+    qreal y = 30;
+    auto place = [&](TableViewCell *cell, qreal height) {
+        cell->setFrame(QRectF(0, y, width, height));
+        page->addSubview(cell);
+        y += height + 1;
+    };
+    const QList<QVariantMap> phones{
+        {{"name", "青川市教育局办公室"}, {"phone", "0571-86001234"}},
+        {{"name", "招生咨询（小学、初中）"}, {"phone", "0571-86001235、0571-86001236、0571-86001237"}},
+        {{"name", "监督电话"}, {"phone", 12345678901.0}}};
+    for (const QVariantMap &record : phones) {
+        auto *cell = new QVPhoneTableViewCell();
+        cell->setViewWithInfo(record);
+        place(cell, QVPhoneTableViewCell::kRowHeight);
+    }
+    y += 20;
+    auto *teacher = new QVMainContactCell();
+    teacher->setViewWithInfo({{"id", 2002}, {"name", "陈志强"}, {"courseName", "数学"}, {"updateTime", 1}},
+                             true);
+    place(teacher, QVMainContactCell::kRowHeight);
+    auto *student = new QVMainContactCell();
+    student->setViewWithInfo({{"id", 4001}, {"name", "张子涵"}, {"createTime", 1}}, false);
+    place(student, QVMainContactCell::kRowHeight);
+    auto *schoolContact = new QVMainContactCell();
+    schoolContact->setViewWithSchoolContactInfo({{"name", "欧阳娜娜"}, {"department", "心理辅导室"}});
+    place(schoolContact, QVMainContactCell::kRowHeight);
     settle([] { return false; });
     return window;
 });

@@ -10,7 +10,7 @@ Q_LOGGING_CATEGORY(lcHSHttpClient, HSHttpClientLog::kCategory, QtWarningMsg)
 namespace {
 // Shorter values would mask unrelated text (a password "1" would blank every digit one).
 constexpr int kMinMaskedLength = 4;
-const QString kSecretNamePattern = QStringLiteral("(?:pass|psd|pwd|sessionid|token|secret)");
+const QString kSecretNamePattern = QStringLiteral("(?:pass|psd|pwd|sessionid|token|secret|verifycode)");
 } // namespace
 
 bool HSHttpClientLog::isSecretName(const QString &name)

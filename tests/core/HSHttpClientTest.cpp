@@ -854,8 +854,8 @@ TEST_F(HSHttpClientTest, RepeatedFieldsPost)
 
 // ---- log ------------------------------------------------------------------------------------------
 
-// The log names every request and answer but never the password, the session id (stored or newly
-// issued in the answer) or the app code.
+// The log names every request and answer but never the password, the SMS code, the session id (stored
+// or newly issued in the answer) or the app code.
 TEST_F(HSHttpClientTest, LogLinesHideSecrets)
 {
     storeSession(QStringLiteral("STORED-SESSION-1"));
@@ -867,9 +867,9 @@ TEST_F(HSHttpClientTest, LogLinesHideSecrets)
                                      {{"phone", "13800000000"}, {"password", "pa55&word"}}, success(0),
                                      failure(0));
     HSHttpClient *post = newClient();
-    post->httpResqustSessionWithUrlString(QStringLiteral("rest/auth"), QStringLiteral("POST"),
-                                          {{"psd", "other-secret"}, {"teacherId", 5}}, success(1),
-                                          failure(1));
+    post->httpResqustSessionWithUrlString(
+        QStringLiteral("rest/auth"), QStringLiteral("POST"),
+        {{"psd", "other-secret"}, {"verifyCode", "482913"}, {"teacherId", 5}}, success(1), failure(1));
     QINDRA_PUMP_UNTIL(result(0).reports() == 1 && result(1).reports() == 1);
     const QString log = capture.text();
     EXPECT_TRUE(log.contains(QStringLiteral("completeUrl = ")));
@@ -878,8 +878,8 @@ TEST_F(HSHttpClientTest, LogLinesHideSecrets)
     EXPECT_TRUE(log.contains(QStringLiteral("13800000000")));
     EXPECT_TRUE(log.contains(QStringLiteral("王老师")));
     for (const QString &secret :
-         {QStringLiteral("pa55"), QStringLiteral("other-secret"), QStringLiteral("STORED-SESSION-1"),
-          QStringLiteral("NEW-SESSION-2"), kAppCode})
+         {QStringLiteral("pa55"), QStringLiteral("other-secret"), QStringLiteral("482913"),
+          QStringLiteral("STORED-SESSION-1"), QStringLiteral("NEW-SESSION-2"), kAppCode})
         EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
 }
 

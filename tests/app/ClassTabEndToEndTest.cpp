@@ -19,6 +19,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InfiniteScrollControl.h"
 #include "platform/ui/NavigationController.h"
+#include "school/QVAddNoticeViewController.h"
 #include "support/Pump.h"
 #include "widgets/LoopScrollView/QVFocusImageFrame.h"
 #include "widgets/ZRActionSheet.h"
@@ -142,9 +143,10 @@ TEST_F(ClassTabEndToEndTest, AdministratorUsesTheClassTab)
     EXPECT_EQ(titles, (QStringList{"学校公告", "班级通知", "取消"}));
     sheet()->buttonPressed(sheet()->rowButtons().at(0));
     support::pumpEvents();
-    ASSERT_NE(pushedStandIn(), nullptr);
-    EXPECT_EQ(pushedStandIn()->pageClassName(), QStringLiteral("QVAddNoticeViewController"));
-    EXPECT_EQ(pushedStandIn()->property("addType").toInt(), 0);
+    auto *schoolNotice = qobject_cast<QVAddNoticeViewController *>(rootNavigation()->topViewController());
+    ASSERT_NE(schoolNotice, nullptr);
+    EXPECT_EQ(schoolNotice->addType(), 0);
+    ASSERT_TRUE(schoolNotice->needRefresh());
     popPushed();
 
     // The message button.
@@ -163,9 +165,9 @@ TEST_F(ClassTabEndToEndTest, SubjectTeacherPublishesAClassNoticeAtOnce)
     tab->addBroadcastButton()->sendActions(Control::TouchUpInside);
     support::pumpEvents();
     EXPECT_EQ(sheet(), nullptr);
-    ASSERT_NE(pushedStandIn(), nullptr);
-    EXPECT_EQ(pushedStandIn()->pageClassName(), QStringLiteral("QVAddNoticeViewController"));
-    EXPECT_EQ(pushedStandIn()->property("addType").toInt(), 1);
+    auto *classNotice = qobject_cast<QVAddNoticeViewController *>(rootNavigation()->topViewController());
+    ASSERT_NE(classNotice, nullptr);
+    EXPECT_EQ(classNotice->addType(), 1);
 }
 
 // The parent 13800000002: the child's name as title, no publish button, item 9 shown, and the push

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "SchoolScreenFixture.h"
-#include "account/QVPlaceholderViewController.h"
 #include "core/HSHttpClient.h"
 #include "core/QVUserTool.h"
 #include "platform/net/HttpRequest.h"
@@ -10,6 +9,7 @@
 #include "school/QVAddNoticeViewController.h"
 #include "school/QVNewsCell.h"
 #include "school/QVNewsHeadView.h"
+#include "school/QVSchoolNoticeDetailViewController.h"
 #include "school/QVSchoolNoticeViewController.h"
 #include "widgets/ZRMyViewController.h"
 
@@ -20,6 +20,8 @@ using platform::ui::IndexPath;
 using scenario_cases::PrintTo;
 
 const QString kListPath = QStringLiteral("brell_spring/rest/notice2");
+// The day groups of the seed's school notices at school 101 as the administrator reads them.
+constexpr int kSeedGroups = 7;
 
 // The notice list embedded in a host screen (the first screen of the window's navigation), as the
 // school tab holds it, signed in as a seed identity of school 101.
@@ -71,16 +73,18 @@ protected:
 };
 
 // The administrator's list: the pinned notice first under "置顶", today's two under "今天" (newest
-// first), then one group per earlier day; headers name the day, rows show the time and the title.
+// first), then one group per earlier day (the last two are the notice detail's seed notices of
+// 2025); headers name the day, rows show the time and the title.
 TEST_F(NoticeListTest, GroupsPinnedFirstThenByDay)
 {
     signInAs(sim::demo::kTeacherAccount, 0);
     QVSchoolNoticeViewController *list = embed();
     QINDRA_PUMP_UNTIL(!list->newsDataInfo().isEmpty());
 
-    EXPECT_EQ(groupTitles(list), (QStringList{"置顶", "今天", "2026-03-13", "2026-03-10", "2026-02-27"}));
+    EXPECT_EQ(groupTitles(list), (QStringList{"置顶", "今天", "2026-03-13", "2026-03-10", "2026-02-27",
+                                              "2025-03-31", "2025-03-30"}));
     platform::ui::TableView *table = list->myTableView();
-    ASSERT_EQ(table->numberOfSections(), 5);
+    ASSERT_EQ(table->numberOfSections(), kSeedGroups);
     EXPECT_EQ(table->numberOfRowsInSection(1), 2);
     auto *head = qobject_cast<QVNewsHeadView *>(table->headerViewForSection(1));
     ASSERT_NE(head, nullptr);
@@ -130,19 +134,19 @@ TEST_F(NoticeListTest, CacheHoldsOnlyListAnswers)
 {
     signInAs(sim::demo::kTeacherAccount, 0);
     QVSchoolNoticeViewController *first = embed();
-    QINDRA_PUMP_UNTIL(groupTitles(first).size() == 5);
+    QINDRA_PUMP_UNTIL(groupTitles(first).size() == kSeedGroups);
 
     const int refused = sim().addFault(
         support::answerWith(QStringLiteral("GET"), kListPath, 200, R"({"success": false, "message": "忙"})"));
     first->requestSchoolNoticeInfoUseCache(false);
     QINDRA_PUMP_UNTIL(first->httpClient()->myRequest()->state() == platform::HttpRequest::State::Finished);
-    EXPECT_EQ(groupTitles(first).size(), 5);
+    EXPECT_EQ(groupTitles(first).size(), kSeedGroups);
     simServer().removeFault(refused);
 
     const int held = heldListRequest();
     QVSchoolNoticeViewController *second = embed();
     QINDRA_PUMP_UNTIL(listRequests() == 3);
-    EXPECT_EQ(groupTitles(second).size(), 5);
+    EXPECT_EQ(groupTitles(second).size(), kSeedGroups);
     simServer().removeFault(held);
     sim().releaseHeld();
 }
@@ -158,10 +162,9 @@ TEST_F(NoticeListTest, RowsAndAddButtonOpenThroughTheHost)
 
     list->tableViewDidSelectRowAtIndexPath(list->myTableView(), IndexPath(1, 1));
     support::pumpEvents();
-    auto *detail = qobject_cast<QVPlaceholderViewController *>(topScreen());
+    auto *detail = qobject_cast<QVSchoolNoticeDetailViewController *>(topScreen());
     ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->pageClassName(), QStringLiteral("QVSchoolNoticeDetailViewController"));
-    EXPECT_EQ(detail->property("dataId").toLongLong(), 6002);
+    EXPECT_EQ(detail->dataId(), 6002);
     ASSERT_TRUE(detail->needRefresh());
     detail->needRefresh()();
     QINDRA_PUMP_UNTIL(listRequests() == 2);

@@ -216,7 +216,7 @@ TEST_F(SimNoticeRoutesTest, SeedListsByReader)
     QList<qint64> ids;
     for (const QJsonValue &entry : list(teacher))
         ids << entry.toObject().value(QStringLiteral("id")).toInteger();
-    EXPECT_EQ(ids, (QList<qint64>{6003, 6002, 6004, 6005, 6001, 6006}));
+    EXPECT_EQ(ids, (QList<qint64>{6003, 6002, 6004, 6005, 6001, 6006, 900, 901}));
     EXPECT_EQ(list(teacher).at(4).toObject().value(QStringLiteral("up")).toInt(), 1);
     EXPECT_FALSE(list(teacher).first().toObject().contains(QStringLiteral("schoolId")));
 
@@ -225,7 +225,7 @@ TEST_F(SimNoticeRoutesTest, SeedListsByReader)
     ids.clear();
     for (const QJsonValue &entry : list(parent))
         ids << entry.toObject().value(QStringLiteral("id")).toInteger();
-    EXPECT_EQ(ids, (QList<qint64>{6002, 6004, 6005, 6001}));
+    EXPECT_EQ(ids, (QList<qint64>{6002, 6004, 6005, 6001, 900, 901}));
 
     const QByteArray clip =
         teacher.send("GET", QStringLiteral("brell_spring/file/%1/notice/6002/voice.amr").arg(kSchoolA)).body;

@@ -58,6 +58,8 @@ protected:
         composer = new QVAddNoticeViewController();
         composer->setAddType(addType);
         composer->setDidSuccessPost([this] { ++successes; });
+        // Openers that create the composer by class name hear of a post through the refresh block.
+        composer->setNeedRefresh([this] { ++refreshes; });
         navigation->pushViewController(composer, false);
         support::pumpEvents();
     }
@@ -103,6 +105,7 @@ protected:
     std::unique_ptr<support::FedAudio> audio;
     QVAddNoticeViewController *composer = nullptr; // owned by the navigation
     int successes = 0;
+    int refreshes = 0;
 };
 
 struct ClipCase
@@ -228,6 +231,7 @@ TEST_P(ComposerRefusedTest, RefusedPostKeepsTheInput)
     EXPECT_EQ(alertTexts(), QStringList{QString::fromUtf8(c.alert)});
     EXPECT_EQ(navigation->topViewController(), composer);
     EXPECT_EQ(successes, 0);
+    EXPECT_EQ(refreshes, 0);
     EXPECT_EQ(composer->titleTextField()->text(), QStringLiteral("期中考试"));
     EXPECT_EQ(composer->contentTextView()->text(), QStringLiteral("下周三期中考试。"));
     EXPECT_EQ(composer->selectImages().size(), 2);
@@ -276,6 +280,7 @@ TEST_F(ComposerTest, SecondPressWhileUploadingPostsNothing)
     QINDRA_PUMP_UNTIL(navigation->topViewController() != composer);
     support::pumpEvents();
     EXPECT_EQ(successes, 1);
+    EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(posts(kNoticePath), 1);
     EXPECT_EQ(simServer().data().records(QStringLiteral("notices")).size(), notices + 1);
 }

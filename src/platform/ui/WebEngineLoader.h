@@ -1,11 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include <QString>
 #include <QStringList>
 
-class QPluginLoader;
+#include "platform/foundation/PluginModule.h"
 
 namespace platform::ui {
 
@@ -32,16 +30,12 @@ public:
     // The engine, loading the plugin on the first call; null when it cannot be loaded (then a warning
     // says why, once, and every later call answers null at once).
     WebEngine *engine();
-    bool isLoaded() const { return m_engine != nullptr; }
+    bool isLoaded() const { return m_module.isLoaded(); }
     // Why the engine could not be loaded; empty before the first try and after a successful one.
-    QString errorString() const { return m_error; }
+    QString errorString() const { return m_module.errorString(); }
 
 private:
-    QStringList m_candidates;
-    std::unique_ptr<QPluginLoader> m_plugin;
-    WebEngine *m_engine = nullptr;
-    bool m_tried = false;
-    QString m_error;
+    PluginModule m_module;
 };
 
 } // namespace platform::ui

@@ -16,7 +16,7 @@ using platform::ui::WebView;
 
 namespace {
 
-const QString kNoEngine = QStringLiteral("the web engine plugin did not load");
+const QString kNoEngine = QStringLiteral("web pages unavailable: the plugin did not load");
 
 // How a plugin can be missing: the file is not there, is not a library, or nothing is named at all.
 struct MissingCase

@@ -10,6 +10,7 @@
 #include "class/QVMyClassViewController.h"
 #include "class/QVParentsManageViewController.h"
 #include "class/QVStudentCheckViewController.h"
+#include "health/QVHealthViewController.h"
 #include "region/QVRegionEducationViewController.h"
 #include "school/QVAddNoticeViewController.h"
 #include "school/QVMySchoolViewController.h"
@@ -93,6 +94,8 @@ void QVScreenRegistry::registerPageScreens()
     registerPlaceholder(QStringLiteral("QVNociceNewsWebViewController"), QStringLiteral("新闻"));
     registerPlaceholder(QStringLiteral("QVSchoolResourceViewController"), QStringLiteral("学校资源"));
     enter<QVStudentCheckViewController>("QVStudentCheckViewController");
+    // The "me" tab's health records.
+    enter<QVHealthViewController>("QVHealthViewController");
     enter<QVParentsManageViewController>("QVParentsManageViewController");
     enter<QVClassManageViewController>("QVClassManageViewController");
     // Pages the class tab opens that later work brings.

@@ -200,8 +200,10 @@ QVariantMap QVHealthTool::graphSeries(int kind, const QVariantList &records, con
     const std::optional<MonthAxis> axis = monthAxis(birthday, now);
     const QStringList months = axis ? axis->keys : QStringList();
 
+    // The kept months run from the first to the last month with a record; without any, the first
+    // axis month alone.
     qsizetype first = 0;
-    qsizetype last = 0;
+    qsizetype end = months.isEmpty() ? -1 : 0;
     for (qsizetype i = 0; i < months.size(); ++i)
         if (!monthLastRecord(records, months.at(i)).isEmpty()) {
             first = i;
@@ -209,14 +211,13 @@ QVariantMap QVHealthTool::graphSeries(int kind, const QVariantList &records, con
         }
     for (qsizetype i = months.size() - 1; i >= 0; --i)
         if (!monthLastRecord(records, months.at(i)).isEmpty()) {
-            last = months.size() - 1 - i;
+            end = i;
             break;
         }
 
     QVariantList x, y, pointData, uSY, uSPointData, lSY, lSPointData;
     float max = 0;
-    const qsizetype end = months.size() - 1 - last;
-    for (qsizetype i = first; i <= end && !months.isEmpty(); ++i) {
+    for (qsizetype i = first; i <= end; ++i) {
         const QString key = months.at(i);
         const int position = int(i - first + 1);
         const QVariantMap record = monthLastRecord(records, key);

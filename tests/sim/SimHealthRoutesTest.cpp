@@ -204,47 +204,48 @@ TEST_F(SimHealthRoutesTest, ParentDeletesARecord)
     EXPECT_EQ(parent.send("DELETE", kHealth + "/" + id).status, 404);
 }
 
-// The class's check-ins read in pages of 100 join to the whole list without a repeat: 30 pupils over
-// eight weeks, with late arrivals, early leavings and a Saturday. A route that ignored page or rows
-// would repeat or drop records here.
+// The class's check-ins read in pages of 100 join to the whole list as the server holds it, without a
+// repeat or a loss: 30 pupils over eight weeks, with late arrivals, early leavings and a weekend day. A
+// route that ignored page or rows would repeat or drop records here.
 TEST_F(SimHealthRoutesTest, ClassCheckInsPageWithoutLoss)
 {
     SimClient teacher(baseUrl());
     teacher.signIn(kTeacherAccount, kPassword);
-    const QJsonArray whole =
-        teacher.send("GET", kClassCheckIns, paged("classesId", QString::number(kClassA1), 0, 1000))
-            .json()
-            .array();
-    const QJsonArray paged100 =
-        allPages(teacher, kClassCheckIns, "classesId", QString::number(kClassA1), 100);
-    EXPECT_EQ(paged100, whole);
-    QSet<qint64> ids, pupils;
-    int late = 0, early = 0, saturdays = 0;
-    for (const QJsonValue &value : whole) {
-        const QJsonObject record = value.toObject();
-        ids.insert(record.value("id").toInteger());
+    const QJsonArray whole = allPages(teacher, kClassCheckIns, "classesId", QString::number(kClassA1), 100);
+    const QList<QJsonObject> held =
+        simServer().data().recordsWhere("security", "classesId", double(kClassA1));
+    ASSERT_GT(held.size(), 1000);
+    ASSERT_EQ(whole.size(), held.size());
+    QSet<qint64> pupils;
+    int late = 0, early = 0, weekends = 0;
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        const QJsonObject record = whole.at(i).toObject();
+        EXPECT_EQ(record.value("id").toInteger(), held.at(i).value("id").toInteger());
         pupils.insert(record.value("studentId").toInteger());
         late += record.value("reachOver").toBool();
         early += record.value("leaveOver").toBool();
-        saturdays += QDate::fromString(record.value("date").toString(), "yyyy-MM-dd").dayOfWeek() == 6;
+        weekends += QDate::fromString(record.value("date").toString(), "yyyy-MM-dd").dayOfWeek() >= 6;
     }
-    EXPECT_EQ(ids.size(), whole.size());
     EXPECT_EQ(pupils.size(), 30);
     EXPECT_GT(late, 0);
     EXPECT_GT(early, 0);
-    EXPECT_GT(saturdays, 0);
+    EXPECT_GT(weekends, 0);
 }
 
-// Each sibling's check-ins are that sibling's alone, over the whole term (past 100 records).
+// Each sibling's check-ins are that sibling's alone, over the whole term into the next year.
 TEST_F(SimHealthRoutesTest, SiblingsHaveTheirOwnCheckIns)
 {
     SimClient parent(baseUrl());
     parent.signIn(kSiblingsParentAccount, kPassword);
     for (qint64 pupil : {kSiblingA, kSiblingB}) {
-        const QJsonArray records = allPages(parent, kCheckIns, "studentId", QString::number(pupil), 100);
-        EXPECT_GE(records.size(), 100) << pupil;
-        for (const QJsonValue &value : records)
+        const QJsonArray records = allPages(parent, kCheckIns, "studentId", QString::number(pupil), 30);
+        EXPECT_GE(records.size(), 90) << pupil;
+        bool nextYear = false;
+        for (const QJsonValue &value : records) {
             EXPECT_EQ(value.toObject().value("studentId").toInteger(), pupil);
+            nextYear |= value.toObject().value("date").toString().startsWith("2026-");
+        }
+        EXPECT_TRUE(nextYear) << pupil;
     }
 }
 

@@ -113,7 +113,7 @@ TEST_F(HealthEndToEndTest, ParentRatesGraphsAddsAndDeletes)
     EXPECT_EQ(graph->plots().at(0)->plottingValues().last().toMap().value("46").toDouble(), 136.2);
     EXPECT_EQ(graph->plots().at(0)->plottingValues().at(1).toMap().value("2").toInt(), -1); // 2022-07
     EXPECT_EQ(graph->plots().at(1)->plottingValues().last().toMap().value("46"), "136.2");
-    EXPECT_GE(graph->yAxisRange(), 136.2);
+    EXPECT_FLOAT_EQ(float(graph->yAxisRange()), 136.2f); // the largest upper limit, the newest month's
     EXPECT_EQ(graph->width(), 46 * 15);
     EXPECT_FALSE(health->tipView()->isHidden());
     EXPECT_EQ(legend(health, 100), "学生身高");

@@ -20,6 +20,7 @@ void registerAllRoutes(SimServer &server)
     registerInstallRoutes(server);
     registerReportRoutes(server);
     registerHelpRoutes(server);
+    registerHealthRoutes(server);
 }
 
 } // namespace sim

@@ -16,6 +16,7 @@
 #include "class/QVMyClassViewController.h"
 #include "class/QVParentsManageViewController.h"
 #include "class/QVStudentCheckViewController.h"
+#include "health/QVHealthViewController.h"
 #include "region/QVRegionEducationViewController.h"
 #include "school/QVAddNoticeViewController.h"
 #include "school/QVMySchoolViewController.h"
@@ -99,6 +100,8 @@ void QVScreenRegistry::registerPageScreens()
     registerPlaceholder(QStringLiteral("QVNociceNewsWebViewController"), QStringLiteral("新闻"));
     registerPlaceholder(QStringLiteral("QVSchoolResourceViewController"), QStringLiteral("学校资源"));
     enter<QVStudentCheckViewController>("QVStudentCheckViewController");
+    // The "me" tab's health records.
+    enter<QVHealthViewController>("QVHealthViewController");
     enter<QVParentsManageViewController>("QVParentsManageViewController");
     enter<QVClassManageViewController>("QVClassManageViewController");
     // Pages the class tab opens that later work brings.
@@ -123,7 +126,6 @@ void QVScreenRegistry::registerPageScreens()
                   [] { return QVPlaceholderViewController::personalInfoScreen(); });
     registerPlaceholder(QStringLiteral("QVFeedbackViewController"), QStringLiteral("意见反馈"));
     registerPlaceholder(QStringLiteral("QVMyVirivViewController"), QStringLiteral("我的孩子"));
-    registerPlaceholder(QStringLiteral("QVHealthViewController"), QStringLiteral("健康档案"));
 }
 
 void QVScreenRegistry::registerTabRootScreens()

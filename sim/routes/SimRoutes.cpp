@@ -17,6 +17,7 @@ void registerAllRoutes(SimServer &server)
     registerUserRoutes(server);
     registerNoticeRoutes(server);
     registerSchoolRoutes(server);
+    registerGrowRoutes(server);
 }
 
 } // namespace sim

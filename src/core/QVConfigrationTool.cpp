@@ -45,6 +45,8 @@ const QHash<QString, QString> &defaults()
         {QVConfigrationTool::kSupportMail, QStringLiteral("support@qindra-bureau.cn")},
         {QVConfigrationTool::kSupportCcMail, QStringLiteral("bugs@qindra-bureau.cn")},
         {QVConfigrationTool::kRegistrationDistrictCode, QStringLiteral("330102")},
+        // The sign text of the growth records' share links (QVGrowShareLink).
+        {QStringLiteral("growShareSignText"), QStringLiteral("qgr")},
     };
     return values;
 }

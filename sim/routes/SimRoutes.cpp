@@ -21,6 +21,7 @@ void registerAllRoutes(SimServer &server)
     registerReportRoutes(server);
     registerHelpRoutes(server);
     registerHealthRoutes(server);
+    registerGrowRoutes(server);
 }
 
 } // namespace sim

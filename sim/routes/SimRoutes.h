@@ -30,5 +30,6 @@ void registerInstallRoutes(SimServer &server); // the install manifest, QR pictu
 void registerReportRoutes(SimServer &server);  // the weekly usage reports
 void registerHelpRoutes(SimServer &server);    // the usage help and terms pages
 void registerHealthRoutes(SimServer &server);  // health records, growth standard, safety check-ins
+void registerGrowRoutes(SimServer &server);    // growth labels, a child's record, growth records, share page
 
 } // namespace sim

@@ -140,12 +140,14 @@ TEST_F(GrowTreeCellTest, EveryRowShowsItsOwnRecord)
         }
     };
     checkVisible();
-    for (qreal y = 0; y < table->contentSize().height(); y += 150) {
+    const qreal bottom = table->maximumContentOffset().y();
+    ASSERT_GT(bottom, table->height()) << "the rows should fill more than a screen";
+    for (qreal y = 0; y <= bottom; y += 150) {
         table->setContentOffset(QPointF(0, y));
         support::pumpEvents();
         checkVisible();
     }
-    for (qreal y = table->contentSize().height(); y >= 0; y -= 150) {
+    for (qreal y = bottom; y >= 0; y -= 150) {
         table->setContentOffset(QPointF(0, y));
         support::pumpEvents();
         checkVisible();

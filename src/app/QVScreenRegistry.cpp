@@ -17,6 +17,7 @@
 #include "class/QVParentsManageViewController.h"
 #include "class/QVStudentCheckViewController.h"
 #include "health/QVHealthViewController.h"
+#include "feed/QVGrowTreeViewController.h"
 #include "region/QVRegionEducationViewController.h"
 #include "school/QVAddNoticeViewController.h"
 #include "school/QVMySchoolViewController.h"
@@ -108,7 +109,8 @@ void QVScreenRegistry::registerPageScreens()
     registerPlaceholder(QStringLiteral("QVMemberAndVirivManagerViewController"), QStringLiteral("学生详情"));
     registerPlaceholder(QStringLiteral("QVClassWeiboViewController"), QStringLiteral("班级圈"));
     registerPlaceholder(QStringLiteral("QVClassBroadcastDetailView"), QStringLiteral("班级通知"));
-    registerPlaceholder(QStringLiteral("QVGrowTreeViewController"), QStringLiteral("成长记录"));
+    enter<QVGrowTreeViewController>("QVGrowTreeViewController");
+    registerPlaceholder(QStringLiteral("QVAddGrowTreeViewController"), QStringLiteral("添加成长记录"));
     registerPlaceholder(QStringLiteral("QVClassGrowListViewController"), QStringLiteral("选择学生"));
     registerPlaceholder(QStringLiteral("QVHomeworkViewController"), QStringLiteral("作业"));
     registerPlaceholder(QStringLiteral("QVMyClassCourseViewController"), QStringLiteral("课程"));

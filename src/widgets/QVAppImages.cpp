@@ -79,6 +79,12 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"set_6",                 0xe88e, 22, kThemeColor},
     {"set_7",                 0xe87f, 22, kThemeColor},
     {"set_8",                 0xe872, 22, kThemeColor},
+    // The growth timeline: a child without a photo, a picture still loading, the teacher's "more"
+    // button and the mark of a record kept as a summary.
+    {"user_default",        0xe853, 60, kTabIconColor},
+    {"defaultImageRect100", 0xe3f4, 40, QVLook::lineColor()},
+    {"grow_more",           0xe5d3, 22, kTabIconColor},
+    {"grow_summary_mark",   0xe838, 16, QColor(243, 0, 0)},
 };
 // clang-format on
 } // namespace

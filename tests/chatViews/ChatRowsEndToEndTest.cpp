@@ -1,6 +1,7 @@
 // The chat rows in a window against the in-process server: the parent 13800000002 signed in with the
 // local IM client, a conversation with the teacher 2002 of every kind, own and received, single and
 // group, shown by a small screen that takes the router events as the chat screen will.
+#include <algorithm>
 #include <memory>
 
 #include <QBuffer>
@@ -431,7 +432,18 @@ TEST_F(ChatRowsEndToEndTest, VoicePlaysAndPictureArrivesInTheirRows)
     const int held = sim().addFault(hold);
     ChatRowsScreen *screen = showScreen(conversation());
     const int pictureRow = screen->rowOf(QStringLiteral("ts1"));
+    // Both senders looked up and every head photo in view arrived: nothing else redraws later.
+    QINDRA_PUMP_UNTIL(!screen->model(pictureRow).nickName.isEmpty() &&
+                      !screen->model(screen->rowOf(QStringLiteral("os0"))).nickName.isEmpty());
     IMChatViewCell *pictureCell = screen->showRow(pictureRow);
+    const auto headsLoading = [screen] {
+        const QList<TableViewCell *> cells = screen->table()->visibleCells();
+        return std::any_of(cells.begin(), cells.end(), [](TableViewCell *cell) {
+            auto *row = qobject_cast<IMChatViewCell *>(cell);
+            return row && row->headImageView()->isLoadingUrl();
+        });
+    };
+    QINDRA_PUMP_UNTIL(!headsLoading());
     auto *picture = qobject_cast<IMChatImageBubbleView *>(pictureCell->bubbleView());
     ASSERT_NE(picture, nullptr);
     QINDRA_PUMP_UNTIL(sim().requests(QStringLiteral("GET"), kPicturePath).size() == 1);

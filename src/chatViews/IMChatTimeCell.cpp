@@ -22,7 +22,6 @@ IMChatTimeCell::IMChatTimeCell(const QString &reuseIdentifier, QWidget *parent)
     setBackgroundColor(Qt::transparent);
     contentView()->setBackgroundColor(Qt::transparent);
     setSelectionStyle(SelectionStyle::None);
-    setSeparatorInset(QMarginsF(0, 0, 10000, 0));
 }
 
 Label *IMChatTimeCell::timeLabel() const

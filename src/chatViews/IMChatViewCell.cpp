@@ -28,7 +28,6 @@ IMChatViewCell::IMChatViewCell(const MessageModel &model, const QString &reuseId
     : IMChatViewBaseCell(model, reuseIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
-    setSeparatorInset(QMarginsF(0, 0, 10000, 0));
     platform::ui::ImageView *head = headImageView();
     head->setClipsToBounds(true);
     head->setCornerRadius(IMChatRowLayout::kHeadSize / 2);

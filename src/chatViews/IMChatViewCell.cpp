@@ -121,7 +121,7 @@ void IMChatViewCell::layoutSendState()
         m_retryButton->setHidden(false);
         break;
     }
-    const qreal width = m_hasRead->isHidden() ? size : m_hasRead->width();
+    const qreal width = m_hasRead->isHidden() ? size : m_hasRead->sizeThatFits(QSizeF(1000, size)).width();
     const QRectF bubbleFrame =
         bubbleView() ? bubbleView()->frame()
                      : IMChatRowLayout::bubbleFrame(messageModel(), contentView()->width(), QSizeF());

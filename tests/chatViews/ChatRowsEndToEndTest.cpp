@@ -433,8 +433,10 @@ TEST_F(ChatRowsEndToEndTest, VoicePlaysAndPictureArrivesInTheirRows)
     ChatRowsScreen *screen = showScreen(conversation());
     const int pictureRow = screen->rowOf(QStringLiteral("ts1"));
     // Both senders looked up and every head photo in view arrived: nothing else redraws later.
-    QINDRA_PUMP_UNTIL(!screen->model(pictureRow).nickName.isEmpty() &&
-                      !screen->model(screen->rowOf(QStringLiteral("os0"))).nickName.isEmpty());
+    QINDRA_PUMP_UNTIL(
+        !screen->model(pictureRow).nickName.isEmpty() &&
+        !sim().requests(QStringLiteral("GET"), QStringLiteral("brell_spring/rest/user/3001")).isEmpty());
+    support::pumpEvents();
     IMChatViewCell *pictureCell = screen->showRow(pictureRow);
     const auto headsLoading = [screen] {
         const QList<TableViewCell *> cells = screen->table()->visibleCells();
@@ -446,7 +448,7 @@ TEST_F(ChatRowsEndToEndTest, VoicePlaysAndPictureArrivesInTheirRows)
     QINDRA_PUMP_UNTIL(!headsLoading());
     auto *picture = qobject_cast<IMChatImageBubbleView *>(pictureCell->bubbleView());
     ASSERT_NE(picture, nullptr);
-    QINDRA_PUMP_UNTIL(sim().requests(QStringLiteral("GET"), kPicturePath).size() == 1);
+    QINDRA_PUMP_UNTIL(picture->imageView()->isLoadingUrl());
     const QImage placeholder = picture->imageView()->image();
     support::pumpEvents();
 

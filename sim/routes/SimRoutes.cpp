@@ -17,6 +17,8 @@ void registerAllRoutes(SimServer &server)
     registerUserRoutes(server);
     registerNoticeRoutes(server);
     registerSchoolRoutes(server);
+    registerCourseRoutes(server);
+    registerHomeworkRoutes(server);
 }
 
 } // namespace sim

@@ -10,6 +10,8 @@
 #include "class/QVMyClassViewController.h"
 #include "class/QVParentsManageViewController.h"
 #include "class/QVStudentCheckViewController.h"
+#include "homework/QVAddHomeworkViewController.h"
+#include "homework/QVSubmitHomeworkOrActivityViewController.h"
 #include "region/QVRegionEducationViewController.h"
 #include "school/QVAddNoticeViewController.h"
 #include "school/QVMySchoolViewController.h"
@@ -95,6 +97,9 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVStudentCheckViewController>("QVStudentCheckViewController");
     enter<QVParentsManageViewController>("QVParentsManageViewController");
     enter<QVClassManageViewController>("QVClassManageViewController");
+    // The homework forms that the homework list and detail open.
+    enter<QVAddHomeworkViewController>("QVAddHomeworkViewController");
+    enter<QVSubmitHomeworkOrActivityViewController>("QVSubmitHomeworkOrActivityViewController");
     // Pages the class tab opens that later work brings.
     registerPlaceholder(QStringLiteral("QVMemberAndVirivManagerViewController"), QStringLiteral("学生详情"));
     registerPlaceholder(QStringLiteral("QVClassWeiboViewController"), QStringLiteral("班级圈"));

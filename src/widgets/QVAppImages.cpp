@@ -59,6 +59,8 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     // The contact rows: a person without a photo, the phone and the message buttons.
     {"contact_phone",         0xe0cd, 22, kThemeColor},
     {"contact_message",       0xe0c9, 22, kThemeColor},
+    // The publish form's course row: it opens the course chooser.
+    {"homework_course_arrow", 0xe5cc, 20, kTabIconColor},
 };
 // clang-format on
 } // namespace

@@ -246,7 +246,7 @@ void QVAddHomeworkViewController::postHomeworkWithOriginalImage(bool originalIma
             }
             // Published: the form is done and stays so until the alert is answered.
             m_published = true;
-            UIViewController_ZRPOP::popAlertDelayWithTitle(this, QString(),
+            UIViewController_ZRPOP::popAlertDelayWithTitle(this, QStringLiteral(""),
                                                            QString::fromUtf8(QVHomeworkForm::kPublishedText),
                                                            QVHomeworkForm::kPublishedAlertTag);
         },

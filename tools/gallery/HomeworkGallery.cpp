@@ -75,6 +75,7 @@ std::unique_ptr<Window> windowWith(ViewController *form, const QSize &size)
     window->setRootViewController(navigation);
     window->makeKeyAndVisible();
     navigation->pushViewController(form, false);
+    form->loadViewIfNeeded();
     return window;
 }
 

@@ -36,6 +36,11 @@ QVAddHomeworkViewController::QVAddHomeworkViewController(QObject *parent) : ZRMy
 
 QVAddHomeworkViewController::~QVAddHomeworkViewController() = default;
 
+QVChooseCourseView *QVAddHomeworkViewController::chooseCourseView() const
+{
+    return m_chooseCourseView;
+}
+
 QList<QImage> QVAddHomeworkViewController::reducedImages(const QList<QImage> &images)
 {
     QList<QImage> reduced;

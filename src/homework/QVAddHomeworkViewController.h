@@ -61,7 +61,7 @@ public:
     platform::ui::Button *postButton() const { return m_postButton; }
     QList<QImage> selectImages() const { return m_selectImages ? *m_selectImages : QList<QImage>(); }
     QVariantMap selectedCourseData() const { return m_selectedCourseData; }
-    QVChooseCourseView *chooseCourseView() const { return m_chooseCourseView; }
+    QVChooseCourseView *chooseCourseView() const;
     // A publish is on its way; the server has taken one (the form is done).
     bool isPosting() const { return m_posting; }
     bool isPublished() const { return m_published; }

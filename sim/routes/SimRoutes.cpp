@@ -22,6 +22,8 @@ void registerAllRoutes(SimServer &server)
     registerHelpRoutes(server);
     registerHealthRoutes(server);
     registerGrowRoutes(server);
+    registerCourseRoutes(server);
+    registerHomeworkRoutes(server);
 }
 
 } // namespace sim

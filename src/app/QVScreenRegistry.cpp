@@ -18,6 +18,8 @@
 #include "class/QVStudentCheckViewController.h"
 #include "health/QVHealthViewController.h"
 #include "feed/QVGrowTreeViewController.h"
+#include "homework/QVAddHomeworkViewController.h"
+#include "homework/QVSubmitHomeworkOrActivityViewController.h"
 #include "region/QVRegionEducationViewController.h"
 #include "school/QVAddNoticeViewController.h"
 #include "school/QVMySchoolViewController.h"
@@ -105,6 +107,9 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVHealthViewController>("QVHealthViewController");
     enter<QVParentsManageViewController>("QVParentsManageViewController");
     enter<QVClassManageViewController>("QVClassManageViewController");
+    // The homework forms that the homework list and detail open.
+    enter<QVAddHomeworkViewController>("QVAddHomeworkViewController");
+    enter<QVSubmitHomeworkOrActivityViewController>("QVSubmitHomeworkOrActivityViewController");
     // Pages the class tab opens that later work brings.
     registerPlaceholder(QStringLiteral("QVMemberAndVirivManagerViewController"), QStringLiteral("学生详情"));
     registerPlaceholder(QStringLiteral("QVClassWeiboViewController"), QStringLiteral("班级圈"));

@@ -19,7 +19,7 @@
 using namespace platform::ui;
 
 namespace {
-const QColor kSeparatorColor = rgb(45, 228, 255);
+const QColor kCodeFormSeparatorColor = rgb(45, 228, 255);
 constexpr qreal kCodeButtonWidth = 90;
 } // namespace
 
@@ -101,7 +101,7 @@ TextField *QVCodeFormViewController::addInputRow(int row, const QString &label, 
     m_contentScrollView->addSubview(field);
 
     auto *line = new View(QRectF(kRowLeft, 55 + kRowHeight * row, w - 2 * kRowLeft, 1));
-    line->setBackgroundColor(kSeparatorColor);
+    line->setBackgroundColor(kCodeFormSeparatorColor);
     line->setAutoresizingMask(View::FlexibleWidth);
     m_contentScrollView->addSubview(line);
     return field;

@@ -24,7 +24,7 @@ constexpr qreal kBarHeight = QVLook::kNavigationBarHeight;
 constexpr qreal kContentTop = kBarHeight + 150;
 constexpr qreal kContentHeight = 2 * QVLoginViewController::kRowHeight + 20;
 const QColor kFieldTextColor = Appearance::darkGrayColor();
-const QColor kSeparatorColor = rgb(45, 228, 255);
+const QColor kLoginSeparatorColor = rgb(45, 228, 255);
 
 Button *textButton(const QString &title, QWidget *parent = nullptr)
 {
@@ -143,7 +143,7 @@ void QVLoginViewController::layoutContentInputField()
         m_contentView->addSubview(field);
 
         auto *line = new View(QRectF(kRowLeft, 55 + kRowHeight * i, w - 2 * kRowLeft, 1));
-        line->setBackgroundColor(kSeparatorColor);
+        line->setBackgroundColor(kLoginSeparatorColor);
         line->setAutoresizingMask(View::FlexibleWidth);
         m_contentView->addSubview(line);
     }

@@ -15,7 +15,7 @@
 using namespace platform::ui;
 
 namespace {
-const QString kCellIdentifier = QStringLiteral("QVTopSelectedStyleCell");
+const QString kRegionCellIdentifier = QStringLiteral("QVTopSelectedStyleCell");
 const QColor kFirstColumnColor(229, 229, 229);
 } // namespace
 
@@ -215,10 +215,10 @@ int QVTopSelectRegionView::tableViewNumberOfRowsInSection(TableView *tableView, 
 TableViewCell *QVTopSelectRegionView::tableViewCellForRowAtIndexPath(TableView *tableView,
                                                                      const IndexPath &indexPath)
 {
-    auto *cell =
-        qobject_cast<QVTopSelectedStyleCell *>(tableView->dequeueReusableCellWithIdentifier(kCellIdentifier));
+    auto *cell = qobject_cast<QVTopSelectedStyleCell *>(
+        tableView->dequeueReusableCellWithIdentifier(kRegionCellIdentifier));
     if (!cell)
-        cell = new QVTopSelectedStyleCell(kCellIdentifier, tableView->width());
+        cell = new QVTopSelectedStyleCell(kRegionCellIdentifier, tableView->width());
     const QVariantMap record = rowsOf(tableView)->value(indexPath.row()).toMap();
     cell->nameLabel()->setText(VariantValue::textValue(record.value(QStringLiteral("name"))));
     return cell;

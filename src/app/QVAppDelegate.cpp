@@ -60,7 +60,7 @@ QPointer<QVAppDelegate> &shared()
     return delegate;
 }
 
-UserDefaults &defaults()
+UserDefaults &appDefaults()
 {
     return UserDefaults::standardUserDefaults();
 }
@@ -198,11 +198,11 @@ bool QVAppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &
 
 void QVAppDelegate::firstRunDefaults()
 {
-    if (defaults().integerForKey(key(QVDefaultsKeys::kAppIsNotFirstUsedKey)) != 0)
+    if (appDefaults().integerForKey(key(QVDefaultsKeys::kAppIsNotFirstUsedKey)) != 0)
         return;
-    defaults().setInteger(1, key(QVDefaultsKeys::kAppIsNotFirstUsedKey));
-    defaults().setInteger(QVUserTool::kUserTypeSignedOut, key(QVDefaultsKeys::kCurrentUserTypeKey));
-    defaults().synchronize();
+    appDefaults().setInteger(1, key(QVDefaultsKeys::kAppIsNotFirstUsedKey));
+    appDefaults().setInteger(QVUserTool::kUserTypeSignedOut, key(QVDefaultsKeys::kCurrentUserTypeKey));
+    appDefaults().synchronize();
 }
 
 void QVAppDelegate::createCacheFolder()

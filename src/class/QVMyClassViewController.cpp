@@ -34,7 +34,7 @@
 using namespace platform::ui;
 
 namespace {
-platform::UserDefaults &defaults()
+platform::UserDefaults &classDefaults()
 {
     return platform::UserDefaults::standardUserDefaults();
 }
@@ -44,7 +44,7 @@ bool isTeacher()
     return QVUserTool::currentUserType() == QVUserTool::kUserTypeTeacher;
 }
 
-constexpr qreal kTitleWidth = 200;
+constexpr qreal kClassTitleWidth = 200;
 constexpr qreal kAddButtonSize = 50;
 } // namespace
 
@@ -104,7 +104,7 @@ void QVMyClassViewController::buildViews()
         this, [this] { addClassBroadcastButtonPressed(); }, Control::TouchUpInside);
     view()->addSubview(m_addBroadcastButton);
 
-    m_navTitleButton = new Button(QRectF(0, 0, kTitleWidth, 44));
+    m_navTitleButton = new Button(QRectF(0, 0, kClassTitleWidth, 44));
     m_navTitleButton->setBackgroundColor(Qt::transparent);
     m_navTitleButton->titleLabel()->setFont(QVLook::navigationTitleFont());
     m_navTitleButton->setTitleColor(QVLook::tintColor());
@@ -466,7 +466,7 @@ void QVMyClassViewController::layoutContactView()
     if (m_navTitleButton->superview() != naviBar())
         naviBar()->addSubview(m_navTitleButton);
     m_navTitleButton->setFrame(
-        QRectF((width - kTitleWidth) / 2, 20, kTitleWidth, m_navTitleButton->height()));
+        QRectF((width - kClassTitleWidth) / 2, 20, kClassTitleWidth, m_navTitleButton->height()));
 }
 
 void QVMyClassViewController::layCurrentNameViewWithAnimation(bool)
@@ -494,10 +494,10 @@ void QVMyClassViewController::currentContactNameViewPressed()
 
 void QVMyClassViewController::switchToClassIndex(int index)
 {
-    defaults().setInteger(index, QString::fromLatin1(QVDefaultsKeys::kCurrentClassIndexKey));
-    defaults().synchronize();
+    classDefaults().setInteger(index, QString::fromLatin1(QVDefaultsKeys::kCurrentClassIndexKey));
+    classDefaults().synchronize();
     QVUserTool::settingUserTagsWithData(
-        defaults().dictionaryForKey(QString::fromLatin1(QVDefaultsKeys::kUserAllDataKey)),
+        classDefaults().dictionaryForKey(QString::fromLatin1(QVDefaultsKeys::kUserAllDataKey)),
         QVUserTool::currentUserType());
     layCurrentNameViewWithAnimation(true);
     m_pageNum = 0;
@@ -540,7 +540,8 @@ void QVMyClassViewController::setPriMessageTip()
 {
     if (!naviBar())
         return;
-    const qint64 count = defaults().integerForKey(QString::fromLatin1(QVDefaultsKeys::kImNewMsgCountKey));
+    const qint64 count =
+        classDefaults().integerForKey(QString::fromLatin1(QVDefaultsKeys::kImNewMsgCountKey));
     const QString image = count != 0 ? QStringLiteral("pri_message_yes") : QStringLiteral("pri_message_no");
     Button *button = CustomNaviBarView::createImgNaviBarBtnByImgNormal(
         image, image, this, [this] { privateMessageButtonPressed(); });

@@ -143,12 +143,12 @@ void describeCurrentException()
     }
 }
 
-QString key(const char *name)
+QString crashKey(const char *name)
 {
     return QString::fromLatin1(name);
 }
 
-platform::UserDefaults &store()
+platform::UserDefaults &crashStore()
 {
     return platform::UserDefaults::standardUserDefaults();
 }
@@ -177,7 +177,7 @@ QByteArray escapedAddressText(const QString &text)
 void emptyResponseCache()
 {
     const QString path =
-        platform::AppHome::documentsPath() + QLatin1Char('/') + key(QVCacheNames::kCacheFolderName);
+        platform::AppHome::documentsPath() + QLatin1Char('/') + crashKey(QVCacheNames::kCacheFolderName);
     if (!QFileInfo::exists(path))
         return;
     if (!QDir(path).removeRecursively() || QFileInfo::exists(path))
@@ -231,7 +231,7 @@ void QVCrashReport::install()
 
 QString QVCrashReport::reportFilePath()
 {
-    return platform::AppHome::libraryPath() + QLatin1Char('/') + key(kReportFileName);
+    return platform::AppHome::libraryPath() + QLatin1Char('/') + crashKey(kReportFileName);
 }
 
 QString QVCrashReport::mailLinkWithName(const QString &name, const QString &reason,
@@ -302,9 +302,10 @@ bool QVCrashReport::collectLastReport(qint64 readLimit)
     }
     file.close();
 
-    platform::UserDefaults &defaults = store();
-    defaults.setString(mailLinkWithName(name, reason, callStack), key(QVDefaultsKeys::kLastExceptionInfoKey));
-    defaults.setBool(true, key(QVDefaultsKeys::kFindLastExceptionKey));
+    platform::UserDefaults &defaults = crashStore();
+    defaults.setString(mailLinkWithName(name, reason, callStack),
+                       crashKey(QVDefaultsKeys::kLastExceptionInfoKey));
+    defaults.setBool(true, crashKey(QVDefaultsKeys::kFindLastExceptionKey));
     // Kept until the store holds it, so a failed write still offers the report next time.
     if (defaults.synchronize())
         QFile::remove(reportFilePath());
@@ -314,11 +315,11 @@ bool QVCrashReport::collectLastReport(qint64 readLimit)
 bool QVCrashReport::checkExceptionInfo()
 {
     collectLastReport();
-    platform::UserDefaults &defaults = store();
-    if (!defaults.boolForKey(key(QVDefaultsKeys::kFindLastExceptionKey)))
+    platform::UserDefaults &defaults = crashStore();
+    if (!defaults.boolForKey(crashKey(QVDefaultsKeys::kFindLastExceptionKey)))
         return false;
     // Once per crash, whatever the user answers.
-    defaults.setBool(false, key(QVDefaultsKeys::kFindLastExceptionKey));
+    defaults.setBool(false, crashKey(QVDefaultsKeys::kFindLastExceptionKey));
     defaults.synchronize();
     emptyResponseCache();
     return true;
@@ -328,10 +329,10 @@ void QVCrashReport::alertViewClickedButtonAtIndex(int alertTag, int buttonIndex)
 {
     if (alertTag != kOfferAlertTag)
         return;
-    const QString link = store().stringForKey(key(QVDefaultsKeys::kLastExceptionInfoKey));
+    const QString link = crashStore().stringForKey(crashKey(QVDefaultsKeys::kLastExceptionInfoKey));
     // Answered once: the report is not kept in the settings for good.
-    store().removeObjectForKey(key(QVDefaultsKeys::kLastExceptionInfoKey));
-    store().synchronize();
+    crashStore().removeObjectForKey(crashKey(QVDefaultsKeys::kLastExceptionInfoKey));
+    crashStore().synchronize();
     if (buttonIndex != 0 || link.isEmpty())
         return;
     if (!platform::UrlOpener::openUrl(mailUrlWithLink(link)))

@@ -8,17 +8,17 @@
 namespace {
 const QString kSessionIdField = QStringLiteral("rsessionid");
 
-platform::UserDefaults &store()
+platform::UserDefaults &sessionStore()
 {
     return platform::UserDefaults::standardUserDefaults();
 }
 
-QString key(const char *name)
+QString sessionKey(const char *name)
 {
     return QString::fromLatin1(name);
 }
 
-QVariantMap mapOf(const QVariant &value)
+QVariantMap sessionMapOf(const QVariant &value)
 {
     return value.typeId() == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
 }
@@ -26,14 +26,14 @@ QVariantMap mapOf(const QVariant &value)
 // Every write of the session goes through here, so that no key outside the list is written.
 void writeKey(const QVariant &value, const char *name)
 {
-    Q_ASSERT(QVSession::sessionKeys().contains(key(name)));
-    store().setObject(value, key(name));
+    Q_ASSERT(QVSession::sessionKeys().contains(sessionKey(name)));
+    sessionStore().setObject(value, sessionKey(name));
 }
 
 void removeKey(const char *name)
 {
-    Q_ASSERT(QVSession::sessionKeys().contains(key(name)));
-    store().removeObjectForKey(key(name));
+    Q_ASSERT(QVSession::sessionKeys().contains(sessionKey(name)));
+    sessionStore().removeObjectForKey(sessionKey(name));
 }
 } // namespace
 
@@ -46,7 +46,7 @@ const QStringList &QVSession::sessionKeys()
              {kUserAllDataKey, kRsessionidKey, kCurrentGlobalInfoKey, kCurrentSchoolInfoKey,
               kCurrentEdcInfoKey, kCurrentTeacherInfoKey, kCurrentClassInfoKey, kCurrentParentsInfoKey,
               kCurrentStudentInfoKey, kCurrentSchoolIdKey, kCurrentUserPreInfoKey, kLastLoginDateKey})
-            list << key(name);
+            list << sessionKey(name);
         return list;
     }();
     return keys;
@@ -55,10 +55,10 @@ const QStringList &QVSession::sessionKeys()
 void QVSession::save(const SignIn &signIn)
 {
     using namespace QVDefaultsKeys;
-    platform::UserDefaults &defaults = store();
+    platform::UserDefaults &defaults = sessionStore();
     if (signIn.identityList)
         writeKey(*signIn.identityList, kCurrentUserPreInfoKey);
-    defaults.setInteger(signIn.userType, key(kCurrentUserTypeKey));
+    defaults.setInteger(signIn.userType, sessionKey(kCurrentUserTypeKey));
     writeKey(signIn.schoolId, kCurrentSchoolIdKey);
     saveUserInfoAfterLoginWithData(signIn.answer, signIn.userType);
     writeKey(platform::Clock::now(), kLastLoginDateKey);
@@ -83,7 +83,7 @@ void QVSession::saveUserInfoAfterLoginWithData(const QVariantMap &data, int user
         removeKey(kCurrentSchoolInfoKey);
         removeKey(kCurrentTeacherInfoKey);
         removeKey(kCurrentClassInfoKey);
-        userId = mapOf(data.value(QStringLiteral("parents"))).value(QStringLiteral("id"));
+        userId = sessionMapOf(data.value(QStringLiteral("parents"))).value(QStringLiteral("id"));
     } else {
         writeKey(data.value(QStringLiteral("school")), kCurrentSchoolInfoKey);
         const QVariant education = data.value(QStringLiteral("education"));
@@ -94,24 +94,24 @@ void QVSession::saveUserInfoAfterLoginWithData(const QVariantMap &data, int user
             const QVariant teacher = data.value(QStringLiteral("teacher"));
             writeKey(teacher, kCurrentTeacherInfoKey);
             writeKey(data.value(QStringLiteral("classes")), kCurrentClassInfoKey);
-            userId = mapOf(teacher).value(QStringLiteral("id"));
+            userId = sessionMapOf(teacher).value(QStringLiteral("id"));
         } else {
             const QVariant parents = data.value(QStringLiteral("parents"));
             writeKey(parents, kCurrentParentsInfoKey);
             writeKey(data.value(QStringLiteral("student")), kCurrentStudentInfoKey);
-            userId = mapOf(parents).value(QStringLiteral("id"));
+            userId = sessionMapOf(parents).value(QStringLiteral("id"));
         }
     }
     QVUserTool::rememberLastUser(userType, userId);
     QVUserTool::setDefaultRemindSwitches();
-    store().synchronize();
+    sessionStore().synchronize();
 }
 
 void QVSession::clear()
 {
-    platform::UserDefaults &defaults = store();
+    platform::UserDefaults &defaults = sessionStore();
     for (const QString &name : sessionKeys())
         defaults.removeObjectForKey(name);
-    defaults.setInteger(QVUserTool::kUserTypeSignedOut, key(QVDefaultsKeys::kCurrentUserTypeKey));
+    defaults.setInteger(QVUserTool::kUserTypeSignedOut, sessionKey(QVDefaultsKeys::kCurrentUserTypeKey));
     defaults.synchronize();
 }

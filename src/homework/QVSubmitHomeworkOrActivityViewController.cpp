@@ -21,7 +21,7 @@
 using namespace platform::ui;
 
 namespace {
-constexpr qreal kMargin = 10;
+constexpr qreal kSubmitMargin = 10;
 } // namespace
 
 QVSubmitHomeworkOrActivityViewController::QVSubmitHomeworkOrActivityViewController(QObject *parent)
@@ -44,7 +44,7 @@ void QVSubmitHomeworkOrActivityViewController::viewDidLoad()
 
     // The text and the picture on one white form under the bar, a hairline between them.
     auto *form =
-        new View(QRectF(0, QVLook::kNavigationBarHeight + kMargin, width, kTextHeight + 5 + kStripHeight));
+        new View(QRectF(0, QVLook::kNavigationBarHeight + kSubmitMargin, width, kTextHeight + 5 + kStripHeight));
     form->setTag(kFormTag);
     form->setBackgroundColor(Qt::white);
     form->setAutoresizingMask(View::FlexibleWidth);
@@ -57,7 +57,7 @@ void QVSubmitHomeworkOrActivityViewController::viewDidLoad()
 
     m_selectImages = std::make_shared<QList<QImage>>();
     m_imageScrollView =
-        new QVImageContentView(QRectF(kMargin, kTextHeight + 10, width - 2 * kMargin, kStripHeight - 5));
+        new QVImageContentView(QRectF(kSubmitMargin, kTextHeight + 10, width - 2 * kSubmitMargin, kStripHeight - 5));
     m_imageScrollView->setAutoresizingMask(View::FlexibleWidth);
     m_imageScrollView->setParentVC(this);
     m_imageScrollView->setMaxPhotoNumber(1);

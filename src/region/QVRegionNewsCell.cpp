@@ -13,7 +13,7 @@
 using namespace platform::ui;
 
 namespace {
-QString dateOf(const QVariant &milliseconds)
+QString newsDateOf(const QVariant &milliseconds)
 {
     return TimeSeparate::timeMYD2WithTimeIntervalSince1970(VariantValue::doubleValue(milliseconds));
 }
@@ -63,7 +63,7 @@ void QVRegionNewsCell::showPicture(const QString &url, const QString &placeholde
 void QVRegionNewsCell::setViewWithInfo(const QVariantMap &info)
 {
     m_newsTitleLabel->setText(VariantValue::textValue(info.value(QStringLiteral("title"))));
-    m_timeLabel->setText(dateOf(info.value(QStringLiteral("createTime"))));
+    m_timeLabel->setText(newsDateOf(info.value(QStringLiteral("createTime"))));
     showPicture(QVNewsPictureUrl::regionLatestPicture(info),
                 QString::fromLatin1(QVNewsPictureUrl::kNewsPlaceholder));
 }
@@ -71,7 +71,7 @@ void QVRegionNewsCell::setViewWithInfo(const QVariantMap &info)
 void QVRegionNewsCell::setSchoolNewsViewWithInfo(const QVariantMap &info)
 {
     m_newsTitleLabel->setText(VariantValue::textValue(info.value(QStringLiteral("title"))));
-    m_timeLabel->setText(dateOf(info.value(QStringLiteral("createTime"))));
+    m_timeLabel->setText(newsDateOf(info.value(QStringLiteral("createTime"))));
     showPicture(QVNewsPictureUrl::schoolNewsPicture(info),
                 QString::fromLatin1(QVNewsPictureUrl::kNewsPlaceholder));
 }
@@ -79,7 +79,7 @@ void QVRegionNewsCell::setSchoolNewsViewWithInfo(const QVariantMap &info)
 void QVRegionNewsCell::setFavoriteViewWithInfo(const QVariantMap &info)
 {
     m_newsTitleLabel->setText(VariantValue::textValue(info.value(QStringLiteral("moduleTitle"))));
-    m_timeLabel->setText(dateOf(info.value(QStringLiteral("time"))));
+    m_timeLabel->setText(newsDateOf(info.value(QStringLiteral("time"))));
     const QVNewsPictureUrl::Picture picture = QVNewsPictureUrl::favoritePicture(info);
     showPicture(picture.url, picture.placeholder);
 }

@@ -47,12 +47,12 @@ constexpr qreal kArrowWidth = 12;
 constexpr qreal kArrowGap = 5;
 constexpr qreal kFooterHeight = 96;
 
-platform::UserDefaults &defaults()
+platform::UserDefaults &schoolDefaults()
 {
     return platform::UserDefaults::standardUserDefaults();
 }
 
-QString key(const char *name)
+QString schoolKey(const char *name)
 {
     return QString::fromLatin1(name);
 }
@@ -463,8 +463,8 @@ void QVMySchoolViewController::currentSchoolNameViewPressed()
         m_chooseLoginUserView->disMiss();
         m_chooseLoginUserView = nullptr;
     }
-    const QString indexKey = key(QVDefaultsKeys::kCurrentSchoolIndexKey);
-    m_indexBeforeChoice = defaults().objectForKey(indexKey);
+    const QString indexKey = schoolKey(QVDefaultsKeys::kCurrentSchoolIndexKey);
+    m_indexBeforeChoice = schoolDefaults().objectForKey(indexKey);
     auto *card = new ChooseLoginUserView(QRectF(0, 0, 250, 300), QStringLiteral("请选择"), true);
     m_chooseLoginUserView = card;
     card->setData(QVUserTool::currentUserAllPreInfo());
@@ -481,8 +481,8 @@ void QVMySchoolViewController::restoreIdentityChoice()
     if (!m_indexBeforeChoice)
         return;
     // An invalid value removes the key, as it was before the choice.
-    defaults().setObject(*m_indexBeforeChoice, key(QVDefaultsKeys::kCurrentSchoolIndexKey));
-    defaults().synchronize();
+    schoolDefaults().setObject(*m_indexBeforeChoice, schoolKey(QVDefaultsKeys::kCurrentSchoolIndexKey));
+    schoolDefaults().synchronize();
 }
 
 void QVMySchoolViewController::switchIdentity(const QVariantMap &identity)
@@ -498,8 +498,8 @@ void QVMySchoolViewController::switchIdentity(const QVariantMap &identity)
                 UIViewController_ZRPOP::popAlertWithInfo(self, QStringLiteral("切换失败"));
                 return;
             }
-            defaults().setBool(false, key(QVDefaultsKeys::kImDidLoginKey));
-            defaults().synchronize();
+            schoolDefaults().setBool(false, schoolKey(QVDefaultsKeys::kImDidLoginKey));
+            schoolDefaults().synchronize();
             self->startLoginWithUserInfo(identity);
         });
 }
@@ -524,7 +524,7 @@ void QVMySchoolViewController::startLoginWithUserInfo(const QVariantMap &identit
             delegate->addRefreshIndex(3);
         }
         platform::NotificationCenter::defaultCenter().postNotificationName(
-            key(QVNotificationNames::kStartLoadInitDataNotification));
+            schoolKey(QVNotificationNames::kStartLoadInitDataNotification));
     });
 }
 
@@ -533,9 +533,9 @@ void QVMySchoolViewController::switchFailed()
     // The current identity stays: its row is the stored choice again, and the IM service, signed off
     // for the switch, signs it in again.
     restoreIdentityChoice();
-    if (!defaults().boolForKey(key(QVDefaultsKeys::kImDidLoginKey)))
+    if (!schoolDefaults().boolForKey(schoolKey(QVDefaultsKeys::kImDidLoginKey)))
         platform::NotificationCenter::defaultCenter().postNotificationName(
-            key(QVNotificationNames::kLoginChatWhenLoginNotification));
+            schoolKey(QVNotificationNames::kLoginChatWhenLoginNotification));
     UIAlertView_CallBackBlock::alertWithCallBackBlock(
         [](int buttonIndex) {
             if (buttonIndex != 0)

@@ -10,7 +10,7 @@ using namespace platform::ui;
 
 namespace {
 constexpr qreal kIconSize = 20;
-constexpr qreal kMargin = 12;
+constexpr qreal kDetailMargin = 12;
 } // namespace
 
 QVSchoolDetailCell::QVSchoolDetailCell(const QString &reuseIdentifier, QWidget *parent)
@@ -34,9 +34,9 @@ void QVSchoolDetailCell::layoutSubviews()
 {
     TableViewCell::layoutSubviews();
     const QRectF bounds = contentView()->bounds();
-    m_iconImageView->setFrame(QRectF(kMargin, (bounds.height() - kIconSize) / 2, kIconSize, kIconSize));
-    const qreal textX = kMargin * 2 + kIconSize;
-    m_detailLabel->setFrame(QRectF(textX, 2, bounds.width() - textX - kMargin, bounds.height() - 4));
+    m_iconImageView->setFrame(QRectF(kDetailMargin, (bounds.height() - kIconSize) / 2, kIconSize, kIconSize));
+    const qreal textX = kDetailMargin * 2 + kIconSize;
+    m_detailLabel->setFrame(QRectF(textX, 2, bounds.width() - textX - kDetailMargin, bounds.height() - 4));
 }
 
 void QVSchoolDetailCell::setViewWithInfo(const QVariantMap &info, const QString &key)

@@ -9,22 +9,22 @@ using platform::ui::rgb;
 
 namespace {
 const QColor kTabIconColor = QVLook::mutedColor();
-const QColor kThemeColor = QVLook::tintColor();
+const QColor kImageThemeColor = QVLook::tintColor();
 
 // Every image of the app that a glyph draws better than a file. Names are the ones screens load.
 // clang-format off
 const QList<QVAppImages::Glyph> kGlyphs = {
     // The four tabs, unselected and selected: region (globe), school, class (people), me (person).
     {"tab_item_1",   0xe80b, 24, kTabIconColor},
-    {"tab_item_1_s", 0xe80b, 24, kThemeColor},
+    {"tab_item_1_s", 0xe80b, 24, kImageThemeColor},
     {"tab_item_2",   0xe80c, 24, kTabIconColor},
-    {"tab_item_2_s", 0xe80c, 24, kThemeColor},
+    {"tab_item_2_s", 0xe80c, 24, kImageThemeColor},
     {"tab_item_3",   0xe7ef, 24, kTabIconColor},
-    {"tab_item_3_s", 0xe7ef, 24, kThemeColor},
+    {"tab_item_3_s", 0xe7ef, 24, kImageThemeColor},
     {"tab_item_4",   0xe7fd, 24, kTabIconColor},
-    {"tab_item_4_s", 0xe7fd, 24, kThemeColor},
+    {"tab_item_4_s", 0xe7fd, 24, kImageThemeColor},
     // The drop-down arrow beside the school's name; a menu entry's icon until its own arrives.
-    {"school_arrow_down", 0xe5c5, 12, kThemeColor},
+    {"school_arrow_down", 0xe5c5, 12, kImageThemeColor},
     {"menu_default",      0xe5c3, 40, kTabIconColor},
     // Favourites without their picture: news, notices, posts.
     {"favorite_0",        0xe873, 45, kTabIconColor},
@@ -32,53 +32,53 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"favorite_2",        0xe0bf, 45, kTabIconColor},
     // The class pages: the unread dot of a class menu item, people without their picture, the class
     // management rows and the drop-down's action entries.
-    {"message_blue.png",          0xe061, 6,  kThemeColor},
+    {"message_blue.png",          0xe061, 6,  kImageThemeColor},
     {"class_contact_default",     0xe853, 40, kTabIconColor},
     {"class_contact_default_big", 0xe853, 60, kTabIconColor},
-    {"set_class_manage_1",        0xe7fe, 24, kThemeColor},
-    {"set_class_manage_2",        0xe7ef, 24, kThemeColor},
-    {"newsListTip",               0xe150, 18, kThemeColor},
-    {"homework_comment_tip",      0xe0b9, 18, kThemeColor},
+    {"set_class_manage_1",        0xe7fe, 24, kImageThemeColor},
+    {"set_class_manage_2",        0xe7ef, 24, kImageThemeColor},
+    {"newsListTip",               0xe150, 18, kImageThemeColor},
+    {"homework_comment_tip",      0xe0b9, 18, kImageThemeColor},
     // The notice detail: the favourite star (empty, pressed, kept), a picture still loading, the clip.
-    {"edc_store_1",        0xe83a, 24, kThemeColor},
+    {"edc_store_1",        0xe83a, 24, kImageThemeColor},
     {"edc_store_2",        0xe83a, 24, QVLook::pressedTitleOnTintColor()},
-    {"edc_store_s",        0xe838, 24, kThemeColor},
+    {"edc_store_s",        0xe838, 24, kImageThemeColor},
     {"edc_notice_default", 0xe3f4, 80, QVLook::lineColor()},
-    {"notice_speaker",     0xe050, 28, kThemeColor},
+    {"notice_speaker",     0xe050, 28, kImageThemeColor},
     // The composer's toggles (check box off and on) and the microphone of the recording overlay.
     {"addNotice_check",   0xe835, 18, kTabIconColor},
-    {"addNotice_check_s", 0xe834, 18, kThemeColor},
+    {"addNotice_check_s", 0xe834, 18, kImageThemeColor},
     {"record_tip.png",    0xe029, 56, QColor(255, 255, 255)},
     // The school notice list's button that opens the composer.
     {"schoolNotice_add",  0xe145, 28, QColor(255, 255, 255)},
     // The school introduction's rows: address (place), web site (globe), e-mail, telephone.
-    {"school_detail_address", 0xe55f, 20, kThemeColor},
-    {"school_detail_url",     0xe894, 20, kThemeColor},
-    {"school_detail_email",   0xe0be, 20, kThemeColor},
-    {"school_detail_phone",   0xe0cd, 20, kThemeColor},
+    {"school_detail_address", 0xe55f, 20, kImageThemeColor},
+    {"school_detail_url",     0xe894, 20, kImageThemeColor},
+    {"school_detail_email",   0xe0be, 20, kImageThemeColor},
+    {"school_detail_phone",   0xe0cd, 20, kImageThemeColor},
     // The contact rows: a person without a photo, the phone and the message buttons.
-    {"contact_phone",         0xe0cd, 22, kThemeColor},
-    {"contact_message",       0xe0c9, 22, kThemeColor},
+    {"contact_phone",         0xe0cd, 22, kImageThemeColor},
+    {"contact_message",       0xe0c9, 22, kImageThemeColor},
     // The "me" tab's rows: health, favourites, children, class management, reports, messages, caches,
     // about, and the small arrow of the about row.
-    {"my_0",                  0xe87d, 22, kThemeColor},
-    {"my_1",                  0xe838, 22, kThemeColor},
-    {"my_2",                  0xe87c, 22, kThemeColor},
-    {"my_3",                  0xe7ef, 22, kThemeColor},
-    {"my_4",                  0xe85c, 22, kThemeColor},
-    {"my_5",                  0xe7f4, 22, kThemeColor},
-    {"my_6",                  0xe872, 22, kThemeColor},
-    {"my_7",                  0xe88e, 22, kThemeColor},
+    {"my_0",                  0xe87d, 22, kImageThemeColor},
+    {"my_1",                  0xe838, 22, kImageThemeColor},
+    {"my_2",                  0xe87c, 22, kImageThemeColor},
+    {"my_3",                  0xe7ef, 22, kImageThemeColor},
+    {"my_4",                  0xe85c, 22, kImageThemeColor},
+    {"my_5",                  0xe7f4, 22, kImageThemeColor},
+    {"my_6",                  0xe872, 22, kImageThemeColor},
+    {"my_7",                  0xe88e, 22, kImageThemeColor},
     {"my_8",                  0xe315, 15, kTabIconColor},
     // The about page's rows (help, feedback, terms) and the settings list's.
-    {"about_0",               0xe887, 22, kThemeColor},
-    {"about_1",               0xe87f, 22, kThemeColor},
-    {"about_2",               0xe873, 22, kThemeColor},
-    {"set_3",                 0xe7f4, 22, kThemeColor},
-    {"set_5",                 0xe62a, 22, kThemeColor},
-    {"set_6",                 0xe88e, 22, kThemeColor},
-    {"set_7",                 0xe87f, 22, kThemeColor},
-    {"set_8",                 0xe872, 22, kThemeColor},
+    {"about_0",               0xe887, 22, kImageThemeColor},
+    {"about_1",               0xe87f, 22, kImageThemeColor},
+    {"about_2",               0xe873, 22, kImageThemeColor},
+    {"set_3",                 0xe7f4, 22, kImageThemeColor},
+    {"set_5",                 0xe62a, 22, kImageThemeColor},
+    {"set_6",                 0xe88e, 22, kImageThemeColor},
+    {"set_7",                 0xe87f, 22, kImageThemeColor},
+    {"set_8",                 0xe872, 22, kImageThemeColor},
     // The growth timeline: a child without a photo, a picture still loading, the teacher's "more"
     // button and the mark of a record kept as a summary.
     {"user_default",        0xe853, 60, kTabIconColor},

@@ -25,7 +25,7 @@ constexpr qreal kSideMargin = 25;
 constexpr qreal kMaxCardWidth = 325;
 constexpr qreal kNamesPadding = 10;
 
-View *createLine216WithFrame(const QRectF &frame)
+View *createStudentsLine216WithFrame(const QRectF &frame)
 {
     auto *line = new View(frame);
     line->setBackgroundColor(QVLook::lineColor());
@@ -98,7 +98,7 @@ View *QVFinishedStudentsView::buildCard(qreal width, qreal buttonsLineY)
         this, [this](Button *sender) { postButtonPressed(sender); }, Button::TouchUpInside);
     card->addSubview(post);
 
-    card->addSubview(createLine216WithFrame(QRectF(width / 2, buttonsTop, 0.5, kButtonRowHeight)));
+    card->addSubview(createStudentsLine216WithFrame(QRectF(width / 2, buttonsTop, 0.5, kButtonRowHeight)));
     addSubview(card);
     return card;
 }
@@ -133,7 +133,7 @@ void QVFinishedStudentsView::show(View *card, const QList<qreal> &lineYs)
     card->setClipsToBounds(true);
     card->setCornerRadius(kCornerRadius);
     for (const qreal y : lineYs)
-        card->addSubview(createLine216WithFrame(QRectF(0, y, m_screen.width(), 0.5)));
+        card->addSubview(createStudentsLine216WithFrame(QRectF(0, y, m_screen.width(), 0.5)));
 
     Window *window = Window::keyWindow();
     if (!window) {

@@ -11,9 +11,9 @@ using namespace platform::ui;
 
 namespace {
 constexpr qreal kImageSize = 96;
-constexpr qreal kSideMargin = 30;
-constexpr qreal kButtonWidth = 160;
-constexpr qreal kButtonHeight = 40;
+constexpr qreal kPlaceholderSideMargin = 30;
+constexpr qreal kPlaceholderButtonWidth = 160;
+constexpr qreal kPlaceholderButtonHeight = 40;
 } // namespace
 
 QVPlaceholderView::QVPlaceholderView(const QRectF &frame, QWidget *parent) : View(frame, parent)
@@ -104,23 +104,24 @@ QString QVPlaceholderView::actionTitle() const
 void QVPlaceholderView::layoutSubviews()
 {
     const qreal w = width();
-    const qreal textWidth = w - 2 * kSideMargin;
+    const qreal textWidth = w - 2 * kPlaceholderSideMargin;
     const qreal detailHeight =
         m_detailLabel->text().isEmpty() ? 0 : m_detailLabel->sizeThatFits(QSizeF(textWidth, 200)).height();
     const bool hasAction = !m_actionButton->isHidden();
     const qreal total = kImageSize + 20 + 26 + (detailHeight > 0 ? 8 + detailHeight : 0) +
-                        (hasAction ? 28 + kButtonHeight : 0);
+                        (hasAction ? 28 + kPlaceholderButtonHeight : 0);
     // A little above the middle reads as centred on a phone.
     qreal y = qMax<qreal>(16, (height() - total) / 2 - 20);
     m_imageView->setFrame(QRectF((w - kImageSize) / 2, y, kImageSize, kImageSize));
     y += kImageSize + 20;
-    m_titleLabel->setFrame(QRectF(kSideMargin, y, textWidth, 26));
+    m_titleLabel->setFrame(QRectF(kPlaceholderSideMargin, y, textWidth, 26));
     y += 26;
     if (detailHeight > 0) {
         y += 8;
-        m_detailLabel->setFrame(QRectF(kSideMargin, y, textWidth, detailHeight));
+        m_detailLabel->setFrame(QRectF(kPlaceholderSideMargin, y, textWidth, detailHeight));
         y += detailHeight;
     }
     if (hasAction)
-        m_actionButton->setFrame(QRectF((w - kButtonWidth) / 2, y + 28, kButtonWidth, kButtonHeight));
+        m_actionButton->setFrame(QRectF((w - kPlaceholderButtonWidth) / 2, y + 28, kPlaceholderButtonWidth,
+                                        kPlaceholderButtonHeight));
 }

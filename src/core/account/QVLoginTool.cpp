@@ -19,17 +19,17 @@ Q_LOGGING_CATEGORY(lcLogin, "qindra.account.login", QtInfoMsg)
 
 const QString kAuthPath = QStringLiteral("rest/%1");
 
-platform::UserDefaults &store()
+platform::UserDefaults &loginStore()
 {
     return platform::UserDefaults::standardUserDefaults();
 }
 
-QString text(const char *utf8)
+QString loginText(const char *utf8)
 {
     return QString::fromUtf8(utf8);
 }
 
-QString key(const char *name)
+QString loginKey(const char *name)
 {
     return QString::fromLatin1(name);
 }
@@ -101,7 +101,7 @@ void QVLoginTool::preLoginWithUserName(const QString &userName, const QString &p
 void QVLoginTool::runStepOne(const QString &userName, const QString &passWord, RememberLogin remember,
                              const ResponseBlock &responseBlock)
 {
-    HSHttpClient *client = preLoginHttpClientWithView(keyWindow(), m_isShowHUD, text(kHUDText));
+    HSHttpClient *client = preLoginHttpClientWithView(keyWindow(), m_isShowHUD, loginText(kHUDText));
     // The blocks hold the engine until the attempt ends (finish drops the clients and so them).
     auto self = shared_from_this();
     client->httpResqustWithUrlString(
@@ -112,7 +112,8 @@ void QVLoginTool::runStepOne(const QString &userName, const QString &passWord, R
         },
         [self, responseBlock](const platform::HttpError &error) {
             const bool refused = error.code == platform::HttpError::AuthenticationNeeded;
-            self->finish(responseBlock, false, text(refused ? kWrongCredentialsText : kNetworkErrorText));
+            self->finish(responseBlock, false,
+                         loginText(refused ? kWrongCredentialsText : kNetworkErrorText));
         });
 }
 
@@ -120,11 +121,11 @@ void QVLoginTool::stepOneAnswered(const QString &userName, const QString &passWo
                                   const QVariant &answer, const ResponseBlock &responseBlock)
 {
     if (signedOutSinceStart()) {
-        finish(responseBlock, false, text(kSignedOutText));
+        finish(responseBlock, false, loginText(kSignedOutText));
         return;
     }
     if (answer.typeId() != QMetaType::QVariantList) {
-        finish(responseBlock, false, text(kServerErrorText));
+        finish(responseBlock, false, loginText(kServerErrorText));
         return;
     }
     const QVariantList identities = answer.toList();
@@ -143,11 +144,11 @@ void QVLoginTool::stepOneAnswered(const QString &userName, const QString &passWo
     } else {
         // The identity is chosen beforehand on the school tab; an index left over from another
         // account falls back to the first identity without being rewritten.
-        const qint64 stored = store().integerForKey(key(QVDefaultsKeys::kCurrentSchoolIndexKey));
+        const qint64 stored = loginStore().integerForKey(loginKey(QVDefaultsKeys::kCurrentSchoolIndexKey));
         const qsizetype index = stored >= 0 && stored < identities.size() ? qsizetype(stored) : 0;
         const QVariant entry = identities.at(index);
         if (entry.typeId() != QMetaType::QVariantMap) {
-            finish(responseBlock, false, text(kServerErrorText));
+            finish(responseBlock, false, loginText(kServerErrorText));
             return;
         }
         step.identity = entry.toMap();
@@ -178,7 +179,7 @@ void QVLoginTool::runStepTwo(StepTwo step, const ResponseBlock &responseBlock)
     const int userType = int(VariantValue::integerValue(step.identity.value(QStringLiteral("type"))));
     const std::optional<QString> resource = resourceOf(userType);
     if (!resource) {
-        finish(responseBlock, false, text(kCheckInputText));
+        finish(responseBlock, false, loginText(kCheckInputText));
         return;
     }
 
@@ -188,7 +189,7 @@ void QVLoginTool::runStepTwo(StepTwo step, const ResponseBlock &responseBlock)
     if (userType != QVUserTool::kUserTypeNoSchoolRole)
         fields.insert(QStringLiteral("schoolId"), schoolId);
 
-    HSHttpClient *client = loginHttpClientWithView(keyWindow(), m_isShowHUD, text(kHUDText));
+    HSHttpClient *client = loginHttpClientWithView(keyWindow(), m_isShowHUD, loginText(kHUDText));
     auto self = shared_from_this();
     client->httpResqustWithUrlString(
         kAuthPath.arg(*resource), QStringLiteral("POST"), fields,
@@ -196,7 +197,7 @@ void QVLoginTool::runStepTwo(StepTwo step, const ResponseBlock &responseBlock)
             self->stepTwoAnswered(step, userType, schoolId, answer, responseBlock);
         },
         [self, responseBlock](const platform::HttpError &) {
-            self->finish(responseBlock, false, text(kNetworkErrorText));
+            self->finish(responseBlock, false, loginText(kNetworkErrorText));
         });
 }
 
@@ -205,11 +206,11 @@ void QVLoginTool::stepTwoAnswered(const StepTwo &step, int userType, qint64 scho
 {
     // An answer that arrives after a sign-out belongs to the session the user just ended.
     if (signedOutSinceStart()) {
-        finish(responseBlock, false, text(kSignedOutText));
+        finish(responseBlock, false, loginText(kSignedOutText));
         return;
     }
     if (answer.typeId() != QMetaType::QVariantMap) {
-        finish(responseBlock, false, text(kCheckInputText));
+        finish(responseBlock, false, loginText(kCheckInputText));
         return;
     }
     // The new session is written in one go, on the main thread: no reader sees the new identity's
@@ -235,9 +236,9 @@ void QVLoginTool::dealDataWhenLoginSuccess()
 {
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
     if (!m_notInitDataWhenLogin)
-        center.postNotificationName(key(QVNotificationNames::kStartLoadInitDataWhenLoginNotification));
-    if (!store().boolForKey(key(QVDefaultsKeys::kImDidLoginKey)))
-        center.postNotificationName(key(QVNotificationNames::kLoginChatWhenLoginNotification));
+        center.postNotificationName(loginKey(QVNotificationNames::kStartLoadInitDataWhenLoginNotification));
+    if (!loginStore().boolForKey(loginKey(QVDefaultsKeys::kImDidLoginKey)))
+        center.postNotificationName(loginKey(QVNotificationNames::kLoginChatWhenLoginNotification));
 }
 
 // ----- Silent re-sign-in
@@ -282,7 +283,7 @@ void QVLoginTool::finishUnsent(const ResponseBlock &responseBlock, const char *m
 {
     // Nothing was refused: the user types the credentials again, as after a refusal.
     qCInfo(lcLogin, "sign-in not sent: no remembered %s", missing);
-    finish(responseBlock, false, text(kWrongCredentialsText), false);
+    finish(responseBlock, false, loginText(kWrongCredentialsText), false);
 }
 
 void QVLoginTool::finish(const ResponseBlock &responseBlock, bool success, const QString &message, bool log)

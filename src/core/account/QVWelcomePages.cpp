@@ -9,7 +9,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 namespace {
-platform::UserDefaults &defaults()
+platform::UserDefaults &welcomeDefaults()
 {
     return platform::UserDefaults::standardUserDefaults();
 }
@@ -23,13 +23,13 @@ QString QVWelcomePages::appVersion()
 bool QVWelcomePages::isDue()
 {
     const QString key = QString::fromLatin1(QVDefaultsKeys::kWelcomeVersionKey);
-    return !defaults().hasKey(key) || defaults().stringForKey(key) != appVersion();
+    return !welcomeDefaults().hasKey(key) || welcomeDefaults().stringForKey(key) != appVersion();
 }
 
 void QVWelcomePages::markSeen()
 {
-    defaults().setString(appVersion(), QString::fromLatin1(QVDefaultsKeys::kWelcomeVersionKey));
-    defaults().synchronize();
+    welcomeDefaults().setString(appVersion(), QString::fromLatin1(QVDefaultsKeys::kWelcomeVersionKey));
+    welcomeDefaults().synchronize();
 }
 
 bool QVWelcomePages::showsAccountButtons()

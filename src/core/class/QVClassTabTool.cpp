@@ -8,7 +8,7 @@
 #include "core/VariantValue.h"
 
 namespace {
-QString text(const QVariantMap &record, const char *key)
+QString classText(const QVariantMap &record, const char *key)
 {
     return VariantValue::textValue(record.value(QString::fromLatin1(key)));
 }
@@ -79,7 +79,7 @@ QVariantList QVClassTabTool::bannerItems(const QVariantList &records)
     const QString root = QVConfigrationTool::educationRoot() + QStringLiteral("file/");
     for (int i = 0; i < records.size(); ++i) {
         const QVariantMap record = records.at(i).toMap();
-        const QString id = HSHttpClient::pathSegment(text(record, "id"));
+        const QString id = HSHttpClient::pathSegment(classText(record, "id"));
         const qint64 kind = VariantValue::integerValue(record.value(QStringLiteral("dataType")));
         QString picture;
         if (kind == 0)
@@ -102,8 +102,8 @@ QString QVClassTabTool::joinRequestsPath()
 QString QVClassTabTool::joinRequestPath(const QVariantMap &request)
 {
     return QStringLiteral("rest/studentParents/%1/%2")
-        .arg(HSHttpClient::pathSegment(text(request, "parentsId")),
-             HSHttpClient::pathSegment(text(request, "studentId")));
+        .arg(HSHttpClient::pathSegment(classText(request, "parentsId")),
+             HSHttpClient::pathSegment(classText(request, "studentId")));
 }
 
 QVariantMap QVClassTabTool::joinRequestsParameters()
@@ -133,10 +133,10 @@ QString QVClassTabTool::studentsCacheName()
 
 QString QVClassTabTool::studentPhotoUrl(const QVariantMap &student)
 {
-    return QVConfigrationTool::schoolRoot() +
-           QStringLiteral("file/%1/student/%2.jpg?time=%3")
-               .arg(QVUserTool::currentSchoolId())
-               .arg(HSHttpClient::pathSegment(text(student, "id")), QVNewsPictureUrl::versionTime(student));
+    return QVConfigrationTool::schoolRoot() + QStringLiteral("file/%1/student/%2.jpg?time=%3")
+                                                  .arg(QVUserTool::currentSchoolId())
+                                                  .arg(HSHttpClient::pathSegment(classText(student, "id")),
+                                                       QVNewsPictureUrl::versionTime(student));
 }
 
 QString QVClassTabTool::noticeAuthorPhotoUrl(const QVariantMap &record)
@@ -144,6 +144,6 @@ QString QVClassTabTool::noticeAuthorPhotoUrl(const QVariantMap &record)
     return QVConfigrationTool::schoolRoot() +
            QStringLiteral("file/%1/teacher/%2.jpg?time=%3")
                .arg(QVUserTool::currentSchoolId())
-               .arg(HSHttpClient::pathSegment(text(record, "createUserId")),
+               .arg(HSHttpClient::pathSegment(classText(record, "createUserId")),
                     QVNewsPictureUrl::versionTime(record));
 }

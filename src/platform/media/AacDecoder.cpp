@@ -77,7 +77,7 @@ bool append(const AVFrame *frame, PcmAudio &audio)
     return true;
 }
 
-bool fail(QString *error, const QString &reason)
+bool decoderFail(QString *error, const QString &reason)
 {
     if (error)
         *error = reason;
@@ -97,7 +97,7 @@ std::optional<PcmAudio> AacDecoder::decode(const QByteArray &stream, QString *er
     std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
     if (!codec || !parser || !context || !frame || !packet ||
         avcodec_open2(context.get(), codec, nullptr) < 0) {
-        fail(error, QStringLiteral("AAC: no decoder in libavcodec"));
+        decoderFail(error, QStringLiteral("AAC: no decoder in libavcodec"));
         return std::nullopt;
     }
     // The parser may read a little past what it is given, so it works on a padded copy.
@@ -132,7 +132,7 @@ std::optional<PcmAudio> AacDecoder::decode(const QByteArray &stream, QString *er
     avcodec_send_packet(context.get(), nullptr);
     drain();
     if (broken || audio.samples.isEmpty()) {
-        fail(error, QStringLiteral("AAC: no frame could be decoded"));
+        decoderFail(error, QStringLiteral("AAC: no frame could be decoded"));
         return std::nullopt;
     }
     const qsizetype priming =

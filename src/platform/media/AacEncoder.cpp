@@ -23,7 +23,7 @@ int sampleRateIndex(int sampleRate)
     return -1;
 }
 
-bool fail(QString *error, const QString &reason)
+bool encoderFail(QString *error, const QString &reason)
 {
     if (error)
         *error = reason;
@@ -52,18 +52,18 @@ bool AacEncoder::open(int sampleRate, int channels, QString *error)
     Q_UNUSED(quiet);
     close();
     if (channels < 1 || channels > 2 || sampleRateIndex(sampleRate) < 0)
-        return fail(
+        return encoderFail(
             error,
             QStringLiteral("AAC: unsupported format %1 Hz, %2 channels").arg(sampleRate).arg(channels));
     const AVCodec *codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
     if (!codec)
-        return fail(error, QStringLiteral("AAC: no encoder in libavcodec"));
+        return encoderFail(error, QStringLiteral("AAC: no encoder in libavcodec"));
     m_context = avcodec_alloc_context3(codec);
     m_frame = av_frame_alloc();
     m_packet = av_packet_alloc();
     if (!m_context || !m_frame || !m_packet) {
         close();
-        return fail(error, QStringLiteral("AAC: out of memory"));
+        return encoderFail(error, QStringLiteral("AAC: out of memory"));
     }
     m_context->sample_fmt = AV_SAMPLE_FMT_FLTP;
     m_context->sample_rate = sampleRate;
@@ -73,7 +73,7 @@ bool AacEncoder::open(int sampleRate, int channels, QString *error)
     m_context->time_base = AVRational{1, sampleRate};
     if (avcodec_open2(m_context, codec, nullptr) < 0) {
         close();
-        return fail(error, QStringLiteral("AAC: the encoder does not open"));
+        return encoderFail(error, QStringLiteral("AAC: the encoder does not open"));
     }
     m_frame->format = AV_SAMPLE_FMT_FLTP;
     m_frame->sample_rate = sampleRate;
@@ -81,7 +81,7 @@ bool AacEncoder::open(int sampleRate, int channels, QString *error)
     av_channel_layout_copy(&m_frame->ch_layout, &m_context->ch_layout);
     if (av_frame_get_buffer(m_frame, 0) < 0) {
         close();
-        return fail(error, QStringLiteral("AAC: out of memory"));
+        return encoderFail(error, QStringLiteral("AAC: out of memory"));
     }
     m_channels = channels;
     m_sampleRate = sampleRate;

@@ -39,7 +39,7 @@ qsizetype id3Size(const QByteArray &bytes)
     return kId3HeaderSize + size;
 }
 
-bool fail(QString *error, const QString &reason)
+bool contentFail(QString *error, const QString &reason)
 {
     if (error)
         *error = reason;
@@ -87,11 +87,11 @@ std::optional<PcmAudio> AudioContent::decode(const QByteArray &bytes, QString *e
         audio = AacDecoder::decode(bytes.mid(id3Size(bytes)), error);
         break;
     case Kind::Unknown:
-        fail(error, QStringLiteral("not an audio clip of a known kind"));
+        contentFail(error, QStringLiteral("not an audio clip of a known kind"));
         return std::nullopt;
     }
     if (audio && audio->isEmpty()) {
-        fail(error, QStringLiteral("the clip holds no sound"));
+        contentFail(error, QStringLiteral("the clip holds no sound"));
         return std::nullopt;
     }
     return audio;

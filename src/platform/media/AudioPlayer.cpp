@@ -13,7 +13,7 @@ AudioPlayer::OutputFactory &outputFactory()
     return factory;
 }
 
-bool fail(QString *error, const QString &reason)
+bool playerFail(QString *error, const QString &reason)
 {
     if (error)
         *error = reason;
@@ -38,9 +38,9 @@ bool AudioPlayer::playFile(const QString &path, QString *error)
     stop();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(error, QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
+        return playerFail(error, QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
     if (file.size() > kMaxClipBytes)
-        return fail(error, QStringLiteral("%1 is too large to play").arg(path));
+        return playerFail(error, QStringLiteral("%1 is too large to play").arg(path));
     return playData(file.readAll(), error);
 }
 
@@ -57,7 +57,7 @@ bool AudioPlayer::playData(const QByteArray &bytes, QString *error)
     m_sampleRate = audio->sampleRate;
     m_output = outputFactory() ? outputFactory()() : std::make_unique<SystemAudioOutput>();
     if (!m_output)
-        return fail(error, QStringLiteral("no audio output"));
+        return playerFail(error, QStringLiteral("no audio output"));
     m_playing = true;
     if (!m_output->start(
             *audio, [this](bool successfully) { onFinished(successfully); }, error)) {

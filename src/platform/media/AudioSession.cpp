@@ -11,7 +11,7 @@ bool microphoneRefused()
     return status == AuthorizationStatus::Denied;
 }
 
-bool fail(QString *error, const QString &reason)
+bool sessionFail(QString *error, const QString &reason)
 {
     if (error)
         *error = reason;
@@ -28,7 +28,7 @@ AudioSession &AudioSession::instance()
 bool AudioSession::setCategory(Category category, QString *error)
 {
     if (category == Category::PlayAndRecord && m_active && microphoneRefused())
-        return fail(error, QStringLiteral("the microphone is refused: the session cannot record"));
+        return sessionFail(error, QStringLiteral("the microphone is refused: the session cannot record"));
     m_category = category;
     if (category != Category::PlayAndRecord)
         m_route = Route::Loudspeaker;
@@ -38,7 +38,7 @@ bool AudioSession::setCategory(Category category, QString *error)
 bool AudioSession::setActive(bool active, QString *error)
 {
     if (active && m_category == Category::PlayAndRecord && microphoneRefused())
-        return fail(error, QStringLiteral("the microphone is refused: the session cannot record"));
+        return sessionFail(error, QStringLiteral("the microphone is refused: the session cannot record"));
     m_active = active;
     return true;
 }
@@ -46,7 +46,7 @@ bool AudioSession::setActive(bool active, QString *error)
 bool AudioSession::setRoute(Route route, QString *error)
 {
     if (route == Route::Earpiece && m_category != Category::PlayAndRecord)
-        return fail(error, QStringLiteral("the earpiece needs a session that plays and records"));
+        return sessionFail(error, QStringLiteral("the earpiece needs a session that plays and records"));
     m_route = route;
     return true;
 }

@@ -5,7 +5,7 @@
 namespace platform {
 
 namespace {
-std::unique_ptr<Analytics> &slot()
+std::unique_ptr<Analytics> &analyticsSlot()
 {
     static std::unique_ptr<Analytics> analytics;
     return analytics;
@@ -14,14 +14,14 @@ std::unique_ptr<Analytics> &slot()
 
 Analytics &Analytics::instance()
 {
-    if (!slot())
-        slot() = std::make_unique<FileAnalytics>();
-    return *slot();
+    if (!analyticsSlot())
+        analyticsSlot() = std::make_unique<FileAnalytics>();
+    return *analyticsSlot();
 }
 
 void Analytics::setInstance(std::unique_ptr<Analytics> analytics)
 {
-    slot() = std::move(analytics);
+    analyticsSlot() = std::move(analytics);
 }
 
 } // namespace platform

@@ -5,7 +5,7 @@
 namespace platform {
 
 namespace {
-std::unique_ptr<ImClient> &slot()
+std::unique_ptr<ImClient> &imClientSlot()
 {
     static std::unique_ptr<ImClient> client;
     return client;
@@ -14,14 +14,14 @@ std::unique_ptr<ImClient> &slot()
 
 ImClient &ImClient::instance()
 {
-    if (!slot())
-        slot() = std::make_unique<LocalImClient>();
-    return *slot();
+    if (!imClientSlot())
+        imClientSlot() = std::make_unique<LocalImClient>();
+    return *imClientSlot();
 }
 
 void ImClient::setInstance(std::unique_ptr<ImClient> client)
 {
-    slot() = std::move(client);
+    imClientSlot() = std::move(client);
 }
 
 } // namespace platform

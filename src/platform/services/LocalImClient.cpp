@@ -27,23 +27,23 @@ QVariantMap infoFor(const QString &username)
     return {{QStringLiteral("username"), username}};
 }
 
-ImError error(int code, const QString &description)
+ImError localError(int code, const QString &description)
 {
     return ImError{code, description};
 }
 
 ImError notSignedIn()
 {
-    return error(ImError::NotLoggedIn, QStringLiteral("nobody is signed in"));
+    return localError(ImError::NotLoggedIn, QStringLiteral("nobody is signed in"));
 }
 
-QString newId()
+QString localNewId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 // The chatter of a message's conversation: given, or the sender for one-to-one messages.
-QString chatterOf(const ImMessage &message)
+QString localChatterOf(const ImMessage &message)
 {
     return message.conversationChatter.isEmpty() ? message.from : message.conversationChatter;
 }
@@ -76,7 +76,7 @@ ImErrorOpt LocalImClient::registerWithAppKey(const QString &appKey, const QStrin
                                              const Options &options)
 {
     if (appKey.trimmed().isEmpty())
-        return error(ImError::NotRegistered, QStringLiteral("empty application key"));
+        return localError(ImError::NotRegistered, QStringLiteral("empty application key"));
     m_appKey = appKey;
     m_apnsCertName = apnsCertName;
     m_options = options;
@@ -94,13 +94,13 @@ bool LocalImClient::isRegistered() const
 ImErrorOpt LocalImClient::checkCredentials(const QString &username, const QString &password) const
 {
     if (!isRegistered())
-        return error(ImError::NotRegistered, QStringLiteral("the client is not registered"));
+        return localError(ImError::NotRegistered, QStringLiteral("the client is not registered"));
     if (username.trimmed().isEmpty())
-        return error(ImError::InvalidUsername, QStringLiteral("empty user name"));
+        return localError(ImError::InvalidUsername, QStringLiteral("empty user name"));
     if (password.isEmpty())
-        return error(ImError::InvalidPassword, QStringLiteral("empty password"));
+        return localError(ImError::InvalidPassword, QStringLiteral("empty password"));
     if (!m_service->checkPassword(username, password))
-        return error(ImError::AuthenticationFailed, QStringLiteral("invalid user name or password"));
+        return localError(ImError::AuthenticationFailed, QStringLiteral("invalid user name or password"));
     return std::nullopt;
 }
 
@@ -167,7 +167,7 @@ void LocalImClient::asyncLogoff(bool unbindDeviceToken, LogoffCompletion complet
     ImErrorOpt failure = m_nextLogoffFailure;
     m_nextLogoffFailure.reset();
     if (!failure && !isLoggedIn())
-        failure = error(ImError::NotLoggedIn, QStringLiteral("nobody is signed in"));
+        failure = localError(ImError::NotLoggedIn, QStringLiteral("nobody is signed in"));
     later([this, unbindDeviceToken, failure, completion = std::move(completion)] {
         if (!failure) {
             signOutLocally();
@@ -248,16 +248,17 @@ void LocalImClient::autoLogin()
     ImErrorOpt failure = takeLoginFailure();
     later([this, username, failure]() mutable {
         const QVariantMap info = infoFor(username);
-        const ImErrorOpt before =
-            isRegistered() ? ImErrorOpt()
-                           : error(ImError::NotRegistered, QStringLiteral("the client is not registered"));
+        const ImErrorOpt before = isRegistered() ? ImErrorOpt()
+                                                 : localError(ImError::NotRegistered,
+                                                              QStringLiteral("the client is not registered"));
         m_chatListeners.forEach([&](ImChatListener *l) { l->willAutoLoginWithInfo(info, before); });
         if (before) {
             signOutLocally();
             return;
         }
         if (!failure && !m_service->hasAccount(username))
-            failure = error(ImError::AuthenticationFailed, QStringLiteral("the account no longer exists"));
+            failure =
+                localError(ImError::AuthenticationFailed, QStringLiteral("the account no longer exists"));
         if (failure)
             signOutLocally();
         else
@@ -272,7 +273,8 @@ void LocalImClient::asyncFetchMyGroupsList(GroupListCompletion completion)
 {
     later([this, completion = std::move(completion)] {
         const ImErrorOpt failure =
-            isLoggedIn() ? ImErrorOpt() : error(ImError::NotLoggedIn, QStringLiteral("nobody is signed in"));
+            isLoggedIn() ? ImErrorOpt()
+                         : localError(ImError::NotLoggedIn, QStringLiteral("nobody is signed in"));
         const QList<ImGroup> groups = failure ? QList<ImGroup>() : m_groups;
         m_chatListeners.forEach([&](ImChatListener *l) { l->didUpdateGroupList(groups, failure); });
         if (completion)
@@ -300,9 +302,9 @@ QList<ImConversation> LocalImClient::conversations() const
 bool LocalImClient::store(const ImMessage &message, ImMessage *kept)
 {
     ImMessage filled = message;
-    filled.conversationChatter = chatterOf(message);
+    filled.conversationChatter = localChatterOf(message);
     if (filled.messageId.isEmpty())
-        filled.messageId = newId();
+        filled.messageId = localNewId();
     if (filled.timestamp == 0)
         filled.timestamp = Clock::nowMSecsSinceEpoch();
     const bool isNew = !m_store.hasConversation(filled.conversationChatter, filled.messageType);
@@ -552,7 +554,7 @@ bool LocalImClient::markAllMessagesAsRead(const QString &chatter, int type)
 
 bool LocalImClient::insertMessageToConversation(const ImMessage &message)
 {
-    if (!isLoggedIn() || chatterOf(message).isEmpty())
+    if (!isLoggedIn() || localChatterOf(message).isEmpty())
         return false;
     ImMessage kept;
     notifyConversationsIfNew(store(message, &kept));
@@ -672,8 +674,8 @@ ImMessage LocalImClient::asyncResendMessage(const ImMessage &message, Progress p
         const ImMessage unchanged = kept.value_or(message);
         later([unchanged, completion] {
             if (completion)
-                completion(unchanged,
-                           error(ImError::General, QStringLiteral("the message is not waiting to be sent")));
+                completion(unchanged, localError(ImError::General,
+                                                 QStringLiteral("the message is not waiting to be sent")));
         });
         return unchanged;
     }
@@ -684,7 +686,7 @@ ImMessage LocalImClient::send(const ImMessage &message, Progress progress, Messa
 {
     ImMessage sending = message;
     if (sending.messageId.isEmpty())
-        sending.messageId = newId();
+        sending.messageId = localNewId();
     if (sending.conversationChatter.isEmpty())
         sending.conversationChatter = sending.to;
     if (sending.to.isEmpty())
@@ -706,7 +708,7 @@ ImMessage LocalImClient::send(const ImMessage &message, Progress progress, Messa
     if (!isLoggedIn())
         failure = notSignedIn();
     else if (sending.conversationChatter.isEmpty())
-        failure = error(ImError::General, QStringLiteral("a message needs a receiver"));
+        failure = localError(ImError::General, QStringLiteral("a message needs a receiver"));
     else if (planted)
         failure = planted->error;
 
@@ -718,8 +720,8 @@ ImMessage LocalImClient::send(const ImMessage &message, Progress progress, Messa
         // No answer: the send fails when its time is up.
         Scheduler::instance().after(this, kSendTimeoutMSecs, [this, sending, progress, completion] {
             finishSend(sending.messageId,
-                       error(ImError::SendTimedOut, QStringLiteral("the service did not answer")), progress,
-                       completion);
+                       localError(ImError::SendTimedOut, QStringLiteral("the service did not answer")),
+                       progress, completion);
         });
         return sending;
     }
@@ -879,7 +881,7 @@ void LocalImClient::fetch(const ImMessage &message, bool thumbnail, Progress pro
     if (!fits) {
         later([message, completion] {
             if (completion)
-                completion(message, error(ImError::NotFound, QStringLiteral("no such attachment")));
+                completion(message, localError(ImError::NotFound, QStringLiteral("no such attachment")));
         });
         return;
     }
@@ -903,7 +905,7 @@ void LocalImClient::fetch(const ImMessage &message, bool thumbnail, Progress pro
         QDir().mkpath(attachmentFolder());
         QFile::remove(target);
         if (source.isEmpty() || !QFile::copy(source, target))
-            failure = error(ImError::NotFound, QStringLiteral("the file is not on the service"));
+            failure = localError(ImError::NotFound, QStringLiteral("the file is not on the service"));
         const int status = failure ? ImMessageBody::DownloadFailed : ImMessageBody::Downloaded;
         if (thumbnail) {
             body.thumbnailDownloadStatus = status;
@@ -969,9 +971,9 @@ void LocalImClient::asyncJoinChatroom(const QString &chatroomId, ChatroomComplet
         if (!isLoggedIn())
             failure = notSignedIn();
         else if (chatroomId.isEmpty())
-            failure = error(ImError::NotFound, QStringLiteral("no such chat room"));
+            failure = localError(ImError::NotFound, QStringLiteral("no such chat room"));
         else if (m_store.chatroom(chatroomId))
-            failure = error(ImError::ChatroomAlreadyJoined, QStringLiteral("already in the chat room"));
+            failure = localError(ImError::ChatroomAlreadyJoined, QStringLiteral("already in the chat room"));
         if (!failure) {
             m_store.saveChatroom(room);
             m_store.ensureConversation(chatroomId, ImMessage::ChatRoom);
@@ -1079,17 +1081,17 @@ LocalImClient::CallStart LocalImClient::makeCall(const QString &chatter, int typ
 {
     CallStart start;
     if (!isLoggedIn())
-        start.error = error(ImError::CallInitFailed, QStringLiteral("nobody is signed in"));
+        start.error = localError(ImError::CallInitFailed, QStringLiteral("nobody is signed in"));
     else if (chatter.isEmpty() || chatter == m_currentUser)
-        start.error = error(ImError::CallInitFailed, QStringLiteral("no one to call"));
+        start.error = localError(ImError::CallInitFailed, QStringLiteral("no one to call"));
     else if (m_service->isInCall(m_currentUser))
-        start.error = error(ImError::CallInitFailed, QStringLiteral("a call is running"));
+        start.error = localError(ImError::CallInitFailed, QStringLiteral("a call is running"));
     if (start.error)
         return start;
 
     const bool busy = m_service->isInCall(chatter);
     LocalImService::Call call;
-    call.sessionId = newId();
+    call.sessionId = localNewId();
     call.type = type;
     call.caller = m_currentUser;
     call.callee = chatter;
@@ -1161,7 +1163,7 @@ ImErrorOpt LocalImClient::answerCall(const QString &sessionId)
 {
     LocalImService::Call *call = m_service->call(sessionId);
     if (!call || call->calleeClient != this || call->status != ImCallSession::Ringing)
-        return error(ImError::NotFound, QStringLiteral("no call waits to be answered"));
+        return localError(ImError::NotFound, QStringLiteral("no call waits to be answered"));
     call->status = ImCallSession::Connected;
     if (call->timeoutTask)
         Scheduler::instance().cancel(call->timeoutTask);
@@ -1175,7 +1177,7 @@ ImErrorOpt LocalImClient::endCall(const QString &sessionId, int reason)
 {
     LocalImService::Call *call = m_service->call(sessionId);
     if (!call || (call->callerClient != this && call->calleeClient != this))
-        return error(ImError::NotFound, QStringLiteral("no such call"));
+        return localError(ImError::NotFound, QStringLiteral("no such call"));
     endCallNow(sessionId, reason);
     return std::nullopt;
 }
@@ -1183,7 +1185,7 @@ ImErrorOpt LocalImClient::endCall(const QString &sessionId, int reason)
 ImErrorOpt LocalImClient::markCallSilence(const QString &sessionId, bool silent)
 {
     if (!m_service->call(sessionId))
-        return error(ImError::NotFound, QStringLiteral("no such call"));
+        return localError(ImError::NotFound, QStringLiteral("no such call"));
     if (silent)
         m_silencedCalls.insert(sessionId);
     else
@@ -1199,7 +1201,7 @@ bool LocalImClient::isCallSilenced(const QString &sessionId) const
 ImCallSession LocalImClient::simulateIncomingCall(const QString &chatter, int type)
 {
     LocalImService::Call call;
-    call.sessionId = newId();
+    call.sessionId = localNewId();
     call.type = type;
     call.caller = chatter;
     call.callee = m_currentUser;

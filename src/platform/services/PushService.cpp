@@ -7,7 +7,7 @@
 namespace platform {
 
 namespace {
-std::unique_ptr<PushService> &slot()
+std::unique_ptr<PushService> &pushSlot()
 {
     static std::unique_ptr<PushService> service;
     return service;
@@ -23,14 +23,14 @@ bool isTagCharacter(QChar c)
 
 PushService &PushService::instance()
 {
-    if (!slot())
-        slot() = std::make_unique<LocalPushService>();
-    return *slot();
+    if (!pushSlot())
+        pushSlot() = std::make_unique<LocalPushService>();
+    return *pushSlot();
 }
 
 void PushService::setInstance(std::unique_ptr<PushService> service)
 {
-    slot() = std::move(service);
+    pushSlot() = std::move(service);
 }
 
 bool PushService::isValidTag(const QString &tag)

@@ -5,7 +5,7 @@
 namespace platform {
 
 namespace {
-std::unique_ptr<RememberedPasswordStore> &slot()
+std::unique_ptr<RememberedPasswordStore> &passwordStoreSlot()
 {
     static std::unique_ptr<RememberedPasswordStore> store;
     return store;
@@ -14,14 +14,14 @@ std::unique_ptr<RememberedPasswordStore> &slot()
 
 RememberedPasswordStore &RememberedPasswordStore::instance()
 {
-    if (!slot())
-        slot() = std::make_unique<KeychainPasswordStore>();
-    return *slot();
+    if (!passwordStoreSlot())
+        passwordStoreSlot() = std::make_unique<KeychainPasswordStore>();
+    return *passwordStoreSlot();
 }
 
 void RememberedPasswordStore::setInstance(std::unique_ptr<RememberedPasswordStore> store)
 {
-    slot() = std::move(store);
+    passwordStoreSlot() = std::move(store);
 }
 
 } // namespace platform

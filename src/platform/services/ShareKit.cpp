@@ -5,7 +5,7 @@
 namespace platform {
 
 namespace {
-std::unique_ptr<ShareKit> &slot()
+std::unique_ptr<ShareKit> &shareKitSlot()
 {
     static std::unique_ptr<ShareKit> kit;
     return kit;
@@ -14,14 +14,14 @@ std::unique_ptr<ShareKit> &slot()
 
 ShareKit &ShareKit::instance()
 {
-    if (!slot())
-        slot() = std::make_unique<LocalShareKit>();
-    return *slot();
+    if (!shareKitSlot())
+        shareKitSlot() = std::make_unique<LocalShareKit>();
+    return *shareKitSlot();
 }
 
 void ShareKit::setInstance(std::unique_ptr<ShareKit> kit)
 {
-    slot() = std::move(kit);
+    shareKitSlot() = std::move(kit);
 }
 
 } // namespace platform

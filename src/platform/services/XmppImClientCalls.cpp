@@ -16,7 +16,7 @@ const char *const kJingleMessageNs = "urn:xmpp:jingle-message:0";
 const char *const kJingleNs = "urn:xmpp:jingle:1";
 const char *const kRtpNs = "urn:xmpp:jingle:apps:rtp:1";
 
-QString attributeOf(xmpp_stanza_t *stanza, const char *name)
+QString callAttributeOf(xmpp_stanza_t *stanza, const char *name)
 {
     const char *value = stanza ? xmpp_stanza_get_attribute(stanza, name) : nullptr;
     return value ? QString::fromUtf8(value) : QString();
@@ -156,7 +156,7 @@ void XmppImClient::endCallLocally(int reason)
 void XmppImClient::receivedCallSignal(xmpp_stanza_t *signal, const QString &sender)
 {
     const char *name = xmpp_stanza_get_name(signal);
-    const QString sessionId = attributeOf(signal, "id");
+    const QString sessionId = callAttributeOf(signal, "id");
     if (!name || sessionId.isEmpty() || sender == m_currentUser)
         return;
     if (qstrcmp(name, "propose") == 0) {
@@ -171,8 +171,8 @@ void XmppImClient::receivedCallSignal(xmpp_stanza_t *signal, const QString &send
         Call call;
         call.sessionId = sessionId;
         call.peer = sender;
-        call.type = attributeOf(description, "media") == QLatin1String("video") ? ImCallSession::Video
-                                                                                : ImCallSession::Voice;
+        call.type = callAttributeOf(description, "media") == QLatin1String("video") ? ImCallSession::Video
+                                                                                    : ImCallSession::Voice;
         call.incoming = true;
         call.status = ImCallSession::IncomingWaiting;
         m_call = call;

@@ -21,13 +21,13 @@ namespace platform {
 namespace {
 const char *const kUploadNs = "urn:xmpp:http:upload:0";
 
-QString attributeOf(xmpp_stanza_t *stanza, const char *name)
+QString fileAttributeOf(xmpp_stanza_t *stanza, const char *name)
 {
     const char *value = stanza ? xmpp_stanza_get_attribute(stanza, name) : nullptr;
     return value ? QString::fromUtf8(value) : QString();
 }
 
-QString textOf(xmpp_stanza_t *stanza)
+QString fileTextOf(xmpp_stanza_t *stanza)
 {
     if (!stanza)
         return {};
@@ -123,16 +123,16 @@ void XmppImClient::startUpload(const QString &messageId)
 
 void XmppImClient::receivedUploadSlot(xmpp_stanza_t *result)
 {
-    const auto request = m_slotRequests.take(attributeOf(result, "id"));
+    const auto request = m_slotRequests.take(fileAttributeOf(result, "id"));
     const QString messageId = request.first;
     if (messageId.isEmpty())
         return;
     xmpp_stanza_t *slot = xmpp_stanza_get_child_by_name_and_ns(result, "slot", kUploadNs);
     xmpp_stanza_t *put = slot ? xmpp_stanza_get_child_by_name(slot, "put") : nullptr;
     xmpp_stanza_t *get = slot ? xmpp_stanza_get_child_by_name(slot, "get") : nullptr;
-    const QUrl putUrl(attributeOf(put, "url"));
-    const QUrl getUrl(attributeOf(get, "url"));
-    if (attributeOf(result, "type") != QLatin1String("result") || !isWebAddress(putUrl) ||
+    const QUrl putUrl(fileAttributeOf(put, "url"));
+    const QUrl getUrl(fileAttributeOf(get, "url"));
+    if (fileAttributeOf(result, "type") != QLatin1String("result") || !isWebAddress(putUrl) ||
         !isServedFile(getUrl)) {
         finishSend(messageId,
                    ImError{ImError::General, QStringLiteral("the upload service refused the file")});
@@ -142,12 +142,12 @@ void XmppImClient::receivedUploadSlot(xmpp_stanza_t *result)
     QList<QPair<QByteArray, QByteArray>> headers;
     for (xmpp_stanza_t *child = xmpp_stanza_get_children(put); child; child = xmpp_stanza_get_next(child)) {
         const char *name = xmpp_stanza_get_name(child);
-        const QByteArray header = attributeOf(child, "name").toLatin1();
+        const QByteArray header = fileAttributeOf(child, "name").toLatin1();
         if (name && qstrcmp(name, "header") == 0 &&
             (header.compare("Authorization", Qt::CaseInsensitive) == 0 ||
              header.compare("Cookie", Qt::CaseInsensitive) == 0 ||
              header.compare("Expires", Qt::CaseInsensitive) == 0))
-            headers.append(qMakePair(header, textOf(child).simplified().toLatin1()));
+            headers.append(qMakePair(header, fileTextOf(child).simplified().toLatin1()));
     }
     putFile(messageId, request.second, putUrl, getUrl, headers);
 }

@@ -13,18 +13,18 @@ namespace platform {
 
 namespace {
 const char *const kMucUserNs = "http://jabber.org/protocol/muc#user";
-const char *const kPayloadNs = "urn:qindra:im:0";
-const char *const kStanzaIdNs = "urn:xmpp:sid:0";
-const char *const kDelayNs = "urn:xmpp:delay";
-constexpr qsizetype kMaxPayloadBytes = 64 * 1024;
+const char *const kRoomPayloadNs = "urn:qindra:im:0";
+const char *const kRoomStanzaIdNs = "urn:xmpp:sid:0";
+const char *const kRoomDelayNs = "urn:xmpp:delay";
+constexpr qsizetype kRoomMaxPayloadBytes = 64 * 1024;
 
-QString attributeOf(xmpp_stanza_t *stanza, const char *name)
+QString roomAttributeOf(xmpp_stanza_t *stanza, const char *name)
 {
     const char *value = stanza ? xmpp_stanza_get_attribute(stanza, name) : nullptr;
     return value ? QString::fromUtf8(value) : QString();
 }
 
-QString textOf(xmpp_stanza_t *stanza)
+QString roomTextOf(xmpp_stanza_t *stanza)
 {
     if (!stanza)
         return {};
@@ -41,7 +41,7 @@ bool hasStatus(xmpp_stanza_t *x, const char *code)
     for (xmpp_stanza_t *child = x ? xmpp_stanza_get_children(x) : nullptr; child;
          child = xmpp_stanza_get_next(child)) {
         const char *name = xmpp_stanza_get_name(child);
-        if (name && qstrcmp(name, "status") == 0 && attributeOf(child, "code") == QLatin1String(code))
+        if (name && qstrcmp(name, "status") == 0 && roomAttributeOf(child, "code") == QLatin1String(code))
             return true;
     }
     return false;
@@ -75,12 +75,12 @@ void XmppImClient::rejoinChatrooms()
 
 void XmppImClient::receivedPresence(xmpp_stanza_t *stanza)
 {
-    const QString from = attributeOf(stanza, "from");
+    const QString from = roomAttributeOf(stanza, "from");
     const QString roomId = roomIdOf(from.section(QLatin1Char('/'), 0, 0));
     const QString nick = from.section(QLatin1Char('/'), 1);
     if (roomId.isEmpty() || !hasStore())
         return;
-    const QString type = attributeOf(stanza, "type");
+    const QString type = roomAttributeOf(stanza, "type");
     const ImChatroom room{roomId, m_store.chatroom(roomId).value_or(ImChatroom{roomId, {}}).chatroomSubject};
 
     if (type == QLatin1String("error")) {
@@ -93,7 +93,7 @@ void XmppImClient::receivedPresence(xmpp_stanza_t *stanza)
     }
     xmpp_stanza_t *x = xmpp_stanza_get_child_by_name_and_ns(stanza, "x", kMucUserNs);
     xmpp_stanza_t *item = x ? xmpp_stanza_get_child_by_name(x, "item") : nullptr;
-    const QString realJid = attributeOf(item, "jid").section(QLatin1Char('/'), 0, 0);
+    const QString realJid = roomAttributeOf(item, "jid").section(QLatin1Char('/'), 0, 0);
     const QString domainSuffix = QLatin1Char('@') + m_settings.domain;
     const QString account = realJid.endsWith(domainSuffix) ? realJid.chopped(domainSuffix.size()) : QString();
     const bool isSelf = hasStatus(x, "110");
@@ -128,7 +128,7 @@ void XmppImClient::receivedPresence(xmpp_stanza_t *stanza)
 
 void XmppImClient::receivedRoomMessage(xmpp_stanza_t *stanza)
 {
-    const QString from = attributeOf(stanza, "from");
+    const QString from = roomAttributeOf(stanza, "from");
     const QString roomId = roomIdOf(from.section(QLatin1Char('/'), 0, 0));
     if (roomId.isEmpty())
         return;
@@ -137,15 +137,15 @@ void XmppImClient::receivedRoomMessage(xmpp_stanza_t *stanza)
                                                   : -1;
     if (type < 0)
         return;
-    const QString id = attributeOf(stanza, "id");
-    if (attributeOf(stanza, "type") == QLatin1String("error")) {
+    const QString id = roomAttributeOf(stanza, "id");
+    if (roomAttributeOf(stanza, "type") == QLatin1String("error")) {
         const std::optional<ImMessage> kept = id.isEmpty() ? std::nullopt : m_store.message(id);
         if (kept && kept->from == m_currentUser && kept->conversationChatter == roomId)
             finishSend(id, ImError{ImError::General, QStringLiteral("the room refused the message")});
         return;
     }
     // History the room replays is not news; only what is said while the user is in the room counts.
-    if (xmpp_stanza_get_child_by_name_and_ns(stanza, "delay", kDelayNs))
+    if (xmpp_stanza_get_child_by_name_and_ns(stanza, "delay", kRoomDelayNs))
         return;
     // A group's room archive is read from after the last entry seen live, once its catch-up is over.
     if (type == ImMessage::GroupChat && m_roomsCaughtUp.contains(roomId)) {
@@ -153,9 +153,9 @@ void XmppImClient::receivedRoomMessage(xmpp_stanza_t *stanza)
              child = xmpp_stanza_get_next(child)) {
             const char *name = xmpp_stanza_get_name(child);
             const char *ns = xmpp_stanza_get_ns(child);
-            if (name && ns && qstrcmp(name, "stanza-id") == 0 && qstrcmp(ns, kStanzaIdNs) == 0 &&
-                attributeOf(child, "by") == roomJid(roomId))
-                rememberArchiveId(attributeOf(child, "id"), roomId);
+            if (name && ns && qstrcmp(name, "stanza-id") == 0 && qstrcmp(ns, kRoomStanzaIdNs) == 0 &&
+                roomAttributeOf(child, "by") == roomJid(roomId))
+                rememberArchiveId(roomAttributeOf(child, "id"), roomId);
         }
     }
     const QString sender = m_occupants.value(roomId).value(from.section(QLatin1Char('/'), 1));
@@ -174,11 +174,11 @@ void XmppImClient::receivedRoomMessage(xmpp_stanza_t *stanza)
 // its occupant's real account, which is the sender; a message recorded without it is not taken.
 void XmppImClient::receivedRoomArchiveMessage(xmpp_stanza_t *stanza, const QString &roomId, qint64 archivedAt)
 {
-    if (!isGroup(roomId) || attributeOf(stanza, "type") != QLatin1String("groupchat"))
+    if (!isGroup(roomId) || roomAttributeOf(stanza, "type") != QLatin1String("groupchat"))
         return;
     xmpp_stanza_t *x = xmpp_stanza_get_child_by_name_and_ns(stanza, "x", kMucUserNs);
     xmpp_stanza_t *item = x ? xmpp_stanza_get_child_by_name(x, "item") : nullptr;
-    const QString realJid = attributeOf(item, "jid").section(QLatin1Char('/'), 0, 0);
+    const QString realJid = roomAttributeOf(item, "jid").section(QLatin1Char('/'), 0, 0);
     const QString domainSuffix = QLatin1Char('@') + m_settings.domain;
     if (!realJid.endsWith(domainSuffix))
         return;
@@ -197,14 +197,14 @@ void XmppImClient::receivedRoomArchiveMessage(xmpp_stanza_t *stanza, const QStri
 std::optional<ImMessage> XmppImClient::roomMessage(xmpp_stanza_t *stanza, const QString &roomId, int type,
                                                    const QString &sender) const
 {
-    xmpp_stanza_t *payloadElement = xmpp_stanza_get_child_by_name_and_ns(stanza, "payload", kPayloadNs);
+    xmpp_stanza_t *payloadElement = xmpp_stanza_get_child_by_name_and_ns(stanza, "payload", kRoomPayloadNs);
     xmpp_stanza_t *body = xmpp_stanza_get_child_by_name(stanza, "body");
     if (sender.isEmpty() || (!payloadElement && !body))
         return std::nullopt;
     ImMessage message;
-    message.messageId = attributeOf(stanza, "id");
-    if (xmpp_stanza_t *origin = xmpp_stanza_get_child_by_name_and_ns(stanza, "origin-id", kStanzaIdNs))
-        message.messageId = attributeOf(origin, "id");
+    message.messageId = roomAttributeOf(stanza, "id");
+    if (xmpp_stanza_t *origin = xmpp_stanza_get_child_by_name_and_ns(stanza, "origin-id", kRoomStanzaIdNs))
+        message.messageId = roomAttributeOf(origin, "id");
     if (message.messageId.isEmpty() || message.messageId.size() > 128)
         return std::nullopt;
     if (m_store.message(message.messageId))
@@ -217,9 +217,9 @@ std::optional<ImMessage> XmppImClient::roomMessage(xmpp_stanza_t *stanza, const 
     message.deliveryState = ImMessage::Delivered;
     message.isRead = sender == m_currentUser;
     if (payloadElement)
-        readPayload(textOf(payloadElement), message);
+        readPayload(roomTextOf(payloadElement), message);
     if (message.bodies.isEmpty())
-        message.bodies = {ImMessageBody::textBody(textOf(body).left(kMaxPayloadBytes))};
+        message.bodies = {ImMessageBody::textBody(roomTextOf(body).left(kRoomMaxPayloadBytes))};
     return message;
 }
 

@@ -20,10 +20,10 @@ namespace {
 constexpr qreal kPadding = 16;
 constexpr qreal kTopPadding = 20;
 constexpr qreal kFieldHeight = 29;
-constexpr qreal kMargin = 20;
+constexpr qreal kAlertMargin = 20;
 constexpr double kFadeSeconds = 0.2;
 // One device pixel: half a point would round away on a screen of one pixel per point.
-constexpr qreal kHairline = 1;
+constexpr qreal kAlertHairline = 1;
 
 QList<QPointer<AlertView>> &allAlerts()
 {
@@ -306,7 +306,7 @@ void AlertView::placeBox()
     // The box fits between the window's margins, above the keyboard when one is up.
     const qreal areaHeight = m_keyboardTop > 0 && m_textField ? qMin(height(), m_keyboardTop) : height();
     const qreal content = kTopPadding + titleHeight + gap + messageHeight + field + kTopPadding;
-    const qreal room = areaHeight - 2 * kMargin - buttonsHeight;
+    const qreal room = areaHeight - 2 * kAlertMargin - buttonsHeight;
     if (content > room && hasMessage) {
         const qreal line = QFontMetricsF(m_messageLabel->font()).lineSpacing();
         messageHeight = qMax(line, messageHeight - (content - room));
@@ -330,8 +330,8 @@ void AlertView::placeBox()
         m_buttons.at(0)->setFrame(QRectF(0, y, half, kButtonHeight));
         m_buttons.at(1)->setFrame(QRectF(half, y, kBoxWidth - half, kButtonHeight));
         if (m_hairlines.size() == 2) {
-            m_hairlines.at(0)->setFrame(QRectF(0, y, kBoxWidth, kHairline));
-            m_hairlines.at(1)->setFrame(QRectF(half - kHairline / 2, y, kHairline, kButtonHeight));
+            m_hairlines.at(0)->setFrame(QRectF(0, y, kBoxWidth, kAlertHairline));
+            m_hairlines.at(1)->setFrame(QRectF(half - kAlertHairline / 2, y, kAlertHairline, kButtonHeight));
         }
     } else {
         // Other buttons first, the cancel button at the bottom.
@@ -345,13 +345,13 @@ void AlertView::placeBox()
             m_buttons.at(order.at(row))
                 ->setFrame(QRectF(0, y + row * kButtonHeight, kBoxWidth, kButtonHeight));
             if (row < m_hairlines.size())
-                m_hairlines.at(row)->setFrame(QRectF(0, y + row * kButtonHeight, kBoxWidth, kHairline));
+                m_hairlines.at(row)->setFrame(QRectF(0, y + row * kButtonHeight, kBoxWidth, kAlertHairline));
         }
     }
     for (View *line : std::as_const(m_hairlines))
         line->raise();
-    m_box->setFrame(
-        QRectF((width() - kBoxWidth) / 2, qMax(kMargin, (areaHeight - boxHeight) / 2), kBoxWidth, boxHeight));
+    m_box->setFrame(QRectF((width() - kBoxWidth) / 2, qMax(kAlertMargin, (areaHeight - boxHeight) / 2),
+                           kBoxWidth, boxHeight));
 }
 
 void AlertView::mousePressEvent(QMouseEvent *event)

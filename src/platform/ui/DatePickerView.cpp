@@ -23,7 +23,7 @@ constexpr int kSnapMSecs = 250;
 // How far a flick carries on after the finger lifts, in milliseconds of its speed.
 constexpr qreal kMomentumMSecs = 150;
 constexpr quint64 kFlickPauseMSecs = 50;
-const QColor kHairline(200, 199, 204);
+const QColor kPickerHairline(200, 199, 204);
 const QColor kSelectedText(0, 0, 0);
 const QColor kOtherText(142, 142, 147);
 const QColor kDisabledText(199, 199, 204);
@@ -528,7 +528,7 @@ void DatePickerView::paintEvent(QPaintEvent *event)
     }
     // The band of the chosen row, between two hairlines across the whole width.
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(kHairline, 1));
+    painter.setPen(QPen(kPickerHairline, 1));
     painter.drawLine(QPointF(0, std::floor(bandTop())), QPointF(width(), std::floor(bandTop())));
     painter.drawLine(QPointF(0, std::floor(bandTop() + kRowHeight)),
                      QPointF(width(), std::floor(bandTop() + kRowHeight)));

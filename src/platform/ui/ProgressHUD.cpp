@@ -16,7 +16,7 @@ namespace platform::ui {
 
 namespace {
 constexpr qreal kSpinnerSide = 37;
-constexpr qreal kMargin = 20;
+constexpr qreal kHudMargin = 20;
 constexpr qreal kTextMargin = 16;
 constexpr qreal kMinimumSide = 100;
 constexpr qreal kOuterMargin = 20;
@@ -174,7 +174,7 @@ void ProgressHUD::placeBox()
     m_customView->setVisible(m_mode == Mode::CustomView);
     const bool hasText = !m_label->text().isEmpty();
     m_label->setVisible(hasText);
-    const qreal margin = m_margin >= 0 ? m_margin : withSpinner ? kMargin : kTextMargin;
+    const qreal margin = m_margin >= 0 ? m_margin : withSpinner ? kHudMargin : kTextMargin;
     const qreal maxTextWidth = qMax<qreal>(40, width() - 2 * kOuterMargin - 2 * margin);
     const QSizeF textSize = hasText ? m_label->sizeThatFits(QSizeF(maxTextWidth, 0)) : QSizeF(0, 0);
 

@@ -13,7 +13,7 @@ namespace platform::ui {
 
 namespace {
 constexpr int kSpinIntervalMSecs = 80;
-constexpr int kSpokes = 12;
+constexpr int kEdgeSpokes = 12;
 } // namespace
 
 ScrollEdgeControl::ScrollEdgeControl(ScrollView *scrollView)
@@ -24,7 +24,7 @@ ScrollEdgeControl::ScrollEdgeControl(ScrollView *scrollView)
     m_spinTimer = new QTimer(this);
     m_spinTimer->setInterval(kSpinIntervalMSecs);
     connect(m_spinTimer, &QTimer::timeout, this, [this] {
-        m_phase = (m_phase + 1) % kSpokes;
+        m_phase = (m_phase + 1) % kEdgeSpokes;
         update();
     });
 }
@@ -50,14 +50,14 @@ void ScrollEdgeControl::paintSpinner(QPainter &painter, const QPointF &center, q
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(center);
     QPen pen(color, qMax<qreal>(1.5, radius / 4.5), Qt::SolidLine, Qt::RoundCap);
-    for (int i = 0; i < kSpokes; ++i) {
+    for (int i = 0; i < kEdgeSpokes; ++i) {
         // The spoke at the phase is darkest; the ones behind it fade.
-        const int age = (phase - i + kSpokes) % kSpokes;
+        const int age = (phase - i + kEdgeSpokes) % kEdgeSpokes;
         QColor spoke = color;
-        spoke.setAlphaF(float(1.0 - 0.75 * age / qreal(kSpokes - 1)));
+        spoke.setAlphaF(float(1.0 - 0.75 * age / qreal(kEdgeSpokes - 1)));
         pen.setColor(spoke);
         painter.setPen(pen);
-        const qreal angle = i * 2 * M_PI / kSpokes - M_PI / 2;
+        const qreal angle = i * 2 * M_PI / kEdgeSpokes - M_PI / 2;
         painter.drawLine(QPointF(std::cos(angle), std::sin(angle)) * radius * 0.5,
                          QPointF(std::cos(angle), std::sin(angle)) * radius);
     }

@@ -6,7 +6,7 @@
 namespace platform::ui::internal {
 
 namespace {
-constexpr int kSpokes = 12;
+constexpr int kSpinnerSpokes = 12;
 constexpr int kStepMSecs = 80;
 } // namespace
 
@@ -15,7 +15,7 @@ SpinnerView::SpinnerView(QWidget *parent) : View(parent), m_timer(new QTimer(thi
     setUserInteractionEnabled(false);
     m_timer->setInterval(kStepMSecs);
     connect(m_timer, &QTimer::timeout, this, [this] {
-        m_step = (m_step + 1) % kSpokes;
+        m_step = (m_step + 1) % kSpinnerSpokes;
         update();
     });
 }
@@ -52,14 +52,14 @@ void SpinnerView::paintEvent(QPaintEvent *)
     const qreal outer = side / 2;
     const qreal inner = outer * 0.45;
     const qreal thickness = qMax<qreal>(2, side / 12);
-    for (int i = 0; i < kSpokes; ++i) {
+    for (int i = 0; i < kSpinnerSpokes; ++i) {
         // The spoke at the current step is the brightest; the ones behind it fade.
-        const int age = (m_step - i + kSpokes) % kSpokes;
+        const int age = (m_step - i + kSpinnerSpokes) % kSpinnerSpokes;
         QColor color = m_color;
-        color.setAlphaF(float(1.0 - 0.75 * age / (kSpokes - 1)));
+        color.setAlphaF(float(1.0 - 0.75 * age / (kSpinnerSpokes - 1)));
         painter.setPen(QPen(color, thickness, Qt::SolidLine, Qt::RoundCap));
         painter.save();
-        painter.rotate(i * 360.0 / kSpokes);
+        painter.rotate(i * 360.0 / kSpinnerSpokes);
         painter.drawLine(QPointF(0, -inner), QPointF(0, -outer + thickness / 2));
         painter.restore();
     }

@@ -15,7 +15,7 @@
 namespace platform::ui {
 
 namespace {
-constexpr int kMaxPooledCellsPerIdentifier = 64;
+constexpr int kMaxPooledRowCellsPerIdentifier = 64;
 constexpr qreal kIndexMinWidth = 15;
 constexpr qreal kIndexMaxLineHeight = 16;
 constexpr qreal kSwipeRevealSpeed = 300;
@@ -442,7 +442,7 @@ void TableView::recycleCell(TableViewCell *cell, const IndexPath &indexPath)
     }
     QList<TableViewCell *> &pool = m_reusePool[cell->reuseIdentifier()];
     pool << cell;
-    while (pool.size() > kMaxPooledCellsPerIdentifier)
+    while (pool.size() > kMaxPooledRowCellsPerIdentifier)
         pool.takeFirst()->deleteLater();
 }
 

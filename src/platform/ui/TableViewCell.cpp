@@ -11,7 +11,7 @@
 namespace platform::ui {
 
 namespace {
-constexpr qreal kMargin = 15;
+constexpr qreal kCellMargin = 15;
 constexpr qreal kEditingIndent = 38;
 constexpr qreal kDeleteButtonMinWidth = 74;
 constexpr qreal kValue2LabelWidth = 67;
@@ -296,7 +296,7 @@ qreal TableViewCell::accessoryWidth() const
     if (m_editing)
         return 0;
     if (m_accessoryView)
-        return frameOf(m_accessoryView).width() + kMargin + 10;
+        return frameOf(m_accessoryView).width() + kCellMargin + 10;
     switch (m_accessoryType) {
     case AccessoryType::DisclosureIndicator:
         return 33;
@@ -314,8 +314,8 @@ qreal TableViewCell::accessoryWidth() const
 
 QRectF TableViewCell::accessoryRect() const
 {
-    const qreal right = width() - m_trailingReserve - kMargin - m_swipeOffset;
-    const qreal w = accessoryWidth() - kMargin - 10;
+    const qreal right = width() - m_trailingReserve - kCellMargin - m_swipeOffset;
+    const qreal w = accessoryWidth() - kCellMargin - 10;
     return QRectF(right - w, 0, w, height());
 }
 
@@ -352,16 +352,16 @@ void TableViewCell::layoutSubviews()
     const qreal w = m_contentView->width();
     const qreal h = m_contentView->height();
     const bool hasAccessory = accessoryWidth() > 0;
-    const qreal right = w - (hasAccessory ? 0 : kMargin);
-    qreal left = kMargin;
+    const qreal right = w - (hasAccessory ? 0 : kCellMargin);
+    qreal left = kCellMargin;
     if (m_imageView && !m_imageView->image().isNull()) {
         QSizeF size = m_imageView->sizeThatFits(QSizeF());
         if (size.height() > h)
             size = size.scaled(QSizeF(h, h), Qt::KeepAspectRatio);
         m_imageView->setFrame(
-            QRectF(kMargin, std::round((h - size.height()) / 2), size.width(), size.height()));
+            QRectF(kCellMargin, std::round((h - size.height()) / 2), size.width(), size.height()));
         m_imageView->show();
-        left = kMargin + size.width() + kMargin;
+        left = kCellMargin + size.width() + kCellMargin;
     } else if (m_imageView) {
         m_imageView->hide();
     }

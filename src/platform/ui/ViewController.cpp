@@ -16,7 +16,7 @@ namespace {
 const char *const kOwnerProperty = "platform_ui_view_controller";
 constexpr int kMaxViewOwnerDepth = 16;
 
-bool isOnScreen(ViewController::AppearanceState state)
+bool isStateOnScreen(ViewController::AppearanceState state)
 {
     return state == ViewController::AppearanceState::Appearing ||
            state == ViewController::AppearanceState::Appeared;
@@ -171,7 +171,7 @@ void ViewController::removeFromParentViewController()
 
 void ViewController::removeChildViewController(ViewController *child)
 {
-    if (isOnScreen(child->m_appearance)) {
+    if (isStateOnScreen(child->m_appearance)) {
         child->beginAppearanceTransition(false, false);
         child->endAppearanceTransition();
     }
@@ -194,11 +194,11 @@ QList<ViewController *> ViewController::childrenForAppearanceForwarding() const
 void ViewController::beginAppearanceTransition(bool isAppearing, bool animated)
 {
     if (isAppearing) {
-        if (isOnScreen(m_appearance))
+        if (isStateOnScreen(m_appearance))
             return;
         m_appearance = AppearanceState::Appearing;
     } else {
-        if (!isOnScreen(m_appearance))
+        if (!isStateOnScreen(m_appearance))
             return;
         m_appearance = AppearanceState::Disappearing;
     }
@@ -333,7 +333,7 @@ void ViewController::presentViewController(ViewController *controller, bool anim
     controller->m_presenting = presenter;
     Window *window = presenter->hostWindow();
     controller->m_window = window;
-    const bool onScreen = window && window->isVisible() && isOnScreen(presenter->m_appearance);
+    const bool onScreen = window && window->isVisible() && isStateOnScreen(presenter->m_appearance);
     const bool slides = animated && onScreen && Animation::isEnabled();
 
     View *view = controller->view();
@@ -396,7 +396,7 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
     }
     ViewController *top = chain.last();
     Window *window = presenter->hostWindow();
-    const bool onScreen = isOnScreen(top->m_appearance);
+    const bool onScreen = isStateOnScreen(top->m_appearance);
     const bool slides = animated && onScreen && window && window->isVisible() && Animation::isEnabled();
     QPointer<View> topView = top->m_view;
 

@@ -15,7 +15,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcWeb, "platform.ui.webview", QtWarningMsg)
 
 // A press that moves less than this is still a tap, as a finger wobbles a little.
-constexpr qreal kTapSlop = 10;
+constexpr qreal kWebTapSlop = 10;
 constexpr qreal kMinimumFitZoom = 0.25;
 
 WebView::NavigationType toNavigationType(WebEngineClient::Navigation navigation)
@@ -394,7 +394,7 @@ bool WebView::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseMove: {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (m_pressed && (mapFromGlobal(mouse->globalPosition()) - m_pressAt).manhattanLength() > kTapSlop)
+        if (m_pressed && (mapFromGlobal(mouse->globalPosition()) - m_pressAt).manhattanLength() > kWebTapSlop)
             m_pressed = false;
         break;
     }
@@ -402,7 +402,7 @@ bool WebView::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         const QPointF at = mapFromGlobal(mouse->globalPosition());
         if (m_pressed && mouse->button() == Qt::LeftButton &&
-            (at - m_pressAt).manhattanLength() <= kTapSlop) {
+            (at - m_pressAt).manhattanLength() <= kWebTapSlop) {
             m_pressed = false;
             const auto tap = m_tap;
             tap(at);

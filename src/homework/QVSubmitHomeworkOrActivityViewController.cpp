@@ -43,8 +43,8 @@ void QVSubmitHomeworkOrActivityViewController::viewDidLoad()
     setNaviBarRightBtn(m_submitButton);
 
     // The text and the picture on one white form under the bar, a hairline between them.
-    auto *form =
-        new View(QRectF(0, QVLook::kNavigationBarHeight + kSubmitMargin, width, kTextHeight + 5 + kStripHeight));
+    auto *form = new View(
+        QRectF(0, QVLook::kNavigationBarHeight + kSubmitMargin, width, kTextHeight + 5 + kStripHeight));
     form->setTag(kFormTag);
     form->setBackgroundColor(Qt::white);
     form->setAutoresizingMask(View::FlexibleWidth);
@@ -56,8 +56,8 @@ void QVSubmitHomeworkOrActivityViewController::viewDidLoad()
     form->addSubview(m_contentText);
 
     m_selectImages = std::make_shared<QList<QImage>>();
-    m_imageScrollView =
-        new QVImageContentView(QRectF(kSubmitMargin, kTextHeight + 10, width - 2 * kSubmitMargin, kStripHeight - 5));
+    m_imageScrollView = new QVImageContentView(
+        QRectF(kSubmitMargin, kTextHeight + 10, width - 2 * kSubmitMargin, kStripHeight - 5));
     m_imageScrollView->setAutoresizingMask(View::FlexibleWidth);
     m_imageScrollView->setParentVC(this);
     m_imageScrollView->setMaxPhotoNumber(1);

@@ -17,6 +17,9 @@ void registerAllRoutes(SimServer &server)
     registerUserRoutes(server);
     registerNoticeRoutes(server);
     registerSchoolRoutes(server);
+    registerInstallRoutes(server);
+    registerReportRoutes(server);
+    registerHelpRoutes(server);
 }
 
 } // namespace sim

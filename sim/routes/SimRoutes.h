@@ -26,5 +26,8 @@ void registerRegionRoutes(SimServer &server);  // regions, the schools of a regi
 void registerUserRoutes(SimServer &server);    // chat-user records of teachers and parents
 void registerNoticeRoutes(SimServer &server);  // posting and listing school notices and class broadcasts
 void registerSchoolRoutes(SimServer &server);  // the school's card and address book
+void registerInstallRoutes(SimServer &server); // the install manifest, QR picture and page
+void registerReportRoutes(SimServer &server);  // the weekly usage reports
+void registerHelpRoutes(SimServer &server);    // the usage help and terms pages
 
 } // namespace sim

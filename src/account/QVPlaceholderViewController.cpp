@@ -1,5 +1,6 @@
 #include "account/QVPlaceholderViewController.h"
 
+#include "app/QVAppDelegate.h"
 #include "platform/ui/NavigationController.h"
 #include "widgets/QVLook.h"
 #include "widgets/QVPlaceholderView.h"
@@ -17,6 +18,18 @@ QVPlaceholderViewController *QVPlaceholderViewController::privateMessageScreen()
     return new QVPlaceholderViewController(QStringLiteral("私信"), QStringLiteral("消息中心即将开放。"));
 }
 
+QVPlaceholderViewController *QVPlaceholderViewController::personalInfoScreen()
+{
+    auto *screen = new QVPlaceholderViewController(QStringLiteral("个人信息"),
+                                                   QStringLiteral("个人资料的修改即将开放。"));
+    screen->setPageClassName(QStringLiteral("QVPersonalInfoViewController"));
+    screen->setAction(QStringLiteral("退出登录"), [] {
+        if (QVAppDelegate *delegate = QVAppDelegate::sharedDelegate())
+            delegate->logoutAndPopLoginView();
+    });
+    return screen;
+}
+
 void QVPlaceholderViewController::viewDidLoad()
 {
     ZRMyViewController::viewDidLoad();
@@ -29,6 +42,8 @@ void QVPlaceholderViewController::viewDidLoad()
                                        platform::ui::View::FlexibleHeight);
     m_placeholder->setTitle(QStringLiteral("敬请期待"));
     m_placeholder->setDetail(m_detail);
+    if (m_action)
+        m_placeholder->setAction(m_actionTitle, m_action);
     view()->insertSubviewAtIndex(m_placeholder, 0);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 #include "widgets/ZRMyViewController.h"
@@ -29,6 +31,15 @@ public:
     bool isModalView() const { return m_isModalView; }
     void setIsModalView(bool modal) { m_isModalView = modal; }
     QVPlaceholderView *placeholderView() const { return m_placeholder; }
+    // An action the stand-in already offers (its button, under the text); set before the view loads.
+    void setAction(const QString &title, std::function<void()> action)
+    {
+        m_actionTitle = title;
+        m_action = std::move(action);
+    }
+
+    // The personal information until its page comes: it offers the sign-out that page will carry.
+    static QVPlaceholderViewController *personalInfoScreen();
 
     // What the back button does.
     void backButtonPressed();
@@ -41,4 +52,6 @@ private:
     QString m_pageClassName;
     bool m_isModalView = false;
     QVPlaceholderView *m_placeholder = nullptr;
+    QString m_actionTitle;
+    std::function<void()> m_action;
 };

@@ -2,10 +2,16 @@
 
 #include <map>
 
+#include "account/QVAboutViewController.h"
+#include "account/QVDataStatisticsViewController.h"
 #include "account/QVFavoriteListViewController.h"
 #include "account/QVFavoritesViewController.h"
+#include "account/QVInstallCodeViewController.h"
 #include "account/QVPlaceholderViewController.h"
+#include "account/QVPushSettingViewController.h"
+#include "account/QVSettingViewController.h"
 #include "account/QVUserCenterViewController.h"
+#include "account/QVWebViewViewController.h"
 #include "class/QVClassManageViewController.h"
 #include "class/QVMyClassViewController.h"
 #include "class/QVParentsManageViewController.h"
@@ -106,6 +112,18 @@ void QVScreenRegistry::registerPageScreens()
     registerPlaceholder(QStringLiteral("QVClassStarViewController"), QStringLiteral("班级之星"));
     registerPlaceholder(QStringLiteral("QVActivityDetailViewController"), QStringLiteral("活动详情"));
     registerPlaceholder(QStringLiteral("QVWeiboDetailViewController"), QStringLiteral("详情"));
+    // The "me" tab's pages, and the stand-ins of those later work brings.
+    enter<QVPushSettingViewController>("QVPushSettingViewController");
+    enter<QVDataStatisticsViewController>("QVDataStatisticsViewController");
+    enter<QVWebViewViewController>("QVWebViewViewController");
+    enter<QVInstallCodeViewController>("QVInstallCodeViewController");
+    enter<QVAboutViewController>("QVAboutViewController");
+    enter<QVSettingViewController>("QVSettingViewController");
+    registerClass(QStringLiteral("QVPersonalInfoViewController"),
+                  [] { return QVPlaceholderViewController::personalInfoScreen(); });
+    registerPlaceholder(QStringLiteral("QVFeedbackViewController"), QStringLiteral("意见反馈"));
+    registerPlaceholder(QStringLiteral("QVMyVirivViewController"), QStringLiteral("我的孩子"));
+    registerPlaceholder(QStringLiteral("QVHealthViewController"), QStringLiteral("健康档案"));
 }
 
 void QVScreenRegistry::registerTabRootScreens()

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSettings>
 
+#include "core/account/QVAppInstall.h"
 #include "platform/foundation/AppHome.h"
 
 namespace {
@@ -45,6 +46,12 @@ const QHash<QString, QString> &defaults()
         {QVConfigrationTool::kSupportMail, QStringLiteral("support@qindra-bureau.cn")},
         {QVConfigrationTool::kSupportCcMail, QStringLiteral("bugs@qindra-bureau.cn")},
         {QVConfigrationTool::kRegistrationDistrictCode, QStringLiteral("330102")},
+        {QVAppInstall::kDeveloperInfoSetting,
+         QStringLiteral("Qindra 家校通 · 青川市教育局信息中心出品\n技术支持：Qindra 软件工作室")},
+        {QVAppInstall::kServiceHotlineSetting, QStringLiteral("400-611-7600")},
+        {QVAppInstall::kHelpSiteRootSetting, QStringLiteral("https://www.qindra-bureau.cn")},
+        {QVAppInstall::kInstallLinkTemplateSetting,
+         QStringLiteral("itms-services:///?action=download-manifest&url=%1")},
     };
     return values;
 }

@@ -59,6 +59,26 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     // The contact rows: a person without a photo, the phone and the message buttons.
     {"contact_phone",         0xe0cd, 22, kThemeColor},
     {"contact_message",       0xe0c9, 22, kThemeColor},
+    // The "me" tab's rows: health, favourites, children, class management, reports, messages, caches,
+    // about, and the small arrow of the about row.
+    {"my_0",                  0xe87d, 22, kThemeColor},
+    {"my_1",                  0xe838, 22, kThemeColor},
+    {"my_2",                  0xe87c, 22, kThemeColor},
+    {"my_3",                  0xe7ef, 22, kThemeColor},
+    {"my_4",                  0xe85c, 22, kThemeColor},
+    {"my_5",                  0xe7f4, 22, kThemeColor},
+    {"my_6",                  0xe872, 22, kThemeColor},
+    {"my_7",                  0xe88e, 22, kThemeColor},
+    {"my_8",                  0xe315, 15, kTabIconColor},
+    // The about page's rows (help, feedback, terms) and the settings list's.
+    {"about_0",               0xe887, 22, kThemeColor},
+    {"about_1",               0xe87f, 22, kThemeColor},
+    {"about_2",               0xe873, 22, kThemeColor},
+    {"set_3",                 0xe7f4, 22, kThemeColor},
+    {"set_5",                 0xe62a, 22, kThemeColor},
+    {"set_6",                 0xe88e, 22, kThemeColor},
+    {"set_7",                 0xe87f, 22, kThemeColor},
+    {"set_8",                 0xe872, 22, kThemeColor},
 };
 // clang-format on
 } // namespace

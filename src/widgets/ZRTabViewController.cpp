@@ -188,6 +188,8 @@ void ZRTabViewController::tabBarSelectAtIndex(qint64 index)
         m_contentView->addSubview(contentView);
         contentView->show();
     }
+    // The status bar follows the tab on screen.
+    setPreferredStatusBarStyle(content ? content->preferredStatusBarStyle() : StatusBarStyle::Default);
     if (m_delegate && m_delegate->responds(ZRTabViewControllerDelegate::Operation::DidSelectViewController))
         m_delegate->zrTabViewControllerDidSelectViewControllerAtIndex(this, content, quint64(index));
 }

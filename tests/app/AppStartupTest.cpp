@@ -15,6 +15,7 @@
 #include "AppDelegateFixture.h"
 #include "account/ChooseLoginUserView.h"
 #include "account/QVLoginViewController.h"
+#include "account/QVPlaceholderViewController.h"
 #include "account/QVUserCenterViewController.h"
 #include "account/QVWelcomeViewController.h"
 #include "app/QVAppDelegate.h"
@@ -208,9 +209,15 @@ TEST_P(AppStartupAccounts, FirstRunSignInChoiceRestartAndSignOut)
     m_delegate->setTabSelectAtIndex(3);
     auto *me = qobject_cast<QVUserCenterViewController *>(tabs()->currentViewController());
     ASSERT_NE(me, nullptr);
-    ASSERT_EQ(me->placeholderView()->actionTitle(), "退出登录");
+    // The personal information (opened from the header) carries the sign-out.
+    me->headButtonClick();
+    auto *info =
+        qobject_cast<QVPlaceholderViewController *>(tabs()->navigationController()->topViewController());
+    ASSERT_NE(info, nullptr);
+    info->loadViewIfNeeded();
+    ASSERT_EQ(info->placeholderView()->actionTitle(), "退出登录");
     const QPointer<ZRTabViewController> signedInFrame = tabs();
-    me->placeholderView()->actionButton()->sendActions(Control::TouchUpInside);
+    info->placeholderView()->actionButton()->sendActions(Control::TouchUpInside);
 
     QINDRA_PUMP_UNTIL(requestCount("DELETE", "brell_spring/rest/auth") == 1);
     const sim::SimLogEntry signOut = sim().requests("DELETE", "brell_spring/rest/auth").first();

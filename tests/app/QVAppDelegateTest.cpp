@@ -649,7 +649,7 @@ protected:
     static QString shownOn(ViewController *screen)
     {
         if (auto *me = qobject_cast<QVUserCenterViewController *>(screen))
-            return me->placeholderView()->title();
+            return me->naviBar()->titleLabel()->text();
         if (auto *school = qobject_cast<QVMySchoolViewController *>(screen))
             return school->schoolNameLabel()->text();
         return {};

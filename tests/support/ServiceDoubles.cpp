@@ -7,6 +7,7 @@
 #include "platform/services/LocalShareKit.h"
 #include "platform/services/MemoryPasswordStore.h"
 #include "platform/services/RecordingAnalytics.h"
+#include "platform/services/SystemNotificationSettings.h"
 
 namespace support {
 
@@ -37,6 +38,7 @@ ServiceDoubles::~ServiceDoubles()
     platform::RememberedPasswordStore::setInstance(nullptr);
     platform::Analytics::setInstance(nullptr);
     platform::ShareKit::setInstance(nullptr);
+    platform::SystemNotificationSettings::setAllowsNotifications(true);
 }
 
 platform::LocalImClient &ServiceDoubles::restartIm()

@@ -12,7 +12,8 @@ namespace support {
 
 // The app's outside services swapped for their in-process stand-ins for one test: push, instant
 // messaging, the remembered-password store, analytics and the share kit. They are installed on
-// construction and removed on destruction, so the next test starts from the app's defaults. Make it
+// construction and removed on destruction, so the next test starts from the app's defaults (the
+// system's notification permission too, which a test may turn off). Make it
 // after the test's app home is set: the IM stand-in remembers its automatic sign-in there.
 //
 // A test may replace one of the services itself; the accessor of that one must not be used then.

@@ -159,7 +159,11 @@ public:
     virtual void removeCallListener(ImCallListener *listener) = 0;
 
     // Push: how notifications of this user are worded, and the device's push registration.
+    // pushOptions() is the client's current copy, which the app reads when it words a local
+    // notification; setPushOptions() changes that copy only. updatePushOptions() makes the options
+    // current and sends them to the service, which applies them later (nothing is reported back).
     virtual ImPushOptions pushOptions() const = 0;
+    virtual void setPushOptions(const ImPushOptions &options) = 0;
     virtual void updatePushOptions(const ImPushOptions &options) = 0;
     virtual void applicationDidRegisterForRemoteNotifications(const QByteArray &deviceToken) = 0;
     virtual void applicationDidFailToRegisterForRemoteNotifications(const QString &errorText) = 0;

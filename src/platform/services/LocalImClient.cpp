@@ -345,9 +345,17 @@ ImPushOptions LocalImClient::pushOptions() const
 {
     return m_pushOptions;
 }
+void LocalImClient::setPushOptions(const ImPushOptions &options)
+{
+    m_pushOptions = options;
+}
 void LocalImClient::updatePushOptions(const ImPushOptions &options)
 {
     m_pushOptions = options;
+    later([this, options] {
+        m_servicePushOptions = options;
+        ++m_pushOptionsUpdates;
+    });
 }
 
 void LocalImClient::applicationDidRegisterForRemoteNotifications(const QByteArray &deviceToken)

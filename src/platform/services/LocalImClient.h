@@ -92,12 +92,18 @@ public:
     void removeCallListener(ImCallListener *listener) override;
 
     ImPushOptions pushOptions() const override;
+    void setPushOptions(const ImPushOptions &options) override;
     void updatePushOptions(const ImPushOptions &options) override;
     void applicationDidRegisterForRemoteNotifications(const QByteArray &deviceToken) override;
     void applicationDidFailToRegisterForRemoteNotifications(const QString &errorText) override;
 
     void applicationDidFinishLaunchingWithOptions(const QVariantMap &launchOptions) override;
     void applicationEvent(ImApplicationEvent event) override;
+
+    // The push options the service holds for this client: those of the last update, once the service
+    // has applied it (a turn of the event loop after updatePushOptions).
+    ImPushOptions servicePushOptions() const { return m_servicePushOptions; }
+    int pushOptionsUpdateCount() const { return m_pushOptionsUpdates; }
 
     // Accounts of the in-process service.
     void addAccount(const QString &username, const QString &password);
@@ -211,6 +217,8 @@ private:
     QStringList m_ignoredGroupIds;
 
     ImPushOptions m_pushOptions;
+    ImPushOptions m_servicePushOptions;
+    int m_pushOptionsUpdates = 0;
     QByteArray m_deviceToken;
     bool m_deviceTokenBound = false;
     QString m_pushRegistrationError;

@@ -607,6 +607,12 @@ ImPushOptions XmppImClient::pushOptions() const
     return m_pushOptions;
 }
 
+void XmppImClient::setPushOptions(const ImPushOptions &options)
+{
+    m_pushOptions = options;
+}
+
+// The XMPP server keeps no push options of its own: the client's copy is all there is.
 void XmppImClient::updatePushOptions(const ImPushOptions &options)
 {
     m_pushOptions = options;

@@ -121,6 +121,7 @@ public:
     void removeCallListener(ImCallListener *listener) override;
 
     ImPushOptions pushOptions() const override;
+    void setPushOptions(const ImPushOptions &options) override;
     void updatePushOptions(const ImPushOptions &options) override;
     void applicationDidRegisterForRemoteNotifications(const QByteArray &deviceToken) override;
     void applicationDidFailToRegisterForRemoteNotifications(const QString &errorText) override;

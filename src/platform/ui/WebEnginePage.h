@@ -2,6 +2,10 @@
 
 #include <functional>
 
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -25,6 +29,8 @@ public:
     virtual QWidget *inputWidget() const = 0;
 
     virtual void load(const QUrl &url) = 0;
+    // Loads `url` with these request headers added to the first request (not to the page's own).
+    virtual void load(const QUrl &url, const QList<QPair<QByteArray, QByteArray>> &headers) = 0;
     virtual void setHtml(const QString &html, const QUrl &baseUrl) = 0;
     virtual QUrl url() const = 0;
     // The title the engine shows: the page's own, or its address for a page without one.

@@ -111,6 +111,42 @@ void WebView::loadUrl(const QUrl &url)
     m_page->load(url);
 }
 
+void WebView::loadUrl(const QUrl &url, const QList<QNetworkCookie> &cookies)
+{
+    if (!url.isValid()) {
+        qCDebug(lcWeb, "not loading an invalid address");
+        return;
+    }
+    if (!m_page) {
+        failLoad();
+        return;
+    }
+    const QByteArray header = cookieHeader(cookies);
+    if (header.isEmpty()) {
+        m_page->load(url);
+        return;
+    }
+    m_page->load(url, {{QByteArrayLiteral("Cookie"), header}});
+}
+
+QByteArray WebView::cookieHeader(const QList<QNetworkCookie> &cookies)
+{
+    auto clean = [](const QByteArray &text) {
+        for (const char c : text)
+            if (c == ';' || c == '\r' || c == '\n' || c == '\0' || c == ',')
+                return false;
+        return true;
+    };
+    QList<QByteArray> pairs;
+    for (const QNetworkCookie &cookie : cookies) {
+        if (cookie.name().isEmpty() || cookie.name().contains('=') || !clean(cookie.name()) ||
+            !clean(cookie.value()))
+            continue;
+        pairs << cookie.name() + '=' + cookie.value();
+    }
+    return pairs.join("; ");
+}
+
 void WebView::loadHtmlString(const QString &html, const QUrl &baseUrl)
 {
     if (!m_page) {

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include <QList>
+#include <QNetworkCookie>
 #include <QPointF>
 #include <QPointer>
 #include <QUrl>
@@ -48,6 +50,12 @@ public:
     static constexpr const char16_t *kNoEngineText = u"网页无法加载";
 
     void loadUrl(const QUrl &url);
+    // The same with `cookies` sent in the first request's Cookie header (the page's own later
+    // requests do not carry them): how a host shows a page that needs the user's session. Cookies
+    // with a name or value that would break the header are left out.
+    void loadUrl(const QUrl &url, const QList<QNetworkCookie> &cookies);
+    // The Cookie header that loadUrl sends for `cookies`.
+    static QByteArray cookieHeader(const QList<QNetworkCookie> &cookies);
     // Shows `html` as if it had been loaded from `baseUrl`: relative addresses in it resolve there.
     void loadHtmlString(const QString &html, const QUrl &baseUrl = QUrl());
 

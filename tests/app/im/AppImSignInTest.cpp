@@ -7,6 +7,7 @@
 
 #include "../AppDelegateFixture.h"
 #include "account/QVLoginViewController.h"
+#include "account/QVPlaceholderViewController.h"
 #include "account/QVUserCenterViewController.h"
 #include "account/QVWelcomeViewController.h"
 #include "core/QVConfigrationTool.h"
@@ -73,7 +74,13 @@ TEST_F(AppImSignInTest, SigningInToTheAppSignsInToProsodyAndSignOutSignsOff)
     auto *me =
         qobject_cast<QVUserCenterViewController *>(m_delegate->tabViewController()->currentViewController());
     ASSERT_NE(me, nullptr);
-    me->placeholderView()->actionButton()->sendActions(Control::TouchUpInside);
+    // The personal information (opened from the header) carries the sign-out.
+    me->headButtonClick();
+    auto *info = qobject_cast<QVPlaceholderViewController *>(
+        m_delegate->tabViewController()->navigationController()->topViewController());
+    ASSERT_NE(info, nullptr);
+    info->loadViewIfNeeded();
+    info->placeholderView()->actionButton()->sendActions(Control::TouchUpInside);
     QINDRA_PUMP_UNTIL(!xmpp().isLoggedIn() &&
                       xmpp().connectionState() == platform::ImConnectionState::Disconnected);
     EXPECT_FALSE(platform::UserDefaults::standardUserDefaults().boolForKey(QVDefaultsKeys::kImDidLoginKey));

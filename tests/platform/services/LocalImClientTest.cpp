@@ -491,6 +491,28 @@ TEST_F(LocalImClientTest, RegistrationAndHandOvers)
     }
 }
 
+// Options set on the client stay with it; an update is current at once and reaches the service a
+// turn of the event loop later, so a caller that read the service's copy at once would see the old one.
+TEST_F(LocalImClientTest, PushOptionsReachTheServiceOnlyThroughAnUpdate)
+{
+    platform::ImPushOptions options = client->pushOptions();
+    EXPECT_EQ(options.noDisturbStatus, platform::ImPushOptions::NoDisturbOff);
+    options.displayStyle = platform::ImPushOptions::MessageSummary;
+    client->setPushOptions(options);
+    EXPECT_EQ(client->pushOptions(), options);
+    support::pumpEvents();
+    EXPECT_EQ(client->pushOptionsUpdateCount(), 0);
+    EXPECT_EQ(client->servicePushOptions().displayStyle, platform::ImPushOptions::SimpleBanner);
+
+    options.noDisturbStatus = platform::ImPushOptions::NoDisturbAllDay;
+    client->updatePushOptions(options);
+    EXPECT_EQ(client->pushOptions(), options);
+    EXPECT_EQ(client->pushOptionsUpdateCount(), 0);
+    support::pumpEvents();
+    EXPECT_EQ(client->pushOptionsUpdateCount(), 1);
+    EXPECT_EQ(client->servicePushOptions(), options);
+}
+
 // The process-wide client is the local one until a test installs its own; null brings the local
 // one back.
 TEST_F(LocalImClientTest, InstanceCanBeReplaced)

@@ -11,6 +11,7 @@
 #include "platform/ui/WebView.h"
 #include "support/CasePrinters.h"
 #include "support/Pump.h"
+#include "support/TestHttpServer.h"
 
 using platform::ui::WebView;
 
@@ -198,3 +199,34 @@ TEST_F(WebViewTest, ClosedHostIsNotCalledBack)
 }
 
 #include "WebViewTest.moc"
+
+// A page that needs the user's session gets the cookies in its first request only; a cookie whose
+// name or value would split the header is left out rather than sent broken, and without cookies no
+// Cookie header goes out at all.
+TEST_F(WebViewTest, LoadsAnAddressWithRequestCookies)
+{
+    support::TestHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    server.setResponse("/report.html",
+                       support::TestResponse::text("<html><head><title>周报</title></head>"
+                                                   "<body><img src=\"/pic.png\"></body></html>",
+                                                   200, "text/html; charset=utf-8"));
+    const QList<QNetworkCookie> cookies{QNetworkCookie("rsessionid", "abc123"),
+                                        QNetworkCookie("code", "5f1d"), QNetworkCookie("bad", "x; other=1")};
+    EXPECT_EQ(WebView::cookieHeader(cookies), QByteArray("rsessionid=abc123; code=5f1d"));
+
+    view->loadUrl(QUrl(server.address() + "/report.html"), cookies);
+    ASSERT_TRUE(support::pumpUntil([&] { return !finished.isEmpty(); }, 30000));
+    EXPECT_EQ(view->title(), "周报");
+    const QList<support::RecordedRequest> pages = server.requestsTo("/report.html");
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages.first().header("Cookie"), QByteArray("rsessionid=abc123; code=5f1d"));
+    ASSERT_TRUE(support::pumpUntil([&] { return !server.requestsTo("/pic.png").isEmpty(); }, 10000));
+    EXPECT_TRUE(server.requestsTo("/pic.png").first().header("Cookie").isEmpty());
+
+    server.clearRequests();
+    view->loadUrl(QUrl(server.address() + "/report.html"), {});
+    ASSERT_TRUE(support::pumpUntil([&] { return finished.size() == 2; }, 30000));
+    ASSERT_EQ(server.requestsTo("/report.html").size(), 1);
+    EXPECT_TRUE(server.requestsTo("/report.html").first().header("Cookie").isEmpty());
+}

@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 #include <QWebEngineHistory>
+#include <QWebEngineHttpRequest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -131,6 +132,14 @@ QWidget *QtWebEngineWidgetPage::inputWidget() const
 void QtWebEngineWidgetPage::load(const QUrl &url)
 {
     m_page->load(url);
+}
+
+void QtWebEngineWidgetPage::load(const QUrl &url, const QList<QPair<QByteArray, QByteArray>> &headers)
+{
+    QWebEngineHttpRequest request(url);
+    for (const auto &[name, value] : headers)
+        request.setHeader(name, value);
+    m_page->load(request);
 }
 
 void QtWebEngineWidgetPage::setHtml(const QString &html, const QUrl &baseUrl)

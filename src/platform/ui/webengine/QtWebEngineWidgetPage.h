@@ -24,6 +24,7 @@ public:
     QWidget *widget() const override;
     QWidget *inputWidget() const override;
     void load(const QUrl &url) override;
+    void load(const QUrl &url, const QList<QPair<QByteArray, QByteArray>> &headers) override;
     void setHtml(const QString &html, const QUrl &baseUrl) override;
     QUrl url() const override;
     QString title() const override;

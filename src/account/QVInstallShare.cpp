@@ -1,0 +1,43 @@
+#include "account/QVInstallShare.h"
+
+#include <QLoggingCategory>
+
+#include "core/QVLocalizedStrings.h"
+#include "core/account/QVAppInstall.h"
+#include "platform/services/ShareKit.h"
+#include "widgets/ZRActionSheet.h"
+
+namespace {
+Q_LOGGING_CATEGORY(lcShare, "qindra.share", QtInfoMsg)
+} // namespace
+
+QStringList QVInstallShare::connectors()
+{
+    return {QString::fromLatin1(platform::ShareKit::kWeChatSession),
+            QString::fromLatin1(platform::ShareKit::kWeChatFavorite),
+            QString::fromLatin1(platform::ShareKit::kSinaWeibo)};
+}
+
+QStringList QVInstallShare::titles()
+{
+    return {QStringLiteral("微信好友"), QStringLiteral("微信朋友圈"), QStringLiteral("新浪微博")};
+}
+
+void QVInstallShare::shareInstallCodeView(const QImage &qrCode)
+{
+    if (qrCode.isNull())
+        return;
+    const platform::ShareContent content = QVAppInstall::shareContent(qrCode);
+    ZRActionSheet::showWithTitles(titles(), [content](int index) {
+        const QString connector = connectors().value(index);
+        if (connector.isEmpty())
+            return;
+        platform::ShareKit::instance().share(connector, content, [](const platform::ShareResult &result) {
+            if (result.isSuccess())
+                qCInfo(lcShare).noquote() << QVLocalizedStrings::text(QStringLiteral("TEXT_ShARE_SUC"));
+            else
+                qCInfo(lcShare).noquote() << QVLocalizedStrings::text(QStringLiteral("TEXT_ShARE_FAI"))
+                                          << int(result.error) << result.errorText;
+        });
+    });
+}

@@ -26,5 +26,6 @@ void registerRegionRoutes(SimServer &server);  // regions, the schools of a regi
 void registerUserRoutes(SimServer &server);    // chat-user records of teachers and parents
 void registerNoticeRoutes(SimServer &server);  // posting and listing school notices and class broadcasts
 void registerSchoolRoutes(SimServer &server);  // the school's card and address book
+void registerFamilyRoutes(SimServer &server);  // children, parents, relations, student photos
 
 } // namespace sim

@@ -122,9 +122,9 @@ QString QVVirivTool::modifyPath(const QVariant &studentId)
 
 QString QVVirivTool::relationUpdatePath(const QVariant &parentId, const QVariant &studentId, int code)
 {
+    // One pass: an encoded id holds "%" that a second arg() would take for a place marker.
     return rest(QStringLiteral("studentParents/update/%1/%2/%3")
-                    .arg(segment(parentId), segment(studentId))
-                    .arg(code));
+                    .arg(segment(parentId), segment(studentId), QString::number(code)));
 }
 
 QString QVVirivTool::parentLinkPath(const QVariant &parentId, const QVariant &studentId)

@@ -12,6 +12,8 @@ void registerAllRoutes(SimServer &server)
     registerClassRoutes(server);
     registerNoticeDetailRoutes(server);
     registerFavoriteRoutes(server);
+    // Before the accounts: "rest/studentParents/add" is not a parent id.
+    registerFamilyRoutes(server);
     registerAccountRoutes(server);
     registerRegionRoutes(server);
     registerUserRoutes(server);

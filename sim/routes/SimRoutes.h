@@ -29,5 +29,6 @@ void registerSchoolRoutes(SimServer &server);  // the school's card and address 
 void registerInstallRoutes(SimServer &server); // the install manifest, QR picture and page
 void registerReportRoutes(SimServer &server);  // the weekly usage reports
 void registerHelpRoutes(SimServer &server);    // the usage help and terms pages
+void registerFamilyRoutes(SimServer &server);  // children, parents, relations, student photos
 
 } // namespace sim

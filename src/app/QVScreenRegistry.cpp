@@ -7,6 +7,8 @@
 #include "account/QVFavoriteListViewController.h"
 #include "account/QVFavoritesViewController.h"
 #include "account/QVInstallCodeViewController.h"
+#include "account/QVMemberAndVirivManagerViewController.h"
+#include "account/QVMyVirivViewController.h"
 #include "account/QVPlaceholderViewController.h"
 #include "account/QVPushSettingViewController.h"
 #include "account/QVSettingViewController.h"
@@ -101,8 +103,10 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVStudentCheckViewController>("QVStudentCheckViewController");
     enter<QVParentsManageViewController>("QVParentsManageViewController");
     enter<QVClassManageViewController>("QVClassManageViewController");
+    // A child's detail (the class's member management opens it in mode 1) and the parent's children.
+    enter<QVMemberAndVirivManagerViewController>("QVMemberAndVirivManagerViewController");
+    enter<QVMyVirivViewController>("QVMyVirivViewController");
     // Pages the class tab opens that later work brings.
-    registerPlaceholder(QStringLiteral("QVMemberAndVirivManagerViewController"), QStringLiteral("学生详情"));
     registerPlaceholder(QStringLiteral("QVClassWeiboViewController"), QStringLiteral("班级圈"));
     registerPlaceholder(QStringLiteral("QVClassBroadcastDetailView"), QStringLiteral("班级通知"));
     registerPlaceholder(QStringLiteral("QVGrowTreeViewController"), QStringLiteral("成长记录"));
@@ -122,7 +126,6 @@ void QVScreenRegistry::registerPageScreens()
     registerClass(QStringLiteral("QVPersonalInfoViewController"),
                   [] { return QVPlaceholderViewController::personalInfoScreen(); });
     registerPlaceholder(QStringLiteral("QVFeedbackViewController"), QStringLiteral("意见反馈"));
-    registerPlaceholder(QStringLiteral("QVMyVirivViewController"), QStringLiteral("我的孩子"));
     registerPlaceholder(QStringLiteral("QVHealthViewController"), QStringLiteral("健康档案"));
 }
 

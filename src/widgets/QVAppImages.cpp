@@ -35,6 +35,8 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"message_blue.png",          0xe061, 6,  kThemeColor},
     {"class_contact_default",     0xe853, 40, kTabIconColor},
     {"class_contact_default_big", 0xe853, 60, kTabIconColor},
+    // The children list's add button.
+    {"source_add",                0xe145, 24, kThemeColor},
     {"set_class_manage_1",        0xe7fe, 24, kThemeColor},
     {"set_class_manage_2",        0xe7ef, 24, kThemeColor},
     {"newsListTip",               0xe150, 18, kThemeColor},

@@ -17,6 +17,8 @@ void registerAllRoutes(SimServer &server)
     registerUserRoutes(server);
     registerNoticeRoutes(server);
     registerSchoolRoutes(server);
+    registerDetailRoutes(server);
+    registerCourseKnowledgeRoutes(server);
 }
 
 } // namespace sim

@@ -26,5 +26,7 @@ void registerRegionRoutes(SimServer &server);  // regions, the schools of a regi
 void registerUserRoutes(SimServer &server);    // chat-user records of teachers and parents
 void registerNoticeRoutes(SimServer &server);  // posting and listing school notices and class broadcasts
 void registerSchoolRoutes(SimServer &server);  // the school's card and address book
+void registerDetailRoutes(SimServer &server);  // one record for the detail pages; news and activity pages
+void registerCourseKnowledgeRoutes(SimServer &server); // one course knowledge item and its deletion
 
 } // namespace sim

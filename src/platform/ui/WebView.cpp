@@ -108,15 +108,17 @@ void WebView::loadUrl(const QUrl &url)
         failLoad();
         return;
     }
+    m_page->setPageScriptsEnabled(true);
     m_page->load(url);
 }
 
-void WebView::loadHtmlString(const QString &html, const QUrl &baseUrl)
+void WebView::loadHtmlString(const QString &html, const QUrl &baseUrl, PageScripts scripts)
 {
     if (!m_page) {
         failLoad();
         return;
     }
+    m_page->setPageScriptsEnabled(scripts == PageScripts::Run);
     m_page->setHtml(html, baseUrl);
 }
 

@@ -26,6 +26,7 @@ protected:
         kit.registerConnector(ShareKit::kWeChatSession, {{ShareKit::kAppIdSetting, "wx0123456789abcdef"}});
         kit.registerConnector(ShareKit::kWeChatFavorite, {{ShareKit::kAppIdSetting, "wx0123456789abcdef"},
                                                           {ShareKit::kAppSecretSetting, "s"}});
+        kit.registerConnector(ShareKit::kWeChatTimeline, {{ShareKit::kAppIdSetting, "wx0123456789abcdef"}});
         kit.registerConnector(ShareKit::kSinaWeibo, {{ShareKit::kAppKeySetting, "1234567890"}});
         kit.registerConnector(ShareKit::kSms);
         kit.registerConnector(ShareKit::kMail);
@@ -118,6 +119,7 @@ TEST_F(LocalShareKitTest, ConnectorsThatCannotShareReportWhy)
     const QList<Case> cases = {
         {ShareKit::kWeChatSession, text, true, ShareResult::NotInstalled, "WeChat"},
         {ShareKit::kWeChatFavorite, text, true, ShareResult::NotInstalled, "WeChat"},
+        {ShareKit::kWeChatTimeline, text, true, ShareResult::NotInstalled, "WeChat"},
         {ShareKit::kSinaWeibo, text, true, ShareResult::NotInstalled, "Sina Weibo"},
         {"qq", text, true, ShareResult::UnknownConnector, "qq"},
         {ShareKit::kMail, {{}, "only a title", {}, {}}, false, ShareResult::CannotOpen, "mailto"},
@@ -136,8 +138,8 @@ TEST_F(LocalShareKitTest, ConnectorsThatCannotShareReportWhy)
     QINDRA_PUMP_UNTIL(result);
     EXPECT_EQ(result->error, ShareResult::UnknownConnector) << "copy was never registered on this kit";
     EXPECT_FALSE(bare.registerConnector("facebook"));
-    EXPECT_EQ(kit.connectorNames(),
-              (QStringList{"wechat_session", "wechat_favorite", "sina_weibo", "sms", "mail", "copy"}));
+    EXPECT_EQ(kit.connectorNames(), (QStringList{"wechat_session", "wechat_favorite", "wechat_timeline",
+                                                 "sina_weibo", "sms", "mail", "copy"}));
 }
 
 // Addresses coming back from a share target are recognised by the scheme of a registered connector

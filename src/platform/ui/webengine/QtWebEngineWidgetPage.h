@@ -25,6 +25,7 @@ public:
     QWidget *inputWidget() const override;
     void load(const QUrl &url) override;
     void setHtml(const QString &html, const QUrl &baseUrl) override;
+    void setPageScriptsEnabled(bool enabled) override;
     QUrl url() const override;
     QString title() const override;
     bool canGoBack() const override;
@@ -40,6 +41,7 @@ private:
 
     QPointer<QWebEngineView> m_view;
     std::unique_ptr<Page> m_page;
+    bool m_pageScriptsEnabled = true;
 };
 
 } // namespace platform::ui

@@ -142,6 +142,23 @@ TEST_F(LocalShareKitTest, ConnectorsThatCannotShareReportWhy)
                                                  "sina_weibo", "sms", "mail", "copy"}));
 }
 
+// Sina Weibo's authorisation answers, later and never inside the call, that its app is not installed;
+// a connector that needs none or was never registered says so. Would catch an authorisation that
+// claims success on a machine without the app, which would send the share nowhere.
+TEST_F(LocalShareKitTest, AuthorisationAnswersLaterAndNeverSucceeds)
+{
+    const auto authorize = [&](const QString &connector) {
+        std::optional<ShareResult> result;
+        kit.authorize(connector, [&](const ShareResult &r) { result = r; });
+        EXPECT_FALSE(result) << "the completion ran inside authorize()";
+        EXPECT_TRUE(support::pumpUntil([&] { return result.has_value(); }));
+        return result.value_or(ShareResult::success());
+    };
+    EXPECT_EQ(authorize(ShareKit::kSinaWeibo).error, ShareResult::NotInstalled);
+    EXPECT_EQ(authorize(ShareKit::kWeChatTimeline).error, ShareResult::CannotOpen);
+    EXPECT_EQ(authorize("qq").error, ShareResult::UnknownConnector);
+}
+
 // Addresses coming back from a share target are recognised by the scheme of a registered connector
 // only; anything else is left to the caller.
 TEST_F(LocalShareKitTest, CallbackAddresses)

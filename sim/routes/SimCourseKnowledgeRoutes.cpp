@@ -26,7 +26,7 @@ void registerCourseKnowledgeRoutes(SimServer &server)
     const QString item = kSchoolRoot + QStringLiteral("rest/courseKnowledge/:id");
     server.addRoute(QStringLiteral("GET"), item, [&server](const SimRequest &request) {
         const std::optional<QJsonObject> record = knowledgeOf(server, request);
-        return record ? SimResponse::json(*record) : SimResponse::json(QJsonValue());
+        return record ? SimResponse::json(*record) : SimResponse::bytes("application/json", "null");
     });
     server.addRoute(QStringLiteral("DELETE"), item, [&server](const SimRequest &request) {
         const std::optional<QJsonObject> record = knowledgeOf(server, request);

@@ -44,7 +44,7 @@ std::optional<QJsonObject> schoolRecord(const SimServer &server, const SimReques
 
 SimResponse answer(const std::optional<QJsonObject> &record)
 {
-    return record ? SimResponse::json(*record) : SimResponse::json(QJsonValue());
+    return record ? SimResponse::json(*record) : SimResponse::bytes("application/json", "null");
 }
 
 QString escaped(const QString &text)

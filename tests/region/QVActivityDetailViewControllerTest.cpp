@@ -36,7 +36,10 @@ TEST_P(ActivityPageTest, LinkLeadsWhereItSays)
 {
     const ActivityCase &c = GetParam();
     signInParent();
-    const QVariantMap record = simServer().data().record("activities", c.id)->toVariantMap();
+    QVariantMap record = simServer().data().record("activities", c.id)->toVariantMap();
+    // The app's web screen would load the link: a page of this machine's server stands in for the web.
+    if (c.detail == Leads::WebScreen)
+        record.insert("link", sim().educationRoot() + "file/news.html?id=7001&m=news");
     auto *page = new QVActivityDetailViewController();
     page->setActivityInfo(record);
     open(page);

@@ -247,6 +247,7 @@ TEST_P(NewsDetailFailureTest, ShowsTheTextAndKeepsTheRecord)
     }
     if (c.fault == Fault::TimeOut) {
         QINDRA_PUMP_UNTIL(simServer().heldCount() == 1);
+        support::pumpEvents(); // the time-out counts from the last bytes sent
         advance(HSHttpClient::kTimeoutMSecs);
     }
     switch (c.shown) {

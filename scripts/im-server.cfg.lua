@@ -7,6 +7,9 @@ interfaces = { "127.0.0.1" }
 local_interfaces = { "127.0.0.1" }
 c2s_ports = { @C2S_PORT@ }
 c2s_direct_tls_ports = { }
+-- Chat stanzas are small and answered at once: send each without waiting for the previous one's
+-- acknowledgement.
+network_settings = { nagle = false }
 s2s_ports = { }
 http_ports = { @HTTP_PORT@ }
 http_interfaces = { "127.0.0.1" }

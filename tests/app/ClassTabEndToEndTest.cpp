@@ -20,6 +20,7 @@
 #include "platform/ui/InfiniteScrollControl.h"
 #include "platform/ui/NavigationController.h"
 #include "school/QVAddNoticeViewController.h"
+#include "support/DataSourceRow.h"
 #include "support/Pump.h"
 #include "widgets/LoopScrollView/QVFocusImageFrame.h"
 #include "widgets/ZRActionSheet.h"
@@ -95,8 +96,8 @@ TEST_F(ClassTabEndToEndTest, AdministratorUsesTheClassTab)
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab->navTitleButton()->title(Control::StateNormal), QStringLiteral("一年级(1)班"));
     for (int row = 0; row < 10; ++row) {
-        auto *cell = static_cast<QVClassNoticeCell *>(
-            tab->tableViewCellForRowAtIndexPath(tab->myTableView(), platform::ui::IndexPath(0, row)));
+        auto cell = support::dataSourceRow<QVClassNoticeCell>(tab, tab->myTableView(),
+                                                              platform::ui::IndexPath(0, row));
         EXPECT_EQ(cell->isRead(), QVClassNoticeReadState::isRead(tab->noticeData().at(row).toMap(),
                                                                  QVClassNoticeReadState::currentViewer()));
     }

@@ -7,6 +7,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressHUD.h"
+#include "support/DataSourceRow.h"
 #include "widgets/ZRActionSheet.h"
 
 namespace {
@@ -135,8 +136,7 @@ TEST_F(MemberReviewTest, RowsAndSheet)
 {
     QVStudentCheckViewController *review = openReview();
     ASSERT_TRUE(support::pumpUntil([&] { return review->data().size() == 2; }));
-    auto *cell = static_cast<QVUserImageNameCell *>(
-        review->tableViewCellForRowAtIndexPath(review->myTableView(), IndexPath(0, 0)));
+    auto cell = support::dataSourceRow<QVUserImageNameCell>(review, review->myTableView(), IndexPath(0, 0));
     EXPECT_EQ(cell->userNameLabel()->text(), QStringLiteral("周欣怡的家长申请加入"));
     EXPECT_TRUE(cell->pictureUrl().contains("/file/101/parents/3004.jpg?time="));
     review->tableViewDidSelectRowAtIndexPath(review->myTableView(), IndexPath(0, 0));
@@ -176,8 +176,7 @@ TEST_F(MemberManagementTest, StudentsCachedFirstAndDetailRefreshes)
     auto *first = new QVParentsManageViewController();
     show(first);
     ASSERT_TRUE(support::pumpUntil([&] { return first->data().size() == 6; }));
-    auto *cell = static_cast<QVUserImageNameCell *>(
-        first->tableViewCellForRowAtIndexPath(first->myTableView(), IndexPath(0, 0)));
+    auto cell = support::dataSourceRow<QVUserImageNameCell>(first, first->myTableView(), IndexPath(0, 0));
     EXPECT_EQ(cell->userNameLabel()->text(), QStringLiteral("张子涵"));
 
     sim::SimFault hold;
@@ -215,8 +214,7 @@ TEST_F(MemberManagementTest, ManageMenuOpensBothScreens)
     show(menu);
     EXPECT_EQ(menu->titles(), (QStringList{"成员审核", "成员管理"}));
     EXPECT_EQ(menu->images(), (QStringList{"set_class_manage_1", "set_class_manage_2"}));
-    platform::ui::TableViewCell *row =
-        menu->tableViewCellForRowAtIndexPath(menu->myTableView(), IndexPath(0, 1));
+    auto row = support::dataSourceRow(menu, menu->myTableView(), IndexPath(0, 1));
     EXPECT_EQ(row->textLabel()->text(), QStringLiteral("成员管理"));
     menu->tableViewDidSelectRowAtIndexPath(menu->myTableView(), IndexPath(0, 0));
     support::pumpEvents();

@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
+#include "support/DataSourceRow.h"
 
 namespace {
 
@@ -113,10 +114,9 @@ TEST_F(ClassPopupViewsTest, DropDownListsChildrenAndActions)
     drop->showDescView();
     EXPECT_EQ(drop->tableView()->frame(), QRectF(245, 64, 120, 70));
     ASSERT_EQ(drop->tableView()->numberOfRowsInSection(0), 2);
-    EXPECT_EQ(drop->tableViewCellForRowAtIndexPath(drop->tableView(), platform::ui::IndexPath(0, 1))
-                  ->textLabel()
-                  ->text(),
-              QStringLiteral("张子轩"));
+    EXPECT_EQ(
+        support::dataSourceRow(drop, drop->tableView(), platform::ui::IndexPath(0, 1))->textLabel()->text(),
+        QStringLiteral("张子轩"));
     drop->tableViewDidSelectRowAtIndexPath(drop->tableView(), platform::ui::IndexPath(0, 1));
     support::pumpEvents();
     EXPECT_EQ(choice.calls, 1);

@@ -1,5 +1,7 @@
 #include "class/QVMyClassViewController.h"
 #include <QPointer>
+#include <memory>
+#include <vector>
 
 #include "ClassScreenFixture.h"
 #include "account/QVPlaceholderViewController.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScrollView.h"
+#include "support/DataSourceRow.h"
 #include "widgets/LoopScrollView/QVFocusImageFrame.h"
 
 namespace {
@@ -213,9 +216,11 @@ TEST_F(ClassTabTest, ParentRowsShowTheirReadState)
     EXPECT_NE(tab->menuItemWithTag(9), nullptr);
     EXPECT_EQ(tab->navTitleButton()->title(platform::ui::Control::StateNormal), QStringLiteral("张子涵"));
     QMap<qint64, QVClassNoticeCell *> cells;
+    std::vector<std::unique_ptr<QVClassNoticeCell>> rows;
     for (int row = 0; row < 7; ++row) {
-        auto *cell = static_cast<QVClassNoticeCell *>(
-            tab->tableViewCellForRowAtIndexPath(tab->myTableView(), platform::ui::IndexPath(0, row)));
+        rows.push_back(support::dataSourceRow<QVClassNoticeCell>(tab, tab->myTableView(),
+                                                                 platform::ui::IndexPath(0, row)));
+        QVClassNoticeCell *cell = rows.back().get();
         const QVariantMap record = tab->noticeData().at(row).toMap();
         cells.insert(record.value("id").toLongLong(), cell);
         EXPECT_EQ(cell->isRead(), QVClassNoticeReadState::isRead(record, {1, -1, 3001}));

@@ -338,7 +338,8 @@ TEST_F(ComposerTest, ListeningStopsAtTheEndOrOnASecondPress)
     EXPECT_FALSE(listen->isSelected());
     EXPECT_EQ(listen->currentTitle(), QStringLiteral("试听"));
     EXPECT_TRUE(composer->recordButton()->isEnabled());
-    EXPECT_FALSE(audio->sink->isRunning());
+    // Stopping may also let the output go; either way nothing plays on.
+    EXPECT_TRUE(audio->sink == nullptr || !audio->sink->isRunning());
 }
 
 } // namespace

@@ -50,7 +50,7 @@ public:
         platform::media::AudioRecorder::setInputFactory(
             [] { return platform::media::FedAudioInput::tone(440.0, 0.5); });
         platform::media::AudioPlayer::setOutputFactory([this] {
-            auto output = std::make_unique<platform::media::RecordingAudioOutput>();
+            auto output = std::make_unique<TrackedOutput>(&sink);
             sink = output.get();
             return output;
         });
@@ -63,7 +63,25 @@ public:
     FedAudio(const FedAudio &) = delete;
     FedAudio &operator=(const FedAudio &) = delete;
 
-    platform::media::RecordingAudioOutput *sink = nullptr; // the last player's, owned by it
+    // The last player's output, owned by it; null once the player let it go.
+    platform::media::RecordingAudioOutput *sink = nullptr;
+
+private:
+    // Clears the fixture's pointer when the player destroys its output, so a test never reads a
+    // freed sink.
+    class TrackedOutput : public platform::media::RecordingAudioOutput
+    {
+    public:
+        explicit TrackedOutput(platform::media::RecordingAudioOutput **slot) : m_slot(slot) {}
+        ~TrackedOutput() override
+        {
+            if (*m_slot == this)
+                *m_slot = nullptr;
+        }
+
+    private:
+        platform::media::RecordingAudioOutput **m_slot;
+    };
 };
 
 // `count` pictures of distinct colours, as a picture strip holds them.

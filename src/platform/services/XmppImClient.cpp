@@ -10,7 +10,10 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <strophe.h>
+#include <sys/socket.h>
 
 #include "platform/foundation/AppHome.h"
 
@@ -71,8 +74,13 @@ struct XmppImClient::Callbacks
 
     static int socket(xmpp_conn_t *, void *socket)
     {
+        const int fd = *static_cast<int *>(socket);
+        // Stanzas are small and answered at once: without this each one waits for the peer's
+        // delayed acknowledgement before the next leaves.
+        const int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         if (g_active)
-            g_active->watchSocket(*static_cast<int *>(socket));
+            g_active->watchSocket(fd);
         return 0;
     }
 
@@ -302,7 +310,7 @@ void XmppImClient::connected()
     // Messages that waited through a drop go out again under their ids; the receiver keeps one copy.
     transmitPending();
     rejoinChatrooms();
-    requestArchive();
+    startCatchUp();
     setConnectionState(ImConnectionState::Connected);
     finishLogin(std::nullopt);
 }
@@ -544,6 +552,13 @@ void XmppImClient::receivedBookmarks(xmpp_stanza_t *result)
                                        "<history maxstanzas='0'/></x></presence>")
                             .arg(escaped(roomJid(group.groupId)), escaped(m_currentUser)));
         }
+    }
+    if (!m_groupsKnown) {
+        // The first list after a sign-in: each group's room archive is read after the account's own.
+        m_groupsKnown = true;
+        for (const ImGroup &group : std::as_const(m_groups))
+            m_roomsToCatchUp.append(group.groupId);
+        catchUpNextRoom();
     }
     const QList<GroupListCompletion> completions = std::move(m_groupCompletions);
     m_groupCompletions.clear();

@@ -190,12 +190,16 @@ private:
     void receivedMessage(_xmpp_stanza_t *stanza, bool fromArchive, qint64 archivedAt);
     void receivedBounce(_xmpp_stanza_t *stanza, const QString &sender);
     void receivedArchivePage(_xmpp_stanza_t *result);
+    // Asks the archive being read (the account's own, or m_archiveRoom's) for its next page.
     void requestArchive();
+    void startCatchUp();
+    void catchUpNextRoom();
     bool storeIncoming(const ImMessage &message, bool live);
     void notifyConversationsIfNew(bool isNew);
     QString archiveStateFilePath() const;
-    QString lastArchiveId() const;
-    void rememberArchiveId(const QString &id);
+    // The last archive entry read, of the account's own archive or of a group's room.
+    QString lastArchiveId(const QString &roomId = {}) const;
+    void rememberArchiveId(const QString &id, const QString &roomId = {});
     void sendReceipt(const QString &peer, const QString &messageId);
     // Fills the bodies and extension of `message` from a peer's payload (JSON); false when unusable.
     static bool readPayload(const QString &json, ImMessage &message);
@@ -232,6 +236,10 @@ private:
     void joinRoom(const QString &roomId);
     void receivedPresence(_xmpp_stanza_t *stanza);
     void receivedRoomMessage(_xmpp_stanza_t *stanza);
+    void receivedRoomArchiveMessage(_xmpp_stanza_t *stanza, const QString &roomId, qint64 archivedAt);
+    // The message an occupant said in a room, from its stanza; none when it carries nothing usable.
+    std::optional<ImMessage> roomMessage(_xmpp_stanza_t *stanza, const QString &roomId, int type,
+                                         const QString &sender) const;
     QString roomIdOf(const QString &bareJid) const;
     bool isGroup(const QString &roomId) const;
     void rejoinChatrooms();
@@ -273,8 +281,15 @@ private:
     QString m_storeUser;
     QList<PendingSend> m_pendingSends;
     quint32 m_sentStanzas = 0;
-    bool m_catchingUp = false;
+    // The catch-up after a sign-in reads the account's archive, then each group room's; the offline
+    // report goes out when all are read.
+    bool m_catchingUp = false; // the account's own archive is being read
     QString m_archiveQueryId;
+    QString m_archiveRoom; // the group whose room archive is being read, if any
+    QStringList m_roomsToCatchUp;
+    QSet<QString> m_roomsCaughtUp;
+    bool m_groupsKnown = false;
+    bool m_catchUpReportDue = false;
     QList<ImMessage> m_caughtUp;
 
     // Room -> occupant nickname -> the occupant's account, as the room's presences tell.

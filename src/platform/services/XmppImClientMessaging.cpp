@@ -488,18 +488,25 @@ void XmppImClient::receivedStanza(xmpp_stanza_t *stanza)
 {
     if (!hasStore())
         return;
-    // The archive's answers come from the account's own address and carry the archived stanza.
+    // The archive's answers come from the archive asked (the account's own address, or the group's
+    // room) and carry the archived stanza.
     if (xmpp_stanza_t *result = xmpp_stanza_get_child_by_name_and_ns(stanza, "result", kMamNs)) {
         const QString from = attributeOf(stanza, "from");
-        if ((!from.isEmpty() && from != userJid(m_currentUser)) ||
-            attributeOf(result, "queryid") != m_archiveQueryId || m_archiveQueryId.isEmpty())
+        const bool fromArchiveAsked = m_archiveRoom.isEmpty()
+                                          ? from.isEmpty() || from == userJid(m_currentUser)
+                                          : from == roomJid(m_archiveRoom);
+        if (!fromArchiveAsked || attributeOf(result, "queryid") != m_archiveQueryId ||
+            m_archiveQueryId.isEmpty())
             return;
         xmpp_stanza_t *forwarded = xmpp_stanza_get_child_by_name_and_ns(result, "forwarded", kForwardNs);
         xmpp_stanza_t *delay =
             forwarded ? xmpp_stanza_get_child_by_name_and_ns(forwarded, "delay", kDelayNs) : nullptr;
         xmpp_stanza_t *inner = forwarded ? xmpp_stanza_get_child_by_name(forwarded, "message") : nullptr;
-        if (inner)
-            receivedMessage(inner, true, parseStamp(attributeOf(delay, "stamp")));
+        const qint64 archivedAt = parseStamp(attributeOf(delay, "stamp"));
+        if (inner && m_archiveRoom.isEmpty())
+            receivedMessage(inner, true, archivedAt);
+        else if (inner)
+            receivedRoomArchiveMessage(inner, m_archiveRoom, archivedAt);
         return;
     }
     const char *type = xmpp_stanza_get_type(stanza);
@@ -706,33 +713,89 @@ QString XmppImClient::archiveStateFilePath() const
            QStringLiteral(".json");
 }
 
-QString XmppImClient::lastArchiveId() const
+namespace {
+// {"last": the own archive's last entry read, "rooms": {group id: the room archive's last entry}}
+QJsonObject readArchiveState(const QString &path)
 {
-    QFile file(archiveStateFilePath());
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 4096)
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 256 * 1024)
         return {};
-    return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("last")).toString();
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+} // namespace
+
+QString XmppImClient::lastArchiveId(const QString &roomId) const
+{
+    const QJsonObject state = readArchiveState(archiveStateFilePath());
+    if (roomId.isEmpty())
+        return state.value(QStringLiteral("last")).toString();
+    return state.value(QStringLiteral("rooms")).toObject().value(roomId).toString();
 }
 
-void XmppImClient::rememberArchiveId(const QString &id)
+void XmppImClient::rememberArchiveId(const QString &id, const QString &roomId)
 {
     if (id.isEmpty() || m_storeUser.isEmpty())
         return;
+    QJsonObject state = readArchiveState(archiveStateFilePath());
+    if (roomId.isEmpty()) {
+        state.insert(QStringLiteral("last"), id);
+    } else {
+        QJsonObject rooms = state.value(QStringLiteral("rooms")).toObject();
+        rooms.insert(roomId, id);
+        state.insert(QStringLiteral("rooms"), rooms);
+    }
     AppHome::makeUserOnlyPath(QFileInfo(archiveStateFilePath()).absolutePath());
     QSaveFile file(archiveStateFilePath());
-    const QByteArray data =
-        QJsonDocument(QJsonObject{{QStringLiteral("last"), id}}).toJson(QJsonDocument::Compact);
+    const QByteArray data = QJsonDocument(state).toJson(QJsonDocument::Compact);
     if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
         file.commit();
+}
+
+void XmppImClient::startCatchUp()
+{
+    m_archiveRoom.clear();
+    m_roomsToCatchUp.clear();
+    m_roomsCaughtUp.clear();
+    m_groupsKnown = false;
+    m_catchUpReportDue = true;
+    m_caughtUp.clear();
+    requestArchive();
+}
+
+void XmppImClient::catchUpNextRoom()
+{
+    if (!m_archiveQueryId.isEmpty())
+        return; // an archive is being read; the next one follows it
+    while (!m_roomsToCatchUp.isEmpty()) {
+        const QString roomId = m_roomsToCatchUp.takeFirst();
+        if (isGroup(roomId) && !m_roomsCaughtUp.contains(roomId)) {
+            m_archiveRoom = roomId;
+            requestArchive();
+            return;
+        }
+    }
+    m_archiveRoom.clear();
+    if (!m_groupsKnown || !m_catchUpReportDue)
+        return;
+    // Everything is read: what came is handed over in the order it was sent.
+    m_catchUpReportDue = false;
+    QList<ImMessage> caughtUp = std::move(m_caughtUp);
+    m_caughtUp.clear();
+    std::stable_sort(caughtUp.begin(), caughtUp.end(),
+                     [](const ImMessage &a, const ImMessage &b) { return a.timestamp < b.timestamp; });
+    m_chatListeners.forEach([&](ImChatListener *l) { l->didFinishedReceiveOfflineMessages(caughtUp); });
+    if (!caughtUp.isEmpty())
+        m_chatListeners.forEach([](ImChatListener *l) { l->didUnreadMessagesCountChanged(); });
 }
 
 void XmppImClient::requestArchive()
 {
     if (!m_conn || !hasStore())
         return;
-    m_catchingUp = true;
+    if (m_archiveRoom.isEmpty())
+        m_catchingUp = true;
     m_archiveQueryId = newId();
-    const QString after = lastArchiveId();
+    const QString after = lastArchiveId(m_archiveRoom);
     const QByteArray iqId = QStringLiteral("archive%1").arg(m_nextId++).toUtf8();
     xmpp_id_handler_add(
         m_conn,
@@ -741,38 +804,37 @@ void XmppImClient::requestArchive()
             return 0;
         },
         iqId.constData(), this);
-    sendXml(QStringLiteral("<iq type='set' id='%1'><query xmlns='%2' queryid='%3'>"
+    const QString to =
+        m_archiveRoom.isEmpty() ? QString() : QStringLiteral(" to='%1'").arg(xml(roomJid(m_archiveRoom)));
+    sendXml(QStringLiteral("<iq type='set' id='%1'%6><query xmlns='%2' queryid='%3'>"
                            "<set xmlns='http://jabber.org/protocol/rsm'><max>%4</max>%5</set></query></iq>")
                 .arg(QString::fromUtf8(iqId), QLatin1String(kMamNs), m_archiveQueryId)
                 .arg(kArchivePageSize)
-                .arg(after.isEmpty() ? QString() : QStringLiteral("<after>%1</after>").arg(xml(after))));
+                .arg(after.isEmpty() ? QString() : QStringLiteral("<after>%1</after>").arg(xml(after)), to));
 }
 
 void XmppImClient::receivedArchivePage(xmpp_stanza_t *result)
 {
-    if (!m_catchingUp || !hasStore())
+    if (m_archiveQueryId.isEmpty() || !hasStore())
         return;
     xmpp_stanza_t *fin = xmpp_stanza_get_child_by_name_and_ns(result, "fin", kMamNs);
     if (attributeOf(result, "type") == QLatin1String("result") && fin) {
         xmpp_stanza_t *set = xmpp_stanza_get_child_by_name(fin, "set");
         const QString last = textOf(set ? xmpp_stanza_get_child_by_name(set, "last") : nullptr);
         if (!last.isEmpty())
-            rememberArchiveId(last);
+            rememberArchiveId(last, m_archiveRoom);
         if (attributeOf(fin, "complete") != QLatin1String("true") && !last.isEmpty()) {
             requestArchive();
             return;
         }
     }
-    // Done (or the archive could not be read): what came is handed over in the order it was sent.
-    m_catchingUp = false;
+    // This archive is done (or could not be read); the next one follows.
+    if (m_archiveRoom.isEmpty())
+        m_catchingUp = false;
+    else
+        m_roomsCaughtUp.insert(m_archiveRoom);
     m_archiveQueryId.clear();
-    QList<ImMessage> caughtUp = std::move(m_caughtUp);
-    m_caughtUp.clear();
-    std::stable_sort(caughtUp.begin(), caughtUp.end(),
-                     [](const ImMessage &a, const ImMessage &b) { return a.timestamp < b.timestamp; });
-    m_chatListeners.forEach([&](ImChatListener *l) { l->didFinishedReceiveOfflineMessages(caughtUp); });
-    if (!caughtUp.isEmpty())
-        m_chatListeners.forEach([](ImChatListener *l) { l->didUnreadMessagesCountChanged(); });
+    catchUpNextRoom();
 }
 
 } // namespace platform

@@ -147,36 +147,80 @@ void XmppImClient::receivedRoomMessage(xmpp_stanza_t *stanza)
     // History the room replays is not news; only what is said while the user is in the room counts.
     if (xmpp_stanza_get_child_by_name_and_ns(stanza, "delay", kDelayNs))
         return;
+    // A group's room archive is read from after the last entry seen live, once its catch-up is over.
+    if (type == ImMessage::GroupChat && m_roomsCaughtUp.contains(roomId)) {
+        for (xmpp_stanza_t *child = xmpp_stanza_get_children(stanza); child;
+             child = xmpp_stanza_get_next(child)) {
+            const char *name = xmpp_stanza_get_name(child);
+            const char *ns = xmpp_stanza_get_ns(child);
+            if (name && ns && qstrcmp(name, "stanza-id") == 0 && qstrcmp(ns, kStanzaIdNs) == 0 &&
+                attributeOf(child, "by") == roomJid(roomId))
+                rememberArchiveId(attributeOf(child, "id"), roomId);
+        }
+    }
     const QString sender = m_occupants.value(roomId).value(from.section(QLatin1Char('/'), 1));
+    std::optional<ImMessage> message = roomMessage(stanza, roomId, type, sender);
+    if (!message)
+        return;
+    message->timestamp = Clock::nowMSecsSinceEpoch();
+    if (message->firstBodyType() == ImMessageBody::Command) {
+        m_chatListeners.forEach([&](ImChatListener *l) { l->didReceiveCmdMessage(*message); });
+        return;
+    }
+    storeIncoming(*message, true);
+}
+
+// A message of the group's room archive, read while catching up. The room records each message with
+// its occupant's real account, which is the sender; a message recorded without it is not taken.
+void XmppImClient::receivedRoomArchiveMessage(xmpp_stanza_t *stanza, const QString &roomId, qint64 archivedAt)
+{
+    if (!isGroup(roomId) || attributeOf(stanza, "type") != QLatin1String("groupchat"))
+        return;
+    xmpp_stanza_t *x = xmpp_stanza_get_child_by_name_and_ns(stanza, "x", kMucUserNs);
+    xmpp_stanza_t *item = x ? xmpp_stanza_get_child_by_name(x, "item") : nullptr;
+    const QString realJid = attributeOf(item, "jid").section(QLatin1Char('/'), 0, 0);
+    const QString domainSuffix = QLatin1Char('@') + m_settings.domain;
+    if (!realJid.endsWith(domainSuffix))
+        return;
+    const QString sender = realJid.chopped(domainSuffix.size());
+    std::optional<ImMessage> message = roomMessage(stanza, roomId, ImMessage::GroupChat, sender);
+    if (!message || message->firstBodyType() == ImMessageBody::Command)
+        return; // commands steer the app when they arrive, never from the archive
+    message->timestamp = archivedAt > 0 ? archivedAt : Clock::nowMSecsSinceEpoch();
+    const bool isNew = !m_store.hasConversation(roomId, ImMessage::GroupChat);
+    m_store.saveMessage(*message);
+    notifyConversationsIfNew(isNew);
+    if (sender != m_currentUser)
+        m_caughtUp.append(*message);
+}
+
+std::optional<ImMessage> XmppImClient::roomMessage(xmpp_stanza_t *stanza, const QString &roomId, int type,
+                                                   const QString &sender) const
+{
     xmpp_stanza_t *payloadElement = xmpp_stanza_get_child_by_name_and_ns(stanza, "payload", kPayloadNs);
     xmpp_stanza_t *body = xmpp_stanza_get_child_by_name(stanza, "body");
     if (sender.isEmpty() || (!payloadElement && !body))
-        return;
+        return std::nullopt;
     ImMessage message;
-    message.messageId = id;
+    message.messageId = attributeOf(stanza, "id");
     if (xmpp_stanza_t *origin = xmpp_stanza_get_child_by_name_and_ns(stanza, "origin-id", kStanzaIdNs))
         message.messageId = attributeOf(origin, "id");
     if (message.messageId.isEmpty() || message.messageId.size() > 128)
-        return;
+        return std::nullopt;
     if (m_store.message(message.messageId))
-        return; // our own message coming back from the room, or a copy seen before
+        return std::nullopt; // our own message coming back from the room, or a copy seen before
     message.messageType = type;
     message.conversationChatter = roomId;
     message.from = roomId;
     message.to = m_currentUser;
     message.groupSenderName = sender;
-    message.timestamp = Clock::nowMSecsSinceEpoch();
     message.deliveryState = ImMessage::Delivered;
     message.isRead = sender == m_currentUser;
     if (payloadElement)
         readPayload(textOf(payloadElement), message);
     if (message.bodies.isEmpty())
         message.bodies = {ImMessageBody::textBody(textOf(body).left(kMaxPayloadBytes))};
-    if (message.firstBodyType() == ImMessageBody::Command) {
-        m_chatListeners.forEach([&](ImChatListener *l) { l->didReceiveCmdMessage(message); });
-        return;
-    }
-    storeIncoming(message, true);
+    return message;
 }
 
 // Chat rooms

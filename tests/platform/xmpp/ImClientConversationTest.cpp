@@ -678,6 +678,58 @@ TEST_P(XmppConversationTest, AGroupMessageReachesTheMembersWithItsRealSender)
     EXPECT_EQ(teacher.recorder.received.last().groupSenderName, parent.user);
 }
 
+// What is said in a class room while a member is away reaches the member at the next sign-in, from
+// the room's archive: in order, with the real account of the speaker, in the offline report and in
+// the group's conversation, and only once. A client that joined its rooms without reading their
+// archive, or handed what it had already read over again, fails here.
+TEST_P(XmppConversationTest, AGroupMemberWhoWasAwayCatchesUpFromTheRoomsArchive)
+{
+    const QString group = QStringLiteral("142563001011"); // 2001 teaches the class, 3001 is a parent
+    Side &teacher = side("2001");
+    Side &parent = side("3001");
+    signIn(teacher);
+    signIn(parent);
+    QINDRA_PUMP_UNTIL(!teacher.client->groupList().isEmpty() && !parent.client->groupList().isEmpty());
+    signOff(parent);
+
+    QStringList said;
+    for (int i = 0; i < 3; ++i) {
+        ImMessage message =
+            ImMessage::textMessage(teacher.user, group, uniqueText("留言"), ImMessage::GroupChat);
+        bool done = false;
+        teacher.client->asyncSendMessage(message, {}, [&](const ImMessage &sent, const ImErrorOpt &error) {
+            done = true;
+            EXPECT_FALSE(error);
+            said << sent.messageId;
+        });
+        QINDRA_PUMP_UNTIL(done);
+    }
+    const auto caughtUpFromGroup = [&] {
+        QStringList ids;
+        for (const ImMessage &m : parent.recorder.offlineBatches.last()) {
+            if (m.conversationChatter == group) {
+                ids << m.messageId;
+                EXPECT_EQ(m.groupSenderName, teacher.user);
+                EXPECT_EQ(m.messageType, ImMessage::GroupChat);
+            }
+        }
+        return ids;
+    };
+    signIn(parent);
+    EXPECT_EQ(caughtUpFromGroup(), said);
+    QStringList stored;
+    for (const ImMessage &m :
+         parent.client->loadMessagesBefore(group, ImMessage::GroupChat, LLONG_MAX, 1000)) {
+        if (said.contains(m.messageId))
+            stored << m.messageId;
+    }
+    EXPECT_EQ(stored, said);
+
+    signOff(parent);
+    signIn(parent);
+    EXPECT_TRUE(caughtUpFromGroup().isEmpty());
+}
+
 // Chat rooms: a user joins an open room once (a second join says so), hears who else joins and
 // leaves by account, and what is said there arrives in the room's conversation; a room that does
 // not exist cannot be joined.

@@ -1,0 +1,119 @@
+// 1,000 text messages from one account to another through the local Prosody, each sent once the
+// previous one is stored by the receiver, beside 1,000 XMPP pings on the sender's connection, one at
+// a time likewise. The ratio says what a message costs beyond the bare round trip to the server:
+// the payload, the stream-management acknowledgement, the routing to the peer and both stores.
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include "platform/foundation/AppHome.h"
+#include "platform/services/ImChatListener.h"
+#include "platform/services/ImMessage.h"
+#include "platform/services/XmppImClient.h"
+#include "support/ProsodyServer.h"
+#include "support/Pump.h"
+
+namespace {
+
+constexpr int kRounds = 1000;
+constexpr int kWaitMSecs = 10000;
+
+struct Arrivals : platform::ImChatListener
+{
+    int count = 0;
+    bool caughtUp = false;
+    void didReceiveMessage(const platform::ImMessage &) override { ++count; }
+    void didFinishedReceiveOfflineMessages(const QList<platform::ImMessage> &) override { caughtUp = true; }
+};
+
+// Signed in, with the catch-up from the archive over, so that nothing else runs while timing.
+std::unique_ptr<platform::XmppImClient> signedInClient(support::ProsodyServer &server, const QString &user,
+                                                       Arrivals &arrivals)
+{
+    platform::XmppImClient::Settings s;
+    s.host = server.host();
+    s.port = server.port();
+    s.domain = server.domain();
+    s.roomsDomain = server.roomsDomain();
+    s.uploadService = server.uploadDomain();
+    s.trustedCertificate = server.certificatePath();
+    auto client = std::make_unique<platform::XmppImClient>(s);
+    client->registerWithAppKey(QStringLiteral("qindra#bench"), QString(), {});
+    client->addChatListener(&arrivals);
+    bool done = false;
+    bool failed = false;
+    client->asyncLogin(user, server.password(), [&](const QVariantMap &, const platform::ImErrorOpt &error) {
+        done = true;
+        failed = bool(error);
+    });
+    if (!support::pumpUntil([&] { return done; }, kWaitMSecs) || failed ||
+        !support::pumpUntil([&] { return arrivals.caughtUp; }, kWaitMSecs))
+        return nullptr;
+    return client;
+}
+
+// Milliseconds for `kRounds` rounds of `round`, each started when the previous one ended.
+double timeRounds(const std::function<bool()> &round)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kRounds; ++i) {
+        if (!round())
+            return -1;
+    }
+    return timer.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir home;
+    platform::AppHome::setRoot(home.path());
+    support::ProsodyServer &server = support::ProsodyServer::shared();
+    if (!server.isRunning()) {
+        std::fprintf(stderr, "Prosody did not start: %s\n", qPrintable(server.error()));
+        return 1;
+    }
+    Arrivals sent, arrivals;
+    std::unique_ptr<platform::XmppImClient> sender = signedInClient(server, QStringLiteral("2003"), sent);
+    std::unique_ptr<platform::XmppImClient> receiver =
+        signedInClient(server, QStringLiteral("3004"), arrivals);
+    if (!sender || !receiver) {
+        std::fprintf(stderr, "could not sign in\n");
+        return 1;
+    }
+
+    int count = 0;
+    const double messages = timeRounds([&] {
+        platform::ImMessage message = platform::ImMessage::textMessage(
+            QStringLiteral("2003"), QStringLiteral("3004"), QStringLiteral("第%1条消息").arg(++count));
+        sender->asyncSendMessage(message, {}, {});
+        return support::pumpUntil([&] { return arrivals.count == count; }, kWaitMSecs);
+    });
+    const double pings = timeRounds([&] {
+        bool answered = false;
+        bool done = false;
+        sender->ping([&](bool ok) {
+            done = true;
+            answered = ok;
+        });
+        return support::pumpUntil([&] { return done; }, kWaitMSecs) && answered;
+    });
+    sender->removeChatListener(&sent);
+    receiver->removeChatListener(&arrivals);
+    if (messages < 0 || pings < 0) {
+        std::fprintf(stderr, "a message or a ping got no answer\n");
+        return 1;
+    }
+    std::printf("%d messages stored by the receiver: %.1f ms (%.0f/s)\n", kRounds, messages,
+                kRounds * 1000.0 / messages);
+    std::printf("%d pings answered: %.1f ms (%.0f/s)\n", kRounds, pings, kRounds * 1000.0 / pings);
+    std::printf("ratio: a message round takes %.2fx a ping\n", messages / pings);
+    return 0;
+}

@@ -14,6 +14,7 @@
 #include "platform/ui/StatusBarNotice.h"
 #include "region/QVNewsBottomMenuView.h"
 #include "school/SchoolScreenFixture.h"
+#include "support/RecordingAppInterface.h"
 #include "widgets/QVBottomPopView.h"
 #include "widgets/QVWebLinkPolicy.h"
 #include "widgets/ZRMyViewController.h"
@@ -112,11 +113,6 @@ protected:
         fault.path = path;
         fault.hold = true;
         return sim().addFault(fault);
-    }
-    bool loginPresented() const
-    {
-        return navigation->presentedViewController() != nullptr ||
-               window->rootViewController()->presentedViewController() != nullptr;
     }
 
     platform::RecordingShareKit *share = nullptr;      // owned by ShareKit

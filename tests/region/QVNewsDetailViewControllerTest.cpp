@@ -188,9 +188,10 @@ TEST_F(NewsDetailTest, FavouriteNeedsARecordAndASignedInUser)
     cache({{"id", 5201}, {"title", "学校食堂开放日"}, {"createTime", 1700000000000LL}},
           "get_news_detail_5201");
     QVNewsDetailViewController *cached = openDetail(1, 5201);
+    support::RecordingAppInterface appInterface;
     signOut();
     cached->newsBottomMenuViewClickedAtIndex(nullptr, 3);
-    QINDRA_PUMP_UNTIL(loginPresented());
+    EXPECT_EQ(appInterface.loginPresentations.size(), 1);
     EXPECT_EQ(requestCount("POST", "brell_spring/rest/favorite"), 0);
 }
 

@@ -139,8 +139,9 @@ TEST_F(NewsWebPageTest, SignedOutStarPresentsSignIn)
     signInParent();
     signOut();
     QVNociceNewsWebViewController *page = openPage(1, kRegionalNotice);
+    support::RecordingAppInterface appInterface;
     page->storeButtonPressed();
-    QINDRA_PUMP_UNTIL(loginPresented());
+    EXPECT_EQ(appInterface.loginPresentations.size(), 1);
     EXPECT_EQ(requestCount("GET", kNoticeFavorite), 0);
     EXPECT_EQ(requestCount("POST", "brell_spring/rest/favorite"), 0);
 }

@@ -22,6 +22,8 @@ void registerAllRoutes(SimServer &server)
     registerInstallRoutes(server);
     registerReportRoutes(server);
     registerHelpRoutes(server);
+    registerDetailRoutes(server);
+    registerCourseKnowledgeRoutes(server);
 }
 
 } // namespace sim

@@ -30,5 +30,7 @@ void registerInstallRoutes(SimServer &server); // the install manifest, QR pictu
 void registerReportRoutes(SimServer &server);  // the weekly usage reports
 void registerHelpRoutes(SimServer &server);    // the usage help and terms pages
 void registerFamilyRoutes(SimServer &server);  // children, parents, relations, student photos
+void registerDetailRoutes(SimServer &server);  // one record for the detail pages; news and activity pages
+void registerCourseKnowledgeRoutes(SimServer &server); // one course knowledge item and its deletion
 
 } // namespace sim

@@ -18,6 +18,9 @@
 #include "class/QVMyClassViewController.h"
 #include "class/QVParentsManageViewController.h"
 #include "class/QVStudentCheckViewController.h"
+#include "region/QVActivityDetailViewController.h"
+#include "region/QVNewsDetailViewController.h"
+#include "region/QVNociceNewsWebViewController.h"
 #include "region/QVRegionEducationViewController.h"
 #include "school/QVAddNoticeViewController.h"
 #include "school/QVMySchoolViewController.h"
@@ -97,8 +100,9 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVAddNoticeViewController>("QVAddNoticeViewController");
     enter<QVSchoolIntroDetailViewController>("QVSchoolIntroDetailViewController");
     enter<QVSchoolAdressViewController>("QVSchoolAdressViewController");
-    registerPlaceholder(QStringLiteral("QVNewsDetailViewController"), QStringLiteral("详情"));
-    registerPlaceholder(QStringLiteral("QVNociceNewsWebViewController"), QStringLiteral("新闻"));
+    enter<QVNewsDetailViewController>("QVNewsDetailViewController");
+    enter<QVNociceNewsWebViewController>("QVNociceNewsWebViewController");
+    enter<QVActivityDetailViewController>("QVActivityDetailViewController");
     registerPlaceholder(QStringLiteral("QVSchoolResourceViewController"), QStringLiteral("学校资源"));
     enter<QVStudentCheckViewController>("QVStudentCheckViewController");
     enter<QVParentsManageViewController>("QVParentsManageViewController");
@@ -114,7 +118,6 @@ void QVScreenRegistry::registerPageScreens()
     registerPlaceholder(QStringLiteral("QVHomeworkViewController"), QStringLiteral("作业"));
     registerPlaceholder(QStringLiteral("QVMyClassCourseViewController"), QStringLiteral("课程"));
     registerPlaceholder(QStringLiteral("QVClassStarViewController"), QStringLiteral("班级之星"));
-    registerPlaceholder(QStringLiteral("QVActivityDetailViewController"), QStringLiteral("活动详情"));
     registerPlaceholder(QStringLiteral("QVWeiboDetailViewController"), QStringLiteral("详情"));
     // The "me" tab's pages, and the stand-ins of those later work brings.
     enter<QVPushSettingViewController>("QVPushSettingViewController");

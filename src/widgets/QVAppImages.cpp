@@ -81,6 +81,14 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"set_6",                 0xe88e, 22, kThemeColor},
     {"set_7",                 0xe87f, 22, kThemeColor},
     {"set_8",                 0xe872, 22, kThemeColor},
+    // The detail pages' bottom menu: WeChat friends (chat), WeChat moments (camera), Sina Weibo
+    // (globe), keep as favourite (star), open in the browser; the app's mark on a shared item.
+    {"wechat_friend",         0xe0b7, 40, QColor(7, 193, 96)},
+    {"wechat_circle",         0xe3af, 40, QColor(7, 193, 96)},
+    {"share_sina",            0xe80b, 40, QColor(230, 22, 45)},
+    {"news_store",            0xe83a, 40, kThemeColor},
+    {"share_browser",         0xe89d, 40, kThemeColor},
+    {"symbol",                0xe80c, 120, kThemeColor},
 };
 // clang-format on
 } // namespace

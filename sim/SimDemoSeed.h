@@ -48,6 +48,18 @@ inline constexpr qint64 kNamesakeBornInSeptember = 4013; // "2016-09-02"
 // Hangzhou: kSchoolA in kSchoolADistrict (上城区), kSchoolB in 拱墅区.
 inline constexpr qint64 kSchoolADistrict = 330102;
 
+// Health and check-in records. kStudentA1 (a girl, born 2019-05-12) and kStudentA2 (a boy, born
+// 2017-08-20) have height and weight records over several years; kStudentA1's newest record
+// (kNewestRecordDate) lies exactly on the upper height limit of her age. The term began on
+// kTermBegin (a Monday); kClassA1's 30 pupils have check-ins for its first eight weeks.
+inline const QString kNewestRecordDate = QStringLiteral("2026-03-10");
+inline const QString kTermBegin = QStringLiteral("2025-09-01");
+// A parent (3005) whose two children, kSiblingA and kSiblingB, attend kClassB2 at kSchoolB and have
+// check-ins for the whole term of twenty weeks, across the year end.
+inline const QString kSiblingsParentAccount = QStringLiteral("13800000009");
+inline constexpr qint64 kSiblingA = 4014;
+inline constexpr qint64 kSiblingB = 4015;
+
 inline constexpr qint64 kModuleWithSubMenu = 104; // bureau menu entry with "hasViriv" true
 
 } // namespace sim::demo

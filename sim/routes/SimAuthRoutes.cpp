@@ -185,7 +185,9 @@ std::optional<QJsonObject> openSession(SimServer &server, const QString &usernam
                 QStringLiteral("classes"), student.value(QStringLiteral("classesId")).toInteger());
             if (studentSchool != schoolId || !schoolClass)
                 continue;
-            QJsonObject entry = pick(student, {"id", "name", "classesId"});
+            QJsonObject entry =
+                pick(student, {"id", "name", "classesId", "birthday", "gender", "createTime", "updateTime"});
+            entry.insert(QStringLiteral("schoolId"), schoolClass->value(QStringLiteral("schoolId")));
             entry.insert(QStringLiteral("classesName"), schoolClass->value(QStringLiteral("name")));
             entry.insert(QStringLiteral("idDisk"), schoolClass->value(QStringLiteral("idDisk")));
             students.append(entry);

@@ -24,6 +24,7 @@ void registerAllRoutes(SimServer &server)
     registerHelpRoutes(server);
     registerDetailRoutes(server);
     registerCourseKnowledgeRoutes(server);
+    registerHealthRoutes(server);
 }
 
 } // namespace sim

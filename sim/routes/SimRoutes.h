@@ -32,5 +32,6 @@ void registerHelpRoutes(SimServer &server);    // the usage help and terms pages
 void registerFamilyRoutes(SimServer &server);  // children, parents, relations, student photos
 void registerDetailRoutes(SimServer &server);  // one record for the detail pages; news and activity pages
 void registerCourseKnowledgeRoutes(SimServer &server); // one course knowledge item and its deletion
+void registerHealthRoutes(SimServer &server);  // health records, growth standard, safety check-ins
 
 } // namespace sim

@@ -21,6 +21,7 @@
 #include "region/QVActivityDetailViewController.h"
 #include "region/QVNewsDetailViewController.h"
 #include "region/QVNociceNewsWebViewController.h"
+#include "health/QVHealthViewController.h"
 #include "region/QVRegionEducationViewController.h"
 #include "school/QVAddNoticeViewController.h"
 #include "school/QVMySchoolViewController.h"
@@ -105,6 +106,8 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVActivityDetailViewController>("QVActivityDetailViewController");
     registerPlaceholder(QStringLiteral("QVSchoolResourceViewController"), QStringLiteral("学校资源"));
     enter<QVStudentCheckViewController>("QVStudentCheckViewController");
+    // The "me" tab's health records.
+    enter<QVHealthViewController>("QVHealthViewController");
     enter<QVParentsManageViewController>("QVParentsManageViewController");
     enter<QVClassManageViewController>("QVClassManageViewController");
     // A child's detail (the class's member management opens it in mode 1) and the parent's children.
@@ -129,7 +132,6 @@ void QVScreenRegistry::registerPageScreens()
     registerClass(QStringLiteral("QVPersonalInfoViewController"),
                   [] { return QVPlaceholderViewController::personalInfoScreen(); });
     registerPlaceholder(QStringLiteral("QVFeedbackViewController"), QStringLiteral("意见反馈"));
-    registerPlaceholder(QStringLiteral("QVHealthViewController"), QStringLiteral("健康档案"));
 }
 
 void QVScreenRegistry::registerTabRootScreens()

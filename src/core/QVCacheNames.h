@@ -27,4 +27,13 @@ inline constexpr const char *kProcedureDetailCacheName = "get_procedure_detail_%
 inline constexpr const char *kClassBroadcastCacheName = "get_class_broadcast_%1";
 inline constexpr const char *kClassStudentCacheName = "get_class_contents_student_%1";
 
+// The health screen's growth standard per gender (standards of one gender never stand in for the
+// other's) and a pupil's health records.
+inline constexpr const char *kHealthStandardCacheName = "get_healthStandard_data_%1"; // gender
+inline constexpr const char *kHealthRecordsCacheName = "get_health_%1";               // pupil id
+// The safety check-in lists: a class's for its teacher, and one pupil's for the parent (keyed by the
+// pupil, so that siblings in one class never share a list).
+inline constexpr const char *kTeacherSecurityCacheName = "get_class_teacher_security_%1"; // class id
+inline constexpr const char *kParentSecurityCacheName = "get_class_security_%1_parent";   // pupil id
+
 } // namespace QVCacheNames

@@ -97,9 +97,19 @@ TEST_P(SimSignInFlowTest, SignsInAndReachesTheMenu)
                   (QStringList{"createTime", "id", "name", "reportEducation", "updateTime"}));
         const QJsonArray students = answer.value(QStringLiteral("student")).toArray();
         EXPECT_EQ(idsOf(students, QStringLiteral("classesId")), c.classIds);
-        for (const QJsonValue &student : students)
-            EXPECT_EQ(sortedKeys(student.toObject()),
-                      (QStringList{"classesId", "classesName", "id", "idDisk", "name"}));
+        // Each child carries its class and school, and the birthday, gender and times its record holds
+        // (the health screen reads them).
+        for (const QJsonValue &student : students) {
+            QStringList expected{"classesId", "classesName", "id", "idDisk", "name", "schoolId"};
+            const std::optional<QJsonObject> record = simServer().data().record(
+                QStringLiteral("students"), student.toObject().value("id").toInteger());
+            ASSERT_TRUE(record.has_value());
+            for (const char *key : {"birthday", "gender", "createTime", "updateTime"})
+                if (record->contains(QString::fromLatin1(key)))
+                    expected << QString::fromLatin1(key);
+            expected.sort();
+            EXPECT_EQ(sortedKeys(student.toObject()), expected);
+        }
     }
     if (answer.contains(QStringLiteral("school"))) {
         EXPECT_EQ(answer.value(QStringLiteral("school")).toObject().value(QStringLiteral("id")).toInteger(),

@@ -1,0 +1,44 @@
+#include "health/QVParentSecurityCell.h"
+
+#include "platform/ui/Label.h"
+#include "widgets/QVLook.h"
+
+using namespace platform::ui;
+
+QVParentSecurityCell::QVParentSecurityCell(const QString &reuseIdentifier, qreal width)
+    : TableViewCell(Style::Default, reuseIdentifier)
+{
+    setSelectionStyle(SelectionStyle::None);
+    setBackgroundColor(Qt::transparent);
+    contentView()->setBackgroundColor(Qt::transparent);
+    const qreal column = width / 5;
+    for (int i = 0; i < 5; ++i)
+        for (int row = 0; row < 2; ++row) {
+            auto *label = new Label(QRectF(column * i, 30 * row, column, 30));
+            label->setTag((row == 0 ? kReachTagBase : kLeaveTagBase) + i + 1);
+            label->setBorderWidth(0.25);
+            label->setBorderColor(QVLook::lineColor());
+            label->setFont(Label::systemFont(13));
+            label->setTextAlignment(Qt::AlignCenter);
+            contentView()->addSubview(label);
+        }
+    auto *line = new View(QRectF(0, 59.5, width, 0.5));
+    line->setBackgroundColor(QVLook::lineColor());
+    contentView()->addSubview(line);
+}
+
+QVParentSecurityCell::~QVParentSecurityCell() = default;
+
+Label *QVParentSecurityCell::reachLabel(int weekday) const
+{
+    return weekday >= 1 && weekday <= 5
+               ? qobject_cast<Label *>(contentView()->viewWithTag(kReachTagBase + weekday))
+               : nullptr;
+}
+
+Label *QVParentSecurityCell::leaveLabel(int weekday) const
+{
+    return weekday >= 1 && weekday <= 5
+               ? qobject_cast<Label *>(contentView()->viewWithTag(kLeaveTagBase + weekday))
+               : nullptr;
+}

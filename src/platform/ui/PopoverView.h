@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPointF>
+#include <QPointer>
+
+#include "platform/ui/View.h"
+
+namespace platform::ui {
+
+// A small dark bubble that points down at a spot of a view and holds one content view (a label, say).
+// It lies over the whole host view on a clear layer: a touch anywhere closes it, and showing another
+// pop-over in the same host closes the one before.
+//
+//     auto *label = new Label;
+//     label->setText(text);
+//     PopoverView::showAtPoint(point, graphView, label);
+class PopoverView : public View
+{
+    Q_OBJECT
+
+public:
+    static constexpr qreal kArrowHeight = 6;
+    static constexpr qreal kPadding = 4;
+    static constexpr qreal kCornerRadius = 5;
+
+    // Shows `content` in a bubble whose arrow tip is `point` (in `host`'s coordinates), kept inside the
+    // host's width. The pop-over owns the content; the host owns the pop-over.
+    static PopoverView *showAtPoint(const QPointF &point, View *host, QWidget *content);
+
+    PopoverView(const QPointF &point, View *host, QWidget *content);
+    ~PopoverView() override;
+
+    // The bubble's frame in the host's coordinates (the arrow hangs below it).
+    QRectF bubbleFrame() const { return m_bubble; }
+    QPointF arrowPoint() const { return m_point; }
+    QWidget *contentView() const { return m_content; }
+    void dismiss();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QPointF m_point;
+    QRectF m_bubble;
+    QPointer<QWidget> m_content;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,150 @@
+// The line graph and its scrolling holder: sizes on the phone screens, the label column, tap targets
+// only on points with a value, the pop-over with a point's label, and input it draws without plots.
+#include <gtest/gtest.h>
+
+#include "HealthScreenFixture.h"
+#include "core/health/QVLineGraphLayout.h"
+#include "health/LineGraphView/QVLineGraphCanvas.h"
+#include "health/LineGraphView/QVLineGraphScrollView.h"
+#include "health/LineGraphView/QVLineGraphView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PopoverView.h"
+
+namespace {
+
+using platform::ui::Button;
+using platform::ui::Label;
+
+// `count` months of source data: the pupil's value on every third month, limits on all.
+QVariantMap source(int count)
+{
+    QVariantList x, y, pointData, upper, upperText, lower, lowerText;
+    for (int p = 1; p <= count; ++p) {
+        const QString key = QString::number(p);
+        x << QVariantMap{{key, p % 6 == 1 ? QString::number(3 + p / 12) : QString()}};
+        const bool measured = p % 3 == 0;
+        y << QVariantMap{{key, measured ? QVariant(100 + p) : QVariant(-1)}};
+        pointData << (measured ? QStringLiteral("m%1 %2cm").arg(p).arg(100 + p) : QString());
+        upper << QVariantMap{{key, QString::number(120 + p)}};
+        upperText << QStringLiteral("m%1 %2cm").arg(p).arg(120 + p);
+        lower << QVariantMap{{key, QString::number(80 + p)}};
+        lowerText << QStringLiteral("m%1 %2cm").arg(p).arg(80 + p);
+    }
+    return {{"x", x},
+            {"y", y},
+            {"pointData", pointData},
+            {"uSY", upper},
+            {"uSPointData", upperText},
+            {"lSY", lower},
+            {"lSPointData", lowerText},
+            {"max", 120.0f + count},
+            {"suffix", "cm"}};
+}
+
+struct SizeCase
+{
+    const char *scenario;
+    int count;
+    QSizeF screen;
+    QSizeF graph;
+    qreal offset;
+};
+
+class QVLineGraphScrollSizeTest : public health_test::HealthScreenFixture,
+                                  public ::testing::WithParamInterface<SizeCase>
+{
+};
+
+// 15 points a month, at least the screen's width; the screen's height less 297; 20 points more to
+// scroll, opened at the newest (right) end.
+TEST_P(QVLineGraphScrollSizeTest, SizedAndOpenedAtTheNewestEnd)
+{
+    const SizeCase &c = GetParam();
+    QVLineGraphScrollView view(QRectF(QPointF(0, 0), QSizeF(c.screen.width(), c.screen.height() - 297)),
+                               source(c.count), c.screen);
+    EXPECT_EQ(view.graphView()->frame().size(), c.graph);
+    EXPECT_EQ(view.contentSize(), QSizeF(c.graph.width() + 20, c.graph.height()));
+    EXPECT_EQ(view.contentOffset().x(), c.offset);
+    // The label column is the widest y label plus the holder's side margin of 20.
+    const QStringList texts = QVLineGraphLayout::yLabelTexts(120 + c.count, "cm");
+    EXPECT_DOUBLE_EQ(
+        view.graphView()->leftMarginToLeave(),
+        QVLineGraphLayout::labelColumnWidth(texts, view.graphView()->yLabels().first()->font(), 20));
+    EXPECT_EQ(view.graphView()->yLableView()->width(), view.graphView()->leftMarginToLeave());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, QVLineGraphScrollSizeTest,
+                         ::testing::Values(SizeCase{"tenOnNarrow", 10, {320, 568}, {320, 271}, 20},
+                                           SizeCase{"fortyOnPhone", 40, {375, 667}, {600, 370}, 245}),
+                         [](const auto &info) { return std::string(info.param.scenario); });
+
+class QVLineGraphViewTest : public health_test::HealthScreenFixture
+{
+};
+
+// Tap targets sit on the points with a value only (none on -1), and a tap shows that point's label in
+// the pop-over 15 points above the point, corrected by the plot area's scroll.
+TEST_F(QVLineGraphViewTest, TapShowsThePointLabel)
+{
+    QVLineGraphScrollView view(QRectF(0, 0, 375, 370), source(12), QSizeF(375, 667));
+    QVLineGraphView *graph = view.graphView();
+    int pupilTargets = 0;
+    for (Button *target : graph->tapTargets())
+        pupilTargets += target->property("kAssociatedPlotObject").toInt() == 0;
+    EXPECT_EQ(pupilTargets, 4); // months 3, 6, 9, 12
+    EXPECT_EQ(graph->tapTargets().size(), 4 + 12 + 12);
+
+    Button *sixth = nullptr;
+    for (Button *target : graph->tapTargets())
+        if (target->property("kAssociatedPlotObject").toInt() == 0 && target->tag() == 5)
+            sixth = target;
+    ASSERT_NE(sixth, nullptr);
+    sixth->sendActions(platform::ui::Control::TouchUpInside);
+    support::pumpEvents();
+    const auto popovers = graph->findChildren<platform::ui::PopoverView *>();
+    ASSERT_EQ(popovers.size(), 1);
+    auto *label = qobject_cast<Label *>(popovers.first()->contentView());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "m6 106cm");
+    const QPointF centre = sixth->frame().center();
+    EXPECT_EQ(popovers.first()->arrowPoint(),
+              QPointF(centre.x() - graph->plotScrollView()->contentOffset().x(), centre.y() - 15));
+}
+
+// Input that cannot be drawn draws the grid and labels without plots or targets: an empty axis, a
+// range of 0, or values shorter than the axis.
+TEST_F(QVLineGraphViewTest, UndrawableInputDrawsNoPlot)
+{
+    QVariantMap empty = source(3);
+    empty.insert("x", QVariantList());
+    QVariantMap zero = source(3);
+    zero.insert("max", 0);
+    QVariantMap shortValues = source(3);
+    shortValues.insert("y", shortValues.value("y").toList().mid(0, 2));
+    for (const QVariantMap &data : {empty, zero, shortValues}) {
+        QVLineGraphScrollView view(QRectF(0, 0, 375, 370), data, QSizeF(375, 667));
+        const bool shortOnly = data.value("y").toList().size() == 2;
+        int drawnPlots = int(view.graphView()->canvas()->plots().size());
+        EXPECT_EQ(drawnPlots, shortOnly ? 2 : 0);
+        for (Button *target : view.graphView()->tapTargets())
+            EXPECT_NE(target->property("kAssociatedPlotObject").toInt(), 0);
+    }
+}
+
+// The lines draw in at once when animations are off (tests), from the left edge at the first drawn
+// point's height to the right edge at the last one's.
+TEST_F(QVLineGraphViewTest, LinesCompleteWithoutAnimation)
+{
+    QVLineGraphScrollView view(QRectF(0, 0, 375, 370), source(6), QSizeF(375, 667));
+    QVLineGraphCanvas *canvas = view.graphView()->canvas();
+    EXPECT_EQ(canvas->strokeProgress(), 1.0);
+    const QList<QPointF> line = canvas->linePoints(canvas->plots().first());
+    ASSERT_EQ(line.size(), 4); // edge, months 3 and 6, edge
+    EXPECT_EQ(line.first().x(), view.graphView()->leftMarginToLeave());
+    EXPECT_EQ(line.first().y(), line.at(1).y());
+    EXPECT_EQ(line.last().x(), view.graphView()->width());
+    EXPECT_EQ(line.last().y(), line.at(2).y());
+}
+
+} // namespace

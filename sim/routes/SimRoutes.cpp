@@ -25,6 +25,7 @@ void registerAllRoutes(SimServer &server)
     registerDetailRoutes(server);
     registerCourseKnowledgeRoutes(server);
     registerHealthRoutes(server);
+    registerGrowRoutes(server);
 }
 
 } // namespace sim

@@ -33,5 +33,6 @@ void registerFamilyRoutes(SimServer &server);  // children, parents, relations, 
 void registerDetailRoutes(SimServer &server);  // one record for the detail pages; news and activity pages
 void registerCourseKnowledgeRoutes(SimServer &server); // one course knowledge item and its deletion
 void registerHealthRoutes(SimServer &server);  // health records, growth standard, safety check-ins
+void registerGrowRoutes(SimServer &server);    // growth labels, a child's record, growth records, share page
 
 } // namespace sim

@@ -55,6 +55,8 @@ const QHash<QString, QString> &defaults()
         {QVAppInstall::kHelpSiteRootSetting, QStringLiteral("https://www.qindra-bureau.cn")},
         {QVAppInstall::kInstallLinkTemplateSetting,
          QStringLiteral("itms-services:///?action=download-manifest&url=%1")},
+        // The sign text of the growth records' share links (QVGrowShareLink).
+        {QStringLiteral("growShareSignText"), QStringLiteral("qgr")},
     };
     return values;
 }

@@ -1,0 +1,263 @@
+// The growth records of a child. A parent may ask about their own children, a teacher about the
+// students of their classes; anybody else is refused.
+//   GET rest/value/list (keyword, schoolId): keyword "grow,label" lists the growth labels [{name, code}]
+//   GET rest/student/<id>: {schoolId, id, updateTime, createTime, name, gender, birthday}
+//   GET rest/grow/summary (studentId, page, rows; time | label | startTime and endTime): the records
+//       and summary entries ("type" 1) of the child, newest first. "time" keeps the local day of that
+//       moment, "label" any of the codes given (comma separated), the range both ends included.
+//   files: file/<schoolId>/student/<studentId>/grow/<id>/<n>.jpg and <n>@l.jpg
+//   the share page module/grow/grow_share.jsp?schoolId=&studentId=&sign=: the child's records when
+//       the sign is the MD5 of "<sign text>&<schoolId>&<studentId>" (the seed's "growShareSignText"),
+//       403 otherwise
+#include <algorithm>
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QJsonArray>
+
+#include "SimPictures.h"
+#include "SimServer.h"
+#include "routes/SimRoutes.h"
+
+namespace sim {
+
+namespace {
+const QString kGrow = QStringLiteral("grow");
+constexpr int kMaxRows = 1000;
+
+std::optional<qint64> number(const QString &text)
+{
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+qint64 field(const QJsonObject &record, const char *name)
+{
+    return record.value(QString::fromLatin1(name)).toInteger();
+}
+
+qint64 schoolOf(const SimServer &server, const QJsonObject &student)
+{
+    const auto schoolClass = server.data().record(QStringLiteral("classes"), field(student, "classesId"));
+    return schoolClass ? field(*schoolClass, "schoolId") : 0;
+}
+
+// Whether the session's user may read the child's records: a parent of the child, or a teacher of
+// the child's class.
+bool maySee(const SimServer &server, const SimSession &session, const QJsonObject &student)
+{
+    const QJsonValue id(double(field(student, "id")));
+    if (session.userType == 0) {
+        const auto teacher = server.data().record(QStringLiteral("teachers"), session.userId);
+        return teacher &&
+               teacher->value(QStringLiteral("classIds")).toArray().contains(student.value("classesId"));
+    }
+    const auto parent = server.data().record(QStringLiteral("parents"), session.userId);
+    if (parent && parent->value(QStringLiteral("studentIds")).toArray().contains(id))
+        return true;
+    for (const QJsonObject &link :
+         server.data().recordsWhere(QStringLiteral("studentParents"), QStringLiteral("parentsId"),
+                                    QJsonValue(double(session.userId))))
+        if (link.value(QStringLiteral("audit")).toBool() && link.value(QStringLiteral("studentId")) == id)
+            return true;
+    return false;
+}
+
+// The student named by `text` when the session may see it; `refusal` tells why not.
+std::optional<QJsonObject> visibleStudent(const SimServer &server, const SimRequest &request,
+                                          const QString &text, SimResponse *refusal)
+{
+    const std::optional<qint64> id = number(text);
+    const auto student = id ? server.data().record(QStringLiteral("students"), *id) : std::nullopt;
+    if (!student) {
+        *refusal = SimResponse::refusal(QStringLiteral("学生不存在"), 404);
+        return std::nullopt;
+    }
+    if (!maySee(server, *request.session, *student)) {
+        *refusal = SimResponse::refusal(QStringLiteral("无权查看该学生"));
+        return std::nullopt;
+    }
+    return student;
+}
+
+QJsonObject studentRecord(const SimServer &server, const QJsonObject &student)
+{
+    const auto profile = server.data().record(QStringLiteral("studentProfiles"), field(student, "id"));
+    QJsonObject record{{QStringLiteral("id"), student.value(QStringLiteral("id"))},
+                       {QStringLiteral("schoolId"), schoolOf(server, student)},
+                       {QStringLiteral("name"), student.value(QStringLiteral("name"))}};
+    for (const char *name : {"gender", "birthday", "createTime", "updateTime"}) {
+        const QString key = QString::fromLatin1(name);
+        const QJsonValue value = student.contains(key) ? student.value(key)
+                                 : profile             ? profile->value(key)
+                                                       : QJsonValue();
+        record.insert(key, value.isUndefined() ? QJsonValue(QString()) : value);
+    }
+    return record;
+}
+
+// A record as the list answers it, with the defaults of the fields a record may lack.
+QJsonObject growEntry(const QJsonObject &record, qint64 schoolId)
+{
+    QJsonObject entry;
+    for (const char *name : {"id", "studentId", "time", "description", "title"})
+        if (record.contains(QLatin1String(name)))
+            entry.insert(QString::fromLatin1(name), record.value(QString::fromLatin1(name)));
+    entry.insert(QStringLiteral("type"), field(record, "type"));
+    entry.insert(QStringLiteral("schoolId"), record.contains(QLatin1String("schoolId"))
+                                                 ? record.value(QStringLiteral("schoolId"))
+                                                 : QJsonValue(double(schoolId)));
+    entry.insert(QStringLiteral("pic"), field(record, "pic"));
+    entry.insert(QStringLiteral("summary"), record.value(QStringLiteral("summary")).toBool());
+    entry.insert(QStringLiteral("labelNames"), record.value(QStringLiteral("labelNames")).toArray());
+    return entry;
+}
+
+double timeOf(const QJsonObject &record)
+{
+    return record.value(QStringLiteral("time")).toDouble();
+}
+
+QDate localDay(double msecs)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(msecs)).date();
+}
+
+// The child's records newest first, kept by the request's filter.
+QList<QJsonObject> growRecords(const SimServer &server, const SimRequest &request, qint64 studentId)
+{
+    QList<QJsonObject> records =
+        server.data().recordsWhere(kGrow, QStringLiteral("studentId"), QJsonValue(double(studentId)));
+    if (request.has(QStringLiteral("time")) && !request.value(QStringLiteral("time")).isEmpty()) {
+        const QDate day = localDay(request.value(QStringLiteral("time")).toDouble());
+        records.removeIf([day](const QJsonObject &record) { return localDay(timeOf(record)) != day; });
+    } else if (request.has(QStringLiteral("label")) && !request.value(QStringLiteral("label")).isEmpty()) {
+        QList<qint64> codes;
+        for (const QString &code : request.value(QStringLiteral("label")).split(QLatin1Char(',')))
+            if (const auto value = number(code.trimmed()))
+                codes << *value;
+        records.removeIf([&codes](const QJsonObject &record) {
+            for (const QJsonValue &code : record.value(QStringLiteral("labelCodes")).toArray())
+                if (codes.contains(code.toInteger()))
+                    return false;
+            return true;
+        });
+    } else if (request.has(QStringLiteral("startTime")) && request.has(QStringLiteral("endTime"))) {
+        const double start = request.value(QStringLiteral("startTime")).toDouble();
+        const double end = request.value(QStringLiteral("endTime")).toDouble();
+        records.removeIf([start, end](const QJsonObject &record) {
+            return timeOf(record) < start || timeOf(record) > end;
+        });
+    }
+    std::stable_sort(records.begin(), records.end(),
+                     [](const QJsonObject &a, const QJsonObject &b) { return timeOf(a) > timeOf(b); });
+    return records;
+}
+
+QString shareSign(const SimServer &server, qint64 schoolId, qint64 studentId)
+{
+    // The deployment's sign text, which the app has as a setting.
+    const QString signText = server.data().value(QStringLiteral("growShareSignText")).toString();
+    const QString text = QStringLiteral("%1&%2&%3").arg(signText).arg(schoolId).arg(studentId);
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+SimResponse sharePage(const SimServer &server, const SimRequest &request)
+{
+    const std::optional<qint64> schoolId = number(request.value(QStringLiteral("schoolId")));
+    const std::optional<qint64> studentId = number(request.value(QStringLiteral("studentId")));
+    const auto student =
+        studentId ? server.data().record(QStringLiteral("students"), *studentId) : std::nullopt;
+    if (!schoolId || !student || schoolOf(server, *student) != *schoolId ||
+        request.value(QStringLiteral("sign")) != shareSign(server, *schoolId, *studentId))
+        return SimResponse::refusal(QStringLiteral("链接无效"));
+    QString html = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1的成长记录"
+                                  "</title></head><body><h1>%1的成长记录</h1><ul>")
+                       .arg(student->value(QStringLiteral("name")).toString().toHtmlEscaped());
+    for (const QJsonObject &record :
+         server.data().recordsWhere(kGrow, QStringLiteral("studentId"), QJsonValue(double(*studentId))))
+        if (field(record, "type") != 1)
+            html += QStringLiteral("<li data-id=\"%1\">%2</li>")
+                        .arg(field(record, "id"))
+                        .arg(record.value(QStringLiteral("description")).toString().toHtmlEscaped());
+    html += QStringLiteral("</ul></body></html>");
+    return SimResponse::bytes("text/html;charset=UTF-8", html.toUtf8());
+}
+} // namespace
+
+void registerGrowRoutes(SimServer &server)
+{
+    server.addRoute(QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/value/list"),
+                    [&server](const SimRequest &request) {
+                        QJsonArray values;
+                        if (request.value(QStringLiteral("keyword")) == QLatin1String("grow,label"))
+                            for (const QJsonObject &label :
+                                 server.data().records(QStringLiteral("growLabels")))
+                                values.append(QJsonObject{{QStringLiteral("name"), label.value("name")},
+                                                          {QStringLiteral("code"), label.value("code")}});
+                        return SimResponse::json(values);
+                    });
+
+    server.addRoute(QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/student/:id"),
+                    [&server](const SimRequest &request) {
+                        SimResponse refusal = SimResponse::notFound();
+                        const auto student =
+                            visibleStudent(server, request, request.arg(QStringLiteral("id")), &refusal);
+                        return student ? SimResponse::json(studentRecord(server, *student)) : refusal;
+                    });
+
+    server.addRoute(
+        QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/grow/summary"),
+        [&server](const SimRequest &request) {
+            SimResponse refusal = SimResponse::notFound();
+            const auto student =
+                visibleStudent(server, request, request.value(QStringLiteral("studentId")), &refusal);
+            if (!student)
+                return refusal;
+            bool pageOk = false;
+            bool rowsOk = false;
+            const int page = request.value(QStringLiteral("page")).toInt(&pageOk);
+            const int rows = request.value(QStringLiteral("rows")).toInt(&rowsOk);
+            if (!pageOk || !rowsOk || page < 0 || rows <= 0 || rows > kMaxRows)
+                return SimResponse::badRequest(QStringLiteral("page and rows (1 to 1000) are required"));
+            const qint64 schoolId = schoolOf(server, *student);
+            const QList<QJsonObject> records = growRecords(server, request, field(*student, "id"));
+            QJsonArray entries;
+            for (qsizetype i = qsizetype(page) * rows; i < records.size() && entries.size() < rows; ++i)
+                entries.append(growEntry(records.at(i), schoolId));
+            return SimResponse::json(entries);
+        });
+
+    server.addRoute(
+        QStringLiteral("GET"),
+        kSchoolRoot + QStringLiteral("file/:schoolId/student/:studentId/grow/:id/:picture"),
+        [&server](const SimRequest &request) {
+            const std::optional<qint64> id = number(request.arg(QStringLiteral("id")));
+            const auto record = id ? server.data().record(kGrow, *id) : std::nullopt;
+            QString picture = request.arg(QStringLiteral("picture"));
+            const bool large = picture.endsWith(QLatin1String("@l.jpg"));
+            if (!record || !picture.endsWith(QLatin1String(".jpg")) ||
+                field(*record, "studentId") != number(request.arg(QStringLiteral("studentId"))).value_or(-1))
+                return SimResponse::notFound();
+            const auto student =
+                server.data().record(QStringLiteral("students"), field(*record, "studentId"));
+            if (!student || schoolOf(server, *student) != number(request.arg("schoolId")).value_or(-1))
+                return SimResponse::notFound();
+            picture.chop(large ? 6 : 4);
+            const std::optional<qint64> index = number(picture);
+            if (!index || *index < 0 || *index >= field(*record, "pic"))
+                return SimResponse::notFound();
+            return SimResponse::bytes(
+                "image/jpeg",
+                SimPictures::photoJpeg(record->value(QStringLiteral("description")).toString().left(6),
+                                       *id * 10 + *index));
+        },
+        SimAccess::File);
+
+    server.addRoute(
+        QStringLiteral("GET"), kSchoolRoot + QStringLiteral("module/grow/grow_share.jsp"),
+        [&server](const SimRequest &request) { return sharePage(server, request); }, SimAccess::File);
+}
+
+} // namespace sim

@@ -22,6 +22,7 @@
 #include "region/QVNewsDetailViewController.h"
 #include "region/QVNociceNewsWebViewController.h"
 #include "health/QVHealthViewController.h"
+#include "feed/QVGrowTreeViewController.h"
 #include "region/QVRegionEducationViewController.h"
 #include "school/QVAddNoticeViewController.h"
 #include "school/QVMySchoolViewController.h"
@@ -116,7 +117,8 @@ void QVScreenRegistry::registerPageScreens()
     // Pages the class tab opens that later work brings.
     registerPlaceholder(QStringLiteral("QVClassWeiboViewController"), QStringLiteral("班级圈"));
     registerPlaceholder(QStringLiteral("QVClassBroadcastDetailView"), QStringLiteral("班级通知"));
-    registerPlaceholder(QStringLiteral("QVGrowTreeViewController"), QStringLiteral("成长记录"));
+    enter<QVGrowTreeViewController>("QVGrowTreeViewController");
+    registerPlaceholder(QStringLiteral("QVAddGrowTreeViewController"), QStringLiteral("添加成长记录"));
     registerPlaceholder(QStringLiteral("QVClassGrowListViewController"), QStringLiteral("选择学生"));
     registerPlaceholder(QStringLiteral("QVHomeworkViewController"), QStringLiteral("作业"));
     registerPlaceholder(QStringLiteral("QVMyClassCourseViewController"), QStringLiteral("课程"));

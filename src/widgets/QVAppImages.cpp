@@ -89,6 +89,12 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"news_store",            0xe83a, 40, kThemeColor},
     {"share_browser",         0xe89d, 40, kThemeColor},
     {"symbol",                0xe80c, 120, kThemeColor},
+    // The growth timeline: a child without a photo, a picture still loading, the teacher's "more"
+    // button and the mark of a record kept as a summary.
+    {"user_default",        0xe853, 60, kTabIconColor},
+    {"defaultImageRect100", 0xe3f4, 40, QVLook::lineColor()},
+    {"grow_more",           0xe5d3, 22, kTabIconColor},
+    {"grow_summary_mark",   0xe838, 16, QColor(243, 0, 0)},
 };
 // clang-format on
 } // namespace

@@ -1,0 +1,226 @@
+// A child's growth timeline grown by load-more from the simulated server to 2,000 records in a
+// phone-sized window, offscreen: the time per page (from the pull-up to the page grouped by month and
+// painted, the server on loopback) and per scroll frame (a screen further, layout and painting forced),
+// with the number of live rows. Printed last as ratios to a bare TableView grown twenty plain rows at a
+// time and scrolled the same way in the same run (its page time has no request in it, so the page
+// ratio includes the round trip).
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include "SimServer.h"
+#include "core/QVConfigrationTool.h"
+#include "core/QVDefaultsKeys.h"
+#include "core/QVSession.h"
+#include "core/feed/QVGrowTimeline.h"
+#include "feed/QVGrowContnetViewController.h"
+#include "feed/QVGrowTreeCell.h"
+#include "feed/QVGrowTreeViewController.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/InfiniteScrollControl.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "routes/SimAuthRoutes.h"
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr int kRecords = 2000;
+constexpr int kPage = QVGrowTimeline::kRows;
+constexpr qreal kReferenceRowHeight = 120;
+const QSizeF kScreen(375, 667);
+
+struct Figures
+{
+    double pageMSecs = 0;
+    double frameMSecs = 0;
+    int mostLiveCells = 0;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void pumpUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+}
+
+void showAndExpose(QWidget &window)
+{
+    window.show();
+    for (int i = 0; i < 100 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
+        QCoreApplication::processEvents();
+}
+
+std::vector<double> scrollThrough(TableView *table, QWidget &window, Figures &figures)
+{
+    std::vector<double> frames;
+    const qreal bottom = table->maximumContentOffset().y();
+    for (qreal y = 0;; y = std::min(y + table->height(), bottom)) {
+        QElapsedTimer timer;
+        timer.start();
+        table->setContentOffset(QPointF(0, y));
+        table->layoutIfNeeded();
+        window.repaint();
+        frames.push_back(double(timer.nsecsElapsed()) / 1e6);
+        figures.mostLiveCells =
+            std::max(figures.mostLiveCells, int(table->findChildren<TableViewCell *>().size()));
+        if (y >= bottom)
+            break;
+    }
+    return frames;
+}
+
+Figures measureTimeline()
+{
+    Figures figures;
+    auto *page = new QVGrowTreeViewController();
+    page->setStudentId(4002);
+    page->setTitle(QStringLiteral("成长记录"));
+    Window window(kScreen);
+    auto *navigation = new NavigationController(page);
+    navigation->setNavigationBarHidden(true);
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+    showAndExpose(window);
+    QVGrowContnetViewController *timeline = page->currentGrowContentViewController();
+    pumpUntil([timeline] { return timeline->timeline().loadedElementCount() == kPage; });
+    std::vector<double> pages;
+    while (timeline->myTableView()->infiniteScrollControl()->isLoadMoreEnabled()) {
+        const int before = timeline->timeline().loadedElementCount();
+        QElapsedTimer timer;
+        timer.start();
+        timeline->requestWeiboDataWhenPullBottom();
+        pumpUntil([timeline, before] { return timeline->timeline().loadedElementCount() > before; });
+        timeline->myTableView()->layoutIfNeeded();
+        window.repaint();
+        pages.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (timeline->timeline().loadedElementCount() == before)
+            break;
+    }
+    if (timeline->timeline().recordCount() < kRecords)
+        std::fprintf(stderr, "the timeline shows %d records, not %d\n", timeline->timeline().recordCount(),
+                     kRecords);
+    figures.pageMSecs = median(pages);
+    figures.frameMSecs = median(scrollThrough(timeline->myTableView(), window, figures));
+    return figures;
+}
+
+class GrowingRows : public TableViewDataSource
+{
+public:
+    int rows = 0;
+    int tableViewNumberOfRowsInSection(TableView *, int) override { return rows; }
+    TableViewCell *tableViewCellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override
+    {
+        TableViewCell *cell = table->dequeueReusableCellWithIdentifier(QStringLiteral("row"));
+        if (!cell)
+            cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("row"));
+        cell->textLabel()->setText(QStringLiteral("第%1条成长记录").arg(indexPath.row()));
+        return cell;
+    }
+};
+
+Figures measureReference()
+{
+    Figures figures;
+    GrowingRows rows;
+    Window window(kScreen);
+    auto *table =
+        new TableView(QRectF(0, 64, kScreen.width(), kScreen.height() - 64), TableView::Style::Plain);
+    table->setRowHeight(kReferenceRowHeight);
+    window.addSubview(table);
+    window.makeKeyAndVisible();
+    table->setDataSource(&rows);
+    showAndExpose(window);
+    std::vector<double> pages;
+    while (rows.rows < kRecords) {
+        QElapsedTimer timer;
+        timer.start();
+        rows.rows += kPage;
+        table->reloadData();
+        table->layoutIfNeeded();
+        window.repaint();
+        pages.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    figures.pageMSecs = median(pages);
+    figures.frameMSecs = median(scrollThrough(table, window, figures));
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Animation::setEnabled(false);
+    QTemporaryDir home;
+    platform::AppHome::setRoot(home.path());
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.reload();
+    QDir().mkpath(CustomViewController::cacheFolderPath());
+
+    std::unique_ptr<sim::SimServer> server = sim::SimServer::withDemoSeed();
+    // One child's records, two a day going back from the start of 2026, some with pictures and labels.
+    const int seeded = int(server->data().recordsWhere("grow", "studentId", 4002).size());
+    for (int i = 0; i < kRecords - seeded; ++i)
+        server->data().insert(
+            QStringLiteral("grow"),
+            QJsonObject{{"studentId", 4002},
+                        {"schoolId", 101},
+                        {"type", 0},
+                        {"time", 1767200000000.0 - i * 43200000.0},
+                        {"description", QStringLiteral("第%1条成长记录：今天在学校学会了新本领，"
+                                                       "回家后主动讲给爸爸妈妈听。")
+                                            .arg(i + 1)},
+                        {"pic", i % 4},
+                        {"summary", i % 50 == 0},
+                        {"labelNames", QJsonArray{"学习", "生活"}}});
+    server->listen(0);
+    QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, server->baseUrl());
+    const std::optional<QJsonObject> answer =
+        sim::openSession(*server, QStringLiteral("13800000002"), 1, 101);
+    if (!answer)
+        return 1;
+    defaults.setInteger(1, QVDefaultsKeys::kCurrentUserTypeKey);
+    defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
+    QVSession::saveUserInfoAfterLoginWithData(QJsonDocument(*answer).object().toVariantMap(), 1);
+    ImageView::setUrlLoader(
+        [](const QUrl &, std::function<void(const QImage &)>) { return ImageView::CancelHandle(); });
+
+    const Figures timeline = measureTimeline();
+    const Figures reference = measureReference();
+    std::printf("growth timeline grown to %d records in %gx%g: %.2f ms per page of %d, %.3f ms per scroll "
+                "frame\n",
+                kRecords, kScreen.width(), kScreen.height(), timeline.pageMSecs, kPage, timeline.frameMSecs);
+    std::printf("bare TableView reference: %.2f ms per page, %.3f ms per scroll frame\n", reference.pageMSecs,
+                reference.frameMSecs);
+    std::printf("live rows at most: timeline %d, reference %d\n", timeline.mostLiveCells,
+                reference.mostLiveCells);
+    std::printf("page time ratio (timeline / bare TableView): %.2f\n",
+                timeline.pageMSecs / reference.pageMSecs);
+    std::printf("scroll frame ratio (timeline / bare TableView): %.2f\n",
+                timeline.frameMSecs / reference.frameMSecs);
+    return 0;
+}

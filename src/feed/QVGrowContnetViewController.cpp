@@ -1,0 +1,454 @@
+#include "feed/QVGrowContnetViewController.h"
+
+#include <QBuffer>
+#include <QUrl>
+
+#include "core/HSHttpClient.h"
+#include "core/QVUserTool.h"
+#include "core/VariantValue.h"
+#include "core/feed/QVGrowRecordLayout.h"
+#include "feed/QVGrowContnetViewControllerDelegate.h"
+#include "feed/QVGrowTreeCell.h"
+#include "platform/foundation/Clock.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/InfiniteScrollControl.h"
+#include "platform/ui/Label.h"
+#include "widgets/QVListRequest.h"
+#include "widgets/QVLook.h"
+
+using namespace platform::ui;
+
+namespace {
+constexpr qreal kPhotoSize = 60;
+constexpr int kReadTimeKindGrow = 5;
+
+QImage imageFromCache(const QVariant &cached)
+{
+    if (cached.typeId() != QMetaType::QByteArray)
+        return {};
+    return QImage::fromData(cached.toByteArray());
+}
+} // namespace
+
+QVGrowContnetViewController::QVGrowContnetViewController(QObject *parent) : ZRMyViewController(parent) {}
+
+QVGrowContnetViewController::~QVGrowContnetViewController() = default;
+
+void QVGrowContnetViewController::viewDidLoad()
+{
+    ZRMyViewController::viewDidLoad();
+    // The growth records page's bar is the one shown.
+    hideNaviBar(true);
+    view()->setBackgroundColor(Qt::transparent);
+    buildViews();
+}
+
+void QVGrowContnetViewController::buildViews()
+{
+    const QRectF bounds = view()->bounds();
+    const qreal width = bounds.width();
+    m_backgroundImageView = new ImageView(bounds);
+    m_backgroundImageView->setContentMode(ImageView::ContentMode::ScaleAspectFill);
+    m_backgroundImageView->setClipsToBounds(true);
+    m_backgroundImageView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    view()->insertSubviewAtIndex(m_backgroundImageView, 0);
+
+    m_myTableView = new TableView(bounds, TableView::Style::Plain);
+    m_myTableView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_myTableView->setBackgroundColor(Qt::transparent);
+    m_myTableView->setSectionHeaderHeight(kSectionHeaderHeight);
+    m_myTableView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    m_myTableView->setDataSource(this);
+    m_myTableView->setDelegate(this);
+    view()->addSubview(m_myTableView);
+
+    m_headerUserInfoView = new View(QRectF(0, 0, width, kHeaderHeight));
+    m_headerUserInfoView->setBackgroundColor(Qt::transparent);
+    m_userHeaderImageView = new ImageView(
+        QRectF(QVGrowRecordLayout::kTimeLineX + 0.5 - kPhotoSize / 2, 12, kPhotoSize, kPhotoSize));
+    m_userHeaderImageView->setContentMode(ImageView::ContentMode::ScaleAspectFill);
+    // A round picture: clipped to its bounds with half its width as corner radius.
+    m_userHeaderImageView->setClipsToBounds(true);
+    m_userHeaderImageView->setCornerRadius(kPhotoSize / 2);
+    m_userHeaderImageView->setBorderWidth(2);
+    m_userHeaderImageView->setBorderColor(Qt::white);
+    m_userHeaderImageView->setImage(Image::named(QStringLiteral("user_default")));
+    m_headerUserInfoView->addSubview(m_userHeaderImageView);
+
+    const qreal textX = QVGrowRecordLayout::kCardX + 20;
+    m_userNameLabel = new Label(QRectF(textX, 20, width - textX - 90, 24));
+    m_userNameLabel->setFont(QVLook::headingFont(true));
+    m_userNameLabel->setTextColor(QVLook::titleTextColor());
+    m_userNameLabel->setAutoresizingMask(View::FlexibleWidth);
+    m_headerUserInfoView->addSubview(m_userNameLabel);
+    m_userGenderLabel = new Label(QRectF(textX, 48, 30, 20));
+    m_userGenderLabel->setFont(QVLook::bodyFont());
+    m_userGenderLabel->setTextColor(QVLook::mutedColor());
+    m_headerUserInfoView->addSubview(m_userGenderLabel);
+    m_userAgeLabel = new Label(QRectF(textX + 34, 48, 80, 20));
+    m_userAgeLabel->setFont(QVLook::bodyFont());
+    m_userAgeLabel->setTextColor(QVLook::mutedColor());
+    m_headerUserInfoView->addSubview(m_userAgeLabel);
+
+    m_shareButton = new Button(QRectF(width - 86, 30, 74, 28));
+    m_shareButton->setTitle(QStringLiteral("分享链接"));
+    m_shareButton->titleLabel()->setFont(QVLook::captionFont());
+    m_shareButton->setTitleColor(QVLook::tintColor());
+    m_shareButton->setBackgroundColor(QColor(255, 255, 255, 220));
+    m_shareButton->setCornerRadius(14);
+    m_shareButton->setBorderWidth(0.5);
+    m_shareButton->setBorderColor(QVLook::tintColor());
+    m_shareButton->setAutoresizingMask(View::FlexibleLeftMargin);
+    m_shareButton->addTarget(
+        this,
+        [this] {
+            if (m_shareAction)
+                m_shareAction();
+        },
+        Control::TouchUpInside);
+    m_headerUserInfoView->addSubview(m_shareButton);
+    m_myTableView->setTableHeaderView(m_headerUserInfoView);
+
+    m_noDataLabel = new Label(QRectF(0, kHeaderHeight + 60, width, 24));
+    m_noDataLabel->setText(QString::fromUtf8(QVGrowTimeline::kNoDataText));
+    m_noDataLabel->setFont(QVLook::bodyFont());
+    m_noDataLabel->setTextColor(QVLook::mutedColor());
+    m_noDataLabel->setTextAlignment(Qt::AlignCenter);
+    m_noDataLabel->setHidden(true);
+    m_noDataLabel->setAutoresizingMask(View::FlexibleWidth);
+    view()->addSubview(m_noDataLabel);
+
+    const QPointer<QVGrowContnetViewController> self(this);
+    m_myTableView->addInfiniteScroll([self] {
+        if (self)
+            self->requestWeiboDataWhenPullBottom();
+    });
+    m_myTableView->infiniteScrollControl()->setLoadMoreEnabled(false);
+    setGrowTreeBgView();
+}
+
+void QVGrowContnetViewController::viewWillAppear(bool animated)
+{
+    ZRMyViewController::viewWillAppear(animated);
+    setGrowTreeBgView();
+}
+
+void QVGrowContnetViewController::setGrowTreeBgView()
+{
+    if (!m_backgroundImageView)
+        return;
+    QImage picture = Image::named(QStringLiteral("grow_bg"));
+    if (QVUserTool::currentUserType() != QVUserTool::kUserTypeTeacher) {
+        const QImage chosen =
+            imageFromCache(cacheWithLocalCacheFileName(QVGrowTimeline::backgroundCacheName(m_studentId)));
+        if (!chosen.isNull())
+            picture = chosen;
+    }
+    m_backgroundImageView->setImage(picture);
+}
+
+View *QVGrowContnetViewController::timeLineView() const
+{
+    return m_myTableView ? qobject_cast<View *>(m_myTableView->viewWithTag(kTimeLineTag)) : nullptr;
+}
+
+// ----- Student
+
+void QVGrowContnetViewController::startLoadData()
+{
+    requestStudentInfo();
+    load(QVGrowTimeline::Load::First);
+}
+
+void QVGrowContnetViewController::requestStudentInfo()
+{
+    const QString cacheName = QVGrowTimeline::studentCacheName(m_studentId);
+    const QVariant cached = cacheWithLocalCacheFileName(cacheName);
+    if (cached.typeId() == QMetaType::QVariantMap)
+        dealStudentDataWithInfo(cached.toMap());
+    // Its own client: a new student request cancels only the previous one.
+    m_studentInfoHttpClient = std::make_unique<HSHttpClient>();
+    const QPointer<QVGrowContnetViewController> self(this);
+    m_studentInfoHttpClient->httpResqustSessionWithUrlString(
+        QVGrowTimeline::studentPath(m_studentId), QStringLiteral("GET"), {},
+        [self, cacheName](const QVariant &answer) {
+            if (!self || answer.typeId() != QMetaType::QVariantMap)
+                return;
+            self->dealStudentDataWithInfo(answer.toMap());
+            self->creatCache(answer, cacheName);
+        },
+        [self](const platform::HttpError &) {
+            if (self)
+                self->showErrorMsgWithMessage(QString::fromUtf8(QVListRequest::kLoadFailedText));
+        });
+}
+
+void QVGrowContnetViewController::dealStudentDataWithInfo(const QVariantMap &student)
+{
+    m_currentStudentData = student;
+    if (m_userHeaderImageView)
+        m_userHeaderImageView->setImageWithUrl(QUrl(QVGrowTimeline::studentPhotoUrl(student)),
+                                               Image::named(QStringLiteral("user_default")));
+    if (m_userNameLabel) {
+        m_userNameLabel->setText(VariantValue::textValue(student.value(QStringLiteral("name"))));
+        m_userGenderLabel->setText(QVGrowTimeline::genderText(student.value(QStringLiteral("gender"))));
+        const int age =
+            QVGrowTimeline::ageOnDay(VariantValue::textValue(student.value(QStringLiteral("birthday"))),
+                                     platform::Clock::now().toLocalTime().date());
+        m_userAgeLabel->setText(QStringLiteral("%1岁").arg(age));
+    }
+    if (m_delegate)
+        m_delegate->growContentViewBlockCurrentStudentData(this, m_currentStudentData);
+}
+
+void QVGrowContnetViewController::createGrowInfoData()
+{
+    reportSummaries();
+    if (m_delegate)
+        m_delegate->growContentViewBlockCurrentStudentData(this, m_currentStudentData);
+}
+
+void QVGrowContnetViewController::reportSummaries()
+{
+    if (m_delegate)
+        m_delegate->growContentViewBlockSummaryData(this, m_timeline.summaryDatas());
+}
+
+// ----- Records
+
+void QVGrowContnetViewController::refreshCurrentGrowData()
+{
+    load(QVGrowTimeline::Load::Refresh);
+}
+
+void QVGrowContnetViewController::requestWeiboDataWhenPullBottom()
+{
+    load(QVGrowTimeline::Load::More);
+}
+
+void QVGrowContnetViewController::reloadDataWhenConditionChange()
+{
+    load(QVGrowTimeline::Load::ConditionChange);
+}
+
+void QVGrowContnetViewController::setSearchConditionTime(double dayStartMSecs)
+{
+    m_timeline.setSearchTime(dayStartMSecs);
+    reloadDataWhenConditionChange();
+}
+
+void QVGrowContnetViewController::setSearchConditionLabels(const QString &codes)
+{
+    m_timeline.setSearchLabels(codes);
+    reloadDataWhenConditionChange();
+}
+
+void QVGrowContnetViewController::setSearchConditionStartTime(const QVariant &startTime,
+                                                              const QVariant &endTime)
+{
+    m_timeline.setSearchRange(startTime, endTime);
+    reloadDataWhenConditionChange();
+}
+
+void QVGrowContnetViewController::clearAllSearchConditions()
+{
+    m_timeline.clearAllSearchConditions();
+}
+
+void QVGrowContnetViewController::load(QVGrowTimeline::Load kind)
+{
+    const QVGrowTimeline::Request request = m_timeline.request(kind);
+    const QString cacheName = QVGrowTimeline::cacheName(m_studentId);
+    bool cachedShown = false;
+    if (request.useCache) {
+        const QVariant cached = cacheWithLocalCacheFileName(cacheName);
+        if (cached.typeId() == QMetaType::QVariantList) {
+            m_timeline.showCached(cached.toList(), platform::Clock::now());
+            m_cellHeightCache.clear();
+            m_myTableView->reloadData();
+            updateTimeLine();
+            reportSummaries();
+            cachedShown = true;
+        }
+    }
+    HSHttpClient *client =
+        httpClientshowHUD(request.useCache && !cachedShown, QString::fromUtf8(QVListRequest::kLoadingText));
+    const QPointer<QVGrowContnetViewController> self(this);
+    client->httpResqustSessionWithUrlString(
+        QStringLiteral("rest/grow/summary"), QStringLiteral("GET"),
+        m_timeline.parameters(m_studentId, request),
+        [self, request, cacheName](const QVariant &answer) {
+            if (!self)
+                return;
+            if (answer.typeId() != QMetaType::QVariantList) {
+                self->stopLoadMore();
+                return;
+            }
+            const QVGrowTimeline::Outcome outcome =
+                self->m_timeline.applyAnswer(request, answer.toList(), platform::Clock::now());
+            if (request.topPush)
+                QVUserTool::saveReadTimeWithContentDataType(kReadTimeKindGrow);
+            self->reportSummaries();
+            if (outcome.cache)
+                self->creatCache(*outcome.cache, cacheName);
+            self->applyOutcome(outcome);
+        },
+        [self](const platform::HttpError &) {
+            if (!self)
+                return;
+            self->showErrorMsgWithMessage(QString::fromUtf8(QVListRequest::kLoadFailedText));
+            self->stopLoadMore();
+        });
+}
+
+void QVGrowContnetViewController::applyOutcome(const QVGrowTimeline::Outcome &outcome)
+{
+    m_cellHeightCache.clear();
+    m_myTableView->reloadData();
+    updateTimeLine();
+    stopLoadMore();
+    m_myTableView->infiniteScrollControl()->setLoadMoreEnabled(outcome.loadMoreEnabled);
+    m_noDataLabel->setHidden(!outcome.showNoData);
+}
+
+void QVGrowContnetViewController::stopLoadMore()
+{
+    if (m_myTableView && m_myTableView->infiniteScrollControl())
+        m_myTableView->infiniteScrollControl()->stopAnimating();
+}
+
+void QVGrowContnetViewController::updateTimeLine()
+{
+    if (!m_myTableView)
+        return;
+    View *line = timeLineView();
+    if (!m_timeline.showsTimeLine()) {
+        if (line)
+            line->removeFromSuperview();
+        return;
+    }
+    if (line)
+        return;
+    line = new View(QRectF(QVGrowRecordLayout::kTimeLineX, kHeaderHeight, 1, 10000));
+    line->setTag(kTimeLineTag);
+    line->setBackgroundColor(Qt::white);
+    line->setUserInteractionEnabled(false);
+    m_myTableView->insertSubviewAtIndex(line, 0);
+}
+
+void QVGrowContnetViewController::scrollToTop()
+{
+    if (m_myTableView)
+        m_myTableView->setContentOffset(QPointF(0, 0), true);
+}
+
+bool QVGrowContnetViewController::hasCachedHeight(int section, int row) const
+{
+    return m_cellHeightCache.contains(rowKey(IndexPath(section, row)));
+}
+
+QString QVGrowContnetViewController::rowKey(const IndexPath &indexPath) const
+{
+    return QStringLiteral("%1-%2").arg(indexPath.section()).arg(indexPath.row());
+}
+
+// ----- Table
+
+int QVGrowContnetViewController::numberOfSectionsInTableView(TableView *)
+{
+    return int(m_timeline.groups().size());
+}
+
+int QVGrowContnetViewController::tableViewNumberOfRowsInSection(TableView *, int section)
+{
+    return section < m_timeline.groups().size() ? int(m_timeline.groups().at(section).records.size()) : 0;
+}
+
+std::optional<qreal> QVGrowContnetViewController::tableViewHeightForRowAtIndexPath(TableView *,
+                                                                                   const IndexPath &indexPath)
+{
+    const QString key = rowKey(indexPath);
+    const auto kept = m_cellHeightCache.constFind(key);
+    if (kept != m_cellHeightCache.constEnd())
+        return *kept;
+    const QVariantMap record = m_timeline.recordAt(indexPath.section(), indexPath.row());
+    const qreal height =
+        float(QVGrowRecordLayout(record, view()->bounds().width(), m_timeline.isOpened(record)).rowHeight());
+    m_cellHeightCache.insert(key, height);
+    return height;
+}
+
+TableViewCell *QVGrowContnetViewController::tableViewCellForRowAtIndexPath(TableView *tableView,
+                                                                           const IndexPath &indexPath)
+{
+    auto *cell = static_cast<QVGrowTreeCell *>(
+        tableView->dequeueReusableCellWithIdentifier(QString::fromLatin1(QVGrowTreeCell::kReuseIdentifier)));
+    if (!cell) {
+        cell = new QVGrowTreeCell();
+        cell->setDelegate(this);
+        cell->setPViewController(m_pViewController);
+    }
+    // Always filled for this row's record: a reused row may have shown any other.
+    const QVariantMap record = m_timeline.recordAt(indexPath.section(), indexPath.row());
+    cell->setViewWithInfo(record, m_formatter, m_timeline.isOpened(record));
+    return cell;
+}
+
+std::optional<qreal> QVGrowContnetViewController::tableViewHeightForHeaderInSection(TableView *, int)
+{
+    return kSectionHeaderHeight;
+}
+
+QWidget *QVGrowContnetViewController::tableViewViewForHeaderInSection(TableView *, int section)
+{
+    const qreal width = view()->bounds().width();
+    auto *header = new View(QRectF(0, 0, width, kSectionHeaderHeight));
+    header->setBackgroundColor(Qt::transparent);
+    auto *label = new Label();
+    label->setBackgroundColor(Qt::white);
+    label->setTextColor(Qt::black);
+    label->setTextAlignment(Qt::AlignCenter);
+    label->setFont(Label::systemFont(11));
+    label->setText(section < m_timeline.groups().size() ? m_timeline.groups().at(section).tip : QString());
+    const qreal textWidth = label->sizeThatFits(QSizeF(width, 18)).width();
+    // The label's right end stands at x 56, left of the time line.
+    label->setFrame(QRectF(56 - (textWidth + 10), 2, textWidth + 10, 18));
+    label->setCornerRadius(9);
+    label->setClipsToBounds(true);
+    header->addSubview(label);
+    return header;
+}
+
+void QVGrowContnetViewController::growCellOpenLabelPressedWithState(QVGrowTreeCell *cell, bool opened)
+{
+    const IndexPath indexPath = m_myTableView->indexPathForCell(cell);
+    const QVariantMap record = m_timeline.recordAt(indexPath.section(), indexPath.row());
+    const qint64 openedBefore = m_timeline.openedGrowDataId();
+    if (record.isEmpty() || !m_timeline.openLabelPressed(record, opened, view()->bounds().width()))
+        return;
+    // The pressed row, and the row whose text was open before, which now folds again.
+    QList<IndexPath> changed{indexPath};
+    for (int section = 0; section < m_timeline.groups().size(); ++section) {
+        const QVariantList &records = m_timeline.groups().at(section).records;
+        for (int row = 0; row < records.size(); ++row) {
+            const IndexPath other(section, row);
+            if (other != indexPath && VariantValue::integerValue(records.at(row).toMap().value(
+                                          QStringLiteral("id"))) == openedBefore)
+                changed << other;
+        }
+    }
+    for (const IndexPath &row : std::as_const(changed))
+        m_cellHeightCache.remove(rowKey(row));
+    m_myTableView->beginUpdates();
+    m_myTableView->reloadRowsAtIndexPaths(changed, TableView::RowAnimation::Fade);
+    m_myTableView->endUpdates();
+}
+
+void QVGrowContnetViewController::growMoreButtonPressedInCell(QVGrowTreeCell *cell)
+{
+    // The record's actions come with the record editing; until then the button only marks it.
+    const IndexPath indexPath = m_myTableView->indexPathForCell(cell);
+    m_selectedGrowData = m_timeline.recordAt(indexPath.section(), indexPath.row());
+}

@@ -1,0 +1,157 @@
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include "class/ClassScreenFixture.h"
+#include "core/QVTextMeasurer.h"
+#include "core/feed/QVGrowRecordLayout.h"
+#include "feed/QVGrowContnetViewController.h"
+#include "feed/QVGrowTreeCell.h"
+#include "feed/QVGrowTreeCellDelegate.h"
+#include "feed/QVGrowTreeViewController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+
+namespace {
+
+using platform::ui::IndexPath;
+using scenario_cases::PrintTo;
+
+struct Presses : QVGrowTreeCellDelegate
+{
+    void growCellOpenLabelPressedWithState(QVGrowTreeCell *, bool opened) override { states << opened; }
+    void growMoreButtonPressedInCell(QVGrowTreeCell *) override { ++more; }
+    QList<bool> states;
+    int more = 0;
+};
+
+struct FillCase
+{
+    const char *scenario;
+    bool summary;
+    int pictures;
+    QStringList labels;
+    int userType;
+};
+
+class GrowTreeCellTest : public class_test::ClassScreenFixture, public ::testing::WithParamInterface<FillCase>
+{
+protected:
+    void SetUp() override
+    {
+        ClassScreenFixture::SetUp();
+        QVTextMeasurer::setCurrent(QVTextMeasurer::fixed(14, 17));
+    }
+    void TearDown() override
+    {
+        QVTextMeasurer::resetCurrent();
+        ClassScreenFixture::TearDown();
+    }
+    platform::DateFormatter formatter{QStringLiteral("yyyy年MM月dd日 HH:mm")};
+};
+
+QVariantMap growRecord(bool summary, int pictures, const QStringList &labels)
+{
+    return {{"id", 9502},           {"schoolId", 101},
+            {"studentId", 4001},    {"time", 1773477000000.0},
+            {"summary", summary},   {"pic", pictures},
+            {"labelNames", labels}, {"description", QString(40, QChar(0x5b66))}};
+}
+
+// One fill shows what the record holds and nothing a previous fill left: the dot red with the mark
+// for a summary and white without, a grid of exactly its pictures (none without), its chips, the
+// card as tall as the measures say, and "more" for teachers only.
+TEST_P(GrowTreeCellTest, FillsFromTheRecordAlone)
+{
+    const FillCase &c = GetParam();
+    platform::UserDefaults::standardUserDefaults().setInteger(c.userType,
+                                                              QVDefaultsKeys::kCurrentUserTypeKey);
+    QVGrowTreeCell cell;
+    // Filled first with the opposite record, as a reused row is.
+    cell.setViewWithInfo(growRecord(!c.summary, 7 - c.pictures, {"学习", "生活", "运动", "艺术"}), formatter,
+                         true);
+    const QVariantMap record = growRecord(c.summary, c.pictures, c.labels);
+    cell.setViewWithInfo(record, formatter, false);
+
+    EXPECT_EQ(cell.dotView()->backgroundColor(), c.summary ? QColor(243, 0, 0) : QColor(Qt::white));
+    EXPECT_EQ(cell.summaryMarkView()->isHidden(), !c.summary);
+    EXPECT_EQ(cell.pictureGridView()->isHidden(), c.pictures == 0);
+    EXPECT_EQ(cell.pictureUrls().size(), c.pictures);
+    if (c.pictures > 0) {
+        EXPECT_TRUE(cell.pictureUrls().last().endsWith(
+            QStringLiteral("/student/4001/grow/9502/%1.jpg").arg(c.pictures - 1)));
+    }
+    QStringList chips;
+    for (platform::ui::Label *chip : cell.labelChips())
+        chips << chip->text();
+    EXPECT_EQ(chips, c.labels);
+    EXPECT_EQ(cell.cardView()->height(), QVGrowRecordLayout(record, 375, false).cardHeight());
+    EXPECT_EQ(cell.contentBlockView()->height(), 34 + 12);
+    EXPECT_EQ(cell.timeLabel()->text(), QStringLiteral("2026年03月14日 16:30"));
+    EXPECT_EQ(cell.moreButton()->isHidden(), c.userType != 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, GrowTreeCellTest,
+    ::testing::Values(FillCase{"SummaryForAParent", true, 0, {}, 1},
+                      FillCase{"PicturesAndLabelsForATeacher", false, 7, {"学习", "品德"}, 0},
+                      FillCase{"OnePictureForAParent", false, 1, {"运动"}, 1}),
+    [](const ::testing::TestParamInfo<FillCase> &info) { return std::string(info.param.scenario); });
+
+// The text's tap reports whether the row showed the whole text; "more" reports itself.
+TEST_F(GrowTreeCellTest, ReportsPresses)
+{
+    Presses presses;
+    QVGrowTreeCell cell;
+    cell.setDelegate(&presses);
+    cell.setViewWithInfo(growRecord(false, 0, {}), formatter, false);
+    cell.contentLabelViewPressed();
+    cell.setViewWithInfo(growRecord(false, 0, {}), formatter, true);
+    cell.contentLabelViewPressed();
+    cell.moreButtonPressed();
+    EXPECT_EQ(presses.states, (QList<bool>{false, true}));
+    EXPECT_EQ(presses.more, 1);
+}
+
+// Every row the table hands out shows its own record, also after rows were reused while scrolling
+// down and back up; a row kept per position and handed back as it was would show a record that an
+// earlier reuse put into it. Row heights are kept per row.
+TEST_F(GrowTreeCellTest, EveryRowShowsItsOwnRecord)
+{
+    signIn("13800000002", 1);
+    auto *page = new QVGrowTreeViewController();
+    page->setTitle(QStringLiteral("成长记录"));
+    show(page);
+    QVGrowContnetViewController *timeline = page->growContentVCs().at(0);
+    QINDRA_PUMP_UNTIL(timeline->timeline().recordCount() == 18);
+    platform::ui::TableView *table = timeline->myTableView();
+    support::pumpEvents();
+    EXPECT_TRUE(timeline->hasCachedHeight(0, 0));
+    const auto checkVisible = [&] {
+        const QList<IndexPath> rows = table->indexPathsForVisibleRows();
+        EXPECT_FALSE(rows.isEmpty());
+        for (const IndexPath &row : rows) {
+            auto *cell = qobject_cast<QVGrowTreeCell *>(table->cellForRowAtIndexPath(row));
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->record(), timeline->timeline().recordAt(row.section(), row.row()))
+                << row.section() << "-" << row.row();
+        }
+    };
+    checkVisible();
+    const qreal bottom = table->maximumContentOffset().y();
+    ASSERT_GT(bottom, table->height()) << "the rows should fill more than a screen";
+    for (qreal y = 0; y <= bottom; y += 150) {
+        table->setContentOffset(QPointF(0, y));
+        support::pumpEvents();
+        checkVisible();
+    }
+    for (qreal y = bottom; y >= 0; y -= 150) {
+        table->setContentOffset(QPointF(0, y));
+        support::pumpEvents();
+        checkVisible();
+    }
+}
+
+} // namespace

@@ -30,13 +30,15 @@ QVTextMeasurer QVTextMeasurer::fixed(qreal advance, qreal lineHeight)
     return measurer;
 }
 
-int QVTextMeasurer::fixedLineCount(const QString &text, qreal width, Wrap wrap) const
+int QVTextMeasurer::fixedLineCount(const QString &text, qreal width, Wrap wrap, qsizetype *widest) const
 {
     const qsizetype perLine = std::max<qsizetype>(1, qsizetype(std::floor(width / m_advance + 1e-9)));
     int lines = 0;
+    qsizetype longest = 0;
     for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
         if (wrap == Wrap::Characters || paragraph.isEmpty()) {
             lines += linesOfRun(paragraph.size(), perLine);
+            longest = std::max(longest, std::min(paragraph.size(), perLine));
             continue;
         }
         // Greedy filling: a word goes on the current line when it fits after a space, else it
@@ -47,6 +49,7 @@ int QVTextMeasurer::fixedLineCount(const QString &text, qreal width, Wrap wrap) 
             const qsizetype needed = used == 0 ? word.size() : used + 1 + word.size();
             if (needed <= perLine) {
                 used = needed;
+                longest = std::max(longest, used);
                 continue;
             }
             if (used > 0)
@@ -55,11 +58,15 @@ int QVTextMeasurer::fixedLineCount(const QString &text, qreal width, Wrap wrap) 
             while (rest > perLine) {
                 ++paragraphLines;
                 rest -= perLine;
+                longest = perLine;
             }
             used = rest;
+            longest = std::max(longest, used);
         }
         lines += paragraphLines;
     }
+    if (widest)
+        *widest = longest;
     return lines;
 }
 
@@ -91,6 +98,32 @@ qreal QVTextMeasurer::heightOfText(const QString &text, const QFont &font, qreal
         layout.endLayout();
     }
     return std::ceil(lines * metrics.lineSpacing());
+}
+
+QSizeF QVTextMeasurer::sizeOfText(const QString &text, const QFont &font, qreal width, Wrap wrap) const
+{
+    if (text.isEmpty() || width <= 0)
+        return QSizeF();
+    if (isFixed()) {
+        qsizetype widest = 0;
+        const int lines = fixedLineCount(text, width, wrap, &widest);
+        return QSizeF(std::ceil(widest * m_advance), std::ceil(lines * m_lineHeight));
+    }
+    QTextOption option;
+    option.setWrapMode(wrap == Wrap::Words ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                           : QTextOption::WrapAnywhere);
+    qreal widestLine = 0;
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            widestLine = std::max(widestLine, line.naturalTextWidth());
+        }
+        layout.endLayout();
+    }
+    return QSizeF(std::ceil(std::min(widestLine, width)), heightOfText(text, font, width, wrap));
 }
 
 QVTextMeasurer QVTextMeasurer::current()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QSizeF>
 #include <QString>
 
 // How tall a text is in a font when it wraps within a width, without a widget: screens size their
@@ -24,6 +25,9 @@ public:
 
     // The height in points, rounded up to whole points.
     qreal heightOfText(const QString &text, const QFont &font, qreal width, Wrap wrap) const;
+    // The widest line's width and the height, each rounded up to whole points: the box a text takes
+    // when it wraps within `width` (a short text is narrower than `width`).
+    QSizeF sizeOfText(const QString &text, const QFont &font, qreal width, Wrap wrap) const;
     bool isFixed() const { return m_advance > 0; }
 
     // The measurer the app's screens use: the font metrics' unless a test installed another.
@@ -33,7 +37,8 @@ public:
     static void resetCurrent();
 
 private:
-    int fixedLineCount(const QString &text, qreal width, Wrap wrap) const;
+    // The lines, and the characters of the longest one in `widest`.
+    int fixedLineCount(const QString &text, qreal width, Wrap wrap, qsizetype *widest = nullptr) const;
 
     qreal m_advance = 0;
     qreal m_lineHeight = 0;

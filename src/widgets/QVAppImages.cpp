@@ -116,7 +116,11 @@ QImage QVAppImages::imageNamed(const QString &name)
         if (name == QLatin1String(glyph.name))
             return Image::fromIconFontGlyph(iconFontPath(), glyph.codepoint, glyph.size, glyph.color);
     }
-    return Image::loadFromResources(name);
+    const QImage image = Image::loadFromResources(name);
+    // Screens name some pictures with ".png"; ours are drawn as SVG under the bare name.
+    if (image.isNull() && name.endsWith(QLatin1String(".png")))
+        return Image::loadFromResources(name.chopped(4));
+    return image;
 }
 
 void QVAppImages::install()

@@ -6,7 +6,8 @@
 #include <QString>
 
 // The app's images by name: the one table of icon-font glyphs, then our own drawings in the resources
-// (":/images/<name>.svg" or ".png"). Installed as Image::named's provider by QVAppWiring::install().
+// (":/images/<name>.svg" or ".png"; a name given with ".png" falls back to the SVG of the bare name).
+// Installed as Image::named's provider by QVAppWiring::install().
 class QVAppImages
 {
 public:

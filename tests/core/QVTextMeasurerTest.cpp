@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/QVTextMeasurer.h"
+#include "support/CasePrinters.h"
 
 namespace {
 
@@ -51,6 +52,45 @@ INSTANTIATE_TEST_SUITE_P(
         FixedCase{"words that fit stay", QStringLiteral("aaaa bbbbb"), 100, Wrap::Words, 1},
         FixedCase{"long word is cut", QStringLiteral("a bbbbbbbbbbbbbbbbbbbbbbbbb"), 100, Wrap::Words, 4}),
     [](const ::testing::TestParamInfo<FixedCase> &info) { return std::to_string(info.index); });
+
+struct WidthCase
+{
+    const char *label;
+    QString text;
+    Wrap wrap;
+    qreal width;
+    QSizeF size;
+};
+
+void PrintTo(const WidthCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+class FixedMeasurerSizeTest : public ::testing::TestWithParam<WidthCase>
+{
+};
+
+// A text's box is its widest line by its lines: a short text is only as wide as itself, a wrapped
+// one as full a line as fits, a later paragraph may be the widest. Would catch a box always as wide
+// as the limit (a chat bubble across the screen for "好"), or a width taken from the last line.
+TEST_P(FixedMeasurerSizeTest, IsTheWidestLineByTheLines)
+{
+    const WidthCase &c = GetParam();
+    EXPECT_EQ(QVTextMeasurer::fixed(10, 17).sizeOfText(c.text, QFont(), c.width, c.wrap), c.size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, FixedMeasurerSizeTest,
+    ::testing::Values(WidthCase{"empty", QString(), Wrap::Characters, 200, QSizeF()},
+                      WidthCase{"short", QStringLiteral("好"), Wrap::Characters, 200, QSizeF(10, 17)},
+                      WidthCase{"wrapped", QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二"),
+                                Wrap::Characters, 200, QSizeF(200, 34)},
+                      WidthCase{"laterParagraphWidest", QStringLiteral("ab\nabcd\na"), Wrap::Characters, 200,
+                                QSizeF(40, 51)},
+                      WidthCase{"wordsLeaveARaggedEdge", QStringLiteral("aaaaaa bbbbb"), Wrap::Words, 100,
+                                QSizeF(60, 34)}),
+    [](const ::testing::TestParamInfo<WidthCase> &info) { return std::string(info.param.label); });
 
 // The installed measurer is what screens use; resetting brings back the font metrics. With the font's
 // metrics a text grows taller as the width shrinks, and word wrapping never takes fewer lines than

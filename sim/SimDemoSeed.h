@@ -62,4 +62,16 @@ inline constexpr qint64 kSiblingB = 4015;
 
 inline constexpr qint64 kModuleWithSubMenu = 104; // bureau menu entry with "hasViriv" true
 
+// The courses of every class (GET "rest/classesTeacher"): 语文, 数学, 英语, 物理 and 音乐, in this order;
+// kTeacherAccount gives 数学 and 音乐 in each of its classes.
+inline constexpr qint64 kChineseCourse = 501;
+inline constexpr qint64 kMathCourse = 502;
+inline constexpr qint64 kMusicCourse = 505;
+// Homework of kClassA1: 数学 with a picture, 英语 without; an activity of kClassA1 with a picture; a
+// homework of kClassA2. None is handed in by anybody.
+inline constexpr qint64 kHomeworkWithPicture = 8104;
+inline constexpr qint64 kHomeworkWithoutPicture = 8105;
+inline constexpr qint64 kActivityWithPicture = 8107;
+inline constexpr qint64 kHomeworkOfClassA2 = 8109;
+
 } // namespace sim::demo

@@ -26,6 +26,8 @@ void registerAllRoutes(SimServer &server)
     registerCourseKnowledgeRoutes(server);
     registerHealthRoutes(server);
     registerGrowRoutes(server);
+    registerCourseRoutes(server);
+    registerHomeworkRoutes(server);
 }
 
 } // namespace sim

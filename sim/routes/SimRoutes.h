@@ -34,5 +34,14 @@ void registerDetailRoutes(SimServer &server);  // one record for the detail page
 void registerCourseKnowledgeRoutes(SimServer &server); // one course knowledge item and its deletion
 void registerHealthRoutes(SimServer &server);  // health records, growth standard, safety check-ins
 void registerGrowRoutes(SimServer &server);    // growth labels, a child's record, growth records, share page
+void registerFileRoutes(SimServer &server);     // avatars, logos, school pictures, news pictures, menu icons
+void registerNewsRoutes(SimServer &server);     // the school's news
+void registerAccountRoutes(SimServer &server);  // SMS codes, password reset, registration, linking a pupil
+void registerRegionRoutes(SimServer &server);   // regions, the schools of a region, the classes of a school
+void registerUserRoutes(SimServer &server);     // chat-user records of teachers and parents
+void registerNoticeRoutes(SimServer &server);   // posting and listing school notices and class broadcasts
+void registerSchoolRoutes(SimServer &server);   // the school's card and address book
+void registerCourseRoutes(SimServer &server);   // the courses of a class and who gives them
+void registerHomeworkRoutes(SimServer &server); // publishing homework and activities, handing in work
 
 } // namespace sim

@@ -23,6 +23,8 @@
 #include "region/QVNociceNewsWebViewController.h"
 #include "health/QVHealthViewController.h"
 #include "feed/QVGrowTreeViewController.h"
+#include "homework/QVAddHomeworkViewController.h"
+#include "homework/QVSubmitHomeworkOrActivityViewController.h"
 #include "region/QVRegionEducationViewController.h"
 #include "school/QVAddNoticeViewController.h"
 #include "school/QVMySchoolViewController.h"
@@ -114,6 +116,9 @@ void QVScreenRegistry::registerPageScreens()
     // A child's detail (the class's member management opens it in mode 1) and the parent's children.
     enter<QVMemberAndVirivManagerViewController>("QVMemberAndVirivManagerViewController");
     enter<QVMyVirivViewController>("QVMyVirivViewController");
+    // The homework forms that the homework list and detail open.
+    enter<QVAddHomeworkViewController>("QVAddHomeworkViewController");
+    enter<QVSubmitHomeworkOrActivityViewController>("QVSubmitHomeworkOrActivityViewController");
     // Pages the class tab opens that later work brings.
     registerPlaceholder(QStringLiteral("QVClassWeiboViewController"), QStringLiteral("班级圈"));
     registerPlaceholder(QStringLiteral("QVClassBroadcastDetailView"), QStringLiteral("班级通知"));

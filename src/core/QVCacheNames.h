@@ -26,6 +26,9 @@ inline constexpr const char *kProcedureDetailCacheName = "get_procedure_detail_%
 // The class tab's notices and broadcasts (all pages loaded) and a class's students, per class id.
 inline constexpr const char *kClassBroadcastCacheName = "get_class_broadcast_%1";
 inline constexpr const char *kClassStudentCacheName = "get_class_contents_student_%1";
+// The courses of a class (class id): the publish form's course chooser and the class's courses page
+// share it.
+inline constexpr const char *kClassCourseCacheName = "get_class_classesTeacher_%1";
 
 // The health screen's growth standard per gender (standards of one gender never stand in for the
 // other's) and a pupil's health records.

@@ -32,8 +32,8 @@ void registerHelpRoutes(SimServer &server);    // the usage help and terms pages
 void registerFamilyRoutes(SimServer &server);  // children, parents, relations, student photos
 void registerDetailRoutes(SimServer &server);  // one record for the detail pages; news and activity pages
 void registerCourseKnowledgeRoutes(SimServer &server); // one course knowledge item and its deletion
-void registerHealthRoutes(SimServer &server);  // health records, growth standard, safety check-ins
-void registerGrowRoutes(SimServer &server);    // growth labels, a child's record, growth records, share page
+void registerHealthRoutes(SimServer &server);          // health records, growth standard, safety check-ins
+void registerGrowRoutes(SimServer &server);     // growth labels, a child's record, growth records, share page
 void registerFileRoutes(SimServer &server);     // avatars, logos, school pictures, news pictures, menu icons
 void registerNewsRoutes(SimServer &server);     // the school's news
 void registerAccountRoutes(SimServer &server);  // SMS codes, password reset, registration, linking a pupil

@@ -16,7 +16,6 @@ QVStudentsInfoCell::QVStudentsInfoCell(QWidget *parent)
     : TableViewCell(Style::Default, QStringLiteral("QVStudentsInfoCell"), parent)
 {
     setSelectionStyle(SelectionStyle::Gray);
-    setAccessoryType(AccessoryType::DisclosureIndicator);
     setBackgroundColor(Qt::white);
     contentView()->setBackgroundColor(Qt::white);
     m_photoButton = new Button(QRectF(15, 10, kPhotoSide, kPhotoSide));
@@ -33,6 +32,8 @@ QVStudentsInfoCell::QVStudentsInfoCell(QWidget *parent)
     m_descriptionLabel->setFont(QVLook::captionFont());
     m_descriptionLabel->setTextColor(QVLook::mutedColor());
     contentView()->addSubview(m_descriptionLabel);
+    // Last: the accessory lays the row out, which needs the views above.
+    setAccessoryType(AccessoryType::DisclosureIndicator);
 }
 
 QVStudentsInfoCell::~QVStudentsInfoCell() = default;

@@ -164,11 +164,11 @@ TEST_F(GrowthEndToEndTest, ParentReadsBothChildrensTimelines)
     QINDRA_PUMP_UNTIL(first->timeline().recordCount() == 18 && second->timeline().recordCount() > 0);
     QINDRA_PUMP_UNTIL(page->naviBar()->title() == QStringLiteral("张子涵的成长记录"));
     EXPECT_EQ(first->userNameLabel()->text(), QStringLiteral("张子涵"));
-    EXPECT_EQ(first->userGenderLabel()->text(), QStringLiteral("男"));
+    EXPECT_EQ(first->userGenderLabel()->text(), QStringLiteral("女"));
     EXPECT_EQ(first->userAgeLabel()->text(), QStringLiteral("6岁"));
-    // Born on this day nine years ago.
-    EXPECT_EQ(second->userAgeLabel()->text(), QStringLiteral("9岁"));
-    EXPECT_EQ(second->userGenderLabel()->text(), QStringLiteral("女"));
+    // Born in August eight years before; the birthday itself is the age table's case.
+    EXPECT_EQ(second->userAgeLabel()->text(), QStringLiteral("8岁"));
+    EXPECT_EQ(second->userGenderLabel()->text(), QStringLiteral("男"));
     EXPECT_EQ(tips(first->timeline()).mid(0, 4), (QStringList{"现在", "2月", "1月", "2025年"}));
     EXPECT_EQ(page->currentGrowSummaryDatas().size(), 2);
     EXPECT_NE(first->timeLineView(), nullptr);

@@ -242,8 +242,8 @@ struct AddCase
 {
     const char *scenario;
     QString mobile;
-    bool sendFoundId; // "parentsId" as the app sends it after a look-up that found the account
-    int parentsAfter;
+    bool sendFoundId;  // "parentsId" as the app sends it after a look-up that found the account
+    int accountsAdded; // parent accounts the addition makes
 };
 
 void PrintTo(const AddCase &c, std::ostream *os)
@@ -262,6 +262,7 @@ TEST_P(SimAddParentTest, KnownMobileIsLinkedNotCreatedAgain)
 {
     const AddCase &c = GetParam();
     auto teacher = signedIn(kSubjectTeacherAccount);
+    const qsizetype accountsBefore = simServer().data().records("parents").size();
     const QJsonArray found = teacher
                                  ->send("GET", kRoot + "rest/parents/byMobile",
                                         {{"mobile", c.mobile}, {"studentId", QString::number(kStudentA1)}})
@@ -276,7 +277,7 @@ TEST_P(SimAddParentTest, KnownMobileIsLinkedNotCreatedAgain)
         form.append({"parentsId", QString::number(found.first().toObject().value("id").toInteger())});
     }
     ASSERT_TRUE(accepted(teacher->send("POST", kRoot + "rest/studentParents/add", {}, form)));
-    EXPECT_EQ(simServer().data().records("parents").size(), c.parentsAfter);
+    EXPECT_EQ(simServer().data().records("parents").size(), accountsBefore + c.accountsAdded);
     const QList<QJsonObject> accounts = simServer().data().recordsWhere("parents", "username", c.mobile);
     ASSERT_EQ(accounts.size(), 1);
     const QJsonObject linked =
@@ -288,9 +289,9 @@ TEST_P(SimAddParentTest, KnownMobileIsLinkedNotCreatedAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Adds, SimAddParentTest,
-                         ::testing::Values(AddCase{"knownWithId", kSecondParent, true, 4},
-                                           AddCase{"knownWithoutId", kSecondParent, false, 4},
-                                           AddCase{"newNumber", QStringLiteral("13900000009"), false, 5}),
+                         ::testing::Values(AddCase{"knownWithId", kSecondParent, true, 0},
+                                           AddCase{"knownWithoutId", kSecondParent, false, 0},
+                                           AddCase{"newNumber", QStringLiteral("13900000009"), false, 1}),
                          [](const auto &info) { return std::string(info.param.scenario); });
 
 // A new photo is stored and served at the child's file address, and the record gets a new

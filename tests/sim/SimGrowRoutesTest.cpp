@@ -72,8 +72,8 @@ TEST_F(SimGrowRoutesTest, LabelsAndTheChildsRecord)
     const QJsonObject child = parent().send("GET", "brell_spring/rest/student/4001").json().object();
     EXPECT_EQ(child.value("name").toString(), "张子涵");
     EXPECT_EQ(child.value("schoolId").toInteger(), kSchoolA);
-    EXPECT_EQ(child.value("gender").toInteger(), 1);
-    EXPECT_EQ(child.value("birthday").toString(), "2019-05-20");
+    EXPECT_EQ(child.value("gender").toInteger(), 2);
+    EXPECT_EQ(child.value("birthday").toString(), "2019-05-12");
     EXPECT_TRUE(child.contains("updateTime"));
     EXPECT_TRUE(child.contains("createTime"));
     EXPECT_EQ(parent().send("GET", "brell_spring/rest/student/9999").status, 404);

@@ -65,11 +65,6 @@ void QVNociceNewsWebViewController::viewDidLoad()
         if (self)
             self->webViewDidFinishLoad();
     });
-    // Going back may restore a page without a load: "关闭" follows the history itself.
-    m_myWebView->setHistoryChangedHandler([self] {
-        if (self && self->m_myWebView && (self->closeButton() != nullptr) != self->m_myWebView->canGoBack())
-            self->showClosebutton(self->m_myWebView->canGoBack());
-    });
 
     switch (WebPageTool::rightButton(m_newsType)) {
     case WebPageTool::RightButton::Menu:

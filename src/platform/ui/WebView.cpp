@@ -58,7 +58,6 @@ WebView::~WebView()
     *m_alive = false;
     m_loadStarted = nullptr;
     m_loadFinished = nullptr;
-    m_historyChanged = nullptr;
     m_shouldStartLoad = nullptr;
     m_externalUrl = nullptr;
     m_tap = nullptr;
@@ -349,12 +348,6 @@ void WebView::pageLoadFinished(bool ok)
         fitPageToWidth();
     if (m_loadFinished)
         m_loadFinished(ok);
-}
-
-void WebView::pageUrlChanged()
-{
-    if (m_historyChanged)
-        m_historyChanged();
 }
 
 void WebView::fitPageToWidth()

@@ -110,10 +110,6 @@ QtWebEngineWidgetPage::QtWebEngineWidgetPage(WebEngineClient *client, QWidget *p
                          if (WebEngineClient *client = page->client())
                              client->pageLoadFinished(ok);
                      });
-    QObject::connect(m_page.get(), &QWebEnginePage::urlChanged, m_page.get(), [page = m_page.get()] {
-        if (WebEngineClient *client = page->client())
-            client->pageUrlChanged();
-    });
 }
 
 QtWebEngineWidgetPage::~QtWebEngineWidgetPage()

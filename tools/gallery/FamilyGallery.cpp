@@ -77,11 +77,12 @@ void signIn(const QString &account, int userType)
 
 std::unique_ptr<Window> windowWith(ViewController *screen, const QSize &size)
 {
+    // Key first: the screens lay out their bars and rows for the key window's size.
     auto window = std::make_unique<Window>(QSizeF(size));
+    window->makeKeyAndVisible();
     auto *navigation = new NavigationController(screen);
     navigation->setNavigationBarHidden(true);
     window->setRootViewController(navigation);
-    window->makeKeyAndVisible();
     return window;
 }
 

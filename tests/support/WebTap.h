@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QTest>
 #include <QVariantList>
 
@@ -14,6 +16,28 @@ namespace support {
 // False when the element's place could not be read.
 inline bool tapElement(platform::ui::WebView *view, const QString &id)
 {
+    // Measured once the page and its pictures are in: a picture arriving later moves what is below it.
+    struct State
+    {
+        bool asking = false;
+        bool complete = false;
+    };
+    const auto state = std::make_shared<State>();
+    const bool loaded = pumpUntil(
+        [&] {
+            if (!state->asking) {
+                state->asking = true;
+                view->evaluateJavaScript(QStringLiteral("document.readyState"),
+                                         [state](const QVariant &answer) {
+                                             state->complete = answer.toString() == QLatin1String("complete");
+                                             state->asking = false;
+                                         });
+            }
+            return state->complete;
+        },
+        10000);
+    if (!loaded)
+        return false;
     QVariantList centre;
     view->evaluateJavaScript(
         QStringLiteral("(() => { const r = document.getElementById('%1').getBoundingClientRect();"

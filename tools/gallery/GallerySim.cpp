@@ -1,0 +1,71 @@
+#include "GallerySim.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include "SimServer.h"
+#include "app/QVAppWiring.h"
+#include "app/QVScreenRegistry.h"
+#include "core/QVConfigrationTool.h"
+#include "core/QVDefaultsKeys.h"
+#include "core/QVSession.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "routes/SimAuthRoutes.h"
+
+namespace gallery {
+
+sim::SimServer &simServer()
+{
+    static std::unique_ptr<sim::SimServer> running;
+    if (!running) {
+        running = sim::SimServer::withDemoSeed();
+        running->listen(0);
+    }
+    return *running;
+}
+
+bool signIn(const QString &account, int userType, qint64 schoolId)
+{
+    static QTemporaryDir home;
+    QVAppWiring::install();
+    platform::AppHome::setRoot(home.path());
+    platform::UserDefaults::standardUserDefaults().reload();
+    QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, simServer().baseUrl());
+    const std::optional<QJsonObject> answer = sim::openSession(simServer(), account, userType, schoolId);
+    if (!answer)
+        return false;
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setInteger(userType, QVDefaultsKeys::kCurrentUserTypeKey);
+    defaults.setInteger(schoolId, QVDefaultsKeys::kCurrentSchoolIdKey);
+    QVSession::saveUserInfoAfterLoginWithData(QJsonDocument(*answer).object().toVariantMap(), userType);
+    QVScreenRegistry::registerPageScreens();
+    return true;
+}
+
+std::unique_ptr<platform::ui::Window> windowWith(platform::ui::ViewController *screen, const QSize &size)
+{
+    auto window = std::make_unique<platform::ui::Window>(QSizeF(size));
+    window->makeKeyAndVisible();
+    auto *navigation = new platform::ui::NavigationController(screen);
+    navigation->setNavigationBarHidden(true);
+    window->setRootViewController(navigation);
+    return window;
+}
+
+void settle(const std::function<bool()> &done, int limitMSecs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (done && !done() && timer.elapsed() < limitMSecs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    for (int round = 0; round < 20; ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+} // namespace gallery

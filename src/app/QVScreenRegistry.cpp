@@ -19,6 +19,7 @@
 #include "feed/QVGrowTreeViewController.h"
 #include "health/QVHealthViewController.h"
 #include "homework/QVAddHomeworkViewController.h"
+#include "homework/QVHomeworkViewController.h"
 #include "homework/QVSubmitHomeworkOrActivityViewController.h"
 #include "region/QVRegionEducationViewController.h"
 #include "school/QVAddNoticeViewController.h"
@@ -107,7 +108,8 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVHealthViewController>("QVHealthViewController");
     enter<QVParentsManageViewController>("QVParentsManageViewController");
     enter<QVClassManageViewController>("QVClassManageViewController");
-    // The homework forms that the homework list and detail open.
+    // The homework list (the class menu and the "homework" push open it) and the forms it opens.
+    enter<QVHomeworkViewController>("QVHomeworkViewController");
     enter<QVAddHomeworkViewController>("QVAddHomeworkViewController");
     enter<QVSubmitHomeworkOrActivityViewController>("QVSubmitHomeworkOrActivityViewController");
     // Pages the class tab opens that later work brings.
@@ -117,7 +119,6 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVGrowTreeViewController>("QVGrowTreeViewController");
     registerPlaceholder(QStringLiteral("QVAddGrowTreeViewController"), QStringLiteral("添加成长记录"));
     registerPlaceholder(QStringLiteral("QVClassGrowListViewController"), QStringLiteral("选择学生"));
-    registerPlaceholder(QStringLiteral("QVHomeworkViewController"), QStringLiteral("作业"));
     registerPlaceholder(QStringLiteral("QVMyClassCourseViewController"), QStringLiteral("课程"));
     registerPlaceholder(QStringLiteral("QVClassStarViewController"), QStringLiteral("班级之星"));
     registerPlaceholder(QStringLiteral("QVActivityDetailViewController"), QStringLiteral("活动详情"));

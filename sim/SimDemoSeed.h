@@ -68,10 +68,15 @@ inline constexpr qint64 kChineseCourse = 501;
 inline constexpr qint64 kMathCourse = 502;
 inline constexpr qint64 kMusicCourse = 505;
 // Homework of kClassA1: 数学 with a picture, 英语 without; an activity of kClassA1 with a picture; a
-// homework of kClassA2. None is handed in by anybody.
+// homework of kClassA2. kStudentA1 has handed in none of these four (only 8106 and the activity 8108);
+// kHomeworkWithPicture has two other children's submissions (4007 with a picture, 4005 without) and
+// three comments (kCommentByTeacher, kCommentByParent, then one by parent 3004).
 inline constexpr qint64 kHomeworkWithPicture = 8104;
 inline constexpr qint64 kHomeworkWithoutPicture = 8105;
 inline constexpr qint64 kActivityWithPicture = 8107;
 inline constexpr qint64 kHomeworkOfClassA2 = 8109;
+inline constexpr qint64 kHomeworkDoneByStudentA1 = 8106;
+inline constexpr qint64 kCommentByTeacher = 8301; // by kTeacherAtSchoolA
+inline constexpr qint64 kCommentByParent = 8302;  // by kParent
 
 } // namespace sim::demo

@@ -6,11 +6,23 @@
 //   POST rest/homeworkUpload (classesId, description, studentId, homeworkId): the session parent's own
 //        child in that class only; completes the homework for that child (a second submission
 //        replaces the first)
+// Reading and removing, for the lists and the detail:
+//   GET rest/homework/v2 (classesId, type, page, rows, courseId?, studentId?): the class's records of
+//        that kind, newest first, each with "complete" (submissions), "total" (the class's children),
+//        "comments" and "completed" (whether "studentId" handed in; false without one). A "studentId"
+//        is taken only for the session parent's own child.
+//   GET rest/homework/v2/{id}: one record with the same counts, "homeworkUploadList" (newest first)
+//        and "homeworkCommentList" (oldest first)
+//   DELETE rest/homework/{id}, DELETE rest/homeworkUpload/{homeworkId}/{studentId}: a teacher of the
+//        homework's class only (a homework goes with its submissions and comments)
+//   POST rest/homeworkComment (homeworkId, description): a teacher of the class or a parent with a
+//        child in it; DELETE rest/homeworkComment/{id}: a teacher of the class or the comment's author
 // Pictures: "file/<schoolId>/homework/<yyyyMM>/<id>@l.jpg" (the month of the record's "createTime" in
 // local time) and "file/<schoolId>/homework/<homeworkId>/upload/<studentId>@l.jpg", also without
 // "@l": the uploaded bytes unchanged, or a drawn picture for a seeded record with "pic".
 #include "routes/SimHomeworkRoutes.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QDateTime>
@@ -241,6 +253,237 @@ SimResponse picture(const QByteArray &uploaded, const QString &caption, qint64 s
     return SimResponse::bytes("image/jpeg",
                               uploaded.isEmpty() ? SimPictures::photoJpeg(caption, seed) : uploaded);
 }
+// ----- reading and removing
+
+SimResponse done(const QString &message)
+{
+    return SimResponse::json(
+        QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("message"), message}});
+}
+
+std::optional<QJsonObject> sessionParent(const SimServer &server, const SimSession &session)
+{
+    if (session.userType != kParentUser)
+        return std::nullopt;
+    return server.data().record(QStringLiteral("parents"), session.userId);
+}
+
+// The session parent's children in `classId`.
+QList<qint64> childrenInClass(const SimServer &server, const SimSession &session, qint64 classId)
+{
+    QList<qint64> children;
+    if (const std::optional<QJsonObject> parent = sessionParent(server, session))
+        for (const QJsonValue &child : parent->value(QStringLiteral("studentIds")).toArray()) {
+            const std::optional<QJsonObject> student =
+                server.data().record(QStringLiteral("students"), child.toInteger());
+            if (student && field(*student, "classesId") == classId)
+                children << child.toInteger();
+        }
+    return children;
+}
+
+bool teacherOfClass(const SimServer &server, const SimSession &session, qint64 classId)
+{
+    const std::optional<QJsonObject> teacher = sessionTeacher(server, session);
+    return teacher && teachesClass(*teacher, classId);
+}
+
+bool memberOfClass(const SimServer &server, const SimSession &session, qint64 classId)
+{
+    return teacherOfClass(server, session, classId) || !childrenInClass(server, session, classId).isEmpty();
+}
+
+QList<QJsonObject> uploadsOf(const SimServer &server, qint64 homeworkId)
+{
+    QList<QJsonObject> uploads = server.data().recordsWhere(kHomeworkUploadCollection,
+                                                            QStringLiteral("homeworkId"), double(homeworkId));
+    std::stable_sort(uploads.begin(), uploads.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return field(a, "createTime") > field(b, "createTime");
+    });
+    return uploads;
+}
+
+QList<QJsonObject> commentsOf(const SimServer &server, qint64 homeworkId)
+{
+    QList<QJsonObject> comments = server.data().recordsWhere(
+        kHomeworkCommentCollection, QStringLiteral("homeworkId"), double(homeworkId));
+    std::stable_sort(comments.begin(), comments.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return field(a, "time") < field(b, "time");
+    });
+    return comments;
+}
+
+QJsonArray arrayOf(const QList<QJsonObject> &records)
+{
+    QJsonArray array;
+    for (const QJsonObject &record : records)
+        array.append(record);
+    return array;
+}
+
+// A record as the lists answer it: its counts, and whether `studentId` (0: nobody) handed in.
+QJsonObject withCounts(const SimServer &server, QJsonObject homework, qint64 studentId)
+{
+    const qint64 id = field(homework, "id");
+    homework.insert(QStringLiteral("schoolId"), schoolOf(server, homework));
+    homework.insert(QStringLiteral("complete"), uploadsOf(server, id).size());
+    homework.insert(QStringLiteral("total"),
+                    server.data()
+                        .recordsWhere(QStringLiteral("students"), QStringLiteral("classesId"),
+                                      double(field(homework, "classesId")))
+                        .size());
+    homework.insert(QStringLiteral("comments"), commentsOf(server, id).size());
+    homework.insert(QStringLiteral("completed"),
+                    studentId != 0 && homeworkUpload(server.data(), id, studentId));
+    if (!homework.contains(QStringLiteral("pic")))
+        homework.insert(QStringLiteral("pic"), 0);
+    return homework;
+}
+
+SimResponse listHomework(const SimServer &server, const SimRequest &request)
+{
+    const std::optional<qint64> classId = number(request.value(QStringLiteral("classesId")));
+    if (!classId)
+        return SimResponse::badRequest(QStringLiteral("classesId is required"));
+    const std::optional<qint64> type = number(request.value(QStringLiteral("type")));
+    if (!type || (*type != 0 && *type != 1))
+        return SimResponse::badRequest(QStringLiteral("type must be 0 or 1"));
+    const qint64 page = number(request.value(QStringLiteral("page"))).value_or(0);
+    const qint64 rows = number(request.value(QStringLiteral("rows"))).value_or(10);
+    if (page < 0 || rows <= 0)
+        return SimResponse::badRequest(QStringLiteral("page and rows must be positive"));
+    if (!memberOfClass(server, *request.session, *classId))
+        return SimResponse::refusal(QStringLiteral("只能查看自己班级的作业"));
+    qint64 studentId = 0;
+    if (request.has(QStringLiteral("studentId"))) {
+        const std::optional<qint64> asked = number(request.value(QStringLiteral("studentId")));
+        if (!asked || !childrenInClass(server, *request.session, *classId).contains(*asked))
+            return SimResponse::refusal(QStringLiteral("只能查看自己孩子的作业"));
+        studentId = *asked;
+    }
+    std::optional<qint64> courseId;
+    if (request.has(QStringLiteral("courseId")) && !request.value(QStringLiteral("courseId")).isEmpty()) {
+        courseId = number(request.value(QStringLiteral("courseId")));
+        if (!courseId)
+            return SimResponse::badRequest(QStringLiteral("courseId must be a number"));
+    }
+    QList<QJsonObject> records;
+    for (const QJsonObject &homework :
+         server.data().recordsWhere(kHomeworkCollection, QStringLiteral("classesId"), double(*classId)))
+        if (field(homework, "type") == *type && (!courseId || field(homework, "courseId") == *courseId))
+            records << homework;
+    std::stable_sort(records.begin(), records.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return field(a, "createTime") > field(b, "createTime");
+    });
+    QJsonArray answer;
+    for (qsizetype i = page * rows; i < records.size() && i < (page + 1) * rows; ++i)
+        answer.append(withCounts(server, records.at(i), studentId));
+    return SimResponse::json(answer);
+}
+
+std::optional<QJsonObject> homeworkOfPath(const SimServer &server, const SimRequest &request, const char *arg)
+{
+    const std::optional<qint64> id = number(request.arg(QString::fromLatin1(arg)));
+    return id ? server.data().record(kHomeworkCollection, *id) : std::nullopt;
+}
+
+SimResponse homeworkDetail(const SimServer &server, const SimRequest &request)
+{
+    const std::optional<QJsonObject> homework = homeworkOfPath(server, request, "id");
+    if (!homework)
+        return SimResponse::refusal(QStringLiteral("该作业不存在"), 404);
+    const qint64 classId = field(*homework, "classesId");
+    if (!memberOfClass(server, *request.session, classId))
+        return SimResponse::refusal(QStringLiteral("只能查看自己班级的作业"));
+    const QList<qint64> children = childrenInClass(server, *request.session, classId);
+    QJsonObject record = withCounts(server, *homework, children.isEmpty() ? 0 : children.first());
+    record.insert(QStringLiteral("homeworkUploadList"), arrayOf(uploadsOf(server, field(*homework, "id"))));
+    record.insert(QStringLiteral("homeworkCommentList"), arrayOf(commentsOf(server, field(*homework, "id"))));
+    return SimResponse::json(record);
+}
+
+SimResponse deleteHomework(SimServer &server, PictureStore &pictures, const SimRequest &request)
+{
+    const std::optional<QJsonObject> homework = homeworkOfPath(server, request, "id");
+    if (!homework)
+        return SimResponse::refusal(QStringLiteral("该作业不存在"), 404);
+    if (!teacherOfClass(server, *request.session, field(*homework, "classesId")))
+        return SimResponse::refusal(QStringLiteral("只有本班老师可以删除作业"));
+    const qint64 id = field(*homework, "id");
+    for (const QJsonObject &upload : uploadsOf(server, id)) {
+        server.data().remove(kHomeworkUploadCollection, field(upload, "id"));
+        pictures.remove(QStringLiteral("%1/%2").arg(id).arg(field(upload, "studentId")));
+    }
+    for (const QJsonObject &comment : commentsOf(server, id))
+        server.data().remove(kHomeworkCommentCollection, field(comment, "id"));
+    server.data().remove(kHomeworkCollection, id);
+    pictures.remove(QString::number(id));
+    return done(QStringLiteral("删除成功"));
+}
+
+SimResponse deleteUpload(SimServer &server, PictureStore &pictures, const SimRequest &request)
+{
+    const std::optional<QJsonObject> homework = homeworkOfPath(server, request, "homeworkId");
+    const std::optional<qint64> studentId = number(request.arg(QStringLiteral("studentId")));
+    if (!homework || !studentId)
+        return SimResponse::refusal(QStringLiteral("该作业不存在"), 404);
+    if (!teacherOfClass(server, *request.session, field(*homework, "classesId")))
+        return SimResponse::refusal(QStringLiteral("只有本班老师可以删除作业"));
+    const std::optional<QJsonObject> upload =
+        homeworkUpload(server.data(), field(*homework, "id"), *studentId);
+    if (!upload)
+        return SimResponse::refusal(QStringLiteral("该提交不存在"), 404);
+    server.data().remove(kHomeworkUploadCollection, field(*upload, "id"));
+    pictures.remove(QStringLiteral("%1/%2").arg(field(*homework, "id")).arg(*studentId));
+    return done(QStringLiteral("删除成功"));
+}
+
+SimResponse postComment(SimServer &server, const SimRequest &request)
+{
+    const std::optional<qint64> homeworkId = number(request.value(QStringLiteral("homeworkId")));
+    const QString description = request.value(QStringLiteral("description"));
+    if (!homeworkId || description.isEmpty())
+        return SimResponse::badRequest(QStringLiteral("homeworkId and description are required"));
+    if (description.size() > 255)
+        return SimResponse::badRequest(QStringLiteral("a comment holds at most 255 characters"));
+    const std::optional<QJsonObject> homework = server.data().record(kHomeworkCollection, *homeworkId);
+    if (!homework)
+        return SimResponse::refusal(QStringLiteral("该作业不存在"), 404);
+    const SimSession &session = *request.session;
+    if (!memberOfClass(server, session, field(*homework, "classesId")))
+        return SimResponse::refusal(QStringLiteral("只能评论自己班级的作业"));
+    const std::optional<QJsonObject> user =
+        session.userType == kTeacherUser ? sessionTeacher(server, session) : sessionParent(server, session);
+    const QJsonObject stored = server.data().insert(
+        kHomeworkCommentCollection,
+        QJsonObject{{QStringLiteral("homeworkId"), *homeworkId},
+                    {QStringLiteral("userId"), session.userId},
+                    {QStringLiteral("userType"), session.userType == kTeacherUser ? 0 : 1},
+                    {QStringLiteral("userName"), user ? user->value(QStringLiteral("name")) : QJsonValue()},
+                    {QStringLiteral("schoolId"), schoolOf(server, *homework)},
+                    {QStringLiteral("time"), double(server.nowMSecs())},
+                    {QStringLiteral("description"), description},
+                    {QStringLiteral("pic"), 0}});
+    return accepted(QStringLiteral("评论成功"), stored.value(QStringLiteral("id")));
+}
+
+SimResponse deleteComment(SimServer &server, const SimRequest &request)
+{
+    const std::optional<qint64> id = number(request.arg(QStringLiteral("id")));
+    const std::optional<QJsonObject> comment =
+        id ? server.data().record(kHomeworkCommentCollection, *id) : std::nullopt;
+    if (!comment)
+        return SimResponse::refusal(QStringLiteral("该评论不存在"), 404);
+    const std::optional<QJsonObject> homework =
+        server.data().record(kHomeworkCollection, field(*comment, "homeworkId"));
+    const SimSession &session = *request.session;
+    const bool author = field(*comment, "userId") == session.userId &&
+                        (field(*comment, "userType") == 0) == (session.userType == kTeacherUser);
+    if (!author && !(homework && teacherOfClass(server, session, field(*homework, "classesId"))))
+        return SimResponse::refusal(QStringLiteral("只能删除自己的评论"));
+    server.data().remove(kHomeworkCommentCollection, *id);
+    return done(QStringLiteral("删除成功"));
+}
 } // namespace
 
 std::optional<QJsonObject> homeworkUpload(const SimData &data, qint64 homeworkId, qint64 studentId)
@@ -262,6 +505,22 @@ void registerHomeworkRoutes(SimServer &server)
     server.addRoute(
         QStringLiteral("POST"), kSchoolRoot + QStringLiteral("rest/homeworkUpload"),
         [&server, pictures](const SimRequest &request) { return submit(server, *pictures, request); });
+
+    server.addRoute(QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/homework/v2"),
+                    [&server](const SimRequest &request) { return listHomework(server, request); });
+    server.addRoute(QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/homework/v2/:id"),
+                    [&server](const SimRequest &request) { return homeworkDetail(server, request); });
+    server.addRoute(QStringLiteral("DELETE"), kSchoolRoot + QStringLiteral("rest/homework/:id"),
+                    [&server, pictures](const SimRequest &request) {
+                        return deleteHomework(server, *pictures, request);
+                    });
+    server.addRoute(
+        QStringLiteral("DELETE"), kSchoolRoot + QStringLiteral("rest/homeworkUpload/:homeworkId/:studentId"),
+        [&server, pictures](const SimRequest &request) { return deleteUpload(server, *pictures, request); });
+    server.addRoute(QStringLiteral("POST"), kSchoolRoot + QStringLiteral("rest/homeworkComment"),
+                    [&server](const SimRequest &request) { return postComment(server, request); });
+    server.addRoute(QStringLiteral("DELETE"), kSchoolRoot + QStringLiteral("rest/homeworkComment/:id"),
+                    [&server](const SimRequest &request) { return deleteComment(server, request); });
 
     server.addRoute(
         QStringLiteral("GET"), kSchoolRoot + QStringLiteral("file/:schoolId/homework/:month/:name"),

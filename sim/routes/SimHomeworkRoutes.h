@@ -15,6 +15,9 @@ class SimData;
 // "createTime"). A homework counts as completed for a child when the child has a record there.
 inline const QString kHomeworkCollection = QStringLiteral("homework");
 inline const QString kHomeworkUploadCollection = QStringLiteral("homeworkUploads");
+// Comments on a homework: "homeworkId", "userId", "userType" (0 teacher, 1 parent), "userName",
+// "schoolId", "time", "description", "pic".
+inline const QString kHomeworkCommentCollection = QStringLiteral("homeworkComments");
 
 // The submission of `studentId` for homework `homeworkId`, when there is one.
 std::optional<QJsonObject> homeworkUpload(const SimData &data, qint64 homeworkId, qint64 studentId);

@@ -21,6 +21,7 @@
 #include "feed/QVGrowTreeViewController.h"
 #include "health/QVHealthViewController.h"
 #include "homework/QVAddHomeworkViewController.h"
+#include "homework/QVHomeworkViewController.h"
 #include "homework/QVSubmitHomeworkOrActivityViewController.h"
 #include "region/QVActivityDetailViewController.h"
 #include "region/QVNewsDetailViewController.h"
@@ -116,7 +117,8 @@ void QVScreenRegistry::registerPageScreens()
     // A child's detail (the class's member management opens it in mode 1) and the parent's children.
     enter<QVMemberAndVirivManagerViewController>("QVMemberAndVirivManagerViewController");
     enter<QVMyVirivViewController>("QVMyVirivViewController");
-    // The homework forms that the homework list and detail open.
+    // The homework list (the class menu and the "homework" push open it) and the forms it opens.
+    enter<QVHomeworkViewController>("QVHomeworkViewController");
     enter<QVAddHomeworkViewController>("QVAddHomeworkViewController");
     enter<QVSubmitHomeworkOrActivityViewController>("QVSubmitHomeworkOrActivityViewController");
     // Pages the class tab opens that later work brings.
@@ -125,7 +127,6 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVGrowTreeViewController>("QVGrowTreeViewController");
     registerPlaceholder(QStringLiteral("QVAddGrowTreeViewController"), QStringLiteral("添加成长记录"));
     registerPlaceholder(QStringLiteral("QVClassGrowListViewController"), QStringLiteral("选择学生"));
-    registerPlaceholder(QStringLiteral("QVHomeworkViewController"), QStringLiteral("作业"));
     registerPlaceholder(QStringLiteral("QVMyClassCourseViewController"), QStringLiteral("课程"));
     registerPlaceholder(QStringLiteral("QVClassStarViewController"), QStringLiteral("班级之星"));
     registerPlaceholder(QStringLiteral("QVWeiboDetailViewController"), QStringLiteral("详情"));

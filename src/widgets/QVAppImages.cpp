@@ -97,6 +97,12 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"grow_summary_mark",   0xe838, 16, QColor(243, 0, 0)},
     // The publish form's course row: it opens the course chooser.
     {"homework_course_arrow", 0xe5cc, 20, kTabIconColor},
+    // The homework rows' finish button (done, still to hand in), the arrow under the detail's chosen
+    // list and the avatar of a submission or comment still loading.
+    {"homework_cell_finish_check",  0xe86c, 16, kImageThemeColor},
+    {"homework_cell_finish_upload", 0xe2c6, 16, kImageThemeColor},
+    {"tip",                         0xe5c7, 10, kImageThemeColor},
+    {"defaultUserImage",            0xe853, 40, kTabIconColor},
 };
 // clang-format on
 } // namespace

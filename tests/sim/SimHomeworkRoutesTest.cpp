@@ -110,6 +110,7 @@ protected:
         return SimClient::finish(client.startMultipart(path, multipart(parts)));
     }
     qsizetype homeworkCount() { return simServer().data().records(sim::kHomeworkCollection).size(); }
+    qsizetype uploadCount() { return simServer().data().records(sim::kHomeworkUploadCollection).size(); }
 };
 
 struct CourseCase
@@ -421,6 +422,7 @@ TEST_F(SimHomeworkRoutesTest, SeededPictures)
 TEST_F(SimHomeworkRoutesTest, SubmissionCompletesForThatChild)
 {
     std::unique_ptr<SimClient> client = signedIn(kParentAccount);
+    const qsizetype seeded = uploadCount();
     const QByteArray bytes = jpeg(80, 60);
     const SimClient::Answer answer =
         post(*client, kUpload, uploadPost(kClassA1, kStudentA1, kHomeworkWithPicture, {picture(bytes)}));
@@ -443,7 +445,7 @@ TEST_F(SimHomeworkRoutesTest, SubmissionCompletesForThatChild)
     ASSERT_EQ(
         post(*client, kUpload, uploadPost(kClassA1, kStudentA1, kHomeworkWithPicture, {noPicture()})).status,
         200);
-    EXPECT_EQ(simServer().data().records(sim::kHomeworkUploadCollection).size(), 1);
+    EXPECT_EQ(uploadCount(), seeded + 1);
     EXPECT_EQ(sim::homeworkUpload(simServer().data(), kHomeworkWithPicture, kStudentA1)->value("pic").toInt(),
               0);
     EXPECT_EQ(client->send("GET", file).status, 404);
@@ -471,11 +473,12 @@ TEST_P(SimSubmitAccessTest, OnlyForTheParentsOwnChild)
 {
     const SubmitAccessCase &c = GetParam();
     std::unique_ptr<SimClient> client = signedIn(c.account);
+    const qsizetype seeded = uploadCount();
     const SimClient::Answer answer =
         post(*client, kUpload, uploadPost(c.classId, c.studentId, c.homeworkId, {noPicture()}));
     EXPECT_EQ(answer.status, c.status) << answer.body.toStdString();
     EXPECT_EQ(answer.json().object().value("message").toString(), QString::fromUtf8(c.message));
-    EXPECT_EQ(simServer().data().records(sim::kHomeworkUploadCollection).size(), c.status == 200 ? 1 : 0);
+    EXPECT_EQ(uploadCount(), seeded + (c.status == 200 ? 1 : 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(

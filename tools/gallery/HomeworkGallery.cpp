@@ -1,6 +1,7 @@
-// The homework forms against the simulated bureau server running inside the gallery: the parent's
+// The homework screens against the simulated bureau server running inside the gallery: the parent's
 // submission of a homework and of an activity, the teacher's publish form with the course chooser open
-// and with the picture quality sheet.
+// and with the picture quality sheet, the list for a teacher and a parent, and the detail on its
+// submissions and on its comments.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -18,12 +19,16 @@
 #include "core/QVUserTool.h"
 #include "homework/QVAddHomeworkViewController.h"
 #include "homework/QVChooseCourseView.h"
+#include "homework/QVHomeworkDetailViewController.h"
+#include "homework/QVHomeworkViewController.h"
 #include "homework/QVSubmitHomeworkOrActivityViewController.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "routes/SimAuthRoutes.h"
+#include "routes/SimHomeworkRoutes.h"
 #include "widgets/QVImageContentView.h"
 #include "widgets/ZRMyViewController.h"
 #include "widgets/ZRTextView.h"
@@ -42,11 +47,18 @@ void settle(const std::function<bool()> &done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// The server running in this process, made with the first sign-in.
+std::unique_ptr<sim::SimServer> &demoServer()
+{
+    static std::unique_ptr<sim::SimServer> server;
+    return server;
+}
+
 // A fresh scratch home signed in as `account` at school 101, the server running in this process.
 void signIn(const QString &account, int userType)
 {
     static std::unique_ptr<QTemporaryDir> home;
-    static std::unique_ptr<sim::SimServer> server;
+    std::unique_ptr<sim::SimServer> &server = demoServer();
     QVAppWiring::install();
     home = std::make_unique<QTemporaryDir>();
     platform::AppHome::setRoot(home->path());
@@ -132,6 +144,53 @@ std::unique_ptr<QWidget> publishForm(const QSize &size, PublishState state)
     return window;
 }
 
+// The seed's English homework with a text long enough to be cut at three lines in the list.
+void lengthenEnglishHomework()
+{
+    sim::SimServer &server = *demoServer();
+    std::optional<QJsonObject> record = server.data().record(sim::kHomeworkCollection, 8105);
+    if (!record)
+        return;
+    record->insert(QStringLiteral("description"),
+                   QStringLiteral("听录音跟读第三单元单词三遍，明天听写。请家长签字确认，并把孩子读得"
+                                  "不熟的单词圈出来，周五前交回。Unit 3: apple, banana, orange, pear, "
+                                  "grape, peach, watermelon。听写满分的同学可以得到一颗星。"));
+    server.data().update(sim::kHomeworkCollection, *record);
+}
+
+std::unique_ptr<QWidget> homeworkList(const QSize &size, bool teacher)
+{
+    signIn(teacher ? QStringLiteral("13800000001") : QStringLiteral("13800000002"),
+           teacher ? QVUserTool::kUserTypeTeacher : QVUserTool::kUserTypeParent);
+    lengthenEnglishHomework();
+    auto *list = new QVHomeworkViewController();
+    list->setAType(0);
+    std::unique_ptr<Window> window = windowWith(list, size);
+    settle([list] { return !list->homeworkData().isEmpty(); });
+    // The rows with a picture and the long text first.
+    list->myTableView()->scrollToRowAtIndexPath(IndexPath(0, 2), TableView::ScrollPosition::Top, false);
+    settle([] { return false; });
+    return window;
+}
+
+std::unique_ptr<QWidget> homeworkDetail(const QSize &size, int checkType)
+{
+    const bool teacher = checkType == 0;
+    signIn(teacher ? QStringLiteral("13800000001") : QStringLiteral("13800000002"),
+           teacher ? QVUserTool::kUserTypeTeacher : QVUserTool::kUserTypeParent);
+    auto *detail = new QVHomeworkDetailViewController();
+    detail->setDataId(8104);
+    detail->setCheckType(checkType);
+    std::unique_ptr<Window> window = windowWith(detail, size);
+    settle([detail] { return !detail->detailData().isEmpty(); });
+    settle([] { return false; });
+    return window;
+}
+
+GALLERY_ENTRY("homework-list-teacher", [](const QSize &size) { return homeworkList(size, true); });
+GALLERY_ENTRY("homework-list-parent", [](const QSize &size) { return homeworkList(size, false); });
+GALLERY_ENTRY("homework-detail-submissions", [](const QSize &size) { return homeworkDetail(size, 0); });
+GALLERY_ENTRY("homework-detail-comments", [](const QSize &size) { return homeworkDetail(size, 1); });
 GALLERY_ENTRY("homework-submit", [](const QSize &size) { return submitForm(size, 0); });
 GALLERY_ENTRY("homework-submit-activity", [](const QSize &size) { return submitForm(size, 1); });
 GALLERY_ENTRY("homework-publish-chooser",

@@ -172,10 +172,11 @@ TEST_F(GrowthEndToEndTest, ParentReadsBothChildrensTimelines)
     EXPECT_EQ(tips(first->timeline()).mid(0, 4), (QStringList{"现在", "2月", "1月", "2025年"}));
     EXPECT_EQ(page->currentGrowSummaryDatas().size(), 2);
     EXPECT_NE(first->timeLineView(), nullptr);
-    EXPECT_FALSE(defaults()
-                     .objectForKey(QString::fromLatin1(QVGrowTimeline::kCurrentGrowLabelsKey))
-                     .toList()
-                     .isEmpty());
+    // The labels come by their own request, which may answer after the timelines.
+    QINDRA_PUMP_UNTIL(!defaults()
+                           .objectForKey(QString::fromLatin1(QVGrowTimeline::kCurrentGrowLabelsKey))
+                           .toList()
+                           .isEmpty());
 
     // A long text opens and closes again.
     int longRow = -1;

@@ -12,6 +12,7 @@
 #include "core/feed/QVGrowShareLink.h"
 #include "core/feed/QVGrowTimeline.h"
 #include "feed/QVGrowContnetViewController.h"
+#include "feed/QVMainMenuItem.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Pasteboard.h"
 #include "widgets/QVListRequest.h"
@@ -49,6 +50,9 @@ void QVGrowTreeViewController::viewDidLoad()
     m_currentGrowLabels.clear();
     m_currentPage = 0;
     initGrowContentDataView();
+    m_mainMenuItem = new QVMainMenuItem(QRectF());
+    m_mainMenuItem->setDelegate(this);
+    view()->addSubview(m_mainMenuItem);
     requestStudentInfo();
 }
 
@@ -157,6 +161,12 @@ void QVGrowTreeViewController::mainMenuItemScrollToTop()
 QVariantList QVGrowTreeViewController::mainMenuItemLabelDataArray() const
 {
     return m_currentGrowLabels.value(m_currentPage);
+}
+
+void QVGrowTreeViewController::mainMenuItemFeedBackDataToMainView(QVMainMenuItem *, const QVariant &data,
+                                                                  int type)
+{
+    mainMenuItemFeedBackDataToMainView(data, type);
 }
 
 void QVGrowTreeViewController::mainMenuItemFeedBackDataToMainView(const QVariant &data, int type)

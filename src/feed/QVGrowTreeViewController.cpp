@@ -50,7 +50,10 @@ void QVGrowTreeViewController::viewDidLoad()
     m_currentGrowLabels.clear();
     m_currentPage = 0;
     initGrowContentDataView();
-    m_mainMenuItem = new QVMainMenuItem(QRectF());
+    // The page covers the screen; its own bounds stand for it also before its window is the key one,
+    // and the menu keeps its distance from the bottom when the page takes the window's size.
+    m_mainMenuItem = new QVMainMenuItem(view()->bounds());
+    m_mainMenuItem->setAutoresizingMask(platform::ui::View::FlexibleTopMargin);
     m_mainMenuItem->setDelegate(this);
     view()->addSubview(m_mainMenuItem);
     requestStudentInfo();

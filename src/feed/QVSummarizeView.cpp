@@ -33,9 +33,7 @@ QVSummarizeView::QVSummarizeView(const QRectF &frame, const QVariantList &entrie
     : View(parent), m_dataArray(QVGrowMenuLayout::summaryRows(entries))
 {
     QWidget::hide();
-    // The list always covers the screen; an empty frame names it.
-    (void)frame;
-    const QSizeF screen = Window::keyScreenSize();
+    const QSizeF screen = frame.isEmpty() ? Window::keyScreenSize() : frame.size();
     setFrame(QRectF(QPointF(0, 0), screen));
     setBackgroundColor(Qt::transparent);
 

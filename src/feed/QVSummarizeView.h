@@ -26,7 +26,7 @@ class QVSummarizeView : public platform::ui::View,
     Q_OBJECT
 
 public:
-    // `frame` empty: the whole screen of the key window.
+    // `frame`: the screen it covers; empty, the key window's.
     QVSummarizeView(const QRectF &frame, const QVariantList &entries, QWidget *parent = nullptr);
     ~QVSummarizeView() override;
 

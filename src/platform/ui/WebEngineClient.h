@@ -19,6 +19,9 @@ public:
     virtual void followPopup(const QUrl &url) = 0;
     virtual void pageLoadStarted() = 0;
     virtual void pageLoadFinished(bool ok) = 0;
+    // The page's address changed: a load, a link, back or forward. A page the engine restores from its
+    // back-forward cache reports only this, no load.
+    virtual void pageUrlChanged() = 0;
 
 protected:
     ~WebEngineClient() = default;

@@ -58,6 +58,7 @@ WebView::~WebView()
     *m_alive = false;
     m_loadStarted = nullptr;
     m_loadFinished = nullptr;
+    m_historyChanged = nullptr;
     m_shouldStartLoad = nullptr;
     m_externalUrl = nullptr;
     m_tap = nullptr;
@@ -108,6 +109,7 @@ void WebView::loadUrl(const QUrl &url)
         failLoad();
         return;
     }
+    m_page->setPageScriptsEnabled(true);
     m_page->load(url);
 }
 
@@ -121,6 +123,7 @@ void WebView::loadUrl(const QUrl &url, const QList<QNetworkCookie> &cookies)
         failLoad();
         return;
     }
+    m_page->setPageScriptsEnabled(true);
     const QByteArray header = cookieHeader(cookies);
     if (header.isEmpty()) {
         m_page->load(url);
@@ -147,12 +150,13 @@ QByteArray WebView::cookieHeader(const QList<QNetworkCookie> &cookies)
     return pairs.join("; ");
 }
 
-void WebView::loadHtmlString(const QString &html, const QUrl &baseUrl)
+void WebView::loadHtmlString(const QString &html, const QUrl &baseUrl, PageScripts scripts)
 {
     if (!m_page) {
         failLoad();
         return;
     }
+    m_page->setPageScriptsEnabled(scripts == PageScripts::Run);
     m_page->setHtml(html, baseUrl);
 }
 
@@ -345,6 +349,12 @@ void WebView::pageLoadFinished(bool ok)
         fitPageToWidth();
     if (m_loadFinished)
         m_loadFinished(ok);
+}
+
+void WebView::pageUrlChanged()
+{
+    if (m_historyChanged)
+        m_historyChanged();
 }
 
 void WebView::fitPageToWidth()

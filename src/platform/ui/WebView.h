@@ -56,8 +56,14 @@ public:
     void loadUrl(const QUrl &url, const QList<QNetworkCookie> &cookies);
     // The Cookie header that loadUrl sends for `cookies`.
     static QByteArray cookieHeader(const QList<QNetworkCookie> &cookies);
+    // Whether the scripts of a page shown from text run.
+    enum class PageScripts { Run, Off };
+
     // Shows `html` as if it had been loaded from `baseUrl`: relative addresses in it resolve there.
-    void loadHtmlString(const QString &html, const QUrl &baseUrl = QUrl());
+    // With PageScripts::Off the text's own scripts never run (evaluateJavaScript still works); a later
+    // loadUrl turns them on again.
+    void loadHtmlString(const QString &html, const QUrl &baseUrl = QUrl(),
+                        PageScripts scripts = PageScripts::Run);
 
     QUrl url() const;
     // The page's own <title>; empty for a page without one.
@@ -86,6 +92,9 @@ public:
     // Hooks. Each replaces the previous one; an empty function clears it.
     void setLoadStartedHandler(std::function<void()> handler) { m_loadStarted = std::move(handler); }
     void setLoadFinishedHandler(std::function<void(bool ok)> handler) { m_loadFinished = std::move(handler); }
+    // Told whenever the page's address changes, going back and forward included: a page restored from
+    // the engine's back-forward cache reports no load, so history-dependent controls follow this.
+    void setHistoryChangedHandler(std::function<void()> handler) { m_historyChanged = std::move(handler); }
     // Asked before the page loads a new http or https address in the main frame (also for loadUrl);
     // false keeps the current page. It is called inside the engine's decision and must answer at once:
     // no dialogs or event loops in it (hand such work to a queued call).
@@ -128,6 +137,7 @@ private:
     void followPopup(const QUrl &url) override;
     void pageLoadStarted() override;
     void pageLoadFinished(bool ok) override;
+    void pageUrlChanged() override;
     void handOutside(const QUrl &url);
     void watchInput(QObject *object);
     void fitPageToWidth();
@@ -145,6 +155,7 @@ private:
     QUrl m_approvedUrl;
     std::function<void()> m_loadStarted;
     std::function<void(bool)> m_loadFinished;
+    std::function<void()> m_historyChanged;
     std::function<bool(const QUrl &, NavigationType)> m_shouldStartLoad;
     std::function<void(const QUrl &)> m_externalUrl;
     std::function<void(const QPointF &)> m_tap;

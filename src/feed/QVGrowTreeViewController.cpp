@@ -12,6 +12,7 @@
 #include "core/feed/QVGrowShareLink.h"
 #include "core/feed/QVGrowTimeline.h"
 #include "feed/QVGrowContnetViewController.h"
+#include "feed/QVMainMenuItem.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Pasteboard.h"
 #include "widgets/QVListRequest.h"
@@ -49,6 +50,12 @@ void QVGrowTreeViewController::viewDidLoad()
     m_currentGrowLabels.clear();
     m_currentPage = 0;
     initGrowContentDataView();
+    // The page covers the screen; its own bounds stand for it also before its window is the key one,
+    // and the menu keeps its distance from the bottom when the page takes the window's size.
+    m_mainMenuItem = new QVMainMenuItem(view()->bounds());
+    m_mainMenuItem->setAutoresizingMask(platform::ui::View::FlexibleTopMargin);
+    m_mainMenuItem->setDelegate(this);
+    view()->addSubview(m_mainMenuItem);
     requestStudentInfo();
 }
 
@@ -157,6 +164,12 @@ void QVGrowTreeViewController::mainMenuItemScrollToTop()
 QVariantList QVGrowTreeViewController::mainMenuItemLabelDataArray() const
 {
     return m_currentGrowLabels.value(m_currentPage);
+}
+
+void QVGrowTreeViewController::mainMenuItemFeedBackDataToMainView(QVMainMenuItem *, const QVariant &data,
+                                                                  int type)
+{
+    mainMenuItemFeedBackDataToMainView(data, type);
 }
 
 void QVGrowTreeViewController::mainMenuItemFeedBackDataToMainView(const QVariant &data, int type)

@@ -8,11 +8,13 @@
 #include <QVariantMap>
 
 #include "feed/QVGrowContnetViewControllerDelegate.h"
+#include "feed/QVMainMenuItemDelegate.h"
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/ScrollView.h"
 #include "widgets/ZRMyViewController.h"
 
 class QVGrowContnetViewController;
+class QVMainMenuItem;
 
 // The growth records: one timeline per child side by side on a paging scroll view, every child of the
 // signed-in parent, or the one student a teacher opened (`studentId`). The title names the child in
@@ -22,6 +24,7 @@ class QVGrowContnetViewController;
 // the signed link to that child's records.
 class QVGrowTreeViewController : public ZRMyViewController,
                                  public QVGrowContnetViewControllerDelegate,
+                                 public QVMainMenuItemDelegate,
                                  public platform::ui::ScrollViewDelegate
 {
     Q_OBJECT
@@ -47,11 +50,13 @@ public:
 
     // The labels request ("value/list", keyword "grow,label").
     void requestStudentInfo();
-    // The growth menu's questions and choices.
-    void mainMenuItemScrollToTop();
+    // The growth menu over the timelines, and its questions and choices.
+    QVMainMenuItem *mainMenuItem() const { return m_mainMenuItem; }
+    void mainMenuItemScrollToTop() override;
+    void mainMenuItemFeedBackDataToMainView(QVMainMenuItem *menu, const QVariant &data, int type) override;
     void mainMenuItemFeedBackDataToMainView(const QVariant &data, int type);
-    QVariantList mainMenuItemSummarizeDataArray() const { return m_currentGrowSummaryDatas; }
-    QVariantList mainMenuItemLabelDataArray() const;
+    QVariantList mainMenuItemSummarizeDataArray() const override { return m_currentGrowSummaryDatas; }
+    QVariantList mainMenuItemLabelDataArray() const override;
     QVariantList summarizeDataArray() const { return m_currentGrowSummaryDatas; }
 
     void addStudentGrowTreeButtonPressed();
@@ -83,5 +88,6 @@ private:
     QMap<int, QVariantList> m_currentGrowLabels;
     QVariantMap m_currentStudentData;
     platform::ui::ScrollView *m_contentScrollView = nullptr;
+    QVMainMenuItem *m_mainMenuItem = nullptr;
     platform::ui::ImagePicker::Chooser m_chooser;
 };

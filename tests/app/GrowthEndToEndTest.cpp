@@ -14,12 +14,18 @@
 #include "core/QVDefaultsKeys.h"
 #include "core/QVSession.h"
 #include "core/QVUserTool.h"
+#include "core/feed/QVGrowMenuLayout.h"
 #include "core/feed/QVGrowTimeline.h"
 #include "feed/QVGrowContnetViewController.h"
 #include "feed/QVGrowTreeCell.h"
 #include "feed/QVGrowTreeViewController.h"
+#include "feed/QVMainMenuItem.h"
+#include "feed/QVSecondMenuItem.h"
+#include "feed/QVSummarizeCell.h"
+#include "feed/QVSummarizeView.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/InfiniteScrollControl.h"
@@ -28,6 +34,7 @@
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/StatusBarNotice.h"
 #include "support/Pump.h"
+#include "widgets/QVDatePickerView.h"
 #include "widgets/ZRActionSheet.h"
 #include "widgets/ZRTabViewController.h"
 
@@ -56,13 +63,16 @@ QStringList tips(const QVGrowTimeline &timeline)
 class GrowthEndToEndTest : public test::AppDelegateFixture
 {
 protected:
-    QVMyClassViewController *launchAs(const QString &account, int userType)
+    QVMyClassViewController *launchAs(const QString &account, int userType, qint64 schoolId = 101)
     {
-        const QVariantMap answer = sim().signIn(account, userType, 101);
+        const QVariantMap answer = sim().signIn(account, userType, schoolId);
         EXPECT_FALSE(answer.isEmpty());
         defaults().setInteger(1, QVDefaultsKeys::kAppIsNotFirstUsedKey);
         defaults().setInteger(userType, QVDefaultsKeys::kCurrentUserTypeKey);
-        defaults().setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
+        defaults().setInteger(schoolId, QVDefaultsKeys::kCurrentSchoolIdKey);
+        // Seen the welcome pages of this version: nothing lies over the screens a finger taps.
+        defaults().setString(QStringLiteral("1.0.0"),
+                             QString::fromLatin1(QVDefaultsKeys::kWelcomeVersionKey));
         QVSession::saveUserInfoAfterLoginWithData(answer, userType);
         bool saved = false;
         QVUserTool::saveDefaultLogin(account, "123456", [&](bool) { saved = true; });
@@ -131,6 +141,44 @@ protected:
         hold.query = query;
         hold.hold = true;
         return hold;
+    }
+    // A finger on the window at a point of `widget`.
+    void tapOn(const QWidget *widget, const QPointF &point)
+    {
+        platform::ui::Window *window = m_delegate->window();
+        testing_ui::Finger(window).tap(QPointF(widget->mapTo(window, point.toPoint())));
+        support::pumpEvents();
+    }
+    void tapCenter(const QWidget *widget) { tapOn(widget, QPointF(widget->rect().center())); }
+    void pressMenu(QVGrowTreeViewController *page, int tag) { tapCenter(page->mainMenuItem()->button(tag)); }
+    template <typename T> T *openPopup() const
+    {
+        for (T *popup : m_delegate->window()->findChildren<T *>()) {
+            bool closing = false;
+            if constexpr (requires { popup->isClosing(); })
+                closing = popup->isClosing();
+            if (popup->isVisible() && !closing)
+                return popup;
+        }
+        return nullptr;
+    }
+    // Chooses row `row` of the open summary list with a finger.
+    void chooseSummaryRow(QVSummarizeView *list, int row)
+    {
+        platform::ui::TableView *table = list->tableView();
+        table->scrollToRowAtIndexPath(IndexPath(0, row), platform::ui::TableView::ScrollPosition::None,
+                                      false);
+        tapCenter(table->cellForRowAtIndexPath(IndexPath(0, row)));
+    }
+    // The filter of the last timeline request: "time", "label" or "startTime-endTime", or "" for none.
+    QString lastFilter()
+    {
+        const sim::SimLogEntry last = summaryRequests().last();
+        QStringList parts;
+        for (const char *name : {"time", "label", "startTime", "endTime"})
+            if (!last.value(name).isEmpty())
+                parts << QStringLiteral("%1=%2").arg(QLatin1String(name), last.value(name));
+        return parts.join('&');
     }
     static QString noticeText()
     {
@@ -347,6 +395,173 @@ TEST_F(GrowthEndToEndTest, TeacherOpensOneStudent)
     EXPECT_EQ(add->pageClassName(), QStringLiteral("QVAddGrowTreeViewController"));
     EXPECT_EQ(add->property("studentArr").toList().value(0).toMap().value("id").toLongLong(), 4001);
     ASSERT_TRUE(add->needRefresh());
+}
+
+// 13800000002 filters the first child's timeline through the floating menu. Each pop-up fades the
+// menu away and a choice or close brings it back. The summary list hands the page "显示全部" (no
+// filter), the oldest entry (from 0 to its time) or a newer one (from the next entry's time to its
+// own); the date sheet's "确定" sends today's first moment and "取消" nothing; two marked labels send
+// their codes, unmarking them clears the filters; "top" scrolls back to the first row.
+TEST_F(GrowthEndToEndTest, ParentFiltersThroughTheFloatingMenu)
+{
+    QVMyClassViewController *tab = launchAs("13800000002", QVUserTool::kUserTypeParent);
+    ASSERT_NE(tab, nullptr);
+    QVGrowTreeViewController *page = openFromClassTab(tab);
+    ASSERT_NE(page, nullptr);
+    QVMainMenuItem *menu = page->mainMenuItem();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->frame(), QRectF(3, 417, 50, 200));
+    QVGrowContnetViewController *first = page->growContentVCs().at(0);
+    QINDRA_PUMP_UNTIL(first->timeline().recordCount() == 18 && page->currentGrowSummaryDatas().size() == 2);
+    QINDRA_PUMP_UNTIL(!defaults()
+                           .objectForKey(QString::fromLatin1(QVGrowTimeline::kCurrentGrowLabelsKey))
+                           .toList()
+                           .isEmpty());
+    const auto expectMenu = [menu](bool shown) {
+        EXPECT_EQ(menu->isShown(), shown);
+        EXPECT_EQ(menu->alpha(), shown ? 1.0 : 0.0);
+    };
+    const auto waitForAnswer = [&](int asked) {
+        EXPECT_TRUE(support::pumpUntil([&] { return int(summaryRequests().size()) > asked; }));
+        EXPECT_TRUE(support::pumpUntil([&] { return !first->httpClient()->showHUD(); }));
+        support::pumpEvents();
+    };
+
+    // A newer summary: its period runs from the older entry's time to its own.
+    int asked = int(summaryRequests().size());
+    pressMenu(page, QVMainMenuItem::SummaryTag);
+    QVSummarizeView *list = openPopup<QVSummarizeView>();
+    ASSERT_NE(list, nullptr);
+    expectMenu(false);
+    ASSERT_EQ(list->dataArray().size(), 3);
+    EXPECT_EQ(list->dataArray().at(1).toMap().value("title").toString(),
+              QStringLiteral("2026年寒假成长小结"));
+    chooseSummaryRow(list, 1);
+    expectMenu(true);
+    waitForAnswer(asked);
+    EXPECT_EQ(lastFilter(), "startTime=1767182400000&endTime=1769860800000");
+    EXPECT_EQ(summaryRequests().last().value("studentId"), "4001");
+
+    // The oldest summary: from the beginning to its time.
+    asked = int(summaryRequests().size());
+    pressMenu(page, QVMainMenuItem::SummaryTag);
+    list = openPopup<QVSummarizeView>();
+    ASSERT_NE(list, nullptr);
+    const QVariantMap oldest = list->dataArray().last().toMap();
+    chooseSummaryRow(list, int(list->dataArray().size()) - 1);
+    waitForAnswer(asked);
+    EXPECT_EQ(lastFilter(), QStringLiteral("startTime=0&endTime=%1").arg(oldest.value("time").toLongLong()));
+    EXPECT_GT(first->timeline().recordCount(), 0);
+
+    // "显示全部" drops the filter.
+    asked = int(summaryRequests().size());
+    pressMenu(page, QVMainMenuItem::SummaryTag);
+    list = openPopup<QVSummarizeView>();
+    ASSERT_NE(list, nullptr);
+    chooseSummaryRow(list, 0);
+    waitForAnswer(asked);
+    EXPECT_EQ(lastFilter(), "");
+    QINDRA_PUMP_UNTIL(first->timeline().recordCount() == 18);
+
+    // A tap beside the list closes it without a request.
+    asked = int(summaryRequests().size());
+    pressMenu(page, QVMainMenuItem::SummaryTag);
+    list = openPopup<QVSummarizeView>();
+    ASSERT_NE(list, nullptr);
+    tapOn(list, QPointF(300, 300));
+    expectMenu(true);
+    EXPECT_EQ(openPopup<QVSummarizeView>(), nullptr);
+
+    // The date sheet opens on today; "取消" sends nothing, "确定" sends the day's first moment.
+    pressMenu(page, QVMainMenuItem::CalendarTag);
+    QVDatePickerView *sheet = openPopup<QVDatePickerView>();
+    ASSERT_NE(sheet, nullptr);
+    expectMenu(false);
+    tapCenter(sheet->cancelButton());
+    expectMenu(true);
+    support::pumpEvents();
+    EXPECT_EQ(int(summaryRequests().size()), asked);
+    pressMenu(page, QVMainMenuItem::CalendarTag);
+    sheet = openPopup<QVDatePickerView>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->datePicker()->date().date(), QDate(2026, 3, 15));
+    tapCenter(sheet->sureButton());
+    expectMenu(true);
+    waitForAnswer(asked);
+    EXPECT_EQ(lastFilter(),
+              QStringLiteral("time=%1").arg(QDateTime(QDate(2026, 3, 15), QTime(0, 0)).toMSecsSinceEpoch()));
+
+    // Two labels marked: their codes, in the order of marking.
+    asked = int(summaryRequests().size());
+    pressMenu(page, QVMainMenuItem::LabelTag);
+    QVSecondMenuItem *labels = openPopup<QVSecondMenuItem>();
+    ASSERT_NE(labels, nullptr);
+    expectMenu(false);
+    ASSERT_EQ(labels->labelButtons().size(), 5);
+    tapCenter(labels->labelButtons().at(4));
+    tapCenter(labels->labelButtons().at(0));
+    tapOn(labels, QPointF(300, 300));
+    expectMenu(true);
+    waitForAnswer(asked);
+    EXPECT_EQ(lastFilter(), "label=5,1");
+    EXPECT_EQ(page->mainMenuItemLabelDataArray().size(), 2);
+
+    // The next opening shows them marked; unmarking both clears every filter.
+    advance(1000);
+    asked = int(summaryRequests().size());
+    pressMenu(page, QVMainMenuItem::LabelTag);
+    labels = openPopup<QVSecondMenuItem>();
+    ASSERT_NE(labels, nullptr);
+    EXPECT_TRUE(labels->labelButtons().at(0)->isSelected());
+    EXPECT_TRUE(labels->labelButtons().at(4)->isSelected());
+    EXPECT_FALSE(labels->labelButtons().at(1)->isSelected());
+    tapCenter(labels->labelButtons().at(0));
+    tapCenter(labels->labelButtons().at(4));
+    tapOn(labels, QPointF(300, 300));
+    waitForAnswer(asked);
+    EXPECT_EQ(lastFilter(), "");
+    EXPECT_TRUE(page->mainMenuItemLabelDataArray().isEmpty());
+    QINDRA_PUMP_UNTIL(first->timeline().recordCount() == 18);
+
+    // "top" brings the first row back, once the label menu has gone.
+    advance(1000);
+    support::pumpEvents();
+    platform::ui::TableView *table = first->myTableView();
+    table->setContentOffset(QPointF(0, 600));
+    ASSERT_GT(table->contentOffset().y(), 0);
+    pressMenu(page, QVMainMenuItem::TopTag);
+    QINDRA_PUMP_UNTIL(table->contentOffset().y() == 0);
+    expectMenu(true);
+}
+
+// 13800000006's child has twelve summaries on its first page: the list shows thirteen rows shaded from
+// the bottom up, and the seventh row's period runs from the eighth row's summary to its own.
+TEST_F(GrowthEndToEndTest, TwelveSummariesShadeAndChoose)
+{
+    QVMyClassViewController *tab = launchAs("13800000006", QVUserTool::kUserTypeParent, 102);
+    ASSERT_NE(tab, nullptr);
+    QVGrowTreeViewController *page = openForStudent(4003, QStringLiteral("成长记录"));
+    ASSERT_NE(page, nullptr);
+    QINDRA_PUMP_UNTIL(page->currentGrowSummaryDatas().size() == 12);
+    pressMenu(page, QVMainMenuItem::SummaryTag);
+    QVSummarizeView *list = openPopup<QVSummarizeView>();
+    ASSERT_NE(list, nullptr);
+    platform::ui::TableView *table = list->tableView();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 13);
+    EXPECT_EQ(table->frame(), QRectF(0, 667 - 5 - 390, 140, 390));
+    for (const int row : {0, 6, 12}) {
+        auto *cell = qobject_cast<QVSummarizeCell *>(table->cellForRowAtIndexPath(IndexPath(0, row)));
+        ASSERT_NE(cell, nullptr) << row;
+        EXPECT_EQ(cell->contenLabel()->backgroundColor(), QVGrowMenuLayout::summaryRowColor(row, 13)) << row;
+    }
+    const QVariantList rows = list->dataArray();
+    const int asked = int(summaryRequests().size());
+    chooseSummaryRow(list, 7);
+    QINDRA_PUMP_UNTIL(int(summaryRequests().size()) > asked);
+    EXPECT_EQ(summaryRequests().last().value("studentId"), "4003");
+    EXPECT_EQ(lastFilter(), QStringLiteral("startTime=%1&endTime=%2")
+                                .arg(rows.at(8).toMap().value("time").toLongLong())
+                                .arg(rows.at(7).toMap().value("time").toLongLong()));
 }
 
 } // namespace

@@ -39,6 +39,7 @@ void registerUserRoutes(SimServer &server);     // chat-user records of teachers
 void registerNoticeRoutes(SimServer &server);   // posting and listing school notices and class broadcasts
 void registerSchoolRoutes(SimServer &server);   // the school's card and address book
 void registerCourseRoutes(SimServer &server);   // the courses of a class and who gives them
+void registerExamRoutes(SimServer &server);     // the exams of a class's courses and their scores
 void registerHomeworkRoutes(SimServer &server); // publishing homework and activities, handing in work
 
 } // namespace sim

@@ -1,5 +1,7 @@
 #include "class/QVCoursePopCell.h"
 
+#include <QPainter>
+
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -11,6 +13,20 @@ namespace {
 constexpr qreal kPopCellIconSide = 40;
 constexpr qreal kPopCellTextX = 68;
 constexpr int kPopCellDashCount = 56;
+
+QImage dashedLine(const QSizeF &size)
+{
+    const qreal scale = 2;
+    QImage image((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const qreal pitch = size.width() / kPopCellDashCount;
+    for (int dash = 0; dash < kPopCellDashCount; ++dash)
+        painter.fillRect(QRectF(dash * pitch + pitch * 0.15, size.height() / 2 - 0.5, pitch * 0.7, 1),
+                         QVLook::tintColor());
+    return image;
+}
 } // namespace
 
 QVCoursePopCell::QVCoursePopCell(QWidget *parent)
@@ -51,12 +67,10 @@ void QVCoursePopCell::setViewWithInfo(const QVariantMap &info, int row)
     for (QWidget *child : contentView()->subviews())
         if (View::tagOf(child) == kSeparatorTag)
             return;
-    auto *dashes = new Label(QRectF(15, 0, 230, 2));
-    dashes->setText(QString(kPopCellDashCount, QLatin1Char('-')));
-    dashes->setTextAlignment(Qt::AlignCenter);
-    dashes->setFont(Label::systemFont(15));
-    dashes->setLineBreakMode(Label::LineBreakMode::Clip);
-    dashes->setTextColor(QVLook::tintColor());
+    // A row of hyphens in the theme colour: drawn as a dashed picture, since hyphens of a 15-point font
+    // in a 2-point band would fall outside it.
+    auto *dashes = new ImageView(QRectF(15, 0, 230, 2));
+    dashes->setImage(dashedLine(QSizeF(230, 2)));
     dashes->setTag(kSeparatorTag);
     contentView()->addSubview(dashes);
 }

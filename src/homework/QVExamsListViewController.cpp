@@ -20,10 +20,13 @@ void QVExamsListViewController::viewDidLoad()
     ZRMyViewController::viewDidLoad();
     setNaviBarTitle(QString::fromUtf8(QVScoreBookTool::kExamsTitle));
     const QRectF bounds = view()->bounds();
+    view()->setBackgroundColor(Qt::white);
     m_myTableView = new TableView(QRectF(0, QVLook::kNavigationBarHeight, bounds.width(),
                                          bounds.height() - QVLook::kNavigationBarHeight),
                                   TableView::Style::Plain);
     m_myTableView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    // Clear, so that the empty-list line behind it shows when there are no rows.
+    m_myTableView->setBackgroundColor(Qt::transparent);
     m_myTableView->setTableFooterView(new View(QRectF(0, 0, bounds.width(), 0)));
     m_myTableView->setDataSource(this);
     m_myTableView->setDelegate(this);

@@ -26,6 +26,8 @@ void QVScoreBookViewController::viewDidLoad()
     m_myTableView = new TableView(QRectF(0, tableTop, bounds.width(), bounds.height() - tableTop),
                                   TableView::Style::Plain);
     m_myTableView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    // Clear, so that the empty-list line behind it shows when there are no rows.
+    m_myTableView->setBackgroundColor(Qt::transparent);
     m_myTableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     m_myTableView->setTableFooterView(new View(QRectF(0, 0, bounds.width(), 0)));
     m_myTableView->setDataSource(this);

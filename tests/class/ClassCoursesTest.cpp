@@ -209,10 +209,11 @@ TEST(CoursePopCellTest, OnlyLaterRowsCarryTheDashedLine)
     cell.setViewWithInfo(rows.at(1).toMap(), 1);
     cell.setViewWithInfo(rows.at(1).toMap(), 1);
     EXPECT_EQ(lines(), 1);
-    auto *line = qobject_cast<Label *>(cell.contentView()->viewWithTag(QVCoursePopCell::kSeparatorTag));
+    auto *line = qobject_cast<platform::ui::ImageView *>(
+        cell.contentView()->viewWithTag(QVCoursePopCell::kSeparatorTag));
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->frame(), QRectF(15, 0, 230, 2));
-    EXPECT_EQ(line->textColor(), QColor(32, 194, 219));
+    EXPECT_EQ(line->image().pixelColor(2, 2), QColor(32, 194, 219));
     EXPECT_EQ(cell.titleLabel()->text(), QStringLiteral("错题管理"));
     cell.setViewWithInfo(rows.at(0).toMap(), 0);
     EXPECT_EQ(lines(), 0);

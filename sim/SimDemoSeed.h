@@ -67,6 +67,12 @@ inline constexpr qint64 kModuleWithSubMenu = 104; // bureau menu entry with "has
 inline constexpr qint64 kChineseCourse = 501;
 inline constexpr qint64 kMathCourse = 502;
 inline constexpr qint64 kMusicCourse = 505;
+// Exams of kClassA1 (GET "rest/exam"): 数学 has kMathUnitExam, then kMathMidterm; 语文 and 英语 one
+// each; 音乐 none. Six pupils sit each; in kMathUnitExam one pupil scored 0 and kStudentA1 95, in
+// kMathMidterm kStudentA1 has no score yet. kClassA2 has one 数学 exam.
+inline constexpr qint64 kMathUnitExam = 9201;
+inline constexpr qint64 kMathMidterm = 9202;
+inline constexpr qint64 kMathExamOfClassA2 = 9211;
 // Homework of kClassA1: 数学 with a picture, 英语 without; an activity of kClassA1 with a picture; a
 // homework of kClassA2. kStudentA1 has handed in none of these four (only 8106 and the activity 8108);
 // kHomeworkWithPicture has two other children's submissions (4007 with a picture, 4005 without) and

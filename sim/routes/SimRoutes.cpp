@@ -27,6 +27,7 @@ void registerAllRoutes(SimServer &server)
     registerHealthRoutes(server);
     registerGrowRoutes(server);
     registerCourseRoutes(server);
+    registerExamRoutes(server);
     registerHomeworkRoutes(server);
 }
 

@@ -30,6 +30,7 @@ void registerCourseKnowledgeRoutes(SimServer &server); // one course knowledge i
 void registerHealthRoutes(SimServer &server);          // health records, growth standard, safety check-ins
 void registerGrowRoutes(SimServer &server);     // growth labels, a child's record, growth records, share page
 void registerCourseRoutes(SimServer &server);   // the courses of a class and who gives them
+void registerExamRoutes(SimServer &server);     // the exams of a class's courses and their scores
 void registerHomeworkRoutes(SimServer &server); // publishing homework and activities, handing in work
 
 } // namespace sim

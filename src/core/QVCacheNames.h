@@ -29,6 +29,12 @@ inline constexpr const char *kClassStudentCacheName = "get_class_contents_studen
 // The courses of a class (class id): the publish form's course chooser and the class's courses page
 // share it.
 inline constexpr const char *kClassCourseCacheName = "get_class_classesTeacher_%1";
+// A course's exams in a class (class id, course id), for its teachers. The scores of one exam for a
+// teacher (class id, course id, exam id: one exam's scores never stand in for another's) and a pupil's
+// scores in a course (pupil id, course id).
+inline constexpr const char *kClassCourseExamCacheName = "get_class_course_exam_teacher_%1_%2";
+inline constexpr const char *kTeacherScoreCacheName = "get_class_course_score_teacher_%1_%2_%3";
+inline constexpr const char *kStudentScoreCacheName = "get_class_course_score_student_%1_%2";
 
 // The health screen's growth standard per gender (standards of one gender never stand in for the
 // other's) and a pupil's health records.

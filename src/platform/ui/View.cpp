@@ -5,12 +5,12 @@
 #include <utility>
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
 
 #include "platform/ui/Animation.h"
+#include "platform/ui/ViewLayerEffect.h"
 
 namespace platform::ui {
 
@@ -175,16 +175,48 @@ void View::setAlpha(qreal alpha)
 
 void View::applyOpacity(qreal opacity)
 {
-    if (opacity >= 1.0) {
+    m_shownOpacity = opacity;
+    applyLayerEffect();
+}
+
+void View::applyLayerEffect()
+{
+    const bool shadow = m_shadowOpacity > 0;
+    if (m_shownOpacity >= 1.0 && !shadow) {
         setGraphicsEffect(nullptr);
         return;
     }
-    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(graphicsEffect());
+    auto *effect = qobject_cast<ViewLayerEffect *>(graphicsEffect());
     if (!effect) {
-        effect = new QGraphicsOpacityEffect(this);
+        effect = new ViewLayerEffect(this);
         setGraphicsEffect(effect);
     }
-    effect->setOpacity(opacity);
+    effect->setOpacity(m_shownOpacity);
+    effect->setShadow(m_shadowColor, m_shadowOffset, m_shadowOpacity, m_shadowRadius);
+}
+
+void View::setShadowColor(const QColor &color)
+{
+    m_shadowColor = color;
+    applyLayerEffect();
+}
+
+void View::setShadowOffset(const QPointF &offset)
+{
+    m_shadowOffset = offset;
+    applyLayerEffect();
+}
+
+void View::setShadowOpacity(qreal opacity)
+{
+    m_shadowOpacity = qBound<qreal>(0, opacity, 1);
+    applyLayerEffect();
+}
+
+void View::setShadowRadius(qreal radius)
+{
+    m_shadowRadius = qMax<qreal>(0, radius);
+    applyLayerEffect();
 }
 
 void View::setUserInteractionEnabled(bool enabled)

@@ -70,6 +70,17 @@ public:
     void setBorderWidth(qreal width);
     QColor borderColor() const { return m_borderColor; }
     void setBorderColor(const QColor &color);
+    // The layer's shadow, cast by the view's opaque pixels beside and below it: shown while its
+    // opacity is above 0 (0 at first), in its colour (black), moved by its offset (0, -3) and softened
+    // over its radius (3), as a phone's layer draws it.
+    QColor shadowColor() const { return m_shadowColor; }
+    void setShadowColor(const QColor &color);
+    QPointF shadowOffset() const { return m_shadowOffset; }
+    void setShadowOffset(const QPointF &offset);
+    qreal shadowOpacity() const { return m_shadowOpacity; }
+    void setShadowOpacity(qreal opacity);
+    qreal shadowRadius() const { return m_shadowRadius; }
+    void setShadowRadius(qreal radius);
 
     AutoresizingMask autoresizingMask() const { return m_autoresizingMask; }
     void setAutoresizingMask(AutoresizingMask mask) { m_autoresizingMask = mask; }
@@ -135,6 +146,8 @@ private:
     void applyGeometry();
     void sizeChanged(const QSizeF &oldSize);
     void applyOpacity(qreal opacity);
+    // The alpha and the shadow go through one effect, since a widget takes only one.
+    void applyLayerEffect();
     void updateMask();
 
     QRectF m_frame;
@@ -147,6 +160,11 @@ private:
     qreal m_cornerRadius = 0;
     qreal m_borderWidth = 0;
     QColor m_borderColor = Qt::black;
+    QColor m_shadowColor = Qt::black;
+    QPointF m_shadowOffset = QPointF(0, -3);
+    qreal m_shadowOpacity = 0;
+    qreal m_shadowRadius = 3;
+    qreal m_shownOpacity = 1.0;
     AutoresizingMask m_autoresizingMask = AutoresizingNone;
     bool m_autoresizesSubviews = true;
     bool m_layoutPending = false;

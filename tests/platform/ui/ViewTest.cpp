@@ -123,3 +123,48 @@ TEST(ViewTest, AnimatedFrameIsFinalAtOnce)
     EXPECT_TRUE(finished);
     EXPECT_EQ(view->alpha(), 0);
 }
+
+// A black square over white, rendered as its superview draws it.
+struct ShadowScene
+{
+    ShadowScene() : root(QRectF(0, 0, 100, 100)), square(new View(QRectF(20, 20, 40, 40)))
+    {
+        root.setBackgroundColor(Qt::white);
+        square->setBackgroundColor(Qt::black);
+        root.addSubview(square);
+    }
+    QColor pixel(int x, int y)
+    {
+        QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        root.render(&image);
+        return image.pixelColor(x, y);
+    }
+    View root;
+    View *square;
+};
+
+// The layer's shadow falls beside the view by its offset, at its opacity, inside the superview; it
+// goes with the view's alpha (one effect carries both) and is gone again at opacity 0.
+TEST(ViewTest, LayerShadowFallsByItsOffsetWithTheAlpha)
+{
+    ShadowScene scene;
+    EXPECT_EQ(scene.square->graphicsEffect(), nullptr);
+    scene.square->setShadowColor(Qt::black);
+    scene.square->setShadowOffset(QPointF(0, 10));
+    scene.square->setShadowRadius(0);
+    scene.square->setShadowOpacity(0.5);
+    EXPECT_EQ(scene.pixel(40, 40), QColor(Qt::black));
+    EXPECT_NEAR(scene.pixel(40, 65).red(), 128, 2); // under the square's lower edge, in the shadow
+    EXPECT_EQ(scene.pixel(40, 75), QColor(Qt::white));
+    EXPECT_EQ(scene.pixel(40, 15), QColor(Qt::white)); // the offset moves it down only
+
+    scene.square->setAlpha(0.5);
+    EXPECT_NEAR(scene.pixel(40, 40).red(), 128, 2);
+    EXPECT_NEAR(scene.pixel(40, 65).red(), 191, 3); // half the square's shadow at half the alpha
+
+    scene.square->setAlpha(1);
+    scene.square->setShadowOpacity(0);
+    EXPECT_EQ(scene.square->graphicsEffect(), nullptr);
+    EXPECT_EQ(scene.pixel(40, 65), QColor(Qt::white));
+}

@@ -117,7 +117,8 @@ TEST_F(GrowTreeCellTest, ReportsPresses)
 
 // Every row the table hands out shows its own record, also after rows were reused while scrolling
 // down and back up; a row kept per position and handed back as it was would show a record that an
-// earlier reuse put into it. Row heights are kept per row.
+// earlier reuse put into it. Row heights are kept per row: a height kept per month gave every row
+// of a month the first one's.
 TEST_F(GrowTreeCellTest, EveryRowShowsItsOwnRecord)
 {
     signIn("13800000002", 1);
@@ -135,7 +136,12 @@ TEST_F(GrowTreeCellTest, EveryRowShowsItsOwnRecord)
         for (const IndexPath &row : rows) {
             auto *cell = qobject_cast<QVGrowTreeCell *>(table->cellForRowAtIndexPath(row));
             ASSERT_NE(cell, nullptr);
-            EXPECT_EQ(cell->record(), timeline->timeline().recordAt(row.section(), row.row()))
+            const QVariantMap record = timeline->timeline().recordAt(row.section(), row.row());
+            EXPECT_EQ(cell->record(), record) << row.section() << "-" << row.row();
+            // Its height is its own record's too, not one kept for another row of the month.
+            const QVGrowRecordLayout layout(record, timeline->view()->bounds().width(),
+                                            timeline->timeline().isOpened(record));
+            EXPECT_NEAR(table->rectForRowAtIndexPath(row).height(), layout.rowHeight(), 0.01)
                 << row.section() << "-" << row.row();
         }
     };

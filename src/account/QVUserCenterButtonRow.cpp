@@ -1,5 +1,7 @@
 #include "account/QVUserCenterButtonRow.h"
 
+#include <cmath>
+
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "widgets/QVLook.h"
@@ -64,5 +66,7 @@ void QVUserCenterButtonRow::layoutSubviews()
     for (int index = 0; index < shown.size(); ++index)
         shown.at(index)->setFrame(QRectF(index * part, 0, part, height()));
     m_separator->setHidden(shown.size() < 2);
-    m_separator->setFrame(QRectF(part, (height() - kButtonRowLineHeight) / 2, 0.5, kButtonRowLineHeight));
+    // On a whole point: a half-point line starting between pixels would not be drawn at all.
+    m_separator->setFrame(
+        QRectF(std::floor(part), (height() - kButtonRowLineHeight) / 2, 0.5, kButtonRowLineHeight));
 }

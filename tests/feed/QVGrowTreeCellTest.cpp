@@ -13,6 +13,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -99,6 +100,46 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"PicturesAndLabelsForATeacher", false, 7, {"学习", "品德"}, 0},
                       FillCase{"OnePictureForAParent", false, 1, {"运动"}, 1}),
     [](const ::testing::TestParamInfo<FillCase> &info) { return std::string(info.param.scenario); });
+
+struct MarkCase
+{
+    const char *scenario;
+    qreal screenWidth;
+    int userType;
+};
+
+class GrowSummaryMarkWidthTest : public class_test::ClassScreenFixture,
+                                 public ::testing::WithParamInterface<MarkCase>
+{
+};
+
+// A summary's mark stays on its card and clear of a teacher's "more" at every phone width: on a
+// 320-point phone the card is narrow enough for "more" to cover a mark kept at its usual place.
+TEST_P(GrowSummaryMarkWidthTest, MarkStaysClearOfMore)
+{
+    const MarkCase &c = GetParam();
+    platform::UserDefaults::standardUserDefaults().setInteger(c.userType,
+                                                              QVDefaultsKeys::kCurrentUserTypeKey);
+    platform::ui::Window window(QSizeF(c.screenWidth, 568));
+    window.makeKeyAndVisible();
+    platform::DateFormatter formatter{QStringLiteral("yyyy年MM月dd日 HH:mm")};
+    QVGrowTreeCell cell;
+    cell.setViewWithInfo(growRecord(true, 0, {}), formatter, false);
+    const QRectF mark = cell.summaryMarkView()->frame();
+    EXPECT_FALSE(cell.summaryMarkView()->isHidden());
+    EXPECT_LE(mark.right(), cell.cardView()->width());
+    EXPECT_GE(mark.left(), cell.timeLabel()->frame().left());
+    if (!cell.moreButton()->isHidden()) {
+        EXPECT_LE(mark.right(), cell.moreButton()->frame().left()) << "the mark lies under \"more\"";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, GrowSummaryMarkWidthTest,
+                         ::testing::Values(MarkCase{"TeacherAt320", 320, 0}, MarkCase{"TeacherAt375", 375, 0},
+                                           MarkCase{"ParentAt320", 320, 1}, MarkCase{"TeacherAt414", 414, 0}),
+                         [](const ::testing::TestParamInfo<MarkCase> &info) {
+                             return std::string(info.param.scenario);
+                         });
 
 // The text's tap reports whether the row showed the whole text; "more" reports itself.
 TEST_F(GrowTreeCellTest, ReportsPresses)

@@ -138,6 +138,10 @@ SimResponse registerParent(SimServer &server, const SimRequest &request)
     if (password.isEmpty() || name.isEmpty())
         return SimResponse::refusal(QStringLiteral("请填写密码和姓名"));
     storePassword(data, mobile, password);
+    forgetCodes(data, mobile);
+    // A teacher may have added the number as a parent already: the account takes that record.
+    if (!data.recordsWhere(QStringLiteral("parents"), QStringLiteral("username"), mobile).isEmpty())
+        return accepted(QStringLiteral("注册成功"));
     const qint64 now = server.nowMSecs();
     data.insert(QStringLiteral("parents"), QJsonObject{{QStringLiteral("username"), mobile},
                                                        {QStringLiteral("name"), name},

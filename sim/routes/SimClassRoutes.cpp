@@ -8,7 +8,8 @@
 //        class messages and feed posts of the class are newer than the times given
 //   GET  rest/grow/tip (time): a bare number, the growth records of a parent's children since then
 //   GET  rest/student (classesId, isOn, page, rows), rest/studentParents (classesId, page, rows)
-//   PUT / DELETE rest/studentParents/<parentsId>/<studentId>: approve or reject a join request
+//   PUT / DELETE rest/studentParents/<parentsId>/<studentId>: approve or reject a join request; DELETE
+//        also removes a parent already approved
 //   GET  E rest/activity/select (educationId, module, keyword): {"marquee": [...], "activity": [...]}
 //   and the banner's pictures: E file/<educationId>/marquee2/<id>.jpg, E file/activity/<id>/2.jpg
 #include <algorithm>
@@ -17,6 +18,7 @@
 
 #include "SimPictures.h"
 #include "SimServer.h"
+#include "routes/SimFamilyRoutes.h"
 #include "routes/SimRoutes.h"
 
 namespace sim {
@@ -197,7 +199,7 @@ std::optional<QJsonObject> decidableRequest(SimServer &server, const SimRequest 
         *refusal = SimResponse::refusal(QStringLiteral("申请不存在"), 404);
         return std::nullopt;
     }
-    if (!teachesClass(server, *request.session, field(*student, "classesId"))) {
+    if (!mayManageStudent(server, *request.session, *student)) {
         *refusal = SimResponse::refusal(QStringLiteral("只有本班教师可以审核"));
         return std::nullopt;
     }
@@ -318,10 +320,12 @@ void registerClassRoutes(SimServer &server)
             const std::optional<Paging> pages = paging(request);
             if (!pages)
                 return SimResponse::badRequest(QStringLiteral("page and rows (1 to 1000) are required"));
-            return SimResponse::json(
-                pageOf(server.data().recordsWhere(QStringLiteral("students"), QStringLiteral("classesId"),
-                                                  double(field(*schoolClass, "id"))),
-                       *pages));
+            QList<QJsonObject> students;
+            for (const QJsonObject &student :
+                 server.data().recordsWhere(QStringLiteral("students"), QStringLiteral("classesId"),
+                                            double(field(*schoolClass, "id"))))
+                students << studentEntry(server.data(), student);
+            return SimResponse::json(pageOf(students, *pages));
         });
 
     server.addRoute(
@@ -366,10 +370,19 @@ void registerClassRoutes(SimServer &server)
         [&server](const SimRequest &request) {
             SimResponse refusal = SimResponse::notFound();
             const std::optional<QJsonObject> pending = decidableRequest(server, request, &refusal);
-            if (!pending)
-                return refusal;
-            settle(server, *pending, false);
-            return successAnswer();
+            if (pending) {
+                settle(server, *pending, false);
+                return successAnswer();
+            }
+            // No request waits: a teacher removes a parent already approved.
+            const std::optional<qint64> parentId = number(request.arg(QStringLiteral("parentsId")));
+            const std::optional<qint64> studentId = number(request.arg(QStringLiteral("studentId")));
+            const auto student =
+                studentId ? server.data().record(QStringLiteral("students"), *studentId) : std::nullopt;
+            if (parentId && student && mayManageStudent(server, *request.session, *student) &&
+                removeApprovedLink(server.data(), *parentId, *studentId))
+                return successAnswer();
+            return refusal;
         });
 
     server.addRoute(QStringLiteral("GET"), kEducationRoot + QStringLiteral("rest/activity/select"),

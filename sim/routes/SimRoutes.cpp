@@ -12,6 +12,8 @@ void registerAllRoutes(SimServer &server)
     registerClassRoutes(server);
     registerNoticeDetailRoutes(server);
     registerFavoriteRoutes(server);
+    // Before the accounts: "rest/studentParents/add" is not a parent id.
+    registerFamilyRoutes(server);
     registerAccountRoutes(server);
     registerRegionRoutes(server);
     registerUserRoutes(server);
@@ -20,6 +22,8 @@ void registerAllRoutes(SimServer &server)
     registerInstallRoutes(server);
     registerReportRoutes(server);
     registerHelpRoutes(server);
+    registerDetailRoutes(server);
+    registerCourseKnowledgeRoutes(server);
     registerHealthRoutes(server);
     registerGrowRoutes(server);
     registerCourseRoutes(server);

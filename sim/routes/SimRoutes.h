@@ -16,28 +16,19 @@ void registerNewsRoutes(SimServer &server);   // the school's news
 void registerClassRoutes(SimServer &server);  // class notices, unread counts, students, join requests, banner
 void registerNoticeDetailRoutes(SimServer &server); // one notice, its deletion and its receipts
 void registerFavoriteRoutes(SimServer &server);     // the user's favourites
-void registerAuthRoutes(SimServer &server);         // sign-in steps and sign-out
-void registerSystemRoutes(SimServer &server);       // the system notice
-void registerMenuRoutes(SimServer &server);         // school, class and bureau menus
-void registerFileRoutes(SimServer &server);     // avatars, logos, school pictures, news pictures, menu icons
-void registerNewsRoutes(SimServer &server);     // the school's news
-void registerAccountRoutes(SimServer &server);  // SMS codes, password reset, registration, linking a pupil
-void registerRegionRoutes(SimServer &server);   // regions, the schools of a region, the classes of a school
-void registerUserRoutes(SimServer &server);     // chat-user records of teachers and parents
-void registerNoticeRoutes(SimServer &server);   // posting and listing school notices and class broadcasts
-void registerSchoolRoutes(SimServer &server);   // the school's card and address book
-void registerInstallRoutes(SimServer &server);  // the install manifest, QR picture and page
-void registerReportRoutes(SimServer &server);   // the weekly usage reports
-void registerHelpRoutes(SimServer &server);     // the usage help and terms pages
-void registerHealthRoutes(SimServer &server);   // health records, growth standard, safety check-ins
+void registerAccountRoutes(SimServer &server); // SMS codes, password reset, registration, linking a pupil
+void registerRegionRoutes(SimServer &server);  // regions, the schools of a region, the classes of a school
+void registerUserRoutes(SimServer &server);    // chat-user records of teachers and parents
+void registerNoticeRoutes(SimServer &server);  // posting and listing school notices and class broadcasts
+void registerSchoolRoutes(SimServer &server);  // the school's card and address book
+void registerInstallRoutes(SimServer &server); // the install manifest, QR picture and page
+void registerReportRoutes(SimServer &server);  // the weekly usage reports
+void registerHelpRoutes(SimServer &server);    // the usage help and terms pages
+void registerFamilyRoutes(SimServer &server);  // children, parents, relations, student photos
+void registerDetailRoutes(SimServer &server);  // one record for the detail pages; news and activity pages
+void registerCourseKnowledgeRoutes(SimServer &server); // one course knowledge item and its deletion
+void registerHealthRoutes(SimServer &server);          // health records, growth standard, safety check-ins
 void registerGrowRoutes(SimServer &server);     // growth labels, a child's record, growth records, share page
-void registerFileRoutes(SimServer &server);     // avatars, logos, school pictures, news pictures, menu icons
-void registerNewsRoutes(SimServer &server);     // the school's news
-void registerAccountRoutes(SimServer &server);  // SMS codes, password reset, registration, linking a pupil
-void registerRegionRoutes(SimServer &server);   // regions, the schools of a region, the classes of a school
-void registerUserRoutes(SimServer &server);     // chat-user records of teachers and parents
-void registerNoticeRoutes(SimServer &server);   // posting and listing school notices and class broadcasts
-void registerSchoolRoutes(SimServer &server);   // the school's card and address book
 void registerCourseRoutes(SimServer &server);   // the courses of a class and who gives them
 void registerHomeworkRoutes(SimServer &server); // publishing homework and activities, handing in work
 

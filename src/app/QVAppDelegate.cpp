@@ -331,6 +331,8 @@ void QVAppDelegate::registerShareKitValues()
                           {{key(platform::ShareKit::kAppIdSetting), weChatId},
                            {key(platform::ShareKit::kAppSecretSetting),
                             QVConfigrationTool::value(QVConfigrationTool::kWeChatAppSecret)}});
+    kit.registerConnector(key(platform::ShareKit::kWeChatTimeline),
+                          {{key(platform::ShareKit::kAppIdSetting), weChatId}});
     kit.registerConnector(key(platform::ShareKit::kSinaWeibo),
                           {{key(platform::ShareKit::kAppKeySetting),
                             QVConfigrationTool::value(QVConfigrationTool::kSinaWeiboAppKey)},

@@ -7,6 +7,8 @@
 #include "account/QVFavoriteListViewController.h"
 #include "account/QVFavoritesViewController.h"
 #include "account/QVInstallCodeViewController.h"
+#include "account/QVMemberAndVirivManagerViewController.h"
+#include "account/QVMyVirivViewController.h"
 #include "account/QVPlaceholderViewController.h"
 #include "account/QVPushSettingViewController.h"
 #include "account/QVSettingViewController.h"
@@ -20,6 +22,9 @@
 #include "health/QVHealthViewController.h"
 #include "homework/QVAddHomeworkViewController.h"
 #include "homework/QVSubmitHomeworkOrActivityViewController.h"
+#include "region/QVActivityDetailViewController.h"
+#include "region/QVNewsDetailViewController.h"
+#include "region/QVNociceNewsWebViewController.h"
 #include "region/QVRegionEducationViewController.h"
 #include "school/QVAddNoticeViewController.h"
 #include "school/QVMySchoolViewController.h"
@@ -99,19 +104,22 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVAddNoticeViewController>("QVAddNoticeViewController");
     enter<QVSchoolIntroDetailViewController>("QVSchoolIntroDetailViewController");
     enter<QVSchoolAdressViewController>("QVSchoolAdressViewController");
-    registerPlaceholder(QStringLiteral("QVNewsDetailViewController"), QStringLiteral("详情"));
-    registerPlaceholder(QStringLiteral("QVNociceNewsWebViewController"), QStringLiteral("新闻"));
+    enter<QVNewsDetailViewController>("QVNewsDetailViewController");
+    enter<QVNociceNewsWebViewController>("QVNociceNewsWebViewController");
+    enter<QVActivityDetailViewController>("QVActivityDetailViewController");
     registerPlaceholder(QStringLiteral("QVSchoolResourceViewController"), QStringLiteral("学校资源"));
     enter<QVStudentCheckViewController>("QVStudentCheckViewController");
     // The "me" tab's health records.
     enter<QVHealthViewController>("QVHealthViewController");
     enter<QVParentsManageViewController>("QVParentsManageViewController");
     enter<QVClassManageViewController>("QVClassManageViewController");
+    // A child's detail (the class's member management opens it in mode 1) and the parent's children.
+    enter<QVMemberAndVirivManagerViewController>("QVMemberAndVirivManagerViewController");
+    enter<QVMyVirivViewController>("QVMyVirivViewController");
     // The homework forms that the homework list and detail open.
     enter<QVAddHomeworkViewController>("QVAddHomeworkViewController");
     enter<QVSubmitHomeworkOrActivityViewController>("QVSubmitHomeworkOrActivityViewController");
     // Pages the class tab opens that later work brings.
-    registerPlaceholder(QStringLiteral("QVMemberAndVirivManagerViewController"), QStringLiteral("学生详情"));
     registerPlaceholder(QStringLiteral("QVClassWeiboViewController"), QStringLiteral("班级圈"));
     registerPlaceholder(QStringLiteral("QVClassBroadcastDetailView"), QStringLiteral("班级通知"));
     enter<QVGrowTreeViewController>("QVGrowTreeViewController");
@@ -120,7 +128,6 @@ void QVScreenRegistry::registerPageScreens()
     registerPlaceholder(QStringLiteral("QVHomeworkViewController"), QStringLiteral("作业"));
     registerPlaceholder(QStringLiteral("QVMyClassCourseViewController"), QStringLiteral("课程"));
     registerPlaceholder(QStringLiteral("QVClassStarViewController"), QStringLiteral("班级之星"));
-    registerPlaceholder(QStringLiteral("QVActivityDetailViewController"), QStringLiteral("活动详情"));
     registerPlaceholder(QStringLiteral("QVWeiboDetailViewController"), QStringLiteral("详情"));
     // The "me" tab's pages, and the stand-ins of those later work brings.
     enter<QVPushSettingViewController>("QVPushSettingViewController");
@@ -132,7 +139,6 @@ void QVScreenRegistry::registerPageScreens()
     registerClass(QStringLiteral("QVPersonalInfoViewController"),
                   [] { return QVPlaceholderViewController::personalInfoScreen(); });
     registerPlaceholder(QStringLiteral("QVFeedbackViewController"), QStringLiteral("意见反馈"));
-    registerPlaceholder(QStringLiteral("QVMyVirivViewController"), QStringLiteral("我的孩子"));
 }
 
 void QVScreenRegistry::registerTabRootScreens()

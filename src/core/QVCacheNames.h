@@ -16,6 +16,13 @@ inline constexpr const char *kSchoolNewsListCacheName = "get_schoolNewsList_%1_%
 inline constexpr const char *kSchoolNoticeCacheName = "get_school_notice2_%1";      // school id
 inline constexpr const char *kEducationOverViewCacheName = "get_news_0";
 inline constexpr const char *kNewsDetailCacheName = "get_news_detail_%1"; // news id
+// The detail page's other kinds, each by its record id. Regional news keeps a name of its own: its ids
+// are the bureau's and may equal a school news id.
+inline constexpr const char *kEducationNewsDetailCacheName = "get_education_news_detail_%1";
+inline constexpr const char *kCookDetailCacheName = "get_cook_school_%1";
+inline constexpr const char *kElectiveDetailCacheName = "get_class_elective_detail_%1";
+inline constexpr const char *kKnowledgeDetailCacheName = "get_class_knowledge_detail_%1";
+inline constexpr const char *kProcedureDetailCacheName = "get_procedure_detail_%1";
 // The class tab's notices and broadcasts (all pages loaded) and a class's students, per class id.
 inline constexpr const char *kClassBroadcastCacheName = "get_class_broadcast_%1";
 inline constexpr const char *kClassStudentCacheName = "get_class_contents_student_%1";

@@ -34,6 +34,12 @@ public:
     static constexpr const char *kSinaWeiboAppKey = "sinaWeiboAppKey";
     static constexpr const char *kSinaWeiboAppSecret = "sinaWeiboAppSecret";
     static constexpr const char *kSinaWeiboRedirectUri = "sinaWeiboRedirectUri"; // the maker's web address
+    // The app's install page on the education root, shared by the news detail page.
+    static constexpr const char *kInstallPage = "installPage";
+    // Where the articles of WeChat's official accounts live (an activity link starting so opens in the
+    // system), and the user name of the app's own official account (the WeChat jumps).
+    static constexpr const char *kWeChatArticleAddress = "weChatArticleAddress";
+    static constexpr const char *kWeChatOfficialUserName = "weChatOfficialUserName";
     static constexpr const char *kSupportMail = "supportMail";
     static constexpr const char *kSupportCcMail = "supportCcMail"; // copy of the crash reports
     // The six-digit district whose schools the registration form offers.

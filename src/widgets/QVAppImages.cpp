@@ -35,6 +35,8 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"message_blue.png",          0xe061, 6,  kImageThemeColor},
     {"class_contact_default",     0xe853, 40, kTabIconColor},
     {"class_contact_default_big", 0xe853, 60, kTabIconColor},
+    // The children list's add button.
+    {"source_add",                0xe145, 24, kImageThemeColor},
     {"set_class_manage_1",        0xe7fe, 24, kImageThemeColor},
     {"set_class_manage_2",        0xe7ef, 24, kImageThemeColor},
     {"newsListTip",               0xe150, 18, kImageThemeColor},
@@ -79,6 +81,14 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"set_6",                 0xe88e, 22, kImageThemeColor},
     {"set_7",                 0xe87f, 22, kImageThemeColor},
     {"set_8",                 0xe872, 22, kImageThemeColor},
+    // The detail pages' bottom menu: WeChat friends (chat), WeChat moments (camera), Sina Weibo
+    // (globe), keep as favourite (star), open in the browser; the app's mark on a shared item.
+    {"wechat_friend",         0xe0b7, 40, QColor(7, 193, 96)},
+    {"wechat_circle",         0xe3af, 40, QColor(7, 193, 96)},
+    {"share_sina",            0xe80b, 40, QColor(230, 22, 45)},
+    {"news_store",            0xe83a, 40, kImageThemeColor},
+    {"share_browser",         0xe89d, 40, kImageThemeColor},
+    {"symbol",                0xe80c, 120, kImageThemeColor},
     // The growth timeline: a child without a photo, a picture still loading, the teacher's "more"
     // button and the mark of a record kept as a summary.
     {"user_default",        0xe853, 60, kTabIconColor},

@@ -112,8 +112,9 @@ TEST_F(ClassTabEndToEndTest, AdministratorUsesTheClassTab)
     ASSERT_NE(carousel, nullptr);
     tab->focusImageFrameDidSelectItem(carousel, QVFocusImageItem(QString(), QString(), 2));
     support::pumpEvents();
-    ASSERT_NE(pushedStandIn(), nullptr);
-    EXPECT_EQ(pushedStandIn()->pageClassName(), QStringLiteral("QVActivityDetailViewController"));
+    ASSERT_NE(rootNavigation()->topViewController(), nullptr);
+    EXPECT_STREQ(rootNavigation()->topViewController()->metaObject()->className(),
+                 "QVActivityDetailViewController");
     popPushed();
 
     // The switch to the second class.

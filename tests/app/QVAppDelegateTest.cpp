@@ -162,8 +162,8 @@ TEST_F(QVAppDelegateTest, LaunchStartsTheServicesAndWritesFirstRunDefaults)
     EXPECT_EQ(m_analytics->onlineConfigRequests(), 1);
     EXPECT_EQ(m_push->registeredKinds(), 7);
     EXPECT_TRUE(m_push->isSetUp());
-    EXPECT_EQ(m_share->connectorNames(),
-              (QStringList{"wechat_session", "wechat_favorite", "sina_weibo", "sms", "mail", "copy"}));
+    EXPECT_EQ(m_share->connectorNames(), (QStringList{"wechat_session", "wechat_favorite", "wechat_timeline",
+                                                      "sina_weibo", "sms", "mail", "copy"}));
     EXPECT_TRUE(m_im->isRegistered());
     EXPECT_GE(m_im->chatListenerCount(), 2); // the IM glue and the delegate
     EXPECT_EQ(m_im->callListenerCount(), 1);

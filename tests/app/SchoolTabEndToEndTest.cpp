@@ -163,9 +163,9 @@ TEST_F(SchoolTabEndToEndTest, SchoolTabShowsAndOpensItsPages)
     ASSERT_GE(detailRow, 0);
     tab->tableViewDidSelectRowAtIndexPath(table, platform::ui::IndexPath(0, detailRow));
     support::pumpEvents();
-    auto *detail = qobject_cast<QVPlaceholderViewController *>(pushedTop());
+    auto *detail = pushedTop();
     ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->pageClassName(), QStringLiteral("QVNewsDetailViewController"));
+    EXPECT_STREQ(detail->metaObject()->className(), "QVNewsDetailViewController");
     EXPECT_EQ(detail->property("dataId").toLongLong(),
               tab->newsDataArray().at(detailRow).toMap().value("id").toLongLong());
     EXPECT_EQ(detail->property("newsType").toInt(), 1);

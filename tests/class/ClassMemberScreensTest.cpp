@@ -1,5 +1,5 @@
 #include "ClassScreenFixture.h"
-#include "account/QVPlaceholderViewController.h"
+#include "account/QVMemberAndVirivManagerViewController.h"
 #include "class/QVClassManageViewController.h"
 #include "class/QVParentsManageViewController.h"
 #include "class/QVStudentCheckViewController.h"
@@ -194,11 +194,10 @@ TEST_F(MemberManagementTest, StudentsCachedFirstAndDetailRefreshes)
 
     second->tableViewDidSelectRowAtIndexPath(second->myTableView(), IndexPath(0, 1));
     support::pumpEvents();
-    auto *detail = qobject_cast<QVPlaceholderViewController *>(topScreen());
+    auto *detail = qobject_cast<QVMemberAndVirivManagerViewController *>(topScreen());
     ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->pageClassName(), QStringLiteral("QVMemberAndVirivManagerViewController"));
-    EXPECT_EQ(detail->property("aType").toInt(), 1);
-    EXPECT_EQ(detail->property("data").toMap(), second->data().at(1).toMap());
+    EXPECT_EQ(detail->aType(), 1);
+    EXPECT_EQ(detail->data(), second->data().at(1).toMap());
     const int lists = requestCount("GET", "brell_spring/rest/student");
     ASSERT_TRUE(detail->needRefresh());
     detail->needRefresh()();

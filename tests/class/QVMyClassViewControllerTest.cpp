@@ -195,9 +195,9 @@ TEST_F(ClassTabTest, BannerShowsBothKindsAndAWrongKindRemovesIt)
     EXPECT_EQ(topScreen(), tab);
     tab->focusImageFrameDidSelectItem(carousel, QVFocusImageItem(QString(), QString(), 2));
     support::pumpEvents();
-    auto *detail = qobject_cast<QVPlaceholderViewController *>(topScreen());
+    auto *detail = topScreen();
     ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->pageClassName(), QStringLiteral("QVActivityDetailViewController"));
+    EXPECT_STREQ(detail->metaObject()->className(), "QVActivityDetailViewController");
     EXPECT_EQ(detail->property("activityInfo").toMap().value("id"), 31);
     navigation->popViewControllerAnimated(false);
 

@@ -262,9 +262,9 @@ TEST_F(SchoolTabTest, NewsRowOpensThePageOfItsKind)
 
     tab->tableViewDidSelectRowAtIndexPath(tab->myTableView(), platform::ui::IndexPath(0, detailRow));
     support::pumpEvents();
-    auto *detail = qobject_cast<QVPlaceholderViewController *>(topScreen());
+    auto *detail = topScreen();
     ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->pageClassName(), QStringLiteral("QVNewsDetailViewController"));
+    EXPECT_STREQ(detail->metaObject()->className(), "QVNewsDetailViewController");
     EXPECT_EQ(detail->property("dataId").toLongLong(),
               tab->newsDataArray().at(detailRow).toMap().value("id").toLongLong());
     EXPECT_EQ(detail->property("newsType").toInt(), 1);
@@ -273,9 +273,9 @@ TEST_F(SchoolTabTest, NewsRowOpensThePageOfItsKind)
 
     tab->tableViewDidSelectRowAtIndexPath(tab->myTableView(), platform::ui::IndexPath(0, webRow));
     support::pumpEvents();
-    auto *web = qobject_cast<QVPlaceholderViewController *>(topScreen());
+    auto *web = topScreen();
     ASSERT_NE(web, nullptr);
-    EXPECT_EQ(web->pageClassName(), QStringLiteral("QVNociceNewsWebViewController"));
+    EXPECT_STREQ(web->metaObject()->className(), "QVNociceNewsWebViewController");
     EXPECT_EQ(web->property("newsType").toInt(), 2);
     EXPECT_EQ(web->property("dataInfo").toMap(), tab->newsDataArray().at(webRow).toMap());
 }

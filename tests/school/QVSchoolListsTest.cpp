@@ -119,9 +119,9 @@ TEST_F(SchoolListTapTest, OverViewCardOpensTheDetailByNumber)
     ASSERT_TRUE(support::pumpUntil([&] { return overView->sourceData().size() == 1; }));
     overView->tableViewDidSelectRowAtIndexPath(overView->myTableView(), platform::ui::IndexPath(0, 0));
     support::pumpEvents();
-    auto *detail = qobject_cast<QVPlaceholderViewController *>(topScreen());
+    auto *detail = topScreen();
     ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->pageClassName(), QStringLiteral("QVNewsDetailViewController"));
+    EXPECT_STREQ(detail->metaObject()->className(), "QVNewsDetailViewController");
     EXPECT_EQ(detail->property("dataId").typeId(), QMetaType::LongLong);
     EXPECT_EQ(detail->property("dataId").toLongLong(), 5003);
     EXPECT_EQ(detail->property("newsType").toInt(), 1);
@@ -138,9 +138,9 @@ TEST_F(SchoolListTapTest, NewsRowOpensTheWebPageAndFailureKeepsTheRows)
     ASSERT_TRUE(support::pumpUntil([&] { return news->sourceData().size() == 4; }));
     news->tableViewDidSelectRowAtIndexPath(news->myTableView(), platform::ui::IndexPath(0, 1));
     support::pumpEvents();
-    auto *web = qobject_cast<QVPlaceholderViewController *>(topScreen());
+    auto *web = topScreen();
     ASSERT_NE(web, nullptr);
-    EXPECT_EQ(web->pageClassName(), QStringLiteral("QVNociceNewsWebViewController"));
+    EXPECT_STREQ(web->metaObject()->className(), "QVNociceNewsWebViewController");
     EXPECT_EQ(web->property("newsType").toInt(), 2);
     EXPECT_EQ(web->property("dataInfo").toMap(), news->sourceData().at(1).toMap());
 

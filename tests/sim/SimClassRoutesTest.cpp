@@ -210,6 +210,9 @@ TEST_F(SimClassRoutesTest, ParentsLinksReachTheClassTeachersReview)
     const QList<QJsonObject> links = simServer().data().records("studentParents");
     ASSERT_EQ(links.size(), 1);
     EXPECT_TRUE(links.first().value("audit").toBool());
+    // Once approved, the same path removes the parent; then nothing is left to decide or remove.
+    EXPECT_EQ(teacher.send("DELETE", decision).status, 200);
+    EXPECT_TRUE(simServer().data().records("studentParents").isEmpty());
     EXPECT_EQ(teacher.send("DELETE", decision).status, 404);
 }
 

@@ -47,9 +47,10 @@ QNetworkReply *SimClient::start(const QByteArray &method, const QString &path, c
     return m_manager.sendCustomRequest(request, method, urlEncoded(form));
 }
 
-QNetworkReply *SimClient::startMultipart(const QString &path, std::unique_ptr<QHttpMultiPart> body)
+QNetworkReply *SimClient::startMultipart(const QString &path, std::unique_ptr<QHttpMultiPart> body,
+                                         const QByteArray &method)
 {
-    QNetworkReply *reply = m_manager.post(requestFor(path, {}), body.get());
+    QNetworkReply *reply = m_manager.sendCustomRequest(requestFor(path, {}), method, body.get());
     body.release()->setParent(reply);
     return reply;
 }

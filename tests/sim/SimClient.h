@@ -38,7 +38,8 @@ public:
     // query goes into the URL, the form into a URL-encoded body. The caller owns the reply.
     QNetworkReply *start(const QByteArray &method, const QString &path, const sim::SimFields &query = {},
                          const sim::SimFields &form = {});
-    QNetworkReply *startMultipart(const QString &path, std::unique_ptr<QHttpMultiPart> body);
+    QNetworkReply *startMultipart(const QString &path, std::unique_ptr<QHttpMultiPart> body,
+                                  const QByteArray &method = "POST");
     // Sends and waits for the answer.
     Answer send(const QByteArray &method, const QString &path, const sim::SimFields &query = {},
                 const sim::SimFields &form = {});

@@ -12,6 +12,7 @@
 #include "platform/ui/Window.h"
 #include "support/Pump.h"
 #include "support/TestHttpServer.h"
+#include "support/WebTap.h"
 #include "widgets/CustomNavigationBar/CustomNaviBarView.h"
 #include "widgets/QVLinkWebViewController.h"
 #include "widgets/QVMyWebView.h"
@@ -63,16 +64,7 @@ protected:
     // Clicks the element with `id` in `view` as a finger would.
     void tap(WebView *view, const QString &id)
     {
-        QVariantList centre;
-        view->evaluateJavaScript(
-            QStringLiteral("(() => { const r = document.getElementById('%1').getBoundingClientRect();"
-                           " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
-                .arg(id),
-            [&](const QVariant &result) { centre = result.toList(); });
-        ASSERT_TRUE(support::pumpUntil([&] { return centre.size() == 2; }, 10000)) << id.toStdString();
-        const qreal zoom = view->zoomFactor();
-        QTest::mouseClick(view->inputWidget(), Qt::LeftButton, {},
-                          QPoint(int(centre[0].toDouble() * zoom), int(centre[1].toDouble() * zoom)));
+        ASSERT_TRUE(support::tapElement(view, id)) << id.toStdString();
     }
 
     AlertView *shownAlert() const

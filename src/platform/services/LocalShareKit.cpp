@@ -14,6 +14,7 @@ const QStringList kKnownConnectors = {
     QString::fromLatin1(ShareKit::kSms),
     QString::fromLatin1(ShareKit::kWeChatSession),
     QString::fromLatin1(ShareKit::kWeChatFavorite),
+    QString::fromLatin1(ShareKit::kWeChatTimeline),
     QString::fromLatin1(ShareKit::kSinaWeibo),
 };
 
@@ -160,6 +161,26 @@ void LocalShareKit::share(const QString &connector, const ShareContent &content,
     } else {
         result = ShareResult::failure(ShareResult::NotInstalled, QStringLiteral("WeChat is not installed"));
     }
+    answerLater(std::move(completion), result);
+}
+
+void LocalShareKit::authorize(const QString &connector, ShareCompletion completion)
+{
+    ShareResult result;
+    if (!hasConnector(connector))
+        result = ShareResult::failure(ShareResult::UnknownConnector,
+                                      QStringLiteral("no connector named \"%1\"").arg(connector));
+    else if (connector == QLatin1String(kSinaWeibo))
+        result =
+            ShareResult::failure(ShareResult::NotInstalled, QStringLiteral("Sina Weibo is not installed"));
+    else
+        result = ShareResult::failure(ShareResult::CannotOpen,
+                                      QStringLiteral("\"%1\" needs no authorisation").arg(connector));
+    answerLater(std::move(completion), result);
+}
+
+void LocalShareKit::answerLater(ShareCompletion completion, const ShareResult &result)
+{
     if (!completion)
         return;
     QMetaObject::invokeMethod(
@@ -170,7 +191,8 @@ void LocalShareKit::share(const QString &connector, const ShareContent &content,
 QString LocalShareKit::callbackSchemeOf(const QString &connector) const
 {
     const QVariantMap settings = m_settings.value(connector);
-    if (connector == QLatin1String(kWeChatSession) || connector == QLatin1String(kWeChatFavorite))
+    if (connector == QLatin1String(kWeChatSession) || connector == QLatin1String(kWeChatFavorite) ||
+        connector == QLatin1String(kWeChatTimeline))
         return settings.value(QString::fromLatin1(kAppIdSetting)).toString().toLower();
     if (connector == QLatin1String(kSinaWeibo)) {
         const QString key = settings.value(QString::fromLatin1(kAppKeySetting)).toString();

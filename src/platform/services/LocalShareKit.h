@@ -11,8 +11,9 @@
 namespace platform {
 
 // The sharing kit on this machine: "copy" puts the content on the clipboard, "mail" and "sms" open a
-// mailto: or sms: link with the content, and the WeChat and Sina Weibo connectors answer that their
-// app is not installed. Links go through the URL opener, which tests replace to capture them.
+// mailto: or sms: link with the content, and the WeChat (friends, favourites, moments) and Sina Weibo
+// connectors answer that their app is not installed. Links go through the URL opener, which tests replace to
+// capture them.
 class LocalShareKit : public ShareKit
 {
 public:
@@ -26,6 +27,8 @@ public:
     bool hasConnector(const QString &name) const override;
     QStringList connectorNames() const override;
     void share(const QString &connector, const ShareContent &content, ShareCompletion completion) override;
+    // Sina Weibo's app is not on this machine: it answers "not installed", as every other does.
+    void authorize(const QString &connector, ShareCompletion completion) override;
     bool handleOpenUrl(const QUrl &url, const QString &sourceApplication = {},
                        const QVariant &annotation = {}) override;
 
@@ -43,6 +46,7 @@ private:
     ShareResult copy(const ShareContent &content) const;
     ShareResult open(const QUrl &url) const;
     QString callbackSchemeOf(const QString &connector) const;
+    void answerLater(ShareCompletion completion, const ShareResult &result);
 
     std::unique_ptr<QObject> m_context; // receiver of queued completions on the main thread
     QString m_appKey;

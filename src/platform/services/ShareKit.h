@@ -26,6 +26,7 @@ public:
     static constexpr const char *kSms = "sms";
     static constexpr const char *kWeChatSession = "wechat_session";
     static constexpr const char *kWeChatFavorite = "wechat_favorite";
+    static constexpr const char *kWeChatTimeline = "wechat_timeline"; // WeChat moments
     static constexpr const char *kSinaWeibo = "sina_weibo";
     // Keys of a connector's settings. The ids, keys and secrets are held in memory, never logged.
     static constexpr const char *kAppIdSetting = "appId";   // WeChat application id
@@ -50,6 +51,10 @@ public:
 
     // Shares through one connector; `completion` runs on the main thread after share() returned.
     virtual void share(const QString &connector, const ShareContent &content, ShareCompletion completion) = 0;
+
+    // Asks the user to let the app post through `connector` (Sina Weibo wants this before a share);
+    // `completion` runs on the main thread after authorize() returned.
+    virtual void authorize(const QString &connector, ShareCompletion completion) = 0;
 
     // An address opened by a share target on its way back; true when the kit recognised it.
     virtual bool handleOpenUrl(const QUrl &url, const QString &sourceApplication = {},

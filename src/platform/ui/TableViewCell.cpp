@@ -86,6 +86,8 @@ Label *TableViewCell::textLabel()
             m_textLabel->setTextAlignment(Qt::AlignRight);
         }
         m_contentView->addSubview(m_textLabel);
+        // The labels share the row by what they hold: a new text lays the row out again.
+        connect(m_textLabel, &Label::contentChanged, this, &TableViewCell::setNeedsLayout);
         setNeedsLayout();
         layoutIfNeeded();
     }
@@ -113,6 +115,7 @@ Label *TableViewCell::detailTextLabel()
             break;
         }
         m_contentView->addSubview(m_detailTextLabel);
+        connect(m_detailTextLabel, &Label::contentChanged, this, &TableViewCell::setNeedsLayout);
         setNeedsLayout();
         layoutIfNeeded();
     }

@@ -32,6 +32,9 @@ public:
     // Loads `url` with these request headers added to the first request (not to the page's own).
     virtual void load(const QUrl &url, const QList<QPair<QByteArray, QByteArray>> &headers) = 0;
     virtual void setHtml(const QString &html, const QUrl &baseUrl) = 0;
+    // Whether the page's own scripts run. With them off, runJavaScript still runs the view's scripts,
+    // in a world of their own beside the page's.
+    virtual void setPageScriptsEnabled(bool enabled) = 0;
     virtual QUrl url() const = 0;
     // The title the engine shows: the page's own, or its address for a page without one.
     virtual QString title() const = 0;

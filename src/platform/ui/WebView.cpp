@@ -108,6 +108,7 @@ void WebView::loadUrl(const QUrl &url)
         failLoad();
         return;
     }
+    m_page->setPageScriptsEnabled(true);
     m_page->load(url);
 }
 
@@ -121,6 +122,7 @@ void WebView::loadUrl(const QUrl &url, const QList<QNetworkCookie> &cookies)
         failLoad();
         return;
     }
+    m_page->setPageScriptsEnabled(true);
     const QByteArray header = cookieHeader(cookies);
     if (header.isEmpty()) {
         m_page->load(url);
@@ -147,12 +149,13 @@ QByteArray WebView::cookieHeader(const QList<QNetworkCookie> &cookies)
     return pairs.join("; ");
 }
 
-void WebView::loadHtmlString(const QString &html, const QUrl &baseUrl)
+void WebView::loadHtmlString(const QString &html, const QUrl &baseUrl, PageScripts scripts)
 {
     if (!m_page) {
         failLoad();
         return;
     }
+    m_page->setPageScriptsEnabled(scripts == PageScripts::Run);
     m_page->setHtml(html, baseUrl);
 }
 

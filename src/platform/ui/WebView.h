@@ -56,8 +56,14 @@ public:
     void loadUrl(const QUrl &url, const QList<QNetworkCookie> &cookies);
     // The Cookie header that loadUrl sends for `cookies`.
     static QByteArray cookieHeader(const QList<QNetworkCookie> &cookies);
+    // Whether the scripts of a page shown from text run.
+    enum class PageScripts { Run, Off };
+
     // Shows `html` as if it had been loaded from `baseUrl`: relative addresses in it resolve there.
-    void loadHtmlString(const QString &html, const QUrl &baseUrl = QUrl());
+    // With PageScripts::Off the text's own scripts never run (evaluateJavaScript still works); a later
+    // loadUrl turns them on again.
+    void loadHtmlString(const QString &html, const QUrl &baseUrl = QUrl(),
+                        PageScripts scripts = PageScripts::Run);
 
     QUrl url() const;
     // The page's own <title>; empty for a page without one.

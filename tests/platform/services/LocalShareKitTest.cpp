@@ -26,6 +26,7 @@ protected:
         kit.registerConnector(ShareKit::kWeChatSession, {{ShareKit::kAppIdSetting, "wx0123456789abcdef"}});
         kit.registerConnector(ShareKit::kWeChatFavorite, {{ShareKit::kAppIdSetting, "wx0123456789abcdef"},
                                                           {ShareKit::kAppSecretSetting, "s"}});
+        kit.registerConnector(ShareKit::kWeChatTimeline, {{ShareKit::kAppIdSetting, "wx0123456789abcdef"}});
         kit.registerConnector(ShareKit::kSinaWeibo, {{ShareKit::kAppKeySetting, "1234567890"}});
         kit.registerConnector(ShareKit::kSms);
         kit.registerConnector(ShareKit::kMail);
@@ -118,6 +119,7 @@ TEST_F(LocalShareKitTest, ConnectorsThatCannotShareReportWhy)
     const QList<Case> cases = {
         {ShareKit::kWeChatSession, text, true, ShareResult::NotInstalled, "WeChat"},
         {ShareKit::kWeChatFavorite, text, true, ShareResult::NotInstalled, "WeChat"},
+        {ShareKit::kWeChatTimeline, text, true, ShareResult::NotInstalled, "WeChat"},
         {ShareKit::kSinaWeibo, text, true, ShareResult::NotInstalled, "Sina Weibo"},
         {"qq", text, true, ShareResult::UnknownConnector, "qq"},
         {ShareKit::kMail, {{}, "only a title", {}, {}}, false, ShareResult::CannotOpen, "mailto"},
@@ -136,8 +138,25 @@ TEST_F(LocalShareKitTest, ConnectorsThatCannotShareReportWhy)
     QINDRA_PUMP_UNTIL(result);
     EXPECT_EQ(result->error, ShareResult::UnknownConnector) << "copy was never registered on this kit";
     EXPECT_FALSE(bare.registerConnector("facebook"));
-    EXPECT_EQ(kit.connectorNames(),
-              (QStringList{"wechat_session", "wechat_favorite", "sina_weibo", "sms", "mail", "copy"}));
+    EXPECT_EQ(kit.connectorNames(), (QStringList{"wechat_session", "wechat_favorite", "wechat_timeline",
+                                                 "sina_weibo", "sms", "mail", "copy"}));
+}
+
+// Sina Weibo's authorisation answers, later and never inside the call, that its app is not installed;
+// a connector that needs none or was never registered says so. Would catch an authorisation that
+// claims success on a machine without the app, which would send the share nowhere.
+TEST_F(LocalShareKitTest, AuthorisationAnswersLaterAndNeverSucceeds)
+{
+    const auto authorize = [&](const QString &connector) {
+        std::optional<ShareResult> result;
+        kit.authorize(connector, [&](const ShareResult &r) { result = r; });
+        EXPECT_FALSE(result) << "the completion ran inside authorize()";
+        EXPECT_TRUE(support::pumpUntil([&] { return result.has_value(); }));
+        return result.value_or(ShareResult::success());
+    };
+    EXPECT_EQ(authorize(ShareKit::kSinaWeibo).error, ShareResult::NotInstalled);
+    EXPECT_EQ(authorize(ShareKit::kWeChatTimeline).error, ShareResult::CannotOpen);
+    EXPECT_EQ(authorize("qq").error, ShareResult::UnknownConnector);
 }
 
 // Addresses coming back from a share target are recognised by the scheme of a registered connector

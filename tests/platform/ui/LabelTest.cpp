@@ -1,8 +1,12 @@
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/Label.h"
+#include "platform/ui/StyledLabel.h"
 
 using platform::ui::Label;
+using platform::ui::StyledLabel;
 
 // Long CJK text wraps within the width, stops at the line limit and ends the last line with "…".
 TEST(LabelTest, WrapsAndTruncatesCjkText)
@@ -47,4 +51,62 @@ TEST(LabelTest, MinimumScaleShrinksOneLineText)
     EXPECT_LT(label.displayedFont().pixelSize(), 20);
     EXPECT_GE(label.displayedFont().pixelSize(), 10);
     EXPECT_FALSE(label.displayedLines().first().contains(QChar(0x2026)));
+}
+
+namespace {
+// The label drawn on white; the columns (x) where a pixel leaning strongly to `color` (pure red or
+// pure blue) appears.
+QList<int> columnsOf(Label &label, const QColor &color)
+{
+    label.setBackgroundColor(Qt::white);
+    QImage image(label.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    label.render(&image);
+    QList<int> columns;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor pixel(image.pixel(x, y));
+            const int mine = color.red() > 0 ? pixel.red() : pixel.blue();
+            const int others =
+                color.red() > 0 ? qMax(pixel.green(), pixel.blue()) : qMax(pixel.green(), pixel.red());
+            if (mine - others > 100) {
+                columns << x;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+} // namespace
+
+// A styled range draws its part of the text in its own colour, and only that part: with the range on
+// the number after the name, the range's colour lies right of the name and the text colour left of
+// the number. Setting another text drops the range, which belonged to the old text.
+TEST(LabelTest, StyledRangeDrawsItsPartInItsColour)
+{
+    const QColor red(255, 0, 0);
+    const QColor blue(0, 0, 255);
+    StyledLabel label(QRectF(0, 0, 300, 30));
+    label.setFont(Label::systemFont(14));
+    label.setTextColor(blue);
+    label.setText(QStringLiteral("孙立军：13800000008"));
+    label.setStyledRanges({{4, 11, red, 13}});
+    ASSERT_EQ(label.styledRanges().size(), 1);
+    const QList<int> styled = columnsOf(label, red);
+    const QList<int> plain = columnsOf(label, blue);
+    ASSERT_FALSE(styled.isEmpty());
+    ASSERT_FALSE(plain.isEmpty());
+    EXPECT_GT(styled.first(), plain.first());
+    EXPECT_GT(styled.first(), plain.last() - 2);
+
+    // A range past the end is cut to the text; one wholly outside is left out.
+    label.setStyledRanges({{15, 10, red, 0}, {40, 2, red, 0}});
+    ASSERT_EQ(label.styledRanges().size(), 0);
+    label.setStyledRanges({{12, 10, red, 0}});
+    ASSERT_EQ(label.styledRanges().size(), 1);
+    EXPECT_EQ(label.styledRanges().first().length, 3);
+
+    label.setText(QStringLiteral("张伟：13800000002"));
+    EXPECT_TRUE(label.styledRanges().isEmpty());
+    EXPECT_TRUE(columnsOf(label, red).isEmpty());
 }

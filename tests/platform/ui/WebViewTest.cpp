@@ -43,10 +43,10 @@ protected:
     }
 
     // Loads `html` on the loopback base and waits for the engine to finish.
-    void load(const QString &html)
+    void load(const QString &html, WebView::PageScripts scripts = WebView::PageScripts::Run)
     {
         const qsizetype before = finished.size();
-        view->loadHtmlString(html, kBase);
+        view->loadHtmlString(html, kBase, scripts);
         ASSERT_TRUE(support::pumpUntil([&] { return finished.size() > before; }, 30000))
             << "the page never finished loading";
     }
@@ -105,6 +105,27 @@ TEST_F(WebViewTest, LoadsHtmlAndEvaluatesScripts)
     load(QStringLiteral("<html><body>no title</body></html>"));
     EXPECT_EQ(view->title(), "");
     EXPECT_EQ(finished.size(), 2);
+}
+
+// A record's body shown with its scripts off runs none of them, inline or in attributes, while the
+// view's own scripts still read and change the page; a later load turns the page's scripts on again.
+// Would catch the engine's script switch left on, or one that also silences the view's own scripts
+// (the picture collection and tap-to-browse run through them).
+TEST_F(WebViewTest, PageScriptsOffLeavesTheViewsOwnScripts)
+{
+    const QString body =
+        QStringLiteral("<html><head><title>原题</title>"
+                       "<script>document.title = 'ran';</script></head>"
+                       "<body onload=\"document.title = 'loaded'\"><img id=\"p\" src=\"a.png\">"
+                       "</body></html>");
+    load(body, WebView::PageScripts::Off);
+    EXPECT_EQ(evaluate("document.title").toString(), "原题");
+    EXPECT_EQ(evaluate("document.getElementById('p').src").toString(), "http://127.0.0.1:9/news/a.png");
+    EXPECT_EQ(evaluate("document.body.setAttribute('data-seen', '1'); document.body.dataset.seen").toString(),
+              "1");
+
+    load(body);
+    EXPECT_NE(evaluate("document.title").toString(), "原题");
 }
 
 // Only http and https are followed inside the view; a tapped phone, mail, message or app link goes to

@@ -4,6 +4,8 @@
 #include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include "platform/ui/WebEngineClient.h"
@@ -147,6 +149,12 @@ void QtWebEngineWidgetPage::setHtml(const QString &html, const QUrl &baseUrl)
     m_page->setHtml(html, baseUrl);
 }
 
+void QtWebEngineWidgetPage::setPageScriptsEnabled(bool enabled)
+{
+    m_pageScriptsEnabled = enabled;
+    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
+}
+
 QUrl QtWebEngineWidgetPage::url() const
 {
     return m_page->url();
@@ -198,10 +206,13 @@ void QtWebEngineWidgetPage::setZoomFactor(qreal factor)
 void QtWebEngineWidgetPage::runJavaScript(const QString &script,
                                           std::function<void(const QVariant &)> callback)
 {
+    // The engine's switch stops scripts of the main world only; the view's own then run apart.
+    const quint32 world =
+        m_pageScriptsEnabled ? QWebEngineScript::MainWorld : QWebEngineScript::ApplicationWorld;
     if (callback)
-        m_page->runJavaScript(script, std::move(callback));
+        m_page->runJavaScript(script, world, std::move(callback));
     else
-        m_page->runJavaScript(script);
+        m_page->runJavaScript(script, world);
 }
 
 } // namespace platform::ui

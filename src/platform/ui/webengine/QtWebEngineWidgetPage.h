@@ -26,6 +26,7 @@ public:
     void load(const QUrl &url) override;
     void load(const QUrl &url, const QList<QPair<QByteArray, QByteArray>> &headers) override;
     void setHtml(const QString &html, const QUrl &baseUrl) override;
+    void setPageScriptsEnabled(bool enabled) override;
     QUrl url() const override;
     QString title() const override;
     bool canGoBack() const override;
@@ -41,6 +42,7 @@ private:
 
     QPointer<QWebEngineView> m_view;
     std::unique_ptr<Page> m_page;
+    bool m_pageScriptsEnabled = true;
 };
 
 } // namespace platform::ui

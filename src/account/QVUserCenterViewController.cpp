@@ -10,6 +10,7 @@
 #include "account/QVDataStatisticsViewController.h"
 #include "account/QVPlaceholderViewController.h"
 #include "account/QVPushSettingViewController.h"
+#include "account/QVUserCenterButtonRow.h"
 #include "app/QVAppDelegate.h"
 #include "app/QVScreenRegistry.h"
 #include "core/QVDefaultsKeys.h"
@@ -359,27 +360,18 @@ TableViewCell *QVUserCenterViewController::tableViewCellForRowAtIndexPath(TableV
     cell->contentView()->setBackgroundColor(Qt::white);
     for (QWidget *added : cell->contentView()->findChildren<QWidget *>(QString::fromLatin1(kAddedViewName)))
         added->deleteLater();
-    const qreal width = tableView->width();
     if (indexPath.section() == 0 && QVUserCenterRows::hasTwoButtonRow()) {
         cell->setAccessoryType(TableViewCell::AccessoryType::None);
         cell->textLabel()->setText(QString());
         cell->imageView()->setImage(QImage());
-        const QStringList titles{QStringLiteral("   健康档案"), QStringLiteral("   我的收藏")};
-        for (int index = 0; index < 2; ++index) {
-            auto *button = new Button(QRectF(index * width / 2, 0, width / 2, kRowHeight));
-            button->setObjectName(QString::fromLatin1(kAddedViewName));
-            button->setTitle(titles.at(index));
-            button->setTitleColor(QVLook::titleTextColor());
-            button->titleLabel()->setFont(QVLook::bodyFont());
-            button->setImage(Image::named(QStringLiteral("my_%1").arg(index)));
-            button->setTag(index);
-            button->addTarget(
-                this, [this, index] { buttonPressed(index); }, Control::TouchUpInside);
-            cell->contentView()->addSubview(button);
-        }
-        View *line = QVUserToolView::createLine216WithFrame(QRectF(width / 2, 10, 0.5, 24));
-        line->setObjectName(QString::fromLatin1(kAddedViewName));
-        cell->contentView()->addSubview(line);
+        // The row splits whatever width the cell gets, now and after the table changes size.
+        auto *row = new QVUserCenterButtonRow(cell->contentView()->bounds());
+        row->setObjectName(QString::fromLatin1(kAddedViewName));
+        row->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+        row->setButtons({QStringLiteral("   健康档案"), QStringLiteral("   我的收藏")},
+                        {QStringLiteral("my_0"), QStringLiteral("my_1")},
+                        [this](int tag) { buttonPressed(tag); });
+        cell->contentView()->addSubview(row);
         return cell;
     }
     const QString title = m_titles.value(indexPath.section()).value(indexPath.row());
@@ -389,7 +381,9 @@ TableViewCell *QVUserCenterViewController::tableViewCellForRowAtIndexPath(TableV
     cell->imageView()->setImage(Image::named(m_images.value(indexPath.section()).value(indexPath.row())));
     if (title == text(QVUserCenterRows::kAbout)) {
         cell->setAccessoryType(TableViewCell::AccessoryType::None);
-        auto *arrow = new ImageView(QRectF(width - 28, 14, 15, 15));
+        // Kept at the right edge of the cell's width, whichever it is now or later.
+        auto *arrow = new ImageView(QRectF(cell->contentView()->width() - 28, 14, 15, 15));
+        arrow->setAutoresizingMask(View::FlexibleLeftMargin);
         arrow->setObjectName(QString::fromLatin1(kAddedViewName));
         arrow->setImageNamed(QStringLiteral("my_8"));
         cell->contentView()->addSubview(arrow);

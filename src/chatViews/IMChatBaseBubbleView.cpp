@@ -16,7 +16,6 @@ IMChatBaseBubbleView::IMChatBaseBubbleView(const QRectF &frame, QWidget *parent)
 {
     m_backImageView = new ImageView(QRectF(QPointF(), frame.size()));
     m_backImageView->setUserInteractionEnabled(true);
-    m_backImageView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
     addSubview(m_backImageView);
     m_tap = new platform::ui::TapGestureRecognizer(this);
     m_tap->addTarget(this, [this] { bubbleViewPressed(m_tap->locationInView(this)); });
@@ -50,6 +49,13 @@ QSizeF IMChatBaseBubbleView::sizeThatFits(const QSizeF &size) const
 {
     const QSizeF fitted = IMChatRowLayout::bubbleSize(m_model);
     return fitted.isEmpty() ? View::sizeThatFits(size) : fitted;
+}
+
+void IMChatBaseBubbleView::layoutSubviews()
+{
+    // Not left to the autoresizing mask: a bubble made without a size grows from an empty frame, and an
+    // empty superview moves none of its subviews.
+    m_backImageView->setFrame(QRectF(QPointF(), frame().size()));
 }
 
 qreal IMChatBaseBubbleView::heightForBubbleWithObject(const MessageModel &)

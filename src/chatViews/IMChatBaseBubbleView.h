@@ -34,6 +34,8 @@ public:
     // The size of the bubble's kind for its model (IMChatRowLayout); the current size without a kind.
     QSizeF sizeThatFits(const QSizeF &size) const override;
     static qreal heightForBubbleWithObject(const MessageModel &model);
+    // The background fills the bubble at every size, also the first one a bubble made empty is given.
+    void layoutSubviews() override;
 
     platform::ui::TapGestureRecognizer *tapRecognizer() const { return m_tap; }
     // A tap at `point`, in the bubble's points; the base raises kRouterEventChatCellBubbleTapEventName.

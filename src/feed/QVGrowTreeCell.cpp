@@ -26,6 +26,9 @@ using namespace platform::ui;
 namespace {
 constexpr qreal kDotSize = 10;
 constexpr qreal kChipHeight = 18;
+// The summary mark's place on the card's top line, and its size.
+constexpr qreal kSummaryMarkX = 182;
+constexpr qreal kSummaryMarkSize = 16;
 
 qreal screenWidth()
 {
@@ -75,7 +78,7 @@ QVGrowTreeCell::QVGrowTreeCell(QWidget *parent)
     m_timeLabel->setTextColor(QVLook::mutedColor());
     m_cardView->addSubview(m_timeLabel);
 
-    m_summaryMarkView = new ImageView(QRectF(182, 7, 16, 16));
+    m_summaryMarkView = new ImageView(QRectF(kSummaryMarkX, 7, kSummaryMarkSize, kSummaryMarkSize));
     m_summaryMarkView->setImage(Image::named(QStringLiteral("grow_summary_mark")));
     m_cardView->addSubview(m_summaryMarkView);
 
@@ -147,6 +150,11 @@ void QVGrowTreeCell::setViewWithInfo(const QVariantMap &record, const platform::
                                    cardWidth - 20, QVGrowRecordLayout::kChipRowHeight));
     m_moreButton->setFrame(QRectF(cardWidth - 40, 0, 36, 30));
     m_moreButton->setHidden(QVUserTool::currentUserType() != QVUserTool::kUserTypeTeacher);
+    // On a narrow card "more" reaches the mark's place: the mark then sits just left of the button.
+    const qreal markX = m_moreButton->isHidden()
+                            ? kSummaryMarkX
+                            : qMin(kSummaryMarkX, m_moreButton->frame().left() - kSummaryMarkSize - 2);
+    m_summaryMarkView->setFrame(QRectF(markX, 7, kSummaryMarkSize, kSummaryMarkSize));
 }
 
 void QVGrowTreeCell::setContentStringViewWithOpened(bool opened)

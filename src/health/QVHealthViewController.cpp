@@ -27,6 +27,10 @@ using namespace platform::ui;
 
 namespace {
 const QString kNoData = QStringLiteral("暂无数据");
+// The segments and the legend's items each take a third of their row: when the row's width changes
+// (a screen built before it got the phone's width), every part scales with it and the thirds stay.
+constexpr View::AutoresizingMask kHealthThirdMask(View::FlexibleLeftMargin | View::FlexibleWidth |
+                                                  View::FlexibleRightMargin);
 
 QColor legendColour(int tag)
 {
@@ -72,6 +76,7 @@ void QVHealthViewController::layoutHeader()
     const qreal top = QVLook::kNavigationBarHeight;
     m_headerView = new View(QRectF(0, top, width, kHeaderHeight));
     m_headerView->setBackgroundColor(Qt::white);
+    m_headerView->setAutoresizingMask(View::FlexibleWidth);
     view()->addSubview(m_headerView);
     m_userImageView = new ImageView(QRectF(15, 14, 56, 56));
     m_userImageView->setCornerRadius(28);
@@ -80,32 +85,38 @@ void QVHealthViewController::layoutHeader()
     m_userNameLabel = new Label(QRectF(86, 20, width - 101, 22));
     m_userNameLabel->setFont(QVLook::actionFont(true));
     m_userNameLabel->setTextColor(QVLook::titleTextColor());
+    m_userNameLabel->setAutoresizingMask(View::FlexibleWidth);
     m_headerView->addSubview(m_userNameLabel);
     auto *caption = new Label(QRectF(86, 46, width - 101, 18));
     caption->setFont(QVLook::captionFont());
     caption->setTextColor(QVLook::mutedColor());
     caption->setText(QStringLiteral("最新身高体重"));
+    caption->setAutoresizingMask(View::FlexibleWidth);
     m_headerView->addSubview(caption);
     m_userHealthDescLabel = new Label(QRectF(15, 80, width - 30, 22));
     m_userHealthDescLabel->setFont(QVLook::captionFont());
     m_userHealthDescLabel->setTextColor(QVLook::tintColor());
     m_userHealthDescLabel->setAdjustsFontSizeToFitWidth(true);
     m_userHealthDescLabel->setMinimumScaleFactor(0.75);
+    m_userHealthDescLabel->setAutoresizingMask(View::FlexibleWidth);
     m_headerView->addSubview(m_userHealthDescLabel);
 
     const qreal dataTop = top + kHeaderHeight + 10 + kMenuHeight + 6;
     m_dataContentView = new View(QRectF(0, dataTop, width, view()->bounds().height() - dataTop));
     m_dataContentView->setBackgroundColor(Qt::white);
     m_dataContentView->setClipsToBounds(true);
+    m_dataContentView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
     view()->addSubview(m_dataContentView);
 
     m_tipView = new View(QRectF(0, 0, width, 20));
     m_tipView->setBackgroundColor(Qt::white);
+    m_tipView->setAutoresizingMask(View::FlexibleWidth);
     const qreal part = width / 3;
     for (int i = 0; i < 3; ++i) {
         const int tag = (i + 1) * 100;
         auto *swatch = new View(QRectF(part * i + 10, 9, 12, 2));
         swatch->setBackgroundColor(legendColour(tag));
+        swatch->setAutoresizingMask(kHealthThirdMask);
         m_tipView->addSubview(swatch);
         auto *label = new Label(QRectF(part * i + 26, 2, part - 28, 16));
         label->setTag(tag);
@@ -113,6 +124,7 @@ void QVHealthViewController::layoutHeader()
         label->setTextColor(QVLook::mutedColor());
         label->setAdjustsFontSizeToFitWidth(true);
         label->setMinimumScaleFactor(0.8);
+        label->setAutoresizingMask(kHealthThirdMask);
         m_tipView->addSubview(label);
     }
     m_tipView->setHidden(true);
@@ -127,10 +139,12 @@ void QVHealthViewController::layoutMenuView()
     m_menuView->setBackgroundColor(QColor(222, 222, 222));
     m_menuView->setCornerRadius(4);
     m_menuView->setClipsToBounds(true);
+    m_menuView->setAutoresizingMask(View::FlexibleWidth);
     view()->addSubview(m_menuView);
     const qreal w = (width - 30) / 3;
     auto *marker = new ImageView(QRectF(0, 0, w, 30));
     marker->setImageNamed(QStringLiteral("health_animation_block"));
+    marker->setAutoresizingMask(kHealthThirdMask);
     m_animationBlockView = marker;
     m_menuView->addSubview(marker);
     const QStringList titles{QStringLiteral("成长数据"), QStringLiteral("身高图"), QStringLiteral("体重图")};
@@ -142,12 +156,14 @@ void QVHealthViewController::layoutMenuView()
         button->setTitleColor(Qt::white, Control::StateSelected);
         button->setTag(kMenuTagBase + i);
         button->setSelected(i == 0);
+        button->setAutoresizingMask(kHealthThirdMask);
         button->addTarget(
             this, [this, button] { menuButtonPressed(button); }, Control::TouchUpInside);
         m_menuView->addSubview(button);
         if (i > 0) {
             auto *line = new View(QRectF(w * i, 0, 1, 26.5));
             line->setBackgroundColor(Qt::white);
+            line->setAutoresizingMask(View::FlexibleLeftMargin | View::FlexibleRightMargin);
             m_menuView->addSubview(line);
         }
     }

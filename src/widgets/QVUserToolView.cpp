@@ -90,7 +90,5 @@ void QVUserToolView::setDialer(Dialer dialer)
 
 QSizeF QVUserToolView::mainScreenSize()
 {
-    if (platform::ui::Window *window = platform::ui::Window::keyWindow())
-        return window->screenSize();
-    return QSizeF(platform::ui::Window::kDefaultWidth, platform::ui::Window::kDefaultHeight);
+    return platform::ui::Window::keyScreenSize();
 }

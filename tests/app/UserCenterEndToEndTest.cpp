@@ -32,9 +32,11 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/StatusBarNotice.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 #include "widgets/ZRActionSheet.h"
@@ -328,6 +330,49 @@ TEST_F(UserCenterEndToEndTest, ParentsTwoButtonRowOpensHealthAndFavourites)
     me->buttonPressed(1);
     support::pumpEvents();
     EXPECT_NE(qobject_cast<QVFavoritesViewController *>(top()), nullptr);
+}
+
+// The two-button row and the about row's arrow follow the width the page gets: made at 375 and then
+// shown on a 320-point phone, the row's halves and the arrow stay inside the row. A row laid out once
+// at the table's first width kept "我的收藏" cut at the right edge.
+TEST_F(UserCenterEndToEndTest, RowsFitANarrowerScreen)
+{
+    launchAs(kParentAccount, QVUserTool::kUserTypeParent, kSchoolA);
+    QVUserCenterViewController *me = openMe();
+    ASSERT_NE(me, nullptr);
+    me->view()->setFrame(QRectF(me->view()->frame().topLeft(), QSizeF(320, me->view()->height())));
+    support::pumpEvents();
+    ASSERT_EQ(me->myTableView()->width(), 320);
+    platform::ui::TableViewCell *row = me->myTableView()->cellForRowAtIndexPath({0, 0});
+    ASSERT_NE(row, nullptr);
+    const qreal width = row->contentView()->width();
+    EXPECT_EQ(width, 320);
+    QList<platform::ui::Button *> buttons;
+    for (platform::ui::Button *button : row->contentView()->findChildren<platform::ui::Button *>())
+        if (!button->currentTitle().isEmpty())
+            buttons << button;
+    ASSERT_EQ(buttons.size(), 2);
+    std::sort(buttons.begin(), buttons.end(), [](auto *a, auto *b) { return a->tag() < b->tag(); });
+    // Left and right edges of each button in the row's points.
+    const auto edges = [row](QWidget *widget) {
+        const int left = widget->mapTo(row->contentView(), QPoint(0, 0)).x();
+        return std::pair<int, int>(left, left + widget->width());
+    };
+    EXPECT_EQ(edges(buttons.at(0)), (std::pair<int, int>(0, width / 2)));
+    EXPECT_EQ(edges(buttons.at(1)), (std::pair<int, int>(width / 2, width)));
+
+    const int lastSection = me->myTableView()->numberOfSections() - 1;
+    const int lastRow = me->myTableView()->numberOfRowsInSection(lastSection) - 1;
+    me->myTableView()->scrollToRowAtIndexPath({lastSection, lastRow},
+                                              platform::ui::TableView::ScrollPosition::Bottom, false);
+    support::pumpEvents();
+    platform::ui::TableViewCell *about = me->myTableView()->cellForRowAtIndexPath({lastSection, lastRow});
+    ASSERT_NE(about, nullptr);
+    ASSERT_EQ(about->textLabel()->text(), "关于与帮助");
+    const auto arrows = about->contentView()->findChildren<platform::ui::ImageView *>("userCenterAdded");
+    ASSERT_FALSE(arrows.isEmpty());
+    for (platform::ui::ImageView *arrow : arrows)
+        EXPECT_EQ(arrow->frame().right(), about->contentView()->width() - 13);
 }
 
 // The report page goes out with the session, for the week before the last Sunday: on a Sunday the

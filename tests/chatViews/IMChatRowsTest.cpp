@@ -479,6 +479,63 @@ TEST_F(ChatRowsFixture, ReceivedRowsNameTheirSenderInGroups)
     EXPECT_EQ(receiver->events.first().model().messageId(), received.messageId());
 }
 
+struct BackgroundCase
+{
+    const char *label;
+    MessageModel model;
+};
+
+void PrintTo(const BackgroundCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+class BubbleBackgroundTest : public ChatRowsFixture, public ::testing::WithParamInterface<BackgroundCase>
+{
+};
+
+// Every bubble, own and received, is drawn on its side's stretched picture, and the picture covers
+// the whole bubble. A row's bubble is made empty and only then given its size: a background left to
+// follow that change stayed empty and drew nothing behind the text or the voice clip.
+TEST_P(BubbleBackgroundTest, FillsTheBubbleWithItsSidesPicture)
+{
+    const MessageModel &model = GetParam().model;
+    IMChatViewCell *row = rowFor(model);
+    IMChatBaseBubbleView *bubble = row->bubbleView();
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_FALSE(bubble->frame().isEmpty());
+    platform::ui::ImageView *background = bubble->backImageView();
+    EXPECT_EQ(background->frame(), QRectF(QPointF(), bubble->frame().size()));
+    EXPECT_FALSE(background->isHidden());
+    const QImage picture = background->image();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(Image::isResizable(picture));
+    // The tail's side is the one kept whole: the left cap of a received bubble, the right of an own.
+    const platform::ui::EdgeInsets caps = Image::capInsets(picture);
+    EXPECT_EQ(caps.left > caps.right, !model.isSender) << caps.left << " " << caps.right;
+
+    // A reused row of another size follows it.
+    MessageModel longer = model;
+    longer.content = model.content + model.content + model.content;
+    longer.time = model.time * 4;
+    row->setMessageModel(longer);
+    row->layoutIfNeeded();
+    EXPECT_EQ(background->frame(), QRectF(QPointF(), bubble->frame().size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BubbleBackgroundTest,
+    ::testing::Values(BackgroundCase{"receivedText",
+                                     chatrows::text(QStringLiteral("明天上午九点开家长会"), false)},
+                      BackgroundCase{"ownText", chatrows::text(QStringLiteral("好的，收到"), true)},
+                      BackgroundCase{"receivedVoice", chatrows::voice(5, false)},
+                      BackgroundCase{"ownVoice", chatrows::voice(12, true)},
+                      BackgroundCase{"receivedPicture", chatrows::picture(QSizeF(400, 300), false)},
+                      BackgroundCase{"ownLocation", chatrows::location(QStringLiteral("文化路188号"), true)},
+                      BackgroundCase{"groupReceivedText", chatrows::text(QStringLiteral("各位家长好"), false,
+                                                                         ImMessage::GroupChat)}),
+    [](const ::testing::TestParamInfo<BackgroundCase> &info) { return std::string(info.param.label); });
+
 // The time label is white on a faint dark ground, centred across the table at the row's bottom.
 TEST_F(ChatRowsFixture, TimeRowCentresItsLabel)
 {

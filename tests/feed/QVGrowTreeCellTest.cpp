@@ -13,6 +13,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -100,6 +101,46 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"OnePictureForAParent", false, 1, {"运动"}, 1}),
     [](const ::testing::TestParamInfo<FillCase> &info) { return std::string(info.param.scenario); });
 
+struct MarkCase
+{
+    const char *scenario;
+    qreal screenWidth;
+    int userType;
+};
+
+class GrowSummaryMarkWidthTest : public class_test::ClassScreenFixture,
+                                 public ::testing::WithParamInterface<MarkCase>
+{
+};
+
+// A summary's mark stays on its card and clear of a teacher's "more" at every phone width: on a
+// 320-point phone the card is narrow enough for "more" to cover a mark kept at its usual place.
+TEST_P(GrowSummaryMarkWidthTest, MarkStaysClearOfMore)
+{
+    const MarkCase &c = GetParam();
+    platform::UserDefaults::standardUserDefaults().setInteger(c.userType,
+                                                              QVDefaultsKeys::kCurrentUserTypeKey);
+    platform::ui::Window window(QSizeF(c.screenWidth, 568));
+    window.makeKeyAndVisible();
+    platform::DateFormatter formatter{QStringLiteral("yyyy年MM月dd日 HH:mm")};
+    QVGrowTreeCell cell;
+    cell.setViewWithInfo(growRecord(true, 0, {}), formatter, false);
+    const QRectF mark = cell.summaryMarkView()->frame();
+    EXPECT_FALSE(cell.summaryMarkView()->isHidden());
+    EXPECT_LE(mark.right(), cell.cardView()->width());
+    EXPECT_GE(mark.left(), cell.timeLabel()->frame().left());
+    if (!cell.moreButton()->isHidden()) {
+        EXPECT_LE(mark.right(), cell.moreButton()->frame().left()) << "the mark lies under \"more\"";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, GrowSummaryMarkWidthTest,
+                         ::testing::Values(MarkCase{"TeacherAt320", 320, 0}, MarkCase{"TeacherAt375", 375, 0},
+                                           MarkCase{"ParentAt320", 320, 1}, MarkCase{"TeacherAt414", 414, 0}),
+                         [](const ::testing::TestParamInfo<MarkCase> &info) {
+                             return std::string(info.param.scenario);
+                         });
+
 // The text's tap reports whether the row showed the whole text; "more" reports itself.
 TEST_F(GrowTreeCellTest, ReportsPresses)
 {
@@ -117,7 +158,8 @@ TEST_F(GrowTreeCellTest, ReportsPresses)
 
 // Every row the table hands out shows its own record, also after rows were reused while scrolling
 // down and back up; a row kept per position and handed back as it was would show a record that an
-// earlier reuse put into it. Row heights are kept per row.
+// earlier reuse put into it. Row heights are kept per row: a height kept per month gave every row
+// of a month the first one's.
 TEST_F(GrowTreeCellTest, EveryRowShowsItsOwnRecord)
 {
     signIn("13800000002", 1);
@@ -135,7 +177,12 @@ TEST_F(GrowTreeCellTest, EveryRowShowsItsOwnRecord)
         for (const IndexPath &row : rows) {
             auto *cell = qobject_cast<QVGrowTreeCell *>(table->cellForRowAtIndexPath(row));
             ASSERT_NE(cell, nullptr);
-            EXPECT_EQ(cell->record(), timeline->timeline().recordAt(row.section(), row.row()))
+            const QVariantMap record = timeline->timeline().recordAt(row.section(), row.row());
+            EXPECT_EQ(cell->record(), record) << row.section() << "-" << row.row();
+            // Its height is its own record's too, not one kept for another row of the month.
+            const QVGrowRecordLayout layout(record, timeline->view()->bounds().width(),
+                                            timeline->timeline().isOpened(record));
+            EXPECT_NEAR(table->rectForRowAtIndexPath(row).height(), layout.rowHeight(), 0.01)
                 << row.section() << "-" << row.row();
         }
     };

@@ -186,6 +186,44 @@ TEST_F(HealthEndToEndTest, DeletingTheLastRecordClearsTheScreen)
     EXPECT_EQ(noDataTip(health), "暂无数据");
 }
 
+// A screen built at one width and then given a narrower phone's (the app builds some screens before
+// its window takes the phone's size) keeps its three segments and the graph legend's three items each
+// in a third of their row: built at 375 and shown at 320, the third segment ("体重图") and the
+// legend's last item lay past the right edge.
+TEST_F(HealthEndToEndTest, SegmentsAndLegendFollowANarrowerScreen)
+{
+    signIn(kParentAccount, 1, kSchoolA);
+    QVHealthViewController *health = openHealth();
+    QINDRA_PUMP_UNTIL(health->healthDataListView() != nullptr);
+    window->setScreenSize(QSizeF(320, 568));
+    support::pumpEvents();
+    ASSERT_EQ(health->view()->width(), 320);
+    const QRectF menu = health->menuView()->frame();
+    EXPECT_EQ(menu.left(), 15);
+    EXPECT_EQ(menu.right(), 305);
+    for (int index = 0; index < 3; ++index) {
+        auto *button = qobject_cast<Button *>(
+            health->menuView()->viewWithTag(QVHealthViewController::kMenuTagBase + index));
+        ASSERT_NE(button, nullptr);
+        EXPECT_NEAR(button->frame().left(), menu.width() * index / 3, 0.01) << index;
+        EXPECT_NEAR(button->frame().right(), menu.width() * (index + 1) / 3, 0.01) << index;
+    }
+    EXPECT_EQ(health->dataContentView()->width(), 320);
+
+    pressTab(health, 2);
+    QINDRA_PUMP_UNTIL(health->weightLineGraphView() != nullptr);
+    ASSERT_FALSE(health->tipView()->isHidden());
+    EXPECT_EQ(health->tipView()->width(), 320);
+    for (int tag : {QVHealthViewController::kTipRecordsTag, 200, 300}) {
+        auto *label = qobject_cast<Label *>(health->tipView()->viewWithTag(tag));
+        ASSERT_NE(label, nullptr) << tag;
+        EXPECT_FALSE(label->text().isEmpty()) << tag;
+        EXPECT_LE(label->frame().right(), 320.0 * tag / 300) << tag;
+    }
+    EXPECT_NEAR(health->animationBlockView()->center().x(), menu.width() * 5 / 6, 0.01);
+    EXPECT_LE(health->weightLineGraphView()->frame().right(), 320);
+}
+
 // A teacher gets only "暂无数据": no add button, no header, no requests.
 TEST_F(HealthEndToEndTest, TeacherSeesNoData)
 {

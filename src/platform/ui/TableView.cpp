@@ -418,6 +418,9 @@ TableViewCell *TableView::obtainCell(const IndexPath &indexPath)
         cell->hide();
         cell->setParent(this);
     }
+    // The data source has just filled the cell: it is laid out again once placed, also when its size
+    // does not change (a detail text set on a cell already as wide as the table was never placed).
+    cell->setNeedsLayout();
     QPointer<TableViewCell> guard(cell);
     cell->setDeleteHandler([this, guard] {
         if (guard)
@@ -462,6 +465,7 @@ void TableView::placeCell(TableViewCell *cell, const IndexPath &indexPath)
     }
     updateCellEditing(cell, indexPath);
     cell->setSelected(indexPath == m_selected);
+    cell->layoutIfNeeded();
 }
 
 void TableView::updateCellEditing(TableViewCell *cell, const IndexPath &indexPath)

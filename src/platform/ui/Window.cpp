@@ -14,6 +14,13 @@ QPointer<Window> &keyWindowSlot()
     return key;
 }
 
+// The window whose root is being loaded: the screens it loads take its size, also before it is key.
+QPointer<Window> &windowBeingFilledSlot()
+{
+    static QPointer<Window> filling;
+    return filling;
+}
+
 ViewController *topmostPresented(ViewController *controller)
 {
     while (controller && controller->presentedViewController() &&
@@ -65,7 +72,12 @@ void Window::setRootViewController(ViewController *controller)
     if (controller) {
         controller->setParent(this);
         controller->m_window = this;
+        // Screens lay themselves out when their views load (here, or the first screens of a stack the
+        // root holds): at this window's size, even when another window or none is key.
+        const QPointer<Window> outer = windowBeingFilledSlot();
+        windowBeingFilledSlot() = this;
         View *view = controller->view();
+        windowBeingFilledSlot() = outer;
         view->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
         view->setFrame(bounds());
         insertContentView(view);
@@ -117,8 +129,11 @@ Window *Window::keyWindow()
     return keyWindowSlot();
 }
 
+// While a window loads its root's view, the screens take that window's size rather than the key one's.
 QSizeF Window::keyScreenSize()
 {
+    if (const Window *filling = windowBeingFilledSlot())
+        return filling->screenSize();
     if (const Window *key = keyWindow())
         return key->screenSize();
     return QSizeF(kDefaultWidth, kDefaultHeight);

@@ -9,11 +9,10 @@
 
 using platform::ui::Window;
 
+// The window's own answer: also right while a window not yet key loads its first screens.
 QSizeF UtilityFunc::mainScreenSize()
 {
-    if (Window *key = Window::keyWindow())
-        return key->screenSize();
-    return QSizeF(Window::kDefaultWidth, Window::kDefaultHeight);
+    return Window::keyScreenSize();
 }
 
 int UtilityFunc::currentScreenType()

@@ -159,6 +159,51 @@ protected:
 
 } // namespace
 
+namespace {
+
+// Rows with a text on the left and a detail on the right, filled by the data source.
+class DetailSource : public platform::ui::TableViewDataSource
+{
+public:
+    int tableViewNumberOfRowsInSection(TableView *, int) override { return 2; }
+    TableViewCell *tableViewCellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override
+    {
+        TableViewCell *cell = table->dequeueReusableCellWithIdentifier(QStringLiteral("detail"));
+        if (!cell)
+            cell = new TableViewCell(TableViewCell::Style::Value1, QStringLiteral("detail"));
+        cell->textLabel()->setText(QStringLiteral("检查更新"));
+        cell->detailTextLabel()->setText(indexPath.row() == 0 ? QStringLiteral("当前版本 V1.0.0")
+                                                              : QString());
+        return cell;
+    }
+};
+
+} // namespace
+
+// A cell filled by the data source is laid out for what it was given, at every table width: a new
+// cell is as wide as a 320-point table already, so a table that only laid out cells whose size
+// changed left the detail text of every row on such a phone at no width at all.
+TEST(TableCellFillTest, FilledCellsAreLaidOutAtEveryWidth)
+{
+    for (const qreal width : {320.0, 375.0}) {
+        DetailSource source;
+        View window(QRectF(0, 0, width, 200));
+        auto *table = new TableView(QRectF(0, 0, width, 200), TableView::Style::Plain);
+        window.addSubview(table);
+        table->setDataSource(&source);
+        table->reloadData();
+        window.show();
+        support::pumpEvents();
+        TableViewCell *cell = table->cellForRowAtIndexPath({0, 0});
+        ASSERT_NE(cell, nullptr);
+        const QRectF detail = cell->detailTextLabel()->frame();
+        EXPECT_GE(detail.width(), cell->detailTextLabel()->sizeThatFits(QSizeF(1e6, 0)).width() - 0.5)
+            << width;
+        EXPECT_LE(detail.right(), cell->contentView()->width()) << width;
+        EXPECT_LE(cell->textLabel()->frame().right(), detail.left()) << width;
+    }
+}
+
 // Scrolling a 10,000-row list from top to bottom a screen at a time keeps only a screenful of cells
 // alive and hands the same cells out again; a leak in the reuse pool or a cell made per row shows as a
 // growing count, and a reused cell left with its old text shows as a mismatch.

@@ -55,6 +55,36 @@ TEST_F(WindowTest, KeyWindowAndFirstAppearance)
     EXPECT_TRUE(log.contains("B deleted"));
 }
 
+// Records the screen size a screen finds when its view loads and the width its view has then.
+class SizeProbeController : public ViewController
+{
+public:
+    void viewDidLoad() override
+    {
+        screenSize = Window::keyScreenSize();
+        loadedWidth = view()->bounds().width();
+    }
+    QSizeF screenSize;
+    qreal loadedWidth = 0;
+};
+
+// A window given its root before it is made key (as the app starts) loads the screens at its own size,
+// not at the default phone size or another window's: screens lay out their views as they load, so a
+// small phone would otherwise get screens built 375 points wide and cut at the right.
+TEST_F(WindowTest, RootLoadsAtTheWindowsSizeBeforeItIsKey)
+{
+    Window other;
+    other.makeKeyAndVisible();
+    for (const QSizeF size : {QSizeF(320, 568), QSizeF(414, 736)}) {
+        auto window = std::make_unique<Window>(size);
+        auto *probe = new SizeProbeController;
+        window->setRootViewController(new NavigationController(probe));
+        EXPECT_EQ(probe->screenSize, size);
+        EXPECT_EQ(probe->loadedWidth, size.width());
+        EXPECT_EQ(Window::keyScreenSize(), other.screenSize()) << "only while the root loads";
+    }
+}
+
 class WindowSizeTest : public support::AppHomeFixture, public ::testing::WithParamInterface<QSizeF>
 {
 };

@@ -1,3 +1,5 @@
+#include <QMetaProperty>
+
 #include <gtest/gtest.h>
 
 #include "AppDelegateFixture.h"
@@ -133,9 +135,15 @@ protected:
         QString name = QString::fromLatin1(top->metaObject()->className());
         if (auto *standIn = qobject_cast<QVPlaceholderViewController *>(top))
             name = standIn->pageClassName();
-        if (properties)
+        if (properties) {
+            // A stand-in keeps what it was given as dynamic properties, a real screen as its own.
             for (const QByteArray &property : top->dynamicPropertyNames())
                 properties->insert(QString::fromLatin1(property), top->property(property.constData()));
+            const QMetaObject *meta = top->metaObject();
+            for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i)
+                properties->insert(QString::fromLatin1(meta->property(i).name()),
+                                   meta->property(i).read(top));
+        }
         popPushed();
         return name;
     }

@@ -11,6 +11,7 @@
 #include "class/QVMyCalssCourseCellDelegate.h"
 #include "class/QVMyClassCourseViewController.h"
 #include "homework/QVExamsListViewController.h"
+#include "homework/QVHomeworkViewController.h"
 #include "homework/QVScoreBookViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -264,11 +265,10 @@ TEST_F(ClassCoursesTest, RowAnswerAndTimetableOpenPages)
     ASSERT_TRUE(support::pumpUntil([&] { return page->bookButtons().size() == 5; }));
     page->classCourseCellIndex(1, 1);
     support::pumpEvents();
-    auto *homework = qobject_cast<QVPlaceholderViewController *>(topScreen());
+    auto *homework = qobject_cast<QVHomeworkViewController *>(topScreen());
     ASSERT_NE(homework, nullptr);
-    EXPECT_EQ(homework->pageClassName(), QStringLiteral("QVHomeworkViewController"));
-    EXPECT_EQ(homework->property("courseData").toMap().value("courseId"), 502);
-    EXPECT_EQ(homework->property("aType"), 0);
+    EXPECT_EQ(homework->courseData().value("courseId"), 502);
+    EXPECT_EQ(homework->aType(), 0);
     navigation->popViewControllerAnimated(false);
     support::pumpEvents();
 

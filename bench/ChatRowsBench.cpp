@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QWindow>
 
+#include "BenchSupport.h"
 #include "app/QVAppWiring.h"
 #include "chatViews/IMChatRowLayout.h"
 #include "chatViews/IMChatTimeCell.h"
@@ -22,6 +23,8 @@
 using namespace platform::ui;
 using platform::ImMessage;
 using platform::ImMessageBody;
+
+using bench::median;
 
 namespace {
 
@@ -122,12 +125,6 @@ struct Figures
     int mostLiveCells = 0;
     int mostVisibleRows = 0;
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 Figures measure(TableViewDataSource &source, TableViewDelegate *delegate)
 {

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include "BenchSupport.h"
 #include "SimServer.h"
 #include "class/QVClassNoticeCell.h"
 #include "class/QVMyClassViewController.h"
@@ -31,6 +32,9 @@
 
 using namespace platform::ui;
 
+using bench::median;
+using bench::showAndExpose;
+
 namespace {
 
 constexpr int kRows = 1000;
@@ -44,25 +48,12 @@ struct Figures
     int mostLiveCells = 0;
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 void pumpUntil(const std::function<bool()> &done)
 {
     QElapsedTimer timer;
     timer.start();
     while (!done() && timer.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-}
-
-void showAndExpose(QWidget &window)
-{
-    window.show();
-    for (int i = 0; i < 100 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
-        QCoreApplication::processEvents();
 }
 
 std::vector<double> scrollThrough(TableView *table, QWidget &window, Figures &figures)

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include "BenchSupport.h"
 #include "SimServer.h"
 #include "class/QVCoursePopView.h"
 #include "class/QVMyClassCourseViewController.h"
@@ -38,17 +39,14 @@
 
 using namespace platform::ui;
 
+using bench::median;
+using bench::showAndExpose;
+
 namespace {
 
 const QSizeF kScreen(375, 667);
 constexpr int kRuns = 30;
 constexpr int kScoreRows = 100;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 void pumpUntil(const std::function<bool()> &done)
 {
@@ -56,13 +54,6 @@ void pumpUntil(const std::function<bool()> &done)
     timer.start();
     while (!done() && timer.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-}
-
-void showAndExpose(QWidget &window)
-{
-    window.show();
-    for (int i = 0; i < 100 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
-        QCoreApplication::processEvents();
 }
 
 std::unique_ptr<Window> windowWith(ViewController *screen)

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include "BenchSupport.h"
 #include "SimFault.h"
 #include "SimServer.h"
 #include "account/QVFavoritesViewController.h"
@@ -32,6 +33,9 @@
 
 using namespace platform::ui;
 
+using bench::median;
+using bench::showAndExpose;
+
 namespace {
 
 constexpr int kCards = 1000;
@@ -45,19 +49,6 @@ struct Figures
     int steps = 0;
     int mostLiveCells = 0;
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void showAndExpose(QWidget &window)
-{
-    window.show();
-    for (int i = 0; i < 100 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
-        QCoreApplication::processEvents();
-}
 
 QVariantList favoritesAnswer()
 {

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include "BenchSupport.h"
 #include "feed/QVSummarizeView.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/ui/Animation.h"
@@ -21,24 +22,14 @@
 
 using namespace platform::ui;
 
+using bench::median;
+using bench::showAndExpose;
+
 namespace {
 
 constexpr int kEntries = 500;
 constexpr int kRuns = 30;
 const QSizeF kScreen(375, 667);
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-void showAndExpose(QWidget &window)
-{
-    window.show();
-    for (int i = 0; i < 100 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
-        QCoreApplication::processEvents();
-}
 
 QVariantList entries()
 {

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include "BenchSupport.h"
 #include "SimServer.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
@@ -36,6 +37,9 @@
 
 using namespace platform::ui;
 
+using bench::median;
+using bench::showAndExpose;
+
 namespace {
 
 constexpr int kRecords = 2000;
@@ -50,25 +54,12 @@ struct Figures
     int mostLiveCells = 0;
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 void pumpUntil(const std::function<bool()> &done)
 {
     QElapsedTimer timer;
     timer.start();
     while (!done() && timer.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-}
-
-void showAndExpose(QWidget &window)
-{
-    window.show();
-    for (int i = 0; i < 100 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
-        QCoreApplication::processEvents();
 }
 
 std::vector<double> scrollThrough(TableView *table, QWidget &window, Figures &figures)

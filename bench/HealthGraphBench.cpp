@@ -11,8 +11,11 @@
 #include <QImage>
 #include <QPainter>
 
+#include "BenchSupport.h"
 #include "health/LineGraphView/QVLineGraphView.h"
 #include "platform/ui/Animation.h"
+
+using bench::median;
 
 namespace {
 
@@ -20,12 +23,6 @@ constexpr int kPoints = 400;
 constexpr int kPlots = 3;
 constexpr int kRounds = 15;
 const QSize kSize(kPoints * 15, 370);
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 QVariantList series(double base, double slope)
 {

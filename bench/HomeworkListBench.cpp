@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include "BenchSupport.h"
 #include "SimServer.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
@@ -30,6 +31,8 @@
 #include "routes/SimHomeworkRoutes.h"
 
 using namespace platform::ui;
+
+using bench::median;
 
 namespace {
 
@@ -54,12 +57,6 @@ public:
         return kFixedHeight;
     }
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 void pumpUntil(const std::function<bool()> &done)
 {

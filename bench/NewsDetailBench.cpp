@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QWebEngineView>
 
+#include "BenchSupport.h"
 #include "SimFault.h"
 #include "SimServer.h"
 #include "core/QVCacheNames.h"
@@ -27,18 +28,14 @@
 
 using namespace platform::ui;
 
+using bench::median;
+
 namespace {
 
 constexpr int kRounds = 5;
 constexpr qsizetype kBodyBytes = 200 * 1024;
 constexpr int kLimitMSecs = 60000;
 const QSizeF kScreen(375, 667);
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 QString body()
 {

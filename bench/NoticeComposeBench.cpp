@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include "BenchSupport.h"
 #include "SimServer.h"
 #include "app/QVAppWiring.h"
 #include "app/QVScreenRegistry.h"
@@ -50,6 +51,9 @@
 
 using namespace platform::ui;
 
+using bench::median;
+using bench::showAndExpose;
+
 namespace {
 
 constexpr int kRounds = 5;
@@ -57,12 +61,6 @@ constexpr int kPictures = 9;
 constexpr int kClipSeconds = 60;
 constexpr int kNotices = 500;
 const QSizeF kScreen(375, 667);
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 void runUntil(const std::function<bool()> &done, int limitMSecs = 30000)
 {
@@ -234,13 +232,6 @@ struct ListFigures
     double showMSecs = 0;
     double scrollMSecs = 0;
 };
-
-void showAndExpose(QWidget &window)
-{
-    window.show();
-    for (int i = 0; i < 100 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
-        QCoreApplication::processEvents();
-}
 
 double scrollToBottom(QWidget &window, TableView *table)
 {

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include "BenchSupport.h"
 #include "account/QVTopSelectRegionView.h"
 #include "core/QVConfigrationTool.h"
 #include "platform/foundation/AppHome.h"
@@ -22,24 +23,14 @@
 
 using namespace platform::ui;
 
+using bench::median;
+using bench::showAndExpose;
+
 namespace {
 
 constexpr int kSchools = 500;
 constexpr int kRounds = 7;
 const QSizeF kScreen(375, 667);
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void showAndExpose(QWidget &window)
-{
-    window.show();
-    for (int i = 0; i < 100 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
-        QCoreApplication::processEvents();
-}
 
 QVariantList schoolsAnswer()
 {

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include "BenchSupport.h"
 #include "SimFault.h"
 #include "SimServer.h"
 #include "core/QVConfigrationTool.h"
@@ -30,6 +31,9 @@
 
 using namespace platform::ui;
 
+using bench::median;
+using bench::showAndExpose;
+
 namespace {
 
 constexpr int kContacts = 5000;
@@ -44,19 +48,6 @@ struct Figures
     double keystrokeMSecs = 0;
     int lastResults = 0;
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void showAndExpose(QWidget &window)
-{
-    window.show();
-    for (int i = 0; i < 100 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
-        QCoreApplication::processEvents();
-}
 
 QVariantList addressAnswer()
 {

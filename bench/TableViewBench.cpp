@@ -13,10 +13,14 @@
 #include <QScrollBar>
 #include <QWindow>
 
+#include "BenchSupport.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/TableView.h"
 
 using namespace platform::ui;
+
+using bench::median;
+using bench::showAndExpose;
 
 namespace {
 
@@ -53,20 +57,6 @@ struct Figures
     int steps = 0;
     int mostLiveCells = 0;
 };
-
-// Painting happens only once the offscreen window is exposed, which takes a turn of the event loop.
-void showAndExpose(QWidget &window)
-{
-    window.show();
-    for (int i = 0; i < 100 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
-        QCoreApplication::processEvents();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 Figures measureTable()
 {

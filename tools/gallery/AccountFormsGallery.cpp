@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "Gallery.h"
+#include "GallerySim.h"
 #include "SimDemoSeed.h"
 #include "SimServer.h"
 #include "account/QVAddNewStudentViewController.h"
@@ -29,19 +30,9 @@
 
 using namespace platform::ui;
 
-namespace {
+using gallery::settle;
 
-// Runs the event loop until `done` holds or two seconds passed: answers come from the server on
-// loopback.
-void settle(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    for (int round = 0; round < 20; ++round)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+namespace {
 
 // A scratch home with the server running in this process: signed out, or signed in as the seed's
 // parent without a child.

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "Gallery.h"
+#include "GallerySim.h"
 #include "SimServer.h"
 #include "app/QVAppWiring.h"
 #include "app/QVScreenRegistry.h"
@@ -29,17 +30,10 @@
 
 using namespace platform::ui;
 
-namespace {
+using gallery::settle;
+using gallery::windowWith;
 
-void settle(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    for (int round = 0; round < 20; ++round)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+namespace {
 
 // A fresh scratch home signed in as `account` at school `schoolId`, the server running in this
 // process. The unread marks count from the start of the seed's term, so they show whatever today is.
@@ -66,16 +60,6 @@ void signIn(const QString &account, int userType, qint64 schoolId = 101)
     for (int kind : {2, 4})
         defaults.setObject(1735689600000.0, QVUserTool::keyNoReadContentType(kind));
     QVScreenRegistry::registerPageScreens();
-}
-
-std::unique_ptr<Window> windowWith(ViewController *screen, const QSize &size)
-{
-    auto window = std::make_unique<Window>(QSizeF(size));
-    auto *navigation = new NavigationController(screen);
-    navigation->setNavigationBarHidden(true);
-    window->setRootViewController(navigation);
-    window->makeKeyAndVisible();
-    return window;
 }
 
 std::unique_ptr<QWidget> classTab(const QSize &size, const QString &account, int userType, qint64 schoolId,

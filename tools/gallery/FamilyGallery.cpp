@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "Gallery.h"
+#include "GallerySim.h"
 #include "SimServer.h"
 #include "account/QVAddParentsViewController.h"
 #include "account/QVMemberAndVirivManagerViewController.h"
@@ -27,17 +28,10 @@
 
 using namespace platform::ui;
 
-namespace {
+using gallery::settle;
+using gallery::windowWith;
 
-void settle(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    for (int round = 0; round < 20; ++round)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+namespace {
 
 // The gallery's own server, with a parent's pending link to a child of class 1011 for each family.
 sim::SimServer &server()
@@ -73,17 +67,6 @@ void signIn(const QString &account, int userType)
     defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
     QVSession::saveUserInfoAfterLoginWithData(QJsonDocument(*answer).object().toVariantMap(), userType);
     QVScreenRegistry::registerPageScreens();
-}
-
-std::unique_ptr<Window> windowWith(ViewController *screen, const QSize &size)
-{
-    // Key first: the screens lay out their bars and rows for the key window's size.
-    auto window = std::make_unique<Window>(QSizeF(size));
-    window->makeKeyAndVisible();
-    auto *navigation = new NavigationController(screen);
-    navigation->setNavigationBarHidden(true);
-    window->setRootViewController(navigation);
-    return window;
 }
 
 QVariantMap child(qint64 id)

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "Gallery.h"
+#include "GallerySim.h"
 #include "SimServer.h"
 #include "app/QVAppWiring.h"
 #include "app/QVScreenRegistry.h"
@@ -31,6 +32,8 @@
 #include "routes/SimAuthRoutes.h"
 
 using namespace platform::ui;
+
+using gallery::windowWith;
 
 namespace {
 
@@ -67,16 +70,6 @@ void signIn(const QString &account, int userType, qint64 schoolId = 101)
     QVSession::saveUserInfoAfterLoginWithData(QJsonDocument(*answer).object().toVariantMap(), userType);
     defaults.setInteger(0, QVDefaultsKeys::kCurrentClassIndexKey);
     QVScreenRegistry::registerPageScreens();
-}
-
-std::unique_ptr<Window> windowWith(ViewController *screen, const QSize &size)
-{
-    auto window = std::make_unique<Window>(QSizeF(size));
-    auto *navigation = new NavigationController(screen);
-    navigation->setNavigationBarHidden(true);
-    window->setRootViewController(navigation);
-    window->makeKeyAndVisible();
-    return window;
 }
 
 std::unique_ptr<QWidget> healthTab(const QSize &size, int tab)

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "Gallery.h"
+#include "GallerySim.h"
 #include "SimServer.h"
 #include "app/QVAppWiring.h"
 #include "app/QVScreenRegistry.h"
@@ -35,17 +36,9 @@
 
 using namespace platform::ui;
 
-namespace {
+using gallery::settle;
 
-void settle(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    for (int round = 0; round < 20; ++round)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+namespace {
 
 // The server running in this process, made with the first sign-in.
 std::unique_ptr<sim::SimServer> &demoServer()

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "Gallery.h"
+#include "GallerySim.h"
 #include "SimServer.h"
 #include "account/QVAboutViewController.h"
 #include "account/QVDataStatisticsViewController.h"
@@ -35,19 +36,10 @@
 
 using namespace platform::ui;
 
-namespace {
+using gallery::settle;
+using gallery::windowWith;
 
-// Runs the event loop until `done` holds or `limitMSecs` passed: answers, pictures and pages come from
-// the server on loopback.
-void settle(const std::function<bool()> &done, int limitMSecs = 2000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < limitMSecs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    for (int round = 0; round < 20; ++round)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+namespace {
 
 struct Identity
 {
@@ -91,16 +83,6 @@ const Identity kParent{QStringLiteral("13800000002"), QVUserTool::kUserTypeParen
 const Identity kTeacher{QStringLiteral("13800000004"), QVUserTool::kUserTypeTeacher, 101};
 const Identity kAdministrator{QStringLiteral("13800000001"), QVUserTool::kUserTypeTeacher, 101};
 const Identity kSignedOut{QString(), QVUserTool::kUserTypeSignedOut, 0};
-
-std::unique_ptr<Window> windowWith(ViewController *screen, const QSize &size)
-{
-    auto window = std::make_unique<Window>(QSizeF(size));
-    auto *navigation = new NavigationController(screen);
-    navigation->setNavigationBarHidden(true);
-    window->setRootViewController(navigation);
-    window->makeKeyAndVisible();
-    return window;
-}
 
 std::unique_ptr<QWidget> userCentre(const QSize &size, const Identity &who, bool scrolled)
 {

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "Gallery.h"
+#include "GallerySim.h"
 #include "SimServer.h"
 #include "account/QVFavoriteListViewController.h"
 #include "account/QVFavoritesViewController.h"
@@ -28,17 +29,10 @@
 
 using namespace platform::ui;
 
-namespace {
+using gallery::settle;
+using gallery::windowWith;
 
-void settle(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    for (int round = 0; round < 20; ++round)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+namespace {
 
 sim::SimServer &server()
 {
@@ -73,16 +67,6 @@ void signIn(int userType)
     defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
     QVSession::saveUserInfoAfterLoginWithData(QJsonDocument(*answer).object().toVariantMap(), userType);
     QVScreenRegistry::registerPageScreens();
-}
-
-std::unique_ptr<Window> windowWith(ViewController *screen, const QSize &size)
-{
-    auto window = std::make_unique<Window>(QSizeF(size));
-    auto *navigation = new NavigationController(screen);
-    navigation->setNavigationBarHidden(true);
-    window->setRootViewController(navigation);
-    window->makeKeyAndVisible();
-    return window;
 }
 
 enum class DetailState { Top, MoreSheet, Receipts };

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "Gallery.h"
+#include "GallerySim.h"
 #include "SimServer.h"
 #include "app/QVAppWiring.h"
 #include "app/QVScreenRegistry.h"
@@ -35,17 +36,10 @@
 
 using namespace platform::ui;
 
-namespace {
+using gallery::settle;
+using gallery::windowWith;
 
-void settle(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    for (int round = 0; round < 20; ++round)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+namespace {
 
 // A scratch home signed in as the seed's administrator of school 101, the server in this process.
 void signInAdministrator()
@@ -77,16 +71,6 @@ void signInAdministrator()
     QVSession::saveUserInfoAfterLoginWithData(QJsonDocument(*answer).object().toVariantMap(),
                                               QVUserTool::kUserTypeTeacher);
     QVScreenRegistry::registerPageScreens();
-}
-
-std::unique_ptr<Window> windowWith(ViewController *screen, const QSize &size)
-{
-    auto window = std::make_unique<Window>(QSizeF(size));
-    auto *navigation = new NavigationController(screen);
-    navigation->setNavigationBarHidden(true);
-    window->setRootViewController(navigation);
-    window->makeKeyAndVisible();
-    return window;
 }
 
 // A photo-like picture: a sky, a hill and a sun in colours of `seed`.

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "Gallery.h"
+#include "GallerySim.h"
 #include "SimServer.h"
 #include "account/ChooseLoginUserView.h"
 #include "account/QVPhoneTableViewCell.h"
@@ -42,19 +43,10 @@
 
 using namespace platform::ui;
 
-namespace {
+using gallery::settle;
+using gallery::windowWith;
 
-// Runs the event loop until `done` holds or two seconds passed: answers and pictures come from the
-// server on loopback.
-void settle(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    for (int round = 0; round < 20; ++round)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+namespace {
 
 // A scratch home signed in as the seed teacher at `schoolId`, with the server running in this process.
 void signInTeacher(qint64 schoolId)
@@ -87,16 +79,6 @@ void signInTeacher(qint64 schoolId)
     const QVariantMap data = QJsonDocument(*answer).object().toVariantMap();
     QVSession::saveUserInfoAfterLoginWithData(data, QVUserTool::kUserTypeTeacher);
     QVScreenRegistry::registerPageScreens();
-}
-
-std::unique_ptr<Window> windowWith(ViewController *screen, const QSize &size)
-{
-    auto window = std::make_unique<Window>(QSizeF(size));
-    auto *navigation = new NavigationController(screen);
-    navigation->setNavigationBarHidden(true);
-    window->setRootViewController(navigation);
-    window->makeKeyAndVisible();
-    return window;
 }
 
 enum class TabState { Top, Footer, Card };

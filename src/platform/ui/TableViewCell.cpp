@@ -225,7 +225,7 @@ void TableViewCell::setSeparator(bool visible, const QColor &color, qreal leftIn
     if (visible == m_separatorVisible && color == m_separatorColor && left == m_separatorLeft &&
         right == m_separatorRight && topLine == m_topSeparator)
         return;
-    const bool relayout = visible != m_separatorVisible;
+    const bool relayout = visible != m_separatorVisible || topLine != m_topSeparator;
     m_separatorVisible = visible;
     m_separatorColor = color;
     m_separatorLeft = left;
@@ -333,9 +333,11 @@ void TableViewCell::layoutSubviews()
 {
     const qreal indent = m_showsDeleteControl ? kEditingIndent : 0;
     const qreal separator = m_separatorVisible ? hairline() : 0;
+    // A group's first row draws a line on its top edge too: the content starts below it.
+    const qreal topLine = m_separatorVisible && m_topSeparator ? hairline() : 0;
     const qreal contentWidth = qMax<qreal>(0, width() - indent - accessoryWidth() - m_trailingReserve);
-    m_contentView->setFrame(
-        QRectF(indent - m_swipeOffset, 0, contentWidth, qMax<qreal>(0, height() - separator)));
+    m_contentView->setFrame(QRectF(indent - m_swipeOffset, topLine, contentWidth,
+                                   qMax<qreal>(0, height() - separator - topLine)));
     if (m_accessoryView) {
         const QRectF area = accessoryRect();
         const QRectF frame = frameOf(m_accessoryView);

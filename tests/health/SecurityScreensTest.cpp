@@ -15,6 +15,7 @@
 #include "health/QVTeacherSectionView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "support/DataSourceRow.h"
 #include "widgets/UIViewController_ZRPOP.h"
 
 namespace {
@@ -56,10 +57,9 @@ protected:
         show(screen);
         return screen;
     }
-    QVParentSecurityCell *week(QVSecurityParentViewController *screen, int number)
+    std::unique_ptr<QVParentSecurityCell> week(QVSecurityParentViewController *screen, int number)
     {
-        return static_cast<QVParentSecurityCell *>(
-            screen->tableViewCellForRowAtIndexPath(screen->myTableView(), {number - 1, 0}));
+        return support::dataSourceRow<QVParentSecurityCell>(screen, screen->myTableView(), {number - 1, 0});
     }
 };
 
@@ -169,7 +169,7 @@ TEST_P(SecurityParentWeekTest, PlacesByWeekAndWeekday)
     QINDRA_PUMP_UNTIL(requestCount("GET", kPupilPath) == 1 &&
                       !screen->allDataArray().at(c.week - 1).isEmpty());
     EXPECT_EQ(screen->myTableView()->numberOfSections(), 22);
-    QVParentSecurityCell *cell = week(screen, c.week);
+    const std::unique_ptr<QVParentSecurityCell> cell = week(screen, c.week);
     Label *reach = cell->reachLabel(c.weekday);
     EXPECT_EQ(reach->text(), "07:58");
     EXPECT_EQ(reach->textColor(), QColor(Qt::white));

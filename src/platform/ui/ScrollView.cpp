@@ -44,10 +44,13 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // Every event of the application passes here, some to objects half torn down (a deferred
+        // delete): only mouse events are looked at before the object itself is asked anything.
         const QEvent::Type type = event->type();
-        if (m_sendingCancel || !watched->isWidgetType() ||
+        if (m_sendingCancel ||
             (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
-             type != QEvent::MouseButtonRelease))
+             type != QEvent::MouseButtonRelease) ||
+            !watched->isWidgetType())
             return false;
         auto *mouse = static_cast<QMouseEvent *>(event);
         // A mouse event that its target ignores travels up to the parents through this filter again.

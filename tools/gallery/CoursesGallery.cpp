@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "Gallery.h"
+#include "GallerySim.h"
 #include "SimServer.h"
 #include "app/QVAppWiring.h"
 #include "app/QVScreenRegistry.h"
@@ -35,16 +36,6 @@
 using namespace platform::ui;
 
 namespace {
-
-void settleCourses(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    for (int round = 0; round < 20; ++round)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 // A fresh scratch home signed in as `account` at school 101, the server running in this process.
 void signInForCourses(const QString &account, int userType)
@@ -98,11 +89,11 @@ std::unique_ptr<QWidget> shelves(const QSize &size, const QStringList &names)
     auto *page = new QVMyClassCourseViewController();
     page->setTitle(QStringLiteral("课程"));
     std::unique_ptr<Window> window = coursesWindow(page, size);
-    settleCourses([page] { return !page->myClassData().isEmpty(); });
+    gallery::settle([page] { return !page->myClassData().isEmpty(); });
     page->creatCache(coursesNamed(names), QVClassCourseTool::coursesCacheName());
     page->requestClassStarViewInfo();
     page->httpClient()->cancelHTTPRequest();
-    settleCourses([] { return false; });
+    gallery::settle([] { return false; });
     return window;
 }
 
@@ -112,10 +103,10 @@ std::unique_ptr<QWidget> popUp(const QSize &size)
     auto *page = new QVMyClassCourseViewController();
     page->setTitle(QStringLiteral("课程"));
     std::unique_ptr<Window> window = coursesWindow(page, size);
-    settleCourses([page] { return page->bookButtons().size() == 5; });
+    gallery::settle([page] { return page->bookButtons().size() == 5; });
     if (!page->bookButtons().isEmpty())
         page->bookButtons().at(1)->sendActions(Control::TouchUpInside);
-    settleCourses([] { return false; });
+    gallery::settle([] { return false; });
     return window;
 }
 
@@ -125,7 +116,7 @@ std::unique_ptr<QWidget> examList(const QSize &size, qint64 courseId)
     auto *exams = new QVExamsListViewController();
     exams->setCourseId(courseId);
     std::unique_ptr<Window> window = coursesWindow(exams, size);
-    settleCourses([exams] { return !exams->examData().isEmpty(); });
+    gallery::settle([exams] { return !exams->examData().isEmpty(); });
     return window;
 }
 
@@ -138,7 +129,7 @@ std::unique_ptr<QWidget> scoreBook(const QSize &size, bool teacher)
     if (teacher)
         book->setExamId(9202);
     std::unique_ptr<Window> window = coursesWindow(book, size);
-    settleCourses([book] { return !book->scoreData().isEmpty(); });
+    gallery::settle([book] { return !book->scoreData().isEmpty(); });
     return window;
 }
 
@@ -181,7 +172,7 @@ std::unique_ptr<QWidget> courseRows(const QSize &size)
 {
     signInForCourses(QStringLiteral("13800000002"), QVUserTool::kUserTypeParent);
     std::unique_ptr<Window> window = coursesWindow(new CourseRowsScreen(), size);
-    settleCourses([] { return false; });
+    gallery::settle([] { return false; });
     return window;
 }
 

@@ -1,5 +1,5 @@
-# Unity (jumbo) build of the large libraries: their sources compile in batches, each batch one
-# translation unit that includes several .cpp files of one folder, so the Qt and standard library code
+# Unity (jumbo) build of the large libraries and the test programs: their sources compile in batches,
+# each batch one translation unit that includes several .cpp files of one folder, so the Qt and standard library code
 # every file instantiates is compiled once a batch instead of once a file. The libraries glob their
 # folders and the batches are made here, so a new file is batched without an edit elsewhere.
 #
@@ -9,7 +9,7 @@
 # folder, not only within their file. A file that cannot share sets the source property
 # SKIP_UNITY_BUILD_INCLUSION; files with their own compile definitions, options or include folders are
 # compiled alone. -DQINDRA_UNITY_BUILD=OFF compiles every file alone (quicker for a one-file edit).
-option(QINDRA_UNITY_BUILD "Compile the large libraries' sources in batches (unity build)" ON)
+option(QINDRA_UNITY_BUILD "Compile the large libraries' and the tests' sources in batches (unity build)" ON)
 set(QINDRA_UNITY_BATCH_SIZE 12 CACHE STRING "Source files per unity batch")
 
 # qindra_unity_build(<target>...)

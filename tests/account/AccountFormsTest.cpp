@@ -45,10 +45,7 @@ using platform::ui::ViewController;
 
 const QString kNewcomer = QStringLiteral("13900000001");
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standardUserDefaults();
-}
+using support::defaults;
 
 // A window whose root stack holds a plain screen, with the screen under test pushed on it.
 class AccountFormsTest : public support::SimServerFixture

@@ -19,10 +19,7 @@ using platform::ui::IndexPath;
 using platform::ui::Label;
 using platform::ui::TableViewCell;
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standardUserDefaults();
-}
+using support::defaults;
 
 QVariantMap identity(const QVariant &type, const QString &school, const QString &name)
 {

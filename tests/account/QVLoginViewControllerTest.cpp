@@ -30,10 +30,7 @@ using platform::ui::AlertView;
 using platform::ui::Control;
 using platform::ui::ViewController;
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standardUserDefaults();
-}
+using support::defaults;
 
 // The sign-in screen presented over a frame, as the app presents it, against the simulated server.
 class QVLoginViewControllerTest : public support::SimServerFixture

@@ -22,10 +22,7 @@ namespace {
 
 using platform::ui::Window;
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standardUserDefaults();
-}
+using support::defaults;
 
 constexpr qreal kW = 375;
 

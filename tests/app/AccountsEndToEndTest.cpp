@@ -32,10 +32,7 @@ using platform::ui::IndexPath;
 
 const QString kNewcomer = QStringLiteral("13900000001");
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standardUserDefaults();
-}
+using support::defaults;
 
 // The whole app in a window against the simulated server, launched signed out.
 class AccountsEndToEndTest : public test::AppDelegateFixture

@@ -52,10 +52,7 @@ using platform::ui::ViewController;
 
 const QString kPassword = QStringLiteral("123456");
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standardUserDefaults();
-}
+using support::defaults;
 
 class AppStartupTest : public test::AppDelegateFixture
 {

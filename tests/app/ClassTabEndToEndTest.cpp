@@ -32,10 +32,7 @@ using platform::ui::Control;
 
 const QString kNoticesPath = QStringLiteral("brell_spring/rest/notice2/noticeAndBroadcast");
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standardUserDefaults();
-}
+using support::defaults;
 
 // The whole app in a window against the simulated server, signed in silently at launch and landing
 // on the class tab.

@@ -40,10 +40,7 @@ const QString kTeacherCoursesPath = QStringLiteral("brell_spring/rest/classesTea
 const QString kClassCoursesPath = QStringLiteral("brell_spring/rest/classesTeacher");
 const QString kScorePath = QStringLiteral("brell_spring/rest/courseScore");
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standardUserDefaults();
-}
+using support::defaults;
 
 // The whole app in a window against the simulated server, signed in silently at launch, on the class
 // tab; the courses page opens from the class menu's entry of tag 1.

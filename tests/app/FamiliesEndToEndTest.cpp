@@ -37,10 +37,7 @@ constexpr qint64 kChild = 4005; // 周欣怡, class 1011
 constexpr qint64 kNewParent = 3003;
 constexpr qint64 kSecondParent = 3004;
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standardUserDefaults();
-}
+using support::defaults;
 
 // The whole app against the simulated server, launched signed in as one account after another.
 class FamiliesEndToEndTest : public test::AppDelegateFixture

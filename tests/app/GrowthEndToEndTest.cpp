@@ -45,10 +45,7 @@ using platform::ui::IndexPath;
 
 const QString kSummaryPath = QStringLiteral("brell_spring/rest/grow/summary");
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standardUserDefaults();
-}
+using support::defaults;
 
 QStringList tips(const QVGrowTimeline &timeline)
 {

@@ -36,7 +36,8 @@ using namespace sim::demo;
 
 const QString kPublishPath = QStringLiteral("brell_spring/rest/homework");
 const QString kSubmitPath = QStringLiteral("brell_spring/rest/homeworkUpload");
-const QString kTeacherCoursesPath = QStringLiteral("brell_spring/rest/classesTeacher/teacher");
+const QString kHomeworkEndToEndTeacherCoursesPath =
+    QStringLiteral("brell_spring/rest/classesTeacher/teacher");
 
 QImage picture(int width, int height)
 {
@@ -187,12 +188,12 @@ TEST_F(HomeworkEndToEndTest, TeacherPublishesHomeworkAndAnActivity)
     EXPECT_EQ(form->chooseCourseView()->courseSourceData().size(), 2);
     form->chooseCourseView()->bgButtonPressed();
     support::pumpEvents();
-    const int asked = requestCount("GET", kTeacherCoursesPath);
+    const int asked = requestCount("GET", kHomeworkEndToEndTeacherCoursesPath);
     form->courseButton()->sendActions(Control::TouchUpInside);
     ASSERT_NE(form->chooseCourseView(), nullptr);
     QVChooseCourseView *chooser = form->chooseCourseView();
     EXPECT_EQ(chooser->courseSourceData().value(0).toMap().value("courseName"), QVariant("数学"));
-    QINDRA_PUMP_UNTIL(requestCount("GET", kTeacherCoursesPath) == asked + 1);
+    QINDRA_PUMP_UNTIL(requestCount("GET", kHomeworkEndToEndTeacherCoursesPath) == asked + 1);
     chooser->tableViewDidSelectRowAtIndexPath(chooser->myTableView(), IndexPath(0, 0));
     support::pumpEvents();
     EXPECT_EQ(form->titleTextField()->text(), QStringLiteral("数学"));

@@ -69,10 +69,7 @@ using platform::ui::NavigationController;
 using platform::ui::ViewController;
 using scenario_cases::PrintTo;
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standardUserDefaults();
-}
+using support::defaults;
 
 class QVAppDelegateTest : public test::AppDelegateFixture
 {

@@ -39,10 +39,7 @@ using platform::ui::ViewController;
 const QString kNewsPath = QStringLiteral("brell_spring/rest/news/list");
 const QString kMenuPath = QStringLiteral("brell_spring/rest/userMenu");
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standardUserDefaults();
-}
+using support::defaults;
 
 // The whole app in a window against the simulated server: the teacher 13800000001 (administrator at
 // school 101, subject teacher at school 102) signed in silently at launch, on the school tab.

@@ -55,10 +55,7 @@ using platform::ui::Control;
 using platform::ui::IndexPath;
 using platform::ui::ViewController;
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standardUserDefaults();
-}
+using support::defaults;
 
 // The whole app in a window against the simulated server, signed in silently at launch as one
 // identity (or signed out), on the "me" tab.

@@ -47,7 +47,7 @@
 #include "support/SimServerFixture.h"
 
 // The app's images live in the static app library and need registering once.
-static void initResources()
+static void chatRowsEndToEndInitResources()
 {
     Q_INIT_RESOURCE(resources);
 }
@@ -184,7 +184,7 @@ protected:
     void SetUp() override
     {
         SimServerFixture::SetUp();
-        initResources();
+        chatRowsEndToEndInitResources();
         QVAppWiring::install();
         m_doubles = std::make_unique<support::ServiceDoubles>();
         const QVariantMap answer = sim().signIn(kParentAccount, QVUserTool::kUserTypeParent, kSchoolA);

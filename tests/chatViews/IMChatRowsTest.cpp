@@ -29,7 +29,7 @@
 #include "widgets/QVAppImages.h"
 
 // The app's images live in the static app library and need registering once.
-static void initResources()
+static void imChatRowsInitResources()
 {
     Q_INIT_RESOURCE(resources);
 }
@@ -48,7 +48,7 @@ protected:
     void SetUp() override
     {
         AppHomeFixture::SetUp();
-        initResources();
+        imChatRowsInitResources();
         QVAppImages::install();
         receiver = std::make_unique<ReceivingView>(QRectF(0, 0, 375, 600));
     }

@@ -181,19 +181,20 @@ TEST_F(HSHttpClientTest, PathSegmentsAndEscapedPaths)
 // ---- forms ------------------------------------------------------------------------------------------
 
 namespace {
-struct FormCase
+struct HSHttpClientFormCase
 {
     const char *name;
     const char *method;
     bool dataFlag;
 };
 
-void PrintTo(const FormCase &c, std::ostream *os)
+void PrintTo(const HSHttpClientFormCase &c, std::ostream *os)
 {
     *os << c.name;
 }
 
-class HSHttpClientFormTest : public HSHttpClientTest, public ::testing::WithParamInterface<FormCase>
+class HSHttpClientFormTest : public HSHttpClientTest,
+                             public ::testing::WithParamInterface<HSHttpClientFormCase>
 {
 };
 } // namespace
@@ -202,7 +203,7 @@ class HSHttpClientFormTest : public HSHttpClientTest, public ::testing::WithPara
 // flag turns the form multipart and adds the empty "typeControl" part after the fields.
 TEST_P(HSHttpClientFormTest, FieldsTravelInTheBody)
 {
-    const FormCase &c = GetParam();
+    const HSHttpClientFormCase &c = GetParam();
     server->setResponse(school(QStringLiteral("rest/notice/5")), TestResponse::json("{}"));
     HSHttpClient *client = newClient();
     const QVariantMap parameters = {{"title", QStringLiteral("a&b=c")}, {"top", 1}};
@@ -231,21 +232,22 @@ TEST_P(HSHttpClientFormTest, FieldsTravelInTheBody)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HSHttpClientFormTest,
-                         ::testing::Values(FormCase{"Post", "POST", false}, FormCase{"Put", "PUT", false},
-                                           FormCase{"Delete", "DELETE", false},
-                                           FormCase{"PutMultipart", "PUT", true},
-                                           FormCase{"PostMultipart", "POST", true}),
+                         ::testing::Values(HSHttpClientFormCase{"Post", "POST", false},
+                                           HSHttpClientFormCase{"Put", "PUT", false},
+                                           HSHttpClientFormCase{"Delete", "DELETE", false},
+                                           HSHttpClientFormCase{"PutMultipart", "PUT", true},
+                                           HSHttpClientFormCase{"PostMultipart", "POST", true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // ---- cookies ----------------------------------------------------------------------------------------
 
 namespace {
-enum class Call { Session, Edc, NoSession, BaseWithoutFlag };
+enum class HSHttpClientCall { Session, Edc, NoSession, BaseWithoutFlag };
 
 struct CookieCase
 {
     const char *name;
-    Call call;
+    HSHttpClientCall call;
     QString storedSession;
     QString path;
     QByteArray cookie;
@@ -271,16 +273,16 @@ TEST_P(HSHttpClientCookieTest, SessionAndCode)
     HSHttpClient *client = newClient();
     const QString get = QStringLiteral("GET");
     switch (c.call) {
-    case Call::Session:
+    case HSHttpClientCall::Session:
         client->httpResqustSessionWithUrlString(QStringLiteral("rest/x"), get, {}, success(), failure());
         break;
-    case Call::Edc:
+    case HSHttpClientCall::Edc:
         client->httpEdcResqustSessionWithUrlString(QStringLiteral("rest/x"), get, {}, success(), failure());
         break;
-    case Call::NoSession:
+    case HSHttpClientCall::NoSession:
         client->httpResqustWithUrlString(QStringLiteral("rest/x"), get, {}, success(), failure());
         break;
-    case Call::BaseWithoutFlag:
+    case HSHttpClientCall::BaseWithoutFlag:
         client->httpResqustWithBaseUrl(QVConfigrationTool::schoolRoot(), QStringLiteral("rest/x"), get, false,
                                        {}, success(), failure());
         break;
@@ -293,16 +295,20 @@ TEST_P(HSHttpClientCookieTest, SessionAndCode)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HSHttpClientCookieTest,
-    ::testing::Values(
-        CookieCase{"SessionStored", Call::Session, "S-42", "/brell_spring/rest/x",
-                   "rsessionid=S-42; code=" + kAppCode.toLatin1()},
-        CookieCase{"SessionAbsent", Call::Session, {}, "/brell_spring/rest/x", "code=" + kAppCode.toLatin1()},
-        CookieCase{"EducationRoot", Call::Edc, "S-42", "/brell_spring_education/rest/x",
-                   "rsessionid=S-42; code=" + kAppCode.toLatin1()},
-        CookieCase{"SignInCallNeverSendsSession", Call::NoSession, "S-42", "/brell_spring/rest/x",
-                   "code=" + kAppCode.toLatin1()},
-        CookieCase{"FlagClear", Call::BaseWithoutFlag, "S-42", "/brell_spring/rest/x",
-                   "code=" + kAppCode.toLatin1()}),
+    ::testing::Values(CookieCase{"SessionStored", HSHttpClientCall::Session, "S-42", "/brell_spring/rest/x",
+                                 "rsessionid=S-42; code=" + kAppCode.toLatin1()},
+                      CookieCase{"SessionAbsent",
+                                 HSHttpClientCall::Session,
+                                 {},
+                                 "/brell_spring/rest/x",
+                                 "code=" + kAppCode.toLatin1()},
+                      CookieCase{"EducationRoot", HSHttpClientCall::Edc, "S-42",
+                                 "/brell_spring_education/rest/x",
+                                 "rsessionid=S-42; code=" + kAppCode.toLatin1()},
+                      CookieCase{"SignInCallNeverSendsSession", HSHttpClientCall::NoSession, "S-42",
+                                 "/brell_spring/rest/x", "code=" + kAppCode.toLatin1()},
+                      CookieCase{"FlagClear", HSHttpClientCall::BaseWithoutFlag, "S-42",
+                                 "/brell_spring/rest/x", "code=" + kAppCode.toLatin1()}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A request cookie is built for the server's address, path "/", one hour from now.
@@ -319,30 +325,31 @@ TEST_F(HSHttpClientTest, CookieValueFields)
 // ---- answers ----------------------------------------------------------------------------------------
 
 namespace {
-struct AnswerCase
+struct HSHttpClientAnswerCase
 {
     const char *name;
     TestResponse response;
     std::function<void(const Result &)> check;
 };
 
-void PrintTo(const AnswerCase &c, std::ostream *os)
+void PrintTo(const HSHttpClientAnswerCase &c, std::ostream *os)
 {
     *os << c.name;
 }
 
-class HSHttpClientAnswerTest : public HSHttpClientTest, public ::testing::WithParamInterface<AnswerCase>
+class HSHttpClientAnswerTest : public HSHttpClientTest,
+                               public ::testing::WithParamInterface<HSHttpClientAnswerCase>
 {
 };
 
-void expectText(const Result &r, const QString &text)
+void expectClientText(const Result &r, const QString &text)
 {
     ASSERT_EQ(r.successes, 1);
     EXPECT_EQ(r.answer.typeId(), QMetaType::QString);
     EXPECT_EQ(r.answer.toString(), text);
 }
 
-void expectStatusFailure(const Result &r, int status, const QByteArray &body)
+void expectClientStatusFailure(const Result &r, int status, const QByteArray &body)
 {
     ASSERT_EQ(r.failures, 1);
     EXPECT_EQ(r.successes, 0);
@@ -368,62 +375,69 @@ TEST_P(HSHttpClientAnswerTest, DeliversByKind)
 INSTANTIATE_TEST_SUITE_P(
     Cases, HSHttpClientAnswerTest,
     ::testing::Values(
-        AnswerCase{"NullMembersBecomeEmptyText", TestResponse::json("{\"a\":null,\"b\": null,\"n\":3}"),
-                   [](const Result &r) {
-                       ASSERT_EQ(r.successes, 1);
-                       const QVariantMap map = r.answer.toMap();
-                       EXPECT_EQ(map.value("a").typeId(), QMetaType::QString);
-                       EXPECT_EQ(map.value("a").toString(), QString());
-                       EXPECT_EQ(map.value("b").typeId(), QMetaType::QString);
-                       EXPECT_EQ(map.value("n").toInt(), 3);
-                   }},
-        AnswerCase{"NullTextInsideStringKept",
-                   TestResponse::json("{\"list\":[{\"c\":\"see:null here\",\"d\":null}],\"total\":1}"),
-                   [](const Result &r) {
-                       ASSERT_EQ(r.successes, 1);
-                       const QVariantList list = r.answer.toMap().value("list").toList();
-                       ASSERT_EQ(list.size(), 1);
-                       EXPECT_EQ(list[0].toMap().value("c").toString(), QStringLiteral("see:null here"));
-                       EXPECT_EQ(list[0].toMap().value("d").toString(), QString());
-                   }},
-        AnswerCase{"ArrayTopLevel", TestResponse::json("[{\"id\":1},{\"id\":2}]"),
-                   [](const Result &r) {
-                       ASSERT_EQ(r.successes, 1);
-                       EXPECT_EQ(r.answer.typeId(), QMetaType::QVariantList);
-                       EXPECT_EQ(r.answer.toList().size(), 2);
-                   }},
-        AnswerCase{"BareTrueIsText", TestResponse::json("true"),
-                   [](const Result &r) { expectText(r, "true"); }},
-        AnswerCase{"BareNumberIsText", TestResponse::json("1"), [](const Result &r) { expectText(r, "1"); }},
-        AnswerCase{"GarbageIsText", TestResponse::text("ok<<{"),
-                   [](const Result &r) { expectText(r, "ok<<{"); }},
-        AnswerCase{"EmptyBodyIsEmptyText", TestResponse::text(""),
-                   [](const Result &r) { expectText(r, ""); }},
-        AnswerCase{"InvalidUtf8IsText", TestResponse::text("{\"a\":\"\xff\"}", 200, "text/plain"),
-                   [](const Result &r) { expectText(r, QString::fromLatin1("{\"a\":\"\xff\"}")); }},
-        AnswerCase{"NotFoundFails", TestResponse::text("<html>404</html>", 404, "text/html"),
-                   [](const Result &r) { expectStatusFailure(r, 404, "<html>404</html>"); }},
-        AnswerCase{"ServerErrorFails", TestResponse::json("{\"msg\":\"boom\"}", 500),
-                   [](const Result &r) { expectStatusFailure(r, 500, "{\"msg\":\"boom\"}"); }},
-        AnswerCase{"ForbiddenFails", TestResponse::json("{}", 403),
-                   [](const Result &r) { expectStatusFailure(r, 403, "{}"); }}),
+        HSHttpClientAnswerCase{"NullMembersBecomeEmptyText",
+                               TestResponse::json("{\"a\":null,\"b\": null,\"n\":3}"),
+                               [](const Result &r) {
+                                   ASSERT_EQ(r.successes, 1);
+                                   const QVariantMap map = r.answer.toMap();
+                                   EXPECT_EQ(map.value("a").typeId(), QMetaType::QString);
+                                   EXPECT_EQ(map.value("a").toString(), QString());
+                                   EXPECT_EQ(map.value("b").typeId(), QMetaType::QString);
+                                   EXPECT_EQ(map.value("n").toInt(), 3);
+                               }},
+        HSHttpClientAnswerCase{
+            "NullTextInsideStringKept",
+            TestResponse::json("{\"list\":[{\"c\":\"see:null here\",\"d\":null}],\"total\":1}"),
+            [](const Result &r) {
+                ASSERT_EQ(r.successes, 1);
+                const QVariantList list = r.answer.toMap().value("list").toList();
+                ASSERT_EQ(list.size(), 1);
+                EXPECT_EQ(list[0].toMap().value("c").toString(), QStringLiteral("see:null here"));
+                EXPECT_EQ(list[0].toMap().value("d").toString(), QString());
+            }},
+        HSHttpClientAnswerCase{"ArrayTopLevel", TestResponse::json("[{\"id\":1},{\"id\":2}]"),
+                               [](const Result &r) {
+                                   ASSERT_EQ(r.successes, 1);
+                                   EXPECT_EQ(r.answer.typeId(), QMetaType::QVariantList);
+                                   EXPECT_EQ(r.answer.toList().size(), 2);
+                               }},
+        HSHttpClientAnswerCase{"BareTrueIsText", TestResponse::json("true"),
+                               [](const Result &r) { expectClientText(r, "true"); }},
+        HSHttpClientAnswerCase{"BareNumberIsText", TestResponse::json("1"),
+                               [](const Result &r) { expectClientText(r, "1"); }},
+        HSHttpClientAnswerCase{"GarbageIsText", TestResponse::text("ok<<{"),
+                               [](const Result &r) { expectClientText(r, "ok<<{"); }},
+        HSHttpClientAnswerCase{"EmptyBodyIsEmptyText", TestResponse::text(""),
+                               [](const Result &r) { expectClientText(r, ""); }},
+        HSHttpClientAnswerCase{
+            "InvalidUtf8IsText", TestResponse::text("{\"a\":\"\xff\"}", 200, "text/plain"),
+            [](const Result &r) { expectClientText(r, QString::fromLatin1("{\"a\":\"\xff\"}")); }},
+        HSHttpClientAnswerCase{
+            "NotFoundFails", TestResponse::text("<html>404</html>", 404, "text/html"),
+            [](const Result &r) { expectClientStatusFailure(r, 404, "<html>404</html>"); }},
+        HSHttpClientAnswerCase{
+            "ServerErrorFails", TestResponse::json("{\"msg\":\"boom\"}", 500),
+            [](const Result &r) { expectClientStatusFailure(r, 500, "{\"msg\":\"boom\"}"); }},
+        HSHttpClientAnswerCase{"ForbiddenFails", TestResponse::json("{}", 403),
+                               [](const Result &r) { expectClientStatusFailure(r, 403, "{}"); }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- authentication ---------------------------------------------------------------------------------
 
 namespace {
-struct AuthCase
+struct HSHttpClientAuthCase
 {
     const char *path;
     int signIns;
 };
 
-void PrintTo(const AuthCase &c, std::ostream *os)
+void PrintTo(const HSHttpClientAuthCase &c, std::ostream *os)
 {
     *os << c.path;
 }
 
-class HSHttpClientAuthTest : public HSHttpClientTest, public ::testing::WithParamInterface<AuthCase>
+class HSHttpClientAuthTest : public HSHttpClientTest,
+                             public ::testing::WithParamInterface<HSHttpClientAuthCase>
 {
 };
 } // namespace
@@ -443,9 +457,12 @@ TEST_P(HSHttpClientAuthTest, SignInOnlyForFeatureResources)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HSHttpClientAuthTest,
-                         ::testing::Values(AuthCase{"rest/homework/v2", 1}, AuthCase{"rest/authority", 1},
-                                           AuthCase{"rest/auth", 0}, AuthCase{"rest/auth/teacher", 0},
-                                           AuthCase{"rest/auth?phone=1", 0}, AuthCase{"rest/halt/get", 0}));
+                         ::testing::Values(HSHttpClientAuthCase{"rest/homework/v2", 1},
+                                           HSHttpClientAuthCase{"rest/authority", 1},
+                                           HSHttpClientAuthCase{"rest/auth", 0},
+                                           HSHttpClientAuthCase{"rest/auth/teacher", 0},
+                                           HSHttpClientAuthCase{"rest/auth?phone=1", 0},
+                                           HSHttpClientAuthCase{"rest/halt/get", 0}));
 
 // Many requests failing with 401 together (a screen's list, an upload, a form) start one silent
 // sign-in; once the app reports it finished, the next 401 may start another.

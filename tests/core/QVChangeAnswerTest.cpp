@@ -17,14 +17,14 @@ using platform::HttpError;
 
 const QString kFallback = QStringLiteral("操作失败");
 
-struct AnswerCase
+struct ChangeAnswerCase
 {
     const char *name;
     const char *json;                  // the answer as the server sends it; nullptr: plain text
     std::optional<const char *> shown; // the text shown, when the answer refuses
 };
 
-void PrintTo(const AnswerCase &c, std::ostream *os)
+void PrintTo(const ChangeAnswerCase &c, std::ostream *os)
 {
     *os << c.name;
 }
@@ -36,7 +36,7 @@ QVariant treeOf(const char *json)
     return QJsonDocument::fromJson(json).toVariant();
 }
 
-class QVChangeAnswerCases : public ::testing::TestWithParam<AnswerCase>
+class QVChangeAnswerCases : public ::testing::TestWithParam<ChangeAnswerCase>
 {
 };
 
@@ -46,7 +46,7 @@ class QVChangeAnswerCases : public ::testing::TestWithParam<AnswerCase>
 // success.
 TEST_P(QVChangeAnswerCases, RefusesOnlyWhenSuccessIsFalse)
 {
-    const AnswerCase &c = GetParam();
+    const ChangeAnswerCase &c = GetParam();
     const QVariant answer = treeOf(c.json);
     EXPECT_EQ(QVChangeAnswer::isRefusal(answer), c.shown.has_value());
     const std::optional<QString> shown = QVChangeAnswer::refusalMessage(answer, kFallback);
@@ -64,18 +64,18 @@ TEST_P(QVChangeAnswerCases, RefusesOnlyWhenSuccessIsFalse)
 INSTANTIATE_TEST_SUITE_P(
     Answers, QVChangeAnswerCases,
     ::testing::Values(
-        AnswerCase{"RefusedWithMessage", R"({"success":false,"message":"只有管理员可以发布"})",
-                   "只有管理员可以发布"},
-        AnswerCase{"RefusedAsText", R"({"success":"false","message":"已经审核过了"})", "已经审核过了"},
-        AnswerCase{"RefusedWithoutMessage", R"({"success":false})", "操作失败"},
-        AnswerCase{"RefusedWithBlankMessage", R"({"success":false,"message":"  "})", "操作失败"},
-        AnswerCase{"RefusedWithNumberMessage", R"({"success":false,"message":12})", "操作失败"},
-        AnswerCase{"Accepted", R"({"success":true,"message":"ok"})", std::nullopt},
-        AnswerCase{"RecordWithoutSuccess", R"({"id":7,"message":"x"})", std::nullopt},
-        AnswerCase{"NullSuccess", R"({"success":null})", std::nullopt},
-        AnswerCase{"ZeroIsNotFalse", R"({"success":0})", std::nullopt},
-        AnswerCase{"List", R"([{"success":false}])", std::nullopt},
-        AnswerCase{"PlainText", nullptr, std::nullopt}),
+        ChangeAnswerCase{"RefusedWithMessage", R"({"success":false,"message":"只有管理员可以发布"})",
+                         "只有管理员可以发布"},
+        ChangeAnswerCase{"RefusedAsText", R"({"success":"false","message":"已经审核过了"})", "已经审核过了"},
+        ChangeAnswerCase{"RefusedWithoutMessage", R"({"success":false})", "操作失败"},
+        ChangeAnswerCase{"RefusedWithBlankMessage", R"({"success":false,"message":"  "})", "操作失败"},
+        ChangeAnswerCase{"RefusedWithNumberMessage", R"({"success":false,"message":12})", "操作失败"},
+        ChangeAnswerCase{"Accepted", R"({"success":true,"message":"ok"})", std::nullopt},
+        ChangeAnswerCase{"RecordWithoutSuccess", R"({"id":7,"message":"x"})", std::nullopt},
+        ChangeAnswerCase{"NullSuccess", R"({"success":null})", std::nullopt},
+        ChangeAnswerCase{"ZeroIsNotFalse", R"({"success":0})", std::nullopt},
+        ChangeAnswerCase{"List", R"([{"success":false}])", std::nullopt},
+        ChangeAnswerCase{"PlainText", nullptr, std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A failure without a body of the server's (no connection, a time-out) keeps the operation's text.

@@ -27,14 +27,14 @@ QStringList namesOf(const QVariantList &records)
     return names;
 }
 
-struct LetterCase
+struct ContactGroupToolLetterCase
 {
     const char *scenario;
     const char16_t *name;
     const char *letter;
 };
 
-class ContactLetterTest : public ::testing::TestWithParam<LetterCase>
+class ContactLetterTest : public ::testing::TestWithParam<ContactGroupToolLetterCase>
 {
 };
 
@@ -50,19 +50,24 @@ TEST_P(ContactLetterTest, FilesTheNameUnderItsSurnameReading)
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ContactLetterTest,
-    ::testing::Values(LetterCase{"zhang", u"张伟", "Z"}, LetterCase{"li", u"李娜", "L"},
-                      LetterCase{"wang", u"王丽", "W"}, LetterCase{"ou", u"欧阳修", "O"},
-                      LetterCase{"chen", u"陈志强", "C"}, LetterCase{"shan", u"单田芳", "S"},
-                      LetterCase{"zeng", u"曾国藩", "Z"}, LetterCase{"zhai", u"翟志刚", "Z"},
-                      LetterCase{"ou2", u"区家明", "O"}, LetterCase{"qiu", u"仇英", "Q"},
-                      LetterCase{"xie", u"解缙", "X"}, LetterCase{"piao", u"朴树", "P"},
-                      LetterCase{"zha", u"查良镛", "Z"}, LetterCase{"ge", u"盖叫天", "G"},
-                      LetterCase{"yue", u"乐嘉", "Y"}, LetterCase{"miao", u"缪俊杰", "M"},
-                      LetterCase{"bi", u"秘书长", "B"}, LetterCase{"zhangsun", u"长孙无忌", "Z"},
-                      LetterCase{"yuchi", u"尉迟恭", "Y"}, LetterCase{"chanyu", u"单于云", "C"},
-                      LetterCase{"latin", u"Alice", "#"}, LetterCase{"lowerLatin", u"bob", "#"},
-                      LetterCase{"digit", u"7号家长", "#"}, LetterCase{"symbol", u"·小明", "#"},
-                      LetterCase{"empty", u"", "#"}));
+    ::testing::Values(
+        ContactGroupToolLetterCase{"zhang", u"张伟", "Z"}, ContactGroupToolLetterCase{"li", u"李娜", "L"},
+        ContactGroupToolLetterCase{"wang", u"王丽", "W"}, ContactGroupToolLetterCase{"ou", u"欧阳修", "O"},
+        ContactGroupToolLetterCase{"chen", u"陈志强", "C"},
+        ContactGroupToolLetterCase{"shan", u"单田芳", "S"},
+        ContactGroupToolLetterCase{"zeng", u"曾国藩", "Z"},
+        ContactGroupToolLetterCase{"zhai", u"翟志刚", "Z"}, ContactGroupToolLetterCase{"ou2", u"区家明", "O"},
+        ContactGroupToolLetterCase{"qiu", u"仇英", "Q"}, ContactGroupToolLetterCase{"xie", u"解缙", "X"},
+        ContactGroupToolLetterCase{"piao", u"朴树", "P"}, ContactGroupToolLetterCase{"zha", u"查良镛", "Z"},
+        ContactGroupToolLetterCase{"ge", u"盖叫天", "G"}, ContactGroupToolLetterCase{"yue", u"乐嘉", "Y"},
+        ContactGroupToolLetterCase{"miao", u"缪俊杰", "M"}, ContactGroupToolLetterCase{"bi", u"秘书长", "B"},
+        ContactGroupToolLetterCase{"zhangsun", u"长孙无忌", "Z"},
+        ContactGroupToolLetterCase{"yuchi", u"尉迟恭", "Y"},
+        ContactGroupToolLetterCase{"chanyu", u"单于云", "C"},
+        ContactGroupToolLetterCase{"latin", u"Alice", "#"},
+        ContactGroupToolLetterCase{"lowerLatin", u"bob", "#"},
+        ContactGroupToolLetterCase{"digit", u"7号家长", "#"},
+        ContactGroupToolLetterCase{"symbol", u"·小明", "#"}, ContactGroupToolLetterCase{"empty", u"", "#"}));
 
 struct GroupCase
 {

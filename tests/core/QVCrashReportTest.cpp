@@ -30,10 +30,7 @@ namespace {
 constexpr const char *kChildModeVariable = "QINDRA_CRASH_CHILD";
 constexpr const char *kChildHomeVariable = "QINDRA_CRASH_HOME";
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standardUserDefaults();
-}
+using support::defaults;
 
 QString cacheFolder()
 {

@@ -24,7 +24,7 @@ struct Notice
     int up = 0;
 };
 
-QVariantMap notice(const Notice &n)
+QVariantMap customToolNotice(const Notice &n)
 {
     const qint64 created =
         QDateTime(QDate(2026, n.month, n.day), QTime(n.hour, n.minute)).toMSecsSinceEpoch();
@@ -66,7 +66,7 @@ TEST_P(QVCustomToolGroupingTest, GroupsByLocalDayWithPinnedFirst)
     const GroupingCase &c = GetParam();
     QVariantList source;
     for (const Notice &n : c.source)
-        source << notice(n);
+        source << customToolNotice(n);
     EXPECT_EQ(describe(QVCustomTool::dealToGroupDataWithSourceData(source)), c.expected) << c.scenario;
 }
 
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The groups keep the records whole: callers open a notice from the record in the section.
 TEST_F(QVCustomToolTest, GroupsKeepTheRecordsWhole)
 {
-    const QVariantMap record = notice({"a", 3, 12, 8, 0});
+    const QVariantMap record = customToolNotice({"a", 3, 12, 8, 0});
     const QVariantList groups = QVCustomTool::dealToGroupDataWithSourceData({record});
     ASSERT_EQ(groups.size(), 1);
     EXPECT_EQ(groups.first().toMap().value("content").toList(), QVariantList{record});

@@ -22,13 +22,13 @@ using namespace sim::demo;
 using scenario_cases::PrintTo;
 
 // The paths the server logs for the menus, and the school menu's entries in the seed.
-const QString kUserMenuPath = QStringLiteral("brell_spring/rest/userMenu");
+const QString kMenuDataToolSimUserMenuPath = QStringLiteral("brell_spring/rest/userMenu");
 const QString kBureauMenuPath = QStringLiteral("brell_spring_education/rest/menu/data");
 // (The first school's menu: the common entries and two of its own.)
-const QList<qint64> kSchoolMenuIds = {1, 2, 3, 4, 5};
+const QList<qint64> kMenuDataToolSimSchoolMenuIds = {1, 2, 3, 4, 5};
 
 // The ids of a menu list, in the order it came.
-QList<qint64> idsOf(const QVariantList &menu)
+QList<qint64> menuDataToolSimIdsOf(const QVariantList &menu)
 {
     QList<qint64> ids;
     for (const QVariant &entry : menu)
@@ -87,11 +87,11 @@ TEST_P(QVMenuDataToolSimTest, MenusFromTheServer)
         tool.getMenuDataWithParameter(c.parameter, record);
     else
         tool.getEdcMenuDataWithParameter(c.parameter, record);
-    const QString path = c.menu == Menu::User ? kUserMenuPath : kBureauMenuPath;
+    const QString path = c.menu == Menu::User ? kMenuDataToolSimUserMenuPath : kBureauMenuPath;
     QINDRA_PUMP_UNTIL(calls == c.calls && signIns == c.signIns && sim().requests({}, path).size() == 1);
     support::pumpEvents();
     EXPECT_EQ(calls, c.calls);
-    EXPECT_EQ(idsOf(menu), c.ids);
+    EXPECT_EQ(menuDataToolSimIdsOf(menu), c.ids);
     EXPECT_EQ(signIns, c.signIns);
     const sim::SimLogEntry seen = sim().requests(QStringLiteral("GET"), path).value(0);
     for (auto it = c.parameter.cbegin(); it != c.parameter.cend(); ++it)
@@ -104,8 +104,13 @@ const QVariantMap kBureau{{"educationId", kEducationId}, {"version", "1.0"}};
 INSTANTIATE_TEST_SUITE_P(
     QVMenuDataToolSim, QVMenuDataToolSimTest,
     ::testing::Values(
-        MenuCase{
-            "school_menu", true, Menu::User, {{"type", "school"}, {"version", "1.0"}}, 1, kSchoolMenuIds, 0},
+        MenuCase{"school_menu",
+                 true,
+                 Menu::User,
+                 {{"type", "school"}, {"version", "1.0"}},
+                 1,
+                 kMenuDataToolSimSchoolMenuIds,
+                 0},
         MenuCase{"class_menu",
                  true,
                  Menu::User,

@@ -15,7 +15,7 @@ using scenario_cases::PrintTo;
 
 const QString kServer = QStringLiteral("http://pictures.test");
 const QString kSchool = kServer + QStringLiteral("/brell_spring/");
-const QString kBureau = kServer + QStringLiteral("/brell_spring_education/");
+const QString kNewsPictureUrlBureau = kServer + QStringLiteral("/brell_spring_education/");
 
 // 2024-03-15 12:00 in Shanghai: March there.
 constexpr double kMarch = 1710475200000.0;
@@ -38,7 +38,7 @@ QVariantMap news(const QVariant &updateTime, const QVariant &createTime = 160000
     return {{"id", 7}, {"title", "t"}, {"updateTime", updateTime}, {"createTime", createTime}};
 }
 
-QVariantMap favorite(const QString &module)
+QVariantMap newsPictureUrlFavorite(const QString &module)
 {
     return {{"moduleName", module}, {"moduleId", 42}, {"moduleTime", kMarch}, {"schoolId", 102}};
 }
@@ -81,42 +81,44 @@ INSTANTIATE_TEST_SUITE_P(
                     kSchool + "file/101/news/7.jpg?time=1600000000000", kDefault},
         PictureCase{"educationNews",
                     [] { return only(QVNewsPictureUrl::educationNewsPicture(news(1700000000001.0))); },
-                    kBureau + "file/2001/news/7.jpg?time=1700000000001", kDefault},
+                    kNewsPictureUrlBureau + "file/2001/news/7.jpg?time=1700000000001", kDefault},
         PictureCase{"educationNotice",
                     [] { return only(QVNewsPictureUrl::educationNoticePicture(news(QString(), 5))); },
-                    kBureau + "file/2001/notice/7.jpg?time=5", kDefault},
+                    kNewsPictureUrlBureau + "file/2001/notice/7.jpg?time=5", kDefault},
         PictureCase{"regionLatestAdvice",
                     [] {
                         return only(QVNewsPictureUrl::regionLatestPicture(
                             {{"moduleName", "advice"}, {"moduleId", 9}, {"createTime", 11}}));
                     },
-                    kBureau + "file/2001/advice/9.jpg?time=11", kDefault},
+                    kNewsPictureUrlBureau + "file/2001/advice/9.jpg?time=11", kDefault},
         PictureCase{"regionLatestOtherModuleHasNone",
                     [] {
                         return only(QVNewsPictureUrl::regionLatestPicture(
                             {{"moduleName", "weibo"}, {"moduleId", 9}, {"createTime", 11}}));
                     },
                     QString(), kDefault},
-        PictureCase{"favoriteBureauNews",
-                    [] { return QVNewsPictureUrl::favoritePicture(favorite("news_education")); },
-                    kBureau + "file/2001/news/42.jpg?time=1710475200000", "favorite_0"},
+        PictureCase{
+            "favoriteBureauNews",
+            [] { return QVNewsPictureUrl::favoritePicture(newsPictureUrlFavorite("news_education")); },
+            kNewsPictureUrlBureau + "file/2001/news/42.jpg?time=1710475200000", "favorite_0"},
         PictureCase{"favoriteSchoolNews",
-                    [] { return QVNewsPictureUrl::favoritePicture(favorite("news_brell")); },
+                    [] { return QVNewsPictureUrl::favoritePicture(newsPictureUrlFavorite("news_brell")); },
                     kSchool + "file/101/news/42.jpg?time=1710475200000", "favorite_0"},
-        PictureCase{"favoriteBureauNotice",
-                    [] { return QVNewsPictureUrl::favoritePicture(favorite("notice_education")); },
-                    kBureau + "file/2001/notice/42.jpg?time=1710475200000", "favorite_1"},
+        PictureCase{
+            "favoriteBureauNotice",
+            [] { return QVNewsPictureUrl::favoritePicture(newsPictureUrlFavorite("notice_education")); },
+            kNewsPictureUrlBureau + "file/2001/notice/42.jpg?time=1710475200000", "favorite_1"},
         PictureCase{"favoriteSchoolNoticeFirstPictureUnversioned",
-                    [] { return QVNewsPictureUrl::favoritePicture(favorite("notice_brell")); },
+                    [] { return QVNewsPictureUrl::favoritePicture(newsPictureUrlFavorite("notice_brell")); },
                     kSchool + "file/101/notice/42/0.jpg", "favorite_1"},
         PictureCase{"favoritePostOfItsOwnSchoolAndMonth",
-                    [] { return QVNewsPictureUrl::favoritePicture(favorite("weibo_brell")); },
+                    [] { return QVNewsPictureUrl::favoritePicture(newsPictureUrlFavorite("weibo_brell")); },
                     kSchool + "file/102/weibo/202403/42/0.jpg", "favorite_2"},
         PictureCase{"favoriteOtherModuleNoPicture",
-                    [] { return QVNewsPictureUrl::favoritePicture(favorite("homework")); }, QString(),
-                    QString()},
+                    [] { return QVNewsPictureUrl::favoritePicture(newsPictureUrlFavorite("homework")); },
+                    QString(), QString()},
         PictureCase{"overviewBureau", [] { return only(QVNewsPictureUrl::overviewPicture(news(3), 0)); },
-                    kBureau + "file/2001/news/7.jpg?time=3", kDefault},
+                    kNewsPictureUrlBureau + "file/2001/news/7.jpg?time=3", kDefault},
         PictureCase{"overviewSchool", [] { return only(QVNewsPictureUrl::overviewPicture(news(3), 1)); },
                     kSchool + "file/101/news/7.jpg?time=3", kDefault},
         PictureCase{"overviewOtherKindNone",

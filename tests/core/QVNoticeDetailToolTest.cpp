@@ -16,7 +16,7 @@ constexpr int kParent = QVUserTool::kUserTypeParent;
 constexpr qint64 kAdministrator = QVUserTool::kTeacherTypeSchoolAdministrator;
 constexpr qint64 kAuthor = 2001;
 
-QVariantMap notice(bool sign, bool isSigned)
+QVariantMap noticeDetailToolNotice(bool sign, bool isSigned)
 {
     return {{"id", 900}, {"createUserId", kAuthor}, {"sign", sign}, {"signed", isSigned}};
 }
@@ -47,7 +47,7 @@ class NoticeMoreSheetTest : public ::testing::TestWithParam<MoreCase>
 TEST_P(NoticeMoreSheetTest, OffersWhatTheReaderMayDo)
 {
     const MoreCase &c = GetParam();
-    const QVariantMap record = notice(c.sign, c.isSigned);
+    const QVariantMap record = noticeDetailToolNotice(c.sign, c.isSigned);
     const bool mine = Tool::isMyAuth(record, c.userType, c.teacherType, c.userId);
     EXPECT_EQ(Tool::showsMoreButton(record, mine), c.moreButton);
     if (!c.moreButton)
@@ -178,14 +178,15 @@ TEST_P(NoticeAutoSignTest, SignsOnlyAFreshUnsignedNoticeOfAnother)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NoticeAutoSignTest,
-    ::testing::Values(AutoSignCase{"fresh, asks, unsigned", notice(true, false), true, kParent, 3001, true},
-                      AutoSignCase{"cached copy only", notice(true, false), false, kParent, 3001, false},
-                      AutoSignCase{"asks no receipt", notice(false, false), true, kParent, 3001, false},
-                      AutoSignCase{"already signed", notice(true, true), true, kParent, 3001, false},
-                      AutoSignCase{"the author", notice(true, false), true, kTeacher, kAuthor, false},
-                      AutoSignCase{"parent with the author's id", notice(true, false), true, kParent, kAuthor,
-                                   true},
-                      AutoSignCase{"another teacher", notice(true, false), true, kTeacher, 7, true}));
+    ::testing::Values(
+        AutoSignCase{"fresh, asks, unsigned", noticeDetailToolNotice(true, false), true, kParent, 3001, true},
+        AutoSignCase{"cached copy only", noticeDetailToolNotice(true, false), false, kParent, 3001, false},
+        AutoSignCase{"asks no receipt", noticeDetailToolNotice(false, false), true, kParent, 3001, false},
+        AutoSignCase{"already signed", noticeDetailToolNotice(true, true), true, kParent, 3001, false},
+        AutoSignCase{"the author", noticeDetailToolNotice(true, false), true, kTeacher, kAuthor, false},
+        AutoSignCase{"parent with the author's id", noticeDetailToolNotice(true, false), true, kParent,
+                     kAuthor, true},
+        AutoSignCase{"another teacher", noticeDetailToolNotice(true, false), true, kTeacher, 7, true}));
 
 // Content heights with the fixed measurer: the text from y 81, 10 points, 330 per picture and 20
 // below. Would catch the gap or the bottom margin dropped, or the picture step taken as its height.

@@ -16,10 +16,7 @@
 
 namespace {
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standardUserDefaults();
-}
+using support::defaults;
 
 QSet<QString> setOf(const QStringList &list)
 {

@@ -21,10 +21,7 @@
 
 namespace {
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standardUserDefaults();
-}
+using support::defaults;
 
 // A signed-in teacher as the sign-in leaves the device: session, identity list, IM sign-in, push
 // tags, remembered credentials and a cached list of this user.

@@ -15,7 +15,7 @@ struct NoticeCase
 
 using scenario_cases::PrintTo;
 
-QVariantMap notice(const QVariant &id, const QVariant &available)
+QVariantMap systemNoticeRecord(const QVariant &id, const QVariant &available)
 {
     return {{"id", id}, {"available", available}, {"description", "系统维护"}};
 }
@@ -36,14 +36,17 @@ TEST_P(QVSystemNoticeCases, DecidesWhetherToShow)
 INSTANTIATE_TEST_SUITE_P(
     Notices, QVSystemNoticeCases,
     ::testing::Values(
-        NoticeCase{"first time", notice(12, true), "", QString("12_2026-03-15")},
-        NoticeCase{"same notice same day", notice(12, true), "12_2026-03-15", std::nullopt},
-        NoticeCase{"same notice next day", notice(12, true), "12_2026-03-14", QString("12_2026-03-15")},
-        NoticeCase{"new notice same day", notice(13, true), "12_2026-03-15", QString("13_2026-03-15")},
-        NoticeCase{"id as text", notice("13", true), "", QString("13_2026-03-15")},
-        NoticeCase{"not in force", notice(13, false), "", std::nullopt},
-        NoticeCase{"availability as number", notice(13, 1), "", QString("13_2026-03-15")},
-        NoticeCase{"not a dictionary", QVariant(QVariantList{notice(13, true)}), "", std::nullopt},
+        NoticeCase{"first time", systemNoticeRecord(12, true), "", QString("12_2026-03-15")},
+        NoticeCase{"same notice same day", systemNoticeRecord(12, true), "12_2026-03-15", std::nullopt},
+        NoticeCase{"same notice next day", systemNoticeRecord(12, true), "12_2026-03-14",
+                   QString("12_2026-03-15")},
+        NoticeCase{"new notice same day", systemNoticeRecord(13, true), "12_2026-03-15",
+                   QString("13_2026-03-15")},
+        NoticeCase{"id as text", systemNoticeRecord("13", true), "", QString("13_2026-03-15")},
+        NoticeCase{"not in force", systemNoticeRecord(13, false), "", std::nullopt},
+        NoticeCase{"availability as number", systemNoticeRecord(13, 1), "", QString("13_2026-03-15")},
+        NoticeCase{"not a dictionary", QVariant(QVariantList{systemNoticeRecord(13, true)}), "",
+                   std::nullopt},
         NoticeCase{"text answer", QVariant(QString("<html>")), "", std::nullopt}));
 
 } // namespace

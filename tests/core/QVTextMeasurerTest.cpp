@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         FixedCase{"long word is cut", QStringLiteral("a bbbbbbbbbbbbbbbbbbbbbbbbb"), 100, Wrap::Words, 4}),
     [](const ::testing::TestParamInfo<FixedCase> &info) { return std::to_string(info.index); });
 
-struct WidthCase
+struct TextMeasurerWidthCase
 {
     const char *label;
     QString text;
@@ -62,12 +62,12 @@ struct WidthCase
     QSizeF size;
 };
 
-void PrintTo(const WidthCase &c, std::ostream *os)
+void PrintTo(const TextMeasurerWidthCase &c, std::ostream *os)
 {
     *os << c.label;
 }
 
-class FixedMeasurerSizeTest : public ::testing::TestWithParam<WidthCase>
+class FixedMeasurerSizeTest : public ::testing::TestWithParam<TextMeasurerWidthCase>
 {
 };
 
@@ -76,21 +76,24 @@ class FixedMeasurerSizeTest : public ::testing::TestWithParam<WidthCase>
 // as the limit (a chat bubble across the screen for "好"), or a width taken from the last line.
 TEST_P(FixedMeasurerSizeTest, IsTheWidestLineByTheLines)
 {
-    const WidthCase &c = GetParam();
+    const TextMeasurerWidthCase &c = GetParam();
     EXPECT_EQ(QVTextMeasurer::fixed(10, 17).sizeOfText(c.text, QFont(), c.width, c.wrap), c.size);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, FixedMeasurerSizeTest,
-    ::testing::Values(WidthCase{"empty", QString(), Wrap::Characters, 200, QSizeF()},
-                      WidthCase{"short", QStringLiteral("好"), Wrap::Characters, 200, QSizeF(10, 17)},
-                      WidthCase{"wrapped", QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二"),
-                                Wrap::Characters, 200, QSizeF(200, 34)},
-                      WidthCase{"laterParagraphWidest", QStringLiteral("ab\nabcd\na"), Wrap::Characters, 200,
-                                QSizeF(40, 51)},
-                      WidthCase{"wordsLeaveARaggedEdge", QStringLiteral("aaaaaa bbbbb"), Wrap::Words, 100,
-                                QSizeF(60, 34)}),
-    [](const ::testing::TestParamInfo<WidthCase> &info) { return std::string(info.param.label); });
+    ::testing::Values(
+        TextMeasurerWidthCase{"empty", QString(), Wrap::Characters, 200, QSizeF()},
+        TextMeasurerWidthCase{"short", QStringLiteral("好"), Wrap::Characters, 200, QSizeF(10, 17)},
+        TextMeasurerWidthCase{"wrapped", QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二"),
+                              Wrap::Characters, 200, QSizeF(200, 34)},
+        TextMeasurerWidthCase{"laterParagraphWidest", QStringLiteral("ab\nabcd\na"), Wrap::Characters, 200,
+                              QSizeF(40, 51)},
+        TextMeasurerWidthCase{"wordsLeaveARaggedEdge", QStringLiteral("aaaaaa bbbbb"), Wrap::Words, 100,
+                              QSizeF(60, 34)}),
+    [](const ::testing::TestParamInfo<TextMeasurerWidthCase> &info) {
+        return std::string(info.param.label);
+    });
 
 // The installed measurer is what screens use; resetting brings back the font metrics. With the font's
 // metrics a text grows taller as the width shrinks, and word wrapping never takes fewer lines than

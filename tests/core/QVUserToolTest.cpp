@@ -23,10 +23,7 @@ namespace {
 // Parameterised cases print as their scenario in test names and failures.
 using scenario_cases::PrintTo;
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standardUserDefaults();
-}
+using support::defaults;
 
 QVariantMap classRecord(int id, const QString &name, const QString &group)
 {

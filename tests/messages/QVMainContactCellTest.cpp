@@ -62,12 +62,12 @@ class ContactRowFillTest : public ContactRowFixture, public ::testing::WithParam
 {
 };
 
-const QVariantMap kTeacher{{"id", "2002"},
-                           {"name", "陈志强"},
-                           {"courseName", "数学"},
-                           {"mobile", "13800000004"},
-                           {"updateTime", 1735862400000.0},
-                           {"createTime", 1.0}};
+const QVariantMap kMainContactCellTeacher{{"id", "2002"},
+                                          {"name", "陈志强"},
+                                          {"courseName", "数学"},
+                                          {"mobile", "13800000004"},
+                                          {"updateTime", 1735862400000.0},
+                                          {"createTime", 1.0}};
 const QVariantMap kStudent{
     {"id", 4001.0}, {"name", "张子涵"}, {"updateTime", ""}, {"createTime", 1736000000000.0}};
 const QVariantMap kSchoolContact{{"name", "王丽"}, {"department", "校长室"}, {"mobile", "13800000001"}};
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{
             "teacherForParent",
             QVUserTool::kUserTypeParent,
-            [](QVMainContactCell &cell) { cell.setViewWithInfo(kTeacher, true); },
+            [](QVMainContactCell &cell) { cell.setViewWithInfo(kMainContactCellTeacher, true); },
             {"陈志强 - 数学", "/brell_spring/file/101/teacher/2002.jpg?time=1735862400000", true, true, 1}},
         FillCase{"studentForTeacher",
                  QVUserTool::kUserTypeTeacher,
@@ -146,7 +146,7 @@ TEST_F(ContactRowTest, EachFillLaysOutTheRowWithoutAResize)
     cell.layoutIfNeeded();
     EXPECT_EQ(cell.userNameLabel()->frame(), QRectF(7, 0, 320 - 7 - 88, 43));
     EXPECT_EQ(cell.phoneButton()->frame(), QRectF(320 - 88, 0, 44, 43));
-    cell.setViewWithInfo(kTeacher, true);
+    cell.setViewWithInfo(kMainContactCellTeacher, true);
     cell.layoutIfNeeded();
     EXPECT_EQ(cell.userNameLabel()->frame(), QRectF(52, 0, 320 - 52 - 88, 43));
 }
@@ -158,7 +158,7 @@ TEST_F(ContactRowTest, ButtonsTellTheDelegateTheirIndexAndTheRecord)
     QVMainContactCell cell;
     RecordingDelegate delegate;
     cell.setDelegate(&delegate);
-    cell.setViewWithInfo(kTeacher, true);
+    cell.setViewWithInfo(kMainContactCellTeacher, true);
     for (platform::ui::Button *button : {cell.userImageButton(), cell.phoneButton(), cell.messageButton()})
         button->sendActions(platform::ui::Control::TouchUpInside);
     ASSERT_EQ(delegate.presses.size(), 3);

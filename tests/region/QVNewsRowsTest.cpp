@@ -30,7 +30,7 @@ const QString kServer = QStringLiteral("http://rows.test");
 constexpr double kDay15 = 1710475200000.0;
 constexpr double kDay16 = 1710561600000.0;
 
-struct Shown
+struct NewsRowsShown
 {
     QString title;
     QString date;
@@ -41,8 +41,8 @@ struct Shown
 struct RowCase
 {
     const char *scenario;
-    std::function<Shown()> fill;
-    Shown expected;
+    std::function<NewsRowsShown()> fill;
+    NewsRowsShown expected;
 };
 
 QString path(const QString &url)
@@ -50,14 +50,14 @@ QString path(const QString &url)
     return url.startsWith(kServer) ? url.mid(kServer.size()) : url;
 }
 
-Shown regionRow(const std::function<void(QVRegionNewsCell &)> &setter)
+NewsRowsShown regionRow(const std::function<void(QVRegionNewsCell &)> &setter)
 {
     QVRegionNewsCell cell;
     setter(cell);
     return {cell.newsTitleLabel()->text(), cell.timeLabel()->text(), path(cell.pictureUrl())};
 }
 
-Shown newsRow(const std::function<void(QVNewsTableViewCell &)> &setter)
+NewsRowsShown newsRow(const std::function<void(QVNewsTableViewCell &)> &setter)
 {
     QVNewsTableViewCell cell;
     setter(cell);
@@ -97,7 +97,7 @@ protected:
 TEST_P(QVNewsRowsTest, SetterShowsItsFields)
 {
     const RowCase &c = GetParam();
-    const Shown shown = c.fill();
+    const NewsRowsShown shown = c.fill();
     EXPECT_EQ(shown.title, c.expected.title);
     EXPECT_EQ(shown.date, c.expected.date);
     EXPECT_EQ(shown.url, c.expected.url);

@@ -18,7 +18,7 @@ namespace {
 using namespace school_test;
 using scenario_cases::PrintTo;
 
-const QString kNewsPath = QStringLiteral("brell_spring/rest/news");
+const QString kSchoolListsNewsPath = QStringLiteral("brell_spring/rest/news");
 
 struct ListCase
 {
@@ -55,14 +55,14 @@ TEST_P(SchoolListTest, FirstVisitLoadsWithIndicatorSecondShowsTheCacheAtOnce)
     signInTeacher();
     sim::SimFault hold;
     hold.method = QStringLiteral("GET");
-    hold.path = kNewsPath;
+    hold.path = kSchoolListsNewsPath;
     hold.hold = true;
     const int held = sim().addFault(hold);
 
     platform::ui::ViewController *first = c.make();
     show(first);
-    ASSERT_TRUE(support::pumpUntil([&] { return requestCount("GET", kNewsPath) == 1; }));
-    const sim::SimLogEntry request = sim().requests("GET", kNewsPath).first();
+    ASSERT_TRUE(support::pumpUntil([&] { return requestCount("GET", kSchoolListsNewsPath) == 1; }));
+    const sim::SimLogEntry request = sim().requests("GET", kSchoolListsNewsPath).first();
     EXPECT_EQ(request.value("type"), c.type);
     EXPECT_EQ(request.value("rows"), c.rows);
     EXPECT_EQ(request.value("page"), "0");
@@ -77,7 +77,7 @@ TEST_P(SchoolListTest, FirstVisitLoadsWithIndicatorSecondShowsTheCacheAtOnce)
     // The next visit: the cached rows show before the held answer comes.
     platform::ui::ViewController *second = c.make();
     show(second);
-    ASSERT_TRUE(support::pumpUntil([&] { return requestCount("GET", kNewsPath) == 2; }));
+    ASSERT_TRUE(support::pumpUntil([&] { return requestCount("GET", kSchoolListsNewsPath) == 2; }));
     EXPECT_EQ(table(second)->numberOfRowsInSection(0), c.seededRows);
     EXPECT_FALSE(hudShown(second));
     simServer().removeFault(held);
@@ -112,7 +112,7 @@ class SchoolListTapTest : public SchoolScreenFixture
 TEST_F(SchoolListTapTest, OverViewCardOpensTheDetailByNumber)
 {
     signInTeacher();
-    sim().addFault(support::answerWith("GET", kNewsPath, 200,
+    sim().addFault(support::answerWith("GET", kSchoolListsNewsPath, 200,
                                        R"([{"id": "5003", "title": "师资力量", "createTime": 1}])"));
     auto *overView = new QVSchoolOverViewController();
     show(overView);

@@ -14,9 +14,9 @@ namespace {
 
 using namespace sim::demo;
 
-const QString kAuth = QStringLiteral("brell_spring/rest/auth");
+const QString kSimAccountRoutesAuth = QStringLiteral("brell_spring/rest/auth");
 const QString kRegister = QStringLiteral("brell_spring/rest/parents/register");
-const QString kPassword = QStringLiteral("brell_spring/rest/auth/password");
+const QString kPasswordResetPath = QStringLiteral("brell_spring/rest/auth/password");
 const QString kSearch = QStringLiteral("brell_spring/rest/studentParents/search");
 const QString kNewcomer = QStringLiteral("13900000001");
 
@@ -52,7 +52,7 @@ protected:
     }
     SimClient::Answer signInStepOne(SimClient &client, const QString &account, const QString &password)
     {
-        return client.send("GET", kAuth, {{"username", account}, {"password", password}});
+        return client.send("GET", kSimAccountRoutesAuth, {{"username", account}, {"password", password}});
     }
 };
 
@@ -113,10 +113,10 @@ TEST_F(SimAccountRoutesTest, PasswordResetReplacesThePassword)
     ASSERT_TRUE(accepted(askCode(client, kParentAccount)));
     const QString code = codeFor(kParentAccount);
     const sim::SimFields reset{{"mobile", kParentAccount}, {"verifyCode", code}, {"password", "n3w-pass"}};
-    ASSERT_TRUE(accepted(client.send("PUT", kPassword, {}, reset)));
+    ASSERT_TRUE(accepted(client.send("PUT", kPasswordResetPath, {}, reset)));
     EXPECT_EQ(signInStepOne(client, kParentAccount, sim::demo::kPassword).status, 401);
     EXPECT_EQ(signInStepOne(client, kParentAccount, "n3w-pass").status, 200);
-    EXPECT_EQ(refusal(client.send("PUT", kPassword, {}, reset)), "验证码错误或已过期");
+    EXPECT_EQ(refusal(client.send("PUT", kPasswordResetPath, {}, reset)), "验证码错误或已过期");
 }
 
 struct RegionCase

@@ -65,7 +65,7 @@ TEST_F(SimClassRoutesTest, NoticesAndBroadcastsPageNewestFirst)
     EXPECT_EQ(other.size(), 9);
 }
 
-struct RefusalCase
+struct SimClassRoutesRefusalCase
 {
     const char *scenario;
     QString account;
@@ -74,7 +74,8 @@ struct RefusalCase
     sim::SimFields query;
 };
 
-class SimClassAccessTest : public support::SimServerFixture, public ::testing::WithParamInterface<RefusalCase>
+class SimClassAccessTest : public support::SimServerFixture,
+                           public ::testing::WithParamInterface<SimClassRoutesRefusalCase>
 {
 };
 
@@ -82,7 +83,7 @@ class SimClassAccessTest : public support::SimServerFixture, public ::testing::W
 // the student's class; anyone else gets the refusal answer, not the data and not a change.
 TEST_P(SimClassAccessTest, RefusesOutsideTheSessionsClasses)
 {
-    const RefusalCase &c = GetParam();
+    const SimClassRoutesRefusalCase &c = GetParam();
     SimClient client(baseUrl());
     client.signIn(c.account, kPassword);
     const SimClient::Answer answer = client.send(c.method, c.path, c.query);
@@ -95,15 +96,19 @@ TEST_P(SimClassAccessTest, RefusesOutsideTheSessionsClasses)
 INSTANTIATE_TEST_SUITE_P(
     Refusals, SimClassAccessTest,
     ::testing::Values(
-        RefusalCase{"noticesOfAnotherClass", "13800000004", "GET", kNotices, page(kClassA2, 0, 10)},
-        RefusalCase{
+        SimClassRoutesRefusalCase{"noticesOfAnotherClass", "13800000004", "GET", kNotices,
+                                  page(kClassA2, 0, 10)},
+        SimClassRoutesRefusalCase{
             "tipOfAnotherClass", "13800000004", "GET", "brell_spring/rest/tip", {{"classesId", "1012"}}},
-        RefusalCase{"studentsOfAnotherClass", kParentAccount, "GET", "brell_spring/rest/student",
-                    page(kClassB1, 0, 10)},
-        RefusalCase{"parentListsRequests", kParentAccount, "GET", kJoinRequests, page(kClassA1, 0, 10)},
-        RefusalCase{"parentApproves", kParentAccount, "PUT", kJoinRequests + "/3004/4005", {}},
-        RefusalCase{"parentRejects", kParentAccount, "DELETE", kJoinRequests + "/3004/4005", {}},
-        RefusalCase{"otherClassTeacherApproves", "13800000007", "PUT", kJoinRequests + "/3004/4005", {}}),
+        SimClassRoutesRefusalCase{"studentsOfAnotherClass", kParentAccount, "GET",
+                                  "brell_spring/rest/student", page(kClassB1, 0, 10)},
+        SimClassRoutesRefusalCase{"parentListsRequests", kParentAccount, "GET", kJoinRequests,
+                                  page(kClassA1, 0, 10)},
+        SimClassRoutesRefusalCase{"parentApproves", kParentAccount, "PUT", kJoinRequests + "/3004/4005", {}},
+        SimClassRoutesRefusalCase{
+            "parentRejects", kParentAccount, "DELETE", kJoinRequests + "/3004/4005", {}},
+        SimClassRoutesRefusalCase{
+            "otherClassTeacherApproves", "13800000007", "PUT", kJoinRequests + "/3004/4005", {}}),
     [](const auto &info) { return std::string(info.param.scenario); });
 
 // The class's teacher sees the class's pending requests with the names the row shows, approves one

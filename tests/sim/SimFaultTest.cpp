@@ -15,8 +15,8 @@ namespace {
 
 using namespace sim::demo;
 
-const QString kAuth = QStringLiteral("brell_spring/rest/auth");
-const QString kUserMenu = QStringLiteral("brell_spring/rest/userMenu");
+const QString kSimFaultAuth = QStringLiteral("brell_spring/rest/auth");
+const QString kSimFaultUserMenu = QStringLiteral("brell_spring/rest/userMenu");
 const QString kHalt = QStringLiteral("brell_spring/rest/halt/get");
 const sim::SimFields kCredentials{{QStringLiteral("username"), kTeacherAccount},
                                   {QStringLiteral("password"), kPassword}};
@@ -47,20 +47,20 @@ TEST_F(SimFaultTest, PlantedAnswerReplacesTheRouteUntilRemoved)
 {
     sim::SimFault fault;
     fault.method = QStringLiteral("GET");
-    fault.path = kAuth;
+    fault.path = kSimFaultAuth;
     fault.status = 500;
     fault.body = "<html>Internal Server Error</html>";
     fault.contentType = "text/html";
     const int id = simServer().addFault(fault);
 
-    const SimClient::Answer planted = client().send("GET", kAuth, kCredentials);
+    const SimClient::Answer planted = client().send("GET", kSimFaultAuth, kCredentials);
     EXPECT_EQ(planted.status, 500);
     EXPECT_EQ(planted.body, fault.body);
     EXPECT_EQ(planted.contentType, "text/html");
     EXPECT_EQ(simServer().requestLog().last().status, 500);
 
     simServer().removeFault(id);
-    EXPECT_EQ(client().send("GET", kAuth, kCredentials).status, 200);
+    EXPECT_EQ(client().send("GET", kSimFaultAuth, kCredentials).status, 200);
 }
 
 struct MatchCase
@@ -100,36 +100,36 @@ TEST_P(SimFaultMatchTest, HitsOnlyWhatItNames)
     const sim::SimFields classes{{QStringLiteral("type"), QStringLiteral("classes")}};
     const sim::SimFields school{{QStringLiteral("type"), QStringLiteral("school")}};
     QList<int> statuses;
-    statuses.append(client().send("GET", kUserMenu, classes).status);
-    statuses.append(client().send("GET", kUserMenu, school).status);
+    statuses.append(client().send("GET", kSimFaultUserMenu, classes).status);
+    statuses.append(client().send("GET", kSimFaultUserMenu, school).status);
     statuses.append(client()
-                        .send("POST", kAuth + QStringLiteral("/teacher"), {},
+                        .send("POST", kSimFaultAuth + QStringLiteral("/teacher"), {},
                               {{QStringLiteral("schoolId"), QStringLiteral("101")},
                                {QStringLiteral("username"), kTeacherAccount},
                                {QStringLiteral("password"), kPassword}})
                         .status);
-    statuses.append(client().send("GET", kUserMenu, classes).status);
+    statuses.append(client().send("GET", kSimFaultUserMenu, classes).status);
     EXPECT_EQ(statuses, c.statuses);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, SimFaultMatchTest,
-    ::testing::Values(MatchCase{"any_method_any_query", QString(), kUserMenu, {}, -1, {503, 503, 200, 503}},
-                      MatchCase{"query_item",
-                                QStringLiteral("GET"),
-                                kUserMenu,
-                                {{QStringLiteral("type"), QStringLiteral("classes")}},
-                                -1,
-                                {503, 200, 200, 503}},
-                      MatchCase{"once", QStringLiteral("GET"), kUserMenu, {}, 1, {503, 200, 200, 200}},
-                      MatchCase{
-                          "other_method", QStringLiteral("POST"), kUserMenu, {}, -1, {200, 200, 200, 200}},
-                      MatchCase{"path_pattern",
-                                QStringLiteral("*"),
-                                QStringLiteral("brell_spring/rest/*rest"),
-                                {},
-                                -1,
-                                {503, 503, 503, 503}}),
+    ::testing::Values(
+        MatchCase{"any_method_any_query", QString(), kSimFaultUserMenu, {}, -1, {503, 503, 200, 503}},
+        MatchCase{"query_item",
+                  QStringLiteral("GET"),
+                  kSimFaultUserMenu,
+                  {{QStringLiteral("type"), QStringLiteral("classes")}},
+                  -1,
+                  {503, 200, 200, 503}},
+        MatchCase{"once", QStringLiteral("GET"), kSimFaultUserMenu, {}, 1, {503, 200, 200, 200}},
+        MatchCase{"other_method", QStringLiteral("POST"), kSimFaultUserMenu, {}, -1, {200, 200, 200, 200}},
+        MatchCase{"path_pattern",
+                  QStringLiteral("*"),
+                  QStringLiteral("brell_spring/rest/*rest"),
+                  {},
+                  -1,
+                  {503, 503, 503, 503}}),
     [](const auto &info) { return std::string(info.param.label); });
 
 // Headers planted without a status go out with the route's own answer.
@@ -235,11 +235,11 @@ TEST_F(SimFaultTest, HeldAnswerOutlivesTheNextRequestOnItsConnection)
 TEST_F(SimFaultTest, DroppedConnectionIsANetworkFailure)
 {
     sim::SimFault fault;
-    fault.path = kAuth;
+    fault.path = kSimFaultAuth;
     fault.dropConnection = true;
     simServer().addFault(fault);
 
-    const SimClient::Answer answer = client().send("GET", kAuth, kCredentials);
+    const SimClient::Answer answer = client().send("GET", kSimFaultAuth, kCredentials);
     EXPECT_NE(answer.error, QNetworkReply::NoError);
     EXPECT_EQ(answer.status, 0);
     ASSERT_FALSE(simServer().requestLog().isEmpty());

@@ -103,7 +103,7 @@ TEST_F(SimHealthRoutesTest, ParentAndClassTeacherReadTheRecords)
         records);
 }
 
-struct AddCase
+struct SimHealthRoutesAddCase
 {
     const char *scenario;
     QString height;
@@ -112,7 +112,8 @@ struct AddCase
     int status;
 };
 
-class SimHealthAddTest : public support::SimServerFixture, public ::testing::WithParamInterface<AddCase>
+class SimHealthAddTest : public support::SimServerFixture,
+                         public ::testing::WithParamInterface<SimHealthRoutesAddCase>
 {
 };
 
@@ -120,7 +121,7 @@ class SimHealthAddTest : public support::SimServerFixture, public ::testing::Wit
 // today; anything else is refused with 400 and nothing is stored.
 TEST_P(SimHealthAddTest, ChecksTheValuesAndTheDate)
 {
-    const AddCase &c = GetParam();
+    const SimHealthRoutesAddCase &c = GetParam();
     SimClient parent(baseUrl());
     parent.signIn(kParentAccount, kPassword);
     const qsizetype before = simServer().data().records("health").size();
@@ -135,16 +136,16 @@ TEST_P(SimHealthAddTest, ChecksTheValuesAndTheDate)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SimHealthAddTest,
-                         ::testing::Values(AddCase{"todayAtTheLimit", "300", "300", 0, 200},
-                                           AddCase{"pastDecimal", "121.5", "23.4", -30, 200},
-                                           AddCase{"heightOverTheLimit", "350", "23", 0, 400},
-                                           AddCase{"weightZero", "120", "0", 0, 400},
-                                           AddCase{"heightNotANumber", "abc", "23", 0, 400},
-                                           AddCase{"weightEmpty", "120", "", 0, 400},
-                                           AddCase{"tomorrow", "120", "23", 1, 400}),
+                         ::testing::Values(SimHealthRoutesAddCase{"todayAtTheLimit", "300", "300", 0, 200},
+                                           SimHealthRoutesAddCase{"pastDecimal", "121.5", "23.4", -30, 200},
+                                           SimHealthRoutesAddCase{"heightOverTheLimit", "350", "23", 0, 400},
+                                           SimHealthRoutesAddCase{"weightZero", "120", "0", 0, 400},
+                                           SimHealthRoutesAddCase{"heightNotANumber", "abc", "23", 0, 400},
+                                           SimHealthRoutesAddCase{"weightEmpty", "120", "", 0, 400},
+                                           SimHealthRoutesAddCase{"tomorrow", "120", "23", 1, 400}),
                          [](const auto &info) { return std::string(info.param.scenario); });
 
-struct RefusalCase
+struct SimHealthRoutesRefusalCase
 {
     const char *scenario;
     QString account;
@@ -154,7 +155,7 @@ struct RefusalCase
 };
 
 class SimHealthAccessTest : public support::SimServerFixture,
-                            public ::testing::WithParamInterface<RefusalCase>
+                            public ::testing::WithParamInterface<SimHealthRoutesRefusalCase>
 {
 };
 
@@ -162,7 +163,7 @@ class SimHealthAccessTest : public support::SimServerFixture,
 // refused with 403, and a refused deletion leaves the record in place.
 TEST_P(SimHealthAccessTest, RefusesOtherPupils)
 {
-    const RefusalCase &c = GetParam();
+    const SimHealthRoutesRefusalCase &c = GetParam();
     SimClient client(baseUrl());
     client.signIn(c.account, kPassword);
     const qsizetype before = simServer().data().records("health").size();
@@ -175,17 +176,18 @@ TEST_P(SimHealthAccessTest, RefusesOtherPupils)
 INSTANTIATE_TEST_SUITE_P(
     Refusals, SimHealthAccessTest,
     ::testing::Values(
-        RefusalCase{"parentReadsAnotherChild", kParentAccount, "GET", kHealth,
-                    paged("studentId", QString::number(kSiblingA), 0, 10)},
-        RefusalCase{"parentDeletesAnotherChildsRecord", kSchoolBParentAccount, "DELETE", kHealth + "/1", {}},
-        RefusalCase{"teacherOfAnotherClassReads", "13800000007", "GET", kHealth,
-                    paged("studentId", QString::number(kStudentA1), 0, 10)},
-        RefusalCase{"parentReadsAClassList", kParentAccount, "GET", kClassCheckIns,
-                    paged("classesId", QString::number(kClassA1), 0, 10)},
-        RefusalCase{"teacherReadsAnotherClassList", "13800000007", "GET", kClassCheckIns,
-                    paged("classesId", QString::number(kClassA1), 0, 10)},
-        RefusalCase{"parentReadsAnotherChildsCheckIns", kParentAccount, "GET", kCheckIns,
-                    paged("studentId", QString::number(kSiblingB), 0, 10)}),
+        SimHealthRoutesRefusalCase{"parentReadsAnotherChild", kParentAccount, "GET", kHealth,
+                                   paged("studentId", QString::number(kSiblingA), 0, 10)},
+        SimHealthRoutesRefusalCase{
+            "parentDeletesAnotherChildsRecord", kSchoolBParentAccount, "DELETE", kHealth + "/1", {}},
+        SimHealthRoutesRefusalCase{"teacherOfAnotherClassReads", "13800000007", "GET", kHealth,
+                                   paged("studentId", QString::number(kStudentA1), 0, 10)},
+        SimHealthRoutesRefusalCase{"parentReadsAClassList", kParentAccount, "GET", kClassCheckIns,
+                                   paged("classesId", QString::number(kClassA1), 0, 10)},
+        SimHealthRoutesRefusalCase{"teacherReadsAnotherClassList", "13800000007", "GET", kClassCheckIns,
+                                   paged("classesId", QString::number(kClassA1), 0, 10)},
+        SimHealthRoutesRefusalCase{"parentReadsAnotherChildsCheckIns", kParentAccount, "GET", kCheckIns,
+                                   paged("studentId", QString::number(kSiblingB), 0, 10)}),
     [](const auto &info) { return std::string(info.param.scenario); });
 
 // The parent deletes one of the child's records: it is gone from the list, and a second deletion finds

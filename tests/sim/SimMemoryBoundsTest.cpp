@@ -15,9 +15,9 @@ namespace {
 
 using namespace sim::demo;
 
-const QString kHalt = QStringLiteral("brell_spring/rest/halt/get");
-const QString kUserMenu = QStringLiteral("brell_spring/rest/userMenu");
-const sim::SimFields kSchoolMenu{{QStringLiteral("type"), QStringLiteral("school")}};
+const QString kSimMemoryBoundsHalt = QStringLiteral("brell_spring/rest/halt/get");
+const QString kSimMemoryBoundsUserMenu = QStringLiteral("brell_spring/rest/userMenu");
+const sim::SimFields kSimMemoryBoundsSchoolMenu{{QStringLiteral("type"), QStringLiteral("school")}};
 constexpr qint64 kHour = 60 * 60 * 1000;
 
 class SimMemoryBoundsTest : public support::SimServerFixture
@@ -41,7 +41,7 @@ TEST_F(SimMemoryBoundsTest, RequestLogKeepsTheLastEntries)
     simServer().setRequestLogLimit(3);
     SimClient client(baseUrl());
     for (int i = 1; i <= 5; ++i)
-        client.send("GET", kHalt, {{QStringLiteral("n"), QString::number(i)}});
+        client.send("GET", kSimMemoryBoundsHalt, {{QStringLiteral("n"), QString::number(i)}});
 
     QStringList kept;
     for (const sim::SimLogEntry &entry : simServer().requestLog())
@@ -62,10 +62,11 @@ TEST_F(SimMemoryBoundsTest, IdleSessionsExpire)
     client.signIn(kTeacherAccount, kPassword);
     for (int i = 0; i < 3; ++i) {
         m_now += kHour - 1;
-        EXPECT_EQ(client.send("GET", kUserMenu, kSchoolMenu).status, 200) << "use " << i;
+        EXPECT_EQ(client.send("GET", kSimMemoryBoundsUserMenu, kSimMemoryBoundsSchoolMenu).status, 200)
+            << "use " << i;
     }
     m_now += kHour;
-    EXPECT_EQ(client.send("GET", kUserMenu, kSchoolMenu).status, 401);
+    EXPECT_EQ(client.send("GET", kSimMemoryBoundsUserMenu, kSimMemoryBoundsSchoolMenu).status, 401);
     EXPECT_EQ(simServer().sessions().count(), 0);
 }
 
@@ -93,8 +94,8 @@ TEST_F(SimMemoryBoundsTest, LogFileLinesAreCapped)
     ASSERT_TRUE(simServer().setLogFile(path, &error)) << error.toStdString();
 
     SimClient client(baseUrl());
-    client.send("GET", kHalt, {{QStringLiteral("filler"), QString(20 * 1024, u'x')}});
-    client.send("GET", kHalt, {{QStringLiteral("n"), QStringLiteral("2")}});
+    client.send("GET", kSimMemoryBoundsHalt, {{QStringLiteral("filler"), QString(20 * 1024, u'x')}});
+    client.send("GET", kSimMemoryBoundsHalt, {{QStringLiteral("n"), QStringLiteral("2")}});
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -103,7 +104,7 @@ TEST_F(SimMemoryBoundsTest, LogFileLinesAreCapped)
     EXPECT_LE(lines.at(0).size(), sim::SimLogEntry::kMaxJsonLineBytes);
     const QJsonObject cut = QJsonDocument::fromJson(lines.at(0)).object();
     EXPECT_EQ(cut.value(QStringLiteral("method")).toString(), QStringLiteral("GET"));
-    EXPECT_EQ(cut.value(QStringLiteral("path")).toString(), kHalt);
+    EXPECT_EQ(cut.value(QStringLiteral("path")).toString(), kSimMemoryBoundsHalt);
     EXPECT_EQ(cut.value(QStringLiteral("status")).toInt(), 200);
     EXPECT_TRUE(cut.value(QStringLiteral("truncated")).toBool());
     EXPECT_GT(cut.value(QStringLiteral("bytes")).toInteger(), 20 * 1024);

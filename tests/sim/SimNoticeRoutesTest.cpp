@@ -26,7 +26,7 @@ struct Post
     QByteArray voice;
 };
 
-std::unique_ptr<QHttpMultiPart> multipart(const Post &post)
+std::unique_ptr<QHttpMultiPart> simNoticeRoutesMultipart(const Post &post)
 {
     auto body = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
     auto filePart = [&](const QString &name, const QString &fileName, const QByteArray &bytes) {
@@ -82,7 +82,7 @@ class SimNoticeRoutesTest : public support::SimServerFixture
 protected:
     SimClient::Answer post(SimClient &client, const QString &path, const Post &post)
     {
-        return SimClient::finish(client.startMultipart(path, multipart(post)));
+        return SimClient::finish(client.startMultipart(path, simNoticeRoutesMultipart(post)));
     }
     std::unique_ptr<SimClient> signedIn(const QString &account)
     {
@@ -99,7 +99,7 @@ protected:
     }
 };
 
-struct AccessCase
+struct SimNoticeRoutesAccessCase
 {
     const char *scenario;
     QString account;
@@ -109,7 +109,8 @@ struct AccessCase
     const char *message; // of a refusal
 };
 
-class SimNoticeAccessTest : public SimNoticeRoutesTest, public ::testing::WithParamInterface<AccessCase>
+class SimNoticeAccessTest : public SimNoticeRoutesTest,
+                            public ::testing::WithParamInterface<SimNoticeRoutesAccessCase>
 {
 };
 
@@ -117,7 +118,7 @@ class SimNoticeAccessTest : public SimNoticeRoutesTest, public ::testing::WithPa
 // anyone else gets the refusal with its message and nothing is stored.
 TEST_P(SimNoticeAccessTest, OnlyTheRightAuthorPosts)
 {
-    const AccessCase &c = GetParam();
+    const SimNoticeRoutesAccessCase &c = GetParam();
     std::unique_ptr<SimClient> clientOwner = signedIn(c.account);
     SimClient &client = *clientOwner;
     const QString collection = c.broadcast ? QStringLiteral("broadcasts") : QStringLiteral("notices");
@@ -137,16 +138,17 @@ TEST_P(SimNoticeAccessTest, OnlyTheRightAuthorPosts)
 
 INSTANTIATE_TEST_SUITE_P(
     Authors, SimNoticeAccessTest,
-    ::testing::Values(
-        AccessCase{"administrator, notice", kTeacherAccount, false, 0, 200, ""},
-        AccessCase{"subject teacher, notice", kSubjectTeacherAccount, false, 0, 403,
-                   "只有学校管理员可以发布学校公告"},
-        AccessCase{"parent, notice", kParentAccount, false, 0, 403, "只有学校管理员可以发布学校公告"},
-        AccessCase{"teacher of the class, broadcast", kSubjectTeacherAccount, true, kClassA1, 200, ""},
-        AccessCase{"teacher of another class, broadcast", kSubjectTeacherAccount, true, kClassA2, 403,
-                   "只有本班老师可以发布班级通知"},
-        AccessCase{"parent, broadcast", kParentAccount, true, kClassA1, 403,
-                   "只有本班老师可以发布班级通知"}));
+    ::testing::Values(SimNoticeRoutesAccessCase{"administrator, notice", kTeacherAccount, false, 0, 200, ""},
+                      SimNoticeRoutesAccessCase{"subject teacher, notice", kSubjectTeacherAccount, false, 0,
+                                                403, "只有学校管理员可以发布学校公告"},
+                      SimNoticeRoutesAccessCase{"parent, notice", kParentAccount, false, 0, 403,
+                                                "只有学校管理员可以发布学校公告"},
+                      SimNoticeRoutesAccessCase{"teacher of the class, broadcast", kSubjectTeacherAccount,
+                                                true, kClassA1, 200, ""},
+                      SimNoticeRoutesAccessCase{"teacher of another class, broadcast", kSubjectTeacherAccount,
+                                                true, kClassA2, 403, "只有本班老师可以发布班级通知"},
+                      SimNoticeRoutesAccessCase{"parent, broadcast", kParentAccount, true, kClassA1, 403,
+                                                "只有本班老师可以发布班级通知"}));
 
 // A posted notice keeps its pictures and clip byte for byte, is stamped with the server's clock, and
 // leads the list; its files are served under the school's notice folder, and nothing past its pictures.

@@ -14,7 +14,7 @@ namespace {
 
 using namespace sim::demo;
 
-const QString kUserMenu = QStringLiteral("brell_spring/rest/userMenu");
+const QString kSimResourcesUserMenu = QStringLiteral("brell_spring/rest/userMenu");
 const QString kBureauMenu = QStringLiteral("brell_spring_education/rest/menu/data");
 
 QList<int> tagsOf(const QJsonArray &entries)
@@ -47,9 +47,13 @@ TEST_F(SimResourcesTest, SchoolAndClassMenusDifferByType)
     client.signIn(kTeacherAccount, kPassword, 1);
 
     const QJsonArray school =
-        client.send("GET", kUserMenu, {{QStringLiteral("type"), QStringLiteral("school")}}).json().array();
+        client.send("GET", kSimResourcesUserMenu, {{QStringLiteral("type"), QStringLiteral("school")}})
+            .json()
+            .array();
     const QJsonArray classes =
-        client.send("GET", kUserMenu, {{QStringLiteral("type"), QStringLiteral("classes")}}).json().array();
+        client.send("GET", kSimResourcesUserMenu, {{QStringLiteral("type"), QStringLiteral("classes")}})
+            .json()
+            .array();
     EXPECT_EQ(tagsOf(school), (QList<int>{0, 1, 2}));
     EXPECT_EQ(tagsOf(classes), (QList<int>{0, 1, 2, 3, 4, 8, 9}));
     expectAppFieldsOnly(school);
@@ -76,7 +80,9 @@ TEST_F(SimResourcesTest, SchoolMenuAddsTheSchoolsOwnEntries)
     SimClient client(baseUrl());
     client.signIn(kTeacherAccount, kPassword, 0);
     const QJsonArray school =
-        client.send("GET", kUserMenu, {{QStringLiteral("type"), QStringLiteral("school")}}).json().array();
+        client.send("GET", kSimResourcesUserMenu, {{QStringLiteral("type"), QStringLiteral("school")}})
+            .json()
+            .array();
     EXPECT_EQ(tagsOf(school), (QList<int>{0, 1, 2, 3, 4}));
     expectAppFieldsOnly(school);
     ASSERT_EQ(school.size(), 5);
@@ -233,7 +239,7 @@ TEST_F(SimResourcesTest, NoSchoolRoleGetsAnEmptyMenu)
     SimClient client(baseUrl());
     client.signIn(kNoSchoolRoleAccount, kPassword);
     const SimClient::Answer menu =
-        client.send("GET", kUserMenu, {{QStringLiteral("type"), QStringLiteral("classes")}});
+        client.send("GET", kSimResourcesUserMenu, {{QStringLiteral("type"), QStringLiteral("classes")}});
     EXPECT_EQ(menu.status, 200);
     EXPECT_EQ(menu.json().array(), QJsonArray());
 }

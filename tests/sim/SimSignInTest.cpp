@@ -12,8 +12,8 @@ namespace {
 
 using namespace sim::demo;
 
-const QString kAuth = QStringLiteral("brell_spring/rest/auth");
-const QString kUserMenu = QStringLiteral("brell_spring/rest/userMenu");
+const QString kSimSignInAuth = QStringLiteral("brell_spring/rest/auth");
+const QString kSimSignInUserMenu = QStringLiteral("brell_spring/rest/userMenu");
 
 QList<qint64> idsOf(const QJsonArray &records, const QString &field = QStringLiteral("id"))
 {
@@ -61,8 +61,9 @@ TEST_P(SimSignInFlowTest, SignsInAndReachesTheMenu)
     const SignInCase &c = GetParam();
     SimClient client(baseUrl());
 
-    const SimClient::Answer listed = client.send(
-        "GET", kAuth, {{QStringLiteral("username"), c.account}, {QStringLiteral("password"), kPassword}});
+    const SimClient::Answer listed =
+        client.send("GET", kSimSignInAuth,
+                    {{QStringLiteral("username"), c.account}, {QStringLiteral("password"), kPassword}});
     ASSERT_EQ(listed.status, 200);
     ASSERT_TRUE(listed.json().isArray());
     const QJsonArray identities = listed.json().array();
@@ -119,7 +120,7 @@ TEST_P(SimSignInFlowTest, SignsInAndReachesTheMenu)
         EXPECT_TRUE(education.value(QStringLiteral("available")).toBool());
     }
 
-    const SimClient::Answer menu = client.send("GET", kUserMenu,
+    const SimClient::Answer menu = client.send("GET", kSimSignInUserMenu,
                                                {{QStringLiteral("type"), QStringLiteral("school")},
                                                 {QStringLiteral("version"), QStringLiteral("1.0")}});
     ASSERT_EQ(menu.status, 200);

@@ -53,4 +53,9 @@ void AppHomeFixture::advance(qint64 milliseconds)
     platform::Clock::advance(milliseconds);
 }
 
+platform::UserDefaults &defaults()
+{
+    return platform::UserDefaults::standardUserDefaults();
+}
+
 } // namespace support

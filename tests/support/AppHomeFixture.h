@@ -7,7 +7,14 @@
 
 #include <gtest/gtest.h>
 
+namespace platform {
+class UserDefaults;
+}
+
 namespace support {
+
+// The standard user defaults, which the fixture gives each test fresh.
+platform::UserDefaults &defaults();
 
 // Base fixture: each test gets its own empty app home, a fresh user-defaults store, an empty
 // notification centre for the app's observers, and the manual clock set to a fixed moment

@@ -205,14 +205,15 @@ TEST_F(QVFocusImageFrameTest, DraggingPastEitherEndWrapsAround)
     EXPECT_EQ(x(frame), 3 * kWidth);
 }
 
-struct TapCase
+struct FocusImageFrameTapCase
 {
     const char *name;
     qreal offset;
     int tag;
 };
 
-class QVFocusImageTapTest : public QVFocusImageFrameTest, public ::testing::WithParamInterface<TapCase>
+class QVFocusImageTapTest : public QVFocusImageFrameTest,
+                            public ::testing::WithParamInterface<FocusImageFrameTapCase>
 {
 };
 
@@ -228,10 +229,11 @@ TEST_P(QVFocusImageTapTest, TapReportsThePageItem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, QVFocusImageTapTest,
-                         ::testing::Values(TapCase{"leadingCopy", 0, 12}, TapCase{"first", kWidth, 10},
-                                           TapCase{"last", 3 * kWidth, 12},
-                                           TapCase{"trailingCopy", 4 * kWidth, 10},
-                                           TapCase{"betweenPages", 1.5 * kWidth, 10}),
+                         ::testing::Values(FocusImageFrameTapCase{"leadingCopy", 0, 12},
+                                           FocusImageFrameTapCase{"first", kWidth, 10},
+                                           FocusImageFrameTapCase{"last", 3 * kWidth, 12},
+                                           FocusImageFrameTapCase{"trailingCopy", 4 * kWidth, 10},
+                                           FocusImageFrameTapCase{"betweenPages", 1.5 * kWidth, 10}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct IndexCase

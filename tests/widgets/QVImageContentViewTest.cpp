@@ -63,7 +63,7 @@ QImage noisyPicture(QSize size)
     return image;
 }
 
-struct RecordingDelegate : QVImageContentViewDelegate
+struct ImageContentViewRecordingDelegate : QVImageContentViewDelegate
 {
     void imageContentView(QVImageContentView *, const std::shared_ptr<QList<QImage>> &images) override
     {
@@ -218,7 +218,7 @@ class QVImageContentLayoutTest : public QVImageContentViewTest,
 TEST_P(QVImageContentLayoutTest, CellsFollowTheList)
 {
     const LayoutCase &c = GetParam();
-    RecordingDelegate delegate;
+    ImageContentViewRecordingDelegate delegate;
     strip->setChangeDelegate(&delegate);
     strip->setMaxPhotoNumber(c.maxPhotoNumber);
     fill(c.count);
@@ -511,7 +511,7 @@ INSTANTIATE_TEST_SUITE_P(
 // a word; the strip lays out once and tells the delegate once.
 TEST_F(QVImageContentViewTest, ManyPicturesKeepTheirOrderAndSkipNonPictures)
 {
-    RecordingDelegate delegate;
+    ImageContentViewRecordingDelegate delegate;
     strip->setChangeDelegate(&delegate);
     const QString broken = QDir(homePath()).filePath(QStringLiteral("clip.mp4"));
     QFile file(broken);
@@ -582,7 +582,7 @@ TEST_P(QVImageContentCancelTest, CancelLeavesTheStripAlone)
     if (c.source == Source::AlbumOne)
         strip->setMaxPhotoNumber(1);
     fill(c.count);
-    RecordingDelegate delegate;
+    ImageContentViewRecordingDelegate delegate;
     strip->setChangeDelegate(&delegate);
     const QVImageContentView::ImageList list = strip->images();
     const QList<QImage> before = *list;

@@ -27,7 +27,7 @@ namespace {
 constexpr qreal kScreenHeight = 667;
 constexpr qreal kKeyboardHeight = platform::ui::Keyboard::kHeight;
 
-struct RecordingDelegate : QVInputBarViewDelegate
+struct InputBarViewRecordingDelegate : QVInputBarViewDelegate
 {
     bool responds(Operation operation) const override { return !declined.count(operation); }
     void inputBarView(QVInputBarView *, const QString &text) override { sent << text; }
@@ -89,7 +89,7 @@ protected:
     }
 
     std::unique_ptr<widgets_test::WidgetScene> scene;
-    RecordingDelegate delegate;
+    InputBarViewRecordingDelegate delegate;
 };
 
 // Set-up: whatever x and width the screen passes, the bar spans the screen at the given y and height,

@@ -36,7 +36,7 @@ QVariantList namedItems(const QStringList &names)
     return items;
 }
 
-struct LayoutCase
+struct SubMenuViewLayoutCase
 {
     const char *scenario;
     qreal menuWidth;
@@ -48,12 +48,12 @@ struct LayoutCase
     qreal height;
 };
 
-void PrintTo(const LayoutCase &c, std::ostream *out)
+void PrintTo(const SubMenuViewLayoutCase &c, std::ostream *out)
 {
     *out << c.scenario;
 }
 
-class SubMenuLayoutTest : public ::testing::TestWithParam<LayoutCase>
+class SubMenuLayoutTest : public ::testing::TestWithParam<SubMenuViewLayoutCase>
 {
 };
 
@@ -66,7 +66,7 @@ class SubMenuLayoutTest : public ::testing::TestWithParam<LayoutCase>
 // gap shows as a frame off by some points.
 TEST_P(SubMenuLayoutTest, LaysOutTheButtons)
 {
-    const LayoutCase &c = GetParam();
+    const SubMenuViewLayoutCase &c = GetParam();
     View host(QRectF(0, 0, 400, 700));
     auto *menu = new QVSubMenuView(QRectF(0, 40, c.menuWidth, 10), blankItems(c.count));
     menu->setMenuDic({{"textDefaultW", 60}});
@@ -94,36 +94,36 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, SubMenuLayoutTest,
     ::testing::Values(
         // W = 290: three 60-point buttons fit a row (225 + 70 > 290 wraps the fourth).
-        LayoutCase{"wrapping rows, last row stretched",
-                   320,
-                   7,
-                   0,
-                   {},
-                   {{15, 15, 90, 26},
-                    {115, 15, 90, 26},
-                    {215, 15, 90, 26},
-                    {15, 56, 90, 26},
-                    {115, 56, 90, 26},
-                    {215, 56, 90, 26},
-                    {15, 97, 290, 26}},
-                   {85, 138},
-                   138},
-        LayoutCase{"last row kept; only the six layout keys are read",
-                   320,
-                   7,
-                   0,
-                   {{"isAverage", 0}, {"directiontype", 1}, {"currentIndex", 3}},
-                   {{15, 15, 90, 26},
-                    {115, 15, 90, 26},
-                    {215, 15, 90, 26},
-                    {15, 56, 90, 26},
-                    {115, 56, 90, 26},
-                    {215, 56, 90, 26},
-                    {15, 97, 60, 26}},
-                   {85, 138},
-                   138},
+        SubMenuViewLayoutCase{"wrapping rows, last row stretched",
+                              320,
+                              7,
+                              0,
+                              {},
+                              {{15, 15, 90, 26},
+                               {115, 15, 90, 26},
+                               {215, 15, 90, 26},
+                               {15, 56, 90, 26},
+                               {115, 56, 90, 26},
+                               {215, 56, 90, 26},
+                               {15, 97, 290, 26}},
+                              {85, 138},
+                              138},
+        SubMenuViewLayoutCase{"last row kept; only the six layout keys are read",
+                              320,
+                              7,
+                              0,
+                              {{"isAverage", 0}, {"directiontype", 1}, {"currentIndex", 3}},
+                              {{15, 15, 90, 26},
+                               {115, 15, 90, 26},
+                               {215, 15, 90, 26},
+                               {15, 56, 90, 26},
+                               {115, 56, 90, 26},
+                               {215, 56, 90, 26},
+                               {15, 97, 60, 26}},
+                              {85, 138},
+                              138},
         // W = 295: the fourth button's test sum is exactly 295, so it stays in the row.
-        LayoutCase{
+        SubMenuViewLayoutCase{
             "a row filled exactly",
             325,
             4,
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
             {{15, 15, 66.25, 26}, {91.25, 15, 66.25, 26}, {167.5, 15, 66.25, 26}, {243.75, 15, 66.25, 26}},
             {295, 56},
             56},
-        LayoutCase{
+        SubMenuViewLayoutCase{
             "sideways row that scrolls",
             200,
             5,
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
             {{15, 15, 60, 26}, {85, 15, 60, 26}, {155, 15, 60, 26}, {225, 15, 60, 26}, {295, 15, 60, 26}},
             {365, 56},
             56},
-        LayoutCase{
+        SubMenuViewLayoutCase{
             "sideways row narrowed to the width",
             200,
             5,
@@ -150,36 +150,39 @@ INSTANTIATE_TEST_SUITE_P(
             {{15, 15, 26, 26}, {51, 15, 26, 26}, {87, 15, 26, 26}, {123, 15, 26, 26}, {159, 15, 26, 26}},
             {365, 56},
             56},
-        LayoutCase{"no items", 320, 0, 0, {}, {}, {15, 30}, 30},
-        LayoutCase{"own margins",
-                   301,
-                   3,
-                   0,
-                   {{"leftDistanceW", 5}, {"topDistanceH", 8}, {"menuDistanceH", 4}, {"menuDistanceW", 6}},
-                   // W = 291, the row ends at 203: 99 free points, 33 for each button.
-                   {{5, 8, 93, 26}, {104, 8, 93, 26}, {203, 8, 93, 26}},
-                   {203, 38},
-                   38},
-        LayoutCase{"taller than the maximum scrolls",
-                   320,
-                   12,
-                   0,
-                   {{"maxHeight", 100}, {"isAverage", 0}},
-                   {{15, 15, 90, 26},
-                    {115, 15, 90, 26},
-                    {215, 15, 90, 26},
-                    {15, 56, 90, 26},
-                    {115, 56, 90, 26},
-                    {215, 56, 90, 26},
-                    {15, 97, 90, 26},
-                    {115, 97, 90, 26},
-                    {215, 97, 90, 26},
-                    {15, 138, 60, 26},
-                    {85, 138, 60, 26},
-                    {155, 138, 60, 26}},
-                   {225, 179},
-                   100}),
-    [](const ::testing::TestParamInfo<LayoutCase> &info) { return "Case" + std::to_string(info.index); });
+        SubMenuViewLayoutCase{"no items", 320, 0, 0, {}, {}, {15, 30}, 30},
+        SubMenuViewLayoutCase{
+            "own margins",
+            301,
+            3,
+            0,
+            {{"leftDistanceW", 5}, {"topDistanceH", 8}, {"menuDistanceH", 4}, {"menuDistanceW", 6}},
+            // W = 291, the row ends at 203: 99 free points, 33 for each button.
+            {{5, 8, 93, 26}, {104, 8, 93, 26}, {203, 8, 93, 26}},
+            {203, 38},
+            38},
+        SubMenuViewLayoutCase{"taller than the maximum scrolls",
+                              320,
+                              12,
+                              0,
+                              {{"maxHeight", 100}, {"isAverage", 0}},
+                              {{15, 15, 90, 26},
+                               {115, 15, 90, 26},
+                               {215, 15, 90, 26},
+                               {15, 56, 90, 26},
+                               {115, 56, 90, 26},
+                               {215, 56, 90, 26},
+                               {15, 97, 90, 26},
+                               {115, 97, 90, 26},
+                               {215, 97, 90, 26},
+                               {15, 138, 60, 26},
+                               {85, 138, 60, 26},
+                               {155, 138, 60, 26}},
+                              {225, 179},
+                              100}),
+    [](const ::testing::TestParamInfo<SubMenuViewLayoutCase> &info) {
+        return "Case" + std::to_string(info.index);
+    });
 
 namespace {
 

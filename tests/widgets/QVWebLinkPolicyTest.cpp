@@ -50,7 +50,7 @@ protected:
     bool openerAnswer = true;
 };
 
-struct AnswerCase
+struct WebLinkPolicyAnswerCase
 {
     const char *scenario;
     QString button;
@@ -59,12 +59,13 @@ struct AnswerCase
     QString followUpTitle;
 };
 
-void PrintTo(const AnswerCase &c, std::ostream *out)
+void PrintTo(const WebLinkPolicyAnswerCase &c, std::ostream *out)
 {
     *out << c.scenario;
 }
 
-class WebLinkAnswerTest : public WebLinkPolicyTest, public ::testing::WithParamInterface<AnswerCase>
+class WebLinkAnswerTest : public WebLinkPolicyTest,
+                          public ::testing::WithParamInterface<WebLinkPolicyAnswerCase>
 {
 };
 
@@ -75,7 +76,7 @@ class WebLinkAnswerTest : public WebLinkPolicyTest, public ::testing::WithParamI
 // silence. An opener called without asking, or twice, shows here.
 TEST_P(WebLinkAnswerTest, OpensOnlyAfterTheUserSaysYes)
 {
-    const AnswerCase &c = GetParam();
+    const WebLinkPolicyAnswerCase &c = GetParam();
     openerAnswer = c.openerAnswer;
     const QUrl phone(QStringLiteral("tel:0571-88886666"));
     AlertView *alert = QVWebLinkPolicy::confirmAndOpen(phone);
@@ -104,10 +105,13 @@ TEST_P(WebLinkAnswerTest, OpensOnlyAfterTheUserSaysYes)
 INSTANTIATE_TEST_SUITE_P(
     Answers, WebLinkAnswerTest,
     ::testing::Values(
-        AnswerCase{"open", "打开", true, {QUrl("tel:0571-88886666")}, {}},
-        AnswerCase{"cancel", "取消", true, {}, {}},
-        AnswerCase{"nothing can open it", "打开", false, {QUrl("tel:0571-88886666")}, "无法打开此链接"}),
-    [](const ::testing::TestParamInfo<AnswerCase> &info) { return "Case" + std::to_string(info.index); });
+        WebLinkPolicyAnswerCase{"open", "打开", true, {QUrl("tel:0571-88886666")}, {}},
+        WebLinkPolicyAnswerCase{"cancel", "取消", true, {}, {}},
+        WebLinkPolicyAnswerCase{
+            "nothing can open it", "打开", false, {QUrl("tel:0571-88886666")}, "无法打开此链接"}),
+    [](const ::testing::TestParamInfo<WebLinkPolicyAnswerCase> &info) {
+        return "Case" + std::to_string(info.index);
+    });
 
 // An empty or broken address is not worth a question.
 TEST_F(WebLinkPolicyTest, DoesNotAskAboutInvalidAddresses)

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 rgb(185, 185, 185)}),
     [](const auto &info) { return std::string(info.param.name); });
 
-int linesIn(const QWidget *view)
+int layerLinesIn(const QWidget *view)
 {
     int count = 0;
     for (QWidget *child : view->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
@@ -87,13 +87,13 @@ TEST(EmptyListLineTest, OneLinePerViewAndOnlyItsOwn)
     Label *second = Layer::noneDataTipShow(&page, true, QStringLiteral("暂无数据"), 60);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
-    EXPECT_EQ(linesIn(&page), 1);
+    EXPECT_EQ(layerLinesIn(&page), 1);
     EXPECT_EQ(second->frame(), QRectF(0, 60, 375, 30));
     EXPECT_EQ(second->textColor(), QColor(197, 197, 197));
     EXPECT_EQ(second->backgroundColor().alpha(), 0);
 
     Layer::noneDataTipShow(&page, false, QString(), 0);
-    EXPECT_EQ(linesIn(&page), 0);
+    EXPECT_EQ(layerLinesIn(&page), 0);
     EXPECT_NE(answers->viewWithTag(Layer::kNoneDataTipTag), nullptr);
 }
 

@@ -73,7 +73,7 @@ TEST_F(ZRActionSheetTest, LaysOutMessageRowsGapAndCancel)
     EXPECT_EQ(rows[2]->titleColor(Control::StateNormal), rgb(0, 0, 0));
 }
 
-struct LayoutCase
+struct ZRActionSheetLayoutCase
 {
     const char *name;
     QStringList titles;
@@ -83,12 +83,13 @@ struct LayoutCase
     int redRow; // -1: none
 };
 
-void PrintTo(const LayoutCase &c, std::ostream *os)
+void PrintTo(const ZRActionSheetLayoutCase &c, std::ostream *os)
 {
     *os << c.name;
 }
 
-class ZRActionSheetLayoutTest : public ZRActionSheetTest, public ::testing::WithParamInterface<LayoutCase>
+class ZRActionSheetLayoutTest : public ZRActionSheetTest,
+                                public ::testing::WithParamInterface<ZRActionSheetLayoutCase>
 {
 };
 
@@ -96,7 +97,7 @@ class ZRActionSheetLayoutTest : public ZRActionSheetTest, public ::testing::With
 // equal to the title count paints "取消", and the form without a red index paints nothing red.
 TEST_P(ZRActionSheetLayoutTest, PanelHeightAndRedRow)
 {
-    const LayoutCase &c = GetParam();
+    const ZRActionSheetLayoutCase &c = GetParam();
     if (c.redIndex == ZRActionSheet::kNoRedIndex)
         ZRActionSheet::showWithTitles(c.titles, [](int) {});
     else
@@ -115,10 +116,10 @@ TEST_P(ZRActionSheetLayoutTest, PanelHeightAndRedRow)
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ZRActionSheetLayoutTest,
-    ::testing::Values(LayoutCase{"NoTitles", {}, QString(), 5, 50, -1},
-                      LayoutCase{"EmptyMessage", {"删除"}, QStringLiteral(""), 0, 105, 0},
-                      LayoutCase{"CancelRed", {"删除", "转发"}, QString(), 2, 155, 2},
-                      LayoutCase{
+    ::testing::Values(ZRActionSheetLayoutCase{"NoTitles", {}, QString(), 5, 50, -1},
+                      ZRActionSheetLayoutCase{"EmptyMessage", {"删除"}, QStringLiteral(""), 0, 105, 0},
+                      ZRActionSheetLayoutCase{"CancelRed", {"删除", "转发"}, QString(), 2, 155, 2},
+                      ZRActionSheetLayoutCase{
                           "NoRedIndex", {"一", "二", "三"}, QString(), ZRActionSheet::kNoRedIndex, 205, -1}),
     [](const auto &info) { return std::string(info.param.name); });
 

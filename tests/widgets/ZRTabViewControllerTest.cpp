@@ -316,7 +316,7 @@ TEST_F(ZRTabViewControllerTest, FrameSwitchesTabsPushesAndPops)
     EXPECT_TRUE(gate.log.isEmpty());
 }
 
-struct LayoutCase
+struct ZRTabViewControllerLayoutCase
 {
     QSizeF screen;
     int count;
@@ -324,12 +324,13 @@ struct LayoutCase
     qreal barY;
 };
 
-void PrintTo(const LayoutCase &c, std::ostream *out)
+void PrintTo(const ZRTabViewControllerLayoutCase &c, std::ostream *out)
 {
     *out << c.screen.width() << "x" << c.screen.height() << " with " << c.count;
 }
 
-class TabLayoutTest : public ZRTabViewControllerTest, public ::testing::WithParamInterface<LayoutCase>
+class TabLayoutTest : public ZRTabViewControllerTest,
+                      public ::testing::WithParamInterface<ZRTabViewControllerLayoutCase>
 {
 };
 
@@ -347,10 +348,10 @@ TEST_P(TabLayoutTest, ButtonsShareTheWidth)
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, TabLayoutTest,
-                         ::testing::Values(LayoutCase{{320, 568}, 4, 80, 519},
-                                           LayoutCase{{375, 667}, 3, 125, 618},
-                                           LayoutCase{{414, 736}, 4, 103.5, 687},
-                                           LayoutCase{{320, 480}, 2, 160, 431}));
+                         ::testing::Values(ZRTabViewControllerLayoutCase{{320, 568}, 4, 80, 519},
+                                           ZRTabViewControllerLayoutCase{{375, 667}, 3, 125, 618},
+                                           ZRTabViewControllerLayoutCase{{414, 736}, 4, 103.5, 687},
+                                           ZRTabViewControllerLayoutCase{{320, 480}, 2, 160, 431}));
 
 // The refused switch of the gate leaves everything as it was: no did-select call, the same screen
 // shown, the refused button unselected.

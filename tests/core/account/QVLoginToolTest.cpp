@@ -46,10 +46,7 @@ const QString kLoginChat = QString::fromLatin1(QVNotificationNames::kLoginChatWh
 
 using scenario_cases::PrintTo;
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standardUserDefaults();
-}
+using support::defaults;
 
 // What one attempt reported through its response block.
 struct Outcome

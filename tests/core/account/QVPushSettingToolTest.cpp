@@ -14,10 +14,7 @@
 
 namespace {
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standardUserDefaults();
-}
+using support::defaults;
 
 // One switch turned, with or without the system's permission (which removes section 1).
 struct SwitchCase

@@ -12,7 +12,7 @@ using platform::ImMessage;
 using platform::ImMessageBody;
 using scenario_cases::PrintTo;
 
-QString face(char32_t code)
+QString messageModelManagerFace(char32_t code)
 {
     return QString::fromUcs4(&code, 1);
 }
@@ -85,7 +85,8 @@ TEST_F(MessageModelManagerTest, FillsTheFieldsOfEachBodyKind)
     ImMessage text = received(ImMessageBody::textBody(QStringLiteral("你好[):][(D)]")));
     const MessageModel textModel = MessageModelManager::modelWithMessage(text, im());
     EXPECT_EQ(textModel.type, ImMessageBody::Text);
-    EXPECT_EQ(textModel.content, QStringLiteral("你好") + face(0x1F60A) + face(0x1F44D));
+    EXPECT_EQ(textModel.content,
+              QStringLiteral("你好") + messageModelManagerFace(0x1F60A) + messageModelManagerFace(0x1F44D));
 
     ImMessageBody picture;
     picture.type = ImMessageBody::Image;

@@ -12,7 +12,7 @@ namespace {
 
 using scenario_cases::PrintTo;
 
-const QVariantMap kMath{{"courseId", 502}, {"courseName", "数学"}};
+const QVariantMap kHomeworkListMath{{"courseId", 502}, {"courseName", "数学"}};
 
 struct CacheCase
 {
@@ -44,11 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 {},
                                 "get_class_homework_1011_(null)",
                                 "get_class_homework_detail_8104"},
-                      CacheCase{"homework of a course", 0, kMath, "get_class_homework_1011_502",
+                      CacheCase{"homework of a course", 0, kHomeworkListMath, "get_class_homework_1011_502",
                                 "get_class_homework_detail_8104"},
                       CacheCase{
                           "activity", 1, {}, "get_class_activity_1011", "get_class_activity_detail_8104"},
-                      CacheCase{"activity given a course", 1, kMath, "get_class_activity_1011",
+                      CacheCase{"activity given a course", 1, kHomeworkListMath, "get_class_activity_1011",
                                 "get_class_activity_detail_8104"},
                       CacheCase{"another kind reads as activity",
                                 2,
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         QueryCase{"teacher, course homework",
                   0,
-                  kMath,
+                  kHomeworkListMath,
                   0,
                   4001,
                   {{"classesId", 1011}, {"type", 0}, {"page", 0}, {"rows", 200}, {"courseId", 502}}},
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"classesId", 1011}, {"type", 0}, {"page", 0}, {"rows", 200}, {"studentId", 4001}}},
         QueryCase{"parent, activity given a course",
                   1,
-                  kMath,
+                  kHomeworkListMath,
                   1,
                   4001,
                   {{"classesId", 1011}, {"type", 1}, {"page", 0}, {"rows", 200}, {"studentId", 4001}}},

@@ -37,10 +37,7 @@ const QString kStateNotice = QString::fromLatin1(QVNotificationNames::kLoginStat
 
 using scenario_cases::PrintTo;
 
-platform::UserDefaults &defaults()
-{
-    return platform::UserDefaults::standardUserDefaults();
-}
+using support::defaults;
 
 platform::NotificationCenter &center()
 {

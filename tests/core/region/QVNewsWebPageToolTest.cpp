@@ -11,7 +11,7 @@ namespace {
 using scenario_cases::PrintTo;
 using Button = QVNewsWebPageTool::RightButton;
 
-const QString kRoot = QStringLiteral("http://127.0.0.1:8080/brell_spring_education/");
+const QString kNewsWebPageToolRoot = QStringLiteral("http://127.0.0.1:8080/brell_spring_education/");
 
 struct PageCase
 {
@@ -64,7 +64,7 @@ TEST_P(NewsWebPageAddressTest, IdStaysOneValue)
 {
     const AddressCase &c = GetParam();
     const QVariantMap record{{"id", c.id}, {"title", "t"}};
-    const QUrl page(QVNewsWebPageTool::pageAddress(kRoot, 1, record, 3001), QUrl::StrictMode);
+    const QUrl page(QVNewsWebPageTool::pageAddress(kNewsWebPageToolRoot, 1, record, 3001), QUrl::StrictMode);
     ASSERT_TRUE(page.isValid());
     EXPECT_EQ(page.path(), "/brell_spring_education/file/news.html");
     EXPECT_FALSE(page.hasFragment());
@@ -77,7 +77,7 @@ TEST_P(NewsWebPageAddressTest, IdStaysOneValue)
 
     const auto path = QVNewsWebPageTool::favoritePath(1, record);
     ASSERT_TRUE(path.has_value());
-    const QUrl request(kRoot + *path, QUrl::StrictMode);
+    const QUrl request(kNewsWebPageToolRoot + *path, QUrl::StrictMode);
     EXPECT_FALSE(request.hasQuery());
     EXPECT_FALSE(request.hasFragment());
     const QStringList segments = request.path(QUrl::FullyEncoded).split('/');

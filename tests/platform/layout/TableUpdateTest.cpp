@@ -13,7 +13,7 @@ using platform::layout::TableUpdate;
 
 namespace {
 
-template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case> &info)
+template <typename Case> std::string tableUpdateCaseName(const ::testing::TestParamInfo<Case> &info)
 {
     return info.param.name;
 }
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {3},
                   {3},
                   "section 0 had 3 rows, 1 deleted and 0 inserted, but the data source answers 3"}),
-    caseName<CheckCase>);
+    tableUpdateCaseName<CheckCase>);
 
 struct MoveCase
 {
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                  2, p10, p01},
         MoveCase{"beyondTheOldSections", [](TableUpdate &) {}, 2, IndexPath(5, 0), IndexPath()},
         MoveCase{"noPlace", [](TableUpdate &) {}, 2, IndexPath(), IndexPath()}),
-    caseName<MoveCase>);
+    tableUpdateCaseName<MoveCase>);
 
 // A row is reloaded by its own path or by its section; others keep their cells.
 TEST(TableUpdateTest, TellsWhatIsReloaded)

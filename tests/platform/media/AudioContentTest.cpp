@@ -19,7 +19,7 @@ using platform::media::WavFile;
 using Kind = platform::media::AudioContent::Kind;
 
 namespace {
-PcmAudio tone(int sampleRate, int channels, int frames)
+PcmAudio audioContentTone(int sampleRate, int channels, int frames)
 {
     PcmAudio audio{sampleRate, channels, {}};
     audio.samples.resize(qsizetype(frames) * channels);
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AacCodecTest, RoundTripKeepsFormatAndLength)
 {
     for (int channels : {1, 2}) {
-        const PcmAudio input = tone(44100, channels, 44100);
+        const PcmAudio input = audioContentTone(44100, channels, 44100);
         const QByteArray stream = aac(input);
         ASSERT_EQ(AudioContent::kindOf(stream), Kind::Aac) << channels;
         QString error;
@@ -123,7 +123,7 @@ TEST(AacCodecTest, BrokenStreamsFail)
 // Decoding goes by kind; an empty AMR file (magic only) is no clip, and neither are unknown bytes.
 TEST(AudioContentTest, DecodeByKind)
 {
-    const PcmAudio speech = tone(8000, 1, 1600);
+    const PcmAudio speech = audioContentTone(8000, 1, 1600);
     const std::optional<PcmAudio> fromAmr = AudioContent::decode(AmrFile::encode(speech));
     ASSERT_TRUE(fromAmr);
     EXPECT_EQ(fromAmr->frameCount(), 1600);

@@ -22,10 +22,10 @@ namespace {
 const QString kNoPlugin = QStringLiteral("audio and video devices unavailable");
 
 // A microphone the user has allowed or refused.
-class Microphone : public PrivacyAuthorization
+class MediaDevicesMicrophone : public PrivacyAuthorization
 {
 public:
-    explicit Microphone(AuthorizationStatus status) : m_status(status) {}
+    explicit MediaDevicesMicrophone(AuthorizationStatus status) : m_status(status) {}
     QString systemVersion() const override { return QStringLiteral("12"); }
     AuthorizationStatus photoLibraryStatus() const override { return AuthorizationStatus::Authorized; }
     AuthorizationStatus cameraStatus() const override { return AuthorizationStatus::Authorized; }
@@ -68,7 +68,7 @@ TEST_F(MediaDevicesTest, DefaultPlacesFindTheBuiltPlugin)
 TEST_F(MediaDevicesTest, WithoutThePluginRecordingAndPlayingFailClearly)
 {
     MediaDevicesLoader missing({QStringLiteral("/nowhere/libmultimedia.so")});
-    PrivacyAuthorization::setInstance(std::make_unique<Microphone>(AuthorizationStatus::Denied));
+    PrivacyAuthorization::setInstance(std::make_unique<MediaDevicesMicrophone>(AuthorizationStatus::Denied));
     platform::media::MicrophoneAudioInput refused(&missing);
     QString reason;
     EXPECT_FALSE(refused.start(
@@ -77,7 +77,8 @@ TEST_F(MediaDevicesTest, WithoutThePluginRecordingAndPlayingFailClearly)
     EXPECT_TRUE(missing.errorString().isEmpty()) << "the plugin was tried for a refused microphone";
 
     support::ExpectWarning warning(kNoPlugin);
-    PrivacyAuthorization::setInstance(std::make_unique<Microphone>(AuthorizationStatus::Authorized));
+    PrivacyAuthorization::setInstance(
+        std::make_unique<MediaDevicesMicrophone>(AuthorizationStatus::Authorized));
     platform::media::MicrophoneAudioInput input(&missing);
     reason.clear();
     EXPECT_FALSE(input.start(

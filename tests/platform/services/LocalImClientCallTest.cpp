@@ -13,7 +13,7 @@ using platform::LocalImClient;
 
 namespace {
 
-const QString kPassword = QStringLiteral("shared-secret");
+const QString kLocalImClientCallPassword = QStringLiteral("shared-secret");
 
 // Writes down "status:reason" for every state it hears, and the last session.
 class CallRecorder : public ImCallListener
@@ -38,12 +38,12 @@ protected:
         support::AppHomeFixture::SetUp();
         caller = std::make_unique<LocalImClient>();
         callee = std::make_unique<LocalImClient>(caller->service());
-        caller->addAccount("1001", kPassword);
-        caller->addAccount("1002", kPassword);
+        caller->addAccount("1001", kLocalImClientCallPassword);
+        caller->addAccount("1002", kLocalImClientCallPassword);
         for (auto [client, name] : {std::pair{caller.get(), "1001"}, std::pair{callee.get(), "1002"}}) {
             ASSERT_FALSE(client->registerWithAppKey("qindra#school01", "qindra_dev", {}));
             bool done = false;
-            client->asyncLogin(name, kPassword,
+            client->asyncLogin(name, kLocalImClientCallPassword,
                                [&](const QVariantMap &, const ImErrorOpt &) { done = true; });
             ASSERT_TRUE(support::pumpUntil([&] { return done; }));
         }

@@ -24,7 +24,7 @@ using platform::LocalImClient;
 
 namespace {
 
-const QString kPassword = QStringLiteral("shared-secret");
+const QString kLocalImClientMessagingPassword = QStringLiteral("shared-secret");
 
 // Writes down the message events it hears, in order.
 class MessageListener : public ImChatListener
@@ -90,8 +90,8 @@ protected:
         peer = std::make_unique<LocalImClient>(me->service());
         for (LocalImClient *client : {me.get(), peer.get()})
             ASSERT_FALSE(client->registerWithAppKey("qindra#school01", "qindra_dev", {}));
-        me->addAccount("1001", kPassword);
-        me->addAccount("1002", kPassword);
+        me->addAccount("1001", kLocalImClientMessagingPassword);
+        me->addAccount("1002", kLocalImClientMessagingPassword);
         login(*me, "1001");
         login(*peer, "1002");
         me->addChatListener(&mine);
@@ -107,10 +107,11 @@ protected:
     static void login(LocalImClient &client, const QString &username)
     {
         bool done = false;
-        client.asyncLogin(username, kPassword, [&](const QVariantMap &, const ImErrorOpt &error) {
-            EXPECT_FALSE(error);
-            done = true;
-        });
+        client.asyncLogin(username, kLocalImClientMessagingPassword,
+                          [&](const QVariantMap &, const ImErrorOpt &error) {
+                              EXPECT_FALSE(error);
+                              done = true;
+                          });
         ASSERT_TRUE(support::pumpUntil([&] { return done; }));
     }
 
@@ -491,7 +492,7 @@ TEST_F(LocalImMessagingTest, BrokenStoreIsSetAsideAtSignIn)
     broken.write(QByteArray("no pages here\n").repeated(100));
     broken.close();
 
-    me->addAccount("1003", kPassword);
+    me->addAccount("1003", kLocalImClientMessagingPassword);
     LocalImClient third(me->service());
     ASSERT_FALSE(third.registerWithAppKey("qindra#school01", "qindra_dev", {}));
     support::ExpectWarning warning("set aside");

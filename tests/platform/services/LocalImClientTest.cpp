@@ -26,7 +26,7 @@ using platform::LocalImClient;
 namespace {
 
 const QString kAppKey = QStringLiteral("qindra#school01");
-const QString kPassword = QStringLiteral("shared-secret");
+const QString kLocalImClientPassword = QStringLiteral("shared-secret");
 
 // Writes down every chat callback it hears, in order, and can run an action inside one.
 class RecordingListener : public ImChatListener
@@ -87,7 +87,7 @@ protected:
         support::AppHomeFixture::SetUp();
         client = std::make_unique<LocalImClient>();
         ASSERT_FALSE(client->registerWithAppKey(kAppKey, "qindra_dev", {}));
-        client->addAccount("1001", kPassword);
+        client->addAccount("1001", kLocalImClientPassword);
         client->addChatListener(&listener);
     }
     void TearDown() override
@@ -139,7 +139,7 @@ TEST_P(LocalImClientLoginTest, AnswersEachPathOnceAndLater)
 {
     const LoginCase &c = GetParam();
     LocalImClient unregistered;
-    unregistered.addAccount("1001", kPassword);
+    unregistered.addAccount("1001", kLocalImClientPassword);
     unregistered.addChatListener(&listener);
     LocalImClient &target = c.registered ? *client : unregistered;
 
@@ -176,13 +176,13 @@ TEST_P(LocalImClientLoginTest, AnswersEachPathOnceAndLater)
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, LocalImClientLoginTest,
-    ::testing::Values(LoginCase{"Success", true, "1001", kPassword, 0},
-                      LoginCase{"WrongPassword", true, "1001", "shared-secreT",
-                                ImError::AuthenticationFailed},
-                      LoginCase{"UnknownUser", true, "1002", kPassword, ImError::AuthenticationFailed},
-                      LoginCase{"EmptyPassword", true, "1001", "", ImError::InvalidPassword},
-                      LoginCase{"EmptyUser", true, " ", kPassword, ImError::InvalidUsername},
-                      LoginCase{"NotRegistered", false, "1001", kPassword, ImError::NotRegistered}),
+    ::testing::Values(
+        LoginCase{"Success", true, "1001", kLocalImClientPassword, 0},
+        LoginCase{"WrongPassword", true, "1001", "shared-secreT", ImError::AuthenticationFailed},
+        LoginCase{"UnknownUser", true, "1002", kLocalImClientPassword, ImError::AuthenticationFailed},
+        LoginCase{"EmptyPassword", true, "1001", "", ImError::InvalidPassword},
+        LoginCase{"EmptyUser", true, " ", kLocalImClientPassword, ImError::InvalidUsername},
+        LoginCase{"NotRegistered", false, "1001", kLocalImClientPassword, ImError::NotRegistered}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A forced failure hits the next sign-in only, and two sign-ins in a row both answer: the second
@@ -190,13 +190,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LocalImClientTest, ForcedFailureHitsOneSignInAndRepeatedSignInsSucceed)
 {
     client->failNextLogin(ImError{ImError::ServerNotReachable, "offline"});
-    const ImErrorOpt first = login("1001", kPassword);
+    const ImErrorOpt first = login("1001", kLocalImClientPassword);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->code, ImError::ServerNotReachable);
     EXPECT_FALSE(client->isLoggedIn());
 
-    EXPECT_FALSE(login("1001", kPassword));
-    EXPECT_FALSE(login("1001", kPassword));
+    EXPECT_FALSE(login("1001", kLocalImClientPassword));
+    EXPECT_FALSE(login("1001", kLocalImClientPassword));
     EXPECT_TRUE(client->isLoggedIn());
     EXPECT_EQ(listener.heard, (QStringList{"login:!", "login:1001", "login:1001"}));
 }
@@ -221,7 +221,7 @@ class LocalImClientLogoffTest : public LocalImClientTest, public ::testing::With
 TEST_P(LocalImClientLogoffTest, SignsOutAndUnbindsOnlyWhenAsked)
 {
     client->applicationDidRegisterForRemoteNotifications("token-1");
-    ASSERT_FALSE(login("1001", kPassword));
+    ASSERT_FALSE(login("1001", kLocalImClientPassword));
     client->setIsAutoLoginEnabled(true);
     ASSERT_TRUE(client->isDeviceTokenBound());
     ASSERT_TRUE(QFile::exists(LocalImClient::sessionFilePath()));
@@ -265,7 +265,7 @@ TEST_F(LocalImClientTest, FailedLogoffAnswersWithErrorAndKeepsState)
     ASSERT_TRUE(whileSignedOut);
     EXPECT_EQ(whileSignedOut->code, ImError::NotLoggedIn);
 
-    ASSERT_FALSE(login("1001", kPassword));
+    ASSERT_FALSE(login("1001", kLocalImClientPassword));
     client->failNextLogoff(ImError{ImError::ServerNotReachable, "offline"});
     const ImErrorOpt failed = logoff();
     ASSERT_TRUE(failed);
@@ -279,7 +279,7 @@ TEST_F(LocalImClientTest, FailedLogoffAnswersWithErrorAndKeepsState)
 // one added twice hears each event once. A dangling or doubled call would show in the lists.
 TEST_F(LocalImClientTest, ListenersRemovedMidDeliveryHearNothingMore)
 {
-    ASSERT_FALSE(login("1001", kPassword));
+    ASSERT_FALSE(login("1001", kLocalImClientPassword));
     RecordingListener second;
     RecordingListener late;
     client->addChatListener(&second);
@@ -311,7 +311,7 @@ TEST_F(LocalImClientTest, IncomingMessagesKeepConversationsAndUnreadCounts)
     EXPECT_FALSE(client->simulateIncomingMessage(ImMessage::textMessage("1002", "1002", "early")));
     EXPECT_TRUE(listener.heard.isEmpty());
 
-    ASSERT_FALSE(login("1001", kPassword));
+    ASSERT_FALSE(login("1001", kLocalImClientPassword));
     listener.heard.clear();
     client->simulateIncomingMessage(ImMessage::textMessage("1002", "1002", "one"));
     client->simulateIncomingMessage(ImMessage::textMessage("1002", "1002", "two"));
@@ -360,7 +360,7 @@ class LocalImClientKickTest : public LocalImClientTest, public ::testing::WithPa
 // sign-in (else a restart would sign a kicked user in again); a removed account cannot sign in.
 TEST_P(LocalImClientKickTest, SignsOutAndForgetsAutomaticSignIn)
 {
-    ASSERT_FALSE(login("1001", kPassword));
+    ASSERT_FALSE(login("1001", kLocalImClientPassword));
     client->setIsAutoLoginEnabled(true);
     listener.heard.clear();
 
@@ -369,7 +369,7 @@ TEST_P(LocalImClientKickTest, SignsOutAndForgetsAutomaticSignIn)
     EXPECT_FALSE(client->isLoggedIn());
     EXPECT_FALSE(client->isAutoLoginEnabled());
     EXPECT_FALSE(QFile::exists(LocalImClient::sessionFilePath()));
-    EXPECT_EQ(!login("1001", kPassword), GetParam().accountRemains);
+    EXPECT_EQ(!login("1001", kLocalImClientPassword), GetParam().accountRemains);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -384,13 +384,13 @@ INSTANTIATE_TEST_SUITE_P(
 // failure or a vanished account ends in an error and a signed-out client.
 TEST_F(LocalImClientTest, AutomaticSignInAtNextLaunch)
 {
-    ASSERT_FALSE(login("1001", kPassword));
+    ASSERT_FALSE(login("1001", kLocalImClientPassword));
     client->setIsAutoLoginEnabled(true);
     QFile session(LocalImClient::sessionFilePath());
     ASSERT_TRUE(session.open(QIODevice::ReadOnly));
     const QByteArray remembered = session.readAll();
     EXPECT_TRUE(remembered.contains("1001"));
-    EXPECT_FALSE(remembered.contains(kPassword.toUtf8()));
+    EXPECT_FALSE(remembered.contains(kLocalImClientPassword.toUtf8()));
     // The remembered user is the user's only to read: 0600 in a 0700 folder.
     EXPECT_EQ(session.permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                          QFileDevice::ReadUser | QFileDevice::WriteUser);
@@ -414,7 +414,7 @@ TEST_F(LocalImClientTest, AutomaticSignInAtNextLaunch)
         RecordingListener heard;
         ASSERT_FALSE(next.registerWithAppKey(kAppKey, "qindra_dev", {}));
         if (run.accountKnown)
-            next.addAccount("1001", kPassword);
+            next.addAccount("1001", kLocalImClientPassword);
         if (run.forceFailure)
             next.failNextLogin(ImError{ImError::ServerNotReachable, "offline"});
         next.addChatListener(&heard);
@@ -479,7 +479,7 @@ TEST_F(LocalImClientTest, RegistrationAndHandOvers)
     EXPECT_EQ(client->pushOptions().displayStyle, platform::ImPushOptions::MessageSummary);
     EXPECT_EQ(client->launchOptions().value("remoteNotification").toMap().value("module"), "news");
 
-    ASSERT_FALSE(login("1001", kPassword));
+    ASSERT_FALSE(login("1001", kLocalImClientPassword));
     client->setIsAutoLoginEnabled(true);
     QDirIterator it(homePath(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -487,7 +487,7 @@ TEST_F(LocalImClientTest, RegistrationAndHandOvers)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray content = file.readAll();
         EXPECT_FALSE(content.contains(kAppKey.toUtf8())) << it.filePath().toStdString();
-        EXPECT_FALSE(content.contains(kPassword.toUtf8())) << it.filePath().toStdString();
+        EXPECT_FALSE(content.contains(kLocalImClientPassword.toUtf8())) << it.filePath().toStdString();
     }
 }
 
@@ -518,7 +518,7 @@ TEST_F(LocalImClientTest, PushOptionsReachTheServiceOnlyThroughAnUpdate)
 TEST_F(LocalImClientTest, InstanceCanBeReplaced)
 {
     auto installed = std::make_unique<LocalImClient>();
-    installed->addAccount("1001", kPassword);
+    installed->addAccount("1001", kLocalImClientPassword);
     LocalImClient *raw = installed.get();
     ImClient::setInstance(std::move(installed));
     EXPECT_EQ(&ImClient::instance(), raw);

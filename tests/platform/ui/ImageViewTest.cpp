@@ -7,11 +7,11 @@
 #include "support/Pump.h"
 
 using platform::ui::ImageView;
-using Mode = platform::ui::ImageView::ContentMode;
+using ImageViewMode = platform::ui::ImageView::ContentMode;
 
 namespace {
 
-QImage solid(const QColor &color, QSize size = QSize(10, 10))
+QImage imageViewSolid(const QColor &color, QSize size = QSize(10, 10))
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(color);
@@ -53,7 +53,7 @@ protected:
 struct ModeCase
 {
     const char *name;
-    Mode mode;
+    ImageViewMode mode;
     QSizeF image;
     QRectF expected; // in bounds (0, 0, 200, 100)
 };
@@ -73,33 +73,34 @@ TEST_P(ImageViewModeTest, ImageRectangle)
 INSTANTIATE_TEST_SUITE_P(
     Modes, ImageViewModeTest,
     ::testing::Values(
-        ModeCase{"fill stretches", Mode::ScaleToFill, QSizeF(50, 50), QRectF(0, 0, 200, 100)},
-        ModeCase{"fit, tall image", Mode::ScaleAspectFit, QSizeF(50, 100), QRectF(75, 0, 50, 100)},
-        ModeCase{"fit, wide image", Mode::ScaleAspectFit, QSizeF(400, 100), QRectF(0, 25, 200, 50)},
-        ModeCase{"fill crops", Mode::ScaleAspectFill, QSizeF(50, 50), QRectF(0, -50, 200, 200)},
-        ModeCase{"fill, small wide image", Mode::ScaleAspectFill, QSizeF(40, 10), QRectF(-100, 0, 400, 100)},
-        ModeCase{"center keeps size", Mode::Center, QSizeF(300, 40), QRectF(-50, 30, 300, 40)},
-        ModeCase{"top", Mode::Top, QSizeF(20, 10), QRectF(90, 0, 20, 10)},
-        ModeCase{"bottom", Mode::Bottom, QSizeF(20, 10), QRectF(90, 90, 20, 10)},
-        ModeCase{"left", Mode::Left, QSizeF(20, 10), QRectF(0, 45, 20, 10)},
-        ModeCase{"right", Mode::Right, QSizeF(20, 10), QRectF(180, 45, 20, 10)},
-        ModeCase{"top left", Mode::TopLeft, QSizeF(20, 10), QRectF(0, 0, 20, 10)},
-        ModeCase{"bottom right", Mode::BottomRight, QSizeF(20, 10), QRectF(180, 90, 20, 10)},
-        ModeCase{"no image", Mode::ScaleAspectFit, QSizeF(), QRectF()}),
+        ModeCase{"fill stretches", ImageViewMode::ScaleToFill, QSizeF(50, 50), QRectF(0, 0, 200, 100)},
+        ModeCase{"fit, tall image", ImageViewMode::ScaleAspectFit, QSizeF(50, 100), QRectF(75, 0, 50, 100)},
+        ModeCase{"fit, wide image", ImageViewMode::ScaleAspectFit, QSizeF(400, 100), QRectF(0, 25, 200, 50)},
+        ModeCase{"fill crops", ImageViewMode::ScaleAspectFill, QSizeF(50, 50), QRectF(0, -50, 200, 200)},
+        ModeCase{"fill, small wide image", ImageViewMode::ScaleAspectFill, QSizeF(40, 10),
+                 QRectF(-100, 0, 400, 100)},
+        ModeCase{"center keeps size", ImageViewMode::Center, QSizeF(300, 40), QRectF(-50, 30, 300, 40)},
+        ModeCase{"top", ImageViewMode::Top, QSizeF(20, 10), QRectF(90, 0, 20, 10)},
+        ModeCase{"bottom", ImageViewMode::Bottom, QSizeF(20, 10), QRectF(90, 90, 20, 10)},
+        ModeCase{"left", ImageViewMode::Left, QSizeF(20, 10), QRectF(0, 45, 20, 10)},
+        ModeCase{"right", ImageViewMode::Right, QSizeF(20, 10), QRectF(180, 45, 20, 10)},
+        ModeCase{"top left", ImageViewMode::TopLeft, QSizeF(20, 10), QRectF(0, 0, 20, 10)},
+        ModeCase{"bottom right", ImageViewMode::BottomRight, QSizeF(20, 10), QRectF(180, 90, 20, 10)},
+        ModeCase{"no image", ImageViewMode::ScaleAspectFit, QSizeF(), QRectF()}),
     [](const auto &info) { return "case" + std::to_string(info.index); });
 
 // A picture drawn at twice the size lays out at its size in points; the highlighted picture replaces
 // the image only while highlighted.
 TEST(ImageViewTest, PointSizesAndHighlightedImage)
 {
-    QImage doubled = solid(Qt::red, QSize(40, 20));
+    QImage doubled = imageViewSolid(Qt::red, QSize(40, 20));
     doubled.setDevicePixelRatio(2);
     ImageView view(doubled);
     EXPECT_EQ(view.frame(), QRectF(0, 0, 20, 10));
     view.setFrame(QRectF(0, 0, 100, 100));
-    view.setContentMode(Mode::Center);
+    view.setContentMode(ImageViewMode::Center);
     EXPECT_EQ(view.displayedImageRect(), QRectF(40, 45, 20, 10));
-    view.setHighlightedImage(solid(Qt::blue, QSize(30, 30)));
+    view.setHighlightedImage(imageViewSolid(Qt::blue, QSize(30, 30)));
     EXPECT_EQ(view.displayedImage().pixelColor(0, 0), QColor(Qt::red));
     view.setHighlighted(true);
     EXPECT_EQ(view.displayedImage().pixelColor(0, 0), QColor(Qt::blue));
@@ -111,7 +112,7 @@ TEST(ImageViewTest, PointSizesAndHighlightedImage)
 TEST(ImageViewTest, RoundedClipUsesMaskOnlyForSubviews)
 {
     ImageView view(QRectF(0, 0, 40, 40));
-    view.setImage(solid(Qt::red, QSize(40, 40)));
+    view.setImage(imageViewSolid(Qt::red, QSize(40, 40)));
     view.setCornerRadius(20);
     view.setClipsToBounds(true);
     EXPECT_TRUE(view.mask().isEmpty());
@@ -129,15 +130,15 @@ TEST(ImageViewTest, RoundedClipUsesMaskOnlyForSubviews)
 TEST_F(ImageViewUrlTest, PlaceholderThenLoadedImage)
 {
     ImageView view(QRectF(0, 0, 50, 50));
-    view.setImageWithUrl(QUrl(QStringLiteral("http://127.0.0.1/a.jpg")), solid(Qt::gray));
+    view.setImageWithUrl(QUrl(QStringLiteral("http://127.0.0.1/a.jpg")), imageViewSolid(Qt::gray));
     ASSERT_EQ(fake.requests.size(), 1u);
     EXPECT_EQ(view.image().pixelColor(0, 0), QColor(Qt::gray));
     EXPECT_TRUE(view.isLoadingUrl());
-    fake.requests[0]->done(solid(Qt::green));
+    fake.requests[0]->done(imageViewSolid(Qt::green));
     EXPECT_EQ(view.image().pixelColor(0, 0), QColor(Qt::green));
     EXPECT_FALSE(view.isLoadingUrl());
 
-    view.setImageWithUrl(QUrl(QStringLiteral("http://127.0.0.1/b.jpg")), solid(Qt::gray));
+    view.setImageWithUrl(QUrl(QStringLiteral("http://127.0.0.1/b.jpg")), imageViewSolid(Qt::gray));
     fake.requests[1]->done(QImage());
     EXPECT_EQ(view.image().pixelColor(0, 0), QColor(Qt::gray));
 }
@@ -152,16 +153,16 @@ TEST_F(ImageViewUrlTest, NewAddressCancelsTheOldAndDropsItsLateAnswer)
     ASSERT_EQ(fake.requests.size(), 2u);
     EXPECT_TRUE(fake.requests[0]->cancelled);
     EXPECT_FALSE(fake.requests[1]->cancelled);
-    fake.requests[0]->done(solid(Qt::red));
+    fake.requests[0]->done(imageViewSolid(Qt::red));
     EXPECT_TRUE(view.image().isNull());
-    fake.requests[1]->done(solid(Qt::green));
+    fake.requests[1]->done(imageViewSolid(Qt::green));
     EXPECT_EQ(view.image().pixelColor(0, 0), QColor(Qt::green));
 
     // An image set by code also wins over a load in flight.
     view.setImageWithUrl(QUrl(QStringLiteral("http://127.0.0.1/third.jpg")));
-    view.setImage(solid(Qt::blue));
+    view.setImage(imageViewSolid(Qt::blue));
     EXPECT_TRUE(fake.requests[2]->cancelled);
-    fake.requests[2]->done(solid(Qt::red));
+    fake.requests[2]->done(imageViewSolid(Qt::red));
     EXPECT_EQ(view.image().pixelColor(0, 0), QColor(Qt::blue));
 }
 
@@ -173,7 +174,7 @@ TEST_F(ImageViewUrlTest, DestroyedViewCancelsAndIgnoresLateAnswer)
     view.reset();
     ASSERT_EQ(fake.requests.size(), 1u);
     EXPECT_TRUE(fake.requests[0]->cancelled);
-    fake.requests[0]->done(solid(Qt::red)); // must not crash
+    fake.requests[0]->done(imageViewSolid(Qt::red)); // must not crash
 }
 
 // A loader answering at once from its cache shows the picture at once and leaves nothing to cancel.
@@ -181,11 +182,11 @@ TEST(ImageViewTest, LoaderAnsweringAtOnce)
 {
     int cancels = 0;
     ImageView::setUrlLoader([&](const QUrl &, std::function<void(const QImage &)> done) {
-        done(solid(Qt::green));
+        done(imageViewSolid(Qt::green));
         return [&] { ++cancels; };
     });
     ImageView view(QRectF(0, 0, 50, 50));
-    view.setImageWithUrl(QUrl(QStringLiteral("http://127.0.0.1/cached.jpg")), solid(Qt::gray));
+    view.setImageWithUrl(QUrl(QStringLiteral("http://127.0.0.1/cached.jpg")), imageViewSolid(Qt::gray));
     EXPECT_EQ(view.image().pixelColor(0, 0), QColor(Qt::green));
     view.setImageWithUrl(QUrl(QStringLiteral("http://127.0.0.1/next.jpg")));
     EXPECT_EQ(cancels, 0);
@@ -201,8 +202,8 @@ class ImageViewAnimationTest : public support::AppHomeFixture
 TEST_F(ImageViewAnimationTest, FramesAdvanceWithTheClock)
 {
     ImageView view(QRectF(0, 0, 20, 20));
-    view.setImage(solid(Qt::black));
-    view.setAnimationImages({solid(Qt::red), solid(Qt::green), solid(Qt::blue)});
+    view.setImage(imageViewSolid(Qt::black));
+    view.setAnimationImages({imageViewSolid(Qt::red), imageViewSolid(Qt::green), imageViewSolid(Qt::blue)});
     view.setAnimationDuration(0.3);
     view.startAnimating();
     EXPECT_EQ(view.displayedImage().pixelColor(0, 0), QColor(Qt::red));

@@ -11,7 +11,7 @@
 #include "support/AppHomeFixture.h"
 
 using platform::ui::PhotoBrowser;
-using State = PhotoBrowser::PhotoState;
+using PhotoBrowserState = PhotoBrowser::PhotoState;
 
 namespace {
 // Sends one mouse event with a time stamp, as the window system would.
@@ -24,7 +24,7 @@ void mouse(QWidget *widget, QEvent::Type type, const QPointF &at, quint64 time,
 }
 
 // A slow drag from `from` to `to` over half a second, so only its distance counts.
-void drag(QWidget *widget, const QPointF &from, const QPointF &to)
+void photoBrowserDrag(QWidget *widget, const QPointF &from, const QPointF &to)
 {
     mouse(widget, QEvent::MouseButtonPress, from, 1000);
     for (int step = 1; step <= 10; ++step)
@@ -142,17 +142,17 @@ INSTANTIATE_TEST_SUITE_P(
                       PagingCase{"start below zero", -2, [](PhotoBrowser *) {}, 0},
                       PagingCase{"swipe left a third", 1,
                                  [](PhotoBrowser *b) {
-                                     drag(b, {250, 200}, {140, 210});
+                                     photoBrowserDrag(b, {250, 200}, {140, 210});
                                  },
                                  2},
                       PagingCase{"swipe right a third", 2,
                                  [](PhotoBrowser *b) {
-                                     drag(b, {60, 200}, {170, 190});
+                                     photoBrowserDrag(b, {60, 200}, {170, 190});
                                  },
                                  1},
                       PagingCase{"short drag snaps back", 2,
                                  [](PhotoBrowser *b) {
-                                     drag(b, {200, 200}, {150, 200});
+                                     photoBrowserDrag(b, {200, 200}, {150, 200});
                                  },
                                  2},
                       PagingCase{"quick flick", 2,
@@ -165,12 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  3},
                       PagingCase{"past the first photo", 0,
                                  [](PhotoBrowser *b) {
-                                     drag(b, {20, 200}, {300, 200});
+                                     photoBrowserDrag(b, {20, 200}, {300, 200});
                                  },
                                  0},
                       PagingCase{"past the last photo", 4,
                                  [](PhotoBrowser *b) {
-                                     drag(b, {300, 200}, {20, 200});
+                                     photoBrowserDrag(b, {300, 200}, {20, 200});
                                  },
                                  4},
                       PagingCase{"next arrow", 0,
@@ -208,13 +208,13 @@ TEST_F(PhotoBrowserTest, LoadsAroundTheCurrentPageAndDropsStaleAnswers)
     browser->setPhotoUrls(urls(6));
     EXPECT_EQ(browser->currentIndex(), 3);
     EXPECT_EQ(requestedNames(), (QStringList{"p3.jpg", "p4.jpg", "p2.jpg"}));
-    EXPECT_EQ(browser->photoState(3), State::Loading);
-    EXPECT_EQ(browser->photoState(0), State::Waiting);
+    EXPECT_EQ(browser->photoState(3), PhotoBrowserState::Loading);
+    EXPECT_EQ(browser->photoState(0), PhotoBrowserState::Waiting);
 
     requests[0].second(picture(640, 480));
     requests[1].second(QImage());
-    EXPECT_EQ(browser->photoState(3), State::Loaded);
-    EXPECT_EQ(browser->photoState(4), State::Failed);
+    EXPECT_EQ(browser->photoState(3), PhotoBrowserState::Loaded);
+    EXPECT_EQ(browser->photoState(4), PhotoBrowserState::Failed);
     EXPECT_TRUE(browser->photoImage(4).isNull());
     // Fitted to the width, proportions kept, centred.
     EXPECT_EQ(browser->photoRect(3), QRectF(0, 120, 320, 240));
@@ -227,7 +227,7 @@ TEST_F(PhotoBrowserTest, LoadsAroundTheCurrentPageAndDropsStaleAnswers)
     browser->setPhotoUrls(urls(3));
     EXPECT_EQ(browser->currentIndex(), 2);
     stale(picture(10, 10));
-    EXPECT_EQ(browser->photoState(2), State::Loading);
+    EXPECT_EQ(browser->photoState(2), PhotoBrowserState::Loading);
     EXPECT_TRUE(browser->photoImage(2).isNull());
 
     auto late = requests.last().second;
@@ -275,9 +275,9 @@ TEST_F(PhotoBrowserTest, ZoomTapAndSwipeToClose)
     advance(2);
     EXPECT_EQ(closed, 1);
 
-    drag(browser.get(), {160, 200}, {170, 290});
+    photoBrowserDrag(browser.get(), {160, 200}, {170, 290});
     EXPECT_EQ(closed, 1);
-    drag(browser.get(), {160, 200}, {165, 340});
+    photoBrowserDrag(browser.get(), {160, 200}, {165, 340});
     EXPECT_EQ(closed, 2);
 }
 
@@ -288,7 +288,7 @@ TEST_F(PhotoBrowserTest, EmptyListIsHarmless)
     browser->setPhotoUrls({});
     EXPECT_EQ(browser->captionText(), "");
     browser->setCurrentIndex(3);
-    drag(browser.get(), {300, 200}, {20, 200});
+    photoBrowserDrag(browser.get(), {300, 200}, {20, 200});
     doubleTap(browser.get(), {100, 100});
     wheel(browser.get(), {160, 240}, -120, Qt::NoModifier);
     EXPECT_EQ(browser->currentIndex(), 0);

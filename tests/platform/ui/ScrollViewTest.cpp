@@ -58,7 +58,7 @@ protected:
     std::unique_ptr<testing_ui::Finger> finger;
 };
 
-struct PagingCase
+struct ScrollViewPagingCase
 {
     const char *name;
     int startPage;
@@ -67,7 +67,7 @@ struct PagingCase
     int expectedPage;
 };
 
-class ScrollPagingTest : public ScrollFixture, public ::testing::WithParamInterface<PagingCase>
+class ScrollPagingTest : public ScrollFixture, public ::testing::WithParamInterface<ScrollViewPagingCase>
 {
 };
 
@@ -78,7 +78,7 @@ class ScrollPagingTest : public ScrollFixture, public ::testing::WithParamInterf
 // reported as the end of a deceleration, which carousels use to update their page dots.
 TEST_P(ScrollPagingTest, SnapsToPage)
 {
-    const PagingCase &c = GetParam();
+    const ScrollViewPagingCase &c = GetParam();
     show(QSizeF(320, 200), QSizeF(320 * 5, 200));
     scroll->setPagingEnabled(true);
     scroll->setContentOffset(QPointF(320 * c.startPage, 0));
@@ -91,16 +91,17 @@ TEST_P(ScrollPagingTest, SnapsToPage)
     EXPECT_EQ(recorder.calls.last(), QStringLiteral("didEndDecelerating")) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScrollPagingTest,
-                         ::testing::Values(PagingCase{"short slow drag returns", 0, -100, true, 0},
-                                           PagingCase{"slow drag past half", 0, -200, true, 1},
-                                           PagingCase{"short flick turns", 0, -60, false, 1},
-                                           PagingCase{"flick back", 2, 60, false, 1},
-                                           PagingCase{"long slow drag rests on nearest", 0, -500, true, 2},
-                                           PagingCase{"long flick turns one page", 0, -500, false, 1},
-                                           PagingCase{"flick before the first page", 0, 80, false, 0},
-                                           PagingCase{"flick past the last page", 4, -80, false, 4}),
-                         [](const auto &info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScrollPagingTest,
+    ::testing::Values(ScrollViewPagingCase{"short slow drag returns", 0, -100, true, 0},
+                      ScrollViewPagingCase{"slow drag past half", 0, -200, true, 1},
+                      ScrollViewPagingCase{"short flick turns", 0, -60, false, 1},
+                      ScrollViewPagingCase{"flick back", 2, 60, false, 1},
+                      ScrollViewPagingCase{"long slow drag rests on nearest", 0, -500, true, 2},
+                      ScrollViewPagingCase{"long flick turns one page", 0, -500, false, 1},
+                      ScrollViewPagingCase{"flick before the first page", 0, 80, false, 0},
+                      ScrollViewPagingCase{"flick past the last page", 4, -80, false, 4}),
+    [](const auto &info) { return "case" + std::to_string(info.index); });
 
 // A drag that starts on a button scrolls the content and does not press the button; a tap still does.
 TEST_F(ScrollFixture, DragOverButtonScrollsWithoutClicking)

@@ -1,7 +1,7 @@
-# Unity (jumbo) build of the large libraries and the test programs: their sources compile in batches,
-# each batch one translation unit that includes several .cpp files of one folder, so the Qt and standard library code
-# every file instantiates is compiled once a batch instead of once a file. The libraries glob their
-# folders and the batches are made here, so a new file is batched without an edit elsewhere.
+# Unity (jumbo) build of the large libraries and the test programs: their sources compile in batches, each
+# batch one translation unit that includes several .cpp files of one folder, so the Qt and standard
+# library code every file instantiates is compiled once a batch instead of once a file. The libraries glob
+# their folders and the batches are made here, so a new file is batched without an edit elsewhere.
 #
 # A batch holds files of one folder only (the folder's files in name order, QINDRA_UNITY_BATCH_SIZE at
 # a time), so a file shares its translation unit only with its neighbours: names at file scope

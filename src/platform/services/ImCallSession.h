@@ -18,11 +18,13 @@ struct ImCallSession
         Connected = 6,       // answered: voice (and video) flow
     };
     enum ConnectionType { NoConnection = 0, Direct = 1, Relayed = 2 };
-    // Why a call ended, as given to endCall() and reported with the ended state.
+    // Why a call ended, as given to endCall() and reported with the ended state. The numbers are what
+    // the call screens read: 0 a failure or none given, 1 unanswered when the caller's time-out ran
+    // out, 3 hang-up or cancel, 4 rejected, 5 busy.
     enum EndReason {
         NoReason = 0,
-        Offline = 1,
-        NoResponse = 2,
+        NoResponse = 1,
+        Offline = 2,
         Hangup = 3,
         Reject = 4,
         Busy = 5,

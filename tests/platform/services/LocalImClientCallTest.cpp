@@ -118,7 +118,7 @@ TEST_P(LocalImCallStateTest, BothSidesHearTheStates)
     case Ending::Timeout:
         advance(50 * 1000 - 1);
         support::pumpEvents();
-        EXPECT_FALSE(callerHears.heard.contains("0:2")) << "ended before its time-out";
+        EXPECT_FALSE(callerHears.heard.contains("0:1")) << "ended before its time-out";
         advance(1);
         break;
     case Ending::None:
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"Rejected", false, false, Ending::Reject, {"1:0", "0:4"}, {"5:0", "0:4"}},
         CallCase{"CancelledWhileRinging", false, false, Ending::Hangup, {"1:0", "0:3"}, {"5:0", "0:3"}},
         CallCase{"Busy", true, false, Ending::None, {"0:5"}, {"5:0"}},
-        CallCase{"NoAnswer", false, false, Ending::Timeout, {"1:0", "0:2"}, {"5:0", "0:2"}},
+        CallCase{"NoAnswer", false, false, Ending::Timeout, {"1:0", "0:1"}, {"5:0", "0:1"}},
         CallCase{
             "AnsweredCallOutlivesTheTimeOut", false, true, Ending::Timeout, {"1:0", "6:0"}, {"5:0", "6:0"}}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -44,6 +44,8 @@ struct Recorder : ImChatListener
     QList<QList<ImMessage>> offlineBatches;
     QList<ImReadReceipt> readResponses;
     QList<QPair<QString, int>> failedToSend; // message id, error code
+    int autoSignInsStarted = 0;
+    int autoSignInsFinished = 0;
 
     void didReceiveMessage(const ImMessage &message) override { received << message; }
     void didFinishedReceiveOfflineMessages(const QList<ImMessage> &messages) override
@@ -51,6 +53,8 @@ struct Recorder : ImChatListener
         offlineBatches << messages;
     }
     void didReceiveHasReadResponse(const ImReadReceipt &receipt) override { readResponses << receipt; }
+    void willAutoLoginWithInfo(const QVariantMap &, const ImErrorOpt &) override { ++autoSignInsStarted; }
+    void didAutoLoginWithInfo(const QVariantMap &, const ImErrorOpt &) override { ++autoSignInsFinished; }
     void didFailToSendMessage(const QString &id, const QString &, const ImErrorOpt &error) override
     {
         failedToSend << qMakePair(id, error ? error->code : 0);
@@ -608,11 +612,18 @@ TEST_P(XmppConversationTest, AMessageFailsWhileTheServerIsDownAndIsResentAfterwa
     EXPECT_EQ(kept(a, b.user, lost->message.messageId)->deliveryState, ImMessage::Failure);
 
     ASSERT_TRUE(server().restart()) << server().error().toStdString();
-    // The automatic sign-ins retry with growing pauses; the clock moves a second at a time, slowly
-    // enough for a sign-in to finish well within its own deadline.
+    // The automatic sign-ins retry with growing pauses. The clock moves a second at a time and only
+    // while no sign-in is under way, so a slow machine never lets a sign-in's own deadline overtake it.
     const auto bothBack = [&] { return a.client->isLoggedIn() && b.client->isLoggedIn(); };
-    for (int second = 0; second < 130 && !bothBack(); ++second) {
-        advance(1000);
+    const auto signingIn = [&] {
+        return a.recorder.autoSignInsStarted > a.recorder.autoSignInsFinished ||
+               b.recorder.autoSignInsStarted > b.recorder.autoSignInsFinished;
+    };
+    for (int step = 0, seconds = 0; step < 600 && seconds < 130 && !bothBack(); ++step) {
+        if (!signingIn()) {
+            advance(1000);
+            ++seconds;
+        }
         support::pumpUntil(bothBack, 150);
     }
     ASSERT_TRUE(bothBack());

@@ -83,9 +83,11 @@ TableViewCell *QVSchoolCookBookViewController::tableViewCellForRowAtIndexPath(Ta
         auto *background = new ImageView(QRectF(10, 5, tableView->bounds().width() - 20, 40));
         background->setTag(kCookBookBackgroundTag);
         background->setImage(Image::named(QStringLiteral("alphaBg")));
-        background->setAutoresizingMask(View::FlexibleWidth);
         cell->contentView()->insertSubviewAtIndex(background, 0);
     }
+    // Laid out at every fill: a new cell's content has no width yet to stretch from.
+    if (auto *background = qobject_cast<View *>(cell->contentView()->viewWithTag(kCookBookBackgroundTag)))
+        background->setFrame(QRectF(10, 5, tableView->bounds().width() - 20, 40));
     cell->textLabel()->setText(
         VariantValue::textValue(m_cookbookData.value(indexPath.row()).toMap().value(QStringLiteral("name"))));
     cell->textLabel()->setFont(QVLook::bodyFont());

@@ -84,5 +84,17 @@ inline constexpr qint64 kHomeworkOfClassA2 = 8109;
 inline constexpr qint64 kHomeworkDoneByStudentA1 = 8106;
 inline constexpr qint64 kCommentByTeacher = 8301; // by kTeacherAtSchoolA
 inline constexpr qint64 kCommentByParent = 8302;  // by kParent
+// Stars of kClassA1 (GET "rest/star", newest first: kStarA1Third, kStarA1Second, kStarA1First), each
+// with comments oldest first; kStarA1First has four: kStarCommentByTeacher (kTeacherAtSchoolA),
+// kStarCommentByParent (kParent), one by parent 3004, then one by teacher 2002. kStarA1Second's
+// "updateTime" is the empty text. Every other class has three stars too.
+inline constexpr qint64 kStarA1First = 9101;
+inline constexpr qint64 kStarA1Second = 9102;
+inline constexpr qint64 kStarA1Third = 9103;
+inline constexpr qint64 kStarCommentByTeacher = 9201;
+inline constexpr qint64 kStarCommentByParent = 9202;
+inline constexpr qint64 kStarCommentByOtherParent = 9203;
+// The teacher showcase of kSchoolA (GET "rest/news" type 3): five records, 5201 first.
+inline constexpr int kShowcaseCountA = 5;
 
 } // namespace sim::demo

@@ -1,6 +1,8 @@
 // The school's news: "rest/news/list" gives the latest news of the session's school, every kind
 // mixed, newest first; "rest/news" gives one kind ("type" 0 overview articles, 1 school news, 2 news
-// for parents) a page at a time ("page" from 0, "rows" per page).
+// for parents, 3 the teacher showcase) a page at a time ("page" from 0, "rows" per page, at most
+// 1000 for the showcase). "rest/cook" gives the school's cookbook entries ("id", "name",
+// "createTime"; newest first) a page at a time.
 #include <algorithm>
 
 #include <QJsonArray>
@@ -13,6 +15,8 @@ namespace sim {
 namespace {
 constexpr int kLatestCount = 8;
 constexpr int kMaxRows = 500;
+constexpr int kShowcaseType = 3;
+constexpr int kShowcaseMaxRows = 1000;
 
 QJsonObject newsOf(QJsonObject record)
 {
@@ -49,15 +53,16 @@ void registerNewsRoutes(SimServer &server)
                     [&server](const SimRequest &request) {
                         bool typeOk = false;
                         const int type = request.value(QStringLiteral("type")).toInt(&typeOk);
-                        if (!typeOk || type < 0 || type > 2)
-                            return SimResponse::badRequest(QStringLiteral("type must be 0, 1 or 2"));
+                        if (!typeOk || type < 0 || type > kShowcaseType)
+                            return SimResponse::badRequest(QStringLiteral("type must be 0 to 3"));
+                        const int maxRows = type == kShowcaseType ? kShowcaseMaxRows : kMaxRows;
                         bool pageOk = false;
                         bool rowsOk = false;
                         const int page = request.value(QStringLiteral("page")).toInt(&pageOk);
                         const int rows = request.value(QStringLiteral("rows")).toInt(&rowsOk);
-                        if (!pageOk || !rowsOk || page < 0 || rows <= 0 || rows > kMaxRows)
+                        if (!pageOk || !rowsOk || page < 0 || rows <= 0 || rows > maxRows)
                             return SimResponse::badRequest(
-                                QStringLiteral("page and rows (1 to 500) are required"));
+                                QStringLiteral("page and rows (1 to %1) are required").arg(maxRows));
                         QJsonArray entries;
                         int skipped = 0;
                         for (const QJsonObject &record : schoolNews(server, request.session->schoolId)) {
@@ -71,6 +76,29 @@ void registerNewsRoutes(SimServer &server)
                         }
                         return SimResponse::json(entries);
                     });
+
+    server.addRoute(
+        QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/cook"),
+        [&server](const SimRequest &request) {
+            bool pageOk = false;
+            bool rowsOk = false;
+            const int page = request.value(QStringLiteral("page")).toInt(&pageOk);
+            const int rows = request.value(QStringLiteral("rows")).toInt(&rowsOk);
+            if (!pageOk || !rowsOk || page < 0 || rows <= 0 || rows > kMaxRows)
+                return SimResponse::badRequest(QStringLiteral("page and rows (1 to 500) are required"));
+            QList<QJsonObject> cooks = server.data().recordsWhere(
+                QStringLiteral("cooks"), QStringLiteral("schoolId"), double(request.session->schoolId));
+            std::stable_sort(cooks.begin(), cooks.end(), [](const QJsonObject &a, const QJsonObject &b) {
+                return a.value(QStringLiteral("createTime")).toDouble() >
+                       b.value(QStringLiteral("createTime")).toDouble();
+            });
+            QJsonArray entries;
+            for (qsizetype i = qsizetype(page) * rows; i < cooks.size() && entries.size() < rows; ++i)
+                entries.append(QJsonObject{{QStringLiteral("id"), cooks.at(i).value("id")},
+                                           {QStringLiteral("name"), cooks.at(i).value("name")},
+                                           {QStringLiteral("createTime"), cooks.at(i).value("createTime")}});
+            return SimResponse::json(entries);
+        });
 }
 
 } // namespace sim

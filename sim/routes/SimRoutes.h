@@ -12,7 +12,7 @@ void registerAuthRoutes(SimServer &server);   // sign-in steps and sign-out
 void registerSystemRoutes(SimServer &server); // the system notice
 void registerMenuRoutes(SimServer &server);   // school, class and bureau menus
 void registerFileRoutes(SimServer &server);   // avatars, logos, school pictures, news pictures, menu icons
-void registerNewsRoutes(SimServer &server);   // the school's news
+void registerNewsRoutes(SimServer &server);   // the school's news and cookbook
 void registerClassRoutes(SimServer &server);  // class notices, unread counts, students, join requests, banner
 void registerNoticeDetailRoutes(SimServer &server); // one notice, its deletion and its receipts
 void registerFavoriteRoutes(SimServer &server);     // the user's favourites
@@ -32,5 +32,6 @@ void registerGrowRoutes(SimServer &server);     // growth labels, a child's reco
 void registerCourseRoutes(SimServer &server);   // the courses of a class and who gives them
 void registerExamRoutes(SimServer &server);     // the exams of a class's courses and their scores
 void registerHomeworkRoutes(SimServer &server); // publishing homework and activities, handing in work
+void registerStarRoutes(SimServer &server);     // the stars of a class and their comments
 
 } // namespace sim

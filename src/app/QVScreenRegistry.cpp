@@ -15,6 +15,7 @@
 #include "account/QVUserCenterViewController.h"
 #include "account/QVWebViewViewController.h"
 #include "class/QVClassManageViewController.h"
+#include "class/QVClassStarViewController.h"
 #include "class/QVMyClassCourseViewController.h"
 #include "class/QVMyClassViewController.h"
 #include "class/QVParentsManageViewController.h"
@@ -138,7 +139,7 @@ void QVScreenRegistry::registerPageScreens()
     registerPlaceholder(QStringLiteral("QVResourceListViewController"), QStringLiteral("课程资料"));
     registerPlaceholder(QStringLiteral("QVWrongQuestionViewController"), QStringLiteral("错题管理"));
     registerPlaceholder(QStringLiteral("QVSyllabusViewController"), QStringLiteral("课程表"));
-    registerPlaceholder(QStringLiteral("QVClassStarViewController"), QStringLiteral("班级之星"));
+    enter<QVClassStarViewController>("QVClassStarViewController");
     registerPlaceholder(QStringLiteral("QVWeiboDetailViewController"), QStringLiteral("详情"));
     // The "me" tab's pages, and the stand-ins of those later work brings.
     enter<QVPushSettingViewController>("QVPushSettingViewController");

@@ -20,6 +20,10 @@ inline constexpr const char *kNewsDetailCacheName = "get_news_detail_%1"; // new
 // are the bureau's and may equal a school news id.
 inline constexpr const char *kEducationNewsDetailCacheName = "get_education_news_detail_%1";
 inline constexpr const char *kCookDetailCacheName = "get_cook_school_%1";
+// The school's teacher showcase and its cookbook list, per school id. The list's name is its own:
+// the cookbook detail's name carries an item id, which may equal a school id.
+inline constexpr const char *kTeacherShowcaseCacheName = "get_teacher_%1";
+inline constexpr const char *kCookbookListCacheName = "get_cook_school_list_%1";
 inline constexpr const char *kElectiveDetailCacheName = "get_class_elective_detail_%1";
 inline constexpr const char *kKnowledgeDetailCacheName = "get_class_knowledge_detail_%1";
 inline constexpr const char *kProcedureDetailCacheName = "get_procedure_detail_%1";

@@ -103,6 +103,9 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"homework_cell_finish_upload", 0xe2c6, 16, kImageThemeColor},
     {"tip",                         0xe5c7, 10, kImageThemeColor},
     {"defaultUserImage",            0xe853, 40, kTabIconColor},
+    // The school cookbook's rows take turns between two dishes.
+    {"cook_icon1", 0xe56c, 24, kImageThemeColor},
+    {"cook_icon2", 0xe561, 24, QColor(255, 152, 0)},
 };
 // clang-format on
 } // namespace

@@ -134,7 +134,7 @@ TEST_F(SimResourcesTest, SchoolNewsOfTheSessionsSchool)
     ASSERT_EQ(first.size(), 3);
     ASSERT_EQ(second.size(), 1);
     EXPECT_FALSE(first.contains(second.first()));
-    EXPECT_EQ(page("3", "0", "10").status, 400);
+    EXPECT_EQ(page("4", "0", "10").status, 400);
 
     SimClient other(baseUrl());
     other.signIn(kTeacherAccount, kPassword, 1);

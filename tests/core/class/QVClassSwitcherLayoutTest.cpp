@@ -8,7 +8,7 @@ namespace {
 
 using scenario_cases::PrintTo;
 
-struct GridCase
+struct ClassSwitcherLayoutGridCase
 {
     const char *scenario;
     int entries;
@@ -17,7 +17,7 @@ struct GridCase
     qreal contentHeight; // all rows
 };
 
-class QVClassTopMenuLayoutTest : public ::testing::TestWithParam<GridCase>
+class QVClassTopMenuLayoutTest : public ::testing::TestWithParam<ClassSwitcherLayoutGridCase>
 {
 };
 
@@ -26,7 +26,7 @@ class QVClassTopMenuLayoutTest : public ::testing::TestWithParam<GridCase>
 // that counted rows from the entries without rounding up would cut the last entry off.
 TEST_P(QVClassTopMenuLayoutTest, OpensAtMostFiveRows)
 {
-    const GridCase &c = GetParam();
+    const ClassSwitcherLayoutGridCase &c = GetParam();
     const QVClassTopMenuLayout layout(375, c.entries);
     EXPECT_EQ(layout.rows(), c.rows);
     EXPECT_DOUBLE_EQ(layout.maxContentHeight(), c.openHeight);
@@ -45,10 +45,11 @@ TEST_P(QVClassTopMenuLayoutTest, OpensAtMostFiveRows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, QVClassTopMenuLayoutTest,
-                         ::testing::Values(GridCase{"one", 1, 1, 45, 45}, GridCase{"three", 3, 1, 45, 45},
-                                           GridCase{"four", 4, 2, 80, 80},
-                                           GridCase{"fifteen", 15, 5, 185, 185},
-                                           GridCase{"seventeen", 17, 6, 185, 220}),
+                         ::testing::Values(ClassSwitcherLayoutGridCase{"one", 1, 1, 45, 45},
+                                           ClassSwitcherLayoutGridCase{"three", 3, 1, 45, 45},
+                                           ClassSwitcherLayoutGridCase{"four", 4, 2, 80, 80},
+                                           ClassSwitcherLayoutGridCase{"fifteen", 15, 5, 185, 185},
+                                           ClassSwitcherLayoutGridCase{"seventeen", 17, 6, 185, 220}),
                          [](const auto &info) { return std::string(info.param.scenario); });
 
 struct DropCase

@@ -29,6 +29,7 @@ void registerAllRoutes(SimServer &server)
     registerCourseRoutes(server);
     registerExamRoutes(server);
     registerHomeworkRoutes(server);
+    registerWeiboRoutes(server);
 }
 
 } // namespace sim

@@ -32,5 +32,6 @@ void registerGrowRoutes(SimServer &server);     // growth labels, a child's reco
 void registerCourseRoutes(SimServer &server);   // the courses of a class and who gives them
 void registerExamRoutes(SimServer &server);     // the exams of a class's courses and their scores
 void registerHomeworkRoutes(SimServer &server); // publishing homework and activities, handing in work
+void registerWeiboRoutes(SimServer &server);    // the school and class feed: posts, likes, comments
 
 } // namespace sim

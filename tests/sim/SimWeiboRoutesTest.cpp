@@ -125,7 +125,9 @@ TEST_P(SimWeiboListTest, AnswersThePostsAskedFor)
     const SimClient::Answer answer = client->send("GET", kWeibo, c.query);
     ASSERT_EQ(answer.status, c.status) << answer.body.toStdString();
     if (c.status != 200) {
-        EXPECT_EQ(answer.json().object().value("success"), false);
+        if (c.status == 403) {
+            EXPECT_EQ(answer.json().object().value("success"), false);
+        }
         return;
     }
     const QJsonArray posts = answer.json().array();

@@ -364,9 +364,19 @@ TEST_F(ClassFeedScreensTest, RefusedWritesChangeNothingAndKeepTheText)
     const int loads = requestCount("GET", kFeedPath);
     AlertView::visibleAlerts().first()->clickButtonAtIndex(0);
     ASSERT_TRUE(support::pumpUntil([&] { return noticeText() == QStringLiteral("只能删除自己的微博"); }));
-    support::pumpEvents();
-    EXPECT_EQ(requestCount("GET", kFeedPath), loads);
-    EXPECT_EQ(list->runningWriteCount(), 0);
+    ASSERT_TRUE(support::pumpUntil([&] { return list->runningWriteCount() == 0; }));
+    // No reload follows: the list asks nothing more of the server.
+    EXPECT_FALSE(support::pumpUntil([&] { return requestCount("GET", kFeedPath) > loads; }, 300));
+
+    // The same for a refusal that comes with a success status.
+    sim().addFault(support::answerWith("POST", "brell_spring/rest/weiboZan/:id/zan", 200,
+                                       R"({"success": false, "message": "点赞太频繁"})"));
+    const int likedLoads = requestCount("GET", kFeedPath);
+    cellAt(list, 0)->weiBoZanButton()->sendActions(Control::TouchUpInside);
+    ASSERT_TRUE(support::pumpUntil([&] { return noticeText() == QStringLiteral("点赞太频繁"); }));
+    ASSERT_TRUE(support::pumpUntil([&] { return list->runningWriteCount() == 0; }));
+    EXPECT_FALSE(support::pumpUntil([&] { return requestCount("GET", kFeedPath) > likedLoads; }, 300));
+    simServer().clearFaults();
 
     cellAt(list, 2)->weiBoCommentButton()->sendActions(Control::TouchUpInside);
     support::pumpEvents();

@@ -30,6 +30,7 @@ void registerAllRoutes(SimServer &server)
     registerExamRoutes(server);
     registerHomeworkRoutes(server);
     registerStarRoutes(server);
+    registerWeiboRoutes(server);
 }
 
 } // namespace sim

@@ -33,5 +33,6 @@ void registerCourseRoutes(SimServer &server);   // the courses of a class and wh
 void registerExamRoutes(SimServer &server);     // the exams of a class's courses and their scores
 void registerHomeworkRoutes(SimServer &server); // publishing homework and activities, handing in work
 void registerStarRoutes(SimServer &server);     // the stars of a class and their comments
+void registerWeiboRoutes(SimServer &server);    // the school and class feed: posts, likes, comments
 
 } // namespace sim

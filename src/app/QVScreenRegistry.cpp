@@ -20,6 +20,8 @@
 #include "class/QVMyClassViewController.h"
 #include "class/QVParentsManageViewController.h"
 #include "class/QVStudentCheckViewController.h"
+#include "feed/QVAddWeiboViewController.h"
+#include "feed/QVClassWeiboViewController.h"
 #include "feed/QVGrowTreeViewController.h"
 #include "health/QVHealthViewController.h"
 #include "homework/QVAddHomeworkViewController.h"
@@ -126,7 +128,6 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVAddHomeworkViewController>("QVAddHomeworkViewController");
     enter<QVSubmitHomeworkOrActivityViewController>("QVSubmitHomeworkOrActivityViewController");
     // Pages the class tab opens that later work brings.
-    registerPlaceholder(QStringLiteral("QVClassWeiboViewController"), QStringLiteral("班级圈"));
     registerPlaceholder(QStringLiteral("QVClassBroadcastDetailView"), QStringLiteral("班级通知"));
     enter<QVGrowTreeViewController>("QVGrowTreeViewController");
     registerPlaceholder(QStringLiteral("QVAddGrowTreeViewController"), QStringLiteral("添加成长记录"));
@@ -140,7 +141,11 @@ void QVScreenRegistry::registerPageScreens()
     registerPlaceholder(QStringLiteral("QVWrongQuestionViewController"), QStringLiteral("错题管理"));
     registerPlaceholder(QStringLiteral("QVSyllabusViewController"), QStringLiteral("课程表"));
     enter<QVClassStarViewController>("QVClassStarViewController");
+    // The class feed, its composer, and the post detail and person pages that later work brings.
+    enter<QVClassWeiboViewController>("QVClassWeiboViewController");
+    enter<QVAddWeiboViewController>("QVAddWeiboViewController");
     registerPlaceholder(QStringLiteral("QVWeiboDetailViewController"), QStringLiteral("详情"));
+    registerPlaceholder(QStringLiteral("QVUserWeiboViewController"), QStringLiteral("个人主页"));
     // The "me" tab's pages, and the stand-ins of those later work brings.
     enter<QVPushSettingViewController>("QVPushSettingViewController");
     enter<QVDataStatisticsViewController>("QVDataStatisticsViewController");

@@ -106,6 +106,15 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     // The school cookbook's rows take turns between two dishes.
     {"cook_icon1", 0xe56c, 24, kImageThemeColor},
     {"cook_icon2", 0xe561, 24, QColor(255, 152, 0)},
+    // The feed: a post's tool row (like, liked, share, comment, delete), a picture still loading, and
+    // the class feed's button back to the top.
+    {"weibo_zan",          0xe87e, 18, kTabIconColor},
+    {"weibo_zan_s",        0xe87d, 18, QColor(230, 60, 60)},
+    {"weibo_share",        0xe80d, 18, kTabIconColor},
+    {"weibo_comment",      0xe0cb, 18, kTabIconColor},
+    {"weibo_delete",       0xe872, 18, kTabIconColor},
+    {"defaultImageRect50", 0xe3f4, 30, QVLook::lineColor()},
+    {"weibo_scroll_top",   0xe5d8, 24, Qt::white},
 };
 // clang-format on
 } // namespace

@@ -9,6 +9,7 @@
 #include "class/QVClassNoticeCell.h"
 #include "core/VariantValue.h"
 #include "core/class/QVClassNoticeReadState.h"
+#include "feed/QVClassWeiboViewController.h"
 #include "platform/services/RecordingAnalytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InfiniteScrollControl.h"
@@ -172,9 +173,8 @@ TEST_F(ClassTabTest, UnreadMarksFollowTheCounts)
     EXPECT_EQ(tab->redStateDic().value(0), 0);
     EXPECT_EQ(services->analytics().events().last().name, QStringLiteral("class_0"));
     support::pumpEvents();
-    auto *page = qobject_cast<QVPlaceholderViewController *>(topScreen());
+    auto *page = qobject_cast<QVClassWeiboViewController *>(topScreen());
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->pageClassName(), QStringLiteral("QVClassWeiboViewController"));
     EXPECT_EQ(page->title(), QStringLiteral("班级圈"));
 }
 

@@ -145,7 +145,7 @@ TEST_F(SimClassRoutesTest, CountsStudentsAndBanner)
                                 .send("GET", "brell_spring/rest/tip",
                                       {{"classesId", "1011"},
                                        {"homeworkTime", "1773400000000"},
-                                       {"weiboTime", "0"},
+                                       {"weiboTime", "1773295200000"},
                                        {"messageTime", "0"}})
                                 .json()
                                 .object();

@@ -1,0 +1,235 @@
+// The class feed grown by pull-ups from the simulated server to 1,000 posts with pictures, likes and
+// comments in a phone-sized window, offscreen: the time per page (from the pull-up to the page measured
+// and painted, the server on loopback) and per scroll frame (a screen further, layout and painting
+// forced), with the number of live rows. Printed last as ratios to a bare TableView grown twenty plain
+// rows at a time and scrolled the same way in the same run (its page time has no request in it, so the
+// page ratio includes the round trip).
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include "BenchSupport.h"
+#include "SimServer.h"
+#include "core/QVConfigrationTool.h"
+#include "core/QVDefaultsKeys.h"
+#include "core/QVSession.h"
+#include "core/feed/QVWeiboFeed.h"
+#include "feed/QVClassWeiboViewController.h"
+#include "feed/QVSchoolWeiBoViewController.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/InfiniteScrollControl.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "routes/SimAuthRoutes.h"
+
+using namespace platform::ui;
+
+using bench::median;
+using bench::showAndExpose;
+
+namespace {
+
+constexpr int kRecords = 1000;
+constexpr int kPage = QVWeiboFeed::kRows;
+constexpr qreal kReferenceRowHeight = 120;
+const QSizeF kScreen(375, 667);
+
+struct Figures
+{
+    double pageMSecs = 0;
+    double frameMSecs = 0;
+    int mostLiveCells = 0;
+};
+
+void pumpUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+}
+
+std::vector<double> scrollThrough(TableView *table, QWidget &window, Figures &figures)
+{
+    std::vector<double> frames;
+    const qreal bottom = table->maximumContentOffset().y();
+    for (qreal y = 0;; y = std::min(y + table->height(), bottom)) {
+        QElapsedTimer timer;
+        timer.start();
+        table->setContentOffset(QPointF(0, y));
+        table->layoutIfNeeded();
+        window.repaint();
+        frames.push_back(double(timer.nsecsElapsed()) / 1e6);
+        figures.mostLiveCells =
+            std::max(figures.mostLiveCells, int(table->findChildren<TableViewCell *>().size()));
+        if (y >= bottom)
+            break;
+    }
+    return frames;
+}
+
+Figures measureFeed()
+{
+    Figures figures;
+    auto *page = new QVClassWeiboViewController();
+    page->setTitle(QStringLiteral("班级圈"));
+    Window window(kScreen);
+    auto *navigation = new NavigationController(page);
+    navigation->setNavigationBarHidden(true);
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+    showAndExpose(window);
+    QVSchoolWeiBoViewController *feed = page->weiBoViewController();
+    pumpUntil([feed] { return feed->feed()->posts().size() == kPage; });
+    std::vector<double> pages;
+    while (feed->contentTableView()->infiniteScrollControl()->isLoadMoreEnabled()) {
+        const qsizetype before = feed->feed()->posts().size();
+        QElapsedTimer timer;
+        timer.start();
+        feed->requestWeiboDataWhenPullBottom();
+        pumpUntil([feed, before] { return feed->feed()->posts().size() > before; });
+        feed->contentTableView()->layoutIfNeeded();
+        window.repaint();
+        pages.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (feed->feed()->posts().size() == before)
+            break;
+    }
+    if (feed->feed()->posts().size() < kRecords)
+        std::fprintf(stderr, "the feed shows %d posts, not %d\n", int(feed->feed()->posts().size()),
+                     kRecords);
+    figures.pageMSecs = median(pages);
+    figures.frameMSecs = median(scrollThrough(feed->contentTableView(), window, figures));
+    return figures;
+}
+
+class GrowingRows : public TableViewDataSource
+{
+public:
+    int rows = 0;
+    int tableViewNumberOfRowsInSection(TableView *, int) override { return rows; }
+    TableViewCell *tableViewCellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override
+    {
+        TableViewCell *cell = table->dequeueReusableCellWithIdentifier(QStringLiteral("row"));
+        if (!cell)
+            cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("row"));
+        cell->textLabel()->setText(QStringLiteral("第%1条微博").arg(indexPath.row()));
+        return cell;
+    }
+};
+
+Figures measureReference()
+{
+    Figures figures;
+    GrowingRows rows;
+    Window window(kScreen);
+    auto *table =
+        new TableView(QRectF(0, 64, kScreen.width(), kScreen.height() - 64), TableView::Style::Plain);
+    table->setRowHeight(kReferenceRowHeight);
+    window.addSubview(table);
+    window.makeKeyAndVisible();
+    table->setDataSource(&rows);
+    showAndExpose(window);
+    std::vector<double> pages;
+    while (rows.rows < kRecords) {
+        QElapsedTimer timer;
+        timer.start();
+        rows.rows += kPage;
+        table->reloadData();
+        table->layoutIfNeeded();
+        window.repaint();
+        pages.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    figures.pageMSecs = median(pages);
+    figures.frameMSecs = median(scrollThrough(table, window, figures));
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Animation::setEnabled(false);
+    QTemporaryDir home;
+    platform::AppHome::setRoot(home.path());
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.reload();
+    QDir().mkpath(CustomViewController::cacheFolderPath());
+
+    std::unique_ptr<sim::SimServer> server = sim::SimServer::withDemoSeed();
+    // The class's and the school's posts, one every three hours going back from the seed's newest, with
+    // zero to nine pictures, likes and comments; the seed's own fill the rest.
+    const int seeded = int(server->data().recordsWhere("weibo", "classesId", 1011).size() +
+                           server->data().recordsWhere("weibo", "classesId", 0).size());
+    for (int i = 0; i < kRecords - seeded; ++i) {
+        const QJsonObject post = server->data().insert(
+            QStringLiteral("weibo"),
+            QJsonObject{{"classesId", i % 10 == 0 ? 0 : 1011},
+                        {"schoolId", 101},
+                        {"createUserId", i % 2 ? 3001 : 2002},
+                        {"createUserType", i % 2},
+                        {"createUserName", i % 2 ? "张伟" : "陈志强"},
+                        {"description", QStringLiteral("第%1条微博：今天的活动很精彩，孩子们都玩得很开心，"
+                                                       "感谢老师和家长们的付出。")
+                                            .arg(i + 1)},
+                        {"pic", i % 10},
+                        {"createTime", 1773000000000.0 - i * 10800000.0}});
+        const QJsonValue id = post.value("id");
+        for (int z = 0; z < i % 4; ++z)
+            server->data().insert(QStringLiteral("weiboZans"),
+                                  QJsonObject{{"weiboId", id},
+                                              {"userId", 3100 + z},
+                                              {"userType", 1},
+                                              {"userName", QStringLiteral("家长%1").arg(z)}});
+        for (int c = 0; c < i % 3; ++c)
+            server->data().insert(QStringLiteral("weiboComments"),
+                                  QJsonObject{{"weiboId", id},
+                                              {"userId", 3200 + c},
+                                              {"userType", 1},
+                                              {"userName", QStringLiteral("家长%1").arg(c)},
+                                              {"toUserId", c == 1 ? 2002 : 0},
+                                              {"toUserName", c == 1 ? "陈志强" : ""},
+                                              {"description", QStringLiteral("孩子们真棒，谢谢老师！")},
+                                              {"time", 1773000000000.0 - i * 10800000.0 + c * 60000.0}});
+    }
+    server->listen(0);
+    QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, server->baseUrl());
+    const std::optional<QJsonObject> answer =
+        sim::openSession(*server, QStringLiteral("13800000001"), 0, 101);
+    if (!answer)
+        return 1;
+    defaults.setInteger(0, QVDefaultsKeys::kCurrentUserTypeKey);
+    defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
+    QVSession::saveUserInfoAfterLoginWithData(QJsonDocument(*answer).object().toVariantMap(), 0);
+    ImageView::setUrlLoader(
+        [](const QUrl &, std::function<void(const QImage &)>) { return ImageView::CancelHandle(); });
+
+    const Figures feedFigures = measureFeed();
+    const Figures reference = measureReference();
+    std::printf("class feed grown to %d posts in %gx%g: %.2f ms per page of %d, %.3f ms per scroll frame\n",
+                kRecords, kScreen.width(), kScreen.height(), feedFigures.pageMSecs, kPage,
+                feedFigures.frameMSecs);
+    std::printf("bare TableView reference: %.2f ms per page, %.3f ms per scroll frame\n", reference.pageMSecs,
+                reference.frameMSecs);
+    std::printf("live rows at most: feed %d, reference %d\n", feedFigures.mostLiveCells,
+                reference.mostLiveCells);
+    std::printf("page time ratio (feed / bare TableView): %.2f\n",
+                feedFigures.pageMSecs / reference.pageMSecs);
+    std::printf("scroll frame ratio (feed / bare TableView): %.2f\n",
+                feedFigures.frameMSecs / reference.frameMSecs);
+    return 0;
+}

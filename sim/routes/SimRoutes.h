@@ -32,5 +32,7 @@ void registerGrowRoutes(SimServer &server);     // growth labels, a child's reco
 void registerCourseRoutes(SimServer &server);   // the courses of a class and who gives them
 void registerExamRoutes(SimServer &server);     // the exams of a class's courses and their scores
 void registerHomeworkRoutes(SimServer &server); // publishing homework and activities, handing in work
+void registerCurriculumRoutes(SimServer &server); // a class's timetable pictures
+void registerElectiveRoutes(SimServer &server);   // electives, the pupils' choices and who chose a course
 
 } // namespace sim

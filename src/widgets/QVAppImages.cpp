@@ -103,6 +103,11 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"homework_cell_finish_upload", 0xe2c6, 16, kImageThemeColor},
     {"tip",                         0xe5c7, 10, kImageThemeColor},
     {"defaultUserImage",            0xe853, 40, kTabIconColor},
+    // The elective choice: the parent's refresh, a course's introduction and its choice box (off, on).
+    {"class_course_refresh",  0xe5d5, 24, kImageThemeColor},
+    {"class_course_detail",   0xe88f, 22, kImageThemeColor},
+    {"class_course_select",   0xe835, 22, kTabIconColor},
+    {"class_course_select_s", 0xe834, 22, kImageThemeColor},
 };
 // clang-format on
 } // namespace

@@ -22,6 +22,7 @@
 namespace {
 
 using class_test::ClassScreenFixture;
+using scenario_cases::PrintTo;
 using platform::ui::AlertView;
 using platform::ui::Button;
 using platform::ui::Control;

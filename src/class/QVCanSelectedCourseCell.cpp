@@ -70,6 +70,8 @@ void QVCanSelectedCourseCell::layoutSubViewFrame()
     place(m_numberButton, columns.numberX);
     place(m_courseDetailButton, columns.detailX);
     place(m_courseSelectedButton, columns.choiceX);
+    // A time such as "15:30-16:30" keeps to one line of its column, also on a narrow screen.
+    m_courseTimeLabel->setFont(Label::systemFont(qMin(12.0, columns.width / 6)));
     m_courseDetailButton->setHidden(!columns.showsDetail);
     m_courseSelectedButton->setHidden(!columns.showsChoice);
 }

@@ -22,6 +22,9 @@ void registerAllRoutes(SimServer &server)
     registerInstallRoutes(server);
     registerReportRoutes(server);
     registerHelpRoutes(server);
+    // Before the detail records: "rest/elective/teacher" and "rest/elective/student" are no ids.
+    registerElectiveRoutes(server);
+    registerCurriculumRoutes(server);
     registerDetailRoutes(server);
     registerCourseKnowledgeRoutes(server);
     registerHealthRoutes(server);

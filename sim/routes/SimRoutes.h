@@ -34,5 +34,7 @@ void registerExamRoutes(SimServer &server);     // the exams of a class's course
 void registerHomeworkRoutes(SimServer &server); // publishing homework and activities, handing in work
 void registerStarRoutes(SimServer &server);     // the stars of a class and their comments
 void registerWeiboRoutes(SimServer &server);    // the school and class feed: posts, likes, comments
+void registerCurriculumRoutes(SimServer &server); // a class's timetable pictures
+void registerElectiveRoutes(SimServer &server);   // electives, the pupils' choices and who chose a course
 
 } // namespace sim

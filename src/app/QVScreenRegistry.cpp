@@ -20,6 +20,7 @@
 #include "class/QVMyClassViewController.h"
 #include "class/QVParentsManageViewController.h"
 #include "class/QVStudentCheckViewController.h"
+#include "class/QVSyllabusViewController.h"
 #include "feed/QVAddWeiboViewController.h"
 #include "feed/QVClassWeiboViewController.h"
 #include "feed/QVGrowTreeViewController.h"
@@ -132,14 +133,14 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVGrowTreeViewController>("QVGrowTreeViewController");
     registerPlaceholder(QStringLiteral("QVAddGrowTreeViewController"), QStringLiteral("添加成长记录"));
     registerPlaceholder(QStringLiteral("QVClassGrowListViewController"), QStringLiteral("选择学生"));
-    // The class's courses, and the pages their menus open: the exam list and the score book here,
-    // the course's material, wrong questions and the timetable from later work.
+    // The class's courses, and the pages their menus open: the exam list, the score book and the
+    // timetable here, the course's material and wrong questions from later work.
     enter<QVMyClassCourseViewController>("QVMyClassCourseViewController");
     enter<QVExamsListViewController>("QVExamsListViewController");
     enter<QVScoreBookViewController>("QVScoreBookViewController");
     registerPlaceholder(QStringLiteral("QVResourceListViewController"), QStringLiteral("课程资料"));
     registerPlaceholder(QStringLiteral("QVWrongQuestionViewController"), QStringLiteral("错题管理"));
-    registerPlaceholder(QStringLiteral("QVSyllabusViewController"), QStringLiteral("课程表"));
+    enter<QVSyllabusViewController>("QVSyllabusViewController");
     enter<QVClassStarViewController>("QVClassStarViewController");
     // The class feed, its composer, and the post detail and person pages that later work brings.
     enter<QVClassWeiboViewController>("QVClassWeiboViewController");

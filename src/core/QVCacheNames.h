@@ -39,6 +39,13 @@ inline constexpr const char *kClassCourseCacheName = "get_class_classesTeacher_%
 inline constexpr const char *kClassCourseExamCacheName = "get_class_course_exam_teacher_%1_%2";
 inline constexpr const char *kTeacherScoreCacheName = "get_class_course_score_teacher_%1_%2_%3";
 inline constexpr const char *kStudentScoreCacheName = "get_class_course_score_student_%1_%2";
+// The timetable records of a class (class id), a pupil's chosen electives (pupil id), the electives a
+// pupil may choose or a teacher gives (pupil id; 0 for a teacher), and the pupils of an elective
+// (elective id).
+inline constexpr const char *kCurriculumCacheName = "get_class_curriculum_%1";
+inline constexpr const char *kChoosedElectiveCacheName = "get_class_elective_student_choosed_%1";
+inline constexpr const char *kElectiveListCacheName = "get_class_elective__%1";
+inline constexpr const char *kElectiveStudentsCacheName = "get_class_elective_students_%1";
 
 // The health screen's growth standard per gender (standards of one gender never stand in for the
 // other's) and a pupil's health records.

@@ -115,6 +115,11 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"weibo_delete",       0xe872, 18, kTabIconColor},
     {"defaultImageRect50", 0xe3f4, 30, QVLook::lineColor()},
     {"weibo_scroll_top",   0xe5d8, 24, Qt::white},
+    // The elective choice: the parent's refresh, a course's introduction and its choice box (off, on).
+    {"class_course_refresh",  0xe5d5, 24, kImageThemeColor},
+    {"class_course_detail",   0xe88f, 22, kImageThemeColor},
+    {"class_course_select",   0xe835, 22, kTabIconColor},
+    {"class_course_select_s", 0xe834, 22, kImageThemeColor},
 };
 // clang-format on
 } // namespace

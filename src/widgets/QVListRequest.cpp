@@ -20,7 +20,8 @@ void QVListRequest::load(CustomViewController *screen, const Request &request,
         else
             cached = QVariant();
     }
-    HSHttpClient *client = screen->httpClientshowHUD(!cached.isValid(), QString::fromUtf8(kLoadingText));
+    HSHttpClient *client = screen->httpClientshowHUD(request.alwaysShowHUD || !cached.isValid(),
+                                                     QString::fromUtf8(kLoadingText));
     client->httpResqustSessionWithUrlString(
         request.path, QStringLiteral("GET"), request.parameters,
         [screen, request, show, finished](const QVariant &answer) {

@@ -32,6 +32,8 @@ public:
         Kind kind = Kind::List;
         // False: the caller writes the cache itself (a paged list keeps all its pages there).
         bool writeCache = true;
+        // True: the indicator shows even over a cached copy (a reload the user asked for).
+        bool alwaysShowHUD = false;
     };
 
     // `show` gets the cached copy (cached true) and then a good answer (cached false); `finished`,

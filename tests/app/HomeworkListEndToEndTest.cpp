@@ -42,7 +42,7 @@ using namespace sim::demo;
 
 const QString kListPath = QStringLiteral("brell_spring/rest/homework/v2");
 const QString kTipPath = QStringLiteral("brell_spring/rest/tip");
-const QString kCommentPath = QStringLiteral("brell_spring/rest/homeworkComment");
+const QString kHomeworkListEndToEndCommentPath = QStringLiteral("brell_spring/rest/homeworkComment");
 
 QStringList visibleAlertTexts()
 {
@@ -194,7 +194,7 @@ TEST_F(HomeworkListEndToEndTest, ParentHandsInAndComments)
     sendComment(detail, QString(256, QChar(u'好')));
     QINDRA_PUMP_UNTIL(detail->inputBarView()->textView()->text().size() == 256);
     EXPECT_EQ(visibleAlertTexts(), QStringList{QStringLiteral("评论不能超过256个字")});
-    EXPECT_EQ(requestCount("POST", kCommentPath), 1);
+    EXPECT_EQ(requestCount("POST", kHomeworkListEndToEndCommentPath), 1);
     answerFirstAlert(0);
 
     // A forged delete: refused with the server's reason; the row stays.

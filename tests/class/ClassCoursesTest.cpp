@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "ClassScreenFixture.h"
-#include "account/QVPlaceholderViewController.h"
 #include "class/QVCoursePopCell.h"
 #include "class/QVCoursePopView.h"
 #include "class/QVCoursePopViewDelegate.h"
 #include "class/QVMyCalssCourseCell.h"
 #include "class/QVMyCalssCourseCellDelegate.h"
 #include "class/QVMyClassCourseViewController.h"
+#include "class/QVSyllabusViewController.h"
 #include "homework/QVExamsListViewController.h"
 #include "homework/QVHomeworkViewController.h"
 #include "homework/QVScoreBookViewController.h"
@@ -287,10 +287,10 @@ TEST_F(ClassCoursesTest, RowAnswerAndTimetableOpenPages)
 
     page->labusButton()->sendActions(Control::TouchUpInside);
     support::pumpEvents();
-    auto *timetable = qobject_cast<QVPlaceholderViewController *>(topScreen());
+    auto *timetable = qobject_cast<QVSyllabusViewController *>(topScreen());
     ASSERT_NE(timetable, nullptr);
-    EXPECT_EQ(timetable->pageClassName(), QStringLiteral("QVSyllabusViewController"));
     EXPECT_EQ(timetable->title(), QStringLiteral("课程表"));
+    EXPECT_EQ(timetable->naviBar()->title(), QStringLiteral("课程表"));
 }
 
 } // namespace

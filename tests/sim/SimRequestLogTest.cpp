@@ -49,7 +49,8 @@ TEST_F(SimRequestLogTest, KeepsWhatTheAppSent)
 {
     SimClient client(baseUrl());
     const QJsonObject answer = client.signIn(kParentAccount, kPassword);
-    client.send("POST", QStringLiteral("brell_spring/rest/elective"), {},
+    // A path no route serves, so the answer is a 404.
+    client.send("POST", QStringLiteral("brell_spring/rest/electiveNotes"), {},
                 {{QStringLiteral("studentId"), QStringLiteral("4001")},
                  {QStringLiteral("electiveId"), QStringLiteral("7")},
                  {QStringLiteral("electiveId"), QStringLiteral("9")},

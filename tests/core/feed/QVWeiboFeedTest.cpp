@@ -7,7 +7,7 @@
 namespace {
 
 using scenario_cases::PrintTo;
-using Load = QVWeiboFeed::Load;
+using WeiboFeedLoad = QVWeiboFeed::WeiboFeedLoad;
 using Viewer = QVWeiboFeed::Viewer;
 
 QVariantList posts(int count, int firstId = 1)
@@ -42,7 +42,7 @@ TEST_P(WeiboModeTest, AsksItsListUnderItsCacheName)
 {
     const WeiboModeCase &c = GetParam();
     const QVWeiboFeed feed = feedOfType(c.weiboType);
-    const QVWeiboFeed::Request request = feed.request(Load::First);
+    const QVWeiboFeed::Request request = feed.request(WeiboFeedLoad::First);
     EXPECT_EQ(request.path, c.path);
     EXPECT_EQ(request.parameters, c.parameters);
     EXPECT_EQ(request.cacheName, c.cacheName);
@@ -80,16 +80,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WeiboPagingTest, CountsAPageOnlyOnceItArrived)
 {
     QVWeiboFeed feed = feedOfType(6);
-    QVWeiboFeed::Outcome first = feed.applyAnswer(feed.request(Load::First), posts(20));
+    QVWeiboFeed::Outcome first = feed.applyAnswer(feed.request(WeiboFeedLoad::First), posts(20));
     EXPECT_TRUE(first.loadMoreEnabled);
     EXPECT_EQ(first.footer, QVWeiboFeed::Footer::Empty);
     ASSERT_TRUE(first.cache);
     EXPECT_EQ(first.cache->size(), 20);
 
-    const QVWeiboFeed::Request failed = feed.request(Load::PullUp);
+    const QVWeiboFeed::Request failed = feed.request(WeiboFeedLoad::PullUp);
     EXPECT_EQ(failed.parameters.value("page"), 1);
     // The request failed: nothing is applied, and the next pull-up asks the same page.
-    const QVWeiboFeed::Request again = feed.request(Load::PullUp);
+    const QVWeiboFeed::Request again = feed.request(WeiboFeedLoad::PullUp);
     EXPECT_EQ(again.parameters.value("page"), 1);
     EXPECT_FALSE(again.topPush);
 
@@ -99,11 +99,11 @@ TEST(WeiboPagingTest, CountsAPageOnlyOnceItArrived)
     EXPECT_FALSE(last.showNoData);
     EXPECT_EQ(last.footer, QVWeiboFeed::Footer::LastPage);
     EXPECT_FALSE(last.cache) << "a later page is not cached";
-    EXPECT_EQ(feed.request(Load::PullUp).parameters.value("page"), 2);
+    EXPECT_EQ(feed.request(WeiboFeedLoad::PullUp).parameters.value("page"), 2);
 
-    feed.applyAnswer(feed.request(Load::PullDown), posts(20, 100));
+    feed.applyAnswer(feed.request(WeiboFeedLoad::PullDown), posts(20, 100));
     EXPECT_EQ(feed.posts().size(), 20);
-    EXPECT_EQ(feed.request(Load::PullUp).parameters.value("page"), 1);
+    EXPECT_EQ(feed.request(WeiboFeedLoad::PullUp).parameters.value("page"), 1);
 }
 
 struct WeiboRefreshCase
@@ -125,13 +125,13 @@ TEST_P(WeiboRefreshTest, AsksForWhatIsLoaded)
 {
     const WeiboRefreshCase &c = GetParam();
     QVWeiboFeed feed = feedOfType(1);
-    feed.applyAnswer(feed.request(Load::First), posts(qMin(c.loaded, 20)));
+    feed.applyAnswer(feed.request(WeiboFeedLoad::First), posts(qMin(c.loaded, 20)));
     for (int loaded = 20, page = 1; loaded < c.loaded; loaded += 20, ++page)
-        feed.applyAnswer(feed.request(Load::PullUp), posts(qMin(20, c.loaded - loaded), loaded + 1));
+        feed.applyAnswer(feed.request(WeiboFeedLoad::PullUp), posts(qMin(20, c.loaded - loaded), loaded + 1));
     ASSERT_EQ(feed.posts().size(), c.loaded);
     const int pageBefore = feed.pageNumber();
 
-    const QVWeiboFeed::Request refresh = feed.request(Load::Refresh);
+    const QVWeiboFeed::Request refresh = feed.request(WeiboFeedLoad::Refresh);
     EXPECT_EQ(refresh.parameters.value("page"), 0);
     EXPECT_EQ(refresh.parameters.value("rows"), c.expectedRows);
     EXPECT_TRUE(refresh.topPush);
@@ -155,23 +155,23 @@ INSTANTIATE_TEST_SUITE_P(Refreshes, WeiboRefreshTest,
 TEST(WeiboAnswerTest, WrongKindsEmptyPagesAndDetail)
 {
     QVWeiboFeed list = feedOfType(6);
-    list.applyAnswer(list.request(Load::First), posts(3));
-    EXPECT_FALSE(list.applyAnswer(list.request(Load::PullDown), QVariantMap{{"id", 9}}).applied);
+    list.applyAnswer(list.request(WeiboFeedLoad::First), posts(3));
+    EXPECT_FALSE(list.applyAnswer(list.request(WeiboFeedLoad::PullDown), QVariantMap{{"id", 9}}).applied);
     EXPECT_EQ(list.posts().size(), 3);
-    const QVWeiboFeed::Outcome empty = list.applyAnswer(list.request(Load::PullDown), QVariantList());
+    const QVWeiboFeed::Outcome empty = list.applyAnswer(list.request(WeiboFeedLoad::PullDown), QVariantList());
     EXPECT_TRUE(empty.showNoData);
     EXPECT_EQ(empty.footer, QVWeiboFeed::Footer::Empty);
 
     QVWeiboFeed detail = feedOfType(4);
     const QVariantMap post{{"id", 77}, {"description", "一条"}};
-    const QVWeiboFeed::Outcome shown = detail.applyAnswer(detail.request(Load::First), post);
+    const QVWeiboFeed::Outcome shown = detail.applyAnswer(detail.request(WeiboFeedLoad::First), post);
     EXPECT_TRUE(shown.applied);
     EXPECT_EQ(shown.detail, post);
     EXPECT_EQ(detail.posts(), QVariantList({post}));
     EXPECT_EQ(shown.footer, QVWeiboFeed::Footer::Empty);
     EXPECT_EQ(*shown.cache, QVariantList({post}));
-    EXPECT_TRUE(detail.applyAnswer(detail.request(Load::Refresh), QString()).vanished);
-    EXPECT_EQ(detail.request(Load::Refresh).path, "rest/weibo/77");
+    EXPECT_TRUE(detail.applyAnswer(detail.request(WeiboFeedLoad::Refresh), QString()).vanished);
+    EXPECT_EQ(detail.request(WeiboFeedLoad::Refresh).path, "rest/weibo/77");
 }
 
 // Unsent texts: a comment's under the post's id, a reply's under "post-comment"; the two never mix,

@@ -22,12 +22,12 @@
 namespace {
 
 using class_test::ClassScreenFixture;
-using scenario_cases::PrintTo;
 using platform::ui::AlertView;
 using platform::ui::Button;
 using platform::ui::Control;
 using platform::ui::IndexPath;
 using platform::ui::ProgressHUD;
+using scenario_cases::PrintTo;
 
 const QString kCurriculumPath = QStringLiteral("brell_spring/rest/curriculum");
 const QString kChosenPath = QStringLiteral("brell_spring/rest/elective/student/choosed");

@@ -23,7 +23,7 @@ using namespace sim::demo;
 const QString kRoot = QStringLiteral("brell_spring/");
 const QString kSecondParent = QStringLiteral("13800000008"); // parent 3004, child 4004 in kClassA1
 constexpr qint64 kSecondParentId = 3004;
-constexpr qint64 kOtherPupil = 4004;
+constexpr qint64 kSimFamilyRoutesOtherPupil = 4004;
 
 QString refusal(const SimClient::Answer &answer)
 {
@@ -401,12 +401,12 @@ TEST_F(SimFamilyRoutesTest, RemovedLinksLeaveListsAndIdentities)
     ASSERT_EQ(again.value("student").toArray().size(), 1);
 
     auto teacher = signedIn(kSubjectTeacherAccount);
-    ASSERT_TRUE(accepted(teacher->send(
-        "DELETE",
-        kRoot + QStringLiteral("rest/studentParents/%1/%2").arg(kSecondParentId).arg(kOtherPupil))));
-    EXPECT_TRUE(withId(parentsOf(*teacher, kOtherPupil), kSecondParentId).isEmpty());
+    ASSERT_TRUE(accepted(teacher->send("DELETE", kRoot + QStringLiteral("rest/studentParents/%1/%2")
+                                                             .arg(kSecondParentId)
+                                                             .arg(kSimFamilyRoutesOtherPupil))));
+    EXPECT_TRUE(withId(parentsOf(*teacher, kSimFamilyRoutesOtherPupil), kSecondParentId).isEmpty());
     auto second = signedIn(kSecondParent);
-    EXPECT_TRUE(withId(children(*second), kOtherPupil).isEmpty());
+    EXPECT_TRUE(withId(children(*second), kSimFamilyRoutesOtherPupil).isEmpty());
 }
 
 } // namespace

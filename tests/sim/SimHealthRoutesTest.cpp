@@ -21,7 +21,7 @@ const QString kHealth = QStringLiteral("brell_spring/rest/health");
 const QString kClassCheckIns = QStringLiteral("brell_spring/rest/security/classes");
 const QString kCheckIns = QStringLiteral("brell_spring/rest/security");
 
-sim::SimFields paged(const QString &key, const QString &value, int page, int rows)
+sim::SimFields simHealthRoutesPaged(const QString &key, const QString &value, int page, int rows)
 {
     return {{key, value},
             {QStringLiteral("page"), QString::number(page)},
@@ -37,7 +37,8 @@ protected:
     {
         QJsonArray all;
         for (int page = 0; page < 100; ++page) {
-            const QJsonArray part = client.send("GET", path, paged(key, value, page, rows)).json().array();
+            const QJsonArray part =
+                client.send("GET", path, simHealthRoutesPaged(key, value, page, rows)).json().array();
             for (const QJsonValue &item : part)
                 all.append(item);
             if (part.size() < rows)
@@ -71,9 +72,9 @@ TEST_F(SimHealthRoutesTest, StandardsCoverBothGendersMonthByMonth)
             previousHeight = row.value("height").toDouble();
         }
         const QJsonArray first =
-            parent.send("GET", kStandards, paged("gender", gender, 0, 100)).json().array();
+            parent.send("GET", kStandards, simHealthRoutesPaged("gender", gender, 0, 100)).json().array();
         const QJsonArray third =
-            parent.send("GET", kStandards, paged("gender", gender, 2, 100)).json().array();
+            parent.send("GET", kStandards, simHealthRoutesPaged("gender", gender, 2, 100)).json().array();
         EXPECT_EQ(first.size(), 100);
         EXPECT_EQ(third.size(), 17);
         EXPECT_EQ(third.at(0).toObject().value("month").toInt(), 200);
@@ -87,7 +88,9 @@ TEST_F(SimHealthRoutesTest, ParentAndClassTeacherReadTheRecords)
     SimClient parent(baseUrl());
     parent.signIn(kParentAccount, kPassword);
     const QJsonArray records =
-        parent.send("GET", kHealth, paged("studentId", QString::number(kStudentA1), 0, 1000)).json().array();
+        parent.send("GET", kHealth, simHealthRoutesPaged("studentId", QString::number(kStudentA1), 0, 1000))
+            .json()
+            .array();
     ASSERT_GE(records.size(), 5);
     bool outOfOrder = false;
     for (qsizetype i = 1; i < records.size(); ++i)
@@ -99,7 +102,9 @@ TEST_F(SimHealthRoutesTest, ParentAndClassTeacherReadTheRecords)
     SimClient teacher(baseUrl());
     teacher.signIn(kSubjectTeacherAccount, kPassword);
     EXPECT_EQ(
-        teacher.send("GET", kHealth, paged("studentId", QString::number(kStudentA1), 0, 1000)).json().array(),
+        teacher.send("GET", kHealth, simHealthRoutesPaged("studentId", QString::number(kStudentA1), 0, 1000))
+            .json()
+            .array(),
         records);
 }
 
@@ -177,17 +182,17 @@ INSTANTIATE_TEST_SUITE_P(
     Refusals, SimHealthAccessTest,
     ::testing::Values(
         SimHealthRoutesRefusalCase{"parentReadsAnotherChild", kParentAccount, "GET", kHealth,
-                                   paged("studentId", QString::number(kSiblingA), 0, 10)},
+                                   simHealthRoutesPaged("studentId", QString::number(kSiblingA), 0, 10)},
         SimHealthRoutesRefusalCase{
             "parentDeletesAnotherChildsRecord", kSchoolBParentAccount, "DELETE", kHealth + "/1", {}},
         SimHealthRoutesRefusalCase{"teacherOfAnotherClassReads", "13800000007", "GET", kHealth,
-                                   paged("studentId", QString::number(kStudentA1), 0, 10)},
+                                   simHealthRoutesPaged("studentId", QString::number(kStudentA1), 0, 10)},
         SimHealthRoutesRefusalCase{"parentReadsAClassList", kParentAccount, "GET", kClassCheckIns,
-                                   paged("classesId", QString::number(kClassA1), 0, 10)},
+                                   simHealthRoutesPaged("classesId", QString::number(kClassA1), 0, 10)},
         SimHealthRoutesRefusalCase{"teacherReadsAnotherClassList", "13800000007", "GET", kClassCheckIns,
-                                   paged("classesId", QString::number(kClassA1), 0, 10)},
+                                   simHealthRoutesPaged("classesId", QString::number(kClassA1), 0, 10)},
         SimHealthRoutesRefusalCase{"parentReadsAnotherChildsCheckIns", kParentAccount, "GET", kCheckIns,
-                                   paged("studentId", QString::number(kSiblingB), 0, 10)}),
+                                   simHealthRoutesPaged("studentId", QString::number(kSiblingB), 0, 10)}),
     [](const auto &info) { return std::string(info.param.scenario); });
 
 // The parent deletes one of the child's records: it is gone from the list, and a second deletion finds
@@ -197,11 +202,15 @@ TEST_F(SimHealthRoutesTest, ParentDeletesARecord)
     SimClient parent(baseUrl());
     parent.signIn(kParentAccount, kPassword);
     const QJsonArray before =
-        parent.send("GET", kHealth, paged("studentId", QString::number(kStudentA1), 0, 1000)).json().array();
+        parent.send("GET", kHealth, simHealthRoutesPaged("studentId", QString::number(kStudentA1), 0, 1000))
+            .json()
+            .array();
     const QString id = QString::number(before.first().toObject().value("id").toInteger());
     EXPECT_EQ(parent.send("DELETE", kHealth + "/" + id).status, 200);
     const QJsonArray after =
-        parent.send("GET", kHealth, paged("studentId", QString::number(kStudentA1), 0, 1000)).json().array();
+        parent.send("GET", kHealth, simHealthRoutesPaged("studentId", QString::number(kStudentA1), 0, 1000))
+            .json()
+            .array();
     EXPECT_EQ(after.size(), before.size() - 1);
     EXPECT_EQ(parent.send("DELETE", kHealth + "/" + id).status, 404);
 }

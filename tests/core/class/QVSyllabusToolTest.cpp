@@ -9,14 +9,14 @@ using scenario_cases::PrintTo;
 
 const QString kSyllabusRoot = QStringLiteral("http://h/brell_spring/");
 
-struct PictureCase
+struct SyllabusToolPictureCase
 {
     const char *scenario;
     QVariantMap record;
     QString url;
 };
 
-class SyllabusPictureTest : public ::testing::TestWithParam<PictureCase>
+class SyllabusPictureTest : public ::testing::TestWithParam<SyllabusToolPictureCase>
 {
 };
 
@@ -25,7 +25,7 @@ class SyllabusPictureTest : public ::testing::TestWithParam<PictureCase>
 // text). The photo browser's address is the same without the version.
 TEST_P(SyllabusPictureTest, PictureCarriesTheRecordsVersion)
 {
-    const PictureCase &c = GetParam();
+    const SyllabusToolPictureCase &c = GetParam();
     EXPECT_EQ(QVSyllabusTool::pictureUrl(kSyllabusRoot, 101, c.record), c.url);
     EXPECT_EQ(QVSyllabusTool::browserUrl(kSyllabusRoot, 101, c.record), c.url.section('?', 0, 0));
 }
@@ -33,15 +33,16 @@ TEST_P(SyllabusPictureTest, PictureCarriesTheRecordsVersion)
 INSTANTIATE_TEST_SUITE_P(
     Records, SyllabusPictureTest,
     ::testing::Values(
-        PictureCase{"updated",
-                    {{"id", 7101}, {"updateTime", 1757293200000.0}, {"createTime", 1756688400000.0}},
-                    "http://h/brell_spring/file/101/curriculum/7101.jpg?time=1757293200000"},
-        PictureCase{"never updated",
-                    {{"id", 7102}, {"updateTime", QString()}, {"createTime", 1751331600000.0}},
-                    "http://h/brell_spring/file/101/curriculum/7102.jpg?time=1751331600000"},
-        PictureCase{"no times at all",
-                    {{"id", "7103"}},
-                    "http://h/brell_spring/file/101/curriculum/7103.jpg?time="}));
+        SyllabusToolPictureCase{
+            "updated",
+            {{"id", 7101}, {"updateTime", 1757293200000.0}, {"createTime", 1756688400000.0}},
+            "http://h/brell_spring/file/101/curriculum/7101.jpg?time=1757293200000"},
+        SyllabusToolPictureCase{"never updated",
+                                {{"id", 7102}, {"updateTime", QString()}, {"createTime", 1751331600000.0}},
+                                "http://h/brell_spring/file/101/curriculum/7102.jpg?time=1751331600000"},
+        SyllabusToolPictureCase{"no times at all",
+                                {{"id", "7103"}},
+                                "http://h/brell_spring/file/101/curriculum/7103.jpg?time="}));
 
 // The chosen electives' columns: course, teacher, time and score, each title with its leading blank,
 // and a row's texts in that order whatever kind the server sent (a score as a number, a null score as

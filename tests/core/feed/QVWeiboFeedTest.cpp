@@ -158,7 +158,8 @@ TEST(WeiboAnswerTest, WrongKindsEmptyPagesAndDetail)
     list.applyAnswer(list.request(WeiboFeedLoad::First), posts(3));
     EXPECT_FALSE(list.applyAnswer(list.request(WeiboFeedLoad::PullDown), QVariantMap{{"id", 9}}).applied);
     EXPECT_EQ(list.posts().size(), 3);
-    const QVWeiboFeed::Outcome empty = list.applyAnswer(list.request(WeiboFeedLoad::PullDown), QVariantList());
+    const QVWeiboFeed::Outcome empty =
+        list.applyAnswer(list.request(WeiboFeedLoad::PullDown), QVariantList());
     EXPECT_TRUE(empty.showNoData);
     EXPECT_EQ(empty.footer, QVWeiboFeed::Footer::Empty);
 

@@ -29,6 +29,9 @@ void registerAllRoutes(SimServer &server)
     registerCourseRoutes(server);
     registerExamRoutes(server);
     registerHomeworkRoutes(server);
+    // After the families: "rest/parents/byMobile" is not a parent id.
+    registerProfileRoutes(server);
+    registerFeedbackRoutes(server);
 }
 
 } // namespace sim

@@ -32,5 +32,7 @@ void registerGrowRoutes(SimServer &server);     // growth labels, a child's reco
 void registerCourseRoutes(SimServer &server);   // the courses of a class and who gives them
 void registerExamRoutes(SimServer &server);     // the exams of a class's courses and their scores
 void registerHomeworkRoutes(SimServer &server); // publishing homework and activities, handing in work
+void registerProfileRoutes(SimServer &server);  // the user's own record: number, password, name, avatar
+void registerFeedbackRoutes(SimServer &server); // feedback on the app, replies to public advice items
 
 } // namespace sim

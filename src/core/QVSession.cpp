@@ -107,6 +107,31 @@ void QVSession::saveUserInfoAfterLoginWithData(const QVariantMap &data, int user
     sessionStore().synchronize();
 }
 
+void QVSession::replaceUserRecord(const QVariantMap &record)
+{
+    writeKey(record, QVUserTool::currentUserType() == QVUserTool::kUserTypeTeacher
+                         ? QVDefaultsKeys::kCurrentTeacherInfoKey
+                         : QVDefaultsKeys::kCurrentParentsInfoKey);
+    sessionStore().synchronize();
+}
+
+void QVSession::followNewLoginName(const QString &loginName)
+{
+    const char *key = QVDefaultsKeys::kCurrentUserPreInfoKey;
+    if (!sessionStore().hasKey(sessionKey(key)))
+        return;
+    QVariantList identities = sessionStore().arrayForKey(sessionKey(key));
+    for (QVariant &identity : identities) {
+        if (identity.typeId() != QMetaType::QVariantMap)
+            continue;
+        QVariantMap entry = identity.toMap();
+        entry.insert(QStringLiteral("username"), loginName);
+        identity = entry;
+    }
+    writeKey(identities, key);
+    sessionStore().synchronize();
+}
+
 void QVSession::clear()
 {
     platform::UserDefaults &defaults = sessionStore();

@@ -100,9 +100,9 @@ void QVPersonalInfoViewController::requestCurrentUserInfo()
         ->httpResqustSessionWithUrlString(
             QVUserInfoEdit::userRecordPath(), QStringLiteral("GET"), {},
             [self](const QVariant &answer) {
-                if (!self || answer.typeId() != QMetaType::QVariantMap)
+                if (!self || answer.typeId() != QMetaType::QVariantMap ||
+                    !QVSession::replaceUserRecord(answer.toMap()))
                     return;
-                QVSession::replaceUserRecord(answer.toMap());
                 if (const std::function<void()> refresh = self->needRefresh())
                     refresh();
                 if (self && self->m_myTableView)

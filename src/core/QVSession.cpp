@@ -107,12 +107,18 @@ void QVSession::saveUserInfoAfterLoginWithData(const QVariantMap &data, int user
     sessionStore().synchronize();
 }
 
-void QVSession::replaceUserRecord(const QVariantMap &record)
+bool QVSession::replaceUserRecord(const QVariantMap &record)
 {
+    // A record that arrives after a sign-out, or that belongs to another user than the one signed in
+    // now, is the answer of a session that has ended.
+    if (QVUserTool::currentUserType() == QVUserTool::kUserTypeSignedOut ||
+        record.value(QStringLiteral("id")).toLongLong() != QVUserTool::currentUserId())
+        return false;
     writeKey(record, QVUserTool::currentUserType() == QVUserTool::kUserTypeTeacher
                          ? QVDefaultsKeys::kCurrentTeacherInfoKey
                          : QVDefaultsKeys::kCurrentParentsInfoKey);
     sessionStore().synchronize();
+    return true;
 }
 
 void QVSession::followNewLoginName(const QString &loginName)

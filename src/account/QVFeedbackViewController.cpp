@@ -7,7 +7,6 @@
 #include "core/HSHttpClient.h"
 #include "core/QVChangeAnswer.h"
 #include "core/QVUserTool.h"
-#include "core/account/QVAppInstall.h"
 #include "core/account/QVFeedbackForm.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Appearance.h"
@@ -186,9 +185,8 @@ void QVFeedbackViewController::build()
     note->setNumberOfLines(0);
     note->setFont(QVLook::captionFont());
     note->setTextColor(Appearance::grayColor());
-    note->setText(QStringLiteral("Qindra %1\n您的每一条意见都会由开发团队阅读，并用来改进后续版本。"
-                                 "留下联系方式，方便我们向您了解详情。")
-                      .arg(QVAppInstall::versionText()));
+    note->setText(QStringLiteral("Qindra 开发团队\n您的每一条意见都会由开发团队阅读，并用来改进后续版本。"
+                                 "留下联系方式，方便我们向您了解详情。"));
     m_developerInfoView->addSubview(note);
     m_myScrollView->addSubview(m_developerInfoView);
 

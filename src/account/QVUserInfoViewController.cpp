@@ -112,6 +112,7 @@ void QVUserInfoViewController::viewDidLoad()
         new ZRTextView(QRectF(kProfileGap, top, bounds.width() - 2 * kProfileGap, kProfileMessageHeight));
     m_messageTextView->setAutoresizingMask(View::FlexibleWidth);
     m_messageTextView->setFont(QVLook::bodyFont());
+    m_messageTextView->setBackgroundColor(Qt::white);
     m_messageTextView->setPlaceholder(QStringLiteral("留言"));
     // A typed line break ends editing and is still taken.
     m_messageTextView->setShouldChangeText([this](const TextRange &, const QString &replacement) {

@@ -242,6 +242,31 @@ std::optional<QString> latestVerifyCode(const SimData &data, const QString &mobi
     return codes.last().value(QStringLiteral("code")).toString();
 }
 
+bool isValidVerifyCode(const SimData &data, const QString &mobile, const QString &code, qint64 now)
+{
+    return validCode(data, mobile, code, now).has_value();
+}
+
+void forgetVerifyCodes(SimData &data, const QString &mobile)
+{
+    forgetCodes(data, mobile);
+}
+
+bool isMobileNumberText(const QString &text)
+{
+    return isMobileNumber(text);
+}
+
+bool hasAccountNamed(const SimData &data, const QString &username)
+{
+    return hasAccount(data, username);
+}
+
+void storeAccountPassword(SimData &data, const QString &username, const QString &password)
+{
+    storePassword(data, username, password);
+}
+
 void registerAccountRoutes(SimServer &server)
 {
     server.addRoute(

@@ -1,10 +1,12 @@
 // The file area of both roots: avatars ("file/<schoolId>/teacher/<id>.jpg",
-// "file/<schoolId>/parents/<id>.jpg"), school logos ("file/<schoolId>/logo.png"), the school's
+// "file/<schoolId>/parents/<id>.jpg", each also as "<id>@l.jpg"; the one uploaded last, else a drawn
+// one), school logos ("file/<schoolId>/logo.png"), the school's
 // pictures ("file/<schoolId>/image/<i>@l.jpg", as many as its "pic"), news pictures
 // ("file/<schoolId>/news/<id>.jpg") and menu icons (the "icon" path of a menu entry,
-// "menu/<name>.png"). Every picture is drawn here.
+// "menu/<name>.png"). Every picture that was not uploaded is drawn here.
 #include "SimPictures.h"
 #include "SimServer.h"
+#include "routes/SimProfileRoutes.h"
 #include "routes/SimRoutes.h"
 
 namespace sim {
@@ -15,6 +17,16 @@ std::optional<qint64> number(const QString &text)
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
     return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+// The id of an avatar's file name, in its plain form "<id>.jpg" or its large form "<id>@l.jpg" (the
+// same picture).
+std::optional<qint64> avatarId(const SimRequest &request)
+{
+    QString name = request.arg(QStringLiteral("id"));
+    if (name.endsWith(QLatin1String("@l")))
+        name.chop(2);
+    return number(name);
 }
 
 SimResponse jpeg(const QByteArray &bytes)
@@ -47,12 +59,15 @@ void registerFileArea(SimServer &server, const QString &root)
     server.addRoute(
         QStringLiteral("GET"), root + QStringLiteral("file/:schoolId/teacher/:id.jpg"),
         [&server](const SimRequest &request) {
-            const std::optional<qint64> id = number(request.arg(QStringLiteral("id")));
+            const std::optional<qint64> id = avatarId(request);
             const std::optional<QJsonObject> teacher =
                 id ? server.data().record(QStringLiteral("teachers"), *id) : std::nullopt;
             if (!teacher || teacher->value(QStringLiteral("schoolId")).toInteger() !=
                                 number(request.arg(QStringLiteral("schoolId"))).value_or(-1))
                 return SimResponse::notFound();
+            if (const std::optional<QByteArray> uploaded =
+                    uploadedAvatar(server.data(), QStringLiteral("teacher"), *id))
+                return jpeg(*uploaded);
             return jpeg(SimPictures::avatarJpeg(teacher->value(QStringLiteral("name")).toString(), *id));
         },
         SimAccess::File);
@@ -60,11 +75,14 @@ void registerFileArea(SimServer &server, const QString &root)
     server.addRoute(
         QStringLiteral("GET"), root + QStringLiteral("file/:schoolId/parents/:id.jpg"),
         [&server](const SimRequest &request) {
-            const std::optional<qint64> id = number(request.arg(QStringLiteral("id")));
+            const std::optional<qint64> id = avatarId(request);
             const std::optional<QJsonObject> parent =
                 id ? server.data().record(QStringLiteral("parents"), *id) : std::nullopt;
             if (!parent || !number(request.arg(QStringLiteral("schoolId"))))
                 return SimResponse::notFound();
+            if (const std::optional<QByteArray> uploaded =
+                    uploadedAvatar(server.data(), QStringLiteral("parents"), *id))
+                return jpeg(*uploaded);
             return jpeg(SimPictures::avatarJpeg(parent->value(QStringLiteral("name")).toString(), *id));
         },
         SimAccess::File);

@@ -34,6 +34,9 @@ void registerAllRoutes(SimServer &server)
     registerHomeworkRoutes(server);
     registerStarRoutes(server);
     registerWeiboRoutes(server);
+    // After the families: "rest/parents/byMobile" is not a parent id.
+    registerProfileRoutes(server);
+    registerFeedbackRoutes(server);
 }
 
 } // namespace sim

@@ -1,6 +1,5 @@
 #include "account/QVPlaceholderViewController.h"
 
-#include "app/QVAppDelegate.h"
 #include "platform/ui/NavigationController.h"
 #include "widgets/QVLook.h"
 #include "widgets/QVPlaceholderView.h"
@@ -16,18 +15,6 @@ QVPlaceholderViewController::~QVPlaceholderViewController() = default;
 QVPlaceholderViewController *QVPlaceholderViewController::privateMessageScreen()
 {
     return new QVPlaceholderViewController(QStringLiteral("私信"), QStringLiteral("消息中心即将开放。"));
-}
-
-QVPlaceholderViewController *QVPlaceholderViewController::personalInfoScreen()
-{
-    auto *screen = new QVPlaceholderViewController(QStringLiteral("个人信息"),
-                                                   QStringLiteral("个人资料的修改即将开放。"));
-    screen->setPageClassName(QStringLiteral("QVPersonalInfoViewController"));
-    screen->setAction(QStringLiteral("退出登录"), [] {
-        if (QVAppDelegate *delegate = QVAppDelegate::sharedDelegate())
-            delegate->logoutAndPopLoginView();
-    });
-    return screen;
 }
 
 void QVPlaceholderViewController::viewDidLoad()

@@ -38,9 +38,6 @@ public:
         m_action = std::move(action);
     }
 
-    // The personal information until its page comes: it offers the sign-out that page will carry.
-    static QVPlaceholderViewController *personalInfoScreen();
-
     // What the back button does.
     void backButtonPressed();
 

@@ -21,7 +21,7 @@ QVVirivPhotoUpload::Hooks &hookSlot()
     return hooks;
 }
 
-void pickFrom(CustomViewController *screen, QVVirivPhotoUpload::SourceType source, const QVariant &studentId,
+void pickFrom(CustomViewController *screen, QVVirivPhotoUpload::SourceType source, const QString &path,
               const QVVirivPhotoUpload::Done &done, const QVVirivPhotoUpload::Failed &failed)
 {
     const QVVirivPhotoUpload::Hooks &hooks = hookSlot();
@@ -35,9 +35,9 @@ void pickFrom(CustomViewController *screen, QVVirivPhotoUpload::SourceType sourc
     picker.setSourceType(source);
     const QPointer<CustomViewController> self(screen);
     // The picker's own editing is not offered here: the chosen picture is the one sent.
-    picker.setFinishedHandler([self, studentId, done, failed](const ImagePicker::Result &result) {
+    picker.setFinishedHandler([self, path, done, failed](const ImagePicker::Result &result) {
         if (self && !result.pictures.isEmpty())
-            QVVirivPhotoUpload::upload(self, studentId, result.pictures.first().image, done, failed);
+            QVVirivPhotoUpload::uploadTo(self, path, result.pictures.first().image, done, failed);
     });
     picker.setFailedHandler([](ImagePicker::Failure, const QString &) {
         platform::ui::AlertView::create(QStringLiteral("提示"), QStringLiteral("设备无照相机！"), nullptr,
@@ -72,13 +72,18 @@ void QVVirivPhotoUpload::setHooks(const Hooks &hooks)
 void QVVirivPhotoUpload::chooseAndUpload(CustomViewController *screen, const QVariant &studentId, Done done,
                                          Failed failed)
 {
+    chooseAndUploadTo(screen, QVVirivTool::photoPath(studentId), std::move(done), std::move(failed));
+}
+
+void QVVirivPhotoUpload::chooseAndUploadTo(CustomViewController *screen, const QString &path, Done done,
+                                           Failed failed)
+{
     const QPointer<CustomViewController> self(screen);
-    ZRActionSheet::showWithTitles(
-        {QStringLiteral("相机"), QStringLiteral("相册")}, [self, studentId, done, failed](int index) {
-            if (self)
-                pickFrom(self, index == 0 ? SourceType::Camera : SourceType::PhotoLibrary, studentId, done,
-                         failed);
-        });
+    ZRActionSheet::showWithTitles({QStringLiteral("相机"), QStringLiteral("相册")}, [self, path, done,
+                                                                                     failed](int index) {
+        if (self)
+            pickFrom(self, index == 0 ? SourceType::Camera : SourceType::PhotoLibrary, path, done, failed);
+    });
 }
 
 QImage QVVirivPhotoUpload::fittedPicture(const QImage &picture)
@@ -90,10 +95,16 @@ QImage QVVirivPhotoUpload::fittedPicture(const QImage &picture)
 void QVVirivPhotoUpload::upload(CustomViewController *screen, const QVariant &studentId,
                                 const QImage &picture, Done done, Failed failed)
 {
+    uploadTo(screen, QVVirivTool::photoPath(studentId), picture, std::move(done), std::move(failed));
+}
+
+void QVVirivPhotoUpload::uploadTo(CustomViewController *screen, const QString &path, const QImage &picture,
+                                  Done done, Failed failed)
+{
     const QImage sent = fittedPicture(picture);
     screen->httpClientshowHUD(true, QStringLiteral("上传中..."))
         ->uploadImageDataWithUrlString(
-            QVVirivTool::photoPath(studentId), {}, QStringLiteral("PUT"), {{QStringLiteral("image"), {sent}}},
+            path, {}, QStringLiteral("PUT"), {{QStringLiteral("image"), {sent}}},
             [sent, done, failed](const QVariant &answer) {
                 if (const std::optional<QString> refusal =
                         QVChangeAnswer::refusalMessage(answer, kUploadFailedText))

@@ -10,9 +10,10 @@
 
 class CustomViewController;
 
-// A child's new photo: the source sheet ("相机" / "相册"), the picker, the picture brought within
-// 200 × 200 pixels and sent as the child's photo ("rest/student/{id}/image", PUT, picture part "image")
-// through the screen's request client with "上传中...". The children list and a child's detail use it.
+// A new photo of a child or of the signed-in user: the source sheet ("相机" / "相册"), the picker, the
+// picture brought within 200 × 200 pixels and sent (PUT, picture part "image") through the screen's
+// request client with "上传中...", as the child's photo ("rest/student/{id}/image") or to the path given
+// (the user's avatar). The children list, a child's detail and both profile pages use it.
 // A refusal of the server (the change-answer rule) is a failure with the server's message.
 class QVVirivPhotoUpload
 {
@@ -43,6 +44,11 @@ public:
     // Brings `picture` within the photo size and sends it.
     static void upload(CustomViewController *screen, const QVariant &studentId, const QImage &picture,
                        Done done, Failed failed);
+    // The same two for a picture sent to `path` (the user's avatar: QVUserInfoEdit::avatarPath()).
+    static void chooseAndUploadTo(CustomViewController *screen, const QString &path, Done done,
+                                  Failed failed);
+    static void uploadTo(CustomViewController *screen, const QString &path, const QImage &picture, Done done,
+                         Failed failed);
     // The picture scaled down, proportions kept, to fit 200 × 200 pixels; unchanged when it fits.
     static QImage fittedPicture(const QImage &picture);
 };

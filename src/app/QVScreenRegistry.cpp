@@ -6,9 +6,11 @@
 #include "account/QVDataStatisticsViewController.h"
 #include "account/QVFavoriteListViewController.h"
 #include "account/QVFavoritesViewController.h"
+#include "account/QVFeedbackViewController.h"
 #include "account/QVInstallCodeViewController.h"
 #include "account/QVMemberAndVirivManagerViewController.h"
 #include "account/QVMyVirivViewController.h"
+#include "account/QVPersonalInfoViewController.h"
 #include "account/QVPlaceholderViewController.h"
 #include "account/QVPushSettingViewController.h"
 #include "account/QVSettingViewController.h"
@@ -147,16 +149,17 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVAddWeiboViewController>("QVAddWeiboViewController");
     registerPlaceholder(QStringLiteral("QVWeiboDetailViewController"), QStringLiteral("详情"));
     registerPlaceholder(QStringLiteral("QVUserWeiboViewController"), QStringLiteral("个人主页"));
-    // The "me" tab's pages, and the stand-ins of those later work brings.
+    // The "me" tab's pages.
     enter<QVPushSettingViewController>("QVPushSettingViewController");
     enter<QVDataStatisticsViewController>("QVDataStatisticsViewController");
     enter<QVWebViewViewController>("QVWebViewViewController");
     enter<QVInstallCodeViewController>("QVInstallCodeViewController");
     enter<QVAboutViewController>("QVAboutViewController");
     enter<QVSettingViewController>("QVSettingViewController");
-    registerClass(QStringLiteral("QVPersonalInfoViewController"),
-                  [] { return QVPlaceholderViewController::personalInfoScreen(); });
-    registerPlaceholder(QStringLiteral("QVFeedbackViewController"), QStringLiteral("意见反馈"));
+    // Personal information (the header opens it) and the feedback form (the about page and the
+    // settings in mode 0, an advice item's reply in mode 1 with "feedbackType" and "dataId").
+    enter<QVPersonalInfoViewController>("QVPersonalInfoViewController");
+    enter<QVFeedbackViewController>("QVFeedbackViewController");
 }
 
 void QVScreenRegistry::registerTabRootScreens()

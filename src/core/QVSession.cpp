@@ -107,6 +107,37 @@ void QVSession::saveUserInfoAfterLoginWithData(const QVariantMap &data, int user
     sessionStore().synchronize();
 }
 
+bool QVSession::replaceUserRecord(const QVariantMap &record)
+{
+    // A record that arrives after a sign-out, or that belongs to another user than the one signed in
+    // now, is the answer of a session that has ended.
+    if (QVUserTool::currentUserType() == QVUserTool::kUserTypeSignedOut ||
+        record.value(QStringLiteral("id")).toLongLong() != QVUserTool::currentUserId())
+        return false;
+    writeKey(record, QVUserTool::currentUserType() == QVUserTool::kUserTypeTeacher
+                         ? QVDefaultsKeys::kCurrentTeacherInfoKey
+                         : QVDefaultsKeys::kCurrentParentsInfoKey);
+    sessionStore().synchronize();
+    return true;
+}
+
+void QVSession::followNewLoginName(const QString &loginName)
+{
+    const char *key = QVDefaultsKeys::kCurrentUserPreInfoKey;
+    if (!sessionStore().hasKey(sessionKey(key)))
+        return;
+    QVariantList identities = sessionStore().arrayForKey(sessionKey(key));
+    for (QVariant &identity : identities) {
+        if (identity.typeId() != QMetaType::QVariantMap)
+            continue;
+        QVariantMap entry = identity.toMap();
+        entry.insert(QStringLiteral("username"), loginName);
+        identity = entry;
+    }
+    writeKey(identities, key);
+    sessionStore().synchronize();
+}
+
 void QVSession::clear()
 {
     platform::UserDefaults &defaults = sessionStore();

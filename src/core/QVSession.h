@@ -40,6 +40,13 @@ public:
     // id once, the answer without it, and the records of the user type. Another user (role or id)
     // starts at the first class; the reminder switches get their defaults for the new user.
     static void saveUserInfoAfterLoginWithData(const QVariantMap &data, int userType);
+    // Replaces the signed-in user's stored record (the teacher record for user type 0, else the parent
+    // record) by `record`, freshly read from the server, and flushes the store. Nothing is written, and
+    // the answer is false, when nobody is signed in or `record` is not the signed-in user's (its "id").
+    static bool replaceUserRecord(const QVariantMap &record);
+    // The account signs in with `loginName` from now on (its number changed): every stored identity
+    // of the first step names it, so that an identity switch signs in as the same account.
+    static void followNewLoginName(const QString &loginName);
     // Removes every session key, stores the user type -200 and flushes the store.
     static void clear();
 };

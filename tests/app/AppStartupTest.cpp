@@ -15,7 +15,7 @@
 #include "AppDelegateFixture.h"
 #include "account/ChooseLoginUserView.h"
 #include "account/QVLoginViewController.h"
-#include "account/QVPlaceholderViewController.h"
+#include "account/QVPersonalInfoViewController.h"
 #include "account/QVUserCenterViewController.h"
 #include "account/QVWelcomeViewController.h"
 #include "app/QVAppDelegate.h"
@@ -30,6 +30,7 @@
 #include "platform/services/LocalImClient.h"
 #include "platform/services/LocalPushService.h"
 #include "platform/services/MemoryPasswordStore.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/NavigationController.h"
@@ -41,7 +42,6 @@
 #include "support/Pump.h"
 #include "support/ServiceDoubles.h"
 #include "support/SimServerFixture.h"
-#include "widgets/QVPlaceholderView.h"
 #include "widgets/ZRTabViewController.h"
 
 namespace {
@@ -209,12 +209,15 @@ TEST_P(AppStartupAccounts, FirstRunSignInChoiceRestartAndSignOut)
     // The personal information (opened from the header) carries the sign-out.
     me->headButtonClick();
     auto *info =
-        qobject_cast<QVPlaceholderViewController *>(tabs()->navigationController()->topViewController());
+        qobject_cast<QVPersonalInfoViewController *>(tabs()->navigationController()->topViewController());
     ASSERT_NE(info, nullptr);
     info->loadViewIfNeeded();
-    ASSERT_EQ(info->placeholderView()->actionTitle(), "退出登录");
+    ASSERT_EQ(info->exitButton()->currentTitle(), "退出登录");
     const QPointer<ZRTabViewController> signedInFrame = tabs();
-    info->placeholderView()->actionButton()->sendActions(Control::TouchUpInside);
+    info->exitButton()->sendActions(Control::TouchUpInside);
+    QINDRA_PUMP_UNTIL(!platform::ui::AlertView::visibleAlerts().isEmpty());
+    ASSERT_EQ(platform::ui::AlertView::visibleAlerts().first()->message(), "确定退出吗？");
+    platform::ui::AlertView::visibleAlerts().first()->clickButtonAtIndex(0);
 
     QINDRA_PUMP_UNTIL(requestCount("DELETE", "brell_spring/rest/auth") == 1);
     const sim::SimLogEntry signOut = sim().requests("DELETE", "brell_spring/rest/auth").first();

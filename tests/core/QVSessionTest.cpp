@@ -210,6 +210,33 @@ TEST_P(QVSessionTest, OlderSettingsWithTheIdTwiceStillWorkAndSignOutRemovesBoth)
     EXPECT_EQ(occurrencesInStore(kSessionId), 0);
 }
 
+// A record read afresh replaces the signed-in user's stored one (under the key of the user type), and
+// a new number goes into every stored identity. A record of another user, or one that arrives after
+// the sign-out, is not written: a late answer would bring a signed-out user's record back.
+TEST_P(QVSessionTest, FreshRecordReplacesOnlyTheSignedInUsersOwn)
+{
+    save();
+    QVariantMap own = QVUserTool::currentUserInfo();
+    own.insert("mobile", "13900000022");
+    EXPECT_TRUE(QVSession::replaceUserRecord(own));
+    EXPECT_EQ(QVUserTool::currentUserInfo(), own);
+    QVariantMap other = own;
+    other.insert("id", 99);
+    EXPECT_FALSE(QVSession::replaceUserRecord(other));
+    EXPECT_EQ(QVUserTool::currentUserInfo(), own);
+
+    QVSession::followNewLoginName("13900000022");
+    for (const QVariant &identity : QVUserTool::currentUserAllPreInfo())
+        EXPECT_EQ(identity.toMap().value("username").toString(), "13900000022");
+
+    const QString key = GetParam().userType == QVUserTool::kUserTypeTeacher
+                            ? QString::fromLatin1(QVDefaultsKeys::kCurrentTeacherInfoKey)
+                            : QString::fromLatin1(QVDefaultsKeys::kCurrentParentsInfoKey);
+    QVSignOut::clearSession();
+    EXPECT_FALSE(QVSession::replaceUserRecord(own));
+    EXPECT_FALSE(defaults().hasKey(key));
+}
+
 INSTANTIATE_TEST_SUITE_P(UserTypes, QVSessionTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<SessionCase> &info) { return info.param.name; });
 

@@ -36,7 +36,7 @@ void registerStarRoutes(SimServer &server);     // the stars of a class and thei
 void registerWeiboRoutes(SimServer &server);    // the school and class feed: posts, likes, comments
 void registerCurriculumRoutes(SimServer &server); // a class's timetable pictures
 void registerElectiveRoutes(SimServer &server);   // electives, the pupils' choices and who chose a course
-void registerProfileRoutes(SimServer &server);  // the user's own record: number, password, name, avatar
-void registerFeedbackRoutes(SimServer &server); // feedback on the app, replies to public advice items
+void registerProfileRoutes(SimServer &server);    // the user's own record: number, password, name, avatar
+void registerFeedbackRoutes(SimServer &server);   // feedback on the app, replies to public advice items
 
 } // namespace sim

@@ -208,7 +208,7 @@ TEST_F(ProfileScreensFixture, CardTellsItsOpenerOnlyWhenTheChecksPass)
     EXPECT_EQ(told, (QStringList{"123456|abcdef|null|1", "13800000002||1234|0"}));
 }
 
-struct CodeCase
+struct ProfileScreensCodeCase
 {
     const char *scenario;
     QString typed;
@@ -217,12 +217,13 @@ struct CodeCase
     QString alert;
 };
 
-void PrintTo(const CodeCase &c, std::ostream *os)
+void PrintTo(const ProfileScreensCodeCase &c, std::ostream *os)
 {
     *os << c.scenario;
 }
 
-class EditCardCodeTest : public ProfileScreensFixture, public ::testing::WithParamInterface<CodeCase>
+class EditCardCodeTest : public ProfileScreensFixture,
+                         public ::testing::WithParamInterface<ProfileScreensCodeCase>
 {
 };
 
@@ -232,7 +233,7 @@ class EditCardCodeTest : public ProfileScreensFixture, public ::testing::WithPar
 // taken as sent.
 TEST_P(EditCardCodeTest, AsksOnlyForAPhoneNumberAndHonoursARefusal)
 {
-    const CodeCase &c = GetParam();
+    const ProfileScreensCodeCase &c = GetParam();
     signIn("13800000002", QVUserTool::kUserTypeParent);
     show(new QVFeedbackViewController());
     // A code went to the number a moment ago: the server refuses another one for a minute.
@@ -263,12 +264,15 @@ TEST_P(EditCardCodeTest, AsksOnlyForAPhoneNumberAndHonoursARefusal)
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, EditCardCodeTest,
-    ::testing::Values(CodeCase{"newNumber", "13900000022", true, true, ""},
-                      CodeCase{"tooSoon", "13900000033", true, false, "验证码发送过于频繁，请稍后再试"},
-                      CodeCase{"fiveDigits", "13900", false, false, "请输入正确的手机号码"},
-                      CodeCase{"pathTrick", "13900000022/../../auth", false, false, "请输入正确的手机号码"},
-                      CodeCase{"empty", "", false, false, "请输入正确的手机号码"}),
-    [](const ::testing::TestParamInfo<CodeCase> &info) { return std::string(info.param.scenario); });
+    ::testing::Values(
+        ProfileScreensCodeCase{"newNumber", "13900000022", true, true, ""},
+        ProfileScreensCodeCase{"tooSoon", "13900000033", true, false, "验证码发送过于频繁，请稍后再试"},
+        ProfileScreensCodeCase{"fiveDigits", "13900", false, false, "请输入正确的手机号码"},
+        ProfileScreensCodeCase{"pathTrick", "13900000022/../../auth", false, false, "请输入正确的手机号码"},
+        ProfileScreensCodeCase{"empty", "", false, false, "请输入正确的手机号码"}),
+    [](const ::testing::TestParamInfo<ProfileScreensCodeCase> &info) {
+        return std::string(info.param.scenario);
+    });
 
 // A keyboard that would cover the card's lower part lifts the whole layer by exactly the covered
 // height, measured from the layer at rest (a second notice does not add up); its fall restores it.
@@ -351,19 +355,19 @@ TEST_F(PersonalInfoTest, RowsFollowTheFreshRecord)
     EXPECT_TRUE(window->findChildren<ZRActionSheet *>().isEmpty());
 }
 
-struct FitCase
+struct ProfileScreensFitCase
 {
     const char *scenario;
     QSize picked;
     QSize sent;
 };
 
-void PrintTo(const FitCase &c, std::ostream *os)
+void PrintTo(const ProfileScreensFitCase &c, std::ostream *os)
 {
     *os << c.scenario;
 }
 
-class AvatarFitTest : public PersonalInfoTest, public ::testing::WithParamInterface<FitCase>
+class AvatarFitTest : public PersonalInfoTest, public ::testing::WithParamInterface<ProfileScreensFitCase>
 {
 };
 
@@ -372,7 +376,7 @@ class AvatarFitTest : public PersonalInfoTest, public ::testing::WithParamInterf
 // the record read again carries the new time, which the avatar's address follows.
 TEST_P(AvatarFitTest, UploadsTheFittedAvatarThroughTheParentsPath)
 {
-    const FitCase &c = GetParam();
+    const ProfileScreensFitCase &c = GetParam();
     signIn("13800000003", QVUserTool::kUserTypeNoSchoolRole);
     QVPersonalInfoViewController *screen = open();
     QINDRA_PUMP_UNTIL(m_refreshes == 1);
@@ -398,10 +402,10 @@ TEST_P(AvatarFitTest, UploadsTheFittedAvatarThroughTheParentsPath)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AvatarFitTest,
-                         ::testing::Values(FitCase{"wide", QSize(400, 300), QSize(200, 150)},
-                                           FitCase{"small", QSize(150, 100), QSize(150, 100)},
-                                           FitCase{"tall", QSize(300, 600), QSize(100, 200)}),
-                         [](const ::testing::TestParamInfo<FitCase> &info) {
+                         ::testing::Values(ProfileScreensFitCase{"wide", QSize(400, 300), QSize(200, 150)},
+                                           ProfileScreensFitCase{"small", QSize(150, 100), QSize(150, 100)},
+                                           ProfileScreensFitCase{"tall", QSize(300, 600), QSize(100, 200)}),
+                         [](const ::testing::TestParamInfo<ProfileScreensFitCase> &info) {
                              return std::string(info.param.scenario);
                          });
 

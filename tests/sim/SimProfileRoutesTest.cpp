@@ -25,7 +25,7 @@ using namespace sim::demo;
 const QString kProfileRoot = QStringLiteral("brell_spring/");
 const QString kNewNumber = QStringLiteral("13900000022");
 
-QString refusalOf(const SimClient::Answer &answer)
+QString simProfileRoutesRefusalOf(const SimClient::Answer &answer)
 {
     const QJsonObject body = answer.json().object();
     if (answer.status < 400 || body.value("success").toBool(true))
@@ -152,7 +152,7 @@ TEST_P(SimProfileAccessTest, RefusedAndNothingChanges)
     auto client = signedIn(c.account);
     const SimClient::Answer answer = client->send(c.method, kProfileRoot + c.path, {}, c.form);
     EXPECT_EQ(answer.status, 403);
-    EXPECT_FALSE(refusalOf(answer).isEmpty());
+    EXPECT_FALSE(simProfileRoutesRefusalOf(answer).isEmpty());
     EXPECT_EQ(records("parents") + records("teachers") + records("accounts"), before);
 }
 
@@ -190,17 +190,17 @@ TEST_F(SimProfileRoutesTest, NewNumberNeedsItsCodeAndThePassword)
     const QString code = codeFor(*teacher, kNewNumber);
     ASSERT_FALSE(code.isEmpty());
 
-    EXPECT_EQ(
-        refusalOf(teacher->send("PUT", kProfileRoot + path, {},
+    EXPECT_EQ(simProfileRoutesRefusalOf(
+                  teacher->send("PUT", kProfileRoot + path, {},
                                 {{"username", kNewNumber}, {"verifyCode", code}, {"password", "111111"}})),
-        "密码错误");
+              "密码错误");
     const QString wrongCode = code == "000000" ? "000001" : "000000";
-    EXPECT_EQ(refusalOf(teacher->send(
+    EXPECT_EQ(simProfileRoutesRefusalOf(teacher->send(
                   "PUT", kProfileRoot + path, {},
                   {{"username", kNewNumber}, {"verifyCode", wrongCode}, {"password", kPassword}})),
               "验证码错误或已过期");
     // Another account's number is taken, whatever the code.
-    EXPECT_EQ(refusalOf(teacher->send(
+    EXPECT_EQ(simProfileRoutesRefusalOf(teacher->send(
                   "PUT", kProfileRoot + path, {},
                   {{"username", kParentAccount}, {"verifyCode", code}, {"password", kPassword}})),
               "该手机号已被使用");
@@ -227,8 +227,8 @@ TEST_F(SimProfileRoutesTest, NewPasswordNeedsTheOldOne)
 {
     auto account = signedIn(kNoSchoolRoleAccount);
     const QString path = QStringLiteral("rest/parents/%1/password").arg(kNoSchoolRoleParent);
-    EXPECT_EQ(refusalOf(account->send("PUT", kProfileRoot + path, {},
-                                      {{"password_old", "000000"}, {"password_new", "abcdef"}})),
+    EXPECT_EQ(simProfileRoutesRefusalOf(account->send(
+                  "PUT", kProfileRoot + path, {}, {{"password_old", "000000"}, {"password_new", "abcdef"}})),
               "原密码错误");
     EXPECT_TRUE(signsIn(kNoSchoolRoleAccount, kPassword));
     ASSERT_TRUE(isAccepted(account->send("PUT", kProfileRoot + path, {},
@@ -291,7 +291,7 @@ TEST_F(SimProfileRoutesTest, FeedbackAndAdviceRepliesAreKept)
             body->append(filePart("pic", picture));
         return SimClient::finish(parent->startMultipart(kProfileRoot + "rest/feedback/v2", std::move(body)));
     };
-    EXPECT_EQ(refusalOf(sendFeedback({jpegPicture(QSize(40, 40), Qt::red), "not a picture"})),
+    EXPECT_EQ(simProfileRoutesRefusalOf(sendFeedback({jpegPicture(QSize(40, 40), Qt::red), "not a picture"})),
               "图片格式不正确");
     ASSERT_TRUE(isAccepted(
         sendFeedback({jpegPicture(QSize(40, 40), Qt::red), jpegPicture(QSize(30, 60), Qt::blue)})));
@@ -315,7 +315,8 @@ TEST_F(SimProfileRoutesTest, FeedbackAndAdviceRepliesAreKept)
                 field.second = value;
         return fields;
     };
-    EXPECT_EQ(refusalOf(parent->send("POST", advice, {}, replyWith("mobile", ""))), "请输入联系方式！");
+    EXPECT_EQ(simProfileRoutesRefusalOf(parent->send("POST", advice, {}, replyWith("mobile", ""))),
+              "请输入联系方式！");
     EXPECT_EQ(parent->send("POST", advice, {}, replyWith("adviceId", "1")).status, 404);
     ASSERT_TRUE(isAccepted(parent->send("POST", advice, {}, reply)));
     const QJsonArray comments = simServer().data().value("adviceComments").toArray();

@@ -16,9 +16,10 @@ inline const QString kParentAccount = QStringLiteral("13800000002");
 // A parent account not linked to any child: its identity list is empty.
 inline const QString kNoSchoolRoleAccount = QStringLiteral("13800000003");
 // Further accounts: subject teachers and a parent at the second school.
-inline const QString kSubjectTeacherAccount = QStringLiteral("13800000004"); // teacher 2002 at kSchoolA
-inline const QString kSchoolBTeacherAccount = QStringLiteral("13800000005"); // teacher 2102 at kSchoolB
-inline const QString kSchoolBParentAccount = QStringLiteral("13800000006");  // parent 3002 at kSchoolB
+inline const QString kSubjectTeacherAccount = QStringLiteral("13800000004");    // teacher 2002 at kSchoolA
+inline const QString kSchoolBTeacherAccount = QStringLiteral("13800000005");    // teacher 2102 at kSchoolB
+inline const QString kSchoolBParentAccount = QStringLiteral("13800000006");     // parent 3002 at kSchoolB
+inline const QString kOtherClassTeacherAccount = QStringLiteral("13800000007"); // teacher 2003 of kClassA2
 
 inline constexpr qint64 kEducationId = 1176;
 inline constexpr qint64 kSchoolA = 101;
@@ -84,5 +85,9 @@ inline constexpr qint64 kHomeworkOfClassA2 = 8109;
 inline constexpr qint64 kHomeworkDoneByStudentA1 = 8106;
 inline constexpr qint64 kCommentByTeacher = 8301; // by kTeacherAtSchoolA
 inline constexpr qint64 kCommentByParent = 8302;  // by kParent
+// Knowledge points of kMathCourse in kClassA1, one with a picture and one without; kClassA1's 语文 has
+// one more.
+inline constexpr qint64 kKnowledgeWithPicture = 8403;
+inline constexpr qint64 kKnowledgeWithoutPicture = 8404;
 
 } // namespace sim::demo

@@ -4,9 +4,9 @@
 #include <QVariantList>
 
 #include "platform/ui/TableView.h"
+#include "widgets/QVFinishedStudentsView.h"
 #include "widgets/ZRMyViewController.h"
 
-class QVFinishedStudentsView;
 class QVHCheckCommentCell;
 
 // The homework check list "查看评论": the current class's homework, each row with its date and time,

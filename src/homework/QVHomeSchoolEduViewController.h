@@ -6,8 +6,10 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "homework/QVPopCommentView.h"
 #include "homework/QVPopCommentViewDelegate.h"
 #include "platform/ui/TableView.h"
+#include "widgets/QVFinishedStudentsView.h"
 #include "widgets/ZRMyViewController.h"
 
 namespace platform::ui {
@@ -15,9 +17,7 @@ class Button;
 }
 
 class HSHttpClient;
-class QVFinishedStudentsView;
 class QVHomeSchoolEduCell;
-class QVPopCommentView;
 
 // The older homework list: one page of the current class's homework as cards. A teacher adds homework,
 // deletes it from its card and sees who finished it; a parent confirms the child finished it (and then

@@ -58,12 +58,12 @@ QVHomeSchoolEduCell::QVHomeSchoolEduCell(const QString &reuseIdentifier, QWidget
     contentView()->addSubview(m_deleteButton);
 
     m_courseNameLabel =
-        eduCellLabel(QRectF(10, QVOlderHomework::kCardTextTop, 65, 22), QVLook::captionFont(), Qt::white);
+        eduCellLabel(QRectF(10, QVOlderHomework::kCardTextTop, 65, 20), QVLook::captionFont(), Qt::white);
     m_courseNameLabel->setTextAlignment(Qt::AlignCenter);
     m_courseNameLabel->setCornerRadius(3);
     m_courseNameLabel->setClipsToBounds(true);
     contentView()->addSubview(m_courseNameLabel);
-    m_teacherNameLabel = eduCellLabel(QRectF(10, QVOlderHomework::kCardTextTop + 26, 65, 18),
+    m_teacherNameLabel = eduCellLabel(QRectF(10, QVOlderHomework::kCardTextTop + 20, 65, 16),
                                       QVLook::captionFont(), QVLook::mutedColor());
     m_teacherNameLabel->setTextAlignment(Qt::AlignCenter);
     contentView()->addSubview(m_teacherNameLabel);
@@ -124,7 +124,10 @@ void QVHomeSchoolEduCell::setViewWithNewsInfo(const QVariantMap &info, int, int 
         qint64(VariantValue::doubleValue(info.value(QStringLiteral("createTime")))));
     m_dateLabel->setText(created.toString(QStringLiteral("yyyy/MM/dd")));
     m_timeLabel->setText(created.toString(QStringLiteral("HH:mm")));
+    // The course and the teacher fit beside the shortest text (30 pt): a homework without a course
+    // shows no empty mark.
     m_courseNameLabel->setText(VariantValue::textValue(info.value(QStringLiteral("courseName"))));
+    m_courseNameLabel->setHidden(m_courseNameLabel->text().isEmpty());
     m_teacherNameLabel->setText(VariantValue::textValue(info.value(QStringLiteral("createTeacherName"))));
 
     const QString text = VariantValue::textValue(info.value(QStringLiteral("description")));

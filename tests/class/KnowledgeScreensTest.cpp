@@ -23,6 +23,7 @@ using platform::ui::AlertView;
 using platform::ui::Control;
 using platform::ui::IndexPath;
 using namespace sim::demo;
+using scenario_cases::PrintTo;
 
 const QString kKnowledgeListPath = QStringLiteral("brell_spring/rest/courseKnowledge");
 const QString kKnowledgePublishPath = QStringLiteral("brell_spring/rest/courseKnowledge/v2");
@@ -214,19 +215,43 @@ TEST_F(KnowledgeScreensTest, TeacherDeletes)
     EXPECT_FALSE(simServer().data().record("courseKnowledge", kKnowledgeWithoutPicture).has_value());
 }
 
-// A parent's forged delete is refused: the server's reason shows, the opener's block does not run and
-// the screen stays.
-TEST_F(KnowledgeScreensTest, ForgedDeleteIsRefused)
+struct KnowledgeRefusalCase
 {
-    QVKnowledgeDetailViewController *detail = openDetail(kParentAccount, 1, kKnowledgeWithoutPicture);
+    const char *scenario;
+    QString account;
+    int userType;
+    QByteArray answer; // planted as a success answer; empty: the server's own refusal
+    const char *shown;
+};
+
+class KnowledgeDeleteRefusalTest : public KnowledgeScreensTest,
+                                   public ::testing::WithParamInterface<KnowledgeRefusalCase>
+{
+};
+
+// A delete the server refuses, whether with a refusal status (a parent's forged delete) or inside a
+// success answer: the reason shows, the opener's block does not run and the screen stays.
+TEST_P(KnowledgeDeleteRefusalTest, RefusedDeleteChangesNothing)
+{
+    const KnowledgeRefusalCase &c = GetParam();
+    QVKnowledgeDetailViewController *detail = openDetail(c.account, c.userType, kKnowledgeWithoutPicture);
     QINDRA_PUMP_UNTIL(!detail->currentContentInfo().isEmpty());
+    if (!c.answer.isEmpty())
+        sim().addFault(support::answerWith("DELETE", kKnowledgeItemPath, 200, c.answer));
     detail->sureDelete();
     QINDRA_PUMP_UNTIL(!knowledgeAlertTexts().isEmpty());
-    EXPECT_EQ(knowledgeAlertTexts(), QStringList{QStringLiteral("只有本班老师可以删除")});
+    EXPECT_EQ(knowledgeAlertTexts(), QStringList{QString::fromUtf8(c.shown)});
     EXPECT_EQ(refreshes, 0);
     EXPECT_EQ(topScreen(), detail);
     EXPECT_TRUE(simServer().data().record("courseKnowledge", kKnowledgeWithoutPicture).has_value());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, KnowledgeDeleteRefusalTest,
+    ::testing::Values(
+        KnowledgeRefusalCase{"parent's forged delete", kParentAccount, 1, {}, "只有本班老师可以删除"},
+        KnowledgeRefusalCase{"refusal in a success answer", kTeacherAccount, 0,
+                             R"({"success":false,"message":"暂不能删除"})", "暂不能删除"}));
 
 struct KnowledgeMissingCase
 {

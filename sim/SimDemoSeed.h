@@ -16,9 +16,10 @@ inline const QString kParentAccount = QStringLiteral("13800000002");
 // A parent account not linked to any child: its identity list is empty.
 inline const QString kNoSchoolRoleAccount = QStringLiteral("13800000003");
 // Further accounts: subject teachers and a parent at the second school.
-inline const QString kSubjectTeacherAccount = QStringLiteral("13800000004"); // teacher 2002 at kSchoolA
-inline const QString kSchoolBTeacherAccount = QStringLiteral("13800000005"); // teacher 2102 at kSchoolB
-inline const QString kSchoolBParentAccount = QStringLiteral("13800000006");  // parent 3002 at kSchoolB
+inline const QString kSubjectTeacherAccount = QStringLiteral("13800000004");    // teacher 2002 at kSchoolA
+inline const QString kSchoolBTeacherAccount = QStringLiteral("13800000005");    // teacher 2102 at kSchoolB
+inline const QString kSchoolBParentAccount = QStringLiteral("13800000006");     // parent 3002 at kSchoolB
+inline const QString kOtherClassTeacherAccount = QStringLiteral("13800000007"); // teacher 2003 of kClassA2
 
 inline constexpr qint64 kEducationId = 1176;
 inline constexpr qint64 kSchoolA = 101;
@@ -96,5 +97,9 @@ inline constexpr qint64 kStarCommentByParent = 9202;
 inline constexpr qint64 kStarCommentByOtherParent = 9203;
 // The teacher showcase of kSchoolA (GET "rest/news" type 3): five records, 5201 first.
 inline constexpr int kShowcaseCountA = 5;
+// Knowledge points of kMathCourse in kClassA1, one with a picture and one without; kClassA1's 语文 has
+// one more.
+inline constexpr qint64 kKnowledgeWithPicture = 8403;
+inline constexpr qint64 kKnowledgeWithoutPicture = 8404;
 
 } // namespace sim::demo

@@ -15,8 +15,16 @@
 //        and "homeworkCommentList" (oldest first)
 //   DELETE rest/homework/{id}, DELETE rest/homeworkUpload/{homeworkId}/{studentId}: a teacher of the
 //        homework's class only (a homework goes with its submissions and comments)
-//   POST rest/homeworkComment (homeworkId, description): a teacher of the class or a parent with a
-//        child in it; DELETE rest/homeworkComment/{id}: a teacher of the class or the comment's author
+//   GET rest/homework (classesId, page, rows, studentId?): the older list, the class's homework (type
+//        0), newest first, with the same counts and also "createTeacherName" and "completeList" (the
+//        children who finished it, the latest first: "studentId", "studentName")
+//   GET rest/homeworkComplete (homeworkId): the children who finished it, [{studentId, studentName}]
+//   POST rest/homeworkComplete (studentId, classesId, homeworkId): marks it finished for the session
+//        parent's own child in that class (a submission without text or picture; one handed in stays)
+//   GET rest/homeworkComment (homeworkId, page, rows): its comments, oldest first
+//   POST rest/homeworkComment (homeworkId, description, or parentsComment with classesId): a teacher
+//        of the class or a parent with a child in it; DELETE rest/homeworkComment/{id}: a teacher of
+//        the class or the comment's author
 // Pictures: "file/<schoolId>/homework/<yyyyMM>/<id>@l.jpg" (the month of the record's "createTime" in
 // local time) and "file/<schoolId>/homework/<homeworkId>/upload/<studentId>@l.jpg", also without
 // "@l": the uploaded bytes unchanged, or a drawn picture for a seeded record with "pic".
@@ -441,7 +449,10 @@ SimResponse deleteUpload(SimServer &server, PictureStore &pictures, const SimReq
 SimResponse postComment(SimServer &server, const SimRequest &request)
 {
     const std::optional<qint64> homeworkId = number(request.value(QStringLiteral("homeworkId")));
-    const QString description = request.value(QStringLiteral("description"));
+    // The pop-up box of the older list sends its text as "parentsComment", with the class.
+    const bool popUp = request.has(QStringLiteral("parentsComment"));
+    const QString description =
+        request.value(popUp ? QStringLiteral("parentsComment") : QStringLiteral("description"));
     if (!homeworkId || description.isEmpty())
         return SimResponse::badRequest(QStringLiteral("homeworkId and description are required"));
     if (description.size() > 255)
@@ -450,6 +461,8 @@ SimResponse postComment(SimServer &server, const SimRequest &request)
     if (!homework)
         return SimResponse::refusal(QStringLiteral("该作业不存在"), 404);
     const SimSession &session = *request.session;
+    if (popUp && number(request.value(QStringLiteral("classesId"))) != field(*homework, "classesId"))
+        return SimResponse::badRequest(QStringLiteral("classesId must be the homework's class"));
     if (!memberOfClass(server, session, field(*homework, "classesId")))
         return SimResponse::refusal(QStringLiteral("只能评论自己班级的作业"));
     const std::optional<QJsonObject> user =
@@ -484,6 +497,126 @@ SimResponse deleteComment(SimServer &server, const SimRequest &request)
     server.data().remove(kHomeworkCommentCollection, *id);
     return done(QStringLiteral("删除成功"));
 }
+
+// ----- the older list
+
+QJsonArray finishedStudents(const SimServer &server, qint64 homeworkId)
+{
+    QJsonArray students;
+    for (const QJsonObject &upload : uploadsOf(server, homeworkId))
+        students.append(
+            QJsonObject{{QStringLiteral("studentId"), upload.value(QStringLiteral("studentId"))},
+                        {QStringLiteral("studentName"), upload.value(QStringLiteral("studentName"))}});
+    return students;
+}
+
+// The publishing teacher's name: the record's own, else the name stored at publishing, else the
+// teacher's.
+QJsonValue teacherNameOf(const SimServer &server, const QJsonObject &homework)
+{
+    for (const char *key : {"createTeacherName", "createUserName"})
+        if (!homework.value(QString::fromLatin1(key)).toString().isEmpty())
+            return homework.value(QString::fromLatin1(key));
+    const std::optional<QJsonObject> teacher =
+        server.data().record(QStringLiteral("teachers"), field(homework, "createUserId"));
+    return teacher ? teacher->value(QStringLiteral("name")) : QJsonValue(QString());
+}
+
+SimResponse listOlderHomework(const SimServer &server, const SimRequest &request)
+{
+    const std::optional<qint64> classId = number(request.value(QStringLiteral("classesId")));
+    if (!classId)
+        return SimResponse::badRequest(QStringLiteral("classesId is required"));
+    const qint64 page = number(request.value(QStringLiteral("page"))).value_or(0);
+    const qint64 rows = number(request.value(QStringLiteral("rows"))).value_or(10);
+    if (page < 0 || rows <= 0)
+        return SimResponse::badRequest(QStringLiteral("page and rows must be positive"));
+    if (!memberOfClass(server, *request.session, *classId))
+        return SimResponse::refusal(QStringLiteral("只能查看自己班级的作业"));
+    qint64 studentId = 0;
+    if (request.has(QStringLiteral("studentId"))) {
+        const std::optional<qint64> asked = number(request.value(QStringLiteral("studentId")));
+        if (!asked || !childrenInClass(server, *request.session, *classId).contains(*asked))
+            return SimResponse::refusal(QStringLiteral("只能查看自己孩子的作业"));
+        studentId = *asked;
+    }
+    QList<QJsonObject> records;
+    for (const QJsonObject &homework :
+         server.data().recordsWhere(kHomeworkCollection, QStringLiteral("classesId"), double(*classId)))
+        if (field(homework, "type") == 0)
+            records << homework;
+    std::stable_sort(records.begin(), records.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return field(a, "createTime") > field(b, "createTime");
+    });
+    QJsonArray answer;
+    for (qsizetype i = page * rows; i < records.size() && i < (page + 1) * rows; ++i) {
+        QJsonObject record = withCounts(server, records.at(i), studentId);
+        record.insert(QStringLiteral("createTeacherName"), teacherNameOf(server, records.at(i)));
+        record.insert(QStringLiteral("completeList"), finishedStudents(server, field(record, "id")));
+        answer.append(record);
+    }
+    return SimResponse::json(answer);
+}
+
+SimResponse listFinished(const SimServer &server, const SimRequest &request)
+{
+    const std::optional<QJsonObject> homework = server.data().record(
+        kHomeworkCollection, number(request.value(QStringLiteral("homeworkId"))).value_or(0));
+    if (!homework)
+        return SimResponse::refusal(QStringLiteral("该作业不存在"), 404);
+    if (!memberOfClass(server, *request.session, field(*homework, "classesId")))
+        return SimResponse::refusal(QStringLiteral("只能查看自己班级的作业"));
+    return SimResponse::json(finishedStudents(server, field(*homework, "id")));
+}
+
+SimResponse markFinished(SimServer &server, const SimRequest &request)
+{
+    const std::optional<qint64> classId = number(request.value(QStringLiteral("classesId")));
+    const std::optional<qint64> studentId = number(request.value(QStringLiteral("studentId")));
+    const std::optional<qint64> homeworkId = number(request.value(QStringLiteral("homeworkId")));
+    if (!classId || !studentId || !homeworkId)
+        return SimResponse::badRequest(QStringLiteral("classesId, studentId and homeworkId are required"));
+    if (!childrenInClass(server, *request.session, *classId).contains(*studentId))
+        return SimResponse::refusal(QStringLiteral("只能为自己的孩子确认完成"));
+    const std::optional<QJsonObject> homework = server.data().record(kHomeworkCollection, *homeworkId);
+    if (!homework || field(*homework, "classesId") != *classId)
+        return SimResponse::refusal(QStringLiteral("该作业不存在"), 404);
+    if (!homeworkUpload(server.data(), *homeworkId, *studentId)) {
+        const std::optional<QJsonObject> student =
+            server.data().record(QStringLiteral("students"), *studentId);
+        server.data().insert(kHomeworkUploadCollection,
+                             QJsonObject{{QStringLiteral("homeworkId"), *homeworkId},
+                                         {QStringLiteral("studentId"), *studentId},
+                                         {QStringLiteral("studentName"),
+                                          student ? student->value(QStringLiteral("name")) : QJsonValue()},
+                                         {QStringLiteral("parentsId"), request.session->userId},
+                                         {QStringLiteral("classesId"), *classId},
+                                         {QStringLiteral("schoolId"), schoolOf(server, *homework)},
+                                         {QStringLiteral("description"), QString()},
+                                         {QStringLiteral("pic"), 0},
+                                         {QStringLiteral("createTime"), double(server.nowMSecs())}});
+    }
+    return done(QStringLiteral("提交成功"));
+}
+
+SimResponse listComments(const SimServer &server, const SimRequest &request)
+{
+    const std::optional<QJsonObject> homework = server.data().record(
+        kHomeworkCollection, number(request.value(QStringLiteral("homeworkId"))).value_or(0));
+    if (!homework)
+        return SimResponse::refusal(QStringLiteral("该作业不存在"), 404);
+    if (!memberOfClass(server, *request.session, field(*homework, "classesId")))
+        return SimResponse::refusal(QStringLiteral("只能查看自己班级的作业"));
+    const qint64 page = number(request.value(QStringLiteral("page"))).value_or(0);
+    const qint64 rows = number(request.value(QStringLiteral("rows"))).value_or(10);
+    if (page < 0 || rows <= 0)
+        return SimResponse::badRequest(QStringLiteral("page and rows must be positive"));
+    const QList<QJsonObject> comments = commentsOf(server, field(*homework, "id"));
+    QJsonArray answer;
+    for (qsizetype i = page * rows; i < comments.size() && i < (page + 1) * rows; ++i)
+        answer.append(comments.at(i));
+    return SimResponse::json(answer);
+}
 } // namespace
 
 std::optional<QJsonObject> homeworkUpload(const SimData &data, qint64 homeworkId, qint64 studentId)
@@ -493,6 +626,22 @@ std::optional<QJsonObject> homeworkUpload(const SimData &data, qint64 homeworkId
         if (field(upload, "studentId") == studentId)
             return upload;
     return std::nullopt;
+}
+
+bool sessionTeachesClass(const SimServer &server, const SimSession &session, qint64 classId)
+{
+    return teacherOfClass(server, session, classId);
+}
+
+bool sessionBelongsToClass(const SimServer &server, const SimSession &session, qint64 classId)
+{
+    return memberOfClass(server, session, classId);
+}
+
+std::optional<QString> readUploadParts(const SimRequest &request, const QStringList &fields,
+                                       QByteArray *picture)
+{
+    return readParts(request, fields, picture);
 }
 
 void registerHomeworkRoutes(SimServer &server)
@@ -506,6 +655,14 @@ void registerHomeworkRoutes(SimServer &server)
         QStringLiteral("POST"), kSchoolRoot + QStringLiteral("rest/homeworkUpload"),
         [&server, pictures](const SimRequest &request) { return submit(server, *pictures, request); });
 
+    server.addRoute(QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/homework"),
+                    [&server](const SimRequest &request) { return listOlderHomework(server, request); });
+    server.addRoute(QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/homeworkComplete"),
+                    [&server](const SimRequest &request) { return listFinished(server, request); });
+    server.addRoute(QStringLiteral("POST"), kSchoolRoot + QStringLiteral("rest/homeworkComplete"),
+                    [&server](const SimRequest &request) { return markFinished(server, request); });
+    server.addRoute(QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/homeworkComment"),
+                    [&server](const SimRequest &request) { return listComments(server, request); });
     server.addRoute(QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/homework/v2"),
                     [&server](const SimRequest &request) { return listHomework(server, request); });
     server.addRoute(QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/homework/v2/:id"),

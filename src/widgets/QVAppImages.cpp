@@ -41,6 +41,9 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"set_class_manage_2",        0xe7ef, 24, kImageThemeColor},
     {"newsListTip",               0xe150, 18, kImageThemeColor},
     {"homework_comment_tip",      0xe0b9, 18, kImageThemeColor},
+    // A course's knowledge points: the teacher's add button (normal, pressed).
+    {"class_knowledge_add",       0xe145, 28, kImageThemeColor},
+    {"class_knowledge_add_s",     0xe145, 28, QColor(32, 194, 219, 150)},
     // The notice detail: the favourite star (empty, pressed, kept), a picture still loading, the clip.
     {"edc_store_1",        0xe83a, 24, kImageThemeColor},
     {"edc_store_2",        0xe83a, 24, QVLook::pressedTitleOnTintColor()},

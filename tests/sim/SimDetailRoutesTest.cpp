@@ -111,8 +111,8 @@ class SimKnowledgeDeleteTest : public support::SimServerFixture,
 {
 };
 
-// A teacher of the school deletes a course knowledge item; a parent is refused with a message and the
-// item stays; a second delete finds nothing.
+// A teacher of the item's class deletes a course knowledge item; a parent and a teacher of another
+// class of the school are refused with a message and the item stays; a second delete finds nothing.
 TEST_P(SimKnowledgeDeleteTest, OnlyATeacherDeletes)
 {
     const DeleteCase &c = GetParam();
@@ -131,6 +131,8 @@ TEST_P(SimKnowledgeDeleteTest, OnlyATeacherDeletes)
 INSTANTIATE_TEST_SUITE_P(Deletes, SimKnowledgeDeleteTest,
                          ::testing::Values(DeleteCase{"teacher", kTeacherAccount, 8402, 200},
                                            DeleteCase{"parent", kParentAccount, 8402, 403},
+                                           DeleteCase{"teacher of another class", kOtherClassTeacherAccount,
+                                                      8402, 403},
                                            DeleteCase{"missing", kTeacherAccount, 8499, 404}));
 
 } // namespace

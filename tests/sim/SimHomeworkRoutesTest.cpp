@@ -11,6 +11,7 @@
 
 #include "SimClient.h"
 #include "SimDemoSeed.h"
+#include "SimMultipart.h"
 #include "routes/SimHomeworkRoutes.h"
 #include "support/CasePrinters.h"
 #include "support/SimServerFixture.h"
@@ -19,65 +20,12 @@ namespace {
 
 using namespace sim::demo;
 using scenario_cases::PrintTo;
+using namespace sim_multipart;
 
 const QString kHomework = QStringLiteral("brell_spring/rest/homework");
 const QString kUpload = QStringLiteral("brell_spring/rest/homeworkUpload");
 const QString kCourses = QStringLiteral("brell_spring/rest/classesTeacher");
 const QString kTeacherCourses = QStringLiteral("brell_spring/rest/classesTeacher/teacher");
-
-QByteArray jpeg(int width, int height, int quality = 50)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(QColor(30, 160, 90));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", quality);
-    return bytes;
-}
-
-// One part of a post as the app's upload sends it, or a deliberate deviation from that.
-struct Part
-{
-    QString name;
-    QString fileName; // empty: a text field
-    QByteArray contentType;
-    QByteArray body;
-};
-
-Part field(const QString &name, const QString &value)
-{
-    return {name, {}, {}, value.toUtf8()};
-}
-Part typeControl()
-{
-    return {QStringLiteral("typeControl"), QStringLiteral("file"), "application/octet-stream", {}};
-}
-Part noPicture()
-{
-    return {QStringLiteral("image"), QStringLiteral("file"), "application/octet-stream", {}};
-}
-Part picture(const QByteArray &bytes, int index = 0)
-{
-    return {QStringLiteral("image"), QStringLiteral("%1.png").arg(index), "image/jpeg", bytes};
-}
-
-std::unique_ptr<QHttpMultiPart> multipart(const QList<Part> &parts)
-{
-    auto body = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
-    for (const Part &part : parts) {
-        QHttpPart http;
-        QString disposition = QStringLiteral("form-data; name=\"%1\"").arg(part.name);
-        if (!part.fileName.isEmpty()) {
-            disposition += QStringLiteral("; filename=\"%1\"").arg(part.fileName);
-            http.setHeader(QNetworkRequest::ContentTypeHeader, QString::fromLatin1(part.contentType));
-        }
-        http.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
-        http.setBody(part.body);
-        body->append(http);
-    }
-    return body;
-}
 
 QList<Part> homeworkPost(qint64 classId, const QString &type, const QString &courseId)
 {

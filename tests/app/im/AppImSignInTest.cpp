@@ -7,7 +7,7 @@
 
 #include "../AppDelegateFixture.h"
 #include "account/QVLoginViewController.h"
-#include "account/QVPlaceholderViewController.h"
+#include "account/QVPersonalInfoViewController.h"
 #include "account/QVUserCenterViewController.h"
 #include "account/QVWelcomeViewController.h"
 #include "core/QVConfigrationTool.h"
@@ -15,11 +15,11 @@
 #include "core/messages/QVImBackend.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/XmppImClient.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "support/ProsodyServer.h"
 #include "support/Pump.h"
-#include "widgets/QVPlaceholderView.h"
 #include "widgets/ZRTabViewController.h"
 
 namespace {
@@ -76,11 +76,13 @@ TEST_F(AppImSignInTest, SigningInToTheAppSignsInToProsodyAndSignOutSignsOff)
     ASSERT_NE(me, nullptr);
     // The personal information (opened from the header) carries the sign-out.
     me->headButtonClick();
-    auto *info = qobject_cast<QVPlaceholderViewController *>(
+    auto *info = qobject_cast<QVPersonalInfoViewController *>(
         m_delegate->tabViewController()->navigationController()->topViewController());
     ASSERT_NE(info, nullptr);
     info->loadViewIfNeeded();
-    info->placeholderView()->actionButton()->sendActions(Control::TouchUpInside);
+    info->exitButton()->sendActions(Control::TouchUpInside);
+    QINDRA_PUMP_UNTIL(!platform::ui::AlertView::visibleAlerts().isEmpty());
+    platform::ui::AlertView::visibleAlerts().first()->clickButtonAtIndex(0);
     QINDRA_PUMP_UNTIL(!xmpp().isLoggedIn() &&
                       xmpp().connectionState() == platform::ImConnectionState::Disconnected);
     EXPECT_FALSE(platform::UserDefaults::standardUserDefaults().boolForKey(QVDefaultsKeys::kImDidLoginKey));

@@ -7,7 +7,7 @@
 namespace {
 
 using scenario_cases::PrintTo;
-using WeiboFeedLoad = QVWeiboFeed::WeiboFeedLoad;
+using WeiboFeedLoad = QVWeiboFeed::Load;
 using Viewer = QVWeiboFeed::Viewer;
 
 QVariantList posts(int count, int firstId = 1)

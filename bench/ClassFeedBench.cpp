@@ -18,6 +18,7 @@
 
 #include "BenchSupport.h"
 #include "SimServer.h"
+#include "TableBench.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVSession.h"
@@ -35,6 +36,7 @@
 #include "routes/SimAuthRoutes.h"
 
 using namespace platform::ui;
+using bench::PlainRows;
 
 using bench::median;
 using bench::showAndExpose;
@@ -63,21 +65,9 @@ void pumpUntil(const std::function<bool()> &done)
 
 std::vector<double> scrollThrough(TableView *table, QWidget &window, Figures &figures)
 {
-    std::vector<double> frames;
-    const qreal bottom = table->maximumContentOffset().y();
-    for (qreal y = 0;; y = std::min(y + table->height(), bottom)) {
-        QElapsedTimer timer;
-        timer.start();
-        table->setContentOffset(QPointF(0, y));
-        table->layoutIfNeeded();
-        window.repaint();
-        frames.push_back(double(timer.nsecsElapsed()) / 1e6);
-        figures.mostLiveCells =
-            std::max(figures.mostLiveCells, int(table->findChildren<TableViewCell *>().size()));
-        if (y >= bottom)
-            break;
-    }
-    return frames;
+    const bench::TableScroll scroll = bench::scrollThrough(table, window);
+    figures.mostLiveCells = std::max(figures.mostLiveCells, scroll.mostLiveCells);
+    return scroll.frameMSecs;
 }
 
 Figures measureFeed()
@@ -114,25 +104,10 @@ Figures measureFeed()
     return figures;
 }
 
-class GrowingRows : public TableViewDataSource
-{
-public:
-    int rows = 0;
-    int tableViewNumberOfRowsInSection(TableView *, int) override { return rows; }
-    TableViewCell *tableViewCellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override
-    {
-        TableViewCell *cell = table->dequeueReusableCellWithIdentifier(QStringLiteral("row"));
-        if (!cell)
-            cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("row"));
-        cell->textLabel()->setText(QStringLiteral("第%1条微博").arg(indexPath.row()));
-        return cell;
-    }
-};
-
 Figures measureReference()
 {
     Figures figures;
-    GrowingRows rows;
+    PlainRows rows(0, QStringLiteral("第%1条微博"));
     Window window(kScreen);
     auto *table =
         new TableView(QRectF(0, 64, kScreen.width(), kScreen.height() - 64), TableView::Style::Plain);

@@ -16,6 +16,7 @@
 
 #include "BenchSupport.h"
 #include "SimServer.h"
+#include "TableBench.h"
 #include "class/QVClassNoticeCell.h"
 #include "class/QVMyClassViewController.h"
 #include "core/QVConfigrationTool.h"
@@ -31,6 +32,7 @@
 #include "routes/SimAuthRoutes.h"
 
 using namespace platform::ui;
+using bench::PlainRows;
 
 using bench::median;
 using bench::showAndExpose;
@@ -58,21 +60,9 @@ void pumpUntil(const std::function<bool()> &done)
 
 std::vector<double> scrollThrough(TableView *table, QWidget &window, Figures &figures)
 {
-    std::vector<double> frames;
-    const qreal bottom = table->maximumContentOffset().y();
-    for (qreal y = 0;; y = std::min(y + table->height(), bottom)) {
-        QElapsedTimer timer;
-        timer.start();
-        table->setContentOffset(QPointF(0, y));
-        table->layoutIfNeeded();
-        window.repaint();
-        frames.push_back(double(timer.nsecsElapsed()) / 1e6);
-        figures.mostLiveCells =
-            std::max(figures.mostLiveCells, int(table->findChildren<TableViewCell *>().size()));
-        if (y >= bottom)
-            break;
-    }
-    return frames;
+    const bench::TableScroll scroll = bench::scrollThrough(table, window);
+    figures.mostLiveCells = std::max(figures.mostLiveCells, scroll.mostLiveCells);
+    return scroll.frameMSecs;
 }
 
 Figures measureTab()
@@ -106,25 +96,10 @@ Figures measureTab()
     return figures;
 }
 
-class GrowingRows : public TableViewDataSource
-{
-public:
-    int rows = 0;
-    int tableViewNumberOfRowsInSection(TableView *, int) override { return rows; }
-    TableViewCell *tableViewCellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override
-    {
-        TableViewCell *cell = table->dequeueReusableCellWithIdentifier(QStringLiteral("row"));
-        if (!cell)
-            cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("row"));
-        cell->textLabel()->setText(QStringLiteral("第%1行").arg(indexPath.row()));
-        return cell;
-    }
-};
-
 Figures measureReference()
 {
     Figures figures;
-    GrowingRows rows;
+    PlainRows rows(0, QStringLiteral("第%1行"));
     Window window(kScreen);
     auto *table =
         new TableView(QRectF(0, 64, kScreen.width(), kScreen.height() - 64 - 82), TableView::Style::Plain);

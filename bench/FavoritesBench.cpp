@@ -6,6 +6,7 @@
 // to a bare TableView with 1,000 plain rows shown and scrolled the same way in the same run.
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
 #include <vector>
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include "BenchSupport.h"
 #include "SimFault.h"
 #include "SimServer.h"
+#include "TableBench.h"
 #include "account/QVFavoritesViewController.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
@@ -32,6 +34,7 @@
 #include "region/QVRegionNewsCell.h"
 
 using namespace platform::ui;
+using bench::PlainRows;
 
 using bench::median;
 using bench::showAndExpose;
@@ -66,25 +69,13 @@ QVariantList favoritesAnswer()
     return records;
 }
 
-// Scrolls `table` from top to bottom a screen at a time, painting `window` at each step.
+// One pass from top to bottom, a screen at a time: its whole time, its steps and the live cells.
 void scrollThrough(TableView *table, QWidget &window, Figures &figures, std::vector<double> &scrolls)
 {
-    QElapsedTimer timer;
-    timer.start();
-    const qreal bottom = table->maximumContentOffset().y();
-    int steps = 0;
-    for (qreal y = 0;; y = std::min(y + table->height(), bottom)) {
-        table->setContentOffset(QPointF(0, y));
-        table->layoutIfNeeded();
-        window.repaint();
-        figures.mostLiveCells =
-            std::max(figures.mostLiveCells, int(table->findChildren<TableViewCell *>().size()));
-        ++steps;
-        if (y >= bottom)
-            break;
-    }
-    scrolls.push_back(double(timer.nsecsElapsed()) / 1e6);
-    figures.steps = steps;
+    const bench::TableScroll scroll = bench::scrollThrough(table, window);
+    figures.mostLiveCells = std::max(figures.mostLiveCells, scroll.mostLiveCells);
+    scrolls.push_back(std::accumulate(scroll.frameMSecs.begin(), scroll.frameMSecs.end(), 0.0));
+    figures.steps = int(scroll.frameMSecs.size());
 }
 
 Figures measureFavorites()
@@ -118,27 +109,13 @@ Figures measureFavorites()
     return figures;
 }
 
-class PlainRows : public TableViewDataSource
-{
-public:
-    int tableViewNumberOfRowsInSection(TableView *, int) override { return kCards; }
-    TableViewCell *tableViewCellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override
-    {
-        TableViewCell *cell = table->dequeueReusableCellWithIdentifier(QStringLiteral("row"));
-        if (!cell)
-            cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("row"));
-        cell->textLabel()->setText(QStringLiteral("第%1行").arg(indexPath.row()));
-        return cell;
-    }
-};
-
 Figures measureReference()
 {
     std::vector<double> frames;
     std::vector<double> scrolls;
     Figures figures;
     for (int round = 0; round < kRounds; ++round) {
-        PlainRows rows;
+        PlainRows rows(kCards);
         QElapsedTimer timer;
         timer.start();
         Window window(kScreen);

@@ -16,6 +16,7 @@
 
 #include "BenchSupport.h"
 #include "SimServer.h"
+#include "TableBench.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVSession.h"
@@ -105,21 +106,9 @@ Figures measure(QVHomeworkViewController *list)
         firsts.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     figures.firstFrameMSecs = median(firsts);
-    std::vector<double> frames;
-    const qreal bottom = table->maximumContentOffset().y();
-    for (qreal y = 0;; y = std::min(y + table->height(), bottom)) {
-        QElapsedTimer timer;
-        timer.start();
-        table->setContentOffset(QPointF(0, y));
-        table->layoutIfNeeded();
-        window.repaint();
-        frames.push_back(double(timer.nsecsElapsed()) / 1e6);
-        figures.mostLiveCells =
-            std::max(figures.mostLiveCells, int(table->findChildren<TableViewCell *>().size()));
-        if (y >= bottom)
-            break;
-    }
-    figures.frameMSecs = median(frames);
+    const bench::TableScroll scroll = bench::scrollThrough(table, window);
+    figures.mostLiveCells = std::max(figures.mostLiveCells, scroll.mostLiveCells);
+    figures.frameMSecs = median(scroll.frameMSecs);
     return figures;
 }
 

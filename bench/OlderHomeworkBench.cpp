@@ -15,6 +15,7 @@
 
 #include "BenchSupport.h"
 #include "SimServer.h"
+#include "TableBench.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVSession.h"
@@ -132,19 +133,7 @@ OlderFigures measureOlder(ViewController *screen, const std::function<TableView 
         firsts.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     figures.firstFrameMSecs = median(firsts);
-    std::vector<double> frames;
-    const qreal bottom = table()->maximumContentOffset().y();
-    for (qreal y = 0;; y = std::min(y + table()->height(), bottom)) {
-        QElapsedTimer timer;
-        timer.start();
-        table()->setContentOffset(QPointF(0, y));
-        table()->layoutIfNeeded();
-        window.repaint();
-        frames.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (y >= bottom)
-            break;
-    }
-    figures.frameMSecs = median(frames);
+    figures.frameMSecs = median(bench::scrollThrough(table(), window).frameMSecs);
     return figures;
 }
 

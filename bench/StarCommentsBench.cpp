@@ -16,6 +16,7 @@
 
 #include "BenchSupport.h"
 #include "SimServer.h"
+#include "TableBench.h"
 #include "class/QVClassStarDetailViewController.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
@@ -68,22 +69,10 @@ QString commentText(int i)
     return text;
 }
 
-// Scrolls a screen at a time from the top to the bottom, each step laid out and painted.
+// Scrolls a screen at a time from the top to the bottom: the median step.
 double scrollFrames(Window &window, TableView *table)
 {
-    std::vector<double> frames;
-    const qreal bottom = table->maximumContentOffset().y();
-    for (qreal y = 0;; y = std::min(y + table->height(), bottom)) {
-        QElapsedTimer timer;
-        timer.start();
-        table->setContentOffset(QPointF(0, y));
-        table->layoutIfNeeded();
-        window.repaint();
-        frames.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (y >= bottom)
-            break;
-    }
-    return median(frames);
+    return median(bench::scrollThrough(table, window).frameMSecs);
 }
 
 void expose(Window &window)

@@ -166,7 +166,9 @@ TEST_F(OlderScreensEndToEndTest, TeacherPublishesAndDeletesKnowledge)
     form->postButton()->sendActions(Control::TouchUpInside);
     QINDRA_PUMP_UNTIL(requests("POST", kE2eKnowledgePublish) == 1 && !form->isPosting());
     bool emptyImage = false;
-    for (const sim::SimPart &part : sim().requests("POST", kE2eKnowledgePublish).last().parts)
+    // The log's list is a copy: the entry is kept while its parts are read.
+    const sim::SimLogEntry publish = sim().requests("POST", kE2eKnowledgePublish).last();
+    for (const sim::SimPart &part : publish.parts)
         emptyImage = emptyImage || (part.name == QLatin1String("image") && part.data.isEmpty());
     EXPECT_TRUE(emptyImage);
     support::pumpEvents();

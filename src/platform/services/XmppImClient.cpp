@@ -302,9 +302,6 @@ void XmppImClient::connected()
         closeStore();
     m_currentUser = m_pendingUser;
     m_phase = Phase::SignedIn;
-    // Signed in, the socket's notifiers and our own sends drive the connection: libstrophe's own
-    // time-outs matter only while it connects and while it closes the stream.
-    m_stepTimer->stop();
     // The stream is new: its stanzas are counted from here.
     m_sentStanzas = 0;
     openStore();
@@ -436,8 +433,6 @@ void XmppImClient::asyncLogoff(bool unbindDeviceToken, LogoffCompletion completi
         m_logoffCompletions.append(std::move(completion));
         sendXml(QStringLiteral("<presence type='unavailable'/>"));
         xmpp_disconnect(m_conn);
-        // libstrophe waits a while for the server's end of the stream, then closes it itself.
-        m_stepTimer->start();
         later([this] { pump(); });
         return;
     }
@@ -463,11 +458,6 @@ void XmppImClient::asyncLogoff(bool unbindDeviceToken, LogoffCompletion completi
 bool XmppImClient::isLoggedIn() const
 {
     return m_phase == Phase::SignedIn && !m_currentUser.isEmpty();
-}
-
-bool XmppImClient::isStepping() const
-{
-    return m_stepTimer->isActive();
 }
 
 QVariantMap XmppImClient::loginInfo() const

@@ -73,9 +73,6 @@ public:
     void asyncLogin(const QString &username, const QString &password, LoginCompletion completion) override;
     void asyncLogoff(bool unbindDeviceToken, LogoffCompletion completion) override;
     bool isLoggedIn() const override;
-    // Whether a timer steps the connection: only while it connects or closes, when libstrophe's own
-    // time-outs run; a signed-in client waits on its socket.
-    bool isStepping() const;
     QVariantMap loginInfo() const override;
     bool isAutoLoginEnabled() const override;
     void setIsAutoLoginEnabled(bool enabled) override;

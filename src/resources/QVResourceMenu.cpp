@@ -35,6 +35,11 @@ Button *QVResourceMenu::buttonAt(int position) const
     return qobject_cast<Button *>(viewWithTag(kButtonTag + position));
 }
 
+QVDrawerView *QVResourceMenu::openDrawer() const
+{
+    return m_openDrawer;
+}
+
 void QVResourceMenu::initializeMenuView()
 {
     setBackgroundColor(Qt::white);

@@ -44,7 +44,7 @@ public:
     platform::ui::Button *selectedBtn() const { return m_selectedBtn; }
     platform::ui::View *lineView() const { return m_lineView; }
     platform::ui::ImageView *tipView() const { return m_tipView; }
-    QVDrawerView *openDrawer() const { return m_openDrawer; }
+    QVDrawerView *openDrawer() const;
 
     // A button of the menu was touched.
     void menuButtonPressed(int position);

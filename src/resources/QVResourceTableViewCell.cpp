@@ -46,7 +46,7 @@ QVResourceTableViewCell::QVResourceTableViewCell(qreal width, QWidget *parent)
     m_titleLab = resourceCellLabel(QRectF(kResourceCellTextX, 10, textWidth, 36), 14, Qt::black);
     m_titleLab->setNumberOfLines(2);
     content->addSubview(m_titleLab);
-    m_topView = new ImageView(QRectF(kResourceCellTextX, 12, 16, 16));
+    m_topView = new ImageView(QRectF(kResourceCellTextX, 13, 13, 13));
     m_topView->setImage(Image::named(QStringLiteral("source_top")));
     m_topView->setBackgroundColor(QColor(255, 120, 60));
     m_topView->setCornerRadius(3);

@@ -125,7 +125,7 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"source_pause",          0xe034, 22, kImageThemeColor},
     {"source_goOn",           0xe037, 22, kImageThemeColor},
     {"source_check",          0xe86c, 20, QColor(119, 212, 10)},
-    {"source_top",            0xe838, 12, Qt::white},
+    {"source_top",            0xe838, 11, Qt::white},
     {"source_link",           0xe157, 18, kTabIconColor},
     {"source_delete",         0xe5c9, 20, kTabIconColor},
     {"wrong_arrow_down_gray", 0xe5c5, 16, kTabIconColor},

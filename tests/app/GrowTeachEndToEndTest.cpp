@@ -399,8 +399,22 @@ TEST_F(GrowTeachEndToEndTest, TeacherActsOnARecord)
     tapStudent(grid, 4009);
     tapStudent(grid, 4004);
     tapStudent(grid, 4007);
+    // "选好了" sends once while the copy runs.
+    sim::SimFault holdCopy;
+    holdCopy.method = QStringLiteral("POST");
+    holdCopy.path = kGrowCopy;
+    holdCopy.hold = true;
+    sim().addFault(holdCopy);
     grid->finishButton()->sendActions(Control::TouchUpInside);
+    QINDRA_PUMP_UNTIL(simServer().heldCount() == 1);
+    EXPECT_FALSE(grid->finishButton()->isEnabled());
+    grid->finishedBtnPressed();
+    support::pumpEvents();
+    EXPECT_EQ(simServer().heldCount(), 1);
+    simServer().clearFaults();
+    sim().releaseHeld();
     QINDRA_PUMP_UNTIL(alertText() == QStringLiteral("转发成功"));
+    EXPECT_EQ(sim().requests("POST", kGrowCopy).size(), 1);
     EXPECT_EQ(alertUp()->tag(), QVClassGrowListViewController::kForwardedAlertTag);
     EXPECT_EQ(sim().requests("POST", kGrowCopy).last().value("studentId"), "4009,4004,4007");
     answerAlert(0);

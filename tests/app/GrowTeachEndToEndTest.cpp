@@ -31,6 +31,7 @@
 #include "platform/ui/Finger.h"
 #include "platform/ui/InfiniteScrollControl.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/StatusBarNotice.h"
 #include "platform/ui/TableView.h"
 #include "support/ComposerDoubles.h"
@@ -585,6 +586,44 @@ TEST_F(GrowTeachEndToEndTest, ParentsWritesAreRefused)
     answerAlert(0);
     EXPECT_EQ(rootNavigation()->topViewController(), grid);
     EXPECT_FALSE(grid->selection().selected().isEmpty());
+}
+
+// Until the timeline has the student's record, "添加" and the forward give a tip and neither open the
+// add-record screen nor send a forward without the student's name.
+TEST_F(GrowTeachEndToEndTest, AddAndForwardWaitForTheStudent)
+{
+    QVMyClassViewController *tab = launchAs("13800000001", QVUserTool::kUserTypeTeacher);
+    ASSERT_NE(tab, nullptr);
+    sim::SimFault hold;
+    hold.method = QStringLiteral("GET");
+    hold.path = QStringLiteral("brell_spring/rest/student/4001");
+    hold.hold = true;
+    sim().addFault(hold);
+    auto *page = new QVGrowTreeViewController();
+    page->setStudentId(4001);
+    page->setTitle(QStringLiteral("成长记录"));
+    rootNavigation()->pushViewController(page, false);
+    QINDRA_PUMP_UNTIL(simServer().heldCount() == 1);
+    const auto tipShown = [this] {
+        for (platform::ui::ProgressHUD *tip :
+             m_delegate->window()->findChildren<platform::ui::ProgressHUD *>())
+            if (tip->text() == QStringLiteral("正在加载学生信息，请稍候"))
+                return true;
+        return false;
+    };
+    page->naviBar()->rightBtn()->sendActions(Control::TouchUpInside);
+    support::pumpEvents();
+    EXPECT_EQ(rootNavigation()->topViewController(), page);
+    EXPECT_TRUE(tipShown());
+    page->growContentVCs().value(0)->shareToClassWeiboWithGrowData({{"id", 9501}});
+    support::pumpEvents();
+    EXPECT_EQ(writes("POST", kGrowForward), 0);
+    simServer().clearFaults();
+    sim().releaseHeld();
+    QINDRA_PUMP_UNTIL(!page->currentStudentData().isEmpty());
+    page->naviBar()->rightBtn()->sendActions(Control::TouchUpInside);
+    support::pumpEvents();
+    EXPECT_NE(top<QVAddGrowTreeViewController>(), nullptr);
 }
 
 } // namespace

@@ -23,7 +23,9 @@
 #include "class/QVParentsManageViewController.h"
 #include "class/QVStudentCheckViewController.h"
 #include "class/QVSyllabusViewController.h"
+#include "feed/QVAddGrowTreeViewController.h"
 #include "feed/QVAddWeiboViewController.h"
+#include "feed/QVClassGrowListViewController.h"
 #include "feed/QVClassWeiboViewController.h"
 #include "feed/QVGrowTreeViewController.h"
 #include "health/QVHealthViewController.h"
@@ -133,8 +135,8 @@ void QVScreenRegistry::registerPageScreens()
     // Pages the class tab opens that later work brings.
     registerPlaceholder(QStringLiteral("QVClassBroadcastDetailView"), QStringLiteral("班级通知"));
     enter<QVGrowTreeViewController>("QVGrowTreeViewController");
-    registerPlaceholder(QStringLiteral("QVAddGrowTreeViewController"), QStringLiteral("添加成长记录"));
-    registerPlaceholder(QStringLiteral("QVClassGrowListViewController"), QStringLiteral("选择学生"));
+    enter<QVAddGrowTreeViewController>("QVAddGrowTreeViewController");
+    enter<QVClassGrowListViewController>("QVClassGrowListViewController");
     // The class's courses, and the pages their menus open: the exam list, the score book and the
     // timetable here, the course's material and wrong questions from later work.
     enter<QVMyClassCourseViewController>("QVMyClassCourseViewController");

@@ -134,6 +134,15 @@ void QVUserWeiboViewController::viewWillAppear(bool animated)
     }
 }
 
+void QVUserWeiboViewController::viewDidAppear(bool animated)
+{
+    ZRMyViewController::viewDidAppear(animated);
+    // Now in the window: the status bar takes the style of the list's offset.
+    if (m_weiBoViewController && m_weiBoViewController->contentTableView())
+        applyOffset(m_weiBoViewController->contentTableView()->contentOffset().y());
+    setNeedsStatusBarAppearanceUpdate();
+}
+
 void QVUserWeiboViewController::viewWillDisappear(bool animated)
 {
     ZRMyViewController::viewWillDisappear(animated);
@@ -233,6 +242,8 @@ void QVUserWeiboViewController::applyOffset(qreal y)
     const QRectF frame = layout.headFrame(y);
     const QRectF kept = m_headView->frame();
     m_headView->setFrame(QRectF(kept.x(), frame.y(), kept.width(), frame.height()));
+    // Rows the table has just placed go to the back; the block stays behind them.
+    m_headView->lower();
 
     naviBar()->setTitleColor(layout.titleColor(y));
     naviBar()->setBackgroundColor(layout.barColor(y));

@@ -249,6 +249,8 @@ TEST_F(PostDetailEndToEndTest, AuthorsPageChatsAndCalls)
 
     platform::ui::TableView *table = page->weiBoViewController()->contentTableView();
     const qreal head = 375 * 0.5625;
+    EXPECT_EQ(m_delegate->window()->statusBarStyle(),
+              platform::ui::ViewController::StatusBarStyle::LightContent);
     table->setContentOffset(QPointF(0, -40));
     EXPECT_EQ(page->headView()->frame(), QRectF(0, -40, 375, head + 40));
     EXPECT_EQ(page->naviBar()->backgroundColor().alpha(), 0);
@@ -257,6 +259,7 @@ TEST_F(PostDetailEndToEndTest, AuthorsPageChatsAndCalls)
     table->setContentOffset(QPointF(0, head + 100));
     EXPECT_EQ(page->naviBar()->backgroundColor(), QColor(Qt::white));
     EXPECT_EQ(page->headView()->frame().top(), head + 100 - (head - 90));
+    EXPECT_EQ(m_delegate->window()->statusBarStyle(), platform::ui::ViewController::StatusBarStyle::Default);
 
     QVariantList calls;
     const int owner = 0;

@@ -28,6 +28,8 @@
 #include "feed/QVClassGrowListViewController.h"
 #include "feed/QVClassWeiboViewController.h"
 #include "feed/QVGrowTreeViewController.h"
+#include "feed/QVUserWeiboViewController.h"
+#include "feed/QVWeiboDetailViewController.h"
 #include "health/QVHealthViewController.h"
 #include "homework/QVAddHomeworkViewController.h"
 #include "homework/QVExamsListViewController.h"
@@ -146,11 +148,13 @@ void QVScreenRegistry::registerPageScreens()
     registerPlaceholder(QStringLiteral("QVWrongQuestionViewController"), QStringLiteral("错题管理"));
     enter<QVSyllabusViewController>("QVSyllabusViewController");
     enter<QVClassStarViewController>("QVClassStarViewController");
-    // The class feed, its composer, and the post detail and person pages that later work brings.
+    // The class feed, its composer, a post's detail and a person's page; the person's page opens the
+    // chat screen, which later work brings ("chatter", "isGroup", titled by the opener).
     enter<QVClassWeiboViewController>("QVClassWeiboViewController");
     enter<QVAddWeiboViewController>("QVAddWeiboViewController");
-    registerPlaceholder(QStringLiteral("QVWeiboDetailViewController"), QStringLiteral("详情"));
-    registerPlaceholder(QStringLiteral("QVUserWeiboViewController"), QStringLiteral("个人主页"));
+    enter<QVWeiboDetailViewController>("QVWeiboDetailViewController");
+    enter<QVUserWeiboViewController>("QVUserWeiboViewController");
+    registerPlaceholder(QStringLiteral("ChatViewController"), QStringLiteral("聊天"));
     // The "me" tab's pages.
     enter<QVPushSettingViewController>("QVPushSettingViewController");
     enter<QVDataStatisticsViewController>("QVDataStatisticsViewController");

@@ -24,6 +24,7 @@
 #include "class/QVStudentCheckViewController.h"
 #include "class/QVSyllabusViewController.h"
 #include "feed/QVAddWeiboViewController.h"
+#include "feed/QVClassBroadcastDetailView.h"
 #include "feed/QVClassWeiboViewController.h"
 #include "feed/QVGrowTreeViewController.h"
 #include "health/QVHealthViewController.h"
@@ -131,7 +132,7 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVAddHomeworkViewController>("QVAddHomeworkViewController");
     enter<QVSubmitHomeworkOrActivityViewController>("QVSubmitHomeworkOrActivityViewController");
     // Pages the class tab opens that later work brings.
-    registerPlaceholder(QStringLiteral("QVClassBroadcastDetailView"), QStringLiteral("班级通知"));
+    enter<QVClassBroadcastDetailView>("QVClassBroadcastDetailView");
     enter<QVGrowTreeViewController>("QVGrowTreeViewController");
     registerPlaceholder(QStringLiteral("QVAddGrowTreeViewController"), QStringLiteral("添加成长记录"));
     registerPlaceholder(QStringLiteral("QVClassGrowListViewController"), QStringLiteral("选择学生"));

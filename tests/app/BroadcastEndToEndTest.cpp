@@ -311,7 +311,7 @@ TEST_F(BroadcastEndToEndTest, TeacherReadsSignersAndDeletes)
     QINDRA_PUMP_UNTIL(detail->signedParentsNameView() != nullptr);
     QVFinishedStudentsView *card = detail->signedParentsNameView();
     EXPECT_EQ(card->titleLabel()->text(), QStringLiteral("已签收（1）"));
-    EXPECT_TRUE(card->signText()->text().contains(QStringLiteral("孙立军")));
+    EXPECT_EQ(card->textView()->text(), QStringLiteral("孙立军 "));
     card->disMiss();
     support::pumpEvents();
 

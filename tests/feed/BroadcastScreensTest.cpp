@@ -77,8 +77,9 @@ protected:
         detail->setNeedRefresh([this] { ++refreshes; });
         navigation->pushViewController(detail, false);
         support::pumpEvents();
-        if (waitForComments)
+        if (waitForComments) {
             EXPECT_TRUE(support::pumpUntil([detail] { return !detail->commentData().isEmpty(); }));
+        }
         return detail;
     }
     static QString rightTitle(QVClassBroadcastDetailView *detail)
@@ -202,7 +203,7 @@ TEST_F(BroadcastScreensTest, FailedAutomaticReceiptIsSentAgainAtTheNextEnd)
     detail->requestBroadcastDetailInfo();
     support::pumpEvents();
     sim().releaseHeld();
-    QINDRA_PUMP_UNTIL(rightTitle(detail) == QStringLiteral("已签收"));
+    QINDRA_PUMP_UNTIL(!detail->isSigning() && rightTitle(detail) == QStringLiteral("已签收"));
     EXPECT_EQ(requestCount("POST", kBroadcastSignsRoute), 2);
     EXPECT_EQ(refreshes, 1);
 }

@@ -7,6 +7,7 @@
 #include "feed/QVClassBroadcastDetailView.h"
 #include "feed/QVClassBroadcastViewController.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "widgets/ZRMyViewController.h"
 
@@ -18,7 +19,9 @@ using gallery::windowWith;
 namespace {
 
 // Two pictures, the voice and comments; too long for the screen, so a parent has not signed it yet.
-constexpr qint64 kGalleryBroadcast = 7109;
+constexpr qint64 kGalleryLongBroadcast = 7109;
+// One picture, the voice and comments, all on one screen.
+constexpr qint64 kGalleryShortBroadcast = 7110;
 
 QVClassBroadcastDetailView *broadcastDetailIn(std::unique_ptr<Window> &window, const QSize &size,
                                               bool teacher)
@@ -27,7 +30,7 @@ QVClassBroadcastDetailView *broadcastDetailIn(std::unique_ptr<Window> &window, c
                          teacher ? QVUserTool::kUserTypeTeacher : QVUserTool::kUserTypeParent))
         return nullptr;
     auto *detail = new QVClassBroadcastDetailView();
-    detail->setBroadcastId(kGalleryBroadcast);
+    detail->setBroadcastId(teacher ? kGalleryShortBroadcast : kGalleryLongBroadcast);
     window = windowWith(new ZRMyViewController(), size);
     qobject_cast<NavigationController *>(window->rootViewController())->pushViewController(detail, false);
     detail->loadViewIfNeeded();
@@ -39,8 +42,15 @@ QVClassBroadcastDetailView *broadcastDetailIn(std::unique_ptr<Window> &window, c
 std::unique_ptr<QWidget> broadcastDetail(const QSize &size, bool teacher)
 {
     std::unique_ptr<Window> window;
-    if (!broadcastDetailIn(window, size, teacher))
+    QVClassBroadcastDetailView *detail = broadcastDetailIn(window, size, teacher);
+    if (!detail)
         return nullptr;
+    // The parent's scrolled down to the comments, just short of the end (which would sign it).
+    if (!teacher) {
+        TableView *table = detail->myTableView();
+        table->setContentOffset(QPointF(0, qMax<qreal>(0, table->maximumContentOffset().y() - 30)));
+        settle({});
+    }
     return window;
 }
 

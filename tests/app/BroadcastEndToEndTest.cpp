@@ -338,6 +338,7 @@ TEST_F(BroadcastEndToEndTest, TeacherReadsSignersAndDeletes)
 // The class tab opens a broadcast row as the broadcast's detail with its id.
 TEST_F(BroadcastEndToEndTest, RegistryBuildsTheDetailWithItsId)
 {
+    QVScreenRegistry::registerPageScreens();
     std::unique_ptr<ZRMyViewController> screen(QVScreenRegistry::createByClassName(
         QStringLiteral("QVClassBroadcastDetailView"), {{"broadcastId", 7110}}));
     auto *detail = qobject_cast<QVClassBroadcastDetailView *>(screen.get());

@@ -46,9 +46,9 @@ using platform::ui::IndexPath;
 using platform::ui::ViewController;
 
 const QString kBroadcastsPath = QStringLiteral("brell_spring/rest/broadcast");
-const QString kSignPath = QStringLiteral("brell_spring/rest/broadcastSign");
+const QString kBroadcastSignPath = QStringLiteral("brell_spring/rest/broadcastSign");
 const QString kCommentsPath = QStringLiteral("brell_spring/rest/broadcastComment");
-const QString kVoicePath = QStringLiteral("brell_spring/file/101/broadcast/7110/voice.amr");
+const QString kBroadcastVoicePath = QStringLiteral("brell_spring/file/101/broadcast/7110/voice.amr");
 
 class BroadcastEndToEndTest : public test::AppDelegateFixture
 {
@@ -188,7 +188,7 @@ TEST_F(BroadcastEndToEndTest, ParentSignsCommentsListensAndLooks)
 
     sim::SimFault hold;
     hold.method = QStringLiteral("POST");
-    hold.path = kSignPath;
+    hold.path = kBroadcastSignPath;
     hold.hold = true;
     hold.times = 1;
     sim().addFault(hold);
@@ -201,7 +201,7 @@ TEST_F(BroadcastEndToEndTest, ParentSignsCommentsListensAndLooks)
     QINDRA_PUMP_UNTIL(requestCount("GET", kBroadcastsPath) == listLoads + 1);
     QINDRA_PUMP_UNTIL(detail->commentData().size() == 2);
     scrollToEnd(detail);
-    EXPECT_EQ(requestCount("POST", kSignPath), 1);
+    EXPECT_EQ(requestCount("POST", kBroadcastSignPath), 1);
     EXPECT_EQ(detail->titleLabel()->text(), QStringLiteral("本周食谱调整"));
 
     // A comment: posted, the list reloads and shows its end.
@@ -254,11 +254,11 @@ TEST_F(BroadcastEndToEndTest, ParentSignsCommentsListensAndLooks)
     // A clip the server holds: the screen still answers, and leaving drops the fetch.
     sim::SimFault slow;
     slow.method = QStringLiteral("GET");
-    slow.path = kVoicePath;
+    slow.path = kBroadcastVoicePath;
     slow.hold = true;
     const int held = sim().addFault(slow);
     detail->speakerButton()->sendActions(Control::TouchUpInside);
-    QINDRA_PUMP_UNTIL(requestCount("GET", kVoicePath) == 2);
+    QINDRA_PUMP_UNTIL(requestCount("GET", kBroadcastVoicePath) == 2);
     EXPECT_TRUE(detail->isFetchingVoice());
     const int commentLoads = requestCount("GET", kCommentsPath);
     detail->requestBroadcastDetailCommentInfoScrollToBottom(false);
@@ -276,22 +276,22 @@ TEST_F(BroadcastEndToEndTest, FailedReceiptIsSentAgainAtTheNextEnd)
 {
     launchAs("13800000002", QVUserTool::kUserTypeParent, "brell_spring/rest/auth/parents");
     QVClassBroadcastViewController *list = openList();
-    sim::SimFault broken = support::answerWith("POST", kSignPath, 500, "oops", "text/plain");
+    sim::SimFault broken = support::answerWith("POST", kBroadcastSignPath, 500, "oops", "text/plain");
     broken.times = 1;
     sim().addFault(broken);
     QVClassBroadcastDetailView *detail = openFromList(list, 7109);
     ASSERT_NE(detail, nullptr);
     QINDRA_PUMP_UNTIL(!detail->commentData().isEmpty());
     EXPECT_EQ(rightTitle(detail), QStringLiteral("请签收"));
-    EXPECT_EQ(requestCount("POST", kSignPath), 0);
+    EXPECT_EQ(requestCount("POST", kBroadcastSignPath), 0);
     scrollToEnd(detail);
-    QINDRA_PUMP_UNTIL(requestCount("POST", kSignPath) == 1 && !detail->isSigning());
+    QINDRA_PUMP_UNTIL(requestCount("POST", kBroadcastSignPath) == 1 && !detail->isSigning());
     EXPECT_EQ(rightTitle(detail), QStringLiteral("请签收"));
     detail->myTableView()->setContentOffset(QPointF(0, 0));
     support::pumpEvents();
     scrollToEnd(detail);
     QINDRA_PUMP_UNTIL(rightTitle(detail) == QStringLiteral("已签收"));
-    EXPECT_EQ(requestCount("POST", kSignPath), 2);
+    EXPECT_EQ(requestCount("POST", kBroadcastSignPath), 2);
 }
 
 // The class's teacher opens "更多" → "签收情况" (the card counts and names the signers), then deletes

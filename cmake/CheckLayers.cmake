@@ -5,7 +5,8 @@
 #                  widgets/ or screen folder
 #   src/widgets    no app/ and no screen folder
 #   all of these   no Qt WebEngine header, except the web engine plugin (platform/ui/webengine/), and no
-#                  Qt Multimedia header, except the multimedia plugin (platform/media/multimedia/)
+#                  Qt Multimedia header, except the multimedia plugin (platform/media/multimedia/), and
+#                  no libavcodec or libavutil header, except the AAC codec plugin (platform/media/aac/)
 # A screen folder is any folder of src/ besides platform, core, widgets and app.
 # Inputs: SOURCE_DIR (src/), WIDGETS_HEADER_DIR (Qt's QtWidgets include folder), STAMP (touched on
 # success).
@@ -57,6 +58,9 @@ foreach(file IN LISTS files)
     endif()
     if(NOT file MATCHES "^platform/media/multimedia/")
         set(forbidden "${forbidden}|^(QtMultimedia|QMedia|QAudio(Source|Sink|Device|Format|Output|Input)|QCamera|QVideo)")
+    endif()
+    if(NOT file MATCHES "^platform/media/aac/")
+        set(forbidden "${forbidden}|^(libavcodec|libavutil)/")
     endif()
     file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line IN LISTS includes)

@@ -26,6 +26,7 @@
 #include "core/QVUserTool.h"
 #include "platform/foundation/UrlOpener.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/media/AacCodecLoader.h"
 #include "platform/media/MediaDevicesLoader.h"
 #include "platform/services/LocalImClient.h"
 #include "platform/services/LocalPushService.h"
@@ -297,12 +298,12 @@ QByteArrayList mappedLibraries()
 }
 
 // A start that shows no web page and plays or records nothing leaves the plugins loaded on demand
-// alone: neither the web engine plugin and Qt WebEngine's libraries nor the multimedia plugin and Qt
-// Multimedia are mapped by the time the first screen is up; the first web view, recording, playback
-// or device question pays for them. It runs in a process of its own (a death test that ends cleanly),
-// as an earlier test of this program may have loaded them. A program linked against either library
-// again, or a first screen that makes a web view or asks for the devices, fails here with the
-// libraries it found.
+// alone: neither the web engine plugin and Qt WebEngine's libraries, the multimedia plugin and Qt
+// Multimedia, nor the AAC codec plugin and libavcodec are mapped by the time the first screen is up;
+// the first web view, recording, playback, device question or AAC clip pays for them. It runs in a process of
+// its own (a death test that ends cleanly), as an earlier test of this program may have loaded them. A
+// program linked against either library again, or a first screen that makes a web view or asks for the
+// devices, fails here with the libraries it found.
 TEST_F(AppStartupTest, FirstScreenLeavesThePluginsUnloaded)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -314,13 +315,18 @@ TEST_F(AppStartupTest, FirstScreenLeavesThePluginsUnloaded)
             int found = 0;
             for (const QByteArray &name : mappedLibraries()) {
                 if (name.contains("WebEngine") || name.contains("qindra_webengine") ||
-                    name.contains("Multimedia") || name.contains("qindra_multimedia")) {
+                    name.contains("Multimedia") || name.contains("qindra_multimedia") ||
+                    name.contains("libavcodec") || name.contains("qindra_aac")) {
                     fprintf(stderr, "mapped at start: %s\n", name.constData());
                     ++found;
                 }
             }
             if (platform::ui::WebEngineLoader::shared().isLoaded()) {
                 fprintf(stderr, "the web engine loader has loaded the plugin\n");
+                ++found;
+            }
+            if (platform::media::AacCodecLoader::shared().isLoaded()) {
+                fprintf(stderr, "the AAC codec loader has loaded the plugin\n");
                 ++found;
             }
             if (platform::media::MediaDevicesLoader::shared().isLoaded()) {

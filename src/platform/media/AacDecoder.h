@@ -9,8 +9,8 @@
 
 namespace platform::media {
 
-// Decodes an ADTS stream of AAC (libavcodec) into interleaved 16-bit samples, dropping the one
-// frame of priming that encoders put in front.
+// Decodes an ADTS stream of AAC (libavcodec, in the codec plugin) into interleaved 16-bit samples,
+// dropping the one frame of priming that encoders put in front.
 class AacDecoder
 {
 public:

@@ -1,165 +1,47 @@
 #include "platform/media/AacEncoder.h"
 
-#include <QVector>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/log.h>
-}
+#include "platform/media/AacCodec.h"
+#include "platform/media/AacCodecLoader.h"
 
 namespace platform::media {
 
-namespace {
-constexpr int kSampleRates[] = {96000, 88200, 64000, 48000, 44100, 32000, 24000,
-                                22050, 16000, 12000, 11025, 8000,  7350};
-constexpr int kAdtsHeaderSize = 7;
-
-int sampleRateIndex(int sampleRate)
-{
-    for (int i = 0; i < int(std::size(kSampleRates)); ++i)
-        if (kSampleRates[i] == sampleRate)
-            return i;
-    return -1;
-}
-
-bool encoderFail(QString *error, const QString &reason)
-{
-    if (error)
-        *error = reason;
-    return false;
-}
-} // namespace
-
 AacEncoder::AacEncoder() = default;
 
-AacEncoder::~AacEncoder()
-{
-    close();
-}
-
-void AacEncoder::close()
-{
-    av_packet_free(&m_packet);
-    av_frame_free(&m_frame);
-    avcodec_free_context(&m_context);
-}
+AacEncoder::~AacEncoder() = default;
 
 bool AacEncoder::open(int sampleRate, int channels, QString *error)
 {
-    // Failures are reported to the caller; the library's own console messages stay off.
-    static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
-    Q_UNUSED(quiet);
-    close();
-    if (channels < 1 || channels > 2 || sampleRateIndex(sampleRate) < 0)
-        return encoderFail(
-            error,
-            QStringLiteral("AAC: unsupported format %1 Hz, %2 channels").arg(sampleRate).arg(channels));
-    const AVCodec *codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
-    if (!codec)
-        return encoderFail(error, QStringLiteral("AAC: no encoder in libavcodec"));
-    m_context = avcodec_alloc_context3(codec);
-    m_frame = av_frame_alloc();
-    m_packet = av_packet_alloc();
-    if (!m_context || !m_frame || !m_packet) {
-        close();
-        return encoderFail(error, QStringLiteral("AAC: out of memory"));
+    m_session.reset();
+    AacCodec *codec = AacCodecLoader::shared().codec();
+    if (!codec) {
+        if (error)
+            *error = QStringLiteral("AAC: no codec (%1)").arg(AacCodecLoader::shared().errorString());
+        return false;
     }
-    m_context->sample_fmt = AV_SAMPLE_FMT_FLTP;
-    m_context->sample_rate = sampleRate;
-    av_channel_layout_default(&m_context->ch_layout, channels);
-    m_context->bit_rate = 64000 * channels;
-    m_context->profile = FF_PROFILE_AAC_LOW;
-    m_context->time_base = AVRational{1, sampleRate};
-    if (avcodec_open2(m_context, codec, nullptr) < 0) {
-        close();
-        return encoderFail(error, QStringLiteral("AAC: the encoder does not open"));
-    }
-    m_frame->format = AV_SAMPLE_FMT_FLTP;
-    m_frame->sample_rate = sampleRate;
-    m_frame->nb_samples = m_context->frame_size > 0 ? m_context->frame_size : kFrameSamples;
-    av_channel_layout_copy(&m_frame->ch_layout, &m_context->ch_layout);
-    if (av_frame_get_buffer(m_frame, 0) < 0) {
-        close();
-        return encoderFail(error, QStringLiteral("AAC: out of memory"));
-    }
-    m_channels = channels;
-    m_sampleRate = sampleRate;
-    m_pending.clear();
-    m_pts = 0;
+    std::unique_ptr<AacEncoderSession> session = codec->createEncoder();
+    if (!session || !session->open(sampleRate, channels, error))
+        return false;
+    m_session = std::move(session);
     return true;
-}
-
-QByteArray AacEncoder::adtsHeader(int sampleRate, int channels, int payloadSize)
-{
-    const int length = payloadSize + kAdtsHeaderSize;
-    const int index = sampleRateIndex(sampleRate);
-    const int profile = 1; // AAC-LC: audio object type 2, written less one
-    QByteArray header(kAdtsHeaderSize, '\0');
-    header[0] = char(0xff);
-    header[1] = char(0xf1); // MPEG-4, layer 0, no CRC
-    header[2] = char((profile << 6) | (index << 2) | ((channels >> 2) & 1));
-    header[3] = char(((channels & 3) << 6) | ((length >> 11) & 3));
-    header[4] = char((length >> 3) & 0xff);
-    header[5] = char(((length & 7) << 5) | 0x1f);
-    header[6] = char(0xfc);
-    return header;
-}
-
-QByteArray AacEncoder::encodeFrame(bool flush)
-{
-    QByteArray out;
-    if (!m_context)
-        return out;
-    if (flush) {
-        avcodec_send_frame(m_context, nullptr);
-    } else {
-        if (av_frame_make_writable(m_frame) < 0)
-            return out;
-        const int count = m_frame->nb_samples;
-        for (int channel = 0; channel < m_channels; ++channel) {
-            auto *plane = reinterpret_cast<float *>(m_frame->data[channel]);
-            for (int i = 0; i < count; ++i)
-                plane[i] = float(m_pending.at(i * m_channels + channel)) / 32768.0f;
-        }
-        m_frame->pts = m_pts;
-        m_pts += count;
-        m_pending.remove(0, qsizetype(count) * m_channels);
-        if (avcodec_send_frame(m_context, m_frame) < 0)
-            return out;
-    }
-    while (avcodec_receive_packet(m_context, m_packet) == 0) {
-        out.append(adtsHeader(m_sampleRate, m_channels, m_packet->size));
-        out.append(reinterpret_cast<const char *>(m_packet->data), m_packet->size);
-        av_packet_unref(m_packet);
-    }
-    return out;
 }
 
 QByteArray AacEncoder::encode(const qint16 *samples, qsizetype count)
 {
-    QByteArray out;
-    if (!m_context)
-        return out;
-    m_pending.append(QVector<qint16>(samples, samples + count));
-    const qsizetype frameValues = qsizetype(m_frame->nb_samples) * m_channels;
-    while (m_pending.size() >= frameValues)
-        out.append(encodeFrame(false));
-    return out;
+    return m_session ? m_session->encode(samples, count) : QByteArray();
 }
 
 QByteArray AacEncoder::finish()
 {
-    QByteArray out;
-    if (!m_context)
-        return out;
-    if (!m_pending.isEmpty()) {
-        m_pending.resize(qsizetype(m_frame->nb_samples) * m_channels, 0);
-        out.append(encodeFrame(false));
-    }
-    out.append(encodeFrame(true));
-    close();
+    if (!m_session)
+        return {};
+    const QByteArray out = m_session->finish();
+    m_session.reset();
     return out;
+}
+
+QByteArray AacEncoder::adtsHeader(int sampleRate, int channels, int payloadSize)
+{
+    return aacAdtsHeader(sampleRate, channels, payloadSize);
 }
 
 } // namespace platform::media

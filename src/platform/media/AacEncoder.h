@@ -4,18 +4,15 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QVector>
 #include <QtGlobal>
-
-struct AVCodecContext;
-struct AVFrame;
-struct AVPacket;
 
 namespace platform::media {
 
-// AAC-LC encoder (libavcodec) that turns interleaved 16-bit samples into an ADTS stream: every
-// packet gets its 7-byte ADTS header, so the bytes can be written to a file as they come. The
-// encoder starts with one frame of priming, which the decoder of this layer drops again.
+class AacEncoderSession;
+
+// AAC-LC encoder (libavcodec, in the codec plugin) that turns interleaved 16-bit samples into an ADTS
+// stream: every packet gets its 7-byte ADTS header, so the bytes can be written to a file as they
+// come. The encoder starts with one frame of priming, which the decoder of this layer drops again.
 class AacEncoder
 {
 public:
@@ -26,9 +23,9 @@ public:
     AacEncoder(const AacEncoder &) = delete;
     AacEncoder &operator=(const AacEncoder &) = delete;
 
-    // One or two channels; false with a reason when the library refuses.
+    // One or two channels; false with a reason when the library refuses or the plugin is missing.
     bool open(int sampleRate, int channels, QString *error = nullptr);
-    bool isOpen() const { return m_context != nullptr; }
+    bool isOpen() const { return m_session != nullptr; }
     // Takes any number of interleaved samples; returns the ADTS bytes ready so far.
     QByteArray encode(const qint16 *samples, qsizetype count);
     // Encodes what is buffered (a last short frame padded with silence) and drains the encoder.
@@ -38,16 +35,7 @@ public:
     static QByteArray adtsHeader(int sampleRate, int channels, int payloadSize);
 
 private:
-    QByteArray encodeFrame(bool flush);
-    void close();
-
-    AVCodecContext *m_context = nullptr;
-    AVFrame *m_frame = nullptr;
-    AVPacket *m_packet = nullptr;
-    QVector<qint16> m_pending; // interleaved samples waiting for a whole frame
-    int m_channels = 0;
-    int m_sampleRate = 0;
-    qint64 m_pts = 0;
+    std::unique_ptr<AacEncoderSession> m_session;
 };
 
 } // namespace platform::media

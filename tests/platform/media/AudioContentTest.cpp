@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/media/AacCodecLoader.h"
 #include "platform/media/AacDecoder.h"
 #include "platform/media/AacEncoder.h"
 #include "platform/media/AmrFile.h"
 #include "platform/media/AudioContent.h"
 #include "platform/media/WavFile.h"
+#include "support/ExpectedWarnings.h"
 
 using platform::media::AacDecoder;
 using platform::media::AacEncoder;
@@ -118,6 +120,32 @@ TEST(AacCodecTest, BrokenStreamsFail)
         EXPECT_FALSE(AacDecoder::decode(bytes, &error)) << bytes.toHex().left(20).toStdString();
         EXPECT_FALSE(error.isEmpty());
     }
+}
+
+// Without the codec plugin, AAC clips neither encode nor decode: each says why, after one warning,
+// and nothing crashes. It runs in a fresh process (a death test that ends cleanly), as the process's
+// loader has loaded the plugin in the tests above.
+TEST(AacCodecTest, WithoutThePluginClipsFailClearly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            qputenv(platform::media::AacCodecLoader::kPathVariable, "/nowhere/libaac.so");
+            support::ExpectWarning warning(QStringLiteral("AAC codec unavailable"));
+            AacEncoder encoder;
+            QString encodeError;
+            const bool opened = encoder.open(44100, 1, &encodeError);
+            const qint16 silence[AacEncoder::kFrameSamples] = {};
+            const bool nothingOut =
+                encoder.encode(silence, AacEncoder::kFrameSamples).isEmpty() && encoder.finish().isEmpty();
+            QString decodeError;
+            const bool decoded =
+                AacDecoder::decode(AacEncoder::adtsHeader(44100, 1, 0), &decodeError).has_value();
+            const bool ok = !opened && !encoder.isOpen() && nothingOut && encodeError.startsWith("AAC") &&
+                            !decoded && decodeError.startsWith("AAC") && warning.count() == 1;
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // Decoding goes by kind; an empty AMR file (magic only) is no clip, and neither are unknown bytes.

@@ -16,6 +16,7 @@
 #include "account/QVSettingViewController.h"
 #include "account/QVUserCenterViewController.h"
 #include "account/QVWebViewViewController.h"
+#include "chatViews/ChatViewController.h"
 #include "class/QVClassManageViewController.h"
 #include "class/QVClassStarViewController.h"
 #include "class/QVMyClassCourseViewController.h"
@@ -160,6 +161,8 @@ void QVScreenRegistry::registerPageScreens()
     // settings in mode 0, an advice item's reply in mode 1 with "feedbackType" and "dataId").
     enter<QVPersonalInfoViewController>("QVPersonalInfoViewController");
     enter<QVFeedbackViewController>("QVFeedbackViewController");
+    // The chat over the instant-messaging service ("chatter", "conversationType" or "isGroup").
+    enter<ChatViewController>("ChatViewController");
 }
 
 void QVScreenRegistry::registerTabRootScreens()

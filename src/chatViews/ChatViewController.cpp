@@ -213,7 +213,7 @@ void ChatViewController::buildTableView()
     press->setMinimumPressDuration(kChatLongPressSeconds);
     press->addTarget(this, [this](platform::ui::LongPressGestureRecognizer *sender) {
         if (sender->state() == platform::ui::GestureRecognizer::State::Began)
-            handleLongPressAt(sender->locationInView(m_tableView));
+            handleLongPressAt(sender->locationInView(m_tableView) + m_tableView->contentOffset());
     });
     platform::ui::addGestureRecognizer(m_tableView, press);
     m_slimeView = m_tableView->addPullToRefresh([this] {
@@ -466,11 +466,11 @@ void ChatViewController::canRecord(std::function<void(bool)> answer)
 
 // ----- menus and clearing
 
-void ChatViewController::handleLongPressAt(const QPointF &pointInTable)
+void ChatViewController::handleLongPressAt(const QPointF &pointInContent)
 {
     if (m_rows.rows().isEmpty() || !m_tableView)
         return;
-    const IndexPath indexPath = m_tableView->indexPathForRowAtPoint(pointInTable);
+    const IndexPath indexPath = m_tableView->indexPathForRowAtPoint(pointInContent);
     const int row = indexPath.row();
     if (indexPath.section() != 0 || row < 0 || row >= m_rows.rows().size() || m_rows.rows()[row].isTime())
         return;

@@ -95,8 +95,8 @@ public:
     // Redraws the row of that message, found again by id when the step runs.
     void reloadTableViewDataWithMessage(const platform::ImMessage &message);
 
-    // The copy and delete menu over a long-pressed row.
-    void handleLongPressAt(const QPointF &pointInTable);
+    // The copy and delete menu over the row long-pressed at a point of the table's content.
+    void handleLongPressAt(const QPointF &pointInContent);
     void showMenuViewController(IMChatBaseBubbleView *bubble, int row, int messageType);
     void copyMenuAction();
     void deleteMenuAction();

@@ -169,8 +169,8 @@ void ChatViewController::viewDidLoad()
     m_isScrollToBottom = true;
     buildTableView();
     view()->addSubview(m_tableView);
-    if (!(m_conversationType == ImMessage::Chat && m_chatter == QLatin1String(kSystemChatter)))
-        view()->addSubview(m_chatToolBar);
+    if (m_chatToolBar)
+        m_chatToolBar->raise();
 
     auto *tap = new platform::ui::TapGestureRecognizer;
     tap->setCancelsTouchesInView(false);
@@ -190,9 +190,15 @@ void ChatViewController::viewDidLoad()
         joinChatroom(m_chatter);
 }
 
+bool ChatViewController::isSystemChat() const
+{
+    return m_conversationType == ImMessage::Chat && m_chatter == QLatin1String(kSystemChatter);
+}
+
 void ChatViewController::buildToolBar()
 {
-    if (m_chatToolBar)
+    // The system messages cannot be answered: they get no input bar.
+    if (m_chatToolBar || isSystemChat())
         return;
     const qreal height = QVMessageToolBar::defaultHeight();
     m_chatToolBar =
@@ -203,7 +209,8 @@ void ChatViewController::buildToolBar()
 void ChatViewController::buildTableView()
 {
     buildToolBar();
-    const qreal height = view()->height() - m_chatToolBar->height() - kNaviBarHeight;
+    const qreal toolBarHeight = m_chatToolBar ? m_chatToolBar->height() : QVMessageToolBar::defaultHeight();
+    const qreal height = view()->height() - toolBarHeight - kNaviBarHeight;
     m_tableView = new TableView(QRectF(0, kNaviBarHeight, view()->width(), height), TableView::Style::Plain);
     m_tableView->setBackgroundColor(kChatTableBackground);
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
@@ -690,14 +697,11 @@ void ChatViewController::didReceiveCmdMessage(const ImMessage &cmdMessage)
 void ChatViewController::didFailToSendMessage(const QString &messageId, const QString &chatter,
                                               const platform::ImErrorOpt &error)
 {
-    if (!error || chatter != m_conversation.chatter)
+    if (!error || chatter != m_conversation.chatter || !m_rows.heldMessage(messageId))
         return;
-    const int row = m_rows.rowOfMessage(messageId);
-    if (row < 0)
-        return;
-    m_rows.setDeliveryState(messageId, ImMessage::Failure);
-    if (m_tableView)
-        m_tableView->reloadRowsAtIndexPaths({IndexPath(0, row)});
+    // A message whose row is still being formatted is formatted from its held copy, failed too.
+    if (m_rows.setDeliveryState(messageId, ImMessage::Failure) && m_tableView)
+        m_tableView->reloadRowsAtIndexPaths({IndexPath(0, m_rows.rowOfMessage(messageId))});
     if (error->code == platform::ImError::MessageContainsForbiddenWords)
         UIViewController_HUD::showHint(chatText("message.forbiddenWords"), hintOffset());
 }

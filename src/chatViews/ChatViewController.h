@@ -77,6 +77,7 @@ public:
     const QList<ChatRow> &dataSource() const { return m_rows.rows(); }
     const QList<platform::ImMessage> &messages() const { return m_rows.messages(); }
     platform::ui::TableView *tableView() const { return m_tableView; }
+    // None for the system messages.
     QVMessageToolBar *chatToolBar() const { return m_chatToolBar; }
     platform::ui::PullToRefreshControl *slimeView() const { return m_slimeView; }
     bool isInvisible() const { return m_isInvisible; }
@@ -156,6 +157,7 @@ public:
 
 private:
     void takeConversation();
+    bool isSystemChat() const;
     platform::ImClient &client() const;
     ChatReadRule::Screen readScreen() const;
     // A step on the screen's serial message queue.

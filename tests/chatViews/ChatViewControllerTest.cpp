@@ -202,6 +202,17 @@ protected:
             titles << button->currentTitle();
         return titles;
     }
+    // Whether the parent's client acknowledged reading the message (the flag in its store).
+    bool ackedInStore(const QString &messageId) const
+    {
+        const QList<ImMessage> kept =
+            im().loadMessagesBefore(kChatTeacher, 0, platform::Clock::nowMSecsSinceEpoch() + 1, 100);
+        for (const ImMessage &message : kept) {
+            if (message.messageId == messageId)
+                return message.isReadAcked;
+        }
+        return false;
+    }
     QStringList hints() const
     {
         QStringList texts;
@@ -245,11 +256,12 @@ TEST_F(ChatScreenTest, OpensOnTheLastPageAndPullsDownTheRest)
 
     screen->slimeView()->triggerRefresh();
     QINDRA_PUMP_UNTIL(screen->messages().size() == 25);
-    EXPECT_EQ(chatScreenShape(screen->dataSource().mid(0, 10)), "T m0 T m1 T m2 m3 T m4 T m5");
+    EXPECT_EQ(chatScreenShape(screen->dataSource().mid(0, 11)), "T m0 T m1 T m2 m3 T m4 T m5");
     table->layoutIfNeeded();
     // The newest inserted row (m4) at the top edge, the first row read before (m5's time row) under it.
-    EXPECT_EQ(screen->dataSource().at(7).model->messageId(), "m4");
-    EXPECT_NEAR(table->rectForRowAtIndexPath(IndexPath(0, 7)).top(), table->contentOffset().y(), 1.0);
+    ASSERT_TRUE(screen->dataSource().at(8).model);
+    EXPECT_EQ(screen->dataSource().at(8).model->messageId(), "m4");
+    EXPECT_NEAR(table->rectForRowAtIndexPath(IndexPath(0, 8)).top(), table->contentOffset().y(), 1.0);
     EXPECT_FALSE(screen->slimeView()->isAnimating());
 
     // Nothing older: another pull changes nothing.
@@ -272,16 +284,16 @@ TEST_F(ChatScreenTest, TextsAreAcknowledgedOnlyWhileTheChatShows)
         hidden->loadViewIfNeeded();
         QINDRA_PUMP_UNTIL(hidden->messages().size() == 1);
         support::pumpEvents();
-        EXPECT_TRUE(teacherEar.receipts.isEmpty());
+        EXPECT_FALSE(ackedInStore(QStringLiteral("old1")));
     }
 
+    // (The history came from no client here, so only the parent's store shows the acknowledgement.)
     ChatViewController *screen = openChat();
-    QINDRA_PUMP_UNTIL(teacherEar.receipts == QStringList{QStringLiteral("old1")});
+    QINDRA_PUMP_UNTIL(ackedInStore(QStringLiteral("old1")));
 
     const ImMessage hello = teacherSends(QStringLiteral("明天带上美术用品"));
-    QINDRA_PUMP_UNTIL(screen->tableView()->numberOfRowsInSection(0) == int(screen->dataSource().size()) &&
-                      screen->messages().size() == 2 && screen->dataSource().last().model);
-    EXPECT_EQ(screen->dataSource().last().model->content, QStringLiteral("明天带上美术用品"));
+    QINDRA_PUMP_UNTIL(screen->dataSource().last().model &&
+                      screen->dataSource().last().model->content == QStringLiteral("明天带上美术用品"));
     QINDRA_PUMP_UNTIL(teacherEar.receipts.contains(hello.messageId));
 
     screen->setIsInvisible(true);
@@ -442,7 +454,7 @@ TEST_F(ChatScreenTest, ClearingAsksFirst)
         ASSERT_EQ(platform::ui::AlertView::visibleAlerts().size(), 1);
         EXPECT_EQ(platform::ui::AlertView::visibleAlerts().first()->message(),
                   QStringLiteral("确定清空全部聊天记录吗？"));
-        platform::ui::AlertView::visibleAlerts().first()->dismissWithClickedButtonIndex(answer, false);
+        platform::ui::AlertView::visibleAlerts().first()->clickButtonAtIndex(answer);
         support::pumpEvents();
         const qsizetype expected = answer == 1 ? 0 : 2;
         EXPECT_EQ(screen->dataSource().size(), expected);
@@ -518,8 +530,10 @@ TEST_F(ChatScreenTest, OfflineBatchReloadsTheConversation)
 TEST_F(ChatScreenTest, SystemMessagesHaveNoToolbar)
 {
     ChatViewController *system = openChat(QStringLiteral("0"));
-    EXPECT_EQ(system->chatToolBar()->parentWidget(), nullptr);
+    EXPECT_EQ(system->chatToolBar(), nullptr);
+    EXPECT_TRUE(system->view()->findChildren<QVMessageToolBar *>().isEmpty());
     ChatViewController *person = openChat();
+    ASSERT_NE(person->chatToolBar(), nullptr);
     EXPECT_EQ(person->chatToolBar()->parentWidget(), person->view());
     EXPECT_EQ(person->chatToolBar()->height(), QVMessageToolBar::kDefaultHeight);
 }

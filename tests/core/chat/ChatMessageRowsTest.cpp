@@ -1,6 +1,6 @@
 // The chat screen's rows without a table: time rows around the 60-second mark, older pages put on top,
 // the rows a deletion takes, the read rule, and the senders filled in from the chat-user cache.
-#include <initializer_list>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ using platform::ImMessage;
 using platform::ImMessageBody;
 
 // Messages from the teacher at the given offsets (ms) from a base time, ids "m0", "m1", ...
-QList<ImMessage> chatRowsMessagesAt(qint64 base, std::initializer_list<qint64> offsets, int first = 0)
+QList<ImMessage> chatRowsMessagesAt(qint64 base, const std::vector<qint64> &offsets, int first = 0)
 {
     QList<ImMessage> messages;
     int i = first;
@@ -50,7 +50,7 @@ protected:
 struct TimeRowCase
 {
     const char *name;
-    std::initializer_list<qint64> offsets;
+    std::vector<qint64> offsets;
     const char *shape;
 };
 
@@ -96,8 +96,8 @@ TEST_F(ChatMessageRowsTest, ClearedMarkGivesTheNextMessageATimeRow)
 struct PrependCase
 {
     const char *name;
-    std::initializer_list<qint64> held;  // offsets of the messages shown now (ids from 10)
-    std::initializer_list<qint64> older; // offsets of the older page (ids from 0)
+    std::vector<qint64> held;  // offsets of the messages shown now (ids from 10)
+    std::vector<qint64> older; // offsets of the older page (ids from 0)
     const char *shape;
     int heldBefore; // rows held before the page went on top, seam row removed
 };
@@ -126,7 +126,7 @@ TEST_P(ChatPrependTest, OlderPageGoesOnTop)
     EXPECT_EQ(chatRowsShape(rows.rows()), QLatin1String(c.shape));
     EXPECT_EQ(held, c.heldBefore);
     EXPECT_EQ(rows.messages().size(), qsizetype(c.held.size() + c.older.size()));
-    EXPECT_EQ(rows.messages().first().messageId, QLatin1String(std::empty(c.older) ? "m10" : "m0"));
+    EXPECT_EQ(rows.messages().first().messageId, QLatin1String(c.older.empty() ? "m10" : "m0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,7 +155,7 @@ TEST_F(ChatMessageRowsTest, AfterAPrependTheMarkIsTheNewestMessage)
 struct DeleteCase
 {
     const char *name;
-    std::initializer_list<qint64> offsets;
+    std::vector<qint64> offsets;
     int row;
     QList<int> removed;
 };

@@ -221,6 +221,8 @@ protected:
         return texts;
     }
 
+    ZRMyMainNavigationController *root() const { return m_root; }
+
     std::unique_ptr<platform::ui::Window> window;
     ChatTeacherEar teacherEar;
 
@@ -560,6 +562,39 @@ TEST_F(ChatScreenTest, CallSummaryJoinsOnlyThePeersChat)
     EXPECT_EQ(chatScreenShape(screen->dataSource()), "T call-mine");
     EXPECT_TRUE(
         im().loadMessagesBefore(kChatTeacher, 0, platform::Clock::nowMSecsSinceEpoch() + 1, 20).isEmpty());
+}
+
+// A chat room is joined when its screen opens and remembered once under the signed-in user with its
+// subject (an empty text for none; a later subject does not replace it); others joining show a hint;
+// removal from another room changes nothing, removal from this one closes the screen without leaving
+// the room again. Would catch a remembered subject overwritten, the removal of any room closing the
+// chat, and a kicked screen leaving the room at tear-down.
+TEST_F(ChatScreenTest, ChatRoomIsRememberedOnceAndClosesWhenRemoved)
+{
+    const QString room = QStringLiteral("room7");
+    const QString key = QStringLiteral("OnceJoinedChatrooms_%1").arg(kParent);
+    ChatViewController *screen = openChat(room, 2);
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    QINDRA_PUMP_UNTIL(defaults.dictionaryForKey(key).contains(room));
+    EXPECT_EQ(defaults.dictionaryForKey(key).value(room), QString());
+
+    im().service()->setChatroomSubject(room, QStringLiteral("三年级二班"));
+    screen->saveChatroom({room, QStringLiteral("三年级二班")});
+    EXPECT_EQ(defaults.dictionaryForKey(key).value(room), QString());
+
+    bool joined = false;
+    teacher().asyncJoinChatroom(
+        room, [&](const platform::ImChatroom &, const platform::ImErrorOpt &e) { joined = !e; });
+    QINDRA_PUMP_UNTIL(joined);
+    QINDRA_PUMP_UNTIL(hints().contains(QStringLiteral("2002 加入了聊天室 room7")));
+
+    im().simulateRemovedFromChatroom(QStringLiteral("room8"), 0);
+    support::pumpEvents();
+    EXPECT_EQ(root()->topViewController(), screen);
+    EXPECT_FALSE(screen->isKicked());
+    im().simulateRemovedFromChatroom(room, 0);
+    EXPECT_TRUE(screen->isKicked());
+    QINDRA_PUMP_UNTIL(root()->topViewController() != screen);
 }
 
 // The microphone as the user decides it: undecided until the test answers.

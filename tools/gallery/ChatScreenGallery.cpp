@@ -10,6 +10,7 @@
 #include "GallerySim.h"
 #include "SimDemoSeed.h"
 #include "chatViews/ChatViewController.h"
+#include "chatViews/IMChatBaseBubbleView.h"
 #include "chatViews/IMChatViewCell.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/AppHome.h"

@@ -24,9 +24,13 @@
 #include "class/QVParentsManageViewController.h"
 #include "class/QVStudentCheckViewController.h"
 #include "class/QVSyllabusViewController.h"
+#include "feed/QVAddGrowTreeViewController.h"
 #include "feed/QVAddWeiboViewController.h"
+#include "feed/QVClassGrowListViewController.h"
 #include "feed/QVClassWeiboViewController.h"
 #include "feed/QVGrowTreeViewController.h"
+#include "feed/QVUserWeiboViewController.h"
+#include "feed/QVWeiboDetailViewController.h"
 #include "health/QVHealthViewController.h"
 #include "homework/QVAddHomeworkViewController.h"
 #include "homework/QVExamsListViewController.h"
@@ -134,8 +138,8 @@ void QVScreenRegistry::registerPageScreens()
     // Pages the class tab opens that later work brings.
     registerPlaceholder(QStringLiteral("QVClassBroadcastDetailView"), QStringLiteral("班级通知"));
     enter<QVGrowTreeViewController>("QVGrowTreeViewController");
-    registerPlaceholder(QStringLiteral("QVAddGrowTreeViewController"), QStringLiteral("添加成长记录"));
-    registerPlaceholder(QStringLiteral("QVClassGrowListViewController"), QStringLiteral("选择学生"));
+    enter<QVAddGrowTreeViewController>("QVAddGrowTreeViewController");
+    enter<QVClassGrowListViewController>("QVClassGrowListViewController");
     // The class's courses, and the pages their menus open: the exam list, the score book and the
     // timetable here, the course's material and wrong questions from later work.
     enter<QVMyClassCourseViewController>("QVMyClassCourseViewController");
@@ -145,11 +149,13 @@ void QVScreenRegistry::registerPageScreens()
     registerPlaceholder(QStringLiteral("QVWrongQuestionViewController"), QStringLiteral("错题管理"));
     enter<QVSyllabusViewController>("QVSyllabusViewController");
     enter<QVClassStarViewController>("QVClassStarViewController");
-    // The class feed, its composer, and the post detail and person pages that later work brings.
+    // The class feed, its composer, a post's detail and a person's page; the person's page opens the
+    // chat screen, which later work brings ("chatter", "isGroup", titled by the opener).
     enter<QVClassWeiboViewController>("QVClassWeiboViewController");
     enter<QVAddWeiboViewController>("QVAddWeiboViewController");
-    registerPlaceholder(QStringLiteral("QVWeiboDetailViewController"), QStringLiteral("详情"));
-    registerPlaceholder(QStringLiteral("QVUserWeiboViewController"), QStringLiteral("个人主页"));
+    enter<QVWeiboDetailViewController>("QVWeiboDetailViewController");
+    enter<QVUserWeiboViewController>("QVUserWeiboViewController");
+    registerPlaceholder(QStringLiteral("ChatViewController"), QStringLiteral("聊天"));
     // The "me" tab's pages.
     enter<QVPushSettingViewController>("QVPushSettingViewController");
     enter<QVDataStatisticsViewController>("QVDataStatisticsViewController");

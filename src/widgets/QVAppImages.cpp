@@ -98,6 +98,8 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"defaultImageRect100", 0xe3f4, 40, QVLook::lineColor()},
     {"grow_more",           0xe5d3, 22, kTabIconColor},
     {"grow_summary_mark",   0xe838, 16, QColor(243, 0, 0)},
+    // The tick on a student chosen in the class student grid.
+    {"grow_student_selected", 0xe86c, 20, kImageThemeColor},
     // The publish form's course row: it opens the course chooser.
     {"homework_course_arrow", 0xe5cc, 20, kTabIconColor},
     // The homework rows' finish button (done, still to hand in), the arrow under the detail's chosen

@@ -115,5 +115,7 @@ int main(int argc, char **argv)
     std::printf("chat screen over %d stored messages, first 20 rows: %.1f ms; 20 plain rows: %.1f ms\n",
                 kMessages, chat, plain);
     std::printf("ratio open time (chat screen / plain rows): %.2f\n", chat / plain);
+    // The client's store closes while the application still stands.
+    platform::ImClient::setInstance(nullptr);
     return 0;
 }

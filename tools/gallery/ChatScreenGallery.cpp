@@ -1,6 +1,7 @@
 // The chat screen over the local IM client, signed in as the parent 3001: a mixed conversation with the
 // teacher 2002 (texts, a picture and own messages in each send state, time rows between), the edit menu
 // over a row, and a chat room whose members' names come from the chat-user cache.
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QLinearGradient>
@@ -50,6 +51,12 @@ QString chatScreenPhoto()
 platform::LocalImClient &signInIm()
 {
     gallery::signIn(sim::demo::kParentAccount, QVUserTool::kUserTypeParent);
+    // The client's store must close while the application still stands, not among the exit handlers.
+    static const bool uninstallAtQuit = [] {
+        qAddPostRoutine([] { platform::ImClient::setInstance(nullptr); });
+        return true;
+    }();
+    Q_UNUSED(uninstallAtQuit)
     auto owned = std::make_unique<platform::LocalImClient>();
     platform::LocalImClient *client = owned.get();
     platform::ImClient::setInstance(std::move(owned));

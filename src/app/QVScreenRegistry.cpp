@@ -150,12 +150,11 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVSyllabusViewController>("QVSyllabusViewController");
     enter<QVClassStarViewController>("QVClassStarViewController");
     // The class feed, its composer, a post's detail and a person's page; the person's page opens the
-    // chat screen, which later work brings ("chatter", "isGroup", titled by the opener).
+    // chat screen ("chatter", "isGroup", titled by the opener), entered below.
     enter<QVClassWeiboViewController>("QVClassWeiboViewController");
     enter<QVAddWeiboViewController>("QVAddWeiboViewController");
     enter<QVWeiboDetailViewController>("QVWeiboDetailViewController");
     enter<QVUserWeiboViewController>("QVUserWeiboViewController");
-    registerPlaceholder(QStringLiteral("ChatViewController"), QStringLiteral("聊天"));
     // The "me" tab's pages.
     enter<QVPushSettingViewController>("QVPushSettingViewController");
     enter<QVDataStatisticsViewController>("QVDataStatisticsViewController");

@@ -1,6 +1,7 @@
 // The growth records of a child. A parent may ask about their own children, a teacher about the
 // students of their classes; anybody else is refused.
-//   GET rest/value/list (keyword, schoolId): keyword "grow,label" lists the growth labels [{name, code}]
+//   GET rest/value/list (keyword, schoolId): keyword "grow,label" lists the growth labels [{name, code}],
+//       "resource_attachment,tag" the resource tags
 //   GET rest/student/<id>: {schoolId, id, updateTime, createTime, name, gender, birthday}
 //   GET rest/grow/summary (studentId, page, rows; time | label | startTime and endTime): the records
 //       and summary entries ("type" 1) of the child, newest first. "time" keeps the local day of that
@@ -438,9 +439,14 @@ void registerGrowRoutes(SimServer &server)
     server.addRoute(QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/value/list"),
                     [&server](const SimRequest &request) {
                         QJsonArray values;
-                        if (request.value(QStringLiteral("keyword")) == QLatin1String("grow,label"))
-                            for (const QJsonObject &label :
-                                 server.data().records(QStringLiteral("growLabels")))
+                        const QString keyword = request.value(QStringLiteral("keyword"));
+                        const QString collection = keyword == QLatin1String("grow,label")
+                                                       ? QStringLiteral("growLabels")
+                                                   : keyword == QLatin1String("resource_attachment,tag")
+                                                       ? QStringLiteral("resourceTags")
+                                                       : QString();
+                        if (!collection.isEmpty())
+                            for (const QJsonObject &label : server.data().records(collection))
                                 values.append(QJsonObject{{QStringLiteral("name"), label.value("name")},
                                                           {QStringLiteral("code"), label.value("code")}});
                         return SimResponse::json(values);

@@ -41,6 +41,8 @@
 #include "region/QVNewsDetailViewController.h"
 #include "region/QVNociceNewsWebViewController.h"
 #include "region/QVRegionEducationViewController.h"
+#include "resources/QVResourceListViewController.h"
+#include "resources/QVSchoolResourceViewController.h"
 #include "school/QVAddNoticeViewController.h"
 #include "school/QVMySchoolViewController.h"
 #include "school/QVSchoolAdressViewController.h"
@@ -122,7 +124,7 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVNewsDetailViewController>("QVNewsDetailViewController");
     enter<QVNociceNewsWebViewController>("QVNociceNewsWebViewController");
     enter<QVActivityDetailViewController>("QVActivityDetailViewController");
-    registerPlaceholder(QStringLiteral("QVSchoolResourceViewController"), QStringLiteral("学校资源"));
+    enter<QVSchoolResourceViewController>("QVSchoolResourceViewController");
     enter<QVStudentCheckViewController>("QVStudentCheckViewController");
     // The "me" tab's health records.
     enter<QVHealthViewController>("QVHealthViewController");
@@ -145,7 +147,10 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVMyClassCourseViewController>("QVMyClassCourseViewController");
     enter<QVExamsListViewController>("QVExamsListViewController");
     enter<QVScoreBookViewController>("QVScoreBookViewController");
-    registerPlaceholder(QStringLiteral("QVResourceListViewController"), QStringLiteral("课程资料"));
+    enter<QVResourceListViewController>("QVResourceListViewController");
+    // The resource list's downloaded files and uploads, which later work brings.
+    registerPlaceholder(QStringLiteral("QVLocalDownResourceViewController"), QStringLiteral("已下载"));
+    registerPlaceholder(QStringLiteral("QVUploadListViewController"), QStringLiteral("上传列表"));
     registerPlaceholder(QStringLiteral("QVWrongQuestionViewController"), QStringLiteral("错题管理"));
     enter<QVSyllabusViewController>("QVSyllabusViewController");
     enter<QVClassStarViewController>("QVClassStarViewController");

@@ -5,6 +5,10 @@
 // session's school, newest first, a page at a time ("page" from 0, "rows" per page); a parent sees only
 // those sent to parents.
 //
+// GET "rest/broadcast" lists a class's broadcasts (classesId, page, rows), newest first, for a member of
+// the class; GET "rest/broadcast/<id>" is one of them with "signed" for the session's user, and DELETE
+// "rest/broadcast/<id>" (a teacher of the class only) removes it with its comments and receipts.
+//
 // Files: "file/<schoolId>/notice/<id>/<n>@l.jpg", "file/<schoolId>/broadcast/<id>/<n>.jpg" (and
 // "<n>@l.jpg"), and "…/<id>/voice.amr" for both: the uploaded bytes unchanged; a seeded record's
 // pictures are drawn and its clip is the seed's AMR-NB clip.
@@ -17,6 +21,7 @@
 
 #include "SimPictures.h"
 #include "SimServer.h"
+#include "routes/SimBroadcastRoutes.h"
 #include "routes/SimRoutes.h"
 
 namespace sim {
@@ -238,6 +243,67 @@ void registerNoticeRoutes(SimServer &server)
             const QJsonObject stored = server.data().insert(kBroadcasts, *record);
             keepFiles(*files, kBroadcasts, stored.value(QStringLiteral("id")).toInteger(), pictures, voice);
             return created(stored);
+        });
+
+    server.addRoute(
+        QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/broadcast"),
+        [&server](const SimRequest &request) {
+            const std::optional<qint64> classId = number(request.value(QStringLiteral("classesId")));
+            if (!classId)
+                return SimResponse::badRequest(QStringLiteral("classesId is required"));
+            bool pageOk = false;
+            bool rowsOk = false;
+            const int page = request.value(QStringLiteral("page")).toInt(&pageOk);
+            const int rows = request.value(QStringLiteral("rows")).toInt(&rowsOk);
+            if (!pageOk || !rowsOk || page < 0 || rows <= 0 || rows > kMaxRows)
+                return SimResponse::badRequest(QStringLiteral("page and rows (1 to 500) are required"));
+            if (!broadcastMemberOfClass(server, *request.session, *classId))
+                return SimResponse::refusal(QStringLiteral("只能查看自己班级的通知"));
+            QList<QJsonObject> broadcasts =
+                server.data().recordsWhere(kBroadcasts, QStringLiteral("classesId"), double(*classId));
+            std::stable_sort(broadcasts.begin(), broadcasts.end(),
+                             [](const QJsonObject &a, const QJsonObject &b) {
+                                 return a.value(QStringLiteral("createTime")).toDouble() >
+                                        b.value(QStringLiteral("createTime")).toDouble();
+                             });
+            QJsonArray entries;
+            for (qsizetype i = qsizetype(page) * rows; i < broadcasts.size() && entries.size() < rows; ++i)
+                entries.append(broadcastAnswer(server, *request.session, broadcasts.at(i)));
+            return SimResponse::json(entries);
+        });
+
+    server.addRoute(
+        QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/broadcast/:id"),
+        [&server](const SimRequest &request) {
+            const std::optional<qint64> id = number(request.arg(QStringLiteral("id")));
+            const std::optional<QJsonObject> broadcast =
+                id ? server.data().record(kBroadcasts, *id) : std::nullopt;
+            if (!broadcast)
+                return SimResponse::refusal(QStringLiteral("该通知不存在"), 404);
+            if (!broadcastMemberOfClass(server, *request.session,
+                                        broadcast->value(QStringLiteral("classesId")).toInteger()))
+                return SimResponse::refusal(QStringLiteral("只能查看自己班级的通知"));
+            return SimResponse::json(broadcastAnswer(server, *request.session, *broadcast));
+        });
+
+    server.addRoute(
+        QStringLiteral("DELETE"), kSchoolRoot + QStringLiteral("rest/broadcast/:id"),
+        [&server, files](const SimRequest &request) {
+            const std::optional<qint64> id = number(request.arg(QStringLiteral("id")));
+            const std::optional<QJsonObject> broadcast =
+                id ? server.data().record(kBroadcasts, *id) : std::nullopt;
+            if (!broadcast)
+                return SimResponse::refusal(QStringLiteral("该通知不存在"), 404);
+            if (!broadcastTeacherOfClass(server, *request.session,
+                                         broadcast->value(QStringLiteral("classesId")).toInteger()))
+                return SimResponse::refusal(QStringLiteral("只有本班老师可以删除班级通知"));
+            removeBroadcastTraces(server, *id);
+            server.data().remove(kBroadcasts, *id);
+            for (auto file = files->begin(); file != files->end();)
+                file =
+                    file.key().startsWith(fileKey(kBroadcasts, *id, QString())) ? files->erase(file) : ++file;
+            return SimResponse::json(QJsonObject{{QStringLiteral("success"), true},
+                                                 {QStringLiteral("message"), QStringLiteral("删除成功")}});
         });
 
     server.addRoute(

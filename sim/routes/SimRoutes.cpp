@@ -33,6 +33,7 @@ void registerAllRoutes(SimServer &server)
     registerExamRoutes(server);
     registerHomeworkRoutes(server);
     registerStarRoutes(server);
+    registerBroadcastRoutes(server);
     registerWeiboRoutes(server);
     // After the families: "rest/parents/byMobile" is not a parent id.
     registerProfileRoutes(server);

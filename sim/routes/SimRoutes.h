@@ -33,7 +33,8 @@ void registerCourseRoutes(SimServer &server);   // the courses of a class and wh
 void registerExamRoutes(SimServer &server);     // the exams of a class's courses and their scores
 void registerHomeworkRoutes(SimServer &server); // publishing homework and activities, handing in work
 void registerStarRoutes(SimServer &server);     // the stars of a class and their comments
-void registerWeiboRoutes(SimServer &server);    // the school and class feed: posts, likes, comments
+void registerBroadcastRoutes(SimServer &server);  // the comments and receipts of class broadcasts
+void registerWeiboRoutes(SimServer &server);      // the school and class feed: posts, likes, comments
 void registerCurriculumRoutes(SimServer &server); // a class's timetable pictures
 void registerElectiveRoutes(SimServer &server);   // electives, the pupils' choices and who chose a course
 void registerProfileRoutes(SimServer &server);    // the user's own record: number, password, name, avatar

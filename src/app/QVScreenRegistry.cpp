@@ -26,6 +26,7 @@
 #include "class/QVSyllabusViewController.h"
 #include "feed/QVAddGrowTreeViewController.h"
 #include "feed/QVAddWeiboViewController.h"
+#include "feed/QVClassBroadcastDetailView.h"
 #include "feed/QVClassGrowListViewController.h"
 #include "feed/QVClassWeiboViewController.h"
 #include "feed/QVGrowTreeViewController.h"
@@ -138,7 +139,7 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVAddHomeworkViewController>("QVAddHomeworkViewController");
     enter<QVSubmitHomeworkOrActivityViewController>("QVSubmitHomeworkOrActivityViewController");
     // Pages the class tab opens that later work brings.
-    registerPlaceholder(QStringLiteral("QVClassBroadcastDetailView"), QStringLiteral("班级通知"));
+    enter<QVClassBroadcastDetailView>("QVClassBroadcastDetailView");
     enter<QVGrowTreeViewController>("QVGrowTreeViewController");
     enter<QVAddGrowTreeViewController>("QVAddGrowTreeViewController");
     enter<QVClassGrowListViewController>("QVClassGrowListViewController");

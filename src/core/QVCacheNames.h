@@ -29,6 +29,10 @@ inline constexpr const char *kKnowledgeDetailCacheName = "get_class_knowledge_de
 inline constexpr const char *kProcedureDetailCacheName = "get_procedure_detail_%1";
 // The class tab's notices and broadcasts (all pages loaded) and a class's students, per class id.
 inline constexpr const char *kClassBroadcastCacheName = "get_class_broadcast_%1";
+// The class broadcast list (class id) keeps a name apart from the class tab's mixed list, and one
+// broadcast's detail is cached by its id.
+inline constexpr const char *kClassBroadcastListCacheName = "get_class_broadcast_list_%1";
+inline constexpr const char *kBroadcastDetailCacheName = "get_school_broadcast_detail_%1";
 inline constexpr const char *kClassStudentCacheName = "get_class_contents_student_%1";
 // The courses of a class (class id): the publish form's course chooser and the class's courses page
 // share it.

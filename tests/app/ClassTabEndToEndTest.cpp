@@ -99,7 +99,7 @@ TEST_F(ClassTabEndToEndTest, AdministratorUsesTheClassTab)
                                                                  QVClassNoticeReadState::currentViewer()));
     }
     tab->requestWhenPullUp();
-    QINDRA_PUMP_UNTIL(tab->noticeData().size() == 13);
+    QINDRA_PUMP_UNTIL(tab->noticeData().size() == 16);
     EXPECT_EQ(tab->menuItemWithTag(9), nullptr);
     QINDRA_PUMP_UNTIL(tab->menuItemWithTag(2) && tab->menuItemWithTag(2)->isNewMessageSignShown());
     EXPECT_FALSE(tab->menuItemWithTag(3)->isNewMessageSignShown());
@@ -130,7 +130,7 @@ TEST_F(ClassTabEndToEndTest, AdministratorUsesTheClassTab)
     const sim::SimLogEntry reload = sim().requests("GET", kNoticesPath).last();
     EXPECT_EQ(reload.value("classesId"), "1012");
     EXPECT_EQ(reload.value("page"), "0");
-    QINDRA_PUMP_UNTIL(tab->noticeData().size() == 9);
+    QINDRA_PUMP_UNTIL(tab->noticeData().size() == 10);
 
     // Publishing: the administrator chooses the kind first.
     EXPECT_FALSE(tab->addBroadcastButton()->isHidden());
@@ -184,7 +184,7 @@ TEST_F(ClassTabEndToEndTest, ParentSwitchesChild)
     EXPECT_EQ(tab->navTitleButton()->title(Control::StateNormal), QStringLiteral("张子轩"));
     EXPECT_TRUE(m_push->tags().contains("brell_classes_1012"));
     EXPECT_FALSE(m_push->tags().contains("brell_classes_1011"));
-    QINDRA_PUMP_UNTIL(tab->noticeData().size() == 9);
+    QINDRA_PUMP_UNTIL(tab->noticeData().size() == 10);
 }
 
 } // namespace

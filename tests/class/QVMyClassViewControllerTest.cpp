@@ -80,10 +80,10 @@ TEST_P(ClassTabLoadMoreTest, FailedPageIsAskedForAgain)
     EXPECT_EQ(tab->pageNum(), 0);
 
     tab->requestWhenPullUp();
-    ASSERT_TRUE(support::pumpUntil([&] { return tab->noticeData().size() == 13; }));
+    ASSERT_TRUE(support::pumpUntil([&] { return tab->noticeData().size() == 16; }));
     EXPECT_EQ(noticeRequests().last().value("page"), "1");
     EXPECT_EQ(tab->pageNum(), 1);
-    // Three rows are less than a page: no further loading.
+    // Six rows are less than a page: no further loading.
     EXPECT_FALSE(tab->myTableView()->infiniteScrollControl()->isLoadMoreEnabled());
 }
 
@@ -111,7 +111,7 @@ TEST_F(ClassTabTest, TeacherTabLoadsCachesAndKeepsRowsOnFailure)
     EXPECT_DOUBLE_EQ(tab->menuItemWithTag(8)->frame().x(), 375.0);
     EXPECT_TRUE(tab->myTableView()->infiniteScrollControl()->isLoadMoreEnabled());
     tab->requestWhenPullUp();
-    ASSERT_TRUE(support::pumpUntil([&] { return tab->noticeData().size() == 13; }));
+    ASSERT_TRUE(support::pumpUntil([&] { return tab->noticeData().size() == 16; }));
     tab->requestWhenPullBottom();
     ASSERT_TRUE(support::pumpUntil(
         [&] { return noticeRequests().size() == 3 && tab->noticeData().size() == 10 && idle(tab); }));

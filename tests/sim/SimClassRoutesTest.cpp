@@ -37,7 +37,7 @@ TEST_F(SimClassRoutesTest, NoticesAndBroadcastsPageNewestFirst)
     const QJsonArray first = parent.send("GET", kNotices, page(kClassA1, 0, 10)).json().array();
     const QJsonArray second = parent.send("GET", kNotices, page(kClassA1, 1, 10)).json().array();
     ASSERT_EQ(first.size(), 10);
-    ASSERT_EQ(second.size(), 3);
+    ASSERT_EQ(second.size(), 6);
     QJsonArray all = first;
     for (const QJsonValue &row : second)
         all.append(row);
@@ -57,12 +57,12 @@ TEST_F(SimClassRoutesTest, NoticesAndBroadcastsPageNewestFirst)
             row.value("id").toInteger() == 6103 || row.value("id").toInteger() == 7101;
         EXPECT_EQ(row.value("signed").toInt(), signedByParent ? 1 : 0) << row.value("id").toInteger();
     }
-    EXPECT_EQ(ids.size(), 13);
-    EXPECT_EQ(broadcasts, 6);
+    EXPECT_EQ(ids.size(), 16);
+    EXPECT_EQ(broadcasts, 9);
 
     // The other class's list has its own broadcasts only.
     const QJsonArray other = parent.send("GET", kNotices, page(kClassA2, 0, 10)).json().array();
-    EXPECT_EQ(other.size(), 9);
+    EXPECT_EQ(other.size(), 10);
 }
 
 struct SimClassRoutesRefusalCase

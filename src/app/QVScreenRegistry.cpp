@@ -16,6 +16,7 @@
 #include "account/QVSettingViewController.h"
 #include "account/QVUserCenterViewController.h"
 #include "account/QVWebViewViewController.h"
+#include "chatViews/ChatViewController.h"
 #include "class/QVClassManageViewController.h"
 #include "class/QVClassStarViewController.h"
 #include "class/QVMyClassCourseViewController.h"
@@ -155,12 +156,11 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVSyllabusViewController>("QVSyllabusViewController");
     enter<QVClassStarViewController>("QVClassStarViewController");
     // The class feed, its composer, a post's detail and a person's page; the person's page opens the
-    // chat screen, which later work brings ("chatter", "isGroup", titled by the opener).
+    // chat screen ("chatter", "isGroup", titled by the opener), entered below.
     enter<QVClassWeiboViewController>("QVClassWeiboViewController");
     enter<QVAddWeiboViewController>("QVAddWeiboViewController");
     enter<QVWeiboDetailViewController>("QVWeiboDetailViewController");
     enter<QVUserWeiboViewController>("QVUserWeiboViewController");
-    registerPlaceholder(QStringLiteral("ChatViewController"), QStringLiteral("聊天"));
     // The "me" tab's pages.
     enter<QVPushSettingViewController>("QVPushSettingViewController");
     enter<QVDataStatisticsViewController>("QVDataStatisticsViewController");
@@ -172,6 +172,8 @@ void QVScreenRegistry::registerPageScreens()
     // settings in mode 0, an advice item's reply in mode 1 with "feedbackType" and "dataId").
     enter<QVPersonalInfoViewController>("QVPersonalInfoViewController");
     enter<QVFeedbackViewController>("QVFeedbackViewController");
+    // The chat over the instant-messaging service ("chatter", "conversationType" or "isGroup").
+    enter<ChatViewController>("ChatViewController");
 }
 
 void QVScreenRegistry::registerTabRootScreens()

@@ -19,5 +19,12 @@ inline constexpr const char *kEnterRegisterViewNotification = "nEnterRegisterVie
 // The call screens.
 inline constexpr const char *kCallOutWithChatterNotification = "callOutWithChatter";
 inline constexpr const char *kCallControllerCloseNotification = "callControllerClose";
+// The call screen's summary of an ended call (object: the unsent IM message), for an open chat.
+inline constexpr const char *kInsertCallMessageNotification = "insertCallMessage";
+// Names the chat screen listens to that nothing in the app posts: clearing a group's conversation
+// (object: the group id), leaving a group, and the app going to the background under its old name.
+inline constexpr const char *kRemoveAllMessagesNotification = "RemoveAllMessages";
+inline constexpr const char *kExitGroupNotification = "ExitGroup";
+inline constexpr const char *kApplicationDidEnterBackgroundNotification = "applicationDidEnterBackground";
 
 } // namespace QVNotificationNames

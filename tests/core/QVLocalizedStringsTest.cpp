@@ -8,8 +8,8 @@
 namespace {
 
 // Every key the code looks up, with the form its text must have: a plain text, a format taking one
-// argument (%1), or a date pattern. A key added to the code goes here and into the table.
-enum class Form { Plain, OneArgument, DatePattern };
+// argument (%1) or two (%1 and %2), or a date pattern. A key added to the code goes here and into the table.
+enum class Form { Plain, OneArgument, TwoArguments, DatePattern };
 
 struct KeyUse
 {
@@ -33,6 +33,22 @@ const KeyUse kKeysInUse[] = {
     {"NSDateCategory.text13", Form::DatePattern},
     {"NSDateCategory.text14", Form::OneArgument},
     {"send", Form::Plain},
+    // The chat screen.
+    {"copy", Form::Plain},
+    {"delete", Form::Plain},
+    {"prompt", Form::Plain},
+    {"sureToDelete", Form::Plain},
+    {"cancel", Form::Plain},
+    {"ok", Form::Plain},
+    {"message.noMessage", Form::Plain},
+    {"message.forbiddenWords", Form::Plain},
+    {"message.thumImageFail", Form::Plain},
+    {"receiveCmd", Form::Plain},
+    {"chatroom.joining", Form::Plain},
+    {"chatroom.joinFailed", Form::OneArgument},
+    {"chatroom.join", Form::TwoArguments},
+    {"chatroom.leave", Form::TwoArguments},
+    {"chatroom.remove", Form::OneArgument},
 };
 
 // Each key in use has a text of its form: a format with a stray or missing %1 would print the raw
@@ -53,6 +69,11 @@ TEST(QVLocalizedStringsTest, EveryKeyInUseHasATextOfItsForm)
         case Form::OneArgument:
             EXPECT_EQ(markers, 1) << use.key;
             EXPECT_TRUE(text.contains(QStringLiteral("%1"))) << use.key;
+            break;
+        case Form::TwoArguments:
+            EXPECT_EQ(markers, 2) << use.key;
+            EXPECT_TRUE(text.contains(QStringLiteral("%1")) && text.contains(QStringLiteral("%2")))
+                << use.key;
             break;
         case Form::DatePattern:
             EXPECT_EQ(markers, 0) << use.key;

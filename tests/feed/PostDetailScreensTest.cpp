@@ -463,9 +463,9 @@ TEST_F(PersonPageScreensTest, ChatAndCallButtons)
 
     page->chatButton()->sendActions(Control::TouchUpInside);
     support::pumpEvents();
-    auto *chat = qobject_cast<QVPlaceholderViewController *>(topScreen());
+    auto *chat = qobject_cast<ZRMyViewController *>(topScreen());
     ASSERT_NE(chat, nullptr);
-    EXPECT_EQ(chat->pageClassName(), QStringLiteral("ChatViewController"));
+    EXPECT_STREQ(chat->metaObject()->className(), "ChatViewController");
     EXPECT_EQ(chat->property("chatter").toString(), QStringLiteral("2002"));
     EXPECT_EQ(chat->naviBar()->title(), QStringLiteral("陈志强"));
     platform::NotificationCenter::defaultCenter().removeObserver(&owner);

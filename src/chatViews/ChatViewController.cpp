@@ -1,0 +1,817 @@
+#include "chatViews/ChatViewController.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include "chatViews/ChatViewController_Category.h"
+#include "chatViews/IMAlertView.h"
+#include "chatViews/IMChatBaseBubbleView.h"
+#include "chatViews/IMChatRouterEvents.h"
+#include "chatViews/IMChatTimeCell.h"
+#include "chatViews/IMChatViewCell.h"
+#include "chatViews/QVMessageToolBar.h"
+#include "chatViews/UIViewController_HUD.h"
+#include "core/QVDefaultsKeys.h"
+#include "core/QVLocalizedStrings.h"
+#include "core/QVNotificationNames.h"
+#include "core/chat/ChatSendHelper.h"
+#include "core/chat/MessageModelManager.h"
+#include "platform/foundation/ApplicationNotifications.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PrivacyAuthorization.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/ImClient.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/MenuController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Pasteboard.h"
+#include "platform/ui/PullToRefreshControl.h"
+#include "platform/ui/TapGestureRecognizer.h"
+
+using platform::ImMessage;
+using platform::ImMessageBody;
+using platform::ui::IndexPath;
+using platform::ui::TableView;
+
+namespace {
+const QColor kChatScreenBackground(236, 236, 236);
+const QColor kChatTableBackground(248, 248, 248);
+constexpr double kChatLongPressSeconds = 0.5;
+constexpr qreal kChatHintBaseOffset = 50;
+
+QString chatText(const char *key)
+{
+    return QVLocalizedStrings::text(QLatin1String(key));
+}
+} // namespace
+
+ChatViewController::ChatViewController(QObject *parent) : ZRMyViewController(parent), m_rows(client()) {}
+
+ChatViewController::ChatViewController(const QString &chatter, bool isGroup)
+    : ChatViewController(chatter, isGroup ? 1 : 0)
+{
+}
+
+ChatViewController::ChatViewController(const QString &chatter, int conversationType)
+    : ZRMyViewController(nullptr), m_chatter(chatter), m_conversationType(conversationType), m_rows(client())
+{
+    takeConversation();
+}
+
+ChatViewController::~ChatViewController()
+{
+    if (m_tableView) {
+        m_tableView->setDataSource(nullptr);
+        m_tableView->setDelegate(nullptr);
+    }
+    if (m_chatToolBar)
+        m_chatToolBar->setDelegate(nullptr);
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    if (m_listening) {
+        client().removeChatListener(this);
+        client().removeCallListener(this);
+    }
+    if (m_conversationType == ImMessage::ChatRoom && !m_isKicked && !m_chatter.isEmpty()) {
+        platform::ImClient *im = &client();
+        const QString room = m_chatter;
+        im->asyncLeaveChatroom(room, [im, room](const platform::ImChatroom &, const platform::ImErrorOpt &) {
+            im->removeConversationByChatter(room, true);
+        });
+    }
+}
+
+platform::ImClient &ChatViewController::client() const
+{
+    return platform::ImClient::instance();
+}
+
+void ChatViewController::setChatter(const QString &chatter)
+{
+    m_chatter = chatter;
+    takeConversation();
+}
+
+void ChatViewController::setConversationType(int type)
+{
+    m_conversationType = type;
+    takeConversation();
+}
+
+void ChatViewController::takeConversation()
+{
+    if (m_chatter.isEmpty())
+        return;
+    m_conversation = client().conversationForChatter(m_chatter, m_conversationType);
+    client().markAllMessagesAsRead(m_chatter, m_conversationType);
+}
+
+ChatReadRule::Screen ChatViewController::readScreen() const
+{
+    return {client().loginInfo().value(QStringLiteral("username")).toString(), m_appInBackground,
+            m_isInvisible};
+}
+
+void ChatViewController::enqueue(std::function<void()> step)
+{
+    QPointer<ChatViewController> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, step = std::move(step)] {
+            if (self)
+                step();
+        },
+        Qt::QueuedConnection);
+}
+
+qreal ChatViewController::hintOffset() const
+{
+    return kChatHintBaseOffset - QVMessageToolBar::defaultHeight();
+}
+
+// ----- life cycle
+
+void ChatViewController::viewDidLoad()
+{
+    ZRMyViewController::viewDidLoad();
+    if (!title().isEmpty())
+        setNaviBarTitle(title());
+    setNaviBarRightBtnWithImage(QLatin1String(kRemoveAllImage), this, [this] { removeAllMessages(); });
+    ChatViewController_Category::registerBecomeActive(this);
+    view()->setBackgroundColor(kChatScreenBackground);
+
+    client().removeChatListener(this);
+    client().addChatListener(this);
+    client().removeCallListener(this);
+    client().addCallListener(this);
+    m_listening = true;
+
+    platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, QLatin1String(QVNotificationNames::kRemoveAllMessagesNotification),
+                       [this](const platform::Notification &n) { removeAllMessagesForGroup(n.object); });
+    center.addObserver(this, QLatin1String(QVNotificationNames::kExitGroupNotification),
+                       [this](const platform::Notification &) { popScreen(true); });
+    center.addObserver(this, QLatin1String(QVNotificationNames::kInsertCallMessageNotification),
+                       [this](const platform::Notification &n) { insertCallMessage(n.object); });
+    center.addObserver(this, QLatin1String(QVNotificationNames::kApplicationDidEnterBackgroundNotification),
+                       [this](const platform::Notification &) {
+                           if (m_chatToolBar)
+                               m_chatToolBar->cancelTouchRecord();
+                           client().markAllMessagesAsRead(m_chatter, m_conversationType);
+                       });
+    // Whether the app is in the background, for the read rules.
+    center.addObserver(this, QLatin1String(platform::ApplicationNotifications::kDidEnterBackground),
+                       [this](const platform::Notification &) { m_appInBackground = true; });
+    center.addObserver(this, QLatin1String(platform::ApplicationNotifications::kWillEnterForeground),
+                       [this](const platform::Notification &) { m_appInBackground = false; });
+
+    m_isScrollToBottom = true;
+    buildTableView();
+    view()->addSubview(m_tableView);
+    if (m_chatToolBar)
+        m_chatToolBar->raise();
+
+    auto *tap = new platform::ui::TapGestureRecognizer;
+    tap->setCancelsTouchesInView(false);
+    tap->addTarget(this, [this] {
+        if (m_chatToolBar)
+            m_chatToolBar->endEditing(true);
+    });
+    platform::ui::addGestureRecognizer(view(), tap);
+
+    loadMoreMessagesFrom(platform::Clock::nowMSecsSinceEpoch() + 1, kPageSize, false);
+
+    center.addObserver(this, QLatin1String(QVNotificationNames::kCallOutWithChatterNotification),
+                       [this](const platform::Notification &n) { handleCallNotification(n.object); });
+    center.addObserver(this, QLatin1String(QVNotificationNames::kCallControllerCloseNotification),
+                       [this](const platform::Notification &n) { handleCallNotification(n.object); });
+    if (m_conversationType == ImMessage::ChatRoom)
+        joinChatroom(m_chatter);
+}
+
+bool ChatViewController::isSystemChat() const
+{
+    return m_conversationType == ImMessage::Chat && m_chatter == QLatin1String(kSystemChatter);
+}
+
+void ChatViewController::buildToolBar()
+{
+    // The system messages cannot be answered: they get no input bar.
+    if (m_chatToolBar || isSystemChat())
+        return;
+    const qreal height = QVMessageToolBar::defaultHeight();
+    m_chatToolBar =
+        new QVMessageToolBar(QRectF(0, view()->height() - height, view()->width(), height), view());
+    m_chatToolBar->setDelegate(this);
+}
+
+void ChatViewController::buildTableView()
+{
+    buildToolBar();
+    const qreal toolBarHeight = m_chatToolBar ? m_chatToolBar->height() : QVMessageToolBar::defaultHeight();
+    const qreal height = view()->height() - toolBarHeight - kNaviBarHeight;
+    m_tableView = new TableView(QRectF(0, kNaviBarHeight, view()->width(), height), TableView::Style::Plain);
+    m_tableView->setBackgroundColor(kChatTableBackground);
+    m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    auto *press = new platform::ui::LongPressGestureRecognizer;
+    press->setMinimumPressDuration(kChatLongPressSeconds);
+    press->addTarget(this, [this](platform::ui::LongPressGestureRecognizer *sender) {
+        if (sender->state() == platform::ui::GestureRecognizer::State::Began)
+            handleLongPressAt(sender->locationInView(m_tableView) + m_tableView->contentOffset());
+    });
+    platform::ui::addGestureRecognizer(m_tableView, press);
+    m_slimeView = m_tableView->addPullToRefresh([this] {
+        m_rows.clearTimeMark();
+        if (!m_rows.messages().isEmpty())
+            loadMoreMessagesFrom(m_rows.messages().first().timestamp, kPageSize, true);
+        m_slimeView->stopAnimating();
+    });
+}
+
+void ChatViewController::viewWillAppear(bool animated)
+{
+    ZRMyViewController::viewWillAppear(animated);
+    platform::UserDefaults::standardUserDefaults().setBool(false,
+                                                           QLatin1String(QVDefaultsKeys::kIsShowPickerKey));
+    if (m_isScrollToBottom)
+        scrollViewToBottom(false);
+    else
+        m_isScrollToBottom = true;
+    setIsInvisible(false);
+}
+
+void ChatViewController::viewWillDisappear(bool animated)
+{
+    ZRMyViewController::viewWillDisappear(animated);
+    client().markAllMessagesAsRead(m_chatter, m_conversationType);
+    setIsInvisible(true);
+}
+
+void ChatViewController::setIsInvisible(bool isInvisible)
+{
+    m_isInvisible = isInvisible;
+    if (!isInvisible)
+        acknowledgeHeldMessages();
+}
+
+void ChatViewController::acknowledgeHeldMessages()
+{
+    QList<ImMessage> unread;
+    for (const ImMessage &message : m_rows.messages()) {
+        if (shouldAckMessage(message, false))
+            unread << message;
+    }
+    if (!unread.isEmpty())
+        sendHasReadResponseForMessages(unread);
+    client().markAllMessagesAsRead(m_chatter, m_conversationType);
+}
+
+void ChatViewController::handleCallNotification(const QVariant &object)
+{
+    setIsInvisible(object.metaType().id() == QMetaType::QVariantMap);
+}
+
+void ChatViewController::reloadData()
+{
+    m_rows.rebuild();
+    if (m_tableView)
+        m_tableView->reloadData();
+    if (!m_isInvisible)
+        acknowledgeHeldMessages();
+}
+
+void ChatViewController::popScreen(bool animated)
+{
+    platform::ui::NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    navigation->popToViewController(this, false);
+    navigation->popViewControllerAnimated(animated);
+}
+
+// ----- the message pipeline
+
+void ChatViewController::loadMoreMessagesFrom(qint64 from, int count, bool append)
+{
+    enqueue([this, from, count, append] {
+        const QList<ImMessage> page = client().loadMessagesBefore(m_chatter, m_conversationType, from, count);
+        if (page.isEmpty())
+            return;
+        int held = 0;
+        if (append)
+            held = m_rows.prependPage(page);
+        else
+            m_rows.replaceWithPage(page);
+        if (m_tableView) {
+            m_tableView->reloadData();
+            const int top = int(m_rows.rows().size()) - held - 1;
+            if (top >= 0) {
+                m_tableView->layoutIfNeeded();
+                m_tableView->scrollToRowAtIndexPath(IndexPath(0, top), TableView::ScrollPosition::Top, false);
+            }
+        }
+        for (const ImMessage &message : page)
+            downloadMessageAttachments(message);
+        QList<ImMessage> unread;
+        for (const ImMessage &message : page) {
+            if (shouldAckMessage(message, false))
+                unread << message;
+        }
+        if (!unread.isEmpty())
+            sendHasReadResponseForMessages(unread);
+    });
+}
+
+void ChatViewController::addMessage(const ImMessage &message)
+{
+    m_rows.appendMessage(message);
+    // Formatted as it stands when the step runs: a delivery reported meanwhile is in the held copy.
+    enqueue([this, id = message.messageId] {
+        const std::optional<ImMessage> held = m_rows.heldMessage(id);
+        if (!held)
+            return;
+        m_rows.appendRows(m_rows.formatMessage(*held));
+        if (!m_tableView)
+            return;
+        m_tableView->reloadData();
+        m_tableView->layoutIfNeeded();
+        m_tableView->scrollToRowAtIndexPath(IndexPath(0, int(m_rows.rows().size()) - 1),
+                                            TableView::ScrollPosition::Bottom, true);
+    });
+}
+
+void ChatViewController::sendTextMessage(const QString &text)
+{
+    const int type = m_conversationType == 1 ? 1 : m_conversationType == 2 ? 2 : 0;
+    addMessage(ChatSendHelper::sendTextMessageWithString(text, m_chatter, type, false,
+                                                         ChatSendHelper::extUsedInSend()));
+}
+
+void ChatViewController::scrollViewToBottom(bool animated)
+{
+    if (!m_tableView)
+        return;
+    m_tableView->layoutIfNeeded();
+    const qreal content = m_tableView->contentSize().height();
+    const qreal frame = m_tableView->frame().height();
+    if (content > frame)
+        m_tableView->setContentOffset(QPointF(0, content - frame), animated);
+}
+
+void ChatViewController::downloadMessageAttachments(const ImMessage &message)
+{
+    if (message.bodies.isEmpty())
+        return;
+    const ImMessageBody &body = message.bodies.first();
+    const auto pending = [](int status) {
+        return status == ImMessageBody::DownloadFailed || status == ImMessageBody::NotStarted;
+    };
+    QPointer<ChatViewController> self(this);
+    if (body.hasThumbnail() && pending(body.thumbnailDownloadStatus)) {
+        client().asyncFetchMessageThumbnail(
+            message, nullptr, [self](const ImMessage &fetched, const platform::ImErrorOpt &error) {
+                // The completion may come on any thread: the screen's work goes to the main thread.
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [self, fetched, error] {
+                        if (!self)
+                            return;
+                        if (error)
+                            UIViewController_HUD::showHint(chatText("message.thumImageFail"));
+                        else
+                            self->reloadTableViewDataWithMessage(fetched);
+                    },
+                    Qt::QueuedConnection);
+            });
+    } else if (body.type == ImMessageBody::Voice && pending(body.attachmentDownloadStatus)) {
+        client().asyncFetchMessageAttachment(message, nullptr, nullptr);
+    }
+}
+
+void ChatViewController::reloadTableViewDataWithMessage(const ImMessage &message)
+{
+    if (message.conversationChatter != m_conversation.chatter)
+        return;
+    enqueue([this, message] {
+        const int row = m_rows.rowOfMessage(message.messageId);
+        if (row < 0)
+            return;
+        ImMessage current = message;
+        MessageModel model = m_rows.modelWithMessage(current);
+        m_rows.replaceModel(row, model);
+        if (m_tableView)
+            m_tableView->reloadRowsAtIndexPaths({IndexPath(0, row)});
+    });
+}
+
+// ----- read acknowledgements
+
+bool ChatViewController::shouldAckMessage(const ImMessage &message, bool read) const
+{
+    return ChatReadRule::shouldAckMessage(message, read, readScreen());
+}
+
+bool ChatViewController::shouldMarkMessageAsRead() const
+{
+    return ChatReadRule::shouldMarkMessageAsRead(readScreen());
+}
+
+void ChatViewController::sendHasReadResponseForMessages(const QList<ImMessage> &messages)
+{
+    // The screen's own copies count as acknowledged at once, so that no later collection sends them
+    // again before the queued step has run.
+    for (const ImMessage &message : messages)
+        m_rows.setReadAcked(message.messageId);
+    enqueue([this, messages] {
+        for (const ImMessage &message : messages)
+            client().sendReadAckForMessage(message);
+    });
+}
+
+void ChatViewController::markMessagesAsRead(const QList<ImMessage> &messages)
+{
+    const QString chatter = m_conversation.chatter;
+    const int type = m_conversation.conversationType;
+    enqueue([this, messages, chatter, type] {
+        for (const ImMessage &message : messages)
+            client().markMessageAsRead(chatter, type, message.messageId);
+    });
+}
+
+void ChatViewController::canRecord(std::function<void(bool)> answer)
+{
+    platform::PrivacyAuthorization &privacy = platform::PrivacyAuthorization::instance();
+    switch (privacy.microphoneStatus()) {
+    case platform::AuthorizationStatus::Authorized:
+        answer(true);
+        return;
+    case platform::AuthorizationStatus::Denied:
+    case platform::AuthorizationStatus::Restricted:
+        answer(false);
+        return;
+    case platform::AuthorizationStatus::NotDetermined:
+        break;
+    }
+    if (!privacy.canRequestRecordPermission()) {
+        answer(false);
+        return;
+    }
+    QPointer<ChatViewController> self(this);
+    privacy.requestRecordPermission([self, answer](bool granted) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, answer, granted] {
+                if (self)
+                    answer(granted);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+// ----- menus and clearing
+
+void ChatViewController::handleLongPressAt(const QPointF &pointInContent)
+{
+    if (m_rows.rows().isEmpty() || !m_tableView)
+        return;
+    const IndexPath indexPath = m_tableView->indexPathForRowAtPoint(pointInContent);
+    const int row = indexPath.row();
+    if (indexPath.section() != 0 || row < 0 || row >= m_rows.rows().size() || m_rows.rows()[row].isTime())
+        return;
+    auto *cell = qobject_cast<IMChatViewCell *>(m_tableView->cellForRowAtIndexPath(indexPath));
+    if (!cell || !cell->bubbleView())
+        return;
+    cell->setFocus();
+    m_longPressRow = row;
+    showMenuViewController(cell->bubbleView(), row, int(m_rows.rows()[row].model->type));
+}
+
+void ChatViewController::showMenuViewController(IMChatBaseBubbleView *bubble, int row, int messageType)
+{
+    Q_UNUSED(row)
+    platform::ui::MenuController &menu = platform::ui::MenuController::sharedMenuController();
+    QList<platform::ui::MenuController::MenuItem> items;
+    QPointer<ChatViewController> self(this);
+    if (messageType == ImMessageBody::Text) {
+        items.append({chatText("copy"), [self] {
+                          if (self)
+                              self->copyMenuAction();
+                      }});
+    }
+    items.append({chatText("delete"), [self] {
+                      if (self)
+                          self->deleteMenuAction();
+                  }});
+    menu.setMenuItems(items);
+    menu.setTargetRect(bubble->frame(), bubble->parentWidget());
+    menu.setMenuVisible(true, true);
+}
+
+void ChatViewController::copyMenuAction()
+{
+    const int row = m_longPressRow;
+    m_longPressRow = -1;
+    if (row <= 0 || row >= m_rows.rows().size() || m_rows.rows()[row].isTime())
+        return;
+    platform::ui::Pasteboard::general().setString(m_rows.rows()[row].model->content);
+}
+
+void ChatViewController::deleteMenuAction()
+{
+    const int row = m_longPressRow;
+    m_longPressRow = -1;
+    if (row <= 0 || row >= m_rows.rows().size() || m_rows.rows()[row].isTime())
+        return;
+    const QString messageId = m_rows.rows()[row].model->messageId();
+    // A message the store did not delete keeps its row: it would come back with the next load.
+    if (!client().removeMessage(m_conversation.chatter, m_conversation.conversationType, messageId))
+        return;
+    const QList<int> removed = m_rows.removeMessageAt(row);
+    if (!m_tableView || removed.isEmpty())
+        return;
+    QList<IndexPath> paths;
+    for (int r : removed)
+        paths << IndexPath(0, r);
+    m_tableView->beginUpdates();
+    m_tableView->deleteRowsAtIndexPaths(paths, TableView::RowAnimation::Fade);
+    m_tableView->endUpdates();
+}
+
+void ChatViewController::removeAllMessages()
+{
+    if (m_rows.rows().isEmpty()) {
+        UIViewController_HUD::showHint(chatText("message.noMessage"));
+        return;
+    }
+    QPointer<ChatViewController> self(this);
+    IMAlertView::showAlertWithTitle(chatText("prompt"), chatText("sureToDelete"),
+                                    [self](int buttonIndex, IMAlertView *) {
+                                        if (self && buttonIndex == 1)
+                                            self->clearConversation();
+                                    },
+                                    chatText("cancel"), {chatText("ok")});
+}
+
+void ChatViewController::removeAllMessagesForGroup(const QVariant &groupId)
+{
+    if (m_rows.rows().isEmpty()) {
+        UIViewController_HUD::showHint(chatText("message.noMessage"));
+        return;
+    }
+    if (!isChatGroup() || groupId.toString() != m_conversation.chatter)
+        return;
+    clearConversation();
+    UIViewController_HUD::showHint(chatText("message.noMessage"));
+}
+
+void ChatViewController::clearConversation()
+{
+    client().removeAllMessages(m_conversation.chatter, m_conversation.conversationType);
+    m_rows.clear();
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
+void ChatViewController::insertCallMessage(const QVariant &object)
+{
+    if (object.metaType() != QMetaType::fromType<ImMessage>())
+        return;
+    const ImMessage summary = object.value<ImMessage>();
+    // The summary belongs to the call's peer; the call screen keeps it in the store itself.
+    if (m_conversationType != ImMessage::Chat || summary.conversationChatter != m_chatter)
+        return;
+    addMessage(summary);
+}
+
+// ----- chat rooms
+
+void ChatViewController::joinChatroom(const QString &chatroomId)
+{
+    UIViewController_HUD::showHudInView(this, view(), chatText("chatroom.joining"));
+    QPointer<ChatViewController> self(this);
+    platform::ImClient *im = &client();
+    im->asyncJoinChatroom(chatroomId, [self, im, chatroomId](const platform::ImChatroom &room,
+                                                             const platform::ImErrorOpt &error) {
+        const bool joined = !error || error->code == platform::ImError::ChatroomAlreadyJoined;
+        if (!self) {
+            if (joined) {
+                im->asyncLeaveChatroom(
+                    chatroomId, [im, chatroomId](const platform::ImChatroom &, const platform::ImErrorOpt &) {
+                        im->removeConversationByChatter(chatroomId, true);
+                    });
+            }
+            return;
+        }
+        UIViewController_HUD::hideHud(self);
+        if (joined)
+            self->saveChatroom(room);
+        else
+            UIViewController_HUD::showHint(chatText("chatroom.joinFailed").arg(chatroomId));
+    });
+}
+
+void ChatViewController::saveChatroom(const platform::ImChatroom &chatroom)
+{
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    const QString key = QString::fromLatin1(QVDefaultsKeys::kOnceJoinedChatroomsKeyPattern)
+                            .arg(client().loginInfo().value(QStringLiteral("username")).toString());
+    QVariantMap rooms = defaults.dictionaryForKey(key);
+    if (rooms.contains(chatroom.chatroomId))
+        return;
+    rooms.insert(chatroom.chatroomId, chatroom.chatroomSubject);
+    defaults.setObject(rooms, key);
+    defaults.synchronize();
+}
+
+void ChatViewController::chatroomOccupantDidJoin(const platform::ImChatroom &chatroom,
+                                                 const QString &username)
+{
+    UIViewController_HUD::showHint(chatText("chatroom.join").arg(username, chatroom.chatroomId),
+                                   hintOffset());
+}
+
+void ChatViewController::chatroomOccupantDidLeave(const platform::ImChatroom &chatroom,
+                                                  const QString &username)
+{
+    UIViewController_HUD::showHint(chatText("chatroom.leave").arg(username, chatroom.chatroomId),
+                                   hintOffset());
+}
+
+void ChatViewController::didBeRemovedFromChatroom(const platform::ImChatroom &chatroom, int)
+{
+    if (chatroom.chatroomId != m_chatter)
+        return;
+    m_isKicked = true;
+    UIViewController_HUD::showHint(chatText("chatroom.remove").arg(chatroom.chatroomId), hintOffset());
+    if (navigationController())
+        navigationController()->popViewControllerAnimated(true);
+}
+
+// ----- IM events
+
+void ChatViewController::didSendMessage(const ImMessage &message, const platform::ImErrorOpt &)
+{
+    m_rows.setDeliveryState(message.messageId, message.deliveryState);
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
+void ChatViewController::didReceiveHasReadResponse(const platform::ImReadReceipt &receipt)
+{
+    m_rows.setReadAcked(receipt.chatId);
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
+void ChatViewController::didMessageAttachmentsStatusChanged(const ImMessage &message,
+                                                            const platform::ImErrorOpt &error)
+{
+    if (error || message.bodies.isEmpty())
+        return;
+    const ImMessageBody &body = message.bodies.first();
+    if ((body.hasThumbnail() && body.thumbnailDownloadStatus == ImMessageBody::Downloaded) ||
+        (body.type == ImMessageBody::Voice && body.attachmentDownloadStatus == ImMessageBody::Downloaded))
+        reloadTableViewDataWithMessage(message);
+}
+
+void ChatViewController::didReceiveMessage(const ImMessage &message)
+{
+    if (message.conversationChatter != m_conversation.chatter)
+        return;
+    addMessage(message);
+    if (shouldAckMessage(message, false))
+        sendHasReadResponseForMessages({message});
+    if (shouldMarkMessageAsRead())
+        markMessagesAsRead({message});
+}
+
+void ChatViewController::didReceiveCmdMessage(const ImMessage &cmdMessage)
+{
+    if (cmdMessage.conversationChatter == m_conversation.chatter)
+        UIViewController_HUD::showHint(chatText("receiveCmd"));
+}
+
+void ChatViewController::didFailToSendMessage(const QString &messageId, const QString &chatter,
+                                              const platform::ImErrorOpt &error)
+{
+    if (!error || chatter != m_conversation.chatter || !m_rows.heldMessage(messageId))
+        return;
+    // A message whose row is still being formatted is formatted from its held copy, failed too.
+    if (m_rows.setDeliveryState(messageId, ImMessage::Failure) && m_tableView)
+        m_tableView->reloadRowsAtIndexPaths({IndexPath(0, m_rows.rowOfMessage(messageId))});
+    if (error->code == platform::ImError::MessageContainsForbiddenWords)
+        UIViewController_HUD::showHint(chatText("message.forbiddenWords"), hintOffset());
+}
+
+void ChatViewController::didFinishedReceiveOfflineMessages(const QList<ImMessage> &offlineMessages)
+{
+    if (offlineMessages.isEmpty())
+        return;
+    if (shouldMarkMessageAsRead())
+        client().markAllMessagesAsRead(m_chatter, m_conversationType);
+    m_rows.clearTimeMark();
+    loadMoreMessagesFrom(platform::Clock::nowMSecsSinceEpoch() + 1,
+                         int(m_rows.messages().size() + offlineMessages.size()), false);
+}
+
+void ChatViewController::didLeaveGroup(const platform::ImGroup &group, int, const platform::ImErrorOpt &)
+{
+    if (isChatGroup() && group.groupId == m_chatter)
+        popScreen(false);
+}
+
+void ChatViewController::groupDidUpdateInfo(const platform::ImGroup &group, const platform::ImErrorOpt &error)
+{
+    if (!error && isChatGroup() && group.groupId == m_chatter && naviBar())
+        setNaviBarTitle(group.groupSubject);
+}
+
+bool ChatViewController::routerEventWithName(const QString &eventName, const QVariantMap &userInfo)
+{
+    namespace Events = IMChatRouterEvents;
+    const MessageModel model = userInfo.value(QLatin1String(Events::kMessageKey)).value<MessageModel>();
+    if (eventName == QLatin1String(Events::kRouterEventImageBubbleTapEventName)) {
+        // Opening a picture is what acknowledges it.
+        if (model.type == ImMessageBody::Image && shouldAckMessage(model.message, true))
+            sendHasReadResponseForMessages({model.message});
+    } else if (eventName == QLatin1String(Events::kRouterEventMenuTapEventName)) {
+        sendTextMessage(userInfo.value(QStringLiteral("text")).toString());
+    }
+    return true;
+}
+
+// ----- table
+
+int ChatViewController::tableViewNumberOfRowsInSection(TableView *, int)
+{
+    return int(m_rows.rows().size());
+}
+
+platform::ui::TableViewCell *ChatViewController::tableViewCellForRowAtIndexPath(TableView *tableView,
+                                                                                const IndexPath &indexPath)
+{
+    const int row = indexPath.row();
+    if (row < 0 || row >= m_rows.rows().size())
+        return nullptr;
+    const ChatRow &chatRow = m_rows.rows()[row];
+    if (chatRow.isTime()) {
+        auto *cell = static_cast<IMChatTimeCell *>(
+            tableView->dequeueReusableCellWithIdentifier(QLatin1String(IMChatTimeCell::kReuseIdentifier)));
+        if (!cell) {
+            cell = new IMChatTimeCell;
+            cell->setBackgroundColor(Qt::transparent);
+            cell->setSelectionStyle(platform::ui::TableViewCell::SelectionStyle::None);
+        }
+        cell->placeTimeLabel(chatRow.timeText, tableView->width());
+        return cell;
+    }
+    const MessageModel &model = *chatRow.model;
+    const QString identifier = IMChatViewCell::cellIdentifierForMessageModel(model);
+    auto *cell = static_cast<IMChatViewCell *>(tableView->dequeueReusableCellWithIdentifier(identifier));
+    if (!cell) {
+        cell = new IMChatViewCell(model, identifier);
+        cell->setBackgroundColor(Qt::transparent);
+        cell->setSelectionStyle(platform::ui::TableViewCell::SelectionStyle::None);
+    }
+    cell->setMessageModel(model);
+    return cell;
+}
+
+std::optional<qreal> ChatViewController::tableViewHeightForRowAtIndexPath(TableView *,
+                                                                          const IndexPath &indexPath)
+{
+    const int row = indexPath.row();
+    if (row < 0 || row >= m_rows.rows().size())
+        return 0.0;
+    const ChatRow &chatRow = m_rows.rows()[row];
+    if (chatRow.isTime())
+        return kTimeRowHeight;
+    return IMChatViewCell::tableViewHeightForRowWithObject(*chatRow.model);
+}
+
+// ----- toolbar
+
+void ChatViewController::didSendText(const QString &text)
+{
+    if (!text.isEmpty())
+        sendTextMessage(text);
+}
+
+void ChatViewController::inputTextViewWillBeginEditing(QVMessageToolBar *)
+{
+    platform::ui::MenuController::sharedMenuController().setMenuItems({});
+}
+
+void ChatViewController::didChangeFrameToHeight(qreal toHeight)
+{
+    if (!m_tableView)
+        return;
+    QRectF frame = m_tableView->frame();
+    frame.setY(kNaviBarHeight);
+    frame.setHeight(view()->height() - toHeight - kNaviBarHeight);
+    m_tableView->setFrame(frame);
+    scrollViewToBottom(false);
+}

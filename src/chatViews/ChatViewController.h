@@ -1,0 +1,191 @@
+#pragma once
+
+#include <functional>
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include "chatViews/QVMessageToolBarDelegate.h"
+#include "chatViews/UIResponder_Router.h"
+#include "core/chat/ChatMessageRows.h"
+#include "core/chat/ChatReadRule.h"
+#include "platform/services/ImCallListener.h"
+#include "platform/services/ImChatListener.h"
+#include "platform/services/ImConversation.h"
+#include "platform/ui/TableView.h"
+#include "widgets/ZRMyViewController.h"
+
+class IMChatBaseBubbleView;
+class QVMessageToolBar;
+
+namespace platform {
+class ImClient;
+}
+
+namespace platform::ui {
+class LongPressGestureRecognizer;
+class PullToRefreshControl;
+} // namespace platform::ui
+
+// The chat screen over the instant-messaging service: one conversation (a single chat, a group chat or
+// a chat room) as a table of time rows and message rows, paged from the client's store by pulling
+// down, new messages appended as they arrive, delivery and read marks on the user's own messages, a
+// copy and delete menu on a long press, clearing the conversation, and read acknowledgements sent
+// while the screen shows.
+//
+// The held messages and the rows belong to the main thread. The screen's message queue is a serial
+// queue of steps run on the main thread in the order asked: page loads, formatting and acknowledgements
+// run one after another, and a step that redraws a row looks its row up again by message id when it
+// runs. Other screens open it through the screen registry with "chatter" and "conversationType" (or
+// "isGroup") as properties.
+class ChatViewController : public ZRMyViewController,
+                           public platform::ImChatListener,
+                           public platform::ImCallListener,
+                           public UIResponder_Router::Responder,
+                           public platform::ui::TableViewDataSource,
+                           public platform::ui::TableViewDelegate,
+                           public QVMessageToolBarDelegate
+{
+    Q_OBJECT
+    Q_PROPERTY(QString chatter READ chatter WRITE setChatter)
+    Q_PROPERTY(int conversationType READ conversationType WRITE setConversationType)
+    Q_PROPERTY(bool isGroup READ isChatGroup WRITE setIsGroup)
+
+public:
+    static constexpr int kPageSize = 20;
+    static constexpr qreal kNaviBarHeight = 64;
+    static constexpr qreal kTimeRowHeight = 30;
+    // The chatter of the system messages, which get no input bar.
+    static constexpr const char *kSystemChatter = "0";
+    static constexpr const char *kRemoveAllImage = "chat_remove_all";
+
+    // For the screen registry: the fields come as properties before the view loads.
+    explicit ChatViewController(QObject *parent = nullptr);
+    ChatViewController(const QString &chatter, bool isGroup);
+    ChatViewController(const QString &chatter, int conversationType);
+    ~ChatViewController() override;
+
+    QString chatter() const { return m_chatter; }
+    void setChatter(const QString &chatter);
+    int conversationType() const { return m_conversationType; }
+    void setConversationType(int type);
+    void setIsGroup(bool isGroup) { setConversationType(isGroup ? 1 : 0); }
+    bool isChatGroup() const { return m_conversationType != 0; }
+    platform::ImConversation conversation() const { return m_conversation; }
+
+    const QList<ChatRow> &dataSource() const { return m_rows.rows(); }
+    const QList<platform::ImMessage> &messages() const { return m_rows.messages(); }
+    platform::ui::TableView *tableView() const { return m_tableView; }
+    // None for the system messages.
+    QVMessageToolBar *chatToolBar() const { return m_chatToolBar; }
+    platform::ui::PullToRefreshControl *slimeView() const { return m_slimeView; }
+    bool isInvisible() const { return m_isInvisible; }
+    bool isKicked() const { return m_isKicked; }
+
+    // Covered (by a picker or a call) or shown again; showing acknowledges what the screen holds.
+    void setIsInvisible(bool isInvisible);
+    // All rows made again from the held messages; acknowledges and marks read while shown.
+    void reloadData();
+    // A message sent or received: held at once, its rows appended in queue order.
+    void addMessage(const platform::ImMessage &message);
+    void sendTextMessage(const QString &text);
+    // Pages before `from` (ms): older ones go on top (append), the first replaces everything.
+    void loadMoreMessagesFrom(qint64 from, int count, bool append);
+    void scrollViewToBottom(bool animated);
+    // Redraws the row of that message, found again by id when the step runs.
+    void reloadTableViewDataWithMessage(const platform::ImMessage &message);
+
+    // The copy and delete menu over the row long-pressed at a point of the table's content.
+    void handleLongPressAt(const QPointF &pointInContent);
+    void showMenuViewController(IMChatBaseBubbleView *bubble, int row, int messageType);
+    void copyMenuAction();
+    void deleteMenuAction();
+    int longPressRow() const { return m_longPressRow; }
+    // The clear button; asks before it empties the conversation.
+    void removeAllMessages();
+
+    // The read rules as they stand for this screen now.
+    bool shouldAckMessage(const platform::ImMessage &message, bool read) const;
+    bool shouldMarkMessageAsRead() const;
+    void sendHasReadResponseForMessages(const QList<platform::ImMessage> &messages);
+    void markMessagesAsRead(const QList<platform::ImMessage> &messages);
+
+    // Answers whether the microphone may record: the granted permission, asking first when the user
+    // has not decided yet. `answer` runs on the main thread.
+    void canRecord(std::function<void(bool)> answer);
+
+    void joinChatroom(const QString &chatroomId);
+    void saveChatroom(const platform::ImChatroom &chatroom);
+
+    // ImChatListener
+    void didSendMessage(const platform::ImMessage &message, const platform::ImErrorOpt &error) override;
+    void didReceiveHasReadResponse(const platform::ImReadReceipt &receipt) override;
+    void didMessageAttachmentsStatusChanged(const platform::ImMessage &message,
+                                            const platform::ImErrorOpt &error) override;
+    void didReceiveMessage(const platform::ImMessage &message) override;
+    void didReceiveCmdMessage(const platform::ImMessage &cmdMessage) override;
+    void didFailToSendMessage(const QString &messageId, const QString &chatter,
+                              const platform::ImErrorOpt &error) override;
+    void didFinishedReceiveOfflineMessages(const QList<platform::ImMessage> &offlineMessages) override;
+    void didLeaveGroup(const platform::ImGroup &group, int reason,
+                       const platform::ImErrorOpt &error) override;
+    void groupDidUpdateInfo(const platform::ImGroup &group, const platform::ImErrorOpt &error) override;
+    void chatroomOccupantDidJoin(const platform::ImChatroom &chatroom, const QString &username) override;
+    void chatroomOccupantDidLeave(const platform::ImChatroom &chatroom, const QString &username) override;
+    void didBeRemovedFromChatroom(const platform::ImChatroom &chatroom, int reason) override;
+
+    // Router events of the rows.
+    bool routerEventWithName(const QString &eventName, const QVariantMap &userInfo) override;
+
+    // Table
+    int tableViewNumberOfRowsInSection(platform::ui::TableView *tableView, int section) override;
+    platform::ui::TableViewCell *
+    tableViewCellForRowAtIndexPath(platform::ui::TableView *tableView,
+                                   const platform::ui::IndexPath &indexPath) override;
+    std::optional<qreal> tableViewHeightForRowAtIndexPath(platform::ui::TableView *tableView,
+                                                          const platform::ui::IndexPath &indexPath) override;
+
+    // Toolbar
+    void didSendText(const QString &text) override;
+    void inputTextViewWillBeginEditing(QVMessageToolBar *toolBar) override;
+    void didChangeFrameToHeight(qreal toHeight) override;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    void takeConversation();
+    bool isSystemChat() const;
+    platform::ImClient &client() const;
+    ChatReadRule::Screen readScreen() const;
+    // A step on the screen's serial message queue.
+    void enqueue(std::function<void()> step);
+    void buildTableView();
+    void buildToolBar();
+    void acknowledgeHeldMessages();
+    void handleCallNotification(const QVariant &object);
+    void insertCallMessage(const QVariant &object);
+    void removeAllMessagesForGroup(const QVariant &groupId);
+    void clearConversation();
+    void popScreen(bool animated);
+    void downloadMessageAttachments(const platform::ImMessage &message);
+    qreal hintOffset() const;
+
+    QString m_chatter;
+    int m_conversationType = 0;
+    platform::ImConversation m_conversation;
+    ChatMessageRows m_rows;
+    bool m_isInvisible = true;
+    bool m_isScrollToBottom = false;
+    bool m_isPlayingAudio = false;
+    bool m_isKicked = false;
+    bool m_appInBackground = false;
+    bool m_listening = false;
+    int m_longPressRow = -1;
+
+    platform::ui::TableView *m_tableView = nullptr;
+    platform::ui::PullToRefreshControl *m_slimeView = nullptr;
+    QVMessageToolBar *m_chatToolBar = nullptr;
+};

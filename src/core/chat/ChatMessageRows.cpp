@@ -1,0 +1,166 @@
+#include "core/chat/ChatMessageRows.h"
+
+#include <algorithm>
+
+#include "core/VariantValue.h"
+#include "core/chat/MessageModelManager.h"
+#include "core/chat/NSDate_Category.h"
+#include "core/messages/QVChatUserManager.h"
+
+ChatMessageRows::ChatMessageRows(platform::ImClient &client) : m_client(client) {}
+
+bool ChatMessageRows::needsTimeRow(std::optional<qint64> mark, qint64 timestamp)
+{
+    if (!mark)
+        return true;
+    const qint64 interval = timestamp - *mark;
+    return interval > kTimeRowThresholdMSecs || interval < -kTimeRowThresholdMSecs;
+}
+
+QList<ChatRow> ChatMessageRows::formatMessages(QList<platform::ImMessage> messages)
+{
+    QList<ChatRow> rows;
+    for (platform::ImMessage &message : messages)
+        rows += formatMessage(message);
+    return rows;
+}
+
+QList<ChatRow> ChatMessageRows::formatMessage(platform::ImMessage message)
+{
+    QList<ChatRow> rows;
+    if (needsTimeRow(m_timeMark, message.timestamp)) {
+        rows.append(ChatRow::time(NSDate_Category::formattedTimeFromTimeInterval(message.timestamp)));
+        m_timeMark = message.timestamp;
+    }
+    rows.append(ChatRow::message(modelWithMessage(message)));
+    return rows;
+}
+
+MessageModel ChatMessageRows::modelWithMessage(platform::ImMessage &message) const
+{
+    MessageModel model = MessageModelManager::modelWithMessage(message, m_client);
+    // Only the authenticated sender's own record is taken from the extension.
+    QVChatUserManager &cache = QVChatUserManager::sharedInstance();
+    cache.addChatUserOfMessage(message);
+    const QVariantMap record = cache.chatUserWithloginUser(model.username);
+    if (!record.isEmpty()) {
+        model.headImageURL = QUrl(QVChatUserManager::headImageUrlWithUserInfo(record));
+        model.nickName = VariantValue::textValue(record.value(QStringLiteral("name")));
+    }
+    return model;
+}
+
+void ChatMessageRows::replaceWithPage(const QList<platform::ImMessage> &page)
+{
+    m_messages = page;
+    m_rows = formatMessages(page);
+}
+
+int ChatMessageRows::prependPage(const QList<platform::ImMessage> &page)
+{
+    if (page.isEmpty())
+        return int(m_rows.size());
+    m_messages = page + m_messages;
+    QList<ChatRow> rows = formatMessages(page);
+    if (!m_rows.isEmpty() && m_rows.first().isTime()) {
+        const QString seam = m_rows.first().timeText;
+        const bool repeated = std::any_of(rows.cbegin(), rows.cend(), [&](const ChatRow &row) {
+            return row.isTime() && row.timeText == seam;
+        });
+        if (repeated)
+            m_rows.removeFirst();
+    }
+    const int held = int(m_rows.size());
+    m_rows = rows + m_rows;
+    m_timeMark = m_messages.last().timestamp;
+    return held;
+}
+
+void ChatMessageRows::rebuild()
+{
+    m_timeMark.reset();
+    m_rows = formatMessages(m_messages);
+}
+
+void ChatMessageRows::clear()
+{
+    m_messages.clear();
+    m_rows.clear();
+    m_timeMark.reset();
+}
+
+int ChatMessageRows::rowOfMessage(const QString &messageId) const
+{
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].model && m_rows[i].model->messageId() == messageId)
+            return i;
+    }
+    return -1;
+}
+
+void ChatMessageRows::replaceModel(int row, const MessageModel &model)
+{
+    if (row >= 0 && row < m_rows.size() && !m_rows[row].isTime())
+        m_rows[row].model = model;
+}
+
+bool ChatMessageRows::setDeliveryState(const QString &messageId, int state)
+{
+    for (platform::ImMessage &message : m_messages) {
+        if (message.messageId == messageId)
+            message.deliveryState = state;
+    }
+    const int row = rowOfMessage(messageId);
+    if (row < 0)
+        return false;
+    m_rows[row].model->message.deliveryState = state;
+    return true;
+}
+
+bool ChatMessageRows::setReadAcked(const QString &messageId)
+{
+    for (platform::ImMessage &message : m_messages) {
+        if (message.messageId == messageId)
+            message.isReadAcked = true;
+    }
+    const int row = rowOfMessage(messageId);
+    if (row < 0)
+        return false;
+    m_rows[row].model->message.isReadAcked = true;
+    return true;
+}
+
+std::optional<platform::ImMessage> ChatMessageRows::heldMessage(const QString &messageId) const
+{
+    for (const platform::ImMessage &message : m_messages) {
+        if (message.messageId == messageId)
+            return message;
+    }
+    return std::nullopt;
+}
+
+QList<int> ChatMessageRows::rowsToDelete(const QList<ChatRow> &rows, int row)
+{
+    if (row < 0 || row >= rows.size() || rows[row].isTime())
+        return {};
+    QList<int> doomed{row};
+    const bool timeAbove = row > 0 && rows[row - 1].isTime();
+    const bool nothingBelow = row + 1 >= rows.size() || rows[row + 1].isTime();
+    if (timeAbove && nothingBelow)
+        doomed.prepend(row - 1);
+    return doomed;
+}
+
+QList<int> ChatMessageRows::removeMessageAt(int row)
+{
+    const QList<int> doomed = rowsToDelete(m_rows, row);
+    if (doomed.isEmpty())
+        return doomed;
+    const QString messageId = m_rows[row].model->messageId();
+    m_messages.erase(std::remove_if(m_messages.begin(), m_messages.end(),
+                                    [&](const platform::ImMessage &m) { return m.messageId == messageId; }),
+                     m_messages.end());
+    for (auto it = doomed.crbegin(); it != doomed.crend(); ++it)
+        m_rows.removeAt(*it);
+    return doomed;
+}

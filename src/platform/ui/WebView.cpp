@@ -350,6 +350,20 @@ void WebView::pageLoadFinished(bool ok)
         m_loadFinished(ok);
 }
 
+void WebView::measureContentHeight(std::function<void(qreal)> callback)
+{
+    const qreal zoom = zoomFactor();
+    evaluateJavaScript(
+        QStringLiteral("Math.max(document.documentElement ? document.documentElement.scrollHeight : 0,"
+                       " document.body ? document.body.scrollHeight : 0)"),
+        [callback = std::move(callback), zoom](const QVariant &result) {
+            bool ok = false;
+            const double height = result.toDouble(&ok);
+            if (callback)
+                callback(ok && height > 0 ? height * zoom : 0);
+        });
+}
+
 void WebView::fitPageToWidth()
 {
     const QString script = QStringLiteral(

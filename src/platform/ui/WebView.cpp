@@ -353,9 +353,15 @@ void WebView::pageLoadFinished(bool ok)
 void WebView::measureContentHeight(std::function<void(qreal)> callback)
 {
     const qreal zoom = zoomFactor();
+    // Down to the bottom of the body's content with the body's own padding and margin: the document's
+    // scroll height, and the body's box in a page without doctype, never drop below the view's height.
     evaluateJavaScript(
-        QStringLiteral("Math.max(document.documentElement ? document.documentElement.scrollHeight : 0,"
-                       " document.body ? document.body.scrollHeight : 0)"),
+        QStringLiteral("(() => { const b = document.body; if (!b) return 0;"
+                       " const r = document.createRange(); r.selectNodeContents(b);"
+                       " const s = getComputedStyle(b);"
+                       " return r.getBoundingClientRect().bottom + window.scrollY +"
+                       " (parseFloat(s.paddingBottom) || 0) + (parseFloat(s.marginBottom) || 0);"
+                       " })()"),
         [callback = std::move(callback), zoom](const QVariant &result) {
             bool ok = false;
             const double height = result.toDouble(&ok);

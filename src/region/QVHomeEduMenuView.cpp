@@ -70,6 +70,9 @@ void QVHomeEduMenuView::refreshViewWithData(const QVariantList &bureaus)
         button->setBackgroundColor(Qt::white);
         button->setCornerRadius(3);
         button->titleLabel()->setFont(Label::systemFont(15));
+        // A long name shrinks to fit its button before it is cut.
+        button->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+        button->titleLabel()->setMinimumScaleFactor(0.6);
         button->setTitle(VariantValue::textValue(bureau.value(QStringLiteral("name"))));
         button->setTitleColor(Qt::lightGray);
         button->setTitleColor(QVLook::tintColor(), Control::StateSelected);

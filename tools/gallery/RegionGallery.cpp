@@ -26,6 +26,12 @@ using namespace platform::ui;
 
 namespace {
 
+// Pictures load after the rows that show them.
+void letPicturesArrive()
+{
+    gallery::settle([] { return false; }, 1500);
+}
+
 // Signed in as a parent of the seed; the tab shows `bureau`.
 void useBureau(qint64 bureau, qint64 region)
 {
@@ -47,6 +53,7 @@ std::unique_ptr<QWidget> regionHome(const QSize &size, qint64 bureau, qint64 reg
         home->naviBarTitleButtonPressed();
         gallery::settle([home] { return home->chooser() && home->chooser()->bureauButtons().size() == 20; });
     }
+    letPicturesArrive();
     return window;
 }
 
@@ -62,6 +69,7 @@ std::unique_ptr<QWidget> listPage(const QSize &size, QVRegionListPage *page, con
     page->setTitle(title);
     std::unique_ptr<Window> window = gallery::windowWith(page, size);
     gallery::settle([page] { return !page->sourceData().isEmpty(); }, 5000);
+    letPicturesArrive();
     return window;
 }
 

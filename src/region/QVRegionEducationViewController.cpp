@@ -278,6 +278,7 @@ void QVRegionEducationViewController::requestTopScrollNewsInfo()
         [self](const QVariant &answer) {
             if (!self)
                 return;
+            ++self->m_focusAnswers;
             // An answer that is not a dictionary leaves the carousel as it is.
             const std::optional<QVariantList> records = QVUserTool::dealTopScrollNewsWithData(answer);
             if (!records)

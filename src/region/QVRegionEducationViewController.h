@@ -65,6 +65,8 @@ public:
     QVariantList topNewsImagesInfo() const { return m_topNewsImagesInfo; }
     QVariantList newsDataInfo() const { return m_newsDataInfo; }
     qint64 pageRows() const { return m_pageRows; }
+    // How many focus answers arrived, of any kind.
+    int focusAnswers() const { return m_focusAnswers; }
     // The module entry last handed to enterMenuViewWithData.
     QVariantMap lastEnteredMenu() const { return m_lastEnteredMenu; }
 
@@ -121,6 +123,7 @@ private:
     // The bureau whose rows the list shows.
     QString m_listEducationId;
     qint64 m_pageRows = 20;
+    int m_focusAnswers = 0;
     std::unique_ptr<HSHttpClient> m_newsImageHttpClient;
     std::unique_ptr<HSHttpClient> m_edcListHttpClient;
     std::unique_ptr<QVMenuDataTool> m_menuTool;

@@ -37,8 +37,9 @@ void QVRegionListPage::requestList()
 {
     QVListRequest::Request request = listRequest();
     request.educationRoot = true;
-    QVListRequest::load(this, request,
-                        [this](const QVariant &list, bool cached) { showList(list.toList(), cached); });
+    QVListRequest::load(
+        this, request, [this](const QVariant &list, bool cached) { showList(list.toList(), cached); },
+        [this](bool) { ++m_finishedLoads; });
 }
 
 void QVRegionListPage::showList(const QVariantList &list, bool)

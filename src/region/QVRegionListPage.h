@@ -22,6 +22,8 @@ public:
 
     platform::ui::TableView *myTableView() const { return m_myTableView; }
     QVariantList sourceData() const { return m_sourceData; }
+    // How many of the page's requests have ended, with an answer of any kind or a failure.
+    int finishedLoads() const { return m_finishedLoads; }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -43,4 +45,5 @@ protected:
 private:
     platform::ui::TableView *m_myTableView = nullptr;
     QVariantList m_sourceData;
+    int m_finishedLoads = 0;
 };

@@ -190,7 +190,7 @@ TEST_F(RegionHomeTest, MalformedFocusAnswerKeepsTheCarousel)
     QINDRA_PUMP_UNTIL(requestCount("GET", kRegionFocusPath) == 2 &&
                       requestCount("GET", kRegionIndexPath) == 2 &&
                       requestCount("GET", kRegionMenuPath) == 2);
-    support::pumpEvents();
+    QINDRA_PUMP_UNTIL(home->focusAnswers() == 2);
     ASSERT_NE(carousel(home), nullptr);
     EXPECT_EQ(carousel(home)->pageItems().size(), pages);
     EXPECT_EQ(home->topNewsImagesInfo().size(), 5);

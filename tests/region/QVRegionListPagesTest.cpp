@@ -242,7 +242,7 @@ TEST_P(RegionListFaultTest, FaultKeepsShownRowsAndCache)
     else if (f.fault == RegionFault::ServerError)
         sim().addFault(support::answerWith("GET", path, 500, "oops", "text/plain"));
     else
-        sim().addFault(support::answerWith("GET", path, 200, R"({"success": false, "message": "x"})"));
+        sim().addFault(support::answerWith("GET", path, 200, R"({"total": 0, "rows": "none"})"));
     QVRegionListPage *failing = c.make();
     push(failing);
     QINDRA_PUMP_UNTIL(requestCount("GET", path) == 2);
@@ -251,12 +251,8 @@ TEST_P(RegionListFaultTest, FaultKeepsShownRowsAndCache)
         support::pumpEvents();
         advance(HSHttpClient::kTimeoutMSecs);
     }
-    if (f.notice) {
-        QINDRA_PUMP_UNTIL(notice() == QStringLiteral("网络连接错误，请检查网络连接！"));
-    } else {
-        support::pumpEvents();
-        EXPECT_TRUE(notice().isEmpty());
-    }
+    QINDRA_PUMP_UNTIL(failing->finishedLoads() == 1);
+    EXPECT_EQ(notice(), f.notice ? QStringLiteral("网络连接错误，请检查网络连接！") : QString());
     EXPECT_EQ(failing->myTableView()->numberOfRowsInSection(0), c.rows);
 
     simServer().clearFaults();

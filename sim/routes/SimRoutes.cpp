@@ -38,6 +38,7 @@ void registerAllRoutes(SimServer &server)
     // After the families: "rest/parents/byMobile" is not a parent id.
     registerProfileRoutes(server);
     registerFeedbackRoutes(server);
+    registerResourceRoutes(server);
 }
 
 } // namespace sim

@@ -39,5 +39,6 @@ void registerCurriculumRoutes(SimServer &server); // a class's timetable picture
 void registerElectiveRoutes(SimServer &server);   // electives, the pupils' choices and who chose a course
 void registerProfileRoutes(SimServer &server);    // the user's own record: number, password, name, avatar
 void registerFeedbackRoutes(SimServer &server);   // feedback on the app, replies to public advice items
+void registerResourceRoutes(SimServer &server);   // teaching resources of school, course, class, bureau
 
 } // namespace sim

@@ -23,9 +23,13 @@
 #include "class/QVParentsManageViewController.h"
 #include "class/QVStudentCheckViewController.h"
 #include "class/QVSyllabusViewController.h"
+#include "feed/QVAddGrowTreeViewController.h"
 #include "feed/QVAddWeiboViewController.h"
+#include "feed/QVClassGrowListViewController.h"
 #include "feed/QVClassWeiboViewController.h"
 #include "feed/QVGrowTreeViewController.h"
+#include "feed/QVUserWeiboViewController.h"
+#include "feed/QVWeiboDetailViewController.h"
 #include "health/QVHealthViewController.h"
 #include "homework/QVAddHomeworkViewController.h"
 #include "homework/QVExamsListViewController.h"
@@ -44,6 +48,8 @@
 #include "region/QVNewsDetailViewController.h"
 #include "region/QVNociceNewsWebViewController.h"
 #include "region/QVRegionEducationViewController.h"
+#include "resources/QVResourceListViewController.h"
+#include "resources/QVSchoolResourceViewController.h"
 #include "school/QVAddNoticeViewController.h"
 #include "school/QVMySchoolViewController.h"
 #include "school/QVSchoolAdressViewController.h"
@@ -134,7 +140,7 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVEducationAdviceViewController>("QVEducationAdviceViewController");
     enter<QVAdviceDetailViewController>("QVAdviceDetailViewController");
     enter<QVEducationWebViewController>("QVEducationWebViewController");
-    registerPlaceholder(QStringLiteral("QVSchoolResourceViewController"), QStringLiteral("学校资源"));
+    enter<QVSchoolResourceViewController>("QVSchoolResourceViewController");
     enter<QVStudentCheckViewController>("QVStudentCheckViewController");
     // The "me" tab's health records.
     enter<QVHealthViewController>("QVHealthViewController");
@@ -150,22 +156,27 @@ void QVScreenRegistry::registerPageScreens()
     // Pages the class tab opens that later work brings.
     registerPlaceholder(QStringLiteral("QVClassBroadcastDetailView"), QStringLiteral("班级通知"));
     enter<QVGrowTreeViewController>("QVGrowTreeViewController");
-    registerPlaceholder(QStringLiteral("QVAddGrowTreeViewController"), QStringLiteral("添加成长记录"));
-    registerPlaceholder(QStringLiteral("QVClassGrowListViewController"), QStringLiteral("选择学生"));
+    enter<QVAddGrowTreeViewController>("QVAddGrowTreeViewController");
+    enter<QVClassGrowListViewController>("QVClassGrowListViewController");
     // The class's courses, and the pages their menus open: the exam list, the score book and the
     // timetable here, the course's material and wrong questions from later work.
     enter<QVMyClassCourseViewController>("QVMyClassCourseViewController");
     enter<QVExamsListViewController>("QVExamsListViewController");
     enter<QVScoreBookViewController>("QVScoreBookViewController");
-    registerPlaceholder(QStringLiteral("QVResourceListViewController"), QStringLiteral("课程资料"));
+    enter<QVResourceListViewController>("QVResourceListViewController");
+    // The resource list's downloaded files and uploads, which later work brings.
+    registerPlaceholder(QStringLiteral("QVLocalDownResourceViewController"), QStringLiteral("已下载"));
+    registerPlaceholder(QStringLiteral("QVUploadListViewController"), QStringLiteral("上传列表"));
     registerPlaceholder(QStringLiteral("QVWrongQuestionViewController"), QStringLiteral("错题管理"));
     enter<QVSyllabusViewController>("QVSyllabusViewController");
     enter<QVClassStarViewController>("QVClassStarViewController");
-    // The class feed, its composer, and the post detail and person pages that later work brings.
+    // The class feed, its composer, a post's detail and a person's page; the person's page opens the
+    // chat screen, which later work brings ("chatter", "isGroup", titled by the opener).
     enter<QVClassWeiboViewController>("QVClassWeiboViewController");
     enter<QVAddWeiboViewController>("QVAddWeiboViewController");
-    registerPlaceholder(QStringLiteral("QVWeiboDetailViewController"), QStringLiteral("详情"));
-    registerPlaceholder(QStringLiteral("QVUserWeiboViewController"), QStringLiteral("个人主页"));
+    enter<QVWeiboDetailViewController>("QVWeiboDetailViewController");
+    enter<QVUserWeiboViewController>("QVUserWeiboViewController");
+    registerPlaceholder(QStringLiteral("ChatViewController"), QStringLiteral("聊天"));
     // The "me" tab's pages.
     enter<QVPushSettingViewController>("QVPushSettingViewController");
     enter<QVDataStatisticsViewController>("QVDataStatisticsViewController");

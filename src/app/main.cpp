@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QTimer>
-#include <QWidget>
 
 #include "app/QVAppDelegate.h"
 #include "app/QVAppWiring.h"
@@ -12,25 +11,12 @@
 #include "core/messages/QVImBackend.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpQueue.h"
+#include "platform/ui/FirstFrame.h"
 #include "platform/ui/Window.h"
 
 namespace {
-// Quits once the window has painted its first frame.
-void quitAfterFirstFrame(QWidget *window)
-{
-    class Probe : public QObject
-    {
-    public:
-        using QObject::QObject;
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            if (event->type() == QEvent::Paint || event->type() == QEvent::Expose)
-                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-            return QObject::eventFilter(watched, event);
-        }
-    };
-    window->installEventFilter(new Probe(window));
-}
+constexpr int kLongestHoldMSecs = 2000;
 } // namespace
 
 int main(int argc, char **argv)
@@ -68,9 +54,16 @@ int main(int argc, char **argv)
     QVAppDelegate delegate(QSizeF(options->size));
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate,
                      [&delegate](Qt::ApplicationState state) { delegate.applicationStateChanged(state); });
+    // The start's requests wait until the first frame is on screen, or a moment if the window is
+    // not painted (started hidden or minimised).
+    platform::HttpQueue::shared().hold();
     delegate.applicationDidFinishLaunchingWithOptions({});
+    const auto release = [] { platform::HttpQueue::shared().release(); };
+    platform::ui::afterFirstFrame(delegate.window(), release);
+    QTimer::singleShot(kLongestHoldMSecs, &app, release);
+    // Used by the start-up benchmark; queued ahead of the release, so the figure ends at the frame.
     if (qEnvironmentVariableIsSet("QINDRA_QUIT_AFTER_FIRST_FRAME"))
-        quitAfterFirstFrame(delegate.window()); // used by the start-up benchmark
+        platform::ui::afterFirstFrame(delegate.window(), [] { QCoreApplication::quit(); });
     const int status = app.exec();
     delegate.applicationWillTerminate();
     return status;

@@ -38,6 +38,13 @@ inline constexpr const char *kClassCourseCacheName = "get_class_classesTeacher_%
 // scores in a course (pupil id, course id).
 inline constexpr const char *kClassCourseExamCacheName = "get_class_course_exam_teacher_%1_%2";
 inline constexpr const char *kTeacherScoreCacheName = "get_class_course_score_teacher_%1_%2_%3";
+// The resource lists: the tags per school, the school's list per school, and the other lists per
+// course record ("id", "courseId") and filter (grade, tag, file type, subject); "(null)" for a missing one.
+inline constexpr const char *kResourceTagCacheName = "get_resourceTag_%1";
+inline constexpr const char *kSchoolResourceCacheName = "get_school_resourceData_%1";
+inline constexpr const char *kResourceListCacheName = "get_recourseData_%1_%2_%3_%4_%5_%6";
+// The school's courses on the school resources page, per school id.
+inline constexpr const char *kSchoolCourseCacheName = "get_classCourse_%1";
 inline constexpr const char *kStudentScoreCacheName = "get_class_course_score_student_%1_%2";
 // The timetable records of a class (class id), a pupil's chosen electives (pupil id), the electives a
 // pupil may choose or a teacher gives (pupil id; 0 for a teacher), and the pupils of an elective

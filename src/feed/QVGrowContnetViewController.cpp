@@ -1,15 +1,21 @@
 #include "feed/QVGrowContnetViewController.h"
 
 #include <QBuffer>
+#include <QLineEdit>
 #include <QUrl>
 
 #include "core/HSHttpClient.h"
+#include "core/QVChangeAnswer.h"
 #include "core/QVUserTool.h"
 #include "core/VariantValue.h"
+#include "core/feed/QVClassStudentSelection.h"
+#include "core/feed/QVGrowRecordActions.h"
 #include "core/feed/QVGrowRecordLayout.h"
+#include "feed/QVClassGrowListViewController.h"
 #include "feed/QVGrowContnetViewControllerDelegate.h"
 #include "feed/QVGrowTreeCell.h"
 #include "platform/foundation/Clock.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -17,6 +23,8 @@
 #include "platform/ui/Label.h"
 #include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
+#include "widgets/UIViewController_ZRPOP.h"
+#include "widgets/ZRActionSheet.h"
 
 using namespace platform::ui;
 
@@ -448,7 +456,180 @@ void QVGrowContnetViewController::growCellOpenLabelPressedWithState(QVGrowTreeCe
 
 void QVGrowContnetViewController::growMoreButtonPressedInCell(QVGrowTreeCell *cell)
 {
-    // The record's actions come with the record editing; until then the button only marks it.
     const IndexPath indexPath = m_myTableView->indexPathForCell(cell);
-    m_selectedGrowData = m_timeline.recordAt(indexPath.section(), indexPath.row());
+    const QVariantMap record = m_timeline.recordAt(indexPath.section(), indexPath.row());
+    if (record.isEmpty())
+        return;
+    m_selectedGrowData = record;
+    const QPointer<QVGrowContnetViewController> self(this);
+    ZRActionSheet::showWithTitles(QVGrowRecordActions::sheetTitles(record), QVGrowRecordActions::DeleteIndex,
+                                  [self, record](int index) {
+                                      if (!self)
+                                          return;
+                                      switch (index) {
+                                      case QVGrowRecordActions::ForwardIndex:
+                                          self->shareToClassWeiboWithGrowData(record);
+                                          break;
+                                      case QVGrowRecordActions::CopyIndex:
+                                          self->pushToSelectStudentWithGrowData(record);
+                                          break;
+                                      case QVGrowRecordActions::SummaryIndex:
+                                          self->m_selectedGrowData = record;
+                                          if (QVGrowRecordActions::isSummary(record))
+                                              self->showConfirmAlert(
+                                                  QVGrowRecordActions::CancelSummaryAlertTag,
+                                                  QVGrowRecordActions::kCancelSummaryQuestion, "确定");
+                                          else
+                                              self->showSummaryAlert();
+                                          break;
+                                      case QVGrowRecordActions::DeleteIndex:
+                                          self->deleteGrowData(record);
+                                          break;
+                                      default:
+                                          break;
+                                      }
+                                  });
+}
+
+// ----- Record actions
+
+int QVGrowContnetViewController::runningActionCount() const
+{
+    return *m_runningActions;
+}
+
+void QVGrowContnetViewController::runAction(const QString &path, const QString &method,
+                                            const QVariantMap &parameters, const char *hudText,
+                                            std::function<void()> done)
+{
+    // A client of its own, so that neither a timeline load nor the next action cancels this one.
+    m_actionClients.push_back(std::make_unique<HSHttpClient>(view(), true, QString::fromUtf8(hudText)));
+    HSHttpClient *client = m_actionClients.back().get();
+    const QPointer<QVGrowContnetViewController> self(this);
+    const std::shared_ptr<int> running = m_runningActions;
+    ++*running;
+    const QString failed = QString::fromUtf8(QVListRequest::kLoadFailedText);
+    client->httpResqustSessionWithUrlString(
+        path, method, parameters,
+        [self, running, failed, done](const QVariant &answer) {
+            --*running;
+            if (!self)
+                return;
+            if (const std::optional<QString> refusal = QVChangeAnswer::refusalMessage(answer, failed)) {
+                self->showErrorMsgWithMessage(*refusal);
+                return;
+            }
+            done();
+        },
+        [self, running, failed](const platform::HttpError &error) {
+            --*running;
+            if (self)
+                self->showErrorMsgWithMessage(QVChangeAnswer::failureText(error, failed));
+        });
+}
+
+void QVGrowContnetViewController::shareToClassWeiboWithGrowData(const QVariantMap &record)
+{
+    // The post names the student: until the timeline has the student's record there is no name.
+    const QVariant name = m_currentStudentData.value(QStringLiteral("name"));
+    if (VariantValue::textValue(name).isEmpty()) {
+        UIViewController_ZRPOP::popTipWithText(this,
+                                               QString::fromUtf8(QVGrowRecordActions::kStudentNotReadyText));
+        return;
+    }
+    const QPointer<QVGrowContnetViewController> self(this);
+    runAction(QVGrowRecordActions::weiboPath(record.value(QStringLiteral("id"))), QStringLiteral("POST"),
+              QVGrowRecordActions::weiboParameters(QVUserTool::currentClassId(), name),
+              QVGrowRecordActions::kSubmittingText, [self] {
+                  if (self)
+                      UIViewController_ZRPOP::popAlertWithInfo(
+                          self, QString::fromUtf8(QVGrowRecordActions::kForwardedText));
+              });
+}
+
+void QVGrowContnetViewController::pushToSelectStudentWithGrowData(const QVariantMap &record)
+{
+    auto *grid = new QVClassGrowListViewController();
+    grid->setGrowId(record.value(QStringLiteral("id")));
+    grid->setInfoType(QVClassStudentSelection::ChooseInfoType);
+    ZRMyViewController *opener = m_pViewController ? m_pViewController.data() : this;
+    opener->tabPushViewController(grid);
+}
+
+void QVGrowContnetViewController::deleteGrowData(const QVariantMap &record)
+{
+    m_selectedGrowData = record;
+    showConfirmAlert(QVGrowRecordActions::DeleteAlertTag, QVGrowRecordActions::kDeleteQuestion,
+                     QVGrowRecordActions::kDeleteTitle);
+}
+
+void QVGrowContnetViewController::showConfirmAlert(int tag, const char *question, const char *confirm)
+{
+    AlertView *alert = AlertView::create(QStringLiteral(""), QString::fromUtf8(question), nullptr, QString(),
+                                         {QString::fromUtf8(confirm), QStringLiteral("取消")});
+    alert->setTag(tag);
+    const QPointer<QVGrowContnetViewController> self(this);
+    alert->setCallback([self, tag](int index) {
+        if (self)
+            self->growAlertClickedButtonAtIndex(tag, index);
+    });
+    alert->show();
+}
+
+void QVGrowContnetViewController::showSummaryAlert()
+{
+    AlertView *alert =
+        AlertView::create(QString::fromUtf8(QVGrowRecordActions::kSummaryQuestion), QString(), nullptr,
+                          QString(), {QStringLiteral("确定"), QStringLiteral("取消")});
+    alert->setTag(QVGrowRecordActions::SummaryAlertTag);
+    alert->setAlertViewStyle(AlertView::Style::PlainTextInput);
+    const QPointer<QVGrowContnetViewController> self(this);
+    const QPointer<AlertView> shown(alert);
+    alert->setCallback([self, shown](int index) {
+        QLineEdit *field = shown ? shown->textFieldAtIndex(0) : nullptr;
+        if (self)
+            self->growAlertClickedButtonAtIndex(QVGrowRecordActions::SummaryAlertTag, index,
+                                                field ? field->text() : QString());
+    });
+    alert->show();
+}
+
+void QVGrowContnetViewController::growAlertClickedButtonAtIndex(int tag, int buttonIndex, const QString &text)
+{
+    if (buttonIndex != 0)
+        return;
+    switch (tag) {
+    case QVGrowRecordActions::DeleteAlertTag:
+        sureDeleteGrowData();
+        break;
+    case QVGrowRecordActions::SummaryAlertTag:
+        setSummaryWithTitle(text);
+        break;
+    case QVGrowRecordActions::CancelSummaryAlertTag:
+        setSummaryWithTitle(QString());
+        break;
+    default:
+        break;
+    }
+}
+
+void QVGrowContnetViewController::sureDeleteGrowData()
+{
+    const QPointer<QVGrowContnetViewController> self(this);
+    runAction(QVGrowRecordActions::recordPath(m_selectedGrowData.value(QStringLiteral("id"))),
+              QStringLiteral("DELETE"), {}, QVGrowRecordActions::kDeletingText, [self] {
+                  if (self)
+                      self->refreshCurrentGrowData();
+              });
+}
+
+void QVGrowContnetViewController::setSummaryWithTitle(const QString &title)
+{
+    const QPointer<QVGrowContnetViewController> self(this);
+    runAction(QVGrowRecordActions::summaryPath(m_selectedGrowData.value(QStringLiteral("id"))),
+              QStringLiteral("PUT"), QVGrowRecordActions::summaryParameters(title),
+              QVGrowRecordActions::kSubmittingText, [self] {
+                  if (self)
+                      self->refreshCurrentGrowData();
+              });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <list>
 #include <memory>
 
 #include <QHash>
@@ -107,7 +108,21 @@ public:
                                                            int section) override;
     QWidget *tableViewViewForHeaderInSection(platform::ui::TableView *tableView, int section) override;
     void growCellOpenLabelPressedWithState(QVGrowTreeCell *cell, bool opened) override;
+    // The teacher's sheet for the row's record: forward, copy, summary, delete.
     void growMoreButtonPressedInCell(QVGrowTreeCell *cell) override;
+
+    // The record actions. Each runs on a request client of its own: a load never cancels one, nor does
+    // a later action. A write the server refuses shows its message and changes nothing here.
+    void shareToClassWeiboWithGrowData(const QVariantMap &record);
+    void pushToSelectStudentWithGrowData(const QVariantMap &record);
+    void deleteGrowData(const QVariantMap &record);
+    void sureDeleteGrowData();
+    // "summary" 1 with a non-empty title, else 0; then the timeline reloads.
+    void setSummaryWithTitle(const QString &title);
+    // The alert answers: index 0 confirms, 1 ("取消") does nothing.
+    void growAlertClickedButtonAtIndex(int tag, int buttonIndex, const QString &text = {});
+    // The number of record actions whose answer has not come yet.
+    int runningActionCount() const;
 
 private:
     void buildViews();
@@ -118,6 +133,10 @@ private:
     void reportSummaries();
     void stopLoadMore();
     QString rowKey(const platform::ui::IndexPath &indexPath) const;
+    void runAction(const QString &path, const QString &method, const QVariantMap &parameters,
+                   const char *hudText, std::function<void()> done);
+    void showSummaryAlert();
+    void showConfirmAlert(int tag, const char *question, const char *confirm);
 
     QVariant m_studentId;
     int m_index = 0;
@@ -129,6 +148,9 @@ private:
     QVariantMap m_currentStudentData;
     QVariantMap m_selectedGrowData;
     QHash<QString, qreal> m_cellHeightCache;
+    // One client per record action, kept until the screen goes.
+    std::list<std::unique_ptr<HSHttpClient>> m_actionClients;
+    std::shared_ptr<int> m_runningActions = std::make_shared<int>(0);
     platform::DateFormatter m_formatter{QString::fromUtf8(kDateFormat)};
 
     platform::ui::TableView *m_myTableView = nullptr;

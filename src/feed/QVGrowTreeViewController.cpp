@@ -9,6 +9,7 @@
 #include "core/QVDefaultsKeys.h"
 #include "core/QVUserTool.h"
 #include "core/VariantValue.h"
+#include "core/feed/QVGrowRecordActions.h"
 #include "core/feed/QVGrowShareLink.h"
 #include "core/feed/QVGrowTimeline.h"
 #include "feed/QVGrowContnetViewController.h"
@@ -225,8 +226,11 @@ void QVGrowTreeViewController::mainMenuItemFeedBackDataToMainView(const QVariant
 void QVGrowTreeViewController::addStudentGrowTreeButtonPressed()
 {
     // Before any timeline told its student there is nobody to add a record for.
-    if (m_currentStudentData.isEmpty())
+    if (m_currentStudentData.isEmpty()) {
+        UIViewController_ZRPOP::popTipWithText(this,
+                                               QString::fromUtf8(QVGrowRecordActions::kStudentNotReadyText));
         return;
+    }
     ZRMyViewController *page = QVScreenRegistry::createByClassName(
         QStringLiteral("QVAddGrowTreeViewController"),
         {{QStringLiteral("studentArr"), QVariantList{m_currentStudentData}}, {QStringLiteral("aType"), 0}});

@@ -98,6 +98,8 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"defaultImageRect100", 0xe3f4, 40, QVLook::lineColor()},
     {"grow_more",           0xe5d3, 22, kTabIconColor},
     {"grow_summary_mark",   0xe838, 16, QColor(243, 0, 0)},
+    // The tick on a student chosen in the class student grid.
+    {"grow_student_selected", 0xe86c, 20, kImageThemeColor},
     // The publish form's course row: it opens the course chooser.
     {"homework_course_arrow", 0xe5cc, 20, kTabIconColor},
     // The homework rows' finish button (done, still to hand in), the arrow under the detail's chosen
@@ -109,6 +111,28 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     // The school cookbook's rows take turns between two dishes.
     {"cook_icon1", 0xe56c, 24, kImageThemeColor},
     {"cook_icon2", 0xe561, 24, QColor(255, 152, 0)},
+    // The resource lists: a file type's icon per content type, the downloaded-files button, the
+    // transfer controls (pause, resume, finished, pinned, copy link), the filter arrows and a course row.
+    {"source_doc",            0xe873, 40, QColor(66, 133, 244)},
+    {"source_xls",            0xe24b, 40, QColor(15, 157, 88)},
+    {"source_ppt",            0xe41b, 40, QColor(244, 120, 54)},
+    {"source_pdf",            0xe415, 40, QColor(219, 68, 55)},
+    {"source_image",          0xe3f4, 40, QColor(171, 71, 188)},
+    {"source_video",          0xe04b, 40, QColor(229, 57, 53)},
+    {"source_audio",          0xe3a1, 40, QColor(255, 152, 0)},
+    {"source_zip",            0xe2c7, 40, QColor(141, 110, 99)},
+    {"source_file",           0xe24d, 40, QColor(96, 125, 139)},
+    {"source_other",          0xe8fd, 40, QColor(120, 144, 156)},
+    {"source_download",       0xe2c4, 24, kImageThemeColor},
+    {"source_pause",          0xe034, 22, kImageThemeColor},
+    {"source_goOn",           0xe037, 22, kImageThemeColor},
+    {"source_check",          0xe86c, 20, QColor(119, 212, 10)},
+    {"source_top",            0xe838, 11, Qt::white},
+    {"source_link",           0xe157, 18, kTabIconColor},
+    {"source_delete",         0xe5c9, 20, kTabIconColor},
+    {"wrong_arrow_down_gray", 0xe5c5, 16, kTabIconColor},
+    {"wrong_arrow_up_gray",   0xe5c7, 16, kTabIconColor},
+    {"course_qita",           0xe865, 28, kImageThemeColor},
     // The feed: a post's tool row (like, liked, share, comment, delete), a picture still loading, and
     // the class feed's button back to the top.
     {"weibo_zan",          0xe87e, 18, kTabIconColor},

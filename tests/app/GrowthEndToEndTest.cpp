@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "AppDelegateFixture.h"
-#include "account/QVPlaceholderViewController.h"
 #include "app/QVScreenRegistry.h"
 #include "class/QVMyClassViewController.h"
 #include "core/HSHttpClient.h"
@@ -16,6 +15,7 @@
 #include "core/QVUserTool.h"
 #include "core/feed/QVGrowMenuLayout.h"
 #include "core/feed/QVGrowTimeline.h"
+#include "feed/QVAddGrowTreeViewController.h"
 #include "feed/QVGrowContnetViewController.h"
 #include "feed/QVGrowTreeCell.h"
 #include "feed/QVGrowTreeViewController.h"
@@ -387,9 +387,9 @@ TEST_F(GrowthEndToEndTest, TeacherOpensOneStudent)
 
     page->naviBar()->rightBtn()->sendActions(Control::TouchUpInside);
     support::pumpEvents();
-    auto *add = qobject_cast<QVPlaceholderViewController *>(rootNavigation()->topViewController());
+    auto *add = qobject_cast<QVAddGrowTreeViewController *>(rootNavigation()->topViewController());
     ASSERT_NE(add, nullptr);
-    EXPECT_EQ(add->pageClassName(), QStringLiteral("QVAddGrowTreeViewController"));
+    EXPECT_EQ(add->aType(), 0);
     EXPECT_EQ(add->property("studentArr").toList().value(0).toMap().value("id").toLongLong(), 4001);
     ASSERT_TRUE(add->needRefresh());
 }

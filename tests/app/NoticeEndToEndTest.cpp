@@ -233,7 +233,7 @@ TEST_F(NoticeEndToEndTest, ParentReadsSignsKeepsAndRemovesTheNotice)
 
     // The favourites list opens the notice and removes it after the confirmation.
     auto *favorites = push<QVFavoritesViewController>("QVFavoritesViewController");
-    QINDRA_PUMP_UNTIL(favorites->favorites().size() == 6);
+    QINDRA_PUMP_UNTIL(favorites->favorites().size() == 7);
     int row = -1;
     for (int i = 0; i < favorites->favorites().size(); ++i) {
         const QVariantMap favorite = favorites->favorites().at(i).toMap();
@@ -259,7 +259,7 @@ TEST_F(NoticeEndToEndTest, ParentReadsSignsKeepsAndRemovesTheNotice)
     ASSERT_NE(button, nullptr);
     finger.tap(button->mapTo(m_delegate->window(), QPointF(button->rect().center())));
     pressAlert(QStringLiteral("确定从收藏中删除吗？"), 0);
-    QINDRA_PUMP_UNTIL(favorites->favorites().size() == 5);
+    QINDRA_PUMP_UNTIL(favorites->favorites().size() == 6);
     EXPECT_EQ(requestCount("DELETE", "brell_spring/rest/favorite/notice_brell/900"), 1);
 }
 

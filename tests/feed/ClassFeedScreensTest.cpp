@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "account/QVPlaceholderViewController.h"
 #include "class/ClassScreenFixture.h"
 #include "core/QVTextMeasurer.h"
 #include "core/feed/QVWeiboPostLayout.h"
 #include "feed/QVAddWeiboViewController.h"
 #include "feed/QVClassWeiboViewController.h"
 #include "feed/QVSchoolWeiBoViewController.h"
+#include "feed/QVUserWeiboViewController.h"
 #include "feed/QVWeiBoCell.h"
 #include "feed/QVWeiBoCellDelegate.h"
 #include "platform/foundation/DateFormatter.h"
@@ -407,11 +407,11 @@ TEST_F(ClassFeedScreensTest, AuthorPageByTheAuthorsRole)
         QVWeiBoCell *cell = cellAt(list, row);
         cell->userHeadButton()->sendActions(Control::TouchUpInside);
         support::pumpEvents();
-        auto *page = qobject_cast<QVPlaceholderViewController *>(topScreen());
+        auto *page = qobject_cast<QVUserWeiboViewController *>(topScreen());
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->pageClassName(), QStringLiteral("QVUserWeiboViewController"));
-        EXPECT_EQ(page->property("weiboType").toInt(), wanted == 1 ? 2 : 3);
-        EXPECT_EQ(page->property("weiboUserId"), cell->post().value("createUserId"));
+        EXPECT_EQ(page->weiboType(), wanted == 1 ? 2 : 3);
+        EXPECT_EQ(page->weiboUserId(), cell->post().value("createUserId"));
+        EXPECT_EQ(page->userNickName(), cell->post().value("createUserName").toString());
         navigation->popViewControllerAnimated(false);
         support::pumpEvents();
     }

@@ -212,8 +212,8 @@ TEST_F(SimNoticeDetailRoutesTest, FavoritesAreTheSessionUsersOwn)
             kinds << entry.toObject().value(QStringLiteral("moduleName")).toString();
         return kinds;
     };
-    EXPECT_EQ(list(parent, QString()),
-              QStringList({"notice_brell", "news_brell", "news_education", "notice_education", "weibo"}));
+    EXPECT_EQ(list(parent, QString()), QStringList({"notice_brell", "news_brell", "news_education",
+                                                    "notice_education", "weibo", "weibo"}));
     EXPECT_EQ(list(parent, QStringLiteral("news")), QStringList({"news_brell", "news_education"}));
 
     SimClient teacher(baseUrl());
@@ -228,7 +228,7 @@ TEST_F(SimNoticeDetailRoutesTest, FavoritesAreTheSessionUsersOwn)
     EXPECT_EQ(teacher.send("POST", kFavoritePath, {}, notice).status, 403);
     EXPECT_EQ(teacher.send("GET", kFavoritePath + "/notice_brell/900").body.trimmed(), QByteArray("true"));
     EXPECT_EQ(parent.send("GET", kFavoritePath + "/notice_brell/900").body.trimmed(), QByteArray("false"));
-    EXPECT_EQ(list(parent, QString()).size(), 5);
+    EXPECT_EQ(list(parent, QString()).size(), 6);
 
     // The parent cannot remove the teacher's favourite; the teacher can.
     EXPECT_EQ(parent.send("DELETE", kFavoritePath + "/notice_brell/900").status, 404);

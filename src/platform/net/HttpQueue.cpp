@@ -8,11 +8,8 @@
 namespace platform {
 
 HttpQueue::HttpQueue(int maxConcurrent, QObject *parent)
-    : QObject(parent), m_maxConcurrent(qMax(1, maxConcurrent)), m_manager(new QNetworkAccessManager(this))
+    : QObject(parent), m_maxConcurrent(qMax(1, maxConcurrent))
 {
-    // Redirects are followed up to each request's limit; no cookie jar is consulted (requests carry
-    // their own cookies) and nothing is cached by the manager.
-    m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
 HttpQueue::~HttpQueue()
@@ -33,6 +30,28 @@ HttpQueue &HttpQueue::shared()
     if (!queue)
         queue = new HttpQueue(kSharedMaxConcurrent, QCoreApplication::instance());
     return *queue;
+}
+
+QNetworkAccessManager *HttpQueue::manager()
+{
+    if (!m_manager) {
+        m_manager = new QNetworkAccessManager(this);
+        // Redirects are followed up to each request's limit; no cookie jar is consulted (requests
+        // carry their own cookies) and nothing is cached by the manager.
+        m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    }
+    return m_manager;
+}
+
+void HttpQueue::hold()
+{
+    m_held = true;
+}
+
+void HttpQueue::release()
+{
+    m_held = false;
+    startWaiting();
 }
 
 void HttpQueue::setMaxConcurrent(int maxConcurrent)
@@ -64,12 +83,12 @@ void HttpQueue::remove(HttpRequest *request)
 
 void HttpQueue::startWaiting()
 {
-    while (m_running.size() < m_maxConcurrent && !m_waiting.isEmpty()) {
+    while (!m_held && m_running.size() < m_maxConcurrent && !m_waiting.isEmpty()) {
         QPointer<HttpRequest> next = m_waiting.takeFirst();
         if (!next)
             continue;
         m_running.append(next.data());
-        next->beginTransfer(m_manager);
+        next->beginTransfer(manager());
     }
 }
 

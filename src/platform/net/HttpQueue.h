@@ -30,7 +30,15 @@ public:
     int runningCount() const { return int(m_running.size()); }
     int waitingCount() const;
 
-    QNetworkAccessManager *manager() const { return m_manager; }
+    // Holds every request back, in order, until released; their time-outs start when they leave.
+    // The app's start holds the shared queue until its first frame is on screen, so no request
+    // loads the network stack (proxy settings, TLS) while the user waits for it.
+    void hold();
+    void release();
+    bool isHeld() const { return m_held; }
+
+    // Made on first use: a queue that is held or never used loads nothing of the network stack.
+    QNetworkAccessManager *manager();
 
 private:
     friend class HttpRequest;
@@ -40,7 +48,8 @@ private:
     void startWaiting();
 
     int m_maxConcurrent;
-    QNetworkAccessManager *m_manager;
+    bool m_held = false;
+    QNetworkAccessManager *m_manager = nullptr;
     QList<QPointer<HttpRequest>> m_waiting;
     QList<HttpRequest *> m_running;
 };

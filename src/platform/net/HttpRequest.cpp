@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <QTimer>
 
+#include "platform/net/TransferBandwidth.h"
 #include "platform/net/UrlEscaping.h"
 
 namespace platform {
@@ -311,6 +312,9 @@ void HttpRequest::detachReply()
 
 void HttpRequest::leaveQueue()
 {
+    // Every end of a request passes here: it stops counting towards the transfer speed.
+    if (TransferBandwidth *bandwidth = TransferBandwidth::shared())
+        bandwidth->ended(this);
     if (m_queue) {
         HttpQueue *queue = m_queue;
         m_queue = nullptr;
@@ -357,9 +361,11 @@ bool HttpRequest::checkResponseSize()
 void HttpRequest::onDownloadProgress(qint64 received, qint64 total)
 {
     armTimeout();
+    const qint64 offset = m_sinkPrepared && m_sink ? m_sinkOffset : 0;
+    if (TransferBandwidth *bandwidth = TransferBandwidth::shared(); bandwidth && received > 0)
+        bandwidth->progressed(this, offset + received);
     if (!m_onDownloadProgress)
         return;
-    const qint64 offset = m_sinkPrepared && m_sink ? m_sinkOffset : 0;
     auto handler = m_onDownloadProgress;
     handler(offset + received, total >= 0 ? offset + total : -1);
 }

@@ -21,6 +21,11 @@ namespace platform {
 
 namespace {
 constexpr int kStepIntervalMSecs = 50;
+// Steps in a row that handle no stanza before a pump stops: each reads at most 4 KB, so four of them
+// take a whole TLS record (16 KB at most) off the TLS layer, where no socket event would tell of it.
+constexpr int kIdleStepsToStop = 4;
+// Steps one pump runs at most before it lets the event loop breathe and goes on later.
+constexpr int kMaxStepsPerPump = 64;
 constexpr int kMaxReconnectDelayMSecs = 60000;
 constexpr int kLoginDeadlineMSecs = 20000;
 const char *const kBookmarksNode = "urn:xmpp:bookmarks:1";
@@ -125,6 +130,12 @@ struct XmppImClient::Callbacks
     static int presence(xmpp_conn_t *, xmpp_stanza_t *stanza, void *userdata)
     {
         static_cast<XmppImClient *>(userdata)->receivedPresence(stanza);
+        return 1;
+    }
+
+    static int anyStanza(xmpp_conn_t *, xmpp_stanza_t *, void *userdata)
+    {
+        ++static_cast<XmppImClient *>(userdata)->m_handledStanzas;
         return 1;
     }
 
@@ -269,6 +280,7 @@ void XmppImClient::connectAs(const QString &username, const QString &password)
     xmpp_handler_add(m_conn, &Callbacks::message, nullptr, "message", nullptr, this);
     xmpp_handler_add(m_conn, &Callbacks::presence, nullptr, "presence", nullptr, this);
     xmpp_handler_add(m_conn, &Callbacks::streamManagement, "urn:xmpp:sm:3", nullptr, nullptr, this);
+    xmpp_handler_add(m_conn, &Callbacks::anyStanza, nullptr, nullptr, nullptr, this);
 
     m_certificateRefused = false;
     m_timedOut = false;
@@ -302,6 +314,9 @@ void XmppImClient::connected()
         closeStore();
     m_currentUser = m_pendingUser;
     m_phase = Phase::SignedIn;
+    // Signed in, the socket's notifiers and our own sends drive the connection: libstrophe's own
+    // time-outs matter only while it connects and while it closes the stream.
+    m_stepTimer->stop();
     // The stream is new: its stanzas are counted from here.
     m_sentStanzas = 0;
     openStore();
@@ -433,6 +448,8 @@ void XmppImClient::asyncLogoff(bool unbindDeviceToken, LogoffCompletion completi
         m_logoffCompletions.append(std::move(completion));
         sendXml(QStringLiteral("<presence type='unavailable'/>"));
         xmpp_disconnect(m_conn);
+        // libstrophe waits a while for the server's end of the stream, then closes it itself.
+        m_stepTimer->start();
         later([this] { pump(); });
         return;
     }
@@ -458,6 +475,11 @@ void XmppImClient::asyncLogoff(bool unbindDeviceToken, LogoffCompletion completi
 bool XmppImClient::isLoggedIn() const
 {
     return m_phase == Phase::SignedIn && !m_currentUser.isEmpty();
+}
+
+bool XmppImClient::isStepping() const
+{
+    return m_stepTimer->isActive();
 }
 
 QVariantMap XmppImClient::loginInfo() const
@@ -679,10 +701,17 @@ void XmppImClient::pump()
         return;
     m_pumping = true;
     ActiveClient active(this);
-    // A few steps: one reads what the socket holds, TLS may hold more already decrypted.
-    for (int i = 0; i < 4 && m_conn; ++i)
+    // Steps on while they handle stanzas: what TLS has already decrypted raises no socket event, so
+    // the pump stops only after steps that found nothing more.
+    int idleSteps = 0;
+    for (int step = 0; step < kMaxStepsPerPump && m_conn && idleSteps < kIdleStepsToStop; ++step) {
+        const quint64 handledBefore = m_handledStanzas;
         xmpp_run_once(m_ctx, 0);
+        idleSteps = m_handledStanzas == handledBefore ? idleSteps + 1 : 0;
+    }
     m_pumping = false;
+    if (m_conn && idleSteps < kIdleStepsToStop)
+        later([this] { pump(); });
     if (m_conn && xmpp_conn_is_disconnected(m_conn))
         unwatchSocket();
     if (m_writeNotifier)

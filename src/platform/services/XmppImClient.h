@@ -73,6 +73,9 @@ public:
     void asyncLogin(const QString &username, const QString &password, LoginCompletion completion) override;
     void asyncLogoff(bool unbindDeviceToken, LogoffCompletion completion) override;
     bool isLoggedIn() const override;
+    // Whether a timer steps the connection: only while it connects or closes, when libstrophe's own
+    // time-outs run; a signed-in client waits on its socket.
+    bool isStepping() const;
     QVariantMap loginInfo() const override;
     bool isAutoLoginEnabled() const override;
     void setIsAutoLoginEnabled(bool enabled) override;
@@ -253,6 +256,7 @@ private:
     QSocketNotifier *m_writeNotifier = nullptr;
     QTimer *m_stepTimer = nullptr;
     bool m_pumping = false;
+    quint64 m_handledStanzas = 0; // stanzas libstrophe handed us, to tell a busy step from an idle one
     bool m_destroying = false;
     bool m_certificateRefused = false;
     bool m_timedOut = false;

@@ -316,6 +316,38 @@ TEST_F(HttpRequestTest, TimeoutCountsFromLeavingTheQueue)
     EXPECT_EQ(second->error().code, HttpError::TimedOut);
 }
 
+// A held queue puts nothing on the wire and lets nothing time out; released, it runs what waited in
+// the order it came, still no more at once than its limit.
+TEST_F(HttpRequestTest, AHeldQueueStartsItsRequestsInOrderWhenReleased)
+{
+    HttpQueue queue(2);
+    queue.hold();
+    server->setResponse(QStringLiteral("/h"), TestResponse::json("{}").held());
+    QList<HttpRequest *> requests;
+    for (int i = 0; i < 3; ++i) {
+        requests << make(QStringLiteral("/h?n=%1").arg(i));
+        requests.last()->start(queue);
+    }
+    support::pumpUntil([] { return false; }, 100); // time for a request to arrive if it wrongly could
+    advance(60000);
+    EXPECT_EQ(server->requestCount(), 0);
+    EXPECT_EQ(queue.waitingCount(), 3);
+    for (const auto &outcome : outcomes)
+        EXPECT_EQ(outcome->reports(), 0);
+
+    queue.release();
+    QINDRA_PUMP_UNTIL(server->heldCount() == 2);
+    EXPECT_EQ(queue.runningCount(), 2);
+    while (server->requestCount() < 3 || server->heldCount() > 0) {
+        server->releaseHeld();
+        support::pumpUntil([&] { return server->heldCount() > 0; }, 200);
+    }
+    QINDRA_PUMP_UNTIL(outcomes[2]->finished == 1);
+    EXPECT_EQ(outcomes[0]->finished + outcomes[1]->finished, 2);
+    EXPECT_EQ(server->maxOpenRequests(), 2);
+    EXPECT_EQ(server->requests().last().rawQuery, QByteArray("n=2"));
+}
+
 // More than four requests at once: the shared queue puts four on the wire and holds the rest back
 // until one ends, so the server never sees more than four open at a time and every request finishes.
 TEST_F(HttpRequestTest, SharedQueueRunsAtMostFour)

@@ -158,6 +158,8 @@ TEST_P(XmppImClientSignInTest, SignsInOnlyWithTheRightAccountAndServer)
         EXPECT_EQ(result.info.value("username").toString(), c.user);
         EXPECT_TRUE(client.isLoggedIn());
         EXPECT_EQ(listener.states, QList<ImConnectionState>{ImConnectionState::Connected});
+        // Signed in, the client waits on its socket instead of waking the process on a timer.
+        EXPECT_FALSE(client.isStepping());
     } else {
         ASSERT_TRUE(result.error);
         EXPECT_EQ(result.error->code, c.expectedError) << result.error->description.toStdString();
@@ -270,6 +272,7 @@ TEST_F(XmppImClientTest, AutomaticSignInFollowsSignInAndSignOff)
     });
     QINDRA_PUMP_UNTIL(loggedOff);
     EXPECT_FALSE(again.isLoggedIn());
+    EXPECT_FALSE(again.isStepping());
     EXPECT_EQ(relaunched.logoffs, 1);
     EXPECT_EQ(relaunched.states.last(), ImConnectionState::Disconnected);
     m_clients.clear();

@@ -1,0 +1,200 @@
+#include "resources/QVResourceTableViewCell.h"
+
+#include <QFileInfo>
+
+#include "core/QVConfigrationTool.h"
+#include "core/TimeSeparate.h"
+#include "core/VariantValue.h"
+#include "core/resources/QVResourceTool.h"
+#include "platform/net/TransferBandwidth.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Pasteboard.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Window.h"
+#include "resources/QVDownloadButton.h"
+#include "resources/QVProgressView.h"
+#include "resources/ResourceDownloadCellDelegate.h"
+#include "widgets/QVLook.h"
+#include "widgets/UILabel_QVAlign.h"
+
+using namespace platform::ui;
+
+namespace {
+constexpr qreal kResourceCellTextX = 70;
+constexpr double kResourceCopyTipSeconds = 1.0;
+
+Label *resourceCellLabel(const QRectF &frame, qreal fontSize, const QColor &color)
+{
+    auto *label = new Label(frame);
+    label->setFont(Label::systemFont(fontSize));
+    label->setTextColor(color);
+    return label;
+}
+} // namespace
+
+QVResourceTableViewCell::QVResourceTableViewCell(qreal width, QWidget *parent)
+    : TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
+{
+    setSelectionStyle(SelectionStyle::None);
+    View *content = contentView();
+    const qreal textWidth = width - kResourceCellTextX - 100;
+    m_imgView = new ImageView(QRectF(15, 15, 45, 45));
+    content->addSubview(m_imgView);
+    m_titleLab = resourceCellLabel(QRectF(kResourceCellTextX, 10, textWidth, 36), 14, Qt::black);
+    m_titleLab->setNumberOfLines(2);
+    content->addSubview(m_titleLab);
+    m_topView = new ImageView(QRectF(kResourceCellTextX, 13, 13, 13));
+    m_topView->setImage(Image::named(QStringLiteral("source_top")));
+    m_topView->setBackgroundColor(QColor(255, 120, 60));
+    m_topView->setCornerRadius(3);
+    m_topView->setClipsToBounds(true);
+    content->addSubview(m_topView);
+    m_timeLab =
+        resourceCellLabel(QRectF(kResourceCellTextX, 50, width - kResourceCellTextX - 60, 15), 11, Qt::gray);
+    content->addSubview(m_timeLab);
+    m_authorLab = resourceCellLabel(QRectF(kResourceCellTextX, 68, textWidth, 15), 11, Qt::gray);
+    content->addSubview(m_authorLab);
+
+    m_progressView = new QVProgressView(QRectF(kResourceCellTextX, 52, width - 170, 22));
+    content->addSubview(m_progressView);
+    m_downToolButton = new QVDownloadButton(QRectF(width - 92, 44, 30, 30));
+    m_downToolButton->setImageNameArr(
+        {QString(), QStringLiteral("source_pause"), QStringLiteral("source_goOn"), QString(), QString()});
+    m_downToolButton->addTarget(
+        this, [this] { videoDownloadButtonPressed(); }, Control::TouchUpInside);
+    content->addSubview(m_downToolButton);
+    m_deleteDownButton = new Button(QRectF(width - 58, 44, 30, 30));
+    m_deleteDownButton->setImage(Image::named(QStringLiteral("source_delete")));
+    m_deleteDownButton->addTarget(
+        this, [this] { deleteCurrentDownButtonPressed(); }, Control::TouchUpInside);
+    content->addSubview(m_deleteDownButton);
+    m_checkView = new ImageView(QRectF(width - 40, 48, 20, 20));
+    m_checkView->setImage(Image::named(QStringLiteral("source_check")));
+    m_checkView->setHidden(true);
+    content->addSubview(m_checkView);
+
+    m_videoDownBtn = new Button(QRectF(width - 96, 10, 56, 28));
+    m_videoDownBtn->setImage(Image::named(QStringLiteral("source_download")));
+    m_videoDownBtn->setTitleColor(Qt::gray);
+    m_videoDownBtn->titleLabel()->setFont(Label::systemFont(11));
+    m_videoDownBtn->addTarget(
+        this, [this] { videoDownloadButtonPressed(); }, Control::TouchUpInside);
+    content->addSubview(m_videoDownBtn);
+    m_copyLinkButton = new Button(QRectF(width - 38, 10, 28, 28));
+    m_copyLinkButton->setImage(Image::named(QStringLiteral("source_link")));
+    m_copyLinkButton->addTarget(
+        this, [this] { copyUrlButtonClick(); }, Control::TouchUpInside);
+    content->addSubview(m_copyLinkButton);
+    content->addSubview(new View(QRectF(0, kRowHeight - 0.5, width, 0.5)));
+    qobject_cast<View *>(content->subviews().last())->setBackgroundColor(QVLook::lineColor());
+}
+
+QVResourceTableViewCell::~QVResourceTableViewCell() = default;
+
+void QVResourceTableViewCell::setViewValueWith(const QVariantMap &item, int index, int type, bool isLocal)
+{
+    m_currentIndex = index;
+    m_type = type;
+    m_infoDic = item;
+    const QVariantMap attachment = item.value(QStringLiteral("attachment")).toMap();
+    m_iconName = QStringLiteral("source_%1")
+                     .arg(VariantValue::textValue(attachment.value(QStringLiteral("attachmentContentType"))));
+    QImage icon = Image::named(m_iconName);
+    if (icon.isNull()) {
+        m_iconName = QStringLiteral("defaultImageRect100");
+        icon = Image::named(m_iconName);
+    }
+    m_imgView->setImage(icon);
+    const QString name = VariantValue::textValue(attachment.value(QStringLiteral("attachmentName")));
+    const bool pinned = QVResourceTool::isPinned(item);
+    m_topView->setHidden(!pinned);
+    m_titleLab->setText(pinned ? QStringLiteral("    %1").arg(name) : name);
+    UILabel_QVAlign::alignTop(m_titleLab);
+    m_timeLab->setText(QStringLiteral("%1    %2")
+                           .arg(TimeSeparate::timeAllWithTimeIntervalSince1970(
+                                    VariantValue::doubleValue(item.value(QStringLiteral("pushDate")))),
+                                calculateFileSizeWithDada(VariantValue::doubleValue(
+                                    attachment.value(QStringLiteral("attachmentSize"))))));
+    m_authorLab->setText(VariantValue::textValue(item.value(QStringLiteral("from"))));
+    m_videoDownBtn->setTitle(VariantValue::textValue(item.value(QStringLiteral("downloadCount"))));
+    m_videoDownBtn->setHidden(isLocal);
+}
+
+void QVResourceTableViewCell::setProgressValue(double value, bool animation)
+{
+    const QVResourceTool::RowState state = QVResourceTool::rowStateForProgress(value);
+    const bool transferring = state == QVResourceTool::Downloading || state == QVResourceTool::Paused;
+    m_progressView->setHidden(!transferring);
+    m_downToolButton->setHidden(!transferring);
+    m_deleteDownButton->setHidden(!transferring);
+    m_checkView->setHidden(state != QVResourceTool::Downloaded);
+    m_timeLab->setHidden(transferring);
+    if (state == QVResourceTool::NotDownloaded)
+        m_progressView->setValue(0, false);
+    else if (state == QVResourceTool::Paused)
+        m_progressView->hiddenSpeedAndTimeView();
+    else if (state == QVResourceTool::Downloading)
+        m_progressView->setValue(value, animation);
+    m_downToolButton->setButtonState(unsigned(state));
+}
+
+void QVResourceTableViewCell::setProgress(float fraction)
+{
+    setProgressValue(fraction);
+    const platform::BandwidthMeasure *measure =
+        m_bandwidth ? m_bandwidth : platform::TransferBandwidth::shared();
+    const qint64 bandwidth = measure ? measure->averageBytesPerSecond() : 0;
+    const QVariantMap attachment = m_infoDic.value(QStringLiteral("attachment")).toMap();
+    const QString fileName =
+        QStringLiteral("%1_%2.%3")
+            .arg(m_type)
+            .arg(VariantValue::textValue(m_infoDic.value(QStringLiteral("resourceId"))),
+                 VariantValue::textValue(attachment.value(QStringLiteral("attachmentSuffix"))));
+    const QFileInfo temporary(QVResourceTool::getResourceTempPathWithFileName(fileName));
+    if (temporary.exists()) {
+        const qint64 remaining =
+            VariantValue::integerValue(attachment.value(QStringLiteral("attachmentSize"))) - temporary.size();
+        const qint64 seconds = bandwidth > 0 ? remaining / bandwidth : 0;
+        m_progressView->setDownSpeed(calculateFileSizeWithDada(double(bandwidth)),
+                                     TimeSeparate::timeHMSWithTimeIntervalSince1970(double(seconds) * 1000));
+    }
+    if (int(fraction) == 1 && m_delegate)
+        m_delegate->downloadFinishWithIndex(m_currentIndex);
+}
+
+QString QVResourceTableViewCell::calculateFileSizeWithDada(double bytes)
+{
+    return QVResourceTool::calculateFileSize(bytes);
+}
+
+void QVResourceTableViewCell::deleteCurrentDownButtonPressed()
+{
+    if (m_delegate)
+        m_delegate->deleteCurrentDownWithCell(this, m_currentIndex);
+}
+
+void QVResourceTableViewCell::videoDownloadButtonPressed()
+{
+    if (m_delegate)
+        m_delegate->videoDownloadWithCell(this, m_currentIndex);
+}
+
+void QVResourceTableViewCell::copyUrlButtonClick()
+{
+    const QVariantMap attachment = m_infoDic.value(QStringLiteral("attachment")).toMap();
+    Pasteboard::general().setString(
+        QStringLiteral("%1file%2")
+            .arg(QVConfigrationTool::schoolRoot(),
+                 VariantValue::textValue(attachment.value(QStringLiteral("attachmentWebAddr")))));
+    Window *window = Window::keyWindow();
+    if (!window)
+        return;
+    auto *tip = new ProgressHUD(window);
+    tip->setMode(ProgressHUD::Mode::Text);
+    tip->setText(QString::fromUtf8(kCopiedText));
+    tip->show(true);
+    tip->hideAfterDelay(kResourceCopyTipSeconds);
+}

@@ -10,7 +10,8 @@
 //   GET  rest/student (classesId, isOn, page, rows), rest/studentParents (classesId, page, rows)
 //   PUT / DELETE rest/studentParents/<parentsId>/<studentId>: approve or reject a join request; DELETE
 //        also removes a parent already approved
-//   GET  E rest/activity/select (educationId, module, keyword): {"marquee": [...], "activity": [...]}
+//   GET  E rest/activity/select (educationId, module, keyword): {"marquee": [...], "activity": [...]},
+//        the records of that module and those of none; public, as the region tab shows it signed out
 //   and the banner's pictures: E file/<educationId>/marquee2/<id>.jpg, E file/activity/<id>/2.jpg
 #include <algorithm>
 
@@ -385,20 +386,30 @@ void registerClassRoutes(SimServer &server)
             return refusal;
         });
 
-    server.addRoute(QStringLiteral("GET"), kEducationRoot + QStringLiteral("rest/activity/select"),
-                    [&server](const SimRequest &request) {
-                        const QJsonValue education(request.value(QStringLiteral("educationId")).toDouble());
-                        QJsonArray marquee;
-                        for (const QJsonObject &record : server.data().recordsWhere(
-                                 QStringLiteral("marquees"), QStringLiteral("educationId"), education))
-                            marquee.append(record);
-                        QJsonArray activity;
-                        for (const QJsonObject &record : server.data().recordsWhere(
-                                 QStringLiteral("activities"), QStringLiteral("educationId"), education))
-                            activity.append(record);
-                        return SimResponse::json(QJsonObject{{QStringLiteral("marquee"), marquee},
-                                                             {QStringLiteral("activity"), activity}});
-                    });
+    server.addRoute(
+        QStringLiteral("GET"), kEducationRoot + QStringLiteral("rest/activity/select"),
+        [&server](const SimRequest &request) {
+            const QJsonValue education(request.value(QStringLiteral("educationId")).toDouble());
+            // A record made for one module (1 the region tab, 2 the class tab) shows only there; one
+            // without a module shows in both.
+            const qint64 module = request.value(QStringLiteral("module")).toLongLong();
+            const auto ofModule = [module](const QJsonObject &record) {
+                return !record.contains(QStringLiteral("module")) || field(record, "module") == module;
+            };
+            QJsonArray marquee;
+            for (const QJsonObject &record : server.data().recordsWhere(
+                     QStringLiteral("marquees"), QStringLiteral("educationId"), education))
+                if (ofModule(record))
+                    marquee.append(record);
+            QJsonArray activity;
+            for (const QJsonObject &record : server.data().recordsWhere(
+                     QStringLiteral("activities"), QStringLiteral("educationId"), education))
+                if (ofModule(record))
+                    activity.append(record);
+            return SimResponse::json(
+                QJsonObject{{QStringLiteral("marquee"), marquee}, {QStringLiteral("activity"), activity}});
+        },
+        SimAccess::Public);
 
     registerBannerPictures(server);
 }

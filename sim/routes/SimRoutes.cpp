@@ -7,6 +7,7 @@ void registerAllRoutes(SimServer &server)
     registerAuthRoutes(server);
     registerSystemRoutes(server);
     registerMenuRoutes(server);
+    registerEducationRoutes(server);
     registerFileRoutes(server);
     registerNewsRoutes(server);
     registerClassRoutes(server);

@@ -8,12 +8,13 @@ class SimServer;
 // one more line in registerAllRoutes.
 void registerAllRoutes(SimServer &server);
 
-void registerAuthRoutes(SimServer &server);   // sign-in steps and sign-out
-void registerSystemRoutes(SimServer &server); // the system notice
-void registerMenuRoutes(SimServer &server);   // school, class and bureau menus
-void registerFileRoutes(SimServer &server);   // avatars, logos, school pictures, news pictures, menu icons
-void registerNewsRoutes(SimServer &server);   // the school's news and cookbook
-void registerClassRoutes(SimServer &server);  // class notices, unread counts, students, join requests, banner
+void registerAuthRoutes(SimServer &server);      // sign-in steps and sign-out
+void registerSystemRoutes(SimServer &server);    // the system notice
+void registerMenuRoutes(SimServer &server);      // school, class and bureau menus
+void registerEducationRoutes(SimServer &server); // the bureaus and their public lists and pictures
+void registerFileRoutes(SimServer &server);      // avatars, logos, school pictures, news pictures, menu icons
+void registerNewsRoutes(SimServer &server);      // the school's news and cookbook
+void registerClassRoutes(SimServer &server); // class notices, unread counts, students, join requests, banner
 void registerNoticeDetailRoutes(SimServer &server); // one notice, its deletion and its receipts
 void registerFavoriteRoutes(SimServer &server);     // the user's favourites
 void registerAccountRoutes(SimServer &server); // SMS codes, password reset, registration, linking a pupil

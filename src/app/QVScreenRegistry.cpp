@@ -39,6 +39,14 @@
 #include "homework/QVScoreBookViewController.h"
 #include "homework/QVSubmitHomeworkOrActivityViewController.h"
 #include "region/QVActivityDetailViewController.h"
+#include "region/QVAdviceDetailViewController.h"
+#include "region/QVEdcNewsViewController.h"
+#include "region/QVEdcNoticeListViewController.h"
+#include "region/QVEdcOverViewController.h"
+#include "region/QVEducationAdviceViewController.h"
+#include "region/QVEducationWebViewController.h"
+#include "region/QVExaminationNewsViewController.h"
+#include "region/QVMoreExamNewsViewController.h"
 #include "region/QVNewsDetailViewController.h"
 #include "region/QVNociceNewsWebViewController.h"
 #include "region/QVRegionEducationViewController.h"
@@ -125,6 +133,15 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVNewsDetailViewController>("QVNewsDetailViewController");
     enter<QVNociceNewsWebViewController>("QVNociceNewsWebViewController");
     enter<QVActivityDetailViewController>("QVActivityDetailViewController");
+    // The bureau's list pages and the consultation detail (the region tab and its modules open them).
+    enter<QVEdcNewsViewController>("QVEdcNewsViewController");
+    enter<QVEdcNoticeListViewController>("QVEdcNoticeListViewController");
+    enter<QVExaminationNewsViewController>("QVExaminationNewsViewController");
+    enter<QVMoreExamNewsViewController>("QVMoreExamNewsViewController");
+    enter<QVEdcOverViewController>("QVEdcOverViewController");
+    enter<QVEducationAdviceViewController>("QVEducationAdviceViewController");
+    enter<QVAdviceDetailViewController>("QVAdviceDetailViewController");
+    enter<QVEducationWebViewController>("QVEducationWebViewController");
     enter<QVSchoolResourceViewController>("QVSchoolResourceViewController");
     enter<QVStudentCheckViewController>("QVStudentCheckViewController");
     // The "me" tab's health records.

@@ -20,9 +20,12 @@ void QVListRequest::load(CustomViewController *screen, const Request &request,
         else
             cached = QVariant();
     }
-    HSHttpClient *client = screen->httpClientshowHUD(request.alwaysShowHUD || !cached.isValid(),
-                                                     QString::fromUtf8(kLoadingText));
-    client->httpResqustSessionWithUrlString(
+    HSHttpClient *client =
+        screen->httpClientshowHUD(!request.neverShowHUD && (request.alwaysShowHUD || !cached.isValid()),
+                                  QString::fromUtf8(kLoadingText));
+    const auto send = request.educationRoot ? &HSHttpClient::httpEdcResqustSessionWithUrlString
+                                            : &HSHttpClient::httpResqustSessionWithUrlString;
+    (client->*send)(
         request.path, QStringLiteral("GET"), request.parameters,
         [screen, request, show, finished](const QVariant &answer) {
             const bool good = isOfKind(answer, request.kind);

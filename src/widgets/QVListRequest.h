@@ -26,7 +26,7 @@ public:
 
     struct Request
     {
-        QString path;           // relative to the school platform root, "rest/..."
+        QString path;           // relative to the school platform root (or the bureau's), "rest/..."
         QVariantMap parameters; // the query
         QString cacheName;      // empty: nothing is read or written, the indicator always shows
         Kind kind = Kind::List;
@@ -34,6 +34,10 @@ public:
         bool writeCache = true;
         // True: the indicator shows even over a cached copy (a reload the user asked for).
         bool alwaysShowHUD = false;
+        // True: the path is on the education-bureau root.
+        bool educationRoot = false;
+        // True: no indicator at all, cached copy or not.
+        bool neverShowHUD = false;
     };
 
     // `show` gets the cached copy (cached true) and then a good answer (cached false); `finished`,

@@ -350,6 +350,26 @@ void WebView::pageLoadFinished(bool ok)
         m_loadFinished(ok);
 }
 
+void WebView::measureContentHeight(std::function<void(qreal)> callback)
+{
+    const qreal zoom = zoomFactor();
+    // Down to the bottom of the body's content with the body's own padding and margin: the document's
+    // scroll height, and the body's box in a page without doctype, never drop below the view's height.
+    evaluateJavaScript(
+        QStringLiteral("(() => { const b = document.body; if (!b) return 0;"
+                       " const r = document.createRange(); r.selectNodeContents(b);"
+                       " const s = getComputedStyle(b);"
+                       " return r.getBoundingClientRect().bottom + window.scrollY +"
+                       " (parseFloat(s.paddingBottom) || 0) + (parseFloat(s.marginBottom) || 0);"
+                       " })()"),
+        [callback = std::move(callback), zoom](const QVariant &result) {
+            bool ok = false;
+            const double height = result.toDouble(&ok);
+            if (callback)
+                callback(ok && height > 0 ? height * zoom : 0);
+        });
+}
+
 void WebView::fitPageToWidth()
 {
     const QString script = QStringLiteral(

@@ -88,6 +88,9 @@ public:
     // Virtual only as a test seam: a test view holds an answer back to deliver it late.
     virtual void evaluateJavaScript(const QString &script,
                                     std::function<void(const QVariant &result)> callback = {});
+    // The height of the loaded page's content in the view's points (down to its body's bottom margin, at the
+    // view's zoom), later on the main thread; 0 when nothing could be measured (no page, no engine).
+    void measureContentHeight(std::function<void(qreal height)> callback);
 
     // Hooks. Each replaces the previous one; an empty function clears it.
     void setLoadStartedHandler(std::function<void()> handler) { m_loadStarted = std::move(handler); }

@@ -251,3 +251,20 @@ TEST_F(WebViewTest, LoadsAnAddressWithRequestCookies)
     ASSERT_EQ(server.requestsTo("/report.html").size(), 1);
     EXPECT_TRUE(server.requestsTo("/report.html").first().header("Cookie").isEmpty());
 }
+
+// The content height is the page's own, in the view's points: a page taller than the view reports its
+// full height, a short one not the view's. Would catch the view's height reported in its place.
+TEST_F(WebViewTest, MeasuresTheContentHeight)
+{
+    const auto measure = [this] {
+        qreal height = -1;
+        view->measureContentHeight([&](qreal measured) { height = measured; });
+        EXPECT_TRUE(support::pumpUntil([&] { return height >= 0; }, 10000));
+        return height;
+    };
+    load(
+        QStringLiteral("<html><body style=\"margin:0\"><div style=\"height:1500px\">长</div></body></html>"));
+    EXPECT_NEAR(measure(), 1500, 1);
+    load(QStringLiteral("<html><body style=\"margin:0\"><div style=\"height:120px\">短</div></body></html>"));
+    EXPECT_LT(measure(), 480);
+}

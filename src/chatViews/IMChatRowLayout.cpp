@@ -7,6 +7,7 @@
 #include "core/chat/MessageModel.h"
 #include "platform/services/ImMessage.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
 
 using platform::ImMessageBody;
 using platform::ui::Label;
@@ -38,8 +39,13 @@ bool IMChatRowLayout::showsSenderName(const MessageModel &model)
 
 QSizeF IMChatRowLayout::measuredText(const QString &content)
 {
-    return QVTextMeasurer::current().sizeOfText(content, textFont(), kTextMaxWidth,
+    return QVTextMeasurer::current().sizeOfText(content, textFont(), textMaxWidth(),
                                                 QVTextMeasurer::Wrap::Characters);
+}
+
+qreal IMChatRowLayout::textMaxWidth()
+{
+    return std::min(kTextMaxWidth, platform::ui::Window::keyScreenSize().width() - kTextSideRoom);
 }
 
 QSizeF IMChatRowLayout::fittedPicture(const QSizeF &size)

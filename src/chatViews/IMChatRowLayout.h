@@ -29,6 +29,9 @@ public:
     static constexpr qreal kReceivedBubbleLeft = 77;
     static constexpr qreal kSendStateSize = 20;
     static constexpr qreal kTextMaxWidth = 200;
+    // What a row keeps beside the widest own text bubble: head 60, its margin 12, the gap 5, the
+    // bubble's insets 24, and 34 for the read mark with its gaps.
+    static constexpr qreal kTextSideRoom = 135;
     static constexpr qreal kTextMinBubbleHeight = 40;
     static constexpr qreal kPictureSide = 120;
     static constexpr qreal kVoiceBubbleWidth = 76;
@@ -51,6 +54,8 @@ public:
 
     // The text measured within 200 points, without a height limit.
     static QSizeF measuredText(const QString &content);
+    // The widest text: kTextMaxWidth, less on a screen too narrow to keep the read mark beside it.
+    static qreal textMaxWidth();
     // A picture or video fitted into 120 points, proportions kept; 120 x 120 without a size.
     static QSizeF fittedPicture(const QSizeF &size);
     // The address measured within 130 x 25 points, wrapping anywhere.

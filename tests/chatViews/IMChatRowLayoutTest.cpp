@@ -8,6 +8,7 @@
 #include "chatViews/IMChatRowLayout.h"
 #include "chatViews/IMChatViewCell.h"
 #include "core/QVTextMeasurer.h"
+#include "platform/ui/Window.h"
 #include "support/CasePrinters.h"
 
 namespace {
@@ -153,6 +154,24 @@ TEST(ChatRowFramesTest, PartsOfARow)
 
     EXPECT_EQ(IMChatRowLayout::timeLabelFrame(QSizeF(60, 17), 375), QRectF(152.5, 8, 70, 22));
     EXPECT_EQ(IMChatRowLayout::timeLabelFrame(QSizeF(200, 17), 320), QRectF(55, 8, 210, 22));
+}
+
+// A long own text keeps its read mark on the screen: at 375 the bubble takes the full 200-point text,
+// on a 320 screen the text narrows so the mark (26 points) and its gap still fit left of the bubble.
+// Would catch the fixed 200 points, which put the mark 10 points off a 320 screen.
+TEST(ChatRowFramesTest, ReadMarkStaysOnNarrowScreens)
+{
+    FixedMeasure measure;
+    const MessageModel own = chatrows::text(kThreeLines, true);
+    for (const qreal width : {375.0, 320.0}) {
+        platform::ui::Window window(QSizeF(width, 568));
+        window.makeKeyAndVisible();
+        const QSizeF bubble = IMChatRowLayout::bubbleSize(own);
+        const QRectF mark =
+            IMChatRowLayout::sendStateFrame(IMChatRowLayout::bubbleFrame(own, width, bubble), 26);
+        EXPECT_GE(mark.left(), IMChatRowLayout::kGap) << width;
+        EXPECT_EQ(bubble.width(), width == 375 ? 224 : 204) << width; // 18 characters of 10 points
+    }
 }
 
 } // namespace

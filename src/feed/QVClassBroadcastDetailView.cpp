@@ -346,15 +346,8 @@ void QVClassBroadcastDetailView::inputBarView(QVInputBarView *, const QString &s
 
 void QVClassBroadcastDetailView::restoreComment(const QString &text)
 {
-    // The bar empties itself right after it hands the text over; the text goes back after that.
-    QPointer<QVClassBroadcastDetailView> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self, text] {
-            if (self && self->m_inputBarView && self->m_inputBarView->textView()->text().isEmpty())
-                self->m_inputBarView->setDefaultText(text);
-        },
-        Qt::QueuedConnection);
+    if (m_inputBarView)
+        m_inputBarView->restoreSentText(text);
 }
 
 void QVClassBroadcastDetailView::commentCell(QVBroadcastCommentCell *cell, int operateWithType)

@@ -345,13 +345,6 @@ void QVHomeworkDetailViewController::inputBarView(QVInputBarView *, const QStrin
 
 void QVHomeworkDetailViewController::restoreComment(const QString &text)
 {
-    // The bar empties itself right after it hands the text over; the text goes back after that.
-    QPointer<QVHomeworkDetailViewController> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self, text] {
-            if (self && self->m_inputBarView && self->m_inputBarView->textView()->text().isEmpty())
-                self->m_inputBarView->setDefaultText(text);
-        },
-        Qt::QueuedConnection);
+    if (m_inputBarView)
+        m_inputBarView->restoreSentText(text);
 }

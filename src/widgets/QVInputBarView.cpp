@@ -76,6 +76,18 @@ void QVInputBarView::setPlaceholder(const QString &placeholder)
     m_textView->setPlaceholder(placeholder);
 }
 
+void QVInputBarView::restoreSentText(const QString &text)
+{
+    const QPointer<QVInputBarView> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, text] {
+            if (self && self->textView()->text().isEmpty())
+                self->setDefaultText(text);
+        },
+        Qt::QueuedConnection);
+}
+
 void QVInputBarView::setDefaultText(const QString &defaultText)
 {
     m_defaultText = defaultText;

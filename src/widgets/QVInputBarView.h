@@ -55,6 +55,9 @@ public:
     QString defaultText() const { return m_defaultText; }
     // Puts the text (a saved unsent text or a reply prefix) into the text view and fits the height.
     void setDefaultText(const QString &defaultText);
+    // Puts a text the bar handed over (a comment the server refused or that failed) back once the bar
+    // has emptied itself after handing it over, unless something was typed meanwhile.
+    void restoreSentText(const QString &text);
 
     void textBecomeFirstResponder();
     // Tells the delegate the unsent text, empties it with automaticClear, then lets the keyboard fall.

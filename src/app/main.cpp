@@ -61,7 +61,7 @@ int main(int argc, char **argv)
     const auto release = [] { platform::HttpQueue::shared().release(); };
     platform::ui::afterFirstFrame(delegate.window(), release);
     QTimer::singleShot(kLongestHoldMSecs, &app, release);
-    // Used by the start-up benchmark; queued ahead of the release, so the figure ends at the frame.
+    // Used by the start-up benchmark: quits right after the first frame.
     if (qEnvironmentVariableIsSet("QINDRA_QUIT_AFTER_FIRST_FRAME"))
         platform::ui::afterFirstFrame(delegate.window(), [] { QCoreApplication::quit(); });
     const int status = app.exec();

@@ -27,6 +27,8 @@ const QStringList kEnvironmentNoise = {
     QStringLiteral("This plugin does not support grabbing"),
     QStringLiteral("Fontconfig"),
     QStringLiteral("qt.multimedia"),
+    // Qt Multimedia on a machine without a GPU: video frames are converted on the processor.
+    QStringLiteral("No RHI backend"),
     QStringLiteral("libpng warning"),
     // Qt WebEngine on a machine without a GPU: pages render in software and work.
     QStringLiteral("No suitable graphics backend found"),

@@ -25,7 +25,11 @@ struct SimFault
     QList<QPair<QByteArray, QByteArray>> headers; // added to the answer, planted or not
     bool hold = false;                            // keep the answer until releaseHeld(); nothing sleeps
     bool dropConnection = false;                  // close the connection without answering
-    int times = -1;                               // how many requests it applies to; -1: until removed
+    // Send the head and this many bytes of the body, then close the connection, or, with `hold`,
+    // keep the rest until releaseHeld(); negative: the whole answer.
+    qint64 cutAfterBytes = -1;
+    bool ignoreRange = false; // answer a file's "Range" with the whole file (200)
+    int times = -1;           // how many requests it applies to; -1: until removed
 };
 
 } // namespace sim

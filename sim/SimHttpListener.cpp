@@ -50,7 +50,7 @@ void SimHttpListener::setLimits(const SimRequestLimits &limits)
             guarded->setLimits(limits);
 }
 
-void SimHttpListener::respond(QTcpSocket *socket, const SimResponse &response)
+void SimHttpListener::respond(QTcpSocket *socket, const SimResponse &response, qint64 contentLength)
 {
     using StatusCode = QHttpServerResponder::StatusCode;
     const QMetaEnum statuses = QMetaEnum::fromType<StatusCode>();
@@ -66,7 +66,9 @@ void SimHttpListener::respond(QTcpSocket *socket, const SimResponse &response)
         head += "Content-Type: " + response.contentType + "\r\n";
     for (const auto &[name, value] : response.headers)
         head += name + ": " + value + "\r\n";
-    head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
+    head +=
+        "Content-Length: " + QByteArray::number(contentLength >= 0 ? contentLength : response.body.size()) +
+        "\r\n\r\n";
     socket->write(head);
     socket->write(response.body);
 }

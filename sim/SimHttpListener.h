@@ -32,7 +32,9 @@ public:
     // Writes `response` on `socket`. A status that HTTP does not know goes out as 500. Needs
     // nothing of the request, so an answer held back can go out after the connection has
     // moved on to another request.
-    static void respond(QTcpSocket *socket, const SimResponse &response);
+    // `contentLength`, when not negative, is announced in place of the body's size (an answer whose
+    // rest follows later, or never).
+    static void respond(QTcpSocket *socket, const SimResponse &response, qint64 contentLength = -1);
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;

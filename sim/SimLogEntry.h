@@ -13,6 +13,7 @@ struct SimLogEntry : SimRequest
 {
     int status = 0;
     bool held = false;
+    qint64 bytesSent = 0; // of the answer's body, as far as it went out (a cut answer sends less)
 
     // The longest line the log file gets for one request.
     static constexpr qsizetype kMaxJsonLineBytes = 8 * 1024;

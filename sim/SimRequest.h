@@ -31,12 +31,14 @@ struct SimPart
 // A request as the routes see it, decoded from the wire.
 struct SimRequest
 {
-    QString method;                    // "GET", "POST", "PUT", "DELETE", …
-    QString path;                      // decoded, without the leading slash: "brell_spring/rest/auth"
-    SimFields query;                   // decoded query pairs
-    SimFields form;                    // URL-encoded body fields, then the text parts of a multipart body
-    QList<SimPart> parts;              // every part of a multipart body, text and file alike
-    SimFields cookies;                 // as sent in the Cookie header
+    QString method;       // "GET", "POST", "PUT", "DELETE", …
+    QString path;         // decoded, without the leading slash: "brell_spring/rest/auth"
+    SimFields query;      // decoded query pairs
+    SimFields form;       // URL-encoded body fields, then the text parts of a multipart body
+    QList<SimPart> parts; // every part of a multipart body, text and file alike
+    SimFields cookies;    // as sent in the Cookie header
+    QByteArray range;     // the Range and If-Range headers as sent; empty when absent
+    QByteArray ifRange;
     QHash<QString, QString> args;      // what the route pattern captured
     std::optional<SimSession> session; // the caller's session on routes that need one
 

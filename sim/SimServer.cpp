@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#include "SimByteRanges.h"
 #include "SimHttpListener.h"
 #include "routes/SimRoutes.h"
 
@@ -39,6 +40,8 @@ SimRequest decode(const QHttpServerRequest &httpRequest)
         request.path.remove(0, 1);
     request.query = SimRequest::parseUrlEncoded(httpRequest.url().query(QUrl::FullyEncoded).toUtf8());
     request.cookies = SimRequest::parseCookies(headerValue(httpRequest, "cookie"));
+    request.range = headerValue(httpRequest, "range");
+    request.ifRange = headerValue(httpRequest, "if-range");
 
     const QByteArray contentType = headerValue(httpRequest, "content-type");
     const QByteArray body = httpRequest.body();
@@ -149,6 +152,18 @@ int SimServer::addFault(SimFault fault)
     return id;
 }
 
+QByteArray SimServer::standInFileBytes(const QString &name, qint64 size)
+{
+    // A line that names the file and counts up, so that any two places of a file differ.
+    QByteArray bytes;
+    bytes.reserve(size);
+    const QByteArray head = name.toUtf8();
+    for (qint64 line = 0; bytes.size() < size; ++line)
+        bytes += head + ' ' + QByteArray::number(line) + '\n';
+    bytes.truncate(size);
+    return bytes;
+}
+
 void SimServer::removeFault(int id)
 {
     m_faults.removeIf([id](const PlantedFault &planted) { return planted.id == id; });
@@ -170,7 +185,11 @@ int SimServer::releaseHeld(int count)
     while (!m_held.isEmpty() && (count < 0 || released < count)) {
         const HeldAnswer held = m_held.takeFirst();
         ++released;
-        if (held.socket && held.socket->state() == QAbstractSocket::ConnectedState)
+        if (!held.socket || held.socket->state() != QAbstractSocket::ConnectedState)
+            continue;
+        if (held.bodySent > 0)
+            held.socket->write(held.response.body.mid(held.bodySent));
+        else
             SimHttpListener::respond(held.socket, held.response);
     }
     return released;
@@ -201,16 +220,34 @@ void SimServer::dispatch(const QHttpServerRequest &httpRequest, QTcpSocket *sock
     }
 
     SimResponse response;
-    if (fault && fault->status)
+    if (fault && fault->status) {
         response = SimResponse::bytes(fault->contentType, fault->body, *fault->status);
-    else
+    } else {
         response = answer(entry);
+        // The file area serves parts of its files, as a download that resumes asks.
+        if (entry.method == QLatin1String("GET") && areaAccess(entry.path) == SimAccess::File)
+            SimByteRanges::apply(entry, response, !(fault && fault->ignoreRange));
+    }
     if (fault)
         response.headers += fault->headers;
 
     entry.status = response.status;
     entry.held = fault && fault->hold;
+    const qint64 cut = fault ? fault->cutAfterBytes : -1;
+    entry.bytesSent = cut >= 0 ? qMin(cut, qint64(response.body.size())) : response.body.size();
     record(entry);
+    if (cut >= 0 && cut < response.body.size()) {
+        SimResponse sent = response;
+        sent.body.truncate(cut);
+        SimHttpListener::respond(socket, sent, response.body.size());
+        if (entry.held) {
+            m_held.append(HeldAnswer{QPointer<QTcpSocket>(socket), response, cut});
+        } else {
+            socket->flush();
+            socket->disconnectFromHost();
+        }
+        return;
+    }
     if (entry.held)
         m_held.append(HeldAnswer{QPointer<QTcpSocket>(socket), response});
     else

@@ -42,6 +42,12 @@ public:
 
     // A server over `data` with every route family registered; not yet listening.
     explicit SimServer(SimData data, QObject *parent = nullptr);
+    // The stand-in files of the file area are at most this large.
+    static constexpr qint64 kMaxStandInBytes = 64 * 1024 * 1024;
+    // The bytes of the stand-in file named `name` (its address or stored name): lines that name the
+    // file and count up, cut to `size` bytes.
+    static QByteArray standInFileBytes(const QString &name, qint64 size);
+
     // A server over the demo seed built into the binary.
     static std::unique_ptr<SimServer> withDemoSeed(QObject *parent = nullptr);
     ~SimServer() override;
@@ -119,6 +125,7 @@ private:
     {
         QPointer<QTcpSocket> socket;
         SimResponse response;
+        qint64 bodySent = 0; // the head and this much of the body went out already
     };
 
     void dispatch(const QHttpServerRequest &httpRequest, QTcpSocket *socket);

@@ -49,6 +49,12 @@ inline constexpr const char *kSchoolResourceCacheName = "get_school_resourceData
 inline constexpr const char *kResourceListCacheName = "get_recourseData_%1_%2_%3_%4_%5_%6";
 // The school's courses on the school resources page, per school id.
 inline constexpr const char *kSchoolCourseCacheName = "get_classCourse_%1";
+// The classroom videos of a course in a class (class id, course id: two courses of one class never
+// show each other's videos) and the cloud disks: the school's (school id) and a class's (class id),
+// whose names differ so that a school and a class with the same id never share a list.
+inline constexpr const char *kCourseVideoCacheName = "get_class_classesVideo_%1_%2";
+inline constexpr const char *kSchoolCloudDiskCacheName = "get_school_download_%1";
+inline constexpr const char *kClassCloudDiskCacheName = "get_class_download_%1";
 inline constexpr const char *kStudentScoreCacheName = "get_class_course_score_student_%1_%2";
 // The timetable records of a class (class id), a pupil's chosen electives (pupil id), the electives a
 // pupil may choose or a teacher gives (pupil id; 0 for a teacher), and the pupils of an elective

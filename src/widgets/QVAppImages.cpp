@@ -147,6 +147,8 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"class_course_detail",   0xe88f, 22, kImageThemeColor},
     {"class_course_select",   0xe835, 22, kTabIconColor},
     {"class_course_select_s", 0xe834, 22, kImageThemeColor},
+    // The play button over a classroom video's cover.
+    {"course_video_play", 0xe039, 48, Qt::white},
 };
 // clang-format on
 } // namespace

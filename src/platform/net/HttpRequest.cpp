@@ -7,6 +7,7 @@
 #include <QNetworkRequest>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTimer>
 
@@ -108,6 +109,11 @@ void HttpRequest::setDownloadDestinationPath(const QString &path, bool allowResu
 {
     m_destinationPath = path;
     m_allowResume = allowResume;
+}
+
+QString HttpRequest::resumeValidatorPath(const QString &destination)
+{
+    return destination + QStringLiteral(".validator");
 }
 
 void HttpRequest::setUploadProgressHandler(std::function<void(qint64, qint64)> handler)
@@ -225,6 +231,12 @@ void HttpRequest::beginTransfer(QNetworkAccessManager *manager)
         if (existing.exists() && existing.size() > 0) {
             m_resumeFrom = existing.size();
             request.setRawHeader("Range", "bytes=" + QByteArray::number(m_resumeFrom) + '-');
+            QFile validatorFile(resumeValidatorPath(m_destinationPath));
+            if (validatorFile.size() <= kMaxValidatorBytes && validatorFile.open(QIODevice::ReadOnly)) {
+                const QByteArray validator = validatorFile.readAll().trimmed();
+                if (!validator.isEmpty() && !validator.contains('\n') && !validator.contains('\r'))
+                    request.setRawHeader("If-Range", validator);
+            }
         }
     }
 
@@ -403,9 +415,28 @@ bool HttpRequest::prepareSink()
         m_sinkOffset = 0;
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
         m_expectedSize = length.isValid() ? length.toLongLong() : -1;
+        if (m_allowResume)
+            keepResumeValidator();
     }
     m_sink = std::move(file);
     return true;
+}
+
+// A file started over by this answer continues later only while the server still has this version.
+// A weak ETag may not be used for a range, so the modification time stands in for it.
+void HttpRequest::keepResumeValidator()
+{
+    QByteArray validator = m_reply->rawHeader("ETag").trimmed();
+    if (validator.isEmpty() || validator.startsWith("W/"))
+        validator = m_reply->rawHeader("Last-Modified").trimmed();
+    const QString path = resumeValidatorPath(m_destinationPath);
+    if (validator.isEmpty() || validator.size() > kMaxValidatorBytes) {
+        QFile::remove(path);
+        return;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(validator) != validator.size() || !file.commit())
+        QFile::remove(path);
 }
 
 void HttpRequest::onReadyRead()
@@ -427,7 +458,8 @@ void HttpRequest::onReadyRead()
     }
     const QByteArray chunk = m_reply->readAll();
     m_bytesReceived += chunk.size();
-    if (m_sink->write(chunk) != chunk.size())
+    // Flushed at once: a process killed now leaves every byte it received for the resume.
+    if (m_sink->write(chunk) != chunk.size() || !m_sink->flush())
         fail(HttpError::make(HttpError::FileError, m_status));
 }
 

@@ -51,7 +51,10 @@ using HttpRequestPtr = std::unique_ptr<HttpRequest, HttpRequestDeleter>;
 // With a download destination the body goes into that file instead of memory. With resume allowed
 // an existing file is continued with a "Range" header: a 206 answer appends from the offset the
 // server names, a 200 answer starts the file over, and at the end the file must have the size the
-// server announced (Content-Range or Content-Length).
+// server announced (Content-Range or Content-Length). The validator of the answer that started the
+// file (its strong ETag, else its Last-Modified) is kept beside it (resumeValidatorPath) and sent as
+// "If-Range" with the "Range", so that a file changed on the server meanwhile comes whole (200) and
+// starts the file over instead of being spliced onto the old part.
 class HttpRequest : public QObject
 {
     Q_OBJECT
@@ -61,6 +64,8 @@ public:
     using Headers = QList<QPair<QByteArray, QByteArray>>;
 
     static constexpr qint64 kDefaultTimeoutMSecs = 10'000;
+    // The longest validator kept for a resumable download; a longer one is not kept.
+    static constexpr qint64 kMaxValidatorBytes = 256;
     static constexpr int kMaxRedirects = 5;
 
     explicit HttpRequest(const QUrl &url, QObject *parent = nullptr);
@@ -99,6 +104,9 @@ public:
 
     void setDownloadDestinationPath(const QString &path, bool allowResume);
     QString downloadDestinationPath() const { return m_destinationPath; }
+    // Where a resumable download to `destination` keeps the validator of its file; whoever moves or
+    // removes the partial file removes this one too.
+    static QString resumeValidatorPath(const QString &destination);
 
     void setStartedHandler(std::function<void()> handler) { m_onStarted = std::move(handler); }
     void setFinishedHandler(std::function<void()> handler) { m_onFinished = std::move(handler); }
@@ -148,6 +156,7 @@ private:
     void onDownloadProgress(qint64 received, qint64 total);
     bool prepareSink();
     bool checkDownloadedSize();
+    void keepResumeValidator();
     void succeed();
     void fail(const HttpError &error);
 

@@ -11,6 +11,7 @@
 #include "platform/media/MediaDevicesLoader.h"
 #include "platform/media/MicrophoneAudioInput.h"
 #include "platform/media/SystemAudioOutput.h"
+#include "platform/media/SystemMoviePlayback.h"
 #include "support/ExpectedWarnings.h"
 
 using platform::AuthorizationStatus;
@@ -60,6 +61,7 @@ TEST_F(MediaDevicesTest, DefaultPlacesFindTheBuiltPlugin)
     EXPECT_TRUE(loader.isLoaded());
     EXPECT_NE(devices->createAudioInput(), nullptr);
     EXPECT_NE(devices->createAudioOutput(), nullptr);
+    EXPECT_NE(devices->createMoviePlayback(), nullptr);
 }
 
 // Without the plugin, recording and playing fail with a reason that says so, after one warning, and
@@ -96,6 +98,16 @@ TEST_F(MediaDevicesTest, WithoutThePluginRecordingAndPlayingFailClearly)
     EXPECT_EQ(output.playedFrames(), 0);
     output.stop();
     EXPECT_FALSE(finished);
+
+    platform::media::SystemMoviePlayback movie(&missing);
+    int changes = 0;
+    movie.setHandlers({{}, [&changes] { ++changes; }});
+    movie.setSource(QUrl(QStringLiteral("http://127.0.0.1:9/a.mp4")));
+    movie.play();
+    EXPECT_EQ(movie.state(), platform::media::MoviePlayback::State::Failed);
+    EXPECT_TRUE(movie.errorString().contains("multimedia plugin did not load"))
+        << movie.errorString().toStdString();
+    EXPECT_EQ(changes, 1) << "the player is told, so that it shows the failure";
     EXPECT_EQ(warning.count(), 1);
 }
 

@@ -522,6 +522,73 @@ INSTANTIATE_TEST_SUITE_P(
                    "abc"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+namespace {
+struct ValidatorCase
+{
+    const char *name;
+    support::HeaderList firstHeaders; // of the answer that starts the file
+    QByteArray expectedIfRange;       // sent with the resume; empty: none
+};
+
+void PrintTo(const ValidatorCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DownloadValidatorTest : public HttpRequestTest, public ::testing::WithParamInterface<ValidatorCase>
+{
+};
+} // namespace
+
+// A resumed download names the version its part came from (If-Range), so that a file changed on the
+// server comes whole and starts the file over instead of being spliced onto the old part: the strong
+// ETag of the first answer, else its Last-Modified (a weak ETag may not guard a range), else nothing.
+// The new version's validator replaces the old one. A request that forgot the validator, sent a weak
+// one or kept the stale one after starting over shows here.
+TEST_P(DownloadValidatorTest, ResumesOnlyTheVersionItStarted)
+{
+    const ValidatorCase &c = GetParam();
+    const QString path = homePath() + QStringLiteral("/Documents/paper.pdf");
+    TestResponse first = TestResponse::text("abcdef");
+    first.headers += c.firstHeaders;
+    server->setResponse(QStringLiteral("/file/p.pdf"), first);
+    HttpRequest *fresh = make(QStringLiteral("/file/p.pdf"));
+    fresh->setDownloadDestinationPath(path, true);
+    fresh->start();
+    QINDRA_PUMP_UNTIL(outcomes[0]->reports() == 1);
+    ASSERT_EQ(outcomes[0]->finished, 1);
+    ASSERT_TRUE(QFile::resize(path, 3)) << "a part of the file, as a broken transfer leaves it";
+
+    TestResponse changed = TestResponse::text("UVWXYZ!");
+    changed.headers = {{"ETag", "\"v2\""}};
+    server->setResponse(QStringLiteral("/file/p.pdf"), changed);
+    HttpRequest *resumed = make(QStringLiteral("/file/p.pdf"));
+    resumed->setDownloadDestinationPath(path, true);
+    resumed->start();
+    QINDRA_PUMP_UNTIL(outcomes[1]->reports() == 1);
+    EXPECT_EQ(server->requests().at(1).header("Range"), "bytes=3-");
+    EXPECT_EQ(server->requests().at(1).header("If-Range"), c.expectedIfRange);
+    EXPECT_EQ(outcomes[1]->finished, 1);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "UVWXYZ!");
+    QFile validator(HttpRequest::resumeValidatorPath(path));
+    ASSERT_TRUE(validator.open(QIODevice::ReadOnly));
+    EXPECT_EQ(validator.readAll(), "\"v2\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DownloadValidatorTest,
+                         ::testing::Values(ValidatorCase{"StrongETag",
+                                                         {{"ETag", "\"v1\""},
+                                                          {"Last-Modified", "Mon, 07 Dec 2026 10:00:00 GMT"}},
+                                                         "\"v1\""},
+                                           ValidatorCase{"WeakETagFallsBack",
+                                                         {{"ETag", "W/\"v1\""},
+                                                          {"Last-Modified", "Mon, 07 Dec 2026 10:00:00 GMT"}},
+                                                         "Mon, 07 Dec 2026 10:00:00 GMT"},
+                                           ValidatorCase{"NoValidator", {}, {}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // ---- redirects, deadline and answer size ------------------------------------------------------------
 
 namespace {

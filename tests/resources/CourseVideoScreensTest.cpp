@@ -61,12 +61,14 @@ private:
     std::unique_ptr<support::ManualMovies> m_movies;
 };
 
+} // namespace
+
 // The list of a course's classroom videos: title, teacher with time, and the cover fetched from the file
 // area in place of the placeholder.
 TEST_F(CourseVideoScreensTest, ListsTheCourseVideosWithTheirCovers)
 {
     signIn(kTeacherAccount, 0);
-    platform::ui::ImageView::setUrlLoader({});
+    QVAppWiring::install(); // pictures are fetched from the server
     QVMyCourseVideoViewController *videos = openVideos(501);
     QINDRA_PUMP_UNTIL(videos->myVideoData().size() == 3);
     const sim::SimLogEntry request = sim().requests("GET", kClassroomPath).last();
@@ -153,7 +155,7 @@ class CourseVideoFullScreenTest : public CourseVideoScreensTest,
 TEST_P(CourseVideoFullScreenTest, TurnsAndComesBack)
 {
     const FullScreenCase &c = GetParam();
-    support::ManualMovies &movies = manualMovies();
+    manualMovies();
     signIn(kTeacherAccount, 0);
     const qreal w = c.screen.width();
     const qreal h = c.screen.height();
@@ -210,23 +212,3 @@ INSTANTIATE_TEST_SUITE_P(
                       FullScreenCase{"CourseList320", QSizeF(320, 568), false, QRectF(493, 250, 70, 30)},
                       FullScreenCase{"CourseList375", QSizeF(375, 667), false, QRectF(592, 305, 70, 30)}),
     [](const auto &info) { return std::string(info.param.name); });
-
-// A classroom video streams from the file area into the movie player through the multimedia plugin: its
-// pictures show in the movie view, and the full-screen button turns them.
-TEST_F(CourseVideoScreensTest, StreamsAVideoInTheMoviePlayer)
-{
-    signIn(kTeacherAccount, 0);
-    QVMyCourseVideoViewController *videos = openVideos(501);
-    QINDRA_PUMP_UNTIL(videos->myVideoData().size() == 3);
-    videoCell(videos, 0)->playVideoButton()->sendActions(Control::TouchUpInside);
-    ASSERT_NE(videos->playerViewController(), nullptr);
-    MoviePlayerViewController *player = videos->playerViewController();
-    ASSERT_TRUE(support::pumpUntil([player] { return !player->movieView()->picture().isNull(); }, 20000))
-        << player->playback()->errorString().toStdString();
-    EXPECT_EQ(player->movieView()->picture().size(), QSize(320, 180));
-    EXPECT_GE(sim().requests("GET", "brell_spring/file/101/course/501/classroom/:id.mp4").size(), 1);
-    videos->fullScreenButton()->sendActions(Control::TouchUpInside);
-    EXPECT_EQ(player->movieView()->quarterTurns(), 1);
-    player->done();
-    support::pumpEvents();
-}

@@ -27,8 +27,10 @@ const QStringList kEnvironmentNoise = {
     QStringLiteral("This plugin does not support grabbing"),
     QStringLiteral("Fontconfig"),
     QStringLiteral("qt.multimedia"),
-    // Qt Multimedia on a machine without a GPU: video frames are converted on the processor.
+    // Qt Multimedia on a machine without a GPU or a sound server: video frames are converted on the
+    // processor, and a movie plays without its sound.
     QStringLiteral("No RHI backend"),
+    QStringLiteral("PulseAudioService"),
     QStringLiteral("libpng warning"),
     // Qt WebEngine on a machine without a GPU: pages render in software and work.
     QStringLiteral("No suitable graphics backend found"),

@@ -459,8 +459,13 @@ void HttpRequest::onReadyRead()
     const QByteArray chunk = m_reply->readAll();
     m_bytesReceived += chunk.size();
     // Flushed at once: a process killed now leaves every byte it received for the resume.
-    if (m_sink->write(chunk) != chunk.size() || !m_sink->flush())
+    if (m_sink->write(chunk) != chunk.size() || !m_sink->flush()) {
         fail(HttpError::make(HttpError::FileError, m_status));
+        return;
+    }
+    // Reported at once too: Qt's own report is throttled, and bytes that arrive just before the answer
+    // stalls would otherwise never show.
+    onDownloadProgress(m_bytesReceived, m_expectedSize >= 0 ? m_expectedSize - m_sinkOffset : -1);
 }
 
 bool HttpRequest::checkDownloadedSize()

@@ -55,6 +55,8 @@ protected:
     {
         support::SimServerFixture::SetUp();
         resource_session::signInAs(0, 2001);
+        tempPath = QVResourceTool::getResourceTempPathWithFileName(QStringLiteral("2_12002.xlsx"));
+        finalPath = QVResourceTool::getResourcePathWithFileName(QStringLiteral("2_12002.xlsx"));
         finished = std::make_unique<QSignalSpy>(&engine, &QVDownloadHndler::downloadFinished);
         stopped = std::make_unique<QSignalSpy>(&engine, &QVDownloadHndler::downloadStopped);
     }
@@ -88,8 +90,9 @@ protected:
     }
 
     const QByteArray expected = sim::SimServer::standInFileBytes(kHndlerAddress, kHndlerSize);
-    const QString tempPath = QVResourceTool::getResourceTempPathWithFileName(QStringLiteral("2_12002.xlsx"));
-    const QString finalPath = QVResourceTool::getResourcePathWithFileName(QStringLiteral("2_12002.xlsx"));
+    // The user's folders of this test's home, known once the user is signed in.
+    QString tempPath;
+    QString finalPath;
     QVDownloadHndler engine;
     HndlerReceiver receiver;
     std::unique_ptr<QSignalSpy> finished;

@@ -40,6 +40,7 @@
 #include "homework/QVSubmitHomeworkOrActivityViewController.h"
 #include "region/QVActivityDetailViewController.h"
 #include "region/QVAdviceDetailViewController.h"
+#include "region/QVEdcConsultDetailView.h"
 #include "region/QVEdcNewsViewController.h"
 #include "region/QVEdcNoticeListViewController.h"
 #include "region/QVEdcOverViewController.h"
@@ -142,6 +143,8 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVEducationAdviceViewController>("QVEducationAdviceViewController");
     enter<QVAdviceDetailViewController>("QVAdviceDetailViewController");
     enter<QVEducationWebViewController>("QVEducationWebViewController");
+    // A consulting question (its list and the "question" push open it, with "questionId").
+    enter<QVEdcConsultDetailView>("QVEdcConsultDetailView");
     enter<QVSchoolResourceViewController>("QVSchoolResourceViewController");
     enter<QVStudentCheckViewController>("QVStudentCheckViewController");
     // The "me" tab's health records.

@@ -49,6 +49,7 @@ const QHash<QString, QString> &defaults()
         {QVConfigrationTool::kSupportMail, QStringLiteral("support@qindra-bureau.cn")},
         {QVConfigrationTool::kSupportCcMail, QStringLiteral("bugs@qindra-bureau.cn")},
         {QVConfigrationTool::kRegistrationDistrictCode, QStringLiteral("330102")},
+        {QVConfigrationTool::kRegionPortalAddress, QStringLiteral("https://www.qingchuan-edu.cn/")},
         {QVAppInstall::kDeveloperInfoSetting,
          QStringLiteral("Qindra 家校通 · 青川市教育局信息中心出品\n技术支持：Qindra 软件工作室")},
         {QVAppInstall::kServiceHotlineSetting, QStringLiteral("400-611-7600")},

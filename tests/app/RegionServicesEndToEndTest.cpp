@@ -66,13 +66,25 @@ protected:
             EXPECT_TRUE(support::pumpUntil([this] { return !HSHttpClient::isExecuteLoginRunning(); }));
             m_delegate->tabViewController()->tabBarSelectAtIndex(0);
             support::pumpEvents();
+            // The sign-in stored the account's own bureau: back to the one asked for.
+            defaults().setObject(
+                QVariantMap{{"id", bureau}, {"name", "x"}, {"region", region}, {"available", true}},
+                QString::fromLatin1(QVDefaultsKeys::kCurrentEdcInfoKey));
         }
         auto *tab = qobject_cast<QVRegionEducationViewController *>(
             m_delegate->tabViewController()->currentViewController());
         EXPECT_NE(tab, nullptr);
-        if (tab)
+        if (tab && !account.isEmpty())
+            tab->startLoadInitData();
+        if (tab) {
+            EXPECT_TRUE(support::pumpUntil([this, bureau] {
+                const QList<sim::SimLogEntry> menus =
+                    sim().requests("GET", "brell_spring_education/rest/menu/data");
+                return !menus.isEmpty() && menus.last().value("educationId") == QString::number(bureau);
+            }));
             EXPECT_TRUE(
                 support::pumpUntil([tab] { return strip(tab) && !strip(tab)->menuButtons().isEmpty(); }));
+        }
         return tab;
     }
     static QVHomeMenuView *strip(QVRegionEducationViewController *tab)
@@ -138,8 +150,8 @@ TEST_F(RegionServicesEndToEndTest, ParentAsksDialsAndWalks)
     ASSERT_NE(tab, nullptr);
 
     // Every module of the strip opens its page or nothing and logs "edc_<tag>".
+    QINDRA_PUMP_UNTIL(strip(tab) && strip(tab)->menuArray().size() == 20);
     const QVariantList modules = strip(tab)->menuArray();
-    ASSERT_EQ(modules.size(), 19);
     for (const QVariant &module : modules) {
         const QVariantMap item = module.toMap();
         tapModule(tab, item.value("name").toString());

@@ -38,6 +38,7 @@
 #include "homework/QVHomeworkViewController.h"
 #include "homework/QVScoreBookViewController.h"
 #include "homework/QVSubmitHomeworkOrActivityViewController.h"
+#include "messages/QVContactsViewController.h"
 #include "region/QVActivityDetailViewController.h"
 #include "region/QVAdviceDetailViewController.h"
 #include "region/QVEdcNewsViewController.h"
@@ -191,6 +192,8 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVFeedbackViewController>("QVFeedbackViewController");
     // The chat over the instant-messaging service ("chatter", "conversationType" or "isGroup").
     enter<ChatViewController>("ChatViewController");
+    // The class address book ("contactsType" 0 browse, 1 forward).
+    enter<QVContactsViewController>("QVContactsViewController");
 }
 
 void QVScreenRegistry::registerTabRootScreens()

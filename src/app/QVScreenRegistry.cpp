@@ -39,6 +39,7 @@
 #include "homework/QVScoreBookViewController.h"
 #include "homework/QVSubmitHomeworkOrActivityViewController.h"
 #include "messages/QVContactsViewController.h"
+#include "messages/QVMessageMainViewController.h"
 #include "region/QVActivityDetailViewController.h"
 #include "region/QVAdviceDetailViewController.h"
 #include "region/QVEdcNewsViewController.h"
@@ -192,7 +193,9 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVFeedbackViewController>("QVFeedbackViewController");
     // The chat over the instant-messaging service ("chatter", "conversationType" or "isGroup").
     enter<ChatViewController>("ChatViewController");
-    // The class address book ("contactsType" 0 browse, 1 forward).
+    // The message centre (the class and "me" tabs' private-message buttons) and the class address
+    // book ("contactsType" 0 browse, 1 forward).
+    enter<QVMessageMainViewController>("QVMessageMainViewController");
     enter<QVContactsViewController>("QVContactsViewController");
 }
 

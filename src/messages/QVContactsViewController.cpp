@@ -201,6 +201,12 @@ TableViewCell *QVContactsViewController::tableViewCellForRowAtIndexPath(TableVie
     return cell;
 }
 
+std::optional<qreal> QVContactsViewController::tableViewHeightForHeaderInSection(TableView *tableView, int)
+{
+    // The list's own header height: a plain list gives an untitled header none of its own.
+    return tableView->sectionHeaderHeight();
+}
+
 QWidget *QVContactsViewController::tableViewViewForHeaderInSection(TableView *, int section)
 {
     auto *label = new Label(QRectF(0, 0, UtilityFunc::mainScreenSize().width(), kHeaderLabelHeight));

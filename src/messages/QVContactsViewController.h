@@ -79,6 +79,8 @@ public:
     platform::ui::TableViewCell *
     tableViewCellForRowAtIndexPath(platform::ui::TableView *tableView,
                                    const platform::ui::IndexPath &indexPath) override;
+    std::optional<qreal> tableViewHeightForHeaderInSection(platform::ui::TableView *tableView,
+                                                           int section) override;
     QWidget *tableViewViewForHeaderInSection(platform::ui::TableView *tableView, int section) override;
     void tableViewDidSelectRowAtIndexPath(platform::ui::TableView *tableView,
                                           const platform::ui::IndexPath &indexPath) override;

@@ -116,6 +116,11 @@ TEST_F(ClassAddressBookTest, BrowseListsTheTeachersThenThePupilsOfTheClass)
     };
     EXPECT_EQ(header(0), "   老师");
     EXPECT_EQ(header(1), "   同学");
+    // The headers take the list's header height, so both titles show above their rows.
+    for (int section = 0; section < 2; ++section) {
+        EXPECT_GT(table->rectForHeaderInSection(section).height(), 0) << section;
+        EXPECT_EQ(table->rectForHeaderInSection(section).height(), table->sectionHeaderHeight()) << section;
+    }
     QVContactCell *teacher = cellAt({0, 1});
     ASSERT_NE(teacher, nullptr);
     EXPECT_EQ(teacher->userNameLabel()->text(), "陈志强 - 语文、英语、物理");

@@ -38,6 +38,8 @@
 #include "homework/QVHomeworkViewController.h"
 #include "homework/QVScoreBookViewController.h"
 #include "homework/QVSubmitHomeworkOrActivityViewController.h"
+#include "messages/QVContactsViewController.h"
+#include "messages/QVMessageMainViewController.h"
 #include "region/QVActivityDetailViewController.h"
 #include "region/QVAdviceDetailViewController.h"
 #include "region/QVEdcConsultDetailView.h"
@@ -194,6 +196,10 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVFeedbackViewController>("QVFeedbackViewController");
     // The chat over the instant-messaging service ("chatter", "conversationType" or "isGroup").
     enter<ChatViewController>("ChatViewController");
+    // The message centre (the class and "me" tabs' private-message buttons) and the class address
+    // book ("contactsType" 0 browse, 1 forward).
+    enter<QVMessageMainViewController>("QVMessageMainViewController");
+    enter<QVContactsViewController>("QVContactsViewController");
 }
 
 void QVScreenRegistry::registerTabRootScreens()

@@ -61,9 +61,10 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"school_detail_url",     0xe894, 20, kImageThemeColor},
     {"school_detail_email",   0xe0be, 20, kImageThemeColor},
     {"school_detail_phone",   0xe0cd, 20, kImageThemeColor},
-    // The contact rows: a person without a photo, the phone and the message buttons.
+    // The contact rows: a person without a photo, the phone, message and feed buttons.
     {"contact_phone",         0xe0cd, 22, kImageThemeColor},
     {"contact_message",       0xe0c9, 22, kImageThemeColor},
+    {"contact_weibo",         0xe3b6, 22, kImageThemeColor},
     // The "me" tab's rows: health, favourites, children, class management, reports, messages, caches,
     // about, and the small arrow of the about row.
     {"my_0",                  0xe87d, 22, kImageThemeColor},

@@ -18,6 +18,8 @@ double regionWrappedLongitude(double longitude)
 {
     if (!std::isfinite(longitude))
         return 0;
+    if (longitude >= -180 && longitude < 180)
+        return longitude;
     double wrapped = std::fmod(longitude + 180, 360);
     if (wrapped < 0)
         wrapped += 360;

@@ -5,7 +5,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QResizeEvent>
 #include <QWheelEvent>
 
 #include "platform/services/LocationService.h"
@@ -66,7 +65,7 @@ void MapView::setUp()
     setBackgroundColor(kMapLand);
     setClipsToBounds(true);
     // A first region around the origin, as a map shows before it is told where to look.
-    m_region = regionThatFits(layout::CoordinateRegion(LocationCoordinate{}, 60, 60));
+    setRegion(layout::CoordinateRegion(LocationCoordinate{}, 60, 60));
 }
 
 void MapView::setMapType(MapType type)
@@ -84,6 +83,7 @@ void MapView::setRegion(const layout::CoordinateRegion &region, bool animated)
 {
     Q_UNUSED(animated)
     m_region = regionThatFits(region);
+    m_fittedSize = QSizeF(width(), height());
     update();
 }
 
@@ -144,11 +144,14 @@ void MapView::removeAnnotation(const std::shared_ptr<MapPointAnnotation> &annota
         update();
 }
 
-void MapView::resizeEvent(QResizeEvent *event)
+void MapView::layoutSubviews()
 {
-    View::resizeEvent(event);
-    // The same place and at least the same extent, in the new proportions.
-    m_region = regionThatFits(m_region);
+    // The same place and at least the same extent in the new proportions, also while hidden (a screen
+    // sets its region before it is shown at its final size).
+    if (m_fittedSize != QSizeF(width(), height())) {
+        m_fittedSize = QSizeF(width(), height());
+        m_region = regionThatFits(m_region);
+    }
 }
 
 void MapView::wheelEvent(QWheelEvent *event)

@@ -54,13 +54,14 @@ public:
     // The last position reported while showing the user's location.
     std::optional<LocationCoordinate> userLocation() const { return m_userLocation; }
 
+    void layoutSubviews() override;
+
     void addAnnotation(const std::shared_ptr<MapPointAnnotation> &annotation);
     void removeAnnotation(const std::shared_ptr<MapPointAnnotation> &annotation);
     QList<std::shared_ptr<MapPointAnnotation>> annotations() const { return m_annotations; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
@@ -72,6 +73,7 @@ private:
     MapType m_mapType = MapType::Standard;
     bool m_zoomEnabled = true;
     layout::CoordinateRegion m_region;
+    QSizeF m_fittedSize; // the size m_region was fitted to
     int m_trackingId = 0;
     std::optional<LocationCoordinate> m_userLocation;
     QList<std::shared_ptr<MapPointAnnotation>> m_annotations;

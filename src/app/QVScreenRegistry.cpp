@@ -17,6 +17,7 @@
 #include "account/QVUserCenterViewController.h"
 #include "account/QVWebViewViewController.h"
 #include "chatViews/ChatViewController.h"
+#include "chatViews/LocationViewController.h"
 #include "class/QVClassManageViewController.h"
 #include "class/QVClassStarViewController.h"
 #include "class/QVMyClassCourseViewController.h"
@@ -191,6 +192,8 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVFeedbackViewController>("QVFeedbackViewController");
     // The chat over the instant-messaging service ("chatter", "conversationType" or "isGroup").
     enter<ChatViewController>("ChatViewController");
+    // The map of a location message ("latitude", "longitude"), which a location bubble opens.
+    enter<LocationViewController>("LocationViewController");
 }
 
 void QVScreenRegistry::registerTabRootScreens()

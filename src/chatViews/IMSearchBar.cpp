@@ -3,6 +3,7 @@
 #include "core/QVLocalizedStrings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
 
 using platform::ui::Button;
 using platform::ui::TextField;
@@ -15,6 +16,9 @@ IMSearchBar::IMSearchBar(const QRectF &frame, QWidget *parent) : View(frame, par
     m_textField->setCornerRadius(kFieldCornerRadius);
     m_textField->setClipsToBounds(true);
     m_textField->setBackgroundColor(Qt::white);
+    // The text starts a little in from the rounded edge.
+    m_textField->setLeftView(new platform::ui::View(QRectF(0, 0, kFieldInset, 1)));
+    m_textField->setLeftViewMode(TextField::ViewMode::Always);
     addSubview(m_textField);
 
     m_cancelButton = new Button;

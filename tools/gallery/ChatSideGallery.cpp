@@ -9,6 +9,7 @@
 #include "Gallery.h"
 #include "GallerySim.h"
 #include "chatViews/BaseTableViewCell.h"
+#include "chatViews/BaseViewController.h"
 #include "chatViews/IMChooseViewController.h"
 #include "chatViews/IMChooseViewDelegate.h"
 #include "chatViews/IMRemarkImageView.h"
@@ -152,19 +153,16 @@ std::unique_ptr<QWidget> chatSideChooseList(const QSize &size, ChatSideListState
     return window;
 }
 
-// Three sample rows and a row of remark pictures on a plain screen.
+// Three sample rows and a row of remark pictures on the sample base screen.
 std::unique_ptr<QWidget> chatSideSamples(const QSize &size)
 {
     gallery::signIn(QStringLiteral("13800000001"), QVUserTool::kUserTypeTeacher);
-    auto *screen = new platform::ui::ViewController;
+    auto *screen = new BaseViewController;
     std::unique_ptr<platform::ui::Window> window = gallery::windowWith(screen, size);
+    gallery::settle();
+    screen->setNaviBarTitle(QStringLiteral("示例行与备注图片"));
     platform::ui::View *page = screen->view();
     page->setBackgroundColor(QColor(240, 242, 247));
-    auto *bar = new platform::ui::Label(QRectF(0, 0, size.width(), 64));
-    bar->setBackgroundColor(QColor(248, 248, 248));
-    bar->setTextAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-    bar->setText(QStringLiteral("示例行与备注图片\n"));
-    page->addSubview(bar);
     const QStringList names = {QStringLiteral("王丽"), QStringLiteral("陈志强（数学、科学）"),
                                QStringLiteral("欧阳明月·三年级一班家长委员会")};
     for (int i = 0; i < names.size(); ++i) {

@@ -818,6 +818,17 @@ void TableView::setAllowsSelection(bool allows)
 void TableView::selectRowAtIndexPath(const IndexPath &indexPath, bool animated, ScrollPosition position)
 {
     ensureLoaded();
+    if (choosesMultiple()) {
+        // Adds the row to the rows chosen, as a tap would, without telling the delegate.
+        if (m_layout.containsRow(indexPath) && !m_chosen.contains(indexPath)) {
+            m_chosen.append(indexPath);
+            if (TableViewCell *cell = m_visibleCells.value(indexPath))
+                cell->setSelected(true, animated);
+        }
+        if (position != ScrollPosition::None && m_layout.containsRow(indexPath))
+            scrollToRowAtIndexPath(indexPath, position, animated);
+        return;
+    }
     if (!m_layout.containsRow(indexPath)) {
         if (m_selected.isValid())
             deselectRowAtIndexPath(m_selected, animated);
@@ -835,6 +846,11 @@ void TableView::selectRowAtIndexPath(const IndexPath &indexPath, bool animated, 
 
 void TableView::deselectRowAtIndexPath(const IndexPath &indexPath, bool animated)
 {
+    if (choosesMultiple() && m_chosen.removeAll(indexPath) > 0) {
+        if (TableViewCell *cell = m_visibleCells.value(indexPath))
+            cell->setSelected(false, animated);
+        return;
+    }
     if (indexPath != m_selected || !m_selected.isValid())
         return;
     m_selected = IndexPath();

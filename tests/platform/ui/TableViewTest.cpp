@@ -595,10 +595,20 @@ TEST_F(TableFixture, MultipleSelectionDuringEditingTogglesRows)
     EXPECT_EQ(table->indexPathsForSelectedRows(), (QList<IndexPath>{IndexPath(0, 1), IndexPath(0, 6)}));
     EXPECT_FALSE(table->cellForRowAtIndexPath(IndexPath(0, 4))->isSelected());
 
+    // From code a row joins the choice (or leaves it) without a word to the delegate.
+    table->selectRowAtIndexPath(IndexPath(0, 8), false);
+    EXPECT_EQ(table->indexPathsForSelectedRows(),
+              (QList<IndexPath>{IndexPath(0, 1), IndexPath(0, 6), IndexPath(0, 8)}));
+    EXPECT_TRUE(table->cellForRowAtIndexPath(IndexPath(0, 8))->isSelected());
+    table->deselectRowAtIndexPath(IndexPath(0, 1), false);
+    EXPECT_EQ(table->indexPathsForSelectedRows(), (QList<IndexPath>{IndexPath(0, 6), IndexPath(0, 8)}));
+    EXPECT_EQ(source.selected.size(), 3);
+    EXPECT_EQ(source.deselected.size(), 1);
+
     table->setEditing(false);
     EXPECT_TRUE(table->indexPathsForSelectedRows().isEmpty());
-    EXPECT_FALSE(table->cellForRowAtIndexPath(IndexPath(0, 1))->isSelected());
-    EXPECT_FALSE(table->cellForRowAtIndexPath(IndexPath(0, 1))->showsSelectionMark());
+    EXPECT_FALSE(table->cellForRowAtIndexPath(IndexPath(0, 6))->isSelected());
+    EXPECT_FALSE(table->cellForRowAtIndexPath(IndexPath(0, 6))->showsSelectionMark());
     EXPECT_EQ(source.deselected.size(), 1) << "leaving editing mode tells the delegate nothing";
 }
 

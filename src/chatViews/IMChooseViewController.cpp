@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
+#include "widgets/QVLook.h"
 
 using platform::ui::Button;
 using platform::ui::DelegateOperation;
@@ -27,8 +28,8 @@ void IMChooseViewController::viewDidLoad()
 
     auto *button = new Button(QRectF(0, 0, kBarButtonWidth, kBarButtonHeight));
     button->setBackgroundColor(Qt::transparent);
-    button->setTitleColor(QColor(32, 194, 219), Button::StateNormal);
-    button->setTitleColor(QColor(32, 194, 219), Button::StateSelected);
+    button->setTitleColor(QVLook::tintColor(), Button::StateNormal);
+    button->setTitleColor(QVLook::tintColor(), Button::StateSelected);
     if (m_defaultEditing) {
         button->setTitle(QVLocalizedStrings::text(QStringLiteral("down")));
         button->addTarget(
@@ -229,6 +230,11 @@ TableViewCell::EditingStyle IMChooseViewController::tableViewEditingStyleForRowA
 {
     // Insert and delete together: the round marks of choosing (the table shows them in editing mode).
     return TableViewCell::EditingStyle::Insert;
+}
+
+void IMChooseViewController::tableViewWillDisplayCell(TableView *, TableViewCell *cell, const IndexPath &)
+{
+    cell->setTintColor(QVLook::tintColor());
 }
 
 void IMChooseViewController::tableViewDidSelectRowAtIndexPath(TableView *, const IndexPath &indexPath)

@@ -107,6 +107,9 @@ public:
     platform::ui::TableViewCell::EditingStyle
     tableViewEditingStyleForRowAtIndexPath(platform::ui::TableView *tableView,
                                            const platform::ui::IndexPath &indexPath) override;
+    // Rows take the app's tint for their choice marks.
+    void tableViewWillDisplayCell(platform::ui::TableView *tableView, platform::ui::TableViewCell *cell,
+                                  const platform::ui::IndexPath &indexPath) override;
     void tableViewDidSelectRowAtIndexPath(platform::ui::TableView *tableView,
                                           const platform::ui::IndexPath &indexPath) override;
     void tableViewDidDeselectRowAtIndexPath(platform::ui::TableView *tableView,

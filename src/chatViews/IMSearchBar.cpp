@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+#include "widgets/QVLook.h"
 
 using platform::ui::Button;
 using platform::ui::TextField;
@@ -23,7 +24,7 @@ IMSearchBar::IMSearchBar(const QRectF &frame, QWidget *parent) : View(frame, par
 
     m_cancelButton = new Button;
     m_cancelButton->setTitle(QVLocalizedStrings::text(QStringLiteral("cancel")));
-    m_cancelButton->setTitleColor(QColor(32, 194, 219), Button::StateNormal);
+    m_cancelButton->setTitleColor(QVLook::tintColor(), Button::StateNormal);
     m_cancelButton->addTarget(
         this, [this] { cancel(); }, platform::ui::Control::TouchUpInside);
     m_cancelButton->hide();

@@ -222,6 +222,10 @@ TEST_F(ChooseListTest, ChoosesSeveralAndFinishes)
     screens->tap(button);
     EXPECT_TRUE(list->tableView()->isEditing());
     EXPECT_EQ(button->currentTitle(), QStringLiteral("完成"));
+    TableViewCell *firstRow = list->tableView()->cellForRowAtIndexPath(IndexPath(section("A"), 0));
+    ASSERT_NE(firstRow, nullptr);
+    EXPECT_TRUE(firstRow->showsSelectionMark());
+    EXPECT_EQ(firstRow->tintColor(), QColor(32, 194, 219)) << "choice marks in the app's tint";
 
     tapRow(list, IndexPath(section("Z"), 0));
     tapRow(list, IndexPath(section("A"), 0));

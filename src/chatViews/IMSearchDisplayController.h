@@ -9,7 +9,6 @@
 #include "platform/ui/TableView.h"
 #include "widgets/QVMySearchDisplayController.h"
 
-
 // A search over a screen's list whose results table is driven by blocks: one section ("searchResults")
 // with a row per element of resultsSource. The owner fills resultsSource as the bar's text changes and
 // reloads the results table itself. Rows come from cellForRowAtIndexPathCompletion (else a sample

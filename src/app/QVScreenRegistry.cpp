@@ -17,6 +17,7 @@
 #include "account/QVUserCenterViewController.h"
 #include "account/QVWebViewViewController.h"
 #include "chatViews/ChatViewController.h"
+#include "chatViews/LocationViewController.h"
 #include "class/QVClassManageViewController.h"
 #include "class/QVClassStarViewController.h"
 #include "class/QVMyClassCourseViewController.h"
@@ -200,6 +201,8 @@ void QVScreenRegistry::registerPageScreens()
     // book ("contactsType" 0 browse, 1 forward).
     enter<QVMessageMainViewController>("QVMessageMainViewController");
     enter<QVContactsViewController>("QVContactsViewController");
+    // The map of a location message ("latitude", "longitude"), which a location bubble opens.
+    enter<LocationViewController>("LocationViewController");
 }
 
 void QVScreenRegistry::registerTabRootScreens()

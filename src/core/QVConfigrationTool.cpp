@@ -56,6 +56,10 @@ const QHash<QString, QString> &defaults()
         {QVAppInstall::kHelpSiteRootSetting, QStringLiteral("https://www.qindra-bureau.cn")},
         {QVAppInstall::kInstallLinkTemplateSetting,
          QStringLiteral("itms-services:///?action=download-manifest&url=%1")},
+        // Where this machine, which has no positioning, says the user is (QVLocationPlaceSetting).
+        {QStringLiteral("locationLatitude"), QStringLiteral("30.274085")},
+        {QStringLiteral("locationLongitude"), QStringLiteral("120.15507")},
+        {QStringLiteral("locationName"), QStringLiteral("青川市教育局")},
         // The sign text of the growth records' share links (QVGrowShareLink).
         {QStringLiteral("growShareSignText"), QStringLiteral("qgr")},
     };

@@ -191,6 +191,8 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVFeedbackViewController>("QVFeedbackViewController");
     // The chat over the instant-messaging service ("chatter", "conversationType" or "isGroup").
     enter<ChatViewController>("ChatViewController");
+    // The chat's location bubble opens the map of a place, which later work brings.
+    registerPlaceholder(QStringLiteral("LocationViewController"), QStringLiteral("位置"));
 }
 
 void QVScreenRegistry::registerTabRootScreens()

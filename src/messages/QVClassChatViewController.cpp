@@ -273,10 +273,11 @@ void QVClassChatViewController::scrollViewWillBeginDragging(ScrollView *)
 
 void QVClassChatViewController::scrollToBottom()
 {
-    if (!m_myTableView || m_messageList.isEmpty())
+    // The rows the table shows: the list may hold newer records the table has not taken yet.
+    const int rows = m_myTableView ? m_myTableView->numberOfRowsInSection(0) : 0;
+    if (rows == 0)
         return;
-    m_myTableView->scrollToRowAtIndexPath(IndexPath(0, int(m_messageList.size()) - 1),
-                                          TableView::ScrollPosition::Bottom, false);
+    m_myTableView->scrollToRowAtIndexPath(IndexPath(0, rows - 1), TableView::ScrollPosition::Bottom, false);
 }
 
 // ----- sending

@@ -223,6 +223,15 @@ TEST_F(ClassChatScreensTest, CachedListThenAnswerThenPolls)
     support::pumpEvents();
     EXPECT_EQ(requestCount("GET", kClassChatListRoute), 5);
     EXPECT_TRUE(chat->isPolling());
+    // A send asks at once; its answer takes the place of the poll already waiting, so 3 s later one
+    // poll goes out, not two.
+    chat->sendMessageWith(QStringLiteral("收到"), 0, 0, QVariant());
+    QINDRA_PUMP_UNTIL(requestCount("GET", kClassChatListRoute) == 6 && chat->messageList().size() == 6);
+    support::pumpEvents();
+    advance(3000);
+    QINDRA_PUMP_UNTIL(requestCount("GET", kClassChatListRoute) == 7);
+    support::pumpEvents();
+    EXPECT_EQ(requestCount("GET", kClassChatListRoute), 7);
 }
 
 // Text goes out with the return key and the input empties; two sends in quick succession both

@@ -134,9 +134,11 @@ void HSMessageTableViewCell::fill(const QVariantMap &info, const QVariantMap *pr
     m_pictureLoaded = false;
     m_picture = QImage();
     m_pictureUrl.clear();
-    m_contentButton->setTitleEdgeInsets(EdgeInsets{3, 0, 0, 0});
+    m_contentButton->setTitleEdgeInsets(EdgeInsets{0, 0, 0, 0});
     m_contentButton->setContentHorizontalAlignment(Control::ContentHorizontalAlignment::Center);
-    m_contentButton->setContentEdgeInsets(m_own ? EdgeInsets{10, 12, 15, 18} : EdgeInsets{10, 18, 15, 12});
+    // The text's box plus 5.5 points above and below: the bubble is 11 points taller than its text.
+    m_contentButton->setContentEdgeInsets(m_own ? EdgeInsets{5.5, 12, 5.5, 18}
+                                                : EdgeInsets{5.5, 18, 5.5, 12});
 
     qreal y = 0;
     if (HSMessageCellModel::hasTimeRow(info, previous)) {

@@ -21,6 +21,7 @@
 #include "platform/media/AudioRecorder.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/ProximitySensor.h"
+#include "platform/services/PhotoLibrary.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -365,7 +366,13 @@ void QVClassChatViewController::sendMessageToOtherUserWithData(const QVariant &c
 
 void QVClassChatViewController::saveMessagePicture(const QImage &picture)
 {
-    Q_UNUSED(picture)
+    platform::PhotoLibrary::instance().saveImage(
+        picture, this, [](const platform::PhotoLibrary::SaveResult &result) {
+            AlertView::create(QString(),
+                              result.ok() ? QStringLiteral("保存图片成功") : QStringLiteral("保存图片失败"),
+                              nullptr, QStringLiteral("确定"))
+                ->show();
+        });
 }
 
 // ----- media

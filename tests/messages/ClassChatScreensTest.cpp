@@ -16,6 +16,8 @@
 #include "messages/QVPasteImageView.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/media/AudioSession.h"
+#include "platform/services/RecordingPhotoLibrary.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -394,6 +396,11 @@ TEST_F(ClassChatScreensTest, PrivateConversationSendsToThePartner)
               (QStringList{QStringLiteral("复制"), QStringLiteral("保存图片"), QStringLiteral("转发")}));
     runMenuItem(row, QStringLiteral("复制"));
     EXPECT_EQ(Pasteboard::general().image().size(), QSize(50, 40));
+    runMenuItem(row, QStringLiteral("保存图片"));
+    QINDRA_PUMP_UNTIL(services->photos().savedImages().size() == 1);
+    EXPECT_EQ(services->photos().savedImages().first().size(), QSize(50, 40));
+    QINDRA_PUMP_UNTIL(!platform::ui::AlertView::visibleAlerts().isEmpty());
+    EXPECT_EQ(platform::ui::AlertView::visibleAlerts().first()->message(), QStringLiteral("保存图片成功"));
 }
 
 } // namespace

@@ -330,6 +330,7 @@ TEST_F(ClassChatScreensTest, ClipsByLengthAndPlayback)
     // Recording left the session playing and recording: the item offers the loudspeaker.
     EXPECT_EQ(menuTitles(row), QStringList{QStringLiteral("扬声器播放")});
     chat->palyVoiceOrScanImage(row->contentButton());
+    EXPECT_FALSE(chat->isPlayingVoice()) << "the tap returns while the clip is still on its way";
     QINDRA_PUMP_UNTIL(chat->isPlayingVoice());
     EXPECT_NE(audio->sink, nullptr);
     AudioSession::instance().setCategory(AudioSession::Category::Playback);

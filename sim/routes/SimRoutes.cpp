@@ -41,6 +41,7 @@ void registerAllRoutes(SimServer &server)
     registerFeedbackRoutes(server);
     registerResourceRoutes(server);
     registerTeacherRoutes(server);
+    registerClassChatRoutes(server);
 }
 
 } // namespace sim

@@ -42,5 +42,6 @@ void registerProfileRoutes(SimServer &server);    // the user's own record: numb
 void registerFeedbackRoutes(SimServer &server);   // feedback on the app, replies to public advice items
 void registerResourceRoutes(SimServer &server);   // teaching resources of school, course, class, bureau
 void registerTeacherRoutes(SimServer &server);    // the teachers of a class
+void registerClassChatRoutes(SimServer &server);  // the class chat, private messages and their groups
 
 } // namespace sim

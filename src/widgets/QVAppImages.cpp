@@ -148,6 +148,21 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"class_course_detail",   0xe88f, 22, kImageThemeColor},
     {"class_course_select",   0xe835, 22, kTabIconColor},
     {"class_course_select_s", 0xe834, 22, kImageThemeColor},
+    // The class chat: the class entry and the new-message mark of the message groups, the voice
+    // symbols of the bubbles, a picture still loading, the input bar's buttons (voice, more, back to
+    // the keyboard), the picture panel's camera and album, and the recording overlay's warnings.
+    {"groupchat_icon",        0xe7ef, 44, kImageThemeColor},
+    {"new_message",           0xe061, 10, QColor(243, 0, 0)},
+    {"speek_left",            0xe050, 20, QVLook::titleTextColor()},
+    {"speek_right",           0xe050, 20, QVLook::titleTextColor()},
+    {"MaternalViriv_default", 0xe3f4, 100, QVLook::lineColor()},
+    {"message_ht.png",        0xe029, 28, kTabIconColor},
+    {"message_add.png",       0xe147, 28, kTabIconColor},
+    {"Direct_keboard.png",    0xe312, 28, kTabIconColor},
+    {"btn_camera",            0xe412, 44, kImageThemeColor},
+    {"btn_photo",             0xe3b6, 44, kImageThemeColor},
+    {"warnning.png",          0xe002, 64, QColor(255, 255, 255)},
+    {"Cancel.png",            0xe872, 64, QColor(255, 255, 255)},
 };
 // clang-format on
 } // namespace

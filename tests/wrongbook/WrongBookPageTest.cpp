@@ -71,7 +71,13 @@ TEST_F(WrongBookPageTest, TeacherFiltersTheList)
     ASSERT_TRUE(support::pumpUntil([&] { return picker->sectionTitles().contains("Z"); }));
     const int pupils = int(picker->sectionTitles().indexOf("S"));
     ASSERT_GE(pupils, 0);
-    picker->tableViewDidSelectRowAtIndexPath(picker->myTableView(), IndexPath(pupils, 0));
+    const QVariantList sPupils = picker->allContacts().at(pupils).toMap().value("data").toList();
+    int sunHaoran = -1;
+    for (int row = 0; row < sPupils.size(); ++row)
+        if (sPupils.at(row).toMap().value("id").toLongLong() == 4004)
+            sunHaoran = row;
+    ASSERT_GE(sunHaoran, 0);
+    picker->tableViewDidSelectRowAtIndexPath(picker->myTableView(), IndexPath(pupils, sunHaoran));
     support::pumpEvents();
     ASSERT_EQ(topScreen(), book);
     ASSERT_TRUE(listAnsweredWith({{"examId", QString::number(kMathMidterm)}, {"studentId", "4004"}}));

@@ -9,14 +9,13 @@
 #include <QVariantMap>
 
 #include "platform/ui/TableView.h"
+#include "widgets/QVInputBarView.h"
 #include "widgets/QVInputBarViewDelegate.h"
 #include "widgets/ZRMyViewController.h"
 
 namespace platform::ui {
 class Button;
 }
-
-class QVInputBarView;
 
 // "详情": one wrong question as its row shows it (without the tool bar), then its comments and replies
 // in a box. Anybody signed in comments ("评论" at the bottom), replies to another's comment by tapping

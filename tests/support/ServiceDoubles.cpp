@@ -7,6 +7,7 @@
 #include "platform/services/LocalShareKit.h"
 #include "platform/services/MemoryPasswordStore.h"
 #include "platform/services/RecordingAnalytics.h"
+#include "platform/services/RecordingPhotoLibrary.h"
 #include "platform/services/SystemNotificationSettings.h"
 
 namespace support {
@@ -29,6 +30,7 @@ ServiceDoubles::ServiceDoubles()
     m_passwords = install<platform::MemoryPasswordStore, platform::RememberedPasswordStore>();
     m_analytics = install<platform::RecordingAnalytics, platform::Analytics>();
     m_share = install<platform::LocalShareKit, platform::ShareKit>();
+    m_photos = install<platform::RecordingPhotoLibrary, platform::PhotoLibrary>();
 }
 
 ServiceDoubles::~ServiceDoubles()
@@ -38,6 +40,7 @@ ServiceDoubles::~ServiceDoubles()
     platform::RememberedPasswordStore::setInstance(nullptr);
     platform::Analytics::setInstance(nullptr);
     platform::ShareKit::setInstance(nullptr);
+    platform::PhotoLibrary::setInstance(nullptr);
     platform::SystemNotificationSettings::setAllowsNotifications(true);
 }
 

@@ -5,14 +5,15 @@ class LocalImClient;
 class LocalPushService;
 class LocalShareKit;
 class MemoryPasswordStore;
+class RecordingPhotoLibrary;
 class RecordingAnalytics;
 } // namespace platform
 
 namespace support {
 
 // The app's outside services swapped for their in-process stand-ins for one test: push, instant
-// messaging, the remembered-password store, analytics and the share kit. They are installed on
-// construction and removed on destruction, so the next test starts from the app's defaults (the
+// messaging, the remembered-password store, analytics, the share kit and the photo library. They are
+// installed on construction and removed on destruction, so the next test starts from the app's defaults (the
 // system's notification permission too, which a test may turn off). Make it
 // after the test's app home is set: the IM stand-in remembers its automatic sign-in there.
 //
@@ -30,6 +31,7 @@ public:
     platform::MemoryPasswordStore &passwords() const { return *m_passwords; }
     platform::RecordingAnalytics &analytics() const { return *m_analytics; }
     platform::LocalShareKit &share() const { return *m_share; }
+    platform::RecordingPhotoLibrary &photos() const { return *m_photos; }
 
     // A process start for the IM service: a fresh client over the same app home.
     platform::LocalImClient &restartIm();
@@ -40,6 +42,7 @@ private:
     platform::MemoryPasswordStore *m_passwords = nullptr; // owned by RememberedPasswordStore
     platform::RecordingAnalytics *m_analytics = nullptr;  // owned by Analytics
     platform::LocalShareKit *m_share = nullptr;           // owned by ShareKit
+    platform::RecordingPhotoLibrary *m_photos = nullptr;  // owned by PhotoLibrary
 };
 
 } // namespace support

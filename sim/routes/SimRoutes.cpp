@@ -42,6 +42,7 @@ void registerAllRoutes(SimServer &server)
     registerResourceRoutes(server);
     registerTeacherRoutes(server);
     registerClassChatRoutes(server);
+    registerWrongRoutes(server);
 }
 
 } // namespace sim

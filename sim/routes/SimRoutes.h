@@ -43,5 +43,6 @@ void registerFeedbackRoutes(SimServer &server);   // feedback on the app, replie
 void registerResourceRoutes(SimServer &server);   // teaching resources of school, course, class, bureau
 void registerTeacherRoutes(SimServer &server);    // the teachers of a class
 void registerClassChatRoutes(SimServer &server);  // the class chat, private messages and their groups
+void registerWrongRoutes(SimServer &server);      // the wrong-question book: questions, comments, by exam
 
 } // namespace sim

@@ -63,6 +63,7 @@
 #include "school/QVSchoolNewsViewController.h"
 #include "school/QVSchoolNoticeDetailViewController.h"
 #include "school/QVSchoolOverViewController.h"
+#include "wrongbook/QVWrongQuestionViewController.h"
 
 namespace {
 std::map<QString, QVScreenRegistry::Factory> &factories()
@@ -175,7 +176,7 @@ void QVScreenRegistry::registerPageScreens()
     // The resource list's downloaded files and uploads, which later work brings.
     registerPlaceholder(QStringLiteral("QVLocalDownResourceViewController"), QStringLiteral("已下载"));
     registerPlaceholder(QStringLiteral("QVUploadListViewController"), QStringLiteral("上传列表"));
-    registerPlaceholder(QStringLiteral("QVWrongQuestionViewController"), QStringLiteral("错题管理"));
+    enter<QVWrongQuestionViewController>("QVWrongQuestionViewController");
     enter<QVSyllabusViewController>("QVSyllabusViewController");
     enter<QVClassStarViewController>("QVClassStarViewController");
     // The class feed, its composer, a post's detail and a person's page; the person's page opens the

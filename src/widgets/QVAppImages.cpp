@@ -134,6 +134,12 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"wrong_arrow_down_gray", 0xe5c5, 16, kTabIconColor},
     {"wrong_arrow_up_gray",   0xe5c7, 16, kTabIconColor},
     {"course_qita",           0xe865, 28, kImageThemeColor},
+    // The wrong-question book: the selected filter arrows, a row's delete, author and comment buttons.
+    {"wrong_arrow_down_blue", 0xe5c5, 16, kImageThemeColor},
+    {"wrong_arrow_up_blue",   0xe5c7, 16, kImageThemeColor},
+    {"wrong_delete",          0xe872, 16, kTabIconColor},
+    {"wrong_user",            0xe7fd, 16, kTabIconColor},
+    {"wrong_comment_icon",    0xe0cb, 16, kTabIconColor},
     // The feed: a post's tool row (like, liked, share, comment, delete), a picture still loading, and
     // the class feed's button back to the top.
     {"weibo_zan",          0xe87e, 18, kTabIconColor},

@@ -40,6 +40,7 @@ void registerAllRoutes(SimServer &server)
     registerProfileRoutes(server);
     registerFeedbackRoutes(server);
     registerResourceRoutes(server);
+    registerAttachmentRoutes(server);
 }
 
 } // namespace sim

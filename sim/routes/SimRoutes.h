@@ -41,5 +41,6 @@ void registerElectiveRoutes(SimServer &server);   // electives, the pupils' choi
 void registerProfileRoutes(SimServer &server);    // the user's own record: number, password, name, avatar
 void registerFeedbackRoutes(SimServer &server);   // feedback on the app, replies to public advice items
 void registerResourceRoutes(SimServer &server);   // teaching resources of school, course, class, bureau
+void registerAttachmentRoutes(SimServer &server); // uploaded files and the resources made of them
 
 } // namespace sim

@@ -43,6 +43,7 @@ void registerAllRoutes(SimServer &server)
     registerTeacherRoutes(server);
     registerClassChatRoutes(server);
     registerWrongRoutes(server);
+    registerAttachmentRoutes(server);
 }
 
 } // namespace sim

@@ -56,6 +56,7 @@
 #include "region/QVRegionEducationViewController.h"
 #include "resources/QVResourceListViewController.h"
 #include "resources/QVSchoolResourceViewController.h"
+#include "resources/QVUploadListViewController.h"
 #include "school/QVAddNoticeViewController.h"
 #include "school/QVMySchoolViewController.h"
 #include "school/QVSchoolAdressViewController.h"
@@ -175,7 +176,7 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVResourceListViewController>("QVResourceListViewController");
     // The resource list's downloaded files and uploads, which later work brings.
     registerPlaceholder(QStringLiteral("QVLocalDownResourceViewController"), QStringLiteral("已下载"));
-    registerPlaceholder(QStringLiteral("QVUploadListViewController"), QStringLiteral("上传列表"));
+    enter<QVUploadListViewController>("QVUploadListViewController");
     enter<QVWrongQuestionViewController>("QVWrongQuestionViewController");
     enter<QVSyllabusViewController>("QVSyllabusViewController");
     enter<QVClassStarViewController>("QVClassStarViewController");

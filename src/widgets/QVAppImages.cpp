@@ -131,6 +131,10 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"source_top",            0xe838, 11, Qt::white},
     {"source_link",           0xe157, 18, kTabIconColor},
     {"source_delete",         0xe5c9, 20, kTabIconColor},
+    // The upload list's row button: pause a running upload, start an interrupted one, send a failed one again.
+    {"up_pause",              0xe034, 22, kImageThemeColor},
+    {"up_start",              0xe2c3, 22, kImageThemeColor},
+    {"up_reStart",            0xe042, 22, QColor(229, 57, 53)},
     {"wrong_arrow_down_gray", 0xe5c5, 16, kTabIconColor},
     {"wrong_arrow_up_gray",   0xe5c7, 16, kTabIconColor},
     {"course_qita",           0xe865, 28, kImageThemeColor},

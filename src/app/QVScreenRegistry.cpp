@@ -174,7 +174,7 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVExamsListViewController>("QVExamsListViewController");
     enter<QVScoreBookViewController>("QVScoreBookViewController");
     enter<QVResourceListViewController>("QVResourceListViewController");
-    // The resource list's downloaded files and uploads, which later work brings.
+    // The resource list's downloaded files, which later work brings.
     registerPlaceholder(QStringLiteral("QVLocalDownResourceViewController"), QStringLiteral("已下载"));
     enter<QVUploadListViewController>("QVUploadListViewController");
     enter<QVWrongQuestionViewController>("QVWrongQuestionViewController");

@@ -713,7 +713,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {},
                        {},
                        QString(),
-                       "QVPlaceholderViewController"},
+                       "LocationViewController"},
         ChatRouterCase{"unknown",
                        "kRouterEventSomethingElse",
                        {{QLatin1String(Events::kUrlKey), QUrl(QStringLiteral("https://qindra.cn"))}},

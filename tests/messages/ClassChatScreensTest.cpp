@@ -221,6 +221,8 @@ TEST_F(ClassChatScreensTest, CachedListThenAnswerThenPolls)
     for (int i = 0; i < 3; ++i) {
         advance(3000);
         QINDRA_PUMP_UNTIL(requestCount("GET", kClassChatListRoute) == 3 + i);
+        // The next poll is timed from the answer: wait for it before the clock moves on.
+        QINDRA_PUMP_UNTIL(chat->isPolling());
     }
     support::pumpEvents();
     EXPECT_EQ(requestCount("GET", kClassChatListRoute), 5);
@@ -334,6 +336,9 @@ TEST_F(ClassChatScreensTest, ClipsByLengthAndPlayback)
     QINDRA_PUMP_UNTIL(chat->isPlayingVoice());
     EXPECT_NE(audio->sink, nullptr);
     AudioSession::instance().setCategory(AudioSession::Category::Playback);
+    // A poll answer may have reloaded the table meanwhile and given the row another message.
+    row = chat->messageCell(lastRowOfType(chat, 2));
+    ASSERT_NE(row, nullptr);
     EXPECT_EQ(menuTitles(row), QStringList{QStringLiteral("听筒播放")});
     runMenuItem(row, QStringLiteral("听筒播放"));
     EXPECT_EQ(AudioSession::instance().category(), AudioSession::Category::PlayAndRecord);

@@ -1,5 +1,7 @@
 // The wrong-question book in a window against the simulated server: what each filter sends, the
 // segments, adding, the typical switch and deleting, for a teacher and for a parent.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "WrongBookScreenFixture.h"
@@ -57,8 +59,13 @@ TEST_F(WrongBookPageTest, TeacherFiltersTheList)
     chooseFilter(book, 1, QStringLiteral("期中考试"));
     ASSERT_TRUE(listAnsweredWith({{"typical", "1"}, {"examId", QString::number(kMathMidterm)}}));
     EXPECT_EQ(book->typeMenuView()->buttonAtIndex(1)->currentTitle(), "期中考试");
-    for (const QVariant &row : book->wrongContentView()->sourceData())
-        EXPECT_EQ(row.toMap().value("examName").toString(), "期中考试");
+    // The request is seen before its answer reaches the rows: wait for the midterm's rows.
+    EXPECT_TRUE(support::pumpUntil([&] {
+        const QVariantList rows = book->wrongContentView()->sourceData();
+        return !rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [](const QVariant &row) {
+            return row.toMap().value("examName").toString() == QStringLiteral("期中考试");
+        });
+    }));
     chooseFilter(book, 0, QStringLiteral("全部"));
     ASSERT_TRUE(listAnsweredWith({{"examId", QString::number(kMathMidterm)}}));
     EXPECT_EQ(book->typeMenuView()->buttonAtIndex(0)->currentTitle(), "典型筛选");

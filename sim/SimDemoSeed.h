@@ -61,6 +61,18 @@ inline const QString kSiblingsParentAccount = QStringLiteral("13800000009");
 inline constexpr qint64 kSiblingA = 4014;
 inline constexpr qint64 kSiblingB = 4015;
 
+// The people of kClassA1 (GET "rest/teacher", "rest/student", "rest/parents"): 40 pupils with common
+// surnames, a Latin name (kLatinNamedStudent) and a name that begins with a digit (kDigitNamedStudent);
+// kStudentA1 has two parents (kParent, then kSecondParentOfStudentA1), kStudentWithOneParent one
+// (3004) and most pupils none. Its teachers are kTeacherAtSchoolA, 2002 and kTeacherWithoutMobile,
+// whose record leaves the contact number empty.
+inline constexpr int kClassA1Pupils = 40;
+inline constexpr qint64 kSecondParentOfStudentA1 = 3006;
+inline constexpr qint64 kStudentWithOneParent = 4004;
+inline constexpr qint64 kTeacherWithoutMobile = 2004;
+inline constexpr qint64 kLatinNamedStudent = 4133;
+inline constexpr qint64 kDigitNamedStudent = 4134;
+
 inline constexpr qint64 kModuleWithSubMenu = 104; // bureau menu entry with "hasViriv" true
 
 // The courses of every class (GET "rest/classesTeacher"): 语文, 数学, 英语, 物理 and 音乐, in this order;

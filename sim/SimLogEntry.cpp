@@ -1,5 +1,6 @@
 #include "SimLogEntry.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,8 +39,13 @@ QByteArray SimLogEntry::toJsonLine(qsizetype maxBytes) const
         QJsonObject entry{{QStringLiteral("name"), part.name},
                           {QStringLiteral("contentType"), part.contentType},
                           {QStringLiteral("size"), qint64(part.data.size())}};
-        if (part.isFile())
+        if (part.isFile()) {
             entry.insert(QStringLiteral("fileName"), part.fileName);
+            // What arrived, comparable with the file the app sent without keeping its bytes.
+            entry.insert(
+                QStringLiteral("md5"),
+                QString::fromLatin1(QCryptographicHash::hash(part.data, QCryptographicHash::Md5).toHex()));
+        }
         partList.append(entry);
     }
     const QJsonObject line{

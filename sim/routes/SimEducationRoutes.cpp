@@ -9,6 +9,15 @@
 //   GET rest/notice (region): the notices of bureaus of that region code
 //   GET rest/advice (educationId), rest/advice/<id>: public consultations; a missing one is null
 //   GET rest/weibo (educationId): the bureau's official channels
+//   GET rest/question (educationId; the asker's "userId" is read by the app, not here): the questions
+//       put to the bureau, newest first, without their texts; GET rest/question/<id>: one question
+//       with its "description", "userName" and "answerList" (null for a missing one)
+//   POST rest/question (title, description, educationId): a new question of the signed-in user, whose
+//       id and name come from the session, never from the form
+//   POST rest/question/<id> (answer): an answer by one of the bureau's answerers
+//       ("questionAnswerers"), named from the session; anybody else is refused (403)
+//   GET rest/faq (educationId), rest/phone (educationId): the service page's questions and offices
+//   GET file/portal.html: the regional portal's home page, a plain page that stands for it
 // and the file area's pictures: file/<educationId>/logo-v2.png (none for a bureau without a logo),
 // file/<educationId>/{news,notice,advice,weibo}/<id>.jpg, file/activity/<id>/1.jpg.
 #include <algorithm>
@@ -175,6 +184,127 @@ SimResponse bureaus(const SimServer &server)
     return SimResponse::json(entries);
 }
 
+QJsonObject questionRow(const QJsonObject &question)
+{
+    QJsonObject row;
+    for (const char *key : {"id", "userId", "title", "time"})
+        row.insert(QString::fromLatin1(key), question.value(QString::fromLatin1(key)));
+    return row;
+}
+
+// The name of the session's teacher or parent record.
+QString sessionUserName(const SimServer &server, const SimSession &session)
+{
+    const QString collection = session.userType == 0 ? QStringLiteral("teachers") : QStringLiteral("parents");
+    const std::optional<QJsonObject> user = server.data().record(collection, session.userId);
+    return user ? user->value(QStringLiteral("name")).toString() : QString();
+}
+
+SimResponse askQuestion(SimServer &server, const SimRequest &request)
+{
+    const QString title = request.value(QStringLiteral("title"));
+    const QString description = request.value(QStringLiteral("description"));
+    const std::optional<qint64> bureau = educationNumber(request.value(QStringLiteral("educationId")));
+    if (!bureau || !server.data().record(kEducationsCollection, *bureau))
+        return SimResponse::refusal(QStringLiteral("教育局不存在"), 404);
+    if (title.isEmpty() || description.isEmpty() || title.size() > 200 || description.size() > 2000)
+        return SimResponse::refusal(QStringLiteral("请输入标题和内容"), 400);
+    const SimSession &session = *request.session;
+    const QJsonObject question =
+        server.data().insert(QStringLiteral("questions"),
+                             QJsonObject{{QStringLiteral("educationId"), *bureau},
+                                         {QStringLiteral("userId"), session.userId},
+                                         {QStringLiteral("userName"), sessionUserName(server, session)},
+                                         {QStringLiteral("title"), title},
+                                         {QStringLiteral("description"), description},
+                                         {QStringLiteral("time"), server.nowMSecs()},
+                                         {QStringLiteral("answerList"), QJsonArray()}});
+    return SimResponse::json(QJsonObject{{QStringLiteral("success"), true},
+                                         {QStringLiteral("message"), QStringLiteral("发布成功")},
+                                         {QStringLiteral("id"), question.value(QStringLiteral("id"))}});
+}
+
+SimResponse answerQuestion(SimServer &server, const SimRequest &request)
+{
+    const std::optional<qint64> id = educationNumber(request.arg(QStringLiteral("id")));
+    std::optional<QJsonObject> question =
+        id ? server.data().record(QStringLiteral("questions"), *id) : std::nullopt;
+    if (!question)
+        return SimResponse::refusal(QStringLiteral("咨询不存在"), 404);
+    const SimSession &session = *request.session;
+    bool answerer = false;
+    for (const QJsonObject &record :
+         server.data().recordsWhere(QStringLiteral("questionAnswerers"), QStringLiteral("educationId"),
+                                    double(educationField(*question, "educationId"))))
+        answerer = answerer || (educationField(record, "userId") == session.userId &&
+                                educationField(record, "userType") == session.userType);
+    if (!answerer)
+        return SimResponse::refusal(QStringLiteral("您没有回复咨询的权限"));
+    const QString text = request.value(QStringLiteral("answer"));
+    if (text.isEmpty() || text.size() > 2000)
+        return SimResponse::refusal(QStringLiteral("请输入回复内容"), 400);
+    QJsonArray answers = question->value(QStringLiteral("answerList")).toArray();
+    answers.append(QJsonObject{{QStringLiteral("description"), text},
+                               {QStringLiteral("updateUser"), sessionUserName(server, session)},
+                               {QStringLiteral("updateUserId"), session.userId},
+                               {QStringLiteral("time"), server.nowMSecs()}});
+    question->insert(QStringLiteral("answerList"), answers);
+    server.data().update(QStringLiteral("questions"), *question);
+    return SimResponse::json(QJsonObject{{QStringLiteral("success"), true},
+                                         {QStringLiteral("message"), QStringLiteral("回复成功")}});
+}
+
+void registerQuestionRoutes(SimServer &server)
+{
+    const auto route = [&server](const char *method, const char *path, SimAccess access, SimHandler handler) {
+        server.addRoute(QString::fromLatin1(method), kEducationRoot + QString::fromLatin1(path),
+                        std::move(handler), access);
+    };
+    route("GET", "rest/question", SimAccess::Public, [&server](const SimRequest &request) {
+        std::optional<QList<QJsonObject>> records = ofBureau(server, request, QStringLiteral("questions"));
+        if (records)
+            for (QJsonObject &record : *records)
+                record = questionRow(record);
+        const std::optional<EducationPage> paging = educationPaging(request);
+        if (!records || !paging)
+            return SimResponse::badRequest(
+                QStringLiteral("educationId, page and rows (1 to 1000) are required"));
+        std::stable_sort(records->begin(), records->end(), [](const QJsonObject &a, const QJsonObject &b) {
+            return educationField(a, "time") > educationField(b, "time");
+        });
+        return SimResponse::json(educationPageOf(*records, *paging));
+    });
+    route("GET", "rest/question/:id", SimAccess::Public, [&server](const SimRequest &request) {
+        const std::optional<qint64> id = educationNumber(request.arg(QStringLiteral("id")));
+        const auto record = id ? server.data().record(QStringLiteral("questions"), *id) : std::nullopt;
+        return record ? SimResponse::json(*record) : SimResponse::bytes("application/json", "null");
+    });
+    route("POST", "rest/question", SimAccess::Session,
+          [&server](const SimRequest &request) { return askQuestion(server, request); });
+    route("POST", "rest/question/:id", SimAccess::Session,
+          [&server](const SimRequest &request) { return answerQuestion(server, request); });
+    route("GET", "rest/faq", SimAccess::Public, [&server](const SimRequest &request) {
+        return listAnswer(ofBureau(server, request, QStringLiteral("faqs")), request);
+    });
+    route("GET", "rest/phone", SimAccess::Public, [&server](const SimRequest &request) {
+        std::optional<QList<QJsonObject>> records =
+            ofBureau(server, request, QStringLiteral("educationPhones"));
+        const std::optional<EducationPage> paging = educationPaging(request);
+        if (!records || !paging)
+            return SimResponse::badRequest(
+                QStringLiteral("educationId, page and rows (1 to 1000) are required"));
+        return SimResponse::json(educationPageOf(*records, *paging));
+    });
+    route("GET", "file/portal.html", SimAccess::File, [](const SimRequest &) {
+        return SimResponse::bytes(
+            "text/html; charset=utf-8",
+            QStringLiteral("<html><head><title>青川教育门户</title></head><body>"
+                           "<h1>青川教育门户</h1><p>区域教育资讯、办事服务与学校信息。</p>"
+                           "</body></html>")
+                .toUtf8());
+    });
+}
+
 // A picture of a record of `collection` that belongs to the bureau named in the path.
 void addBureauPicture(SimServer &server, const char *folder, const char *collection)
 {
@@ -255,6 +385,7 @@ void registerEducationRoutes(SimServer &server)
         return listAnswer(ofBureau(server, request, QStringLiteral("educationChannels")), request);
     });
     registerEducationPictures(server);
+    registerQuestionRoutes(server);
 }
 
 } // namespace sim

@@ -1,7 +1,7 @@
 // The exams of a class's courses ("exams") and the pupils' scores in them ("courseScores", one record
 // per pupil and exam; a record without "score" is a pupil the teacher has not marked yet).
 //   GET rest/exam (classesId, courseId, page, rows): the exams of one course of the class, in the order
-//     of the seed; for teachers of the class only.
+//     of the seed, each with its "termName" ("2025秋季"); for teachers of the class only.
 //   GET rest/courseScore (classesId, courseId, page, rows, studentId?, examId?): the scores of one
 //     course, exam by exam and pupil by pupil. Without "studentId" the whole class's, for teachers of
 //     the class only; with it one pupil's, for that pupil's own parent only. "examId" keeps one exam.
@@ -10,7 +10,9 @@
 // scores, the average rounded to one decimal).
 #include <cmath>
 
+#include <QDateTime>
 #include <QJsonArray>
+#include <QTimeZone>
 
 #include "SimServer.h"
 #include "routes/SimAuthRoutes.h"
@@ -90,6 +92,15 @@ QList<QJsonObject> examsOf(const SimServer &server, const ExamQuery &query)
     return exams;
 }
 
+// The school term of an exam by its date: "2025秋季" from August to January, "2026春季" from February.
+QString examTermName(const QJsonValue &examTime)
+{
+    const QDate date = QDateTime::fromMSecsSinceEpoch(qint64(examTime.toDouble()), QTimeZone::utc()).date();
+    if (date.month() >= 2 && date.month() <= 7)
+        return QStringLiteral("%1春季").arg(date.year());
+    return QStringLiteral("%1秋季").arg(date.month() == 1 ? date.year() - 1 : date.year());
+}
+
 QString recordName(const SimServer &server, const QString &collection, qint64 id)
 {
     const auto record = server.data().record(collection, id);
@@ -132,6 +143,7 @@ SimResponse examList(const SimServer &server, const SimRequest &request)
             {QStringLiteral("courseName"), recordName(server, QStringLiteral("courses"), query->courseId)},
             {QStringLiteral("name"), exam.value(QStringLiteral("name"))},
             {QStringLiteral("examTime"), exam.value(QStringLiteral("examTime"))},
+            {QStringLiteral("termName"), examTermName(exam.value(QStringLiteral("examTime")))},
         });
     }
     return SimResponse::json(entries);

@@ -2,7 +2,8 @@
 // pupil's photo and record.
 //   GET    rest/student/all (page, rows): the session parent's children, each with "audit" (approved)
 //   GET    rest/studentParents/relation/<studentId>: the session parent's relation {"type", "typeName"}
-//   GET    rest/parents (studentId, page, rows): the pupil's parents (approved and waiting)
+//   GET    rest/parents (studentId, page, rows): the pupil's parents (approved and waiting), each with
+//          "displayName" (the pupil's name and the relation), for a member of the pupil's class
 //   GET    rest/parents/byMobile (mobile, studentId): the parent accounts of a mobile number
 //   PUT    rest/student/<id>/image (multipart, picture part "image"): a new photo, a new "updateTime"
 //   PUT    rest/student/modify/<id> (gender, birthday in milliseconds; empty text keeps the value)
@@ -12,8 +13,9 @@
 //          the known account of the mobile when there is one, else a new one
 //   GET    file/<schoolId>/student/<id>.jpg: the uploaded photo, else a drawn one
 // A parent reads and changes only their own children (a change of the record needs an approved
-// link) and only their own relation; everything about another parent is for a teacher of the
-// pupil's class or the school's administrator. A refused request gets the refusal answer.
+// link) and only their own relation; everything else about another parent (beyond the list of a
+// classmate's parents) is for a teacher of the pupil's class or the school's administrator. A refused request
+// gets the refusal answer.
 #include "routes/SimFamilyRoutes.h"
 
 #include <QDateTime>
@@ -24,6 +26,7 @@
 #include "SimServer.h"
 #include "routes/SimAuthRoutes.h"
 #include "routes/SimRoutes.h"
+#include "routes/SimTeacherRoutes.h"
 
 namespace sim {
 
@@ -189,6 +192,7 @@ bool mayTouchStudent(const SimServer &server, const SimSession &session, const Q
 const QString kNotYourChild = QStringLiteral("不是您的孩子");
 const QString kTeachersOnly = QStringLiteral("只有本班教师可以管理家长");
 const QString kNoSuchStudent = QStringLiteral("学生不存在");
+const QString kNotYourClass = QStringLiteral("不是您的班级");
 
 SimResponse listChildren(SimServer &server, const SimRequest &request)
 {
@@ -229,7 +233,15 @@ SimResponse ownRelation(SimServer &server, const SimRequest &request)
 QJsonObject parentEntry(const SimData &data, const QJsonObject &parent, qint64 studentId)
 {
     const qint64 parentId = field(parent, "id");
+    // How the class addresses the parent: the pupil's name and the relation ("张子涵妈妈"), else the
+    // parent's own name.
+    const QString title = relationTitleOf(data, parentId, studentId);
+    const std::optional<QJsonObject> student = data.record(kStudents, studentId);
+    const QString displayName = student && !title.isEmpty()
+                                    ? student->value(QStringLiteral("name")).toString() + title
+                                    : parent.value(QStringLiteral("name")).toString();
     return QJsonObject{{QStringLiteral("id"), parentId},
+                       {QStringLiteral("displayName"), displayName},
                        {QStringLiteral("name"), parent.value(QStringLiteral("name"))},
                        {QStringLiteral("mobile"), parent.value(QStringLiteral("username"))},
                        {QStringLiteral("audit"), isApprovedLink(data, parentId, studentId)},
@@ -244,8 +256,10 @@ SimResponse listParents(SimServer &server, const SimRequest &request)
         namedStudent(server, request.value(QStringLiteral("studentId")));
     if (!student)
         return SimResponse::refusal(kNoSuchStudent, 404);
-    if (!mayManageStudent(server, *request.session, *student))
-        return SimResponse::refusal(kTeachersOnly);
+    // The contact books of the pupil's class list them too: a parent of a classmate may read them.
+    if (!mayManageStudent(server, *request.session, *student) &&
+        !sessionClassIds(server, *request.session).contains(field(*student, "classesId")))
+        return SimResponse::refusal(kNotYourClass);
     const std::optional<Paging> pages = paging(request);
     if (!pages)
         return SimResponse::badRequest(QStringLiteral("page and rows (1 to 1000) are required"));

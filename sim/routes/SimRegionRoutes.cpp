@@ -1,7 +1,11 @@
 // Where a pupil belongs: the administrative regions on the bureau root ("rest/region": "level" 1
 // provinces, 2 cities, 3 districts; the regions of a level whose codes share the first 2·(level−1)
-// digits of "code"), and on the school root the schools under a region ("rest/school") and the
-// classes of a school ("rest/classes/list"). Each answers one page ("page" from 0, "rows").
+// digits of "code", each with its "level"), and on the school root the schools under a region
+// ("rest/school", narrowed by "years" (the school type) and "keyword" (part of the name); with
+// "global" "true" the keyword is looked for in every school, whatever the region), the school types of
+// the schools under a region ("rest/school/years": "years" and "yearsName") and the classes of a
+// school ("rest/classes/list"). Each answers one page ("page" from 0, "rows"). Regions, schools and
+// school types are public, as the region tab is.
 #include <algorithm>
 
 #include <QJsonArray>
@@ -80,7 +84,8 @@ SimResponse regions(const SimServer &server, const SimRequest &request)
         if (levelOfCode(regionCode) == level && sharedPrefix(regionCode, level) == sharedPrefix(code, level))
             listed.append(QJsonObject{{QStringLiteral("id"), region.value(QStringLiteral("id"))},
                                       {QStringLiteral("code"), regionCode},
-                                      {QStringLiteral("name"), region.value(QStringLiteral("name"))}});
+                                      {QStringLiteral("name"), region.value(QStringLiteral("name"))},
+                                      {QStringLiteral("level"), level}});
     }
     return SimResponse::json(onePage(byCode(listed, QStringLiteral("code")), *page));
 }
@@ -101,13 +106,40 @@ SimResponse schools(const SimServer &server, const SimRequest &request)
     if (!page)
         return SimResponse::badRequest(QStringLiteral("page and rows out of range"));
     const qint64 region = request.value(QStringLiteral("region")).toLongLong();
+    const bool global = request.value(QStringLiteral("global")) == QLatin1String("true");
+    const QString keyword = request.value(QStringLiteral("keyword"));
+    const bool byType = request.has(QStringLiteral("years"));
+    const qint64 years = request.value(QStringLiteral("years")).toLongLong();
     QList<QJsonObject> listed;
     for (const QJsonObject &school : server.data().records(QStringLiteral("schools")))
-        if (isUnder(school.value(QStringLiteral("region")).toInteger(), region))
+        if ((global || isUnder(school.value(QStringLiteral("region")).toInteger(), region)) &&
+            (!byType || school.value(QStringLiteral("years")).toInteger() == years) &&
+            school.value(QStringLiteral("name")).toString().contains(keyword))
             listed.append(QJsonObject{{QStringLiteral("id"), school.value(QStringLiteral("id"))},
                                       {QStringLiteral("name"), school.value(QStringLiteral("name"))},
                                       {QStringLiteral("region"), school.value(QStringLiteral("region"))}});
     return SimResponse::json(onePage(byCode(listed, QStringLiteral("id")), *page));
+}
+
+SimResponse schoolTypes(const SimServer &server, const SimRequest &request)
+{
+    const std::optional<QPair<int, int>> page = pageOf(request, 100);
+    if (!page)
+        return SimResponse::badRequest(QStringLiteral("page and rows out of range"));
+    const qint64 region = request.value(QStringLiteral("region")).toLongLong();
+    QList<QJsonObject> listed;
+    for (const QJsonObject &type : server.data().records(QStringLiteral("schoolTypes"))) {
+        const qint64 years = type.value(QStringLiteral("years")).toInteger();
+        const QList<QJsonObject> all = server.data().records(QStringLiteral("schools"));
+        if (std::any_of(all.begin(), all.end(), [&](const QJsonObject &school) {
+                return school.value(QStringLiteral("years")).toInteger() == years &&
+                       isUnder(school.value(QStringLiteral("region")).toInteger(), region);
+            }))
+            listed.append(
+                QJsonObject{{QStringLiteral("years"), years},
+                            {QStringLiteral("yearsName"), type.value(QStringLiteral("yearsName"))}});
+    }
+    return SimResponse::json(onePage(listed, *page));
 }
 
 SimResponse classes(const SimServer &server, const SimRequest &request)
@@ -129,10 +161,15 @@ SimResponse classes(const SimServer &server, const SimRequest &request)
 
 void registerRegionRoutes(SimServer &server)
 {
-    server.addRoute(QStringLiteral("GET"), kEducationRoot + QStringLiteral("rest/region"),
-                    [&server](const SimRequest &request) { return regions(server, request); });
-    server.addRoute(QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/school"),
-                    [&server](const SimRequest &request) { return schools(server, request); });
+    server.addRoute(
+        QStringLiteral("GET"), kEducationRoot + QStringLiteral("rest/region"),
+        [&server](const SimRequest &request) { return regions(server, request); }, SimAccess::Public);
+    server.addRoute(
+        QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/school"),
+        [&server](const SimRequest &request) { return schools(server, request); }, SimAccess::Public);
+    server.addRoute(
+        QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/school/years"),
+        [&server](const SimRequest &request) { return schoolTypes(server, request); }, SimAccess::Public);
     server.addRoute(QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/classes/list"),
                     [&server](const SimRequest &request) { return classes(server, request); });
 }

@@ -41,6 +41,10 @@ void registerAllRoutes(SimServer &server)
     registerFeedbackRoutes(server);
     registerResourceRoutes(server);
     registerDownloadRoutes(server);
+    registerTeacherRoutes(server);
+    registerClassChatRoutes(server);
+    registerWrongRoutes(server);
+    registerAttachmentRoutes(server);
 }
 
 } // namespace sim

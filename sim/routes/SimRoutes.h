@@ -42,5 +42,9 @@ void registerProfileRoutes(SimServer &server);    // the user's own record: numb
 void registerFeedbackRoutes(SimServer &server);   // feedback on the app, replies to public advice items
 void registerResourceRoutes(SimServer &server);   // teaching resources of school, course, class, bureau
 void registerDownloadRoutes(SimServer &server);   // resource files, cloud disks, classroom videos
+void registerTeacherRoutes(SimServer &server);    // the teachers of a class
+void registerClassChatRoutes(SimServer &server);  // the class chat, private messages and their groups
+void registerWrongRoutes(SimServer &server);      // the wrong-question book: questions, comments, by exam
+void registerAttachmentRoutes(SimServer &server); // uploaded files and the resources made of them
 
 } // namespace sim

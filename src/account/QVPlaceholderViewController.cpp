@@ -12,11 +12,6 @@ QVPlaceholderViewController::QVPlaceholderViewController(const QString &title, c
 
 QVPlaceholderViewController::~QVPlaceholderViewController() = default;
 
-QVPlaceholderViewController *QVPlaceholderViewController::privateMessageScreen()
-{
-    return new QVPlaceholderViewController(QStringLiteral("私信"), QStringLiteral("消息中心即将开放。"));
-}
-
 void QVPlaceholderViewController::viewDidLoad()
 {
     ZRMyViewController::viewDidLoad();

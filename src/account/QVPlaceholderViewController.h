@@ -8,8 +8,8 @@
 
 class QVPlaceholderView;
 
-// A screen whose real page comes with a later part of the app (the private messages, pages entered in
-// the screen registry): its bar carries the page's title (the title an opener set, else its own) and
+// A screen whose real page comes with a later part of the app (pages entered in the screen
+// registry): its bar carries the page's title (the title an opener set, else its own) and
 // the content says what will come. A screen presented on its own closes itself with its back button;
 // a pushed one pops. Fields an opener sets stay on it as dynamic properties.
 class QVPlaceholderViewController : public ZRMyViewController
@@ -19,9 +19,6 @@ class QVPlaceholderViewController : public ZRMyViewController
 public:
     QVPlaceholderViewController(const QString &title, const QString &detail, QObject *parent = nullptr);
     ~QVPlaceholderViewController() override;
-
-    // The private messages, opened by the class and "me" tabs.
-    static QVPlaceholderViewController *privateMessageScreen();
 
     QString pageTitle() const { return m_title; }
     // The class of the page it stands in for; empty for the fixed stand-ins above.

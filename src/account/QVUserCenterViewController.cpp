@@ -8,7 +8,6 @@
 #include "account/QVAboutViewController.h"
 #include "account/QVAddNewStudentViewController.h"
 #include "account/QVDataStatisticsViewController.h"
-#include "account/QVPlaceholderViewController.h"
 #include "account/QVPushSettingViewController.h"
 #include "account/QVUserCenterButtonRow.h"
 #include "app/QVAppDelegate.h"
@@ -299,7 +298,9 @@ void QVUserCenterViewController::privateMessageButtonPressed()
             QString(), text(kAddChildText), QString(), {QStringLiteral("取消"), QStringLiteral("确定")});
         return;
     }
-    tabPushViewController(QVPlaceholderViewController::privateMessageScreen());
+    if (ZRMyViewController *messages =
+            QVScreenRegistry::createByClassName(QStringLiteral("QVMessageMainViewController")))
+        tabPushViewController(messages);
 }
 
 void QVUserCenterViewController::buttonPressed(int tag)

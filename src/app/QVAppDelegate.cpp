@@ -23,6 +23,7 @@
 #include "core/QVUserTool.h"
 #include "core/account/QVLoginTool.h"
 #include "core/account/QVWelcomePages.h"
+#include "core/chat/QVLocationPlaceSetting.h"
 #include "core/messages/QVAppDelegate_QVImService.h"
 #include "core/messages/QVImServiceObserver.h"
 #include "platform/foundation/AppHome.h"
@@ -31,6 +32,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/ConfiguredLocationService.h"
 #include "platform/services/ImClient.h"
 #include "platform/services/PushService.h"
 #include "platform/services/ShareKit.h"
@@ -166,6 +168,10 @@ bool QVAppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &
     registerNotificationType();
     platform::PushService::instance().setupWithOptions(launchOptions);
     registerShareKitValues();
+    // The location service of a machine without positioning reports the configured place.
+    if (auto *location =
+            dynamic_cast<platform::ConfiguredLocationService *>(&platform::LocationService::instance()))
+        location->setPlace(QVLocationPlaceSetting::configuredPlace());
 
     // 10, 11: first-run defaults and the response-cache folder.
     firstRunDefaults();

@@ -17,6 +17,7 @@
 #include "account/QVUserCenterViewController.h"
 #include "account/QVWebViewViewController.h"
 #include "chatViews/ChatViewController.h"
+#include "chatViews/LocationViewController.h"
 #include "class/QVClassManageViewController.h"
 #include "class/QVClassStarViewController.h"
 #include "class/QVMyClassCourseViewController.h"
@@ -38,8 +39,11 @@
 #include "homework/QVHomeworkViewController.h"
 #include "homework/QVScoreBookViewController.h"
 #include "homework/QVSubmitHomeworkOrActivityViewController.h"
+#include "messages/QVContactsViewController.h"
+#include "messages/QVMessageMainViewController.h"
 #include "region/QVActivityDetailViewController.h"
 #include "region/QVAdviceDetailViewController.h"
+#include "region/QVEdcConsultDetailView.h"
 #include "region/QVEdcNewsViewController.h"
 #include "region/QVEdcNoticeListViewController.h"
 #include "region/QVEdcOverViewController.h"
@@ -52,6 +56,7 @@
 #include "region/QVRegionEducationViewController.h"
 #include "resources/QVResourceListViewController.h"
 #include "resources/QVSchoolResourceViewController.h"
+#include "resources/QVUploadListViewController.h"
 #include "school/QVAddNoticeViewController.h"
 #include "school/QVMySchoolViewController.h"
 #include "school/QVSchoolAdressViewController.h"
@@ -59,6 +64,7 @@
 #include "school/QVSchoolNewsViewController.h"
 #include "school/QVSchoolNoticeDetailViewController.h"
 #include "school/QVSchoolOverViewController.h"
+#include "wrongbook/QVWrongQuestionViewController.h"
 
 namespace {
 std::map<QString, QVScreenRegistry::Factory> &factories()
@@ -142,6 +148,8 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVEducationAdviceViewController>("QVEducationAdviceViewController");
     enter<QVAdviceDetailViewController>("QVAdviceDetailViewController");
     enter<QVEducationWebViewController>("QVEducationWebViewController");
+    // A consulting question (its list and the "question" push open it, with "questionId").
+    enter<QVEdcConsultDetailView>("QVEdcConsultDetailView");
     enter<QVSchoolResourceViewController>("QVSchoolResourceViewController");
     enter<QVStudentCheckViewController>("QVStudentCheckViewController");
     // The "me" tab's health records.
@@ -166,10 +174,10 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVExamsListViewController>("QVExamsListViewController");
     enter<QVScoreBookViewController>("QVScoreBookViewController");
     enter<QVResourceListViewController>("QVResourceListViewController");
-    // The resource list's downloaded files and uploads, which later work brings.
+    // The resource list's downloaded files, which later work brings.
     registerPlaceholder(QStringLiteral("QVLocalDownResourceViewController"), QStringLiteral("已下载"));
-    registerPlaceholder(QStringLiteral("QVUploadListViewController"), QStringLiteral("上传列表"));
-    registerPlaceholder(QStringLiteral("QVWrongQuestionViewController"), QStringLiteral("错题管理"));
+    enter<QVUploadListViewController>("QVUploadListViewController");
+    enter<QVWrongQuestionViewController>("QVWrongQuestionViewController");
     enter<QVSyllabusViewController>("QVSyllabusViewController");
     enter<QVClassStarViewController>("QVClassStarViewController");
     // The class feed, its composer, a post's detail and a person's page; the person's page opens the
@@ -191,6 +199,12 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVFeedbackViewController>("QVFeedbackViewController");
     // The chat over the instant-messaging service ("chatter", "conversationType" or "isGroup").
     enter<ChatViewController>("ChatViewController");
+    // The message centre (the class and "me" tabs' private-message buttons) and the class address
+    // book ("contactsType" 0 browse, 1 forward).
+    enter<QVMessageMainViewController>("QVMessageMainViewController");
+    enter<QVContactsViewController>("QVContactsViewController");
+    // The map of a location message ("latitude", "longitude"), which a location bubble opens.
+    enter<LocationViewController>("LocationViewController");
 }
 
 void QVScreenRegistry::registerTabRootScreens()

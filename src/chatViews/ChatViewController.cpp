@@ -1,27 +1,42 @@
 #include "chatViews/ChatViewController.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QMetaObject>
+#include <QRandomGenerator>
 
+#include "app/QVScreenRegistry.h"
 #include "chatViews/ChatViewController_Category.h"
 #include "chatViews/IMAlertView.h"
+#include "chatViews/IMCDDeviceManager.h"
 #include "chatViews/IMChatBaseBubbleView.h"
 #include "chatViews/IMChatRouterEvents.h"
 #include "chatViews/IMChatTimeCell.h"
 #include "chatViews/IMChatViewCell.h"
+#include "chatViews/MessageReadManager.h"
+#include "chatViews/QVChatBarMoreView.h"
 #include "chatViews/QVMessageToolBar.h"
+#include "chatViews/QVRecordView.h"
 #include "chatViews/UIViewController_HUD.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVLocalizedStrings.h"
 #include "core/QVNotificationNames.h"
+#include "core/QVsystemAuthTool.h"
 #include "core/chat/ChatSendHelper.h"
 #include "core/chat/MessageModelManager.h"
+#include "core/messages/QVChatUserManager.h"
 #include "platform/foundation/ApplicationNotifications.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PrivacyAuthorization.h"
+#include "platform/foundation/Scheduler.h"
+#include "platform/foundation/UrlOpener.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/media/MovieExport.h"
 #include "platform/services/ImClient.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImagePicker.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/MenuController.h"
@@ -40,6 +55,9 @@ const QColor kChatScreenBackground(236, 236, 236);
 const QColor kChatTableBackground(248, 248, 248);
 constexpr double kChatLongPressSeconds = 0.5;
 constexpr qreal kChatHintBaseOffset = 50;
+constexpr qint64 kChatTooShortHintMSecs = 1000;
+constexpr qreal kChatTabBarHeight = 44;
+const QColor kChatMorePanelColor(240, 242, 247);
 
 QString chatText(const char *key)
 {
@@ -68,6 +86,12 @@ ChatViewController::~ChatViewController()
     }
     if (m_chatToolBar)
         m_chatToolBar->setDelegate(nullptr);
+    platform::Scheduler::instance().cancelAll(this);
+    IMCDDeviceManager &devices = IMCDDeviceManager::sharedInstance();
+    if (m_isPlayingAudio)
+        devices.stopPlaying();
+    if (devices.delegate() == this)
+        devices.setDelegate(nullptr);
     platform::NotificationCenter::defaultCenter().removeObserver(this);
     if (m_listening) {
         client().removeChatListener(this);
@@ -146,6 +170,7 @@ void ChatViewController::viewDidLoad()
     client().removeCallListener(this);
     client().addCallListener(this);
     m_listening = true;
+    IMCDDeviceManager::sharedInstance().setDelegate(this);
 
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
     center.addObserver(this, QLatin1String(QVNotificationNames::kRemoveAllMessagesNotification),
@@ -155,11 +180,7 @@ void ChatViewController::viewDidLoad()
     center.addObserver(this, QLatin1String(QVNotificationNames::kInsertCallMessageNotification),
                        [this](const platform::Notification &n) { insertCallMessage(n.object); });
     center.addObserver(this, QLatin1String(QVNotificationNames::kApplicationDidEnterBackgroundNotification),
-                       [this](const platform::Notification &) {
-                           if (m_chatToolBar)
-                               m_chatToolBar->cancelTouchRecord();
-                           client().markAllMessagesAsRead(m_chatter, m_conversationType);
-                       });
+                       [this](const platform::Notification &) { didInterruptionRecordAudio(); });
     // Whether the app is in the background, for the read rules.
     center.addObserver(this, QLatin1String(platform::ApplicationNotifications::kDidEnterBackground),
                        [this](const platform::Notification &) { m_appInBackground = true; });
@@ -174,10 +195,7 @@ void ChatViewController::viewDidLoad()
 
     auto *tap = new platform::ui::TapGestureRecognizer;
     tap->setCancelsTouchesInView(false);
-    tap->addTarget(this, [this] {
-        if (m_chatToolBar)
-            m_chatToolBar->endEditing(true);
-    });
+    tap->addTarget(this, [this] { keyBoardHidden(); });
     platform::ui::addGestureRecognizer(view(), tap);
 
     loadMoreMessagesFrom(platform::Clock::nowMSecsSinceEpoch() + 1, kPageSize, false);
@@ -204,6 +222,10 @@ void ChatViewController::buildToolBar()
     m_chatToolBar =
         new QVMessageToolBar(QRectF(0, view()->height() - height, view()->width(), height), view());
     m_chatToolBar->setDelegate(this);
+    auto *more = new QVChatBarMoreView(QRectF(0, height, view()->width(), 80), isChatGroup() ? 1 : 0);
+    more->setBackgroundColor(kChatMorePanelColor);
+    more->setDelegate(this);
+    m_chatToolBar->setMoreView(more);
 }
 
 void ChatViewController::buildTableView()
@@ -247,6 +269,7 @@ void ChatViewController::viewWillDisappear(bool animated)
 {
     ZRMyViewController::viewWillDisappear(animated);
     client().markAllMessagesAsRead(m_chatter, m_conversationType);
+    IMCDDeviceManager::sharedInstance().disableProximitySensor();
     setIsInvisible(true);
 }
 
@@ -277,6 +300,13 @@ void ChatViewController::handleCallNotification(const QVariant &object)
 void ChatViewController::reloadData()
 {
     m_rows.rebuild();
+    // The voice that plays keeps its mark through the rebuild.
+    const int playing = m_rows.rowOfMessage(messageReadManager().playingMessageId());
+    if (playing >= 0) {
+        MessageModel model = *m_rows.rows()[playing].model;
+        model.isPlaying = true;
+        m_rows.replaceModel(playing, model);
+    }
     if (m_tableView)
         m_tableView->reloadData();
     if (!m_isInvisible)
@@ -345,8 +375,7 @@ void ChatViewController::addMessage(const ImMessage &message)
 
 void ChatViewController::sendTextMessage(const QString &text)
 {
-    const int type = m_conversationType == 1 ? 1 : m_conversationType == 2 ? 2 : 0;
-    addMessage(ChatSendHelper::sendTextMessageWithString(text, m_chatter, type, false,
+    addMessage(ChatSendHelper::sendTextMessageWithString(text, m_chatter, messageType(), false,
                                                          ChatSendHelper::extUsedInSend()));
 }
 
@@ -400,7 +429,14 @@ void ChatViewController::reloadTableViewDataWithMessage(const ImMessage &message
         if (row < 0)
             return;
         ImMessage current = message;
+        // A voice played since the download began keeps its played mark, and the one playing its
+        // playing mark.
+        const std::optional<ImMessage> held = m_rows.heldMessage(message.messageId);
+        if (held && held->ext.value(QStringLiteral("isPlayed")).toBool())
+            current.ext.insert(QStringLiteral("isPlayed"), true);
         MessageModel model = m_rows.modelWithMessage(current);
+        model.isPlaying = model.messageId() == messageReadManager().playingMessageId();
+        m_rows.replaceHeldMessage(current);
         m_rows.replaceModel(row, model);
         if (m_tableView)
             m_tableView->reloadRowsAtIndexPaths({IndexPath(0, row)});
@@ -733,13 +769,22 @@ bool ChatViewController::routerEventWithName(const QString &eventName, const QVa
 {
     namespace Events = IMChatRouterEvents;
     const MessageModel model = userInfo.value(QLatin1String(Events::kMessageKey)).value<MessageModel>();
-    if (eventName == QLatin1String(Events::kRouterEventImageBubbleTapEventName)) {
-        // Opening a picture is what acknowledges it.
-        if (model.type == ImMessageBody::Image && shouldAckMessage(model.message, true))
-            sendHasReadResponseForMessages({model.message});
-    } else if (eventName == QLatin1String(Events::kRouterEventMenuTapEventName)) {
+    if (eventName == QLatin1String(Events::kRouterEventTextURLTapEventName))
+        chatTextCellUrlPressed(userInfo.value(QLatin1String(Events::kUrlKey)).toUrl());
+    else if (eventName == QLatin1String(Events::kRouterEventAudioBubbleTapEventName))
+        chatAudioCellBubblePressed(model);
+    else if (eventName == QLatin1String(Events::kRouterEventImageBubbleTapEventName))
+        chatImageCellBubblePressed(model);
+    else if (eventName == QLatin1String(Events::kRouterEventLocationBubbleTapEventName))
+        chatLocationCellBubblePressed(model);
+    else if (eventName == QLatin1String(Events::kResendButtonTapEventName))
+        resendMessageOfCell(userInfo.value(QLatin1String(Events::kShouldResendCell)));
+    else if (eventName == QLatin1String(Events::kRouterEventChatCellVideoTapEventName))
+        chatVideoCellPressed(model);
+    else if (eventName == QLatin1String(Events::kRouterEventMenuTapEventName))
         sendTextMessage(userInfo.value(QStringLiteral("text")).toString());
-    }
+    else if (eventName == QLatin1String(Events::kRouterEventChatHeadImageTapEventName))
+        chatHeadImagePressed(model);
     return true;
 }
 
@@ -814,4 +859,530 @@ void ChatViewController::didChangeFrameToHeight(qreal toHeight)
     frame.setHeight(view()->height() - toHeight - kNaviBarHeight);
     m_tableView->setFrame(frame);
     scrollViewToBottom(false);
+}
+
+// ----- sending
+
+int ChatViewController::messageType() const
+{
+    return m_conversationType == ImMessage::GroupChat  ? ImMessage::GroupChat
+           : m_conversationType == ImMessage::ChatRoom ? ImMessage::ChatRoom
+                                                       : ImMessage::Chat;
+}
+
+void ChatViewController::sendImageMessage(const QImage &image)
+{
+    addMessage(ChatSendHelper::sendImageMessageWithImage(image, m_chatter, messageType(), false,
+                                                         ChatSendHelper::extUsedInSend()));
+}
+
+void ChatViewController::sendAudioMessage(const ImMessageBody &voice)
+{
+    addMessage(
+        ChatSendHelper::sendVoice(voice, m_chatter, messageType(), false, ChatSendHelper::extUsedInSend()));
+}
+
+void ChatViewController::sendVideoMessage(const ImMessageBody &video)
+{
+    addMessage(
+        ChatSendHelper::sendVideo(video, m_chatter, messageType(), false, ChatSendHelper::extUsedInSend()));
+}
+
+void ChatViewController::sendLocationLatitude(double latitude, double longitude, const QString &address)
+{
+    addMessage(ChatSendHelper::sendLocationLatitude(latitude, longitude, address, m_chatter, messageType(),
+                                                    false, ChatSendHelper::extUsedInSend()));
+}
+
+void ChatViewController::keyBoardHidden()
+{
+    if (m_chatToolBar)
+        m_chatToolBar->endEditing(true);
+}
+
+// ----- recording
+
+void ChatViewController::didStartRecordingVoiceAction(platform::ui::View *recordView)
+{
+    if (QVsystemAuthTool::systemMicrophoneNotAuth())
+        return;
+    QPointer<ChatViewController> self(this);
+    QPointer<platform::ui::View> overlay(recordView);
+    canRecord([self, overlay](bool allowed) {
+        if (!self || !allowed || !self->m_chatToolBar || !self->m_chatToolBar->recordButton()->isTracking())
+            return;
+        if (overlay) {
+            overlay->setFrame(QRectF(0, kNaviBarHeight, self->view()->width(),
+                                     self->view()->height() - kNaviBarHeight - kChatTabBarHeight));
+            self->view()->addSubview(overlay);
+            overlay->show();
+            overlay->raise();
+        }
+        const QString fileName = QStringLiteral("%1%2")
+                                     .arg(qint32(platform::Clock::nowMSecsSinceEpoch() / 1000))
+                                     .arg(QRandomGenerator::global()->bounded(100000));
+        IMCDDeviceManager::sharedInstance().asyncStartRecordingWithFileName(
+            fileName, [](const IMDeviceErrorOpt &error) {
+                if (error)
+                    qInfo().noquote() << chatText("message.startRecordFail");
+            });
+    });
+}
+
+void ChatViewController::didCancelRecordingVoiceAction(platform::ui::View *)
+{
+    IMCDDeviceManager::sharedInstance().cancelCurrentRecording();
+}
+
+void ChatViewController::didFinishRecoingVoiceAction(platform::ui::View *)
+{
+    IMCDDeviceManager &devices = IMCDDeviceManager::sharedInstance();
+    if (!devices.isRecording())
+        return;
+    QPointer<ChatViewController> self(this);
+    devices.asyncStopRecordingWithCompletion(
+        [self](const QString &amrPath, int duration, const IMDeviceErrorOpt &error) {
+            if (!self)
+                return;
+            if (error) {
+                UIViewController_HUD::showHudInView(self, self->view(), chatText("media.timeShort"));
+                if (self->m_chatToolBar)
+                    self->m_chatToolBar->recordButton()->setEnabled(false);
+                platform::Scheduler::instance().after(self, kChatTooShortHintMSecs, [self] {
+                    UIViewController_HUD::hideHud(self);
+                    if (self->m_chatToolBar)
+                        self->m_chatToolBar->recordButton()->setEnabled(true);
+                });
+                return;
+            }
+            ImMessageBody voice;
+            voice.type = ImMessageBody::Voice;
+            voice.localPath = amrPath;
+            voice.displayName = QStringLiteral("audio");
+            voice.duration = duration;
+            voice.fileLength = QFileInfo(amrPath).size();
+            self->sendAudioMessage(voice);
+        });
+}
+
+void ChatViewController::didInterruptionRecordAudio()
+{
+    if (m_chatToolBar)
+        m_chatToolBar->cancelTouchRecord();
+    client().markAllMessagesAsRead(m_chatter, m_conversationType);
+    if (m_isPlayingAudio) {
+        IMCDDeviceManager::sharedInstance().stopPlaying();
+        messageReadManager().stopMessageAudioModel();
+        markVoiceRows(nullptr, nullptr);
+        m_isPlayingAudio = false;
+        IMCDDeviceManager::sharedInstance().disableProximitySensor();
+    }
+}
+
+// ----- the more panel
+
+platform::ui::ImagePicker *ChatViewController::imagePicker()
+{
+    if (!m_imagePicker)
+        m_imagePicker = std::make_unique<platform::ui::ImagePicker>(view());
+    return m_imagePicker.get();
+}
+
+void ChatViewController::moreViewPhotoAction(QVChatBarMoreView *)
+{
+    if (QVsystemAuthTool::systemPhotoLibraryNotAuth())
+        return;
+    platform::UserDefaults::standardUserDefaults().setBool(true,
+                                                           QLatin1String(QVDefaultsKeys::kIsShowPickerKey));
+    keyBoardHidden();
+    platform::ui::ImagePicker *picker = imagePicker();
+    picker->setSourceType(platform::ui::ImagePicker::SourceType::PhotoLibrary);
+    QPointer<ChatViewController> self(this);
+    picker->setFinishedHandler([self](const platform::ui::ImagePicker::Result &result) {
+        if (!self)
+            return;
+        if (result.pictures.isEmpty()) {
+            self->imagePickerControllerDidCancel();
+            return;
+        }
+        self->imagePickerDidFinishPickingMediaWithInfo(
+            {{QStringLiteral("mediaType"), QStringLiteral("public.image")},
+             {QStringLiteral("originalImage"), result.pictures.first().image}});
+    });
+    picker->setCancelledHandler([self] {
+        if (self)
+            self->imagePickerControllerDidCancel();
+    });
+    // The picker covers the chat: acknowledgements wait until it goes.
+    setIsInvisible(true);
+    picker->pick();
+}
+
+void ChatViewController::moreViewTakePicAction(QVChatBarMoreView *)
+{
+    if (QVsystemAuthTool::systemCameraNotAuth())
+        return;
+    // A desktop has no camera to take a picture or a movie with.
+    if (!platform::ui::ImagePicker::isSourceTypeAvailable(platform::ui::ImagePicker::SourceType::Camera)) {
+        UIViewController_HUD::showHint(chatText("message.cameraUnavailable"));
+        return;
+    }
+    platform::UserDefaults::standardUserDefaults().setBool(true,
+                                                           QLatin1String(QVDefaultsKeys::kIsShowPickerKey));
+    keyBoardHidden();
+    platform::ui::ImagePicker *picker = imagePicker();
+    picker->setSourceType(platform::ui::ImagePicker::SourceType::Camera);
+    setIsInvisible(true);
+    picker->pick();
+}
+
+void ChatViewController::moreViewLocationAction(QVChatBarMoreView *)
+{
+    keyBoardHidden();
+    ZRMyViewController *picker =
+        QVScreenRegistry::createByClassName(QStringLiteral("LocationViewController"));
+    if (!picker)
+        return;
+    if (navigationController())
+        navigationController()->pushViewController(picker, true);
+    else
+        delete picker;
+}
+
+void ChatViewController::moreViewAudioCallAction(QVChatBarMoreView *)
+{
+    if (QVsystemAuthTool::systemMicrophoneNotAuth())
+        return;
+    keyBoardHidden();
+    platform::NotificationCenter::defaultCenter().postNotificationName(
+        QLatin1String(QVNotificationNames::kCallOutWithChatterNotification),
+        QVariantMap{{QStringLiteral("chatter"), m_chatter}, {QStringLiteral("type"), 0}});
+}
+
+void ChatViewController::moreViewVideoCallAction(QVChatBarMoreView *)
+{
+    if (QVsystemAuthTool::systemCameraNotAuth())
+        return;
+    keyBoardHidden();
+    platform::NotificationCenter::defaultCenter().postNotificationName(
+        QLatin1String(QVNotificationNames::kCallOutWithChatterNotification),
+        QVariantMap{{QStringLiteral("chatter"), m_chatter}, {QStringLiteral("type"), 1}});
+}
+
+void ChatViewController::imagePickerDidFinishPickingMediaWithInfo(const QVariantMap &info)
+{
+    platform::UserDefaults::standardUserDefaults().setBool(false,
+                                                           QLatin1String(QVDefaultsKeys::kIsShowPickerKey));
+    if (info.value(QStringLiteral("mediaType")).toString() == QLatin1String("public.movie"))
+        sendPickedMovie(info.value(QStringLiteral("mediaURL")).toUrl());
+    else
+        sendImageMessage(info.value(QStringLiteral("originalImage")).value<QImage>());
+    setIsInvisible(false);
+}
+
+void ChatViewController::imagePickerControllerDidCancel()
+{
+    platform::UserDefaults::standardUserDefaults().setBool(false,
+                                                           QLatin1String(QVDefaultsKeys::kIsShowPickerKey));
+    setIsInvisible(false);
+}
+
+void ChatViewController::convert2Mp4(const QUrl &movieUrl,
+                                     std::function<void(const QUrl &mp4Url, const QString &error)> completion)
+{
+    const QString input = movieUrl.toLocalFile();
+    const QFileInfo info(input);
+    const QString output = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".mp4");
+    platform::media::MovieExport::exportToMp4Async(
+        input, output, [completion, output](bool exported, const QString &error) {
+            if (completion)
+                completion(exported ? QUrl::fromLocalFile(output) : QUrl(), error);
+        });
+}
+
+void ChatViewController::sendPickedMovie(const QUrl &movieUrl)
+{
+    QPointer<ChatViewController> self(this);
+    convert2Mp4(movieUrl, [self, movieUrl](const QUrl &mp4Url, const QString &error) {
+        if (mp4Url.isEmpty()) {
+            // The picked movie stays where it is; nothing is sent.
+            qInfo().noquote() << "movie export failed:" << error;
+            if (self)
+                UIViewController_HUD::showHint(chatText("message.videoExportFail"));
+            return;
+        }
+        const QString picked = movieUrl.toLocalFile();
+        if (picked != mp4Url.toLocalFile() && QFileInfo::exists(picked) && !QFile::remove(picked))
+            qInfo().noquote() << QStringLiteral("failed to remove file, error:%1.").arg(picked);
+        if (!self)
+            return;
+        ImMessageBody video;
+        video.type = ImMessageBody::Video;
+        video.localPath = mp4Url.toLocalFile();
+        video.displayName = QStringLiteral("video.mp4");
+        video.fileLength = QFileInfo(video.localPath).size();
+        self->sendVideoMessage(video);
+    });
+}
+
+// ----- bubble actions
+
+MessageReadManager &ChatViewController::messageReadManager() const
+{
+    return MessageReadManager::defaultManager();
+}
+
+void ChatViewController::acknowledgeOpened(const ImMessage &message)
+{
+    if (shouldAckMessage(message, true))
+        sendHasReadResponseForMessages({message});
+}
+
+void ChatViewController::chatTextCellUrlPressed(const QUrl &url)
+{
+    // Only web addresses leave the app; a tel:, sms: or app link in someone's text is not launched.
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return;
+    platform::UrlOpener::openUrl(url);
+}
+
+void ChatViewController::chatAudioCellBubblePressed(const MessageModel &model)
+{
+    if (model.message.bodies.isEmpty() || model.type != ImMessageBody::Voice)
+        return;
+    const ImMessageBody &body = model.message.bodies.first();
+    if (body.attachmentDownloadStatus == ImMessageBody::Downloading) {
+        UIViewController_HUD::showHint(chatText("message.downloadingAudio"));
+        return;
+    }
+    const bool onDevice =
+        !model.chatVoice.localPath.isEmpty() && QFileInfo::exists(model.chatVoice.localPath);
+    if (onDevice && body.attachmentDownloadStatus != ImMessageBody::DownloadFailed) {
+        playVoice(model);
+        return;
+    }
+    // Not fetched yet, or the fetch failed: fetched now, then played.
+    UIViewController_HUD::showHint(chatText("message.downloadingAudio"));
+    QPointer<ChatViewController> self(this);
+    client().asyncFetchMessageAttachment(model.message, nullptr,
+                                         [self](const ImMessage &fetched, const platform::ImErrorOpt &error) {
+                                             if (!self || error)
+                                                 return;
+                                             self->m_rows.replaceHeldMessage(fetched);
+                                             const int row = self->m_rows.rowOfMessage(fetched.messageId);
+                                             if (row < 0)
+                                                 return;
+                                             ImMessage current = fetched;
+                                             MessageModel model = self->m_rows.modelWithMessage(current);
+                                             const MessageModel &shown = *self->m_rows.rows()[row].model;
+                                             model.nickName = shown.nickName;
+                                             model.headImageURL = shown.headImageURL;
+                                             self->m_rows.replaceModel(row, model);
+                                             self->playVoice(model);
+                                         });
+}
+
+void ChatViewController::playVoice(MessageModel model)
+{
+    acknowledgeOpened(model.message);
+    const int row = m_rows.rowOfMessage(model.messageId());
+    if (row >= 0)
+        model.isPlaying = m_rows.rows()[row].model->isPlaying;
+    const bool starts = messageReadManager().prepareMessageAudioModel(
+        model, [this](const MessageModel *previous, const MessageModel *current) {
+            markVoiceRows(previous, current);
+        });
+    // The played mark goes into the held message too, so rows made again keep it.
+    m_rows.replaceHeldMessage(model.message);
+    if (row >= 0) {
+        m_rows.replaceModel(row, model);
+        if (m_tableView)
+            m_tableView->reloadData();
+    }
+    if (!starts) {
+        m_isPlayingAudio = false;
+        IMCDDeviceManager::sharedInstance().disableProximitySensor();
+        return;
+    }
+    m_isPlayingAudio = true;
+    IMCDDeviceManager &devices = IMCDDeviceManager::sharedInstance();
+    devices.enableProximitySensor();
+    QPointer<ChatViewController> self(this);
+    devices.asyncPlayingWithPath(model.chatVoice.localPath, [self](const IMDeviceErrorOpt &) {
+        MessageReadManager::defaultManager().stopMessageAudioModel();
+        if (!self)
+            return;
+        self->markVoiceRows(nullptr, nullptr);
+        self->m_isPlayingAudio = false;
+        IMCDDeviceManager::sharedInstance().disableProximitySensor();
+    });
+}
+
+void ChatViewController::markVoiceRows(const MessageModel *, const MessageModel *current)
+{
+    // At most the current voice shows as playing.
+    const QString playing = current ? current->messageId() : QString();
+    for (int row = 0; row < m_rows.rows().size(); ++row) {
+        const ChatRow &chatRow = m_rows.rows()[row];
+        if (chatRow.isTime() || chatRow.model->type != ImMessageBody::Voice)
+            continue;
+        const bool isPlaying = !playing.isEmpty() && chatRow.model->messageId() == playing;
+        if (chatRow.model->isPlaying == isPlaying)
+            continue;
+        MessageModel model = *chatRow.model;
+        model.isPlaying = isPlaying;
+        m_rows.replaceModel(row, model);
+    }
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
+void ChatViewController::chatImageCellBubblePressed(const MessageModel &model)
+{
+    const ImMessageBody &body = model.messageBody;
+    if (body.type != ImMessageBody::Image && body.type != ImMessageBody::Video)
+        return;
+    QPointer<ChatViewController> self(this);
+    const bool ownFile = !model.localPath.isEmpty() && QFileInfo::exists(model.localPath) && model.isSender;
+    if (!ownFile && body.thumbnailDownloadStatus != ImMessageBody::Downloaded) {
+        client().asyncFetchMessageThumbnail(
+            model.message, nullptr, [self](const ImMessage &fetched, const platform::ImErrorOpt &error) {
+                if (!self)
+                    return;
+                if (error)
+                    UIViewController_HUD::showHint(chatText("message.thumImageFail"));
+                else
+                    self->reloadTableViewDataWithMessage(fetched);
+            });
+        return;
+    }
+    if (body.type != ImMessageBody::Image)
+        return;
+    const QString path =
+        model.message.bodies.isEmpty() ? model.localPath : model.message.bodies.first().localPath;
+    const bool downloaded = body.attachmentDownloadStatus == ImMessageBody::Downloaded || model.isSender;
+    if (downloaded && !path.isEmpty() && QFileInfo::exists(path)) {
+        showImageAtPath(model, path);
+        return;
+    }
+    UIViewController_HUD::showHudInView(this, view(), chatText("message.downloadingImage"));
+    client().asyncFetchMessageAttachment(
+        model.message, nullptr, [self, model](const ImMessage &fetched, const platform::ImErrorOpt &error) {
+            if (!self)
+                return;
+            UIViewController_HUD::hideHud(self);
+            const QString fetchedPath =
+                fetched.bodies.isEmpty() ? model.localPath : fetched.bodies.first().localPath;
+            if (error || fetchedPath.isEmpty()) {
+                UIViewController_HUD::showHint(chatText("message.imageFail"));
+                return;
+            }
+            self->showImageAtPath(model, fetchedPath);
+        });
+}
+
+void ChatViewController::showImageAtPath(const MessageModel &model, const QString &path)
+{
+    acknowledgeOpened(model.message);
+    const QImage image(path);
+    if (image.isNull()) {
+        qInfo().noquote() << QStringLiteral("Read %1 failed!").arg(path);
+        return;
+    }
+    m_isScrollToBottom = false;
+    messageReadManager().showBrowserWithImages({QVariant::fromValue(image)});
+}
+
+void ChatViewController::chatVideoCellPressed(const MessageModel &model)
+{
+    const QString path =
+        model.message.bodies.isEmpty() ? model.localPath : model.message.bodies.first().localPath;
+    const bool downloaded =
+        model.messageBody.attachmentDownloadStatus == ImMessageBody::Downloaded || model.isSender;
+    if (downloaded && !path.isEmpty() && QFileInfo::exists(path)) {
+        acknowledgeOpened(model.message);
+        playVideoWithVideoPath(path);
+        return;
+    }
+    UIViewController_HUD::showHudInView(this, view(), chatText("message.downloadingVideo"));
+    QPointer<ChatViewController> self(this);
+    client().asyncFetchMessageAttachment(
+        model.message, nullptr, [self, model](const ImMessage &fetched, const platform::ImErrorOpt &error) {
+            if (!self)
+                return;
+            UIViewController_HUD::hideHud(self);
+            if (error) {
+                UIViewController_HUD::showHint(chatText("message.videoFail"));
+                return;
+            }
+            self->acknowledgeOpened(fetched.messageId.isEmpty() ? model.message : fetched);
+            const QString fetchedPath =
+                fetched.bodies.isEmpty() ? model.localPath : fetched.bodies.first().localPath;
+            if (!fetchedPath.isEmpty())
+                self->playVideoWithVideoPath(fetchedPath);
+        });
+}
+
+void ChatViewController::playVideoWithVideoPath(const QString &path)
+{
+    m_isScrollToBottom = false;
+    presentMoviePlayer(path);
+}
+
+void ChatViewController::presentMoviePlayer(const QString &path)
+{
+    platform::UrlOpener::openUrl(QUrl::fromLocalFile(path));
+}
+
+void ChatViewController::chatLocationCellBubblePressed(const MessageModel &model)
+{
+    m_isScrollToBottom = false;
+    ZRMyViewController *location = QVScreenRegistry::createByClassName(
+        QStringLiteral("LocationViewController"),
+        {{QStringLiteral("latitude"), model.latitude}, {QStringLiteral("longitude"), model.longitude}});
+    if (!location)
+        return;
+    if (navigationController())
+        navigationController()->pushViewController(location, true);
+    else
+        delete location;
+}
+
+void ChatViewController::chatHeadImagePressed(const MessageModel &model)
+{
+    const QVariantMap user = QVChatUserManager::sharedInstance().chatUserWithloginUser(model.username);
+    if (user.isEmpty())
+        return;
+    const int type = user.value(QStringLiteral("type")).toInt() == 1 ? 2 : 3;
+    ZRMyViewController *page = QVScreenRegistry::createByClassName(
+        QStringLiteral("QVUserWeiboViewController"),
+        {{QStringLiteral("weiboUserId"), model.username},
+         {QStringLiteral("userNickName"), user.value(QStringLiteral("name")).toString()},
+         {QStringLiteral("weiboType"), type}});
+    if (page)
+        tabPushViewController(page);
+}
+
+void ChatViewController::resendMessageOfCell(const QVariant &cellValue)
+{
+    auto *cell = cellValue.value<IMChatViewCell *>();
+    if (!cell)
+        return;
+    const MessageModel &model = cell->messageModel();
+    if (model.status() != ImMessage::Failure && model.status() != ImMessage::Pending)
+        return;
+    const ImMessage sending = client().asyncResendMessage(model.message, nullptr, nullptr);
+    m_rows.setDeliveryState(sending.messageId, sending.deliveryState);
+    const int row = m_rows.rowOfMessage(sending.messageId);
+    if (row < 0 || !m_tableView)
+        return;
+    m_tableView->beginUpdates();
+    m_tableView->reloadRowsAtIndexPaths({IndexPath(0, row)});
+    m_tableView->endUpdates();
+}
+
+void ChatViewController::proximitySensorChanged(bool isCloseToUser)
+{
+    IMCDDeviceManager::sharedInstance().routeSpeakerToEarpiece(isCloseToUser);
 }

@@ -2,10 +2,16 @@
 
 #include <functional>
 
+#include <memory>
+
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
+#include "chatViews/IMCDDeviceManagerDelegate.h"
+#include "chatViews/QVChatBarMoreViewDelegate.h"
 #include "chatViews/QVMessageToolBarDelegate.h"
 #include "chatViews/UIResponder_Router.h"
 #include "core/chat/ChatMessageRows.h"
@@ -17,6 +23,7 @@
 #include "widgets/ZRMyViewController.h"
 
 class IMChatBaseBubbleView;
+class MessageReadManager;
 class QVMessageToolBar;
 
 namespace platform {
@@ -24,6 +31,7 @@ class ImClient;
 }
 
 namespace platform::ui {
+class ImagePicker;
 class LongPressGestureRecognizer;
 class PullToRefreshControl;
 } // namespace platform::ui
@@ -39,13 +47,22 @@ class PullToRefreshControl;
 // run one after another, and a step that redraws a row looks its row up again by message id when it
 // runs. Other screens open it through the screen registry with "chatter" and "conversationType" (or
 // "isGroup") as properties.
+//
+// The sending side answers the input toolbar (texts, voice recordings, its height) and the more panel
+// (album pictures, camera movies exported to MPEG-4 off the main thread, voice and video calls); every
+// message sent carries the sender's extension. Taps in the rows arrive as router events: links open
+// outside the app (web addresses only), a voice plays (fetched first when its file is missing) and
+// loses its unplayed mark for good, a picture opens in the photo browser, a video plays, a failed
+// message is sent again and a head opens the sender's page.
 class ChatViewController : public ZRMyViewController,
                            public platform::ImChatListener,
                            public platform::ImCallListener,
                            public UIResponder_Router::Responder,
                            public platform::ui::TableViewDataSource,
                            public platform::ui::TableViewDelegate,
-                           public QVMessageToolBarDelegate
+                           public QVMessageToolBarDelegate,
+                           public QVChatBarMoreViewDelegate,
+                           public IMCDDeviceManagerDelegate
 {
     Q_OBJECT
     Q_PROPERTY(QString chatter READ chatter WRITE setChatter)
@@ -90,6 +107,14 @@ public:
     // A message sent or received: held at once, its rows appended in queue order.
     void addMessage(const platform::ImMessage &message);
     void sendTextMessage(const QString &text);
+    void sendImageMessage(const QImage &image);
+    // `voice`: a voice body with the AMR file, display name "audio" and whole seconds.
+    void sendAudioMessage(const platform::ImMessageBody &voice);
+    // `video`: a video body with the MPEG-4 file and display name "video.mp4".
+    void sendVideoMessage(const platform::ImMessageBody &video);
+    void sendLocationLatitude(double latitude, double longitude, const QString &address);
+    // The message type of the conversation: 1 group, 2 chat room, else 0.
+    int messageType() const;
     // Pages before `from` (ms): older ones go on top (append), the first replaces everything.
     void loadMoreMessagesFrom(qint64 from, int count, bool append);
     void scrollViewToBottom(bool animated);
@@ -150,6 +175,45 @@ public:
     void didSendText(const QString &text) override;
     void inputTextViewWillBeginEditing(QVMessageToolBar *toolBar) override;
     void didChangeFrameToHeight(qreal toHeight) override;
+    void didStartRecordingVoiceAction(platform::ui::View *recordView) override;
+    void didCancelRecordingVoiceAction(platform::ui::View *recordView) override;
+    void didFinishRecoingVoiceAction(platform::ui::View *recordView) override;
+    // A call or the background cut the recording short.
+    void didInterruptionRecordAudio();
+    // Closes the keyboard and any panel of the toolbar.
+    void keyBoardHidden();
+
+    // More panel
+    void moreViewPhotoAction(QVChatBarMoreView *moreView) override;
+    void moreViewTakePicAction(QVChatBarMoreView *moreView) override;
+    void moreViewLocationAction(QVChatBarMoreView *moreView) override;
+    void moreViewAudioCallAction(QVChatBarMoreView *moreView) override;
+    void moreViewVideoCallAction(QVChatBarMoreView *moreView) override;
+
+    // The picker's answer: "mediaType" "public.image" with "originalImage" (QImage), or "public.movie"
+    // with "mediaURL" (a file URL of the picked movie).
+    void imagePickerDidFinishPickingMediaWithInfo(const QVariantMap &info);
+    void imagePickerControllerDidCancel();
+    // The album's picker, made on first use (tests give it a chooser).
+    platform::ui::ImagePicker *imagePicker();
+    // Exports a movie to an MPEG-4 file of the same name with the index at the front, off the main
+    // thread; `completion` gets the new file's URL, or an empty URL and the reason, on the main thread.
+    static void convert2Mp4(const QUrl &movieUrl,
+                            std::function<void(const QUrl &mp4Url, const QString &error)> completion);
+
+    // Bubble actions
+    void chatTextCellUrlPressed(const QUrl &url);
+    void chatAudioCellBubblePressed(const MessageModel &model);
+    void chatImageCellBubblePressed(const MessageModel &model);
+    void chatVideoCellPressed(const MessageModel &model);
+    void chatLocationCellBubblePressed(const MessageModel &model);
+    void chatHeadImagePressed(const MessageModel &model);
+    void playVideoWithVideoPath(const QString &path);
+    bool isPlayingAudio() const { return m_isPlayingAudio; }
+    MessageReadManager &messageReadManager() const;
+
+    // IMCDDeviceManagerDelegate: the voice moves to the earpiece at the ear.
+    void proximitySensorChanged(bool isCloseToUser) override;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -172,6 +236,14 @@ private:
     void popScreen(bool animated);
     void downloadMessageAttachments(const platform::ImMessage &message);
     qreal hintOffset() const;
+    void playVoice(MessageModel model);
+    void markVoiceRows(const MessageModel *previous, const MessageModel *current);
+    void showImageAtPath(const MessageModel &model, const QString &path);
+    void acknowledgeOpened(const platform::ImMessage &message);
+    void resendMessageOfCell(const QVariant &cell);
+    void sendPickedMovie(const QUrl &movieUrl);
+    // Where a received video plays: handed to the system's player for now.
+    void presentMoviePlayer(const QString &path);
 
     QString m_chatter;
     int m_conversationType = 0;
@@ -188,4 +260,5 @@ private:
     platform::ui::TableView *m_tableView = nullptr;
     platform::ui::PullToRefreshControl *m_slimeView = nullptr;
     QVMessageToolBar *m_chatToolBar = nullptr;
+    std::unique_ptr<platform::ui::ImagePicker> m_imagePicker;
 };

@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QPointer>
 
-#include "account/QVPlaceholderViewController.h"
 #include "app/QVScreenRegistry.h"
 #include "class/QVClassMenuView.h"
 #include "class/QVClassNoticeCell.h"
@@ -552,5 +551,7 @@ void QVMyClassViewController::setPriMessageTip()
 
 void QVMyClassViewController::privateMessageButtonPressed()
 {
-    tabPushViewController(QVPlaceholderViewController::privateMessageScreen());
+    if (ZRMyViewController *messages =
+            QVScreenRegistry::createByClassName(QStringLiteral("QVMessageMainViewController")))
+        tabPushViewController(messages);
 }

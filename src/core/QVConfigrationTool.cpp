@@ -49,12 +49,17 @@ const QHash<QString, QString> &defaults()
         {QVConfigrationTool::kSupportMail, QStringLiteral("support@qindra-bureau.cn")},
         {QVConfigrationTool::kSupportCcMail, QStringLiteral("bugs@qindra-bureau.cn")},
         {QVConfigrationTool::kRegistrationDistrictCode, QStringLiteral("330102")},
+        {QVConfigrationTool::kRegionPortalAddress, QStringLiteral("https://www.qingchuan-edu.cn/")},
         {QVAppInstall::kDeveloperInfoSetting,
          QStringLiteral("Qindra 家校通 · 青川市教育局信息中心出品\n技术支持：Qindra 软件工作室")},
         {QVAppInstall::kServiceHotlineSetting, QStringLiteral("400-611-7600")},
         {QVAppInstall::kHelpSiteRootSetting, QStringLiteral("https://www.qindra-bureau.cn")},
         {QVAppInstall::kInstallLinkTemplateSetting,
          QStringLiteral("itms-services:///?action=download-manifest&url=%1")},
+        // Where this machine, which has no positioning, says the user is (QVLocationPlaceSetting).
+        {QStringLiteral("locationLatitude"), QStringLiteral("30.274085")},
+        {QStringLiteral("locationLongitude"), QStringLiteral("120.15507")},
+        {QStringLiteral("locationName"), QStringLiteral("青川市教育局")},
         // The sign text of the growth records' share links (QVGrowShareLink).
         {QStringLiteral("growShareSignText"), QStringLiteral("qgr")},
     };

@@ -44,6 +44,8 @@ public:
     static constexpr const char *kSupportCcMail = "supportCcMail"; // copy of the crash reports
     // The six-digit district whose schools the registration form offers.
     static constexpr const char *kRegistrationDistrictCode = "registrationDistrictCode";
+    // The home page of the regional education portal, an outside web site the region tab opens as is.
+    static constexpr const char *kRegionPortalAddress = "regionPortalAddress";
 
     static QString value(const char *key);
     static void setValue(const char *key, const QVariant &value);

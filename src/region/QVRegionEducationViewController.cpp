@@ -14,14 +14,17 @@
 #include "core/VariantValue.h"
 #include "core/region/QVHomeMenuLayout.h"
 #include "core/region/QVRegionHomeTool.h"
+#include "core/region/QVRegionMenuRoute.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/services/Analytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "region/QVHomeEduMenuView.h"
 #include "region/QVHomeMenuView.h"
+#include "region/QVHomePublicViewController.h"
 #include "region/QVRegionNewsCell.h"
 #include "widgets/LoopScrollView/QVFocusImageFrame.h"
 #include "widgets/QVListRequest.h"
@@ -346,8 +349,28 @@ void QVRegionEducationViewController::homeMenuViewDidClickedWithData(QVHomeMenuV
 void QVRegionEducationViewController::enterMenuViewWithData(const QVariantMap &data)
 {
     m_lastEnteredMenu = data;
-    if (regionMenuRouter())
+    if (regionMenuRouter()) {
         regionMenuRouter()(this, data);
+        return;
+    }
+    platform::Analytics::instance().event(QVRegionMenuRoute::eventName(data));
+    if (QVRegionMenuRoute::opensContainer(data)) {
+        auto *container = new QVHomePublicViewController();
+        container->setTitle(data.value(QStringLiteral("title")).toString());
+        container->setDic(data);
+        tabPushViewController(container);
+        return;
+    }
+    enterJumpToViewControllWithdata(data);
+}
+
+void QVRegionEducationViewController::enterJumpToViewControllWithdata(const QVariantMap &data)
+{
+    const std::optional<QVRegionMenuRoute::Page> page =
+        QVRegionMenuRoute::routeFor(data, QVUserTool::currentEducationRegionId(),
+                                    QVConfigrationTool::value(QVConfigrationTool::kRegionPortalAddress));
+    if (page)
+        tabPushViewController(QVHomePublicViewController::makePage(*page));
 }
 
 // ----- Latest list

@@ -70,7 +70,8 @@ public:
     // The module entry last handed to enterMenuViewWithData.
     QVariantMap lastEnteredMenu() const { return m_lastEnteredMenu; }
 
-    // Where module taps go; by default nowhere but lastEnteredMenu().
+    // Where module taps go instead of the module routing (a module with sub-items opens the public
+    // pages container, any other the page of its tag); an empty router brings the routing back.
     static void
     setMenuRouter(std::function<void(QVRegionEducationViewController *, const QVariantMap &)> router);
 
@@ -91,7 +92,10 @@ public:
     void requestFoodDataWhenPullUp();
     // Opens the page of a latest-list or focus record; a record of another kind opens nothing.
     void pushDetailViewWithDictionary(const QVariantMap &record);
+    // Logs "edc_<tag>", then opens the container for a module with sub-items, else its page.
     void enterMenuViewWithData(const QVariantMap &data);
+    // Opens the page of the module's tag; tags without a page open nothing.
+    void enterJumpToViewControllWithdata(const QVariantMap &data);
     // Presents the sign-in screen.
     void loginButtonPressed();
 

@@ -61,9 +61,10 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"school_detail_url",     0xe894, 20, kImageThemeColor},
     {"school_detail_email",   0xe0be, 20, kImageThemeColor},
     {"school_detail_phone",   0xe0cd, 20, kImageThemeColor},
-    // The contact rows: a person without a photo, the phone and the message buttons.
+    // The contact rows: a person without a photo, the phone, message and feed buttons.
     {"contact_phone",         0xe0cd, 22, kImageThemeColor},
     {"contact_message",       0xe0c9, 22, kImageThemeColor},
+    {"contact_weibo",         0xe3b6, 22, kImageThemeColor},
     // The "me" tab's rows: health, favourites, children, class management, reports, messages, caches,
     // about, and the small arrow of the about row.
     {"my_0",                  0xe87d, 22, kImageThemeColor},
@@ -130,9 +131,19 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"source_top",            0xe838, 11, Qt::white},
     {"source_link",           0xe157, 18, kTabIconColor},
     {"source_delete",         0xe5c9, 20, kTabIconColor},
+    // The upload list's row button: pause a running upload, start an interrupted one, send a failed one again.
+    {"up_pause",              0xe034, 22, kImageThemeColor},
+    {"up_start",              0xe2c3, 22, kImageThemeColor},
+    {"up_reStart",            0xe042, 22, QColor(229, 57, 53)},
     {"wrong_arrow_down_gray", 0xe5c5, 16, kTabIconColor},
     {"wrong_arrow_up_gray",   0xe5c7, 16, kTabIconColor},
     {"course_qita",           0xe865, 28, kImageThemeColor},
+    // The wrong-question book: the selected filter arrows, a row's delete, author and comment buttons.
+    {"wrong_arrow_down_blue", 0xe5c5, 16, kImageThemeColor},
+    {"wrong_arrow_up_blue",   0xe5c7, 16, kImageThemeColor},
+    {"wrong_delete",          0xe872, 16, kTabIconColor},
+    {"wrong_user",            0xe7fd, 16, kTabIconColor},
+    {"wrong_comment_icon",    0xe0cb, 16, kTabIconColor},
     // The feed: a post's tool row (like, liked, share, comment, delete), a picture still loading, and
     // the class feed's button back to the top.
     {"weibo_zan",          0xe87e, 18, kTabIconColor},
@@ -149,6 +160,21 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"class_course_select_s", 0xe834, 22, kImageThemeColor},
     // The play button over a classroom video's cover.
     {"course_video_play", 0xe039, 48, Qt::white},
+    // The class chat: the class entry and the new-message mark of the message groups, the voice
+    // symbols of the bubbles, a picture still loading, the input bar's buttons (voice, more, back to
+    // the keyboard), the picture panel's camera and album, and the recording overlay's warnings.
+    {"groupchat_icon",        0xe7ef, 44, kImageThemeColor},
+    {"new_message",           0xe061, 10, QColor(243, 0, 0)},
+    {"speek_left",            0xe050, 20, QVLook::titleTextColor()},
+    {"speek_right",           0xe050, 20, QVLook::titleTextColor()},
+    {"MaternalViriv_default", 0xe3f4, 100, QVLook::lineColor()},
+    {"message_ht.png",        0xe029, 28, kTabIconColor},
+    {"message_add.png",       0xe147, 28, kTabIconColor},
+    {"Direct_keboard.png",    0xe312, 28, kTabIconColor},
+    {"btn_camera",            0xe412, 44, kImageThemeColor},
+    {"btn_photo",             0xe3b6, 44, kImageThemeColor},
+    {"warnning.png",          0xe002, 64, QColor(255, 255, 255)},
+    {"Cancel.png",            0xe872, 64, QColor(255, 255, 255)},
 };
 // clang-format on
 } // namespace

@@ -1,7 +1,6 @@
 #include "widgets/QVUserToolView.h"
 
-#include <QDesktopServices>
-
+#include "platform/foundation/UrlOpener.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Label.h"
@@ -25,7 +24,7 @@ void dialWithConfirmation(const QUrl &url)
                                                   {QStringLiteral("呼叫")});
     alert->setCallback([url](int buttonIndex) {
         if (buttonIndex == 1)
-            QDesktopServices::openUrl(url);
+            platform::UrlOpener::openUrl(url);
     });
     alert->show();
 }

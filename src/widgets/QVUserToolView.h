@@ -35,7 +35,7 @@ public:
     static platform::ui::View *lastPageTipViewColor(const QColor &color);
 
     // Dials the number with every space taken out. The default dialer asks first, as a phone does
-    // before it calls, then hands the address to the desktop.
+    // before it calls, then hands the address to the system (platform::UrlOpener).
     static void callPhone(const QString &phoneNumber);
     // An empty dialer brings back the default one.
     static void setDialer(Dialer dialer);

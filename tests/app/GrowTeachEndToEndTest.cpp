@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "AppDelegateFixture.h"
+#include "SimDemoSeed.h"
 #include "class/QVMyClassViewController.h"
 #include "core/HSHttpClient.h"
 #include "core/QVDefaultsKeys.h"
@@ -96,7 +97,8 @@ protected:
         support::pumpEvents();
         auto *grid = top<QVClassGrowListViewController>();
         if (grid) {
-            EXPECT_TRUE(support::pumpUntil([grid] { return grid->selection().students().size() == 6; }));
+            EXPECT_TRUE(support::pumpUntil(
+                [grid] { return grid->selection().students().size() == sim::demo::kClassA1Pupils; }));
         }
         return grid;
     }
@@ -304,14 +306,16 @@ TEST_F(GrowTeachEndToEndTest, TeacherWritesForStudentsChosenInTheGrid)
         auto *grid = top<QVClassGrowListViewController>();
         EXPECT_NE(grid, nullptr);
         if (grid) {
-            EXPECT_TRUE(support::pumpUntil([grid] { return grid->selection().students().size() == 6; }));
+            EXPECT_TRUE(support::pumpUntil(
+                [grid] { return grid->selection().students().size() == sim::demo::kClassA1Pupils; }));
         }
         return grid;
     };
 
     QVAddGrowTreeViewController *add = openAdd();
     ASSERT_NE(add, nullptr);
-    EXPECT_EQ(add->naviBar()->title(), QStringLiteral("点此选择添加给谁（0/6）"));
+    EXPECT_EQ(add->naviBar()->title(),
+              QStringLiteral("点此选择添加给谁（0/%1）").arg(sim::demo::kClassA1Pupils));
     add->contentTextView()->setText(QStringLiteral("全班参加了运动会"));
     add->postGrowTree();
     EXPECT_EQ(alertText(), QStringLiteral("请选择添加对象"));
@@ -333,7 +337,8 @@ TEST_F(GrowTeachEndToEndTest, TeacherWritesForStudentsChosenInTheGrid)
     EXPECT_FALSE(tick->selectedImageView()->isHidden());
     grid->finishButton()->sendActions(Control::TouchUpInside);
     QINDRA_PUMP_UNTIL(rootNavigation()->topViewController() == add);
-    EXPECT_EQ(add->naviBar()->title(), QStringLiteral("点此选择添加给谁（6/6）"));
+    EXPECT_EQ(add->naviBar()->title(),
+              QStringLiteral("点此选择添加给谁（%1/%1）").arg(sim::demo::kClassA1Pupils));
     add->postGrowTree();
     QINDRA_PUMP_UNTIL(rootNavigation()->topViewController() == records);
     const sim::SimLogEntry whole = sim().requests("POST", kGrowPost).last();
@@ -356,13 +361,25 @@ TEST_F(GrowTeachEndToEndTest, TeacherWritesForStudentsChosenInTheGrid)
                     ->isHidden());
     grid->finishButton()->sendActions(Control::TouchUpInside);
     QINDRA_PUMP_UNTIL(rootNavigation()->topViewController() == add);
-    EXPECT_EQ(add->naviBar()->title(), QStringLiteral("点此选择添加给谁（5/6）"));
+    EXPECT_EQ(add->naviBar()->title(), QStringLiteral("点此选择添加给谁（%1/%2）")
+                                           .arg(sim::demo::kClassA1Pupils - 1)
+                                           .arg(sim::demo::kClassA1Pupils));
     add->postGrowTree();
     QINDRA_PUMP_UNTIL(rootNavigation()->topViewController() == records);
     const sim::SimLogEntry some = sim().requests("POST", kGrowPost).last();
     EXPECT_EQ(some.status, 200);
-    EXPECT_EQ(some.value("studentIds"), "4001,4004,4007,4008,4009");
-    EXPECT_EQ(some.value("studentNames"), QStringLiteral("张子涵,孙浩然,黄诗琪,林子墨,郑雨桐"));
+    // Every pupil of the class in the list's order but the one left out (4005).
+    QStringList ids;
+    QStringList names;
+    for (const QJsonObject &pupil : simServer().data().recordsWhere("students", "classesId", 1011)) {
+        if (pupil.value("id").toInteger() == 4005)
+            continue;
+        ids << QString::number(pupil.value("id").toInteger());
+        names << pupil.value("name").toString();
+    }
+    EXPECT_EQ(some.value("studentIds"), ids.join(","));
+    EXPECT_EQ(some.value("studentNames"), names.join(","));
+    EXPECT_TRUE(some.value("studentIds").startsWith("4001,4004,4007,4008,4009,"));
 }
 
 // On the first record: forward ("转发成功", the class feed has it), copy to three students (ids in tap
@@ -395,7 +412,7 @@ TEST_F(GrowTeachEndToEndTest, TeacherActsOnARecord)
     choose(QStringLiteral("复制记录给指定学生"));
     auto *grid = top<QVClassGrowListViewController>();
     ASSERT_NE(grid, nullptr);
-    QINDRA_PUMP_UNTIL(grid->selection().students().size() == 6);
+    QINDRA_PUMP_UNTIL(grid->selection().students().size() == sim::demo::kClassA1Pupils);
     EXPECT_EQ(grid->growId(), record.value("id"));
     tapStudent(grid, 4009);
     tapStudent(grid, 4004);

@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {"关于与帮助", "QVAboutViewController:关于与帮助"},
                               {"清空缓存", "alert"},
                               {"header", "QVPersonalInfoViewController:"},
-                              {"message", "私信:"}}},
+                              {"message", "QVMessageMainViewController:"}}},
                       MeCase{"teacher_with_classes",
                              kSubjectTeacherAccount,
                              0,

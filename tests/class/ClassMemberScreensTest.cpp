@@ -1,4 +1,5 @@
 #include "ClassScreenFixture.h"
+#include "SimDemoSeed.h"
 #include "account/QVMemberAndVirivManagerViewController.h"
 #include "class/QVClassManageViewController.h"
 #include "class/QVParentsManageViewController.h"
@@ -175,7 +176,7 @@ TEST_F(MemberManagementTest, StudentsCachedFirstAndDetailRefreshes)
     signIn(QStringLiteral("13800000004"), QVUserTool::kUserTypeTeacher);
     auto *first = new QVParentsManageViewController();
     show(first);
-    ASSERT_TRUE(support::pumpUntil([&] { return first->data().size() == 6; }));
+    ASSERT_TRUE(support::pumpUntil([&] { return first->data().size() == sim::demo::kClassA1Pupils; }));
     auto cell = support::dataSourceRow<QVUserImageNameCell>(first, first->myTableView(), IndexPath(0, 0));
     EXPECT_EQ(cell->userNameLabel()->text(), QStringLiteral("张子涵"));
 
@@ -187,7 +188,7 @@ TEST_F(MemberManagementTest, StudentsCachedFirstAndDetailRefreshes)
     auto *second = new QVParentsManageViewController();
     show(second);
     ASSERT_TRUE(support::pumpUntil([&] { return simServer().heldCount() == 1; }));
-    EXPECT_EQ(second->data().size(), 6);
+    EXPECT_EQ(second->data().size(), sim::demo::kClassA1Pupils);
     EXPECT_TRUE(platform::ui::ProgressHUD::hudsOn(second->view()).isEmpty());
     simServer().removeFault(held);
     sim().releaseHeld();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SimDemoSeed.h"
 #include "class/ClassScreenFixture.h"
 #include "core/HSHttpClient.h"
 #include "core/QVCacheNames.h"
@@ -138,7 +139,7 @@ TEST_P(ClassGrowGridModeTest, BarBottomAndCachedStudents)
     EXPECT_EQ(sim().requests("GET", "brell_spring/rest/student").last().value("isOn"), "1");
     simServer().clearFaults();
     sim().releaseHeld();
-    QINDRA_PUMP_UNTIL(grid->collectionView()->numberOfItemsInSection(0) == 6);
+    QINDRA_PUMP_UNTIL(grid->collectionView()->numberOfItemsInSection(0) == sim::demo::kClassA1Pupils);
 }
 
 INSTANTIATE_TEST_SUITE_P(

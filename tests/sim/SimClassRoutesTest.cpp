@@ -157,8 +157,10 @@ TEST_F(SimClassRoutesTest, CountsStudentsAndBanner)
 
     const QJsonArray students =
         parent.send("GET", "brell_spring/rest/student", page(kClassA1, 0, 1000)).json().array();
-    EXPECT_EQ(students.size(), 6);
-    EXPECT_EQ(parent.send("GET", "brell_spring/rest/student", page(kClassA1, 1, 4)).json().array().size(), 2);
+    EXPECT_EQ(students.size(), kClassA1Pupils);
+    // The last page holds what is left: 40 pupils in pages of 12 leave 4 on page 3.
+    EXPECT_EQ(parent.send("GET", "brell_spring/rest/student", page(kClassA1, 3, 12)).json().array().size(),
+              4);
 
     const QJsonObject banner = parent
                                    .send("GET", "brell_spring_education/rest/activity/select",

@@ -1,4 +1,5 @@
 // The request log: in memory for tests, and as redacted JSON lines in a file.
+#include <QCryptographicHash>
 #include <QFile>
 #include <QHttpMultiPart>
 #include <QJsonArray>
@@ -121,7 +122,13 @@ TEST_F(SimRequestLogTest, LogFileRedactsSecrets)
     EXPECT_EQ(upload.value(QStringLiteral("cookies")).toArray(), (QJsonArray{"rsessionid", "code"}));
     EXPECT_EQ(
         upload.value(QStringLiteral("parts")).toArray().at(2).toObject(),
-        (QJsonObject{{"name", "pic"}, {"fileName", "0.png"}, {"contentType", "image/jpeg"}, {"size", 1234}}));
+        (QJsonObject{
+            {"name", "pic"},
+            {"fileName", "0.png"},
+            {"contentType", "image/jpeg"},
+            {"size", 1234},
+            {"md5", QString::fromLatin1(
+                        QCryptographicHash::hash(QByteArray(1234, 'x'), QCryptographicHash::Md5).toHex())}}));
 }
 
 } // namespace

@@ -130,6 +130,17 @@ bool ChatMessageRows::setReadAcked(const QString &messageId)
     return true;
 }
 
+bool ChatMessageRows::replaceHeldMessage(const platform::ImMessage &message)
+{
+    for (platform::ImMessage &held : m_messages) {
+        if (held.messageId == message.messageId) {
+            held = message;
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<platform::ImMessage> ChatMessageRows::heldMessage(const QString &messageId) const
 {
     for (const platform::ImMessage &message : m_messages) {

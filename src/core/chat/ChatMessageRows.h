@@ -64,6 +64,9 @@ public:
     bool setDeliveryState(const QString &messageId, int state);
     bool setReadAcked(const QString &messageId);
     std::optional<platform::ImMessage> heldMessage(const QString &messageId) const;
+    // Puts a changed copy of a held message (a new extension, a downloaded attachment) in place of
+    // the held one, so rows made again from it show the change; false when it is not held.
+    bool replaceHeldMessage(const platform::ImMessage &message);
 
     // The rows that go when the message of `row` is deleted: that row, and the time row above it when
     // no message is left under that time row. Empty for a time row or a row out of range.

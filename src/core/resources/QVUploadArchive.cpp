@@ -144,3 +144,35 @@ bool QVUploadArchive::move(const QString &from, const QString &to, const QVarian
                             {to, archiveBytes(moved)});
     });
 }
+
+bool QVUploadArchive::moveMatching(const QStringList &from,
+                                   const std::function<bool(const QVariantMap &)> &matches, const QString &to,
+                                   const QVariantMap &moved)
+{
+    return inTransaction([&](platform::SqliteDatabase &journal) {
+        QVariantList seqs;
+        for (const QString &archive : from)
+            for (const QVariantList &row : journal.rows(
+                     QStringLiteral("SELECT seq, content FROM records WHERE archive = ? ORDER BY seq"),
+                     {archive})) {
+                const std::optional<QVariantMap> stored = archiveElement(row.value(1).toByteArray());
+                if (stored && matches(*stored))
+                    seqs.append(row.value(0));
+            }
+        if (!removeRecords(journal, seqs))
+            return false;
+        return to.isEmpty() ||
+               journal.exec(QStringLiteral("INSERT INTO records (archive, content) VALUES (?, ?)"),
+                            {to, archiveBytes(moved)});
+    });
+}
+
+bool QVUploadArchive::clear(const QStringList &archives)
+{
+    return inTransaction([&](platform::SqliteDatabase &journal) {
+        for (const QString &archive : archives)
+            if (!journal.exec(QStringLiteral("DELETE FROM records WHERE archive = ?"), {archive}))
+                return false;
+        return true;
+    });
+}

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -39,6 +40,14 @@ public:
     // Removes every record equal to `element` from `from` and appends `moved` to `to`, in one
     // transaction: a failure leaves both archives as they were.
     bool move(const QString &from, const QString &to, const QVariantMap &element, const QVariantMap &moved);
+
+    // Removes every record of the archives `from` for which `matches` holds and, when `to` is not
+    // empty, appends `moved` to `to`, in one transaction: a kill or a failure leaves all of them as
+    // they were or all changed, so a record is never lost or doubled between two archives.
+    bool moveMatching(const QStringList &from, const std::function<bool(const QVariantMap &)> &matches,
+                      const QString &to, const QVariantMap &moved);
+    // Empties the archives, in one transaction.
+    bool clear(const QStringList &archives);
 
     QString path() const { return m_path; }
     QString errorText() const { return m_errorText; }

@@ -16,14 +16,15 @@ enum class AuthorizationStatus {
     Authorized,
 };
 
-// The system's privacy state as the app sees it: the authorisation of the photo library, the camera
-// and the microphone, the record-permission request and the system's version. Callers go through
+// The system's privacy state as the app sees it: the authorisation of the photo library, the camera,
+// the microphone and the location, the record-permission request and the system's version. Callers go through
 // `instance()`; tests replace it with `setInstance()`.
 class PrivacyAuthorization
 {
 public:
     // `granted` is false when the user refused (now or earlier) or the system does not allow it.
     using RecordPermissionAnswer = std::function<void(bool granted)>;
+    using LocationPermissionAnswer = std::function<void(AuthorizationStatus status)>;
 
     static PrivacyAuthorization &instance();
     // Installs `authorization` for the whole process; null goes back to the desktop one.
@@ -43,6 +44,16 @@ public:
     virtual void requestRecordPermission(RecordPermissionAnswer answer) = 0;
     // The app's own page in the system settings; empty where the system has none.
     virtual QUrl applicationSettingsUrl() const = 0;
+
+    // The location while the app is in use. A system that keeps no location setting per app (a
+    // desktop) answers Authorized and has nothing to ask: the request answers the status before it
+    // returns. Otherwise the user is asked when undecided, and the answer comes later.
+    virtual AuthorizationStatus locationStatus() const { return AuthorizationStatus::Authorized; }
+    virtual void requestLocationWhenInUseAuthorization(LocationPermissionAnswer answer)
+    {
+        if (answer)
+            answer(locationStatus());
+    }
 };
 
 } // namespace platform

@@ -68,6 +68,36 @@ int HttpQueue::waitingCount() const
     return count;
 }
 
+QList<HttpRequest *> HttpQueue::requests() const
+{
+    QList<HttpRequest *> all = m_running;
+    for (const QPointer<HttpRequest> &request : m_waiting)
+        if (request)
+            all.append(request.data());
+    return all;
+}
+
+void HttpQueue::cancelAllRequests()
+{
+    for (HttpRequest *request : requests())
+        request->cancel();
+}
+
+void HttpQueue::requestProgressed(HttpRequest *request)
+{
+    m_batch.insert(request, {request->bytesSent(), request->bytesToSend()});
+    if (!m_onProgress)
+        return;
+    qint64 sent = 0;
+    qint64 total = 0;
+    for (const auto &[done, size] : std::as_const(m_batch)) {
+        sent += done;
+        total += size;
+    }
+    auto handler = m_onProgress;
+    handler(sent, total);
+}
+
 void HttpQueue::enqueue(HttpRequest *request)
 {
     m_waiting.append(request);
@@ -79,6 +109,24 @@ void HttpQueue::remove(HttpRequest *request)
     m_waiting.removeAll(request);
     if (m_running.removeAll(request) > 0)
         startWaiting();
+    if (requestCount() > 0 || m_emptiedPosted)
+        return;
+    // Told later: the request that left may be in the middle of reporting, and a handler that starts
+    // the next batch at once must not run inside it.
+    m_emptiedPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_emptiedPosted = false;
+            if (requestCount() > 0)
+                return;
+            m_batch.clear();
+            if (m_onEmptied) {
+                auto handler = m_onEmptied;
+                handler();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void HttpQueue::startWaiting()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -29,6 +32,23 @@ public:
     void setMaxConcurrent(int maxConcurrent);
     int runningCount() const { return int(m_running.size()); }
     int waitingCount() const;
+    // Running and waiting requests together.
+    int requestCount() const { return runningCount() + waitingCount(); }
+    // The running requests in the order they started, then the waiting ones in queue order.
+    QList<HttpRequest *> requests() const;
+    // Cancels every running and waiting request.
+    void cancelAllRequests();
+
+    // The progress of the requests of the current batch (everything started since the queue was last
+    // empty): bytes of their bodies sent over the bytes to send of those that have started. Told
+    // whenever a request of the batch sends bytes.
+    void setProgressHandler(std::function<void(qint64 sent, qint64 total)> handler)
+    {
+        m_onProgress = std::move(handler);
+    }
+    // Told on the next turn of the event loop after the last request left the queue (finished, failed
+    // or cancelled), when none has come in meanwhile.
+    void setEmptiedHandler(std::function<void()> handler) { m_onEmptied = std::move(handler); }
 
     // Holds every request back, in order, until released; their time-outs start when they leave.
     // The app's start holds the shared queue until its first frame is on screen, so no request
@@ -46,12 +66,18 @@ private:
     // Takes the request off the queue, waiting or running, and lets the next one run.
     void remove(HttpRequest *request);
     void startWaiting();
+    void requestProgressed(HttpRequest *request);
 
     int m_maxConcurrent;
     bool m_held = false;
     QNetworkAccessManager *m_manager = nullptr;
     QList<QPointer<HttpRequest>> m_waiting;
     QList<HttpRequest *> m_running;
+    // Bytes sent and to send per request of the batch (kept after a request ends).
+    QHash<const HttpRequest *, QPair<qint64, qint64>> m_batch;
+    bool m_emptiedPosted = false;
+    std::function<void(qint64, qint64)> m_onProgress;
+    std::function<void()> m_onEmptied;
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/net/HttpRequest.h"
 
+#include <utility>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -11,6 +13,7 @@
 #include <QStringDecoder>
 #include <QTimer>
 
+#include "platform/net/MultipartBodyDevice.h"
 #include "platform/net/TransferBandwidth.h"
 #include "platform/net/UrlEscaping.h"
 
@@ -95,7 +98,21 @@ void HttpRequest::addPostValue(const QString &name, const QString &value)
 void HttpRequest::addData(const QByteArray &data, const QString &fileName, const QString &contentType,
                           const QString &name)
 {
-    m_files.append(FilePart{name, fileName, contentType, data});
+    m_files.append(FilePart{name, fileName, contentType, data, {}});
+}
+
+void HttpRequest::addFile(const QString &filePath, const QString &fileName, const QString &contentType,
+                          const QString &name)
+{
+    m_files.append(FilePart{name, fileName, contentType, {}, filePath});
+}
+
+bool HttpRequest::hasStreamedPart() const
+{
+    for (const FilePart &part : m_files)
+        if (!part.filePath.isEmpty())
+            return true;
+    return false;
 }
 
 void HttpRequest::setBody(const QByteArray &body, const QByteArray &contentType)
@@ -160,24 +177,46 @@ QByteArray HttpRequest::buildBody(QByteArray *contentType) const
         *contentType = "application/x-www-form-urlencoded; charset=utf-8";
         return UrlEscaping::encodeQuery(m_fields).toLatin1();
     }
+    QByteArray body;
+    QString error;
+    const std::unique_ptr<MultipartBodyDevice> device = buildMultipart(contentType, &error);
+    if (device && device->open(QIODevice::ReadOnly))
+        body = device->readAll();
+    return body;
+}
+
+std::unique_ptr<MultipartBodyDevice> HttpRequest::buildMultipart(QByteArray *contentType,
+                                                                 QString *error) const
+{
     const QByteArray boundary =
         "----QindraFormBoundary" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
     *contentType = "multipart/form-data; boundary=" + boundary;
-    QByteArray body;
+    auto device = std::make_unique<MultipartBodyDevice>();
+    QByteArray text;
     for (const auto &[name, value] : m_fields) {
-        body += "--" + boundary + "\r\n";
-        body += "Content-Disposition: form-data; name=\"" + dispositionText(name) + "\"\r\n\r\n";
-        body += value.toUtf8() + "\r\n";
+        text += "--" + boundary + "\r\n";
+        text += "Content-Disposition: form-data; name=\"" + dispositionText(name) + "\"\r\n\r\n";
+        text += value.toUtf8() + "\r\n";
     }
     for (const FilePart &part : m_files) {
-        body += "--" + boundary + "\r\n";
-        body += "Content-Disposition: form-data; name=\"" + dispositionText(part.name) + "\"; filename=\"" +
+        text += "--" + boundary + "\r\n";
+        text += "Content-Disposition: form-data; name=\"" + dispositionText(part.name) + "\"; filename=\"" +
                 dispositionText(part.fileName) + "\"\r\n";
-        body += "Content-Type: " + part.contentType.toUtf8() + "\r\n\r\n";
-        body += part.data + "\r\n";
+        text += "Content-Type: " + part.contentType.toUtf8() + "\r\n\r\n";
+        if (part.filePath.isEmpty()) {
+            text += part.data;
+        } else {
+            device->appendBytes(std::exchange(text, {}));
+            if (!device->appendFile(part.filePath)) {
+                *error = QStringLiteral("cannot read %1").arg(part.filePath);
+                return nullptr;
+            }
+        }
+        text += "\r\n";
     }
-    body += "--" + boundary + "--\r\n";
-    return body;
+    text += "--" + boundary + "--\r\n";
+    device->appendBytes(text);
+    return device;
 }
 
 void HttpRequest::start(HttpQueue &queue)
@@ -241,20 +280,41 @@ void HttpRequest::beginTransfer(QNetworkAccessManager *manager)
     }
 
     QByteArray contentType;
-    const QByteArray body = buildBody(&contentType);
+    QByteArray body;
+    std::unique_ptr<MultipartBodyDevice> streamed;
+    if (!m_hasBody && hasStreamedPart()) {
+        QString error;
+        streamed = buildMultipart(&contentType, &error);
+        if (!streamed || !streamed->open(QIODevice::ReadOnly)) {
+            // Reported on the next turn of the event loop, like every other outcome.
+            QTimer::singleShot(0, this, [this, error] {
+                if (m_state == State::Running)
+                    fail(HttpError::make(HttpError::FileError, 0, error.toUtf8()));
+            });
+            return;
+        }
+        request.setHeader(QNetworkRequest::ContentLengthHeader, streamed->size());
+    } else {
+        body = buildBody(&contentType);
+    }
     m_bytesSent = 0;
-    m_bytesToSend = body.size();
+    m_bytesToSend = streamed ? streamed->size() : body.size();
     m_bytesReceived = 0;
     if (!contentType.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
 
     QNetworkReply *reply = nullptr;
-    if (m_method == "GET" && body.isEmpty())
+    if (streamed) {
+        reply = manager->sendCustomRequest(request, m_method, streamed.get());
+        // The body lives as long as the transfer that reads it.
+        streamed.release()->setParent(reply);
+    } else if (m_method == "GET" && body.isEmpty()) {
         reply = manager->get(request);
-    else if (m_method == "HEAD")
+    } else if (m_method == "HEAD") {
         reply = manager->head(request);
-    else
+    } else {
         reply = manager->sendCustomRequest(request, m_method, body);
+    }
     m_reply = reply;
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] { checkResponseSize(); });
     connect(reply, &QNetworkReply::readyRead, this, &HttpRequest::onReadyRead);
@@ -266,6 +326,8 @@ void HttpRequest::beginTransfer(QNetworkAccessManager *manager)
             return;
         armTimeout();
         m_bytesSent = sent;
+        if (m_queue)
+            m_queue->requestProgressed(this);
         if (m_onUploadProgress) {
             auto handler = m_onUploadProgress;
             handler(sent, total);

@@ -21,6 +21,10 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace platform {
+class MultipartBodyDevice;
+}
+
+namespace platform {
 
 class HttpRequest;
 
@@ -98,6 +102,10 @@ public:
     void addPostValue(const QString &name, const QString &value);
     void addData(const QByteArray &data, const QString &fileName, const QString &contentType,
                  const QString &name);
+    // A file part whose bytes are read from `filePath` while the body is sent, never held in memory
+    // whole. The file must keep its size until the request ends.
+    void addFile(const QString &filePath, const QString &fileName, const QString &contentType,
+                 const QString &name);
     const QList<QPair<QString, QString>> &postValues() const { return m_fields; }
     // A ready-made body; takes the place of the form.
     void setBody(const QByteArray &body, const QByteArray &contentType);
@@ -144,6 +152,9 @@ private:
     friend class HttpQueue;
     void beginTransfer(QNetworkAccessManager *manager);
     QByteArray buildBody(QByteArray *contentType) const;
+    // The multipart body as pieces; null when a file part cannot be read.
+    std::unique_ptr<MultipartBodyDevice> buildMultipart(QByteArray *contentType, QString *error) const;
+    bool hasStreamedPart() const;
     void armTimeout();
     void stopTimeout();
     void stopTimers();
@@ -166,6 +177,7 @@ private:
         QString fileName;
         QString contentType;
         QByteArray data;
+        QString filePath; // read from disk when set
     };
 
     QUrl m_url;

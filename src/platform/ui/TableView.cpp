@@ -464,13 +464,16 @@ void TableView::placeCell(TableViewCell *cell, const IndexPath &indexPath)
         cell->setSeparator(true, m_separatorColor, m_separatorInset.left(), m_separatorInset.right(), false);
     }
     updateCellEditing(cell, indexPath);
-    cell->setSelected(indexPath == m_selected);
+    cell->setSelected(choosesMultiple() ? m_chosen.contains(indexPath) : indexPath == m_selected);
     cell->layoutIfNeeded();
 }
 
 void TableView::updateCellEditing(TableViewCell *cell, const IndexPath &indexPath)
 {
-    cell->setEditing(m_editing, m_editing && canDeleteRow(indexPath));
+    if (choosesMultiple())
+        cell->setEditing(true, false, true);
+    else
+        cell->setEditing(m_editing, m_editing && canDeleteRow(indexPath));
 }
 
 bool TableView::canDeleteRow(const IndexPath &indexPath) const
@@ -534,6 +537,7 @@ void TableView::reloadData()
     m_visibleCells.clear();
     retireSupplementaryViews();
     m_selected = IndexPath();
+    m_chosen.clear();
     m_pressed = IndexPath();
     m_updates = layout::TableUpdate();
     m_updatesAnimated = false;
@@ -814,6 +818,17 @@ void TableView::setAllowsSelection(bool allows)
 void TableView::selectRowAtIndexPath(const IndexPath &indexPath, bool animated, ScrollPosition position)
 {
     ensureLoaded();
+    if (choosesMultiple()) {
+        // Adds the row to the rows chosen, as a tap would, without telling the delegate.
+        if (m_layout.containsRow(indexPath) && !m_chosen.contains(indexPath)) {
+            m_chosen.append(indexPath);
+            if (TableViewCell *cell = m_visibleCells.value(indexPath))
+                cell->setSelected(true, animated);
+        }
+        if (position != ScrollPosition::None && m_layout.containsRow(indexPath))
+            scrollToRowAtIndexPath(indexPath, position, animated);
+        return;
+    }
     if (!m_layout.containsRow(indexPath)) {
         if (m_selected.isValid())
             deselectRowAtIndexPath(m_selected, animated);
@@ -831,6 +846,11 @@ void TableView::selectRowAtIndexPath(const IndexPath &indexPath, bool animated, 
 
 void TableView::deselectRowAtIndexPath(const IndexPath &indexPath, bool animated)
 {
+    if (choosesMultiple() && m_chosen.removeAll(indexPath) > 0) {
+        if (TableViewCell *cell = m_visibleCells.value(indexPath))
+            cell->setSelected(false, animated);
+        return;
+    }
     if (indexPath != m_selected || !m_selected.isValid())
         return;
     m_selected = IndexPath();
@@ -849,6 +869,48 @@ void TableView::selectRowByUser(const IndexPath &indexPath)
     selectRowAtIndexPath(indexPath, false);
     if (m_delegate && m_delegate->responds(DelegateOperation::DidSelectRow))
         m_delegate->tableViewDidSelectRowAtIndexPath(this, indexPath);
+}
+
+void TableView::setAllowsMultipleSelectionDuringEditing(bool allows)
+{
+    if (allows == m_allowsMultipleSelectionDuringEditing)
+        return;
+    clearChosen();
+    m_allowsMultipleSelectionDuringEditing = allows;
+    for (auto it = m_visibleCells.cbegin(); it != m_visibleCells.cend(); ++it)
+        updateCellEditing(it.value(), it.key());
+}
+
+QList<IndexPath> TableView::indexPathsForSelectedRows() const
+{
+    if (choosesMultiple())
+        return m_chosen;
+    return m_selected.isValid() ? QList<IndexPath>{m_selected} : QList<IndexPath>{};
+}
+
+void TableView::toggleChosenByUser(const IndexPath &indexPath)
+{
+    const bool chosen = !m_chosen.contains(indexPath);
+    if (chosen)
+        m_chosen.append(indexPath);
+    else
+        m_chosen.removeAll(indexPath);
+    if (TableViewCell *cell = m_visibleCells.value(indexPath))
+        cell->setSelected(chosen, false);
+    if (!m_delegate)
+        return;
+    if (chosen && m_delegate->responds(DelegateOperation::DidSelectRow))
+        m_delegate->tableViewDidSelectRowAtIndexPath(this, indexPath);
+    else if (!chosen && m_delegate->responds(DelegateOperation::DidDeselectRow))
+        m_delegate->tableViewDidDeselectRowAtIndexPath(this, indexPath);
+}
+
+void TableView::clearChosen()
+{
+    for (const IndexPath &indexPath : std::as_const(m_chosen))
+        if (TableViewCell *cell = m_visibleCells.value(indexPath))
+            cell->setSelected(false, false);
+    m_chosen.clear();
 }
 
 // ---- touches ----
@@ -894,7 +956,8 @@ void TableView::mousePressEvent(QMouseEvent *event)
     if (!indexPath.isValid())
         return;
     m_pressed = indexPath;
-    const bool selectable = m_allowsSelection && (!m_editing || m_allowsSelectionDuringEditing);
+    const bool selectable =
+        m_allowsSelection && (!m_editing || m_allowsSelectionDuringEditing || choosesMultiple());
     if (TableViewCell *cell = m_visibleCells.value(indexPath); cell && selectable)
         cell->setHighlighted(true);
 }
@@ -935,7 +998,9 @@ void TableView::mouseReleaseEvent(QMouseEvent *event)
             return;
         }
     }
-    if (m_allowsSelection && (!m_editing || m_allowsSelectionDuringEditing))
+    if (m_allowsSelection && choosesMultiple())
+        toggleChosenByUser(indexPath);
+    else if (m_allowsSelection && (!m_editing || m_allowsSelectionDuringEditing))
         selectRowByUser(indexPath);
 }
 
@@ -946,10 +1011,14 @@ void TableView::setEditing(bool editing, bool animated)
     Q_UNUSED(animated);
     if (editing == m_editing)
         return;
+    if (!editing)
+        clearChosen();
     m_editing = editing;
     hideDeleteConfirmation(false);
-    for (auto it = m_visibleCells.cbegin(); it != m_visibleCells.cend(); ++it)
+    for (auto it = m_visibleCells.cbegin(); it != m_visibleCells.cend(); ++it) {
         updateCellEditing(it.value(), it.key());
+        it.value()->setSelected(choosesMultiple() ? m_chosen.contains(it.key()) : it.key() == m_selected);
+    }
 }
 
 IndexPath TableView::indexPathShowingDeleteConfirmation() const
@@ -1165,6 +1234,7 @@ void TableView::applyUpdates()
             idle.insert(to, it.value());
     m_idleCells = idle;
     m_selected = map(m_selected);
+    clearChosen();
     m_pressed = IndexPath();
     retireSupplementaryViews();
     buildModel();

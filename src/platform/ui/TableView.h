@@ -172,6 +172,14 @@ public:
     void setAllowsSelection(bool allows);
     bool allowsSelectionDuringEditing() const { return m_allowsSelectionDuringEditing; }
     void setAllowsSelectionDuringEditing(bool allows) { m_allowsSelectionDuringEditing = allows; }
+    // In editing mode every row shows a round mark instead of the delete control, and a tap toggles
+    // the row's selection (the delegate hears of each select and deselect) without touching the other
+    // rows. Leaving editing mode, a reload or a batch update clears these selections silently.
+    bool allowsMultipleSelectionDuringEditing() const { return m_allowsMultipleSelectionDuringEditing; }
+    void setAllowsMultipleSelectionDuringEditing(bool allows);
+    // The selected rows in the order they were chosen: the multiple selection while it applies, else
+    // the one selected row, if any.
+    QList<IndexPath> indexPathsForSelectedRows() const;
     // Selection from code tells the delegate nothing, as on a phone.
     IndexPath indexPathForSelectedRow() const { return m_selected; }
     void selectRowAtIndexPath(const IndexPath &indexPath, bool animated,
@@ -236,6 +244,9 @@ private:
     void animateSwipe(TableViewCell *cell, qreal to, bool animated);
     void commitDelete(TableViewCell *cell);
     void selectRowByUser(const IndexPath &indexPath);
+    bool choosesMultiple() const { return m_editing && m_allowsMultipleSelectionDuringEditing; }
+    void toggleChosenByUser(const IndexPath &indexPath);
+    void clearChosen();
     void jumpToIndexTitle(int index);
     qreal indexWidth() const;
     void placeTableViews();
@@ -255,6 +266,8 @@ private:
     QString m_deleteTitle;
     bool m_allowsSelection = true;
     bool m_allowsSelectionDuringEditing = false;
+    bool m_allowsMultipleSelectionDuringEditing = false;
+    QList<IndexPath> m_chosen; // the multiple selection in editing mode
     bool m_editing = false;
 
     bool m_loaded = false;

@@ -206,12 +206,14 @@ void TableViewCell::prepareForReuse()
     update();
 }
 
-void TableViewCell::setEditing(bool editing, bool showsDeleteControl)
+void TableViewCell::setEditing(bool editing, bool showsDeleteControl, bool showsSelectionMark)
 {
-    if (editing == m_editing && showsDeleteControl == m_showsDeleteControl)
+    if (editing == m_editing && showsDeleteControl == m_showsDeleteControl &&
+        showsSelectionMark == m_showsSelectionMark)
         return;
     m_editing = editing;
     m_showsDeleteControl = editing && showsDeleteControl;
+    m_showsSelectionMark = editing && showsSelectionMark && !m_showsDeleteControl;
     layoutSubviews();
     update();
 }
@@ -329,9 +331,16 @@ QRectF TableViewCell::deleteControlRect() const
     return QRectF(8, (height() - 22) / 2, 22, 22);
 }
 
+QRectF TableViewCell::selectionMarkRect() const
+{
+    if (!m_showsSelectionMark)
+        return QRectF();
+    return QRectF(10, (height() - 22) / 2, 22, 22);
+}
+
 void TableViewCell::layoutSubviews()
 {
-    const qreal indent = m_showsDeleteControl ? kEditingIndent : 0;
+    const qreal indent = m_showsDeleteControl || m_showsSelectionMark ? kEditingIndent : 0;
     const qreal separator = m_separatorVisible ? hairline() : 0;
     // A group's first row draws a line on its top edge too: the content starts below it.
     const qreal topLine = m_separatorVisible && m_topSeparator ? hairline() : 0;
@@ -435,6 +444,25 @@ void TableViewCell::paintEvent(QPaintEvent *event)
         painter.drawEllipse(circle);
         painter.setBrush(Qt::white);
         painter.drawRect(QRectF(circle.center().x() - 6, circle.center().y() - 1, 12, 2));
+    }
+
+    if (m_showsSelectionMark) {
+        // An empty grey ring, or a filled circle in the tint colour with a white tick when chosen.
+        const QRectF circle = selectionMarkRect().translated(-m_swipeOffset, 0);
+        if (m_selected) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(m_tintColor);
+            painter.drawEllipse(circle);
+            painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setBrush(Qt::NoBrush);
+            const QPointF c = circle.center();
+            painter.drawPolyline(
+                QPolygonF({c + QPointF(-5, 0), c + QPointF(-1.5, 3.5), c + QPointF(5, -3.5)}));
+        } else {
+            painter.setPen(QPen(kChevronGrey, 1.2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(circle.adjusted(0.6, 0.6, -0.6, -0.6));
+        }
     }
 
     if (!m_accessoryView && !m_editing && m_accessoryType != AccessoryType::None) {

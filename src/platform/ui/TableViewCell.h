@@ -73,6 +73,8 @@ public:
     void setSeparatorInset(const QMarginsF &inset);
 
     bool isEditing() const { return m_editing; }
+    // Whether the round mark of a multiple selection shows (checked while the cell is selected).
+    bool showsSelectionMark() const { return m_showsSelectionMark; }
     bool isShowingDeleteConfirmation() const { return m_swipeOffset > 0; }
 
     // Resets what a reused cell carries over from its last row; subclasses extend it.
@@ -90,7 +92,8 @@ private:
     friend class TableView;
 
     // Set by the table.
-    void setEditing(bool editing, bool showsDeleteControl);
+    // In editing mode a cell shows the delete control, or the round mark of a multiple selection.
+    void setEditing(bool editing, bool showsDeleteControl, bool showsSelectionMark = false);
     void setSeparator(bool visible, const QColor &color, qreal leftInset, qreal rightInset, bool topLine);
     void setSwipeOffset(qreal offset);
     qreal swipeOffset() const { return m_swipeOffset; }
@@ -102,6 +105,7 @@ private:
     // Where the accessory and the editing control sit, in the cell's coordinates.
     QRectF accessoryRect() const;
     QRectF deleteControlRect() const;
+    QRectF selectionMarkRect() const;
     qreal accessoryWidth() const;
     qreal hairline() const;
     bool showsSelection() const;
@@ -121,6 +125,7 @@ private:
     bool m_highlighted = false;
     bool m_editing = false;
     bool m_showsDeleteControl = false;
+    bool m_showsSelectionMark = false;
     bool m_separatorVisible = true;
     QColor m_separatorColor;
     qreal m_separatorLeft = 15;

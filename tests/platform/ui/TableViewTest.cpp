@@ -565,6 +565,53 @@ TEST_F(TableFixture, EditingModeDeletes)
     expectVisibleCellsMatchData();
 }
 
+// A list for choosing several rows: in editing mode with multiple selection every row shows the round
+// mark instead of the delete control (also an editable row), each tap toggles that row alone and tells
+// the delegate, and leaving editing mode forgets the choice. A table that kept single selection would
+// deselect the first row at the second tap.
+TEST_F(TableFixture, MultipleSelectionDuringEditingTogglesRows)
+{
+    source.sections = {ListSource::rows(10)};
+    source.editable = true;
+    show();
+    table->setAllowsMultipleSelectionDuringEditing(true);
+    table->setEditing(true);
+    TableViewCell *first = table->cellForRowAtIndexPath(IndexPath(0, 1));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->showsSelectionMark());
+    finger->tap(centerOfRow(IndexPath(0, 1)));
+    finger->tap(centerOfRow(IndexPath(0, 4)));
+    finger->tap(centerOfRow(IndexPath(0, 6)));
+    EXPECT_EQ(source.selected, (QList<IndexPath>{IndexPath(0, 1), IndexPath(0, 4), IndexPath(0, 6)}));
+    EXPECT_TRUE(source.deselected.isEmpty());
+    EXPECT_TRUE(source.committed.isEmpty());
+    EXPECT_FALSE(table->indexPathShowingDeleteConfirmation().isValid());
+    EXPECT_EQ(table->indexPathsForSelectedRows(),
+              (QList<IndexPath>{IndexPath(0, 1), IndexPath(0, 4), IndexPath(0, 6)}));
+    EXPECT_TRUE(table->cellForRowAtIndexPath(IndexPath(0, 1))->isSelected());
+
+    finger->tap(centerOfRow(IndexPath(0, 4)));
+    EXPECT_EQ(source.deselected, (QList<IndexPath>{IndexPath(0, 4)}));
+    EXPECT_EQ(table->indexPathsForSelectedRows(), (QList<IndexPath>{IndexPath(0, 1), IndexPath(0, 6)}));
+    EXPECT_FALSE(table->cellForRowAtIndexPath(IndexPath(0, 4))->isSelected());
+
+    // From code a row joins the choice (or leaves it) without a word to the delegate.
+    table->selectRowAtIndexPath(IndexPath(0, 8), false);
+    EXPECT_EQ(table->indexPathsForSelectedRows(),
+              (QList<IndexPath>{IndexPath(0, 1), IndexPath(0, 6), IndexPath(0, 8)}));
+    EXPECT_TRUE(table->cellForRowAtIndexPath(IndexPath(0, 8))->isSelected());
+    table->deselectRowAtIndexPath(IndexPath(0, 1), false);
+    EXPECT_EQ(table->indexPathsForSelectedRows(), (QList<IndexPath>{IndexPath(0, 6), IndexPath(0, 8)}));
+    EXPECT_EQ(source.selected.size(), 3);
+    EXPECT_EQ(source.deselected.size(), 1);
+
+    table->setEditing(false);
+    EXPECT_TRUE(table->indexPathsForSelectedRows().isEmpty());
+    EXPECT_FALSE(table->cellForRowAtIndexPath(IndexPath(0, 6))->isSelected());
+    EXPECT_FALSE(table->cellForRowAtIndexPath(IndexPath(0, 6))->showsSelectionMark());
+    EXPECT_EQ(source.deselected.size(), 1) << "leaving editing mode tells the delegate nothing";
+}
+
 struct IndexCase
 {
     const char *name;

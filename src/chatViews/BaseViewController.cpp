@@ -1,0 +1,5 @@
+#include "chatViews/BaseViewController.h"
+
+BaseViewController::BaseViewController(QObject *parent) : ZRMyViewController(parent) {}
+
+BaseViewController::~BaseViewController() = default;

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+
+#include "platform/services/ImChatListener.h"
+#include "platform/services/ImConversation.h"
+#include "platform/ui/TableView.h"
+#include "widgets/ZRMyViewController.h"
+
+namespace platform::ui {
+class View;
+}
+
+// The conversation list, the message centre's first tab: the IM client's conversations, newest first,
+// each opening its chat; swipe deletes a conversation with its messages. A header shows while the
+// chat sign-in is lost, and a tap on it signs in again. It has no bar of its own and pushes through
+// the message centre (`pViewController`).
+class QVChatGroupViewController : public ZRMyViewController,
+                                  public platform::ImChatListener,
+                                  public platform::ui::TableViewDataSource,
+                                  public platform::ui::TableViewDelegate
+{
+    Q_OBJECT
+
+public:
+    static constexpr qreal kHeaderHeight = 44;
+
+    explicit QVChatGroupViewController(QObject *parent = nullptr);
+    ~QVChatGroupViewController() override;
+
+    ZRMyViewController *pViewController() const { return m_pViewController; }
+    void setPViewController(ZRMyViewController *controller) { m_pViewController = controller; }
+    platform::ui::TableView *myTableView() const { return m_myTableView; }
+    const QList<platform::ImConversation> &dataSource() const { return m_dataSource; }
+
+    void refreshAll();
+    void refreshDataSource();
+    QList<platform::ImConversation> loadDataSource() const;
+    void removeEmptyConversationsFromDB();
+    void registerNotifications();
+    void unregisterNotifications();
+    // The lost-sign-in header, made on first use.
+    platform::ui::View *networkStateView();
+    void loginIm();
+    void isConnect(bool connected);
+    void networkChanged(int state);
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    void didUnreadMessagesCountChanged() override;
+    void didUpdateGroupList(const QList<platform::ImGroup> &groupList,
+                            const platform::ImErrorOpt &error) override;
+
+    int tableViewNumberOfRowsInSection(platform::ui::TableView *tableView, int section) override;
+    platform::ui::TableViewCell *
+    tableViewCellForRowAtIndexPath(platform::ui::TableView *tableView,
+                                   const platform::ui::IndexPath &indexPath) override;
+    bool tableViewCanEditRowAtIndexPath(platform::ui::TableView *, const platform::ui::IndexPath &) override
+    {
+        return true;
+    }
+    void tableViewCommitEditingStyle(platform::ui::TableView *tableView,
+                                     platform::ui::TableViewCell::EditingStyle style,
+                                     const platform::ui::IndexPath &indexPath) override;
+    void tableViewDidSelectRowAtIndexPath(platform::ui::TableView *tableView,
+                                          const platform::ui::IndexPath &indexPath) override;
+
+private:
+    QPointer<ZRMyViewController> m_pViewController;
+    QPointer<platform::ui::TableView> m_myTableView;
+    QList<platform::ImConversation> m_dataSource;
+    QPointer<platform::ui::View> m_networkStateView;
+    bool m_listening = false;
+};

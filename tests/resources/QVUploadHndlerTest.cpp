@@ -1,0 +1,271 @@
+// The upload queue against the simulated server: where a record lives after each move, and what
+// survives the end of a run.
+#include <functional>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include "core/TimeSeparate.h"
+#include "platform/foundation/Clock.h"
+#include "resources/UploadFixture.h"
+
+namespace {
+
+using namespace upload_test;
+
+struct RecordMoveCase
+{
+    const char *title;
+    // Brings one started picture (running, its file step held) to the situation under test.
+    std::function<void(UploadFixture &fixture, OutcomeCounter &outcomes)> move;
+    int running;
+    int paused;
+    int finished;
+    // "requestType" of the paused record; -1 when none is paused.
+    int requestType;
+    bool keepsAttachmentId;
+    int failedReports;
+
+    friend std::ostream &operator<<(std::ostream &out, const RecordMoveCase &c) { return out << c.title; }
+};
+
+class UploadRecordMoveTest : public UploadFixture, public ::testing::WithParamInterface<RecordMoveCase>
+{
+public:
+    using UploadFixture::answer;
+    using UploadFixture::holdAttachments;
+    using UploadFixture::sim;
+};
+
+// The record's moves over the three archives: after each, it is in exactly one archive (never lost,
+// never doubled), a failure of either step is a failed record that the listener hears of, only an
+// accepted second step finishes it, and its copy of the file lives exactly as long as the record.
+TEST_P(UploadRecordMoveTest, RecordIsInExactlyOneArchive)
+{
+    const RecordMoveCase &c = GetParam();
+    OutcomeCounter outcomes;
+    queue().setProgressDelegate(&outcomes);
+    const int hold = holdAttachments();
+    queue().startUploadWithData({picture(Qt::red)}, classTarget());
+    ASSERT_EQ(running().size(), 1);
+    const QVariantMap started = running().at(0).toMap();
+    const QString copy = started.value(QStringLiteral("filePath")).toString();
+    ASSERT_TRUE(QFileInfo::exists(copy));
+    EXPECT_FALSE(started.contains(QStringLiteral("data"))) << "a record holds a path, never the bytes";
+    QINDRA_PUMP_UNTIL(sim().server().heldCount() == 1);
+    sim().server().removeFault(hold);
+
+    c.move(*this, outcomes);
+
+    EXPECT_EQ(running().size(), c.running);
+    EXPECT_EQ(paused().size(), c.paused);
+    EXPECT_EQ(finished().size(), c.finished);
+    if (c.requestType >= 0 && !paused().isEmpty()) {
+        const QVariantMap record = paused().at(0).toMap();
+        EXPECT_EQ(record.value(QStringLiteral("requestType")).toInt(), c.requestType);
+        EXPECT_EQ(record.contains(QStringLiteral("attachmentId")), c.keepsAttachmentId);
+        EXPECT_EQ(record.value(QStringLiteral("tag")), started.value(QStringLiteral("tag")));
+    }
+    EXPECT_EQ(outcomes.failed, c.failedReports);
+    EXPECT_EQ(outcomes.finished, c.finished);
+    EXPECT_EQ(QFileInfo::exists(copy), c.running + c.paused > 0);
+}
+
+UploadRecordMoveTest *moveFixture(UploadFixture &fixture)
+{
+    return static_cast<UploadRecordMoveTest *>(&fixture);
+}
+
+void releaseFile(UploadFixture &fixture)
+{
+    moveFixture(fixture)->sim().releaseHeld();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, UploadRecordMoveTest,
+    ::testing::Values(
+        RecordMoveCase{"start", [](UploadFixture &, OutcomeCounter &) {}, 1, 0, 0, -1, false, 0},
+        RecordMoveCase{
+            "pause",
+            [](UploadFixture &, OutcomeCounter &) {
+                QVUploadHndler &q = QVUploadHndler::sharedUploadHndler();
+                q.clearCurUploadTaskWithUserInfo(
+                    QVUploadArchive::currentUser().read(QVUploadArchive::kRunningArchive).at(0).toMap());
+            },
+            0, 1, 0, 0, false, 0},
+        RecordMoveCase{
+            "pause_all",
+            [](UploadFixture &, OutcomeCounter &) { QVUploadHndler::sharedUploadHndler().clearCurAllTask(); },
+            0, 1, 0, 0, false, 0},
+        RecordMoveCase{"pause_all_then_start_all",
+                       [](UploadFixture &, OutcomeCounter &) {
+                           QVUploadHndler::sharedUploadHndler().clearCurAllTask();
+                           QVUploadHndler::sharedUploadHndler().startCurAllTask();
+                       },
+                       1, 0, 0, -1, false, 0},
+        RecordMoveCase{"file_step_server_error",
+                       [](UploadFixture &fixture, OutcomeCounter &outcomes) {
+                           moveFixture(fixture)->answer(kAttachmentPath, 500, "{}");
+                           QVUploadHndler::sharedUploadHndler().clearCurAllTask();
+                           QVUploadHndler::sharedUploadHndler().startCurAllTask();
+                           EXPECT_TRUE(support::pumpUntil([&] { return outcomes.failed == 1; }));
+                       },
+                       0, 1, 0, 1, false, 1},
+        RecordMoveCase{"file_step_without_attachment",
+                       [](UploadFixture &fixture, OutcomeCounter &outcomes) {
+                           moveFixture(fixture)->answer(kAttachmentPath, 200, R"({"data":[{"name":"x"}]})");
+                           QVUploadHndler::sharedUploadHndler().clearCurAllTask();
+                           QVUploadHndler::sharedUploadHndler().startCurAllTask();
+                           EXPECT_TRUE(support::pumpUntil([&] { return outcomes.failed == 1; }));
+                       },
+                       0, 1, 0, 1, false, 1},
+        RecordMoveCase{"resource_step_refused",
+                       [](UploadFixture &fixture, OutcomeCounter &outcomes) {
+                           moveFixture(fixture)->answer(kClassResourcePath, 403,
+                                                        R"({"success":false,"message":"no"})");
+                           releaseFile(fixture);
+                           EXPECT_TRUE(support::pumpUntil([&] { return outcomes.failed == 1; }));
+                       },
+                       0, 1, 0, 1, true, 1},
+        RecordMoveCase{"resource_step_answers_no_success",
+                       [](UploadFixture &fixture, OutcomeCounter &outcomes) {
+                           moveFixture(fixture)->answer(kClassResourcePath, 200,
+                                                        R"({"success":false,"message":"no"})");
+                           releaseFile(fixture);
+                           EXPECT_TRUE(support::pumpUntil([&] { return outcomes.failed == 1; }));
+                       },
+                       0, 1, 0, 1, true, 1},
+        RecordMoveCase{"finish",
+                       [](UploadFixture &fixture, OutcomeCounter &outcomes) {
+                           releaseFile(fixture);
+                           EXPECT_TRUE(support::pumpUntil([&] { return outcomes.finished == 1; }));
+                       },
+                       0, 0, 1, -1, false, 0},
+        RecordMoveCase{
+            "delete_running",
+            [](UploadFixture &, OutcomeCounter &) {
+                QVUploadHndler::sharedUploadHndler().deleteUploadEntry(
+                    QVUploadArchive::currentUser().read(QVUploadArchive::kRunningArchive).at(0).toMap());
+            },
+            0, 0, 0, -1, false, 0},
+        RecordMoveCase{
+            "clear",
+            [](UploadFixture &, OutcomeCounter &) { QVUploadHndler::sharedUploadHndler().clearAllRecords(); },
+            0, 0, 0, -1, false, 0}),
+    [](const auto &info) { return std::string(info.param.title); });
+
+// A finished upload's entry is the server's attachment record with the finishing date, and the server
+// holds exactly one attachment and one resource of the picture's bytes.
+TEST_F(UploadFixture, FinishedEntryIsTheServersAttachment)
+{
+    OutcomeCounter outcomes;
+    queue().setProgressDelegate(&outcomes);
+    queue().startUploadWithData({picture(Qt::blue)}, classTarget());
+    const QByteArray bytes = copyBytes(running().at(0).toMap());
+    ASSERT_FALSE(bytes.isEmpty());
+    QINDRA_PUMP_UNTIL(outcomes.finished == 1);
+    const QVariantMap entry = finished().at(0).toMap();
+    EXPECT_GT(entry.value(QStringLiteral("attachmentId")).toLongLong(), 0);
+    EXPECT_FALSE(entry.contains(QStringLiteral("tag")));
+    EXPECT_EQ(entry.value(QStringLiteral("date")).toString().size(), 19);
+    EXPECT_EQ(sim::attachmentCountWithMd5(sim().server().data(), md5(bytes)), 1);
+    EXPECT_EQ(sim::resourceCountWithMd5(sim().server().data(), md5(bytes)), 1);
+    QINDRA_PUMP_UNTIL(outcomes.allFinished >= 1);
+}
+
+// A record whose resource step was refused keeps its attachment id: starting it again sends only the
+// resource step, so the file is not uploaded twice and the server ends with one attachment and one
+// resource of it.
+TEST_F(UploadFixture, RestartAfterRefusedResourceStepSendsThatStepOnly)
+{
+    OutcomeCounter outcomes;
+    queue().setProgressDelegate(&outcomes);
+    const int refuse = answer(kClassResourcePath, 403, R"({"success":false,"message":"no"})");
+    queue().startUploadWithData({picture(Qt::green)}, classTarget());
+    const QByteArray bytes = copyBytes(running().at(0).toMap());
+    QINDRA_PUMP_UNTIL(outcomes.failed == 1);
+    sim().server().removeFault(refuse);
+    ASSERT_EQ(attachmentPosts(), 1);
+
+    queue().addUploadRequestWithData(paused().at(0).toMap(), nullptr);
+    EXPECT_EQ(running().size(), 1);
+    EXPECT_TRUE(paused().isEmpty());
+    QINDRA_PUMP_UNTIL(outcomes.finished == 1);
+    EXPECT_EQ(attachmentPosts(), 1);
+    EXPECT_EQ(resourcePosts(), 2);
+    EXPECT_EQ(sim::attachmentCountWithMd5(sim().server().data(), md5(bytes)), 1);
+    EXPECT_EQ(sim::resourceCountWithMd5(sim().server().data(), md5(bytes)), 1);
+}
+
+// The end of a run while a file step was open leaves the record running without a request. The next
+// run shows it once, as interrupted (paused, "requestType" 0), never as finished; a copy left without
+// a record by a kill is removed; and new tags continue after the journal's largest, so a new record
+// cannot be mistaken for the old one.
+TEST_F(UploadFixture, RunEndedMidUploadComesBackInterrupted)
+{
+    holdAttachments();
+    queue().startUploadWithData({picture(Qt::red), picture(Qt::yellow)}, classTarget());
+    QINDRA_PUMP_UNTIL(sim().server().heldCount() == 2);
+    ASSERT_EQ(running().size(), 2);
+    const QString stray =
+        QVUploadHndler::uploadFolder(QVUserTool::currentUserId()) + QStringLiteral("/999_0.jpg");
+    QFile(stray).open(QIODevice::WriteOnly);
+
+    QVUploadHndler::resetSharedUploadHndler(); // the next run
+    const QVariantList entries = queue().allEntries();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_TRUE(running().isEmpty());
+    ASSERT_EQ(paused().size(), 2);
+    for (const QVariant &entry : entries) {
+        EXPECT_EQ(entry.toMap().value(QStringLiteral("requestType")).toInt(),
+                  QVUploadHndler::kRequestStarted);
+        EXPECT_EQ(queue().stateOfEntry(entry.toMap()), QVUploadHndler::EntryState::Paused);
+        EXPECT_TRUE(QFileInfo::exists(entry.toMap().value(QStringLiteral("filePath")).toString()));
+    }
+    EXPECT_FALSE(QFileInfo::exists(stray));
+    EXPECT_FALSE(queue().isHaveUploadTask()) << "nothing restarts by itself";
+
+    queue().startUploadWithData({picture(Qt::black)}, classTarget());
+    EXPECT_EQ(running().at(0).toMap().value(QStringLiteral("tag")).toInt(), 102);
+}
+
+// Pictures started in one call get the tags 100, 101 and 102 in item order and are named by their
+// time; a video of the album keeps its lower-cased name, its type takes the URL's extension, and its
+// record points at a copy with the same bytes; an album error makes no record.
+TEST_F(UploadFixture, RecordsOfPicturesAndAlbumItems)
+{
+    holdAttachments();
+    queue().startUploadWithData(
+        {picture(Qt::red), picture(Qt::green), picture(Qt::blue), QStringLiteral("x")}, classTarget());
+    ASSERT_EQ(running().size(), 3);
+    const QString date = TimeSeparate::dateAllToString(platform::Clock::now());
+    for (int i = 0; i < 3; ++i) {
+        const QVariantMap record = running().at(i).toMap();
+        EXPECT_EQ(record.value(QStringLiteral("tag")).toInt(), 100 + i);
+        EXPECT_EQ(record.value(QStringLiteral("attachmentName")).toString(), date + QStringLiteral(".jpg"));
+        EXPECT_EQ(record.value(QStringLiteral("type")).toString(), QStringLiteral("image/jpeg"));
+        EXPECT_EQ(record.value(QStringLiteral("urlPath")).toString(),
+                  QStringLiteral("resourceAttachment/classes"));
+    }
+
+    const QByteArray movie = QByteArray(100'000, 'v');
+    const QUrl url = albumFile(QStringLiteral("IMG_0042.MOV"), movie);
+    const QUrl broken = albumFile(QStringLiteral("IMG_0043.MOV"), "x");
+    services->photos().setError(broken, QStringLiteral("gone"));
+    queue().startUploadWithData({QVariantMap{{"url", broken}, {"dataType", "video"}},
+                                 QVariantMap{{"url", url}, {"dataType", "video"}}},
+                                classTarget());
+    QINDRA_PUMP_UNTIL(running().size() == 4);
+    support::pumpEvents();
+    ASSERT_EQ(running().size(), 4);
+    const QVariantMap video = running().at(3).toMap();
+    EXPECT_EQ(video.value(QStringLiteral("attachmentName")).toString(), QStringLiteral("img_0042.mov"));
+    EXPECT_EQ(video.value(QStringLiteral("attachmentType")).toString(), QStringLiteral("video"));
+    EXPECT_EQ(video.value(QStringLiteral("type")).toString(), QStringLiteral("video/MOV"));
+    EXPECT_EQ(video.value(QStringLiteral("tag")).toInt(), 103);
+    EXPECT_TRUE(copyBytes(video) == movie);
+}
+
+} // namespace

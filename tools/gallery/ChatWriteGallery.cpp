@@ -1,0 +1,131 @@
+// The chat's input side over the local IM client, signed in as the parent 3001 in a chat with the teacher
+// 2002: the toolbar with a typed text and in voice mode, with the emoji board, the more panel of a
+// single and of a group chat, and the recording overlay while the finger is on the button and outside.
+#include <QCoreApplication>
+
+#include "Gallery.h"
+#include "GallerySim.h"
+#include "SimDemoSeed.h"
+#include "chatViews/ChatViewController.h"
+#include "chatViews/IMCDDeviceManager.h"
+#include "chatViews/QVMessageToolBar.h"
+#include "chatViews/QVRecordView.h"
+#include "core/QVUserTool.h"
+#include "platform/foundation/Clock.h"
+#include "platform/media/AudioRecorder.h"
+#include "platform/media/FedAudioInput.h"
+#include "platform/services/LocalImClient.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Window.h"
+
+using namespace platform::ui;
+using platform::ImMessage;
+using platform::ImMessageBody;
+
+namespace {
+
+const QString kChatWriteParent = QStringLiteral("3001");
+const QString kChatWriteTeacher = QStringLiteral("2002");
+
+enum class ChatWriteState { Text, Voice, Emoji, More, RecordInside, RecordOutside };
+
+platform::LocalImClient &chatWriteSignIn()
+{
+    gallery::signIn(sim::demo::kParentAccount, QVUserTool::kUserTypeParent);
+    // The client's store must close while the application still stands, not among the exit handlers.
+    static const bool uninstallAtQuit = [] {
+        qAddPostRoutine([] { platform::ImClient::setInstance(nullptr); });
+        return true;
+    }();
+    Q_UNUSED(uninstallAtQuit)
+    auto owned = std::make_unique<platform::LocalImClient>();
+    platform::LocalImClient *client = owned.get();
+    platform::ImClient::setInstance(std::move(owned));
+    client->registerWithAppKey(QStringLiteral("qindra#school01"), QStringLiteral("qindra_dev"), {});
+    client->addAccount(kChatWriteParent, QStringLiteral("pw"));
+    bool in = false;
+    client->asyncLogin(kChatWriteParent, QStringLiteral("pw"),
+                       [&in](const QVariantMap &, const platform::ImErrorOpt &e) { in = !e; });
+    gallery::settle([&in] { return in; });
+    ImMessage message = ImMessage::textMessage(
+        kChatWriteTeacher, kChatWriteTeacher, QStringLiteral("张同学家长您好，明天的语文作业是背诵第三课。"));
+    message.messageId = QStringLiteral("w1");
+    message.to = kChatWriteParent;
+    message.timestamp = platform::Clock::nowMSecsSinceEpoch() - 5 * 60000;
+    message.deliveryState = ImMessage::Delivered;
+    message.ext = {{"name", QStringLiteral("陈志强")},
+                   {"id", kChatWriteTeacher},
+                   {"type", 0},
+                   {"updateTime", QStringLiteral("1735862400000")}};
+    client->simulateIncomingMessage(message);
+    return *client;
+}
+
+std::unique_ptr<QWidget> chatWriteScreen(const QSize &size, ChatWriteState state, bool group = false)
+{
+    chatWriteSignIn();
+    auto *screen = group ? new ChatViewController(QStringLiteral("room1011"), true)
+                         : new ChatViewController(kChatWriteTeacher, false);
+    screen->setTitle(group ? QStringLiteral("三年级二班") : QStringLiteral("陈志强"));
+    std::unique_ptr<Window> window = gallery::windowWith(screen, size);
+    gallery::settle();
+    QVMessageToolBar *bar = screen->chatToolBar();
+    switch (state) {
+    case ChatWriteState::Text:
+        bar->setText(QStringLiteral("好的陈老师，今晚会督促孩子背诵，明天按时交作业😊"));
+        break;
+    case ChatWriteState::Voice:
+        bar->setText(QStringLiteral("草稿"));
+        bar->buttonAction(bar->styleChangeButton());
+        break;
+    case ChatWriteState::Emoji:
+        bar->buttonAction(bar->faceButton());
+        break;
+    case ChatWriteState::More:
+        bar->buttonAction(bar->moreButton());
+        break;
+    case ChatWriteState::RecordInside:
+    case ChatWriteState::RecordOutside: {
+        // A steady voice in place of the microphone, at a middling level.
+        platform::media::AudioRecorder::setInputFactory(
+            [] { return platform::media::FedAudioInput::tone(440.0, 0.55); });
+        bar->buttonAction(bar->styleChangeButton());
+        QVRecordView *overlay = bar->recordView();
+        overlay->setFrame(QRectF(0, ChatViewController::kNaviBarHeight, size.width(),
+                                 size.height() - ChatViewController::kNaviBarHeight - 44));
+        screen->view()->addSubview(overlay);
+        overlay->show();
+        overlay->raise();
+        IMCDDeviceManager::sharedInstance().asyncStartRecordingWithFileName(QStringLiteral("gallery"),
+                                                                            nullptr);
+        overlay->recordButtonTouchDown();
+        bar->recordButton()->setHighlighted(true);
+        gallery::settle([] { return false; }, 300);
+        overlay->recordButtonTouchUpInside();
+        if (state == ChatWriteState::RecordOutside)
+            overlay->recordButtonDragOutside();
+        IMCDDeviceManager::sharedInstance().cancelCurrentRecording();
+        platform::media::AudioRecorder::setInputFactory(nullptr);
+        break;
+    }
+    }
+    gallery::settle();
+    return window;
+}
+
+} // namespace
+
+GALLERY_ENTRY("chat-toolbar-text",
+              [](const QSize &size) { return chatWriteScreen(size, ChatWriteState::Text); });
+GALLERY_ENTRY("chat-toolbar-voice",
+              [](const QSize &size) { return chatWriteScreen(size, ChatWriteState::Voice); });
+GALLERY_ENTRY("chat-toolbar-emoji",
+              [](const QSize &size) { return chatWriteScreen(size, ChatWriteState::Emoji); });
+GALLERY_ENTRY("chat-more-single",
+              [](const QSize &size) { return chatWriteScreen(size, ChatWriteState::More); });
+GALLERY_ENTRY("chat-more-group",
+              [](const QSize &size) { return chatWriteScreen(size, ChatWriteState::More, true); });
+GALLERY_ENTRY("chat-record-inside",
+              [](const QSize &size) { return chatWriteScreen(size, ChatWriteState::RecordInside); });
+GALLERY_ENTRY("chat-record-outside",
+              [](const QSize &size) { return chatWriteScreen(size, ChatWriteState::RecordOutside); });

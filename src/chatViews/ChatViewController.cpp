@@ -14,6 +14,7 @@
 #include "chatViews/IMChatRouterEvents.h"
 #include "chatViews/IMChatTimeCell.h"
 #include "chatViews/IMChatViewCell.h"
+#include "chatViews/LocationViewController.h"
 #include "chatViews/MessageReadManager.h"
 #include "chatViews/QVChatBarMoreView.h"
 #include "chatViews/QVMessageToolBar.h"
@@ -1043,6 +1044,9 @@ void ChatViewController::moreViewLocationAction(QVChatBarMoreView *)
         QVScreenRegistry::createByClassName(QStringLiteral("LocationViewController"));
     if (!picker)
         return;
+    // The screen stays under the location screen on the stack, so it outlives its delegate use.
+    if (auto *location = qobject_cast<LocationViewController *>(picker))
+        location->setDelegate(this);
     if (navigationController())
         navigationController()->pushViewController(picker, true);
     else

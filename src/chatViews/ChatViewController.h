@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "chatViews/IMCDDeviceManagerDelegate.h"
+#include "chatViews/LocationViewDelegate.h"
 #include "chatViews/QVChatBarMoreViewDelegate.h"
 #include "chatViews/QVMessageToolBarDelegate.h"
 #include "chatViews/UIResponder_Router.h"
@@ -49,11 +50,12 @@ class PullToRefreshControl;
 // "isGroup") as properties.
 //
 // The sending side answers the input toolbar (texts, voice recordings, its height) and the more panel
-// (album pictures, camera movies exported to MPEG-4 off the main thread, voice and video calls); every
-// message sent carries the sender's extension. Taps in the rows arrive as router events: links open
-// outside the app (web addresses only), a voice plays (fetched first when its file is missing) and
-// loses its unplayed mark for good, a picture opens in the photo browser, a video plays, a failed
-// message is sent again and a head opens the sender's page.
+// (album pictures, camera movies exported to MPEG-4 off the main thread, voice and video calls, the
+// location screen, whose chosen place goes out as a location message); every message sent carries the
+// sender's extension. Taps in the rows arrive as router events: links open outside the app (web
+// addresses only), a voice plays (fetched first when its file is missing) and loses its unplayed mark
+// for good, a picture opens in the photo browser, a video plays, a failed message is sent again and a
+// head opens the sender's page.
 class ChatViewController : public ZRMyViewController,
                            public platform::ImChatListener,
                            public platform::ImCallListener,
@@ -62,7 +64,8 @@ class ChatViewController : public ZRMyViewController,
                            public platform::ui::TableViewDelegate,
                            public QVMessageToolBarDelegate,
                            public QVChatBarMoreViewDelegate,
-                           public IMCDDeviceManagerDelegate
+                           public IMCDDeviceManagerDelegate,
+                           public LocationViewDelegate
 {
     Q_OBJECT
     Q_PROPERTY(QString chatter READ chatter WRITE setChatter)
@@ -112,7 +115,8 @@ public:
     void sendAudioMessage(const platform::ImMessageBody &voice);
     // `video`: a video body with the MPEG-4 file and display name "video.mp4".
     void sendVideoMessage(const platform::ImMessageBody &video);
-    void sendLocationLatitude(double latitude, double longitude, const QString &address);
+    // The place chosen on the location screen the more panel opened.
+    void sendLocationLatitude(double latitude, double longitude, const QString &address) override;
     // The message type of the conversation: 1 group, 2 chat room, else 0.
     int messageType() const;
     // Pages before `from` (ms): older ones go on top (append), the first replaces everything.

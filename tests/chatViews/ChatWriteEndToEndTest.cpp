@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QPointer>
 #include <QTest>
 #include <QTextEdit>
 
@@ -23,6 +24,7 @@
 #include "chatViews/IMCDDeviceManager.h"
 #include "chatViews/IMChatRouterEvents.h"
 #include "chatViews/IMChatViewCell.h"
+#include "chatViews/LocationViewController.h"
 #include "chatViews/MessageReadManager.h"
 #include "chatViews/QVChatBarMoreView.h"
 #include "chatViews/QVFaceView.h"
@@ -45,8 +47,10 @@
 #include "platform/media/FedAudioInput.h"
 #include "platform/media/MovieFile.h"
 #include "platform/media/MovieFileLoader.h"
+#include "platform/services/ConfiguredLocationService.h"
 #include "platform/services/ImChatListener.h"
 #include "platform/services/LocalImClient.h"
+#include "platform/services/LocationService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/ImagePicker.h"
@@ -138,6 +142,7 @@ protected:
         audio.reset();
         platform::media::AudioRecorder::setInputFactory(nullptr);
         platform::UrlOpener::setHandler(nullptr);
+        platform::LocationService::setInstance(nullptr);
         platform::PrivacyAuthorization::setInstance(nullptr);
         platform::media::AudioSession::instance().reset();
         SimServerFixture::TearDown();
@@ -373,6 +378,37 @@ TEST_F(ChatWriteTest, AlbumPictureIsSentWhileAcknowledgementsWait)
     QINDRA_PUMP_UNTIL(teacherEar.received.size() == 1);
     EXPECT_EQ(teacherEar.received.first().firstBodyType(), int(ImMessageBody::Image));
     EXPECT_EQ(teacherEar.received.first().bodies.first().width, 400);
+}
+
+// The more panel's location screen: the place it finds goes out to the teacher once, as a location
+// message with its coordinates, its name and the parent's extension; the parent's chat holds it and
+// is on top again.
+TEST_F(ChatWriteTest, ChosenPlaceReachesTheTeacherAsALocation)
+{
+    const platform::LocationService::Place place{{30.274085, 120.15507}, QStringLiteral("青川市教育局")};
+    platform::LocationService::setInstance(std::make_unique<platform::ConfiguredLocationService>(place));
+    ChatViewController *screen = openChat();
+    auto *more = qobject_cast<QVChatBarMoreView *>(screen->chatToolBar()->moreView());
+    ASSERT_NE(more, nullptr);
+    more->locationAction();
+    support::pumpEvents();
+    QPointer<LocationViewController> picker = qobject_cast<LocationViewController *>(topScreen());
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(picker->isSendLocation());
+    QINDRA_PUMP_UNTIL(picker->sendButton()->isEnabled());
+    tapWidget(picker->sendButton());
+    QINDRA_PUMP_UNTIL(teacherEar.received.size() == 1);
+    const ImMessage got = teacherEar.received.first();
+    ASSERT_EQ(got.firstBodyType(), int(ImMessageBody::Location));
+    EXPECT_DOUBLE_EQ(got.bodies.first().latitude, place.coordinate.latitude);
+    EXPECT_DOUBLE_EQ(got.bodies.first().longitude, place.coordinate.longitude);
+    EXPECT_EQ(got.bodies.first().address, place.name);
+    EXPECT_EQ(got.ext.value(QStringLiteral("id")).toString(), QString::number(kParent));
+    QINDRA_PUMP_UNTIL(topScreen() == screen);
+    ASSERT_EQ(screen->messages().size(), 1);
+    EXPECT_EQ(screen->messages().first().messageId, got.messageId);
+    support::pumpEvents();
+    EXPECT_EQ(teacherEar.received.size(), 1);
 }
 
 // A group chat's panel offers no calls; a single chat's voice call asks for a call to its chatter.

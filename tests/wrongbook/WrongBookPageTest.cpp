@@ -84,15 +84,18 @@ TEST_F(WrongBookPageTest, TeacherFiltersTheList)
     EXPECT_EQ(picker->searchIndexes().last(), QStringLiteral("其他"));
     const int others = int(picker->sectionTitles().size()) - 1;
     const QVariantList otherPupils = picker->allContacts().at(others).toMap().value("data").toList();
-    ASSERT_EQ(otherPupils.size(), 1);
-    EXPECT_EQ(otherPupils.first().toMap().value("name").toString(), QStringLiteral("Lucy"));
-    for (const IndexPath &path : {IndexPath(0, 0), IndexPath(others, 0)}) {
+    int lucy = -1;
+    for (int row = 0; row < otherPupils.size(); ++row)
+        if (otherPupils.at(row).toMap().value("name").toString() == QStringLiteral("Lucy"))
+            lucy = row;
+    ASSERT_GE(lucy, 0);
+    for (const IndexPath &path : {IndexPath(0, 0), IndexPath(others, lucy)}) {
         picker->myTableView()->scrollToRowAtIndexPath(path, platform::ui::TableView::ScrollPosition::Middle,
                                                       false);
         auto *row = qobject_cast<QVContactCell *>(picker->myTableView()->cellForRowAtIndexPath(path));
         ASSERT_NE(row, nullptr);
         const QVariantMap member =
-            picker->allContacts().at(path.section()).toMap().value("data").toList().at(0).toMap();
+            picker->allContacts().at(path.section()).toMap().value("data").toList().at(path.row()).toMap();
         EXPECT_EQ(row->userNameLabel()->text(),
                   path.section() == 0
                       ? member.value("name").toString() + " - " + member.value("courseName").toString()

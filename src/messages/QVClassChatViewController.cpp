@@ -5,6 +5,7 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include "app/QVScreenRegistry.h"
 #include "core/HSHttpClient.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVTextMeasurer.h"
@@ -14,6 +15,7 @@
 #include "core/messages/HSMessageCellModel.h"
 #include "core/messages/QVClassChatRecordRule.h"
 #include "messages/HSMessageTableViewCell.h"
+#include "messages/QVContactsViewController.h"
 #include "messages/QVPasteImageView.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -360,8 +362,21 @@ void QVClassChatViewController::sendPasteImage(const QImage &image)
 
 void QVClassChatViewController::sendMessageToOtherUserWithData(const QVariant &content, int type)
 {
-    Q_UNUSED(content)
-    Q_UNUSED(type)
+    // The address book in forward mode hands back the confirmed member's id; the message then goes
+    // to that member as a private message, also from the class chat.
+    ZRMyViewController *contacts = QVScreenRegistry::createByClassName(
+        QStringLiteral("QVContactsViewController"), {{QStringLiteral("contactsType"), 1}});
+    auto *book = qobject_cast<QVContactsViewController *>(contacts);
+    if (!book) {
+        delete contacts;
+        return;
+    }
+    QPointer<QVClassChatViewController> self(this);
+    book->setBackWithUserId([self, content, type](const QVariant &userId) {
+        if (self)
+            self->sendMessageWith(content, type, 0, userId);
+    });
+    presentViewController(book, true);
 }
 
 void QVClassChatViewController::saveMessagePicture(const QImage &picture)

@@ -7,6 +7,7 @@
 #include "core/QVUserTool.h"
 #include "core/VariantValue.h"
 #include "core/wrongbook/QVWrongBookTool.h"
+#include "messages/QVContactCell.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -175,11 +176,13 @@ int QVSelectMemberViewController::tableViewNumberOfRowsInSection(TableView *, in
 TableViewCell *QVSelectMemberViewController::tableViewCellForRowAtIndexPath(TableView *tableView,
                                                                             const IndexPath &indexPath)
 {
-    auto *cell = tableView->dequeueReusableCellWithIdentifier(QStringLiteral("QVContactCell"));
+    const QString identifier = QString::fromLatin1(QVContactCell::kReuseIdentifier);
+    auto *cell = qobject_cast<QVContactCell *>(tableView->dequeueReusableCellWithIdentifier(identifier));
     if (!cell) {
-        cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("QVContactCell"));
+        cell = new QVContactCell(identifier);
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
         cell->setBackgroundColor(Qt::white);
+        cell->contentView()->setBackgroundColor(Qt::white);
     }
     const QVariantMap member = m_allContacts.value(indexPath.section())
                                    .toMap()
@@ -187,12 +190,7 @@ TableViewCell *QVSelectMemberViewController::tableViewCellForRowAtIndexPath(Tabl
                                    .toList()
                                    .value(indexPath.row())
                                    .toMap();
-    const QString name = VariantValue::textValue(member.value(QStringLiteral("name")));
-    cell->textLabel()->setFont(QVLook::bodyFont());
-    cell->textLabel()->setText(isTeacherSection(indexPath.section())
-                                   ? QStringLiteral("%1 - %2").arg(name, VariantValue::textValue(member.value(
-                                                                             QStringLiteral("courseName"))))
-                                   : name);
+    cell->setViewWithInfo(member, isTeacherSection(indexPath.section()));
     return cell;
 }
 

@@ -11,6 +11,7 @@
 #include "core/VariantValue.h"
 #include "messages/HSMessageTableViewCell.h"
 #include "messages/QVClassChatViewController.h"
+#include "messages/QVContactsViewController.h"
 #include "messages/QVMessageGroupCell.h"
 #include "messages/QVMyMessageViewController.h"
 #include "messages/QVPasteImageView.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/TextView.h"
 #include "support/ComposerDoubles.h"
@@ -408,5 +410,72 @@ TEST_F(ClassChatScreensTest, PrivateConversationSendsToThePartner)
     QINDRA_PUMP_UNTIL(!platform::ui::AlertView::visibleAlerts().isEmpty());
     EXPECT_EQ(platform::ui::AlertView::visibleAlerts().first()->message(), QStringLiteral("保存图片成功"));
 }
+
+// Forwarding from the class chat: the row's "转发" presents the address book in forward mode; a
+// teacher confirmed there gets the row's text as a private message on "message", not on "chat";
+// "取消" in the confirmation closes the book and sends nothing.
+struct ClassChatForwardCase
+{
+    const char *scenario;
+    int alertButton; // 1 "确定", 0 "取消"
+    bool sent;
+};
+
+class ClassChatForwardTest : public ClassChatScreensTest,
+                             public ::testing::WithParamInterface<ClassChatForwardCase>
+{
+};
+
+TEST_P(ClassChatForwardTest, ChosenTeacherGetsThePrivateMessage)
+{
+    const ClassChatForwardCase &c = GetParam();
+    QVClassChatViewController *chat = openChat();
+    const int row = lastRowOfType(chat, 0);
+    ASSERT_GE(row, 0);
+    HSMessageTableViewCell *cell = chat->messageCell(row);
+    ASSERT_NE(cell, nullptr);
+    const QString text = cell->contentButton()->title(Control::StateNormal);
+    ASSERT_FALSE(text.isEmpty());
+    const qsizetype chatsBefore = simServer().data().records("classChats").size();
+    const qsizetype privateBefore = simServer().data().records("privateMessages").size();
+
+    runMenuItem(cell, QStringLiteral("转发"));
+    support::pumpEvents();
+    auto *book = qobject_cast<QVContactsViewController *>(navigation->presentedViewController());
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->contactsType(), 1);
+    QINDRA_PUMP_UNTIL(!book->teacherContacts().isEmpty());
+    int teacherRow = -1;
+    const QVariantList teachers = book->teacherContacts();
+    for (int i = 0; i < teachers.size(); ++i)
+        if (teachers.at(i).toMap().value("id").toLongLong() == 2001)
+            teacherRow = i;
+    ASSERT_GE(teacherRow, 0);
+    book->tableViewDidSelectRowAtIndexPath(book->myTableView(), platform::ui::IndexPath(0, teacherRow));
+    support::pumpEvents();
+    ASSERT_FALSE(platform::ui::AlertView::visibleAlerts().isEmpty());
+    platform::ui::AlertView::visibleAlerts().first()->clickButtonAtIndex(c.alertButton);
+    QINDRA_PUMP_UNTIL(navigation->presentedViewController() == nullptr);
+    QINDRA_PUMP_UNTIL(chat->sendsInFlight() == 0);
+
+    EXPECT_EQ(posts(kClassChatMessageRoute).size(), c.sent ? 1 : 0);
+    EXPECT_EQ(posts(kClassChatListRoute).size(), 0);
+    EXPECT_EQ(simServer().data().records("classChats").size(), chatsBefore);
+    const QList<QJsonObject> privates = simServer().data().records("privateMessages");
+    ASSERT_EQ(privates.size(), privateBefore + (c.sent ? 1 : 0));
+    if (c.sent) {
+        const QJsonObject &message = privates.last();
+        EXPECT_EQ(message.value("description").toString(), text);
+        EXPECT_EQ(message.value("type").toInt(), 0);
+        EXPECT_EQ(message.value("userId").toInteger(), 2002);
+        EXPECT_EQ(message.value("toUserId").toInteger(), 2001);
+        EXPECT_EQ(message.value("toUserType").toInteger(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forward, ClassChatForwardTest,
+                         ::testing::Values(ClassChatForwardCase{"confirmed", 1, true},
+                                           ClassChatForwardCase{"cancelled", 0, false}),
+                         [](const auto &info) { return std::string(info.param.scenario); });
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include "WrongBookScreenFixture.h"
 #include "core/wrongbook/QVWrongBookTool.h"
+#include "messages/QVContactCell.h"
+#include "platform/ui/Label.h"
 #include "routes/SimWrongRoutes.h"
 #include "widgets/CustomNavigationBar/CustomNaviBarView.h"
 #include "widgets/QVImageContentView.h"
@@ -76,6 +78,33 @@ TEST_F(WrongBookPageTest, TeacherFiltersTheList)
     auto *picker = qobject_cast<QVSelectMemberViewController *>(topScreen());
     ASSERT_NE(picker, nullptr);
     ASSERT_TRUE(support::pumpUntil([&] { return picker->sectionTitles().contains("Z"); }));
+    // A Latin-named pupil falls under "其他", the last section and the last index title. Rows are
+    // contact rows with photo and name only: a teacher "name - course", a pupil the name alone.
+    ASSERT_EQ(picker->sectionTitles().last(), QStringLiteral("其他"));
+    EXPECT_EQ(picker->searchIndexes().last(), QStringLiteral("其他"));
+    const int others = int(picker->sectionTitles().size()) - 1;
+    const QVariantList otherPupils = picker->allContacts().at(others).toMap().value("data").toList();
+    int lucy = -1;
+    for (int row = 0; row < otherPupils.size(); ++row)
+        if (otherPupils.at(row).toMap().value("name").toString() == QStringLiteral("Lucy"))
+            lucy = row;
+    ASSERT_GE(lucy, 0);
+    for (const IndexPath &path : {IndexPath(0, 0), IndexPath(others, lucy)}) {
+        picker->myTableView()->scrollToRowAtIndexPath(path, platform::ui::TableView::ScrollPosition::Middle,
+                                                      false);
+        auto *row = qobject_cast<QVContactCell *>(picker->myTableView()->cellForRowAtIndexPath(path));
+        ASSERT_NE(row, nullptr);
+        const QVariantMap member =
+            picker->allContacts().at(path.section()).toMap().value("data").toList().at(path.row()).toMap();
+        EXPECT_EQ(row->userNameLabel()->text(),
+                  path.section() == 0
+                      ? member.value("name").toString() + " - " + member.value("courseName").toString()
+                      : QStringLiteral("Lucy"));
+        EXPECT_TRUE(row->phoneButton()->isHidden());
+        EXPECT_TRUE(row->sendMessageButton()->isHidden());
+        EXPECT_TRUE(row->userWeiboButton()->isHidden());
+        EXPECT_FALSE(row->photoUrl().isEmpty());
+    }
     const int pupils = int(picker->sectionTitles().indexOf("S"));
     ASSERT_GE(pupils, 0);
     const QVariantList sPupils = picker->allContacts().at(pupils).toMap().value("data").toList();

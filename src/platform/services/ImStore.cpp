@@ -131,9 +131,10 @@ ImMessage messageFrom(const QSqlQuery &query)
 class Statement
 {
 public:
-    Statement(const SqliteDatabase &database, const QString &text)
+    Statement(const SqliteDatabase &database, qint64 &run, const QString &text)
         : m_query(database.database()), m_open(database.isOpen())
     {
+        ++run;
         m_query.setForwardOnly(true);
         m_prepared = m_open && m_query.prepare(text);
     }
@@ -196,7 +197,8 @@ bool ImStore::isOpen() const
 
 void ImStore::ensureConversation(const QString &chatter, int type)
 {
-    Statement(m_database, QStringLiteral("INSERT OR IGNORE INTO conversations (chatter, type) VALUES (?, ?)"))
+    Statement(m_database, m_statementsRun,
+              QStringLiteral("INSERT OR IGNORE INTO conversations (chatter, type) VALUES (?, ?)"))
         .bind(chatter)
         .bind(type)
         .exec();
@@ -204,7 +206,7 @@ void ImStore::ensureConversation(const QString &chatter, int type)
 
 bool ImStore::hasConversation(const QString &chatter, int type)
 {
-    Statement statement(m_database,
+    Statement statement(m_database, m_statementsRun,
                         QStringLiteral("SELECT 1 FROM conversations WHERE chatter = ? AND type = ?"));
     return statement.bind(chatter).bind(type).exec() && statement.query().next();
 }
@@ -221,29 +223,46 @@ ImConversation ImStore::conversation(const QString &chatter, int type)
 
 QList<ImConversation> ImStore::conversations()
 {
-    QList<QPair<QString, int>> keys;
-    {
-        Statement statement(m_database,
-                            QStringLiteral("SELECT chatter, type FROM conversations ORDER BY rowid"));
-        if (!statement.exec())
-            return {};
-        while (statement.query().next())
-            keys.append({statement.query().value(0).toString(), statement.query().value(1).toInt()});
-    }
+    // One statement for the whole list: each conversation's unread count and latest message come
+    // through the index on (conversation, time), the latest message as ImStore::latestMessage picks it.
+    QString columns;
+    for (const QString &column : kMessageColumns.split(QStringLiteral(", ")))
+        columns += QStringLiteral("m.") + column + QStringLiteral(", ");
+    Statement statement(
+        m_database, m_statementsRun,
+        QStringLiteral("SELECT %1c.chatter, c.type, (SELECT COUNT(*) FROM messages u WHERE u.chatter = "
+                       "c.chatter AND u.type = c.type AND u.is_read = 0) FROM conversations c LEFT JOIN "
+                       "messages m ON m.rowid = (SELECT l.rowid FROM messages l WHERE l.chatter = c.chatter "
+                       "AND l.type = c.type ORDER BY l.time_ms DESC, l.rowid DESC LIMIT 1) ORDER BY c.rowid")
+            .arg(columns));
+    if (!statement.exec())
+        return {};
+    const int keyColumn = int(kMessageColumns.count(QLatin1Char(','))) + 1;
     QList<ImConversation> result;
-    for (const auto &key : keys)
-        result.append(conversation(key.first, key.second));
+    while (statement.query().next()) {
+        const QSqlQuery &query = statement.query();
+        ImConversation conversation;
+        conversation.chatter = query.value(keyColumn).toString();
+        conversation.conversationType = query.value(keyColumn + 1).toInt();
+        conversation.unreadMessagesCount = query.value(keyColumn + 2).toInt();
+        if (!query.value(0).isNull())
+            conversation.latestMessage = messageFrom(query);
+        result.append(conversation);
+    }
     return result;
 }
 
 bool ImStore::removeConversation(const QString &chatter, bool deleteMessages)
 {
-    Statement remove(m_database, QStringLiteral("DELETE FROM conversations WHERE chatter = ?"));
+    Statement remove(m_database, m_statementsRun,
+                     QStringLiteral("DELETE FROM conversations WHERE chatter = ?"));
     if (!remove.bind(chatter).exec())
         return false;
     const bool removed = remove.query().numRowsAffected() > 0;
     if (deleteMessages)
-        Statement(m_database, QStringLiteral("DELETE FROM messages WHERE chatter = ?")).bind(chatter).exec();
+        Statement(m_database, m_statementsRun, QStringLiteral("DELETE FROM messages WHERE chatter = ?"))
+            .bind(chatter)
+            .exec();
     return removed;
 }
 
@@ -255,15 +274,16 @@ bool ImStore::saveMessage(const ImMessage &message)
         return false;
     ensureConversation(message.conversationChatter, message.messageType);
     const QString placeholders = QStringLiteral("?, ").repeated(28) + QStringLiteral("?");
-    return Statement(m_database, QStringLiteral("INSERT OR REPLACE INTO messages (%1) VALUES (%2)")
-                                     .arg(kMessageColumns, placeholders))
+    return Statement(m_database, m_statementsRun,
+                     QStringLiteral("INSERT OR REPLACE INTO messages (%1) VALUES (%2)")
+                         .arg(kMessageColumns, placeholders))
         .bindAll(messageValues(message))
         .exec();
 }
 
 std::optional<ImMessage> ImStore::message(const QString &messageId)
 {
-    Statement statement(m_database,
+    Statement statement(m_database, m_statementsRun,
                         QStringLiteral("SELECT %1 FROM messages WHERE message_id = ?").arg(kMessageColumns));
     if (!statement.bind(messageId).exec() || !statement.query().next())
         return std::nullopt;
@@ -279,13 +299,15 @@ bool ImStore::updateMessage(const ImMessage &message)
 
 bool ImStore::removeMessage(const QString &messageId)
 {
-    Statement statement(m_database, QStringLiteral("DELETE FROM messages WHERE message_id = ?"));
+    Statement statement(m_database, m_statementsRun,
+                        QStringLiteral("DELETE FROM messages WHERE message_id = ?"));
     return statement.bind(messageId).exec() && statement.query().numRowsAffected() > 0;
 }
 
 int ImStore::removeMessages(const QString &chatter, int type)
 {
-    Statement statement(m_database, QStringLiteral("DELETE FROM messages WHERE chatter = ? AND type = ?"));
+    Statement statement(m_database, m_statementsRun,
+                        QStringLiteral("DELETE FROM messages WHERE chatter = ? AND type = ?"));
     return statement.bind(chatter).bind(type).exec() ? statement.query().numRowsAffected() : 0;
 }
 
@@ -296,9 +318,10 @@ QList<ImMessage> ImStore::messagesBefore(const QString &chatter, int type, qint6
         return page;
     // Newest first through the index, then turned round.
     Statement statement(
-        m_database, QStringLiteral("SELECT %1 FROM messages WHERE chatter = ? AND type = ? AND time_ms < ? "
-                                   "ORDER BY time_ms DESC, rowid DESC LIMIT ?")
-                        .arg(kMessageColumns));
+        m_database, m_statementsRun,
+        QStringLiteral("SELECT %1 FROM messages WHERE chatter = ? AND type = ? AND time_ms < ? "
+                       "ORDER BY time_ms DESC, rowid DESC LIMIT ?")
+            .arg(kMessageColumns));
     if (!statement.bind(chatter).bind(type).bind(beforeTime).bind(count).exec())
         return page;
     while (statement.query().next())
@@ -308,9 +331,10 @@ QList<ImMessage> ImStore::messagesBefore(const QString &chatter, int type, qint6
 
 std::optional<ImMessage> ImStore::latestMessage(const QString &chatter, int type)
 {
-    Statement statement(m_database, QStringLiteral("SELECT %1 FROM messages WHERE chatter = ? AND type = ? "
-                                                   "ORDER BY time_ms DESC, rowid DESC LIMIT 1")
-                                        .arg(kMessageColumns));
+    Statement statement(m_database, m_statementsRun,
+                        QStringLiteral("SELECT %1 FROM messages WHERE chatter = ? AND type = ? "
+                                       "ORDER BY time_ms DESC, rowid DESC LIMIT 1")
+                            .arg(kMessageColumns));
     if (!statement.bind(chatter).bind(type).exec() || !statement.query().next())
         return std::nullopt;
     return messageFrom(statement.query());
@@ -319,7 +343,7 @@ std::optional<ImMessage> ImStore::latestMessage(const QString &chatter, int type
 int ImStore::unreadCount(const QString &chatter, int type)
 {
     Statement statement(
-        m_database,
+        m_database, m_statementsRun,
         QStringLiteral("SELECT COUNT(*) FROM messages WHERE chatter = ? AND type = ? AND is_read = 0"));
     if (!statement.bind(chatter).bind(type).exec() || !statement.query().next())
         return 0;
@@ -328,13 +352,14 @@ int ImStore::unreadCount(const QString &chatter, int type)
 
 bool ImStore::markRead(const QString &messageId)
 {
-    Statement statement(m_database, QStringLiteral("UPDATE messages SET is_read = 1 WHERE message_id = ?"));
+    Statement statement(m_database, m_statementsRun,
+                        QStringLiteral("UPDATE messages SET is_read = 1 WHERE message_id = ?"));
     return statement.bind(messageId).exec() && statement.query().numRowsAffected() > 0;
 }
 
 int ImStore::markAllRead(const QString &chatter, int type)
 {
-    Statement statement(m_database,
+    Statement statement(m_database, m_statementsRun,
                         QStringLiteral("UPDATE messages SET is_read = 1 WHERE chatter = ? AND type = ? "
                                        "AND is_read = 0"));
     return statement.bind(chatter).bind(type).exec() ? statement.query().numRowsAffected() : 0;
@@ -346,9 +371,9 @@ void ImStore::saveGroups(const QList<ImGroup> &groups)
 {
     QSqlDatabase connection = m_database.database();
     connection.transaction();
-    Statement(m_database, QStringLiteral("DELETE FROM groups")).exec();
+    Statement(m_database, m_statementsRun, QStringLiteral("DELETE FROM groups")).exec();
     for (const ImGroup &group : groups)
-        Statement(m_database,
+        Statement(m_database, m_statementsRun,
                   QStringLiteral("INSERT OR REPLACE INTO groups (group_id, subject) VALUES (?, ?)"))
             .bind(group.groupId)
             .bind(group.groupSubject)
@@ -359,7 +384,8 @@ void ImStore::saveGroups(const QList<ImGroup> &groups)
 QList<ImGroup> ImStore::groups()
 {
     QList<ImGroup> result;
-    Statement statement(m_database, QStringLiteral("SELECT group_id, subject FROM groups ORDER BY rowid"));
+    Statement statement(m_database, m_statementsRun,
+                        QStringLiteral("SELECT group_id, subject FROM groups ORDER BY rowid"));
     if (!statement.exec())
         return result;
     while (statement.query().next())
@@ -369,7 +395,7 @@ QList<ImGroup> ImStore::groups()
 
 void ImStore::saveChatroom(const ImChatroom &chatroom)
 {
-    Statement(m_database,
+    Statement(m_database, m_statementsRun,
               QStringLiteral("INSERT OR REPLACE INTO chatrooms (chatroom_id, subject) VALUES (?, ?)"))
         .bind(chatroom.chatroomId)
         .bind(chatroom.chatroomSubject)
@@ -378,13 +404,14 @@ void ImStore::saveChatroom(const ImChatroom &chatroom)
 
 bool ImStore::removeChatroom(const QString &chatroomId)
 {
-    Statement statement(m_database, QStringLiteral("DELETE FROM chatrooms WHERE chatroom_id = ?"));
+    Statement statement(m_database, m_statementsRun,
+                        QStringLiteral("DELETE FROM chatrooms WHERE chatroom_id = ?"));
     return statement.bind(chatroomId).exec() && statement.query().numRowsAffected() > 0;
 }
 
 std::optional<ImChatroom> ImStore::chatroom(const QString &chatroomId)
 {
-    Statement statement(m_database,
+    Statement statement(m_database, m_statementsRun,
                         QStringLiteral("SELECT chatroom_id, subject FROM chatrooms WHERE chatroom_id = ?"));
     if (!statement.bind(chatroomId).exec() || !statement.query().next())
         return std::nullopt;

@@ -64,8 +64,13 @@ public:
     bool removeChatroom(const QString &chatroomId);
     std::optional<ImChatroom> chatroom(const QString &chatroomId);
 
+    // How many statements the store has prepared since it was made: lets callers see what an
+    // operation costs in round trips to SQLite.
+    qint64 statementsRun() const { return m_statementsRun; }
+
 private:
     SqliteDatabase m_database;
+    qint64 m_statementsRun = 0;
 };
 
 } // namespace platform

@@ -336,6 +336,10 @@ int LocalImClient::chatListenerCount() const
 {
     return m_chatListeners.count();
 }
+qint64 LocalImClient::storeStatementsRun() const
+{
+    return m_store.statementsRun();
+}
 int LocalImClient::callListenerCount() const
 {
     return m_callListeners.count();
@@ -592,7 +596,8 @@ bool LocalImClient::removeAllMessages(const QString &chatter, int type)
 
 void LocalImClient::notifyConversationsIfNew(bool isNew)
 {
-    if (!isNew)
+    // The list is read from the store only for someone who hears it.
+    if (!isNew || m_chatListeners.count() == 0)
         return;
     const QList<ImConversation> list = conversations();
     m_chatListeners.forEach([&](ImChatListener *l) { l->didUpdateConversationList(list); });

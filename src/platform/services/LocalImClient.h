@@ -162,6 +162,8 @@ public:
     QList<ImMessage> sentMessages() const;
     bool isCallSilenced(const QString &sessionId) const;
     QString currentUsername() const;
+    // The statements the signed-in account's store has prepared so far.
+    qint64 storeStatementsRun() const;
 
     // Where the automatic sign-in is remembered.
     static QString sessionFilePath();

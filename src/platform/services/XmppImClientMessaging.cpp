@@ -308,7 +308,8 @@ bool XmppImClient::removeAllMessages(const QString &chatter, int type)
 
 void XmppImClient::notifyConversationsIfNew(bool isNew)
 {
-    if (!isNew)
+    // The list is read from the store only for someone who hears it.
+    if (!isNew || m_chatListeners.count() == 0)
         return;
     const QList<ImConversation> list = conversations();
     m_chatListeners.forEach([&](ImChatListener *l) { l->didUpdateConversationList(list); });

@@ -224,6 +224,46 @@ TEST_F(ImStoreTest, ConversationsWithAndWithoutTheirMessages)
     EXPECT_EQ(store.conversations().size(), 1);
 }
 
+// The list reads every conversation with its unread count and latest message (the newest by time, the
+// later one of equal times) in one statement, however many conversations there are: a statement per
+// conversation made the message centre's list grow with the square of its conversations.
+class ImStoreListTest : public ImStoreTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(ImStoreListTest, OneStatementForTheWholeList)
+{
+    const int count = GetParam();
+    for (int i = 0; i < count; ++i) {
+        const QString chatter = QString::number(2000 + i);
+        ASSERT_TRUE(store.saveMessage(text(QString("old%1").arg(i), chatter, 1000, true)));
+        ASSERT_TRUE(store.saveMessage(text(QString("new%1").arg(i), chatter, 5000 + i % 3)));
+        ASSERT_TRUE(store.saveMessage(text(QString("tie%1").arg(i), chatter, 5000 + i % 3, i % 2 == 0)));
+        ASSERT_TRUE(store.saveMessage(text(QString("mid%1").arg(i), chatter, 3000)));
+    }
+    store.ensureConversation("empty", ImMessage::Chat);
+
+    const qint64 before = store.statementsRun();
+    const QList<platform::ImConversation> list = store.conversations();
+    EXPECT_EQ(store.statementsRun() - before, 1);
+
+    ASSERT_EQ(list.size(), count + 1);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(list[i].chatter, QString::number(2000 + i));
+        EXPECT_EQ(list[i].conversationType, ImMessage::Chat);
+        EXPECT_EQ(list[i].unreadMessagesCount, i % 2 == 0 ? 2 : 3);
+        ASSERT_TRUE(list[i].latestMessage);
+        EXPECT_EQ(list[i].latestMessage->messageId, QString("tie%1").arg(i));
+        EXPECT_EQ(list[i].latestMessage->bodies.value(0).text, QString("text tie%1").arg(i));
+    }
+    EXPECT_EQ(list[count].chatter, "empty");
+    EXPECT_EQ(list[count].unreadMessagesCount, 0);
+    EXPECT_FALSE(list[count].latestMessage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ImStoreListTest, ::testing::Values(1, 40));
+
 // Each account has a file of its own.
 TEST_F(ImStoreTest, AccountsKeepSeparateFiles)
 {

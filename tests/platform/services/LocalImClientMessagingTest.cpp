@@ -451,6 +451,31 @@ TEST_F(LocalImMessagingTest, ConversationsMadeOnFirstUseAndRemoved)
     EXPECT_TRUE(me->loadMessagesBefore("1002", ImMessage::Chat, INT64_MAX, 20).isEmpty());
 }
 
+// A message that opens a conversation costs the store as much as one into a kept conversation while
+// nobody listens, with one or forty conversations kept: the whole list was read for every new
+// conversation, so filling the store grew with the square of its conversations.
+TEST_F(LocalImMessagingTest, NewConversationReadsNoListWhileNobodyListens)
+{
+    me->removeChatListener(&mine);
+    // Received on the calling thread: the store's statements are counted around the call alone.
+    const auto receive = [&](const QString &from) {
+        const qint64 before = me->storeStatementsRun();
+        EXPECT_TRUE(me->simulateIncomingMessage(ImMessage::textMessage(from, from, "hi")));
+        return me->storeStatementsRun() - before;
+    };
+    const qint64 first = receive("2000");
+    const qint64 again = receive("2000");
+    for (int i = 1; i < 40; ++i)
+        receive(QString::number(2000 + i));
+    EXPECT_EQ(receive("3000"), again) << "a new conversation with forty kept";
+    EXPECT_EQ(first, again) << "a new conversation with none kept";
+    EXPECT_EQ(me->conversations().size(), 41);
+
+    me->addChatListener(&mine);
+    const qint64 listened = receive("3001");
+    EXPECT_LE(listened, again + 1) << "the list heard is read in one statement";
+}
+
 // Chat rooms: a second join answers "already in the room" with the room; others in the room hear
 // who joins and leaves; a user removed from a room hears it with the reason.
 TEST_F(LocalImMessagingTest, ChatRoomsJoinLeaveAndRemoval)

@@ -441,6 +441,204 @@ TEST_F(RegionServicePagesTest, WalkPagesFailQuietly)
     EXPECT_EQ(notice(), QString());
 }
 
+struct RegionTimeOutCase
+{
+    const char *scenario;
+    const char *method;
+    QString path;  // on the simulated server
+    qint64 bureau; // with its region; 0: the fixture's bureau
+    qint64 region;
+    platform::ui::ViewController *(*make)();
+    int loadsOnOpen;
+    bool warm; // the request is sent once with an answer before the one that times out
+    void (*send)(platform::ui::ViewController *page);
+    int (*ended)(platform::ui::ViewController *page);
+    QString (*shown)(platform::ui::ViewController *page);
+    const char *notice; // empty: no notice
+    const char *alert;  // nullptr: no alert
+};
+
+void PrintTo(const RegionTimeOutCase &c, std::ostream *os)
+{
+    *os << c.scenario;
+}
+
+class RegionTimeOutTest : public RegionServicePagesTest,
+                          public ::testing::WithParamInterface<RegionTimeOutCase>
+{
+};
+
+// A request that times out leaves the page on screen with what it showed, its indicator gone, and
+// gives the page's notice (the list pages), its alert (the form) or nothing (the walk's pages). Would
+// catch a page that empties its rows, keeps its indicator or stays silent on a time-out.
+TEST_P(RegionTimeOutTest, ShownStays)
+{
+    const RegionTimeOutCase &c = GetParam();
+    if (c.bureau)
+        chooseBureau(c.bureau, c.region);
+    platform::ui::ViewController *page = c.make();
+    push(page);
+    QINDRA_PUMP_UNTIL(c.ended(page) == c.loadsOnOpen);
+    if (c.warm) {
+        c.send(page);
+        QINDRA_PUMP_UNTIL(c.ended(page) == c.loadsOnOpen + 1);
+    }
+    const int ended = c.ended(page);
+
+    sim::SimFault fault;
+    fault.method = QString::fromLatin1(c.method);
+    fault.path = c.path;
+    fault.hold = true;
+    sim().addFault(fault);
+    c.send(page);
+    QINDRA_PUMP_UNTIL(simServer().heldCount() == 1);
+    support::pumpEvents();
+    const QString before = c.shown(page);
+    advance(HSHttpClient::kTimeoutMSecs);
+    QINDRA_PUMP_UNTIL(c.ended(page) == ended + 1);
+    support::pumpEvents();
+
+    EXPECT_EQ(c.shown(page), before);
+    EXPECT_EQ(topScreen(), page);
+    EXPECT_FALSE(hudShown(page));
+    EXPECT_EQ(notice(), QString::fromUtf8(c.notice));
+    if (c.alert) {
+        ASSERT_NE(alert(), nullptr);
+        EXPECT_EQ(alert()->message(), QString::fromUtf8(c.alert));
+    } else {
+        EXPECT_EQ(alert(), nullptr);
+    }
+}
+
+template <typename Page> Page *regionTimeOutPage(platform::ui::ViewController *page)
+{
+    return qobject_cast<Page *>(page);
+}
+
+QString regionTimeOutSizes(qsizetype data, int rows)
+{
+    return QStringLiteral("%1/%2").arg(data).arg(rows);
+}
+
+const char *const kRegionTimeOutNotice = "网络连接错误，请检查网络连接！";
+
+const RegionTimeOutCase kRegionTimeOutCases[] = {
+    {"consultingList", "GET", kQuestionsPath, 0, 0,
+     +[]() -> platform::ui::ViewController * { return new QVEdcConsultViewController(); }, 1, true,
+     +[](platform::ui::ViewController *p) {
+         regionTimeOutPage<QVEdcConsultViewController>(p)->requestRegionConsultInfo();
+     },
+     +[](platform::ui::ViewController *p) {
+         return regionTimeOutPage<QVEdcConsultViewController>(p)->finishedLoads();
+     },
+     +[](platform::ui::ViewController *p) {
+         auto *list = regionTimeOutPage<QVEdcConsultViewController>(p);
+         return regionTimeOutSizes(list->allConsultData().size(),
+                                   list->myTableView()->numberOfRowsInSection(0));
+     },
+     kRegionTimeOutNotice, nullptr},
+    {"questionDetail", "GET", kQuestionsPath + "/9001", 0, 0,
+     +[]() -> platform::ui::ViewController * {
+         auto *detail = new QVEdcConsultDetailView();
+         detail->setQuestionId(9001);
+         return detail;
+     },
+     1, true,
+     +[](platform::ui::ViewController *p) {
+         regionTimeOutPage<QVEdcConsultDetailView>(p)->requestRegionConsultDetailInfo();
+     },
+     +[](platform::ui::ViewController *p) {
+         return regionTimeOutPage<QVEdcConsultDetailView>(p)->finishedLoads();
+     },
+     +[](platform::ui::ViewController *p) {
+         auto *detail = regionTimeOutPage<QVEdcConsultDetailView>(p);
+         return detail->questionTitleLabel()->text() + " " +
+                regionTimeOutSizes(detail->answerList().size(),
+                                   detail->myTableView()->numberOfRowsInSection(0));
+     },
+     kRegionTimeOutNotice, nullptr},
+    {"askForm", "POST", kQuestionsPath, 0, 0,
+     +[]() -> platform::ui::ViewController * { return new QVAddEdcQuestionView(); }, 0, false,
+     +[](platform::ui::ViewController *p) {
+         auto *form = regionTimeOutPage<QVAddEdcQuestionView>(p);
+         form->titleTextField()->setText(QStringLiteral("周末开放图书馆吗？"));
+         form->contentTextView()->setText(QStringLiteral("想带孩子去看书。"));
+         form->postQuestion();
+     },
+     +[](platform::ui::ViewController *) { return int(platform::ui::AlertView::visibleAlerts().size()); },
+     +[](platform::ui::ViewController *p) {
+         auto *form = regionTimeOutPage<QVAddEdcQuestionView>(p);
+         return form->titleTextField()->text() + " " + form->contentTextView()->text();
+     },
+     "", "发布失败，请检查网络连接！"},
+    {"serviceOffices", "GET", kPhonePath, 0, 0,
+     +[]() -> platform::ui::ViewController * { return new QVServiceIntroViewController(); }, 1, true,
+     +[](platform::ui::ViewController *p) {
+         regionTimeOutPage<QVServiceIntroViewController>(p)->requestRegionPhoneInfo();
+     },
+     +[](platform::ui::ViewController *p) {
+         return regionTimeOutPage<QVServiceIntroViewController>(p)->finishedLoads();
+     },
+     +[](platform::ui::ViewController *p) {
+         auto *page = regionTimeOutPage<QVServiceIntroViewController>(p);
+         return regionTimeOutSizes(page->phoneData().size(),
+                                   page->phoneTableView()->numberOfRowsInSection(0));
+     },
+     kRegionTimeOutNotice, nullptr},
+    {"serviceQuestions", "GET", kFaqPath, 0, 0,
+     +[]() -> platform::ui::ViewController * { return new QVServiceIntroViewController(); }, 1, true,
+     +[](platform::ui::ViewController *p) {
+         auto *page = regionTimeOutPage<QVServiceIntroViewController>(p);
+         page->segmentedControl()->setSelectedSegmentIndex(0);
+         page->segmentedButtonPressed(page->segmentedControl());
+     },
+     +[](platform::ui::ViewController *p) {
+         return regionTimeOutPage<QVServiceIntroViewController>(p)->finishedLoads();
+     },
+     +[](platform::ui::ViewController *p) {
+         auto *page = regionTimeOutPage<QVServiceIntroViewController>(p);
+         return regionTimeOutSizes(page->faqData().size(),
+                                   page->questionTableView()->numberOfRowsInSection(0));
+     },
+     kRegionTimeOutNotice, nullptr},
+    {"regionPage", "GET", kRegionRootPath + "rest/region", 1194, 320100,
+     +[]() -> platform::ui::ViewController * { return new QVEducationIntroViewController(); }, 1, true,
+     +[](platform::ui::ViewController *p) {
+         regionTimeOutPage<QVEducationIntroViewController>(p)->requestRegionData();
+     },
+     +[](platform::ui::ViewController *p) {
+         return regionTimeOutPage<QVEducationIntroViewController>(p)->finishedLoads();
+     },
+     +[](platform::ui::ViewController *p) {
+         auto *page = regionTimeOutPage<QVEducationIntroViewController>(p);
+         return regionTimeOutSizes(page->dataArr().size(), int(page->regionButtons().size()));
+     },
+     "", nullptr},
+    {"schoolPage", "GET", kSchoolPath, 1194, 320100,
+     +[]() -> platform::ui::ViewController * {
+         auto *page = new QVIntroCommonViewController();
+         page->setAType(2);
+         page->setRegionCode(320104);
+         page->setSchoolType(6);
+         return page;
+     },
+     1, true,
+     +[](platform::ui::ViewController *p) {
+         regionTimeOutPage<QVIntroCommonViewController>(p)->requestSchoolDataWithType();
+     },
+     +[](platform::ui::ViewController *p) {
+         return regionTimeOutPage<QVIntroCommonViewController>(p)->finishedLoads();
+     },
+     +[](platform::ui::ViewController *p) {
+         auto *page = regionTimeOutPage<QVIntroCommonViewController>(p);
+         return regionTimeOutSizes(page->dataArr().size(), page->myTableView()->numberOfRowsInSection(0));
+     },
+     "", nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pages, RegionTimeOutTest, ::testing::ValuesIn(kRegionTimeOutCases),
+                         [](const auto &info) { return std::string(info.param.scenario); });
+
 struct RegionRouteCase
 {
     const char *scenario;

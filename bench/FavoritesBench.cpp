@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include "BenchApp.h"
 #include "BenchSupport.h"
 #include "SimFault.h"
 #include "SimServer.h"
@@ -115,22 +116,12 @@ Figures measureReference()
     std::vector<double> scrolls;
     Figures figures;
     for (int round = 0; round < kRounds; ++round) {
-        PlainRows rows(kCards);
         QElapsedTimer timer;
         timer.start();
-        Window window(kScreen);
-        auto *table =
-            new TableView(QRectF(0, 64, kScreen.width(), kScreen.height() - 64), TableView::Style::Plain);
-        table->setRowHeight(QVRegionNewsCell::kRowHeight);
-        window.addSubview(table);
-        window.makeKeyAndVisible();
-        table->setDataSource(&rows);
-        showAndExpose(window);
-        table->reloadData();
-        table->layoutIfNeeded();
-        window.repaint();
+        bench::PlainTableWindow reference(kScreen, QVRegionNewsCell::kRowHeight, PlainRows(kCards));
+        reference.paintRows();
         frames.push_back(double(timer.nsecsElapsed()) / 1e6);
-        scrollThrough(table, window, figures, scrolls);
+        scrollThrough(reference.table, reference.window, figures, scrolls);
     }
     figures.firstFrameMSecs = median(frames);
     figures.scrollMSecs = median(scrolls);
@@ -141,19 +132,15 @@ Figures measureReference()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     Animation::setEnabled(false);
 
-    QTemporaryDir home;
-    platform::AppHome::setRoot(home.path());
-    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    defaults.reload();
+    bench::ScratchHome home;
+    platform::UserDefaults &defaults = bench::ScratchHome::defaults();
     defaults.setInteger(0, QVDefaultsKeys::kCurrentUserTypeKey);
     defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
     defaults.setObject(QVariantMap{{"id", 2001}, {"name", "王丽"}}, QVDefaultsKeys::kCurrentTeacherInfoKey);
-    QDir().mkpath(CustomViewController::cacheFolderPath());
 
     // The server holds the favourites' own answer, so the cached one is what the screen shows.
     std::unique_ptr<sim::SimServer> server = sim::SimServer::withDemoSeed();

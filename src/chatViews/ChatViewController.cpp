@@ -41,6 +41,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/MenuController.h"
+#include "platform/ui/MoviePlayerViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/PullToRefreshControl.h"
@@ -1336,7 +1337,7 @@ void ChatViewController::playVideoWithVideoPath(const QString &path)
 
 void ChatViewController::presentMoviePlayer(const QString &path)
 {
-    platform::UrlOpener::openUrl(QUrl::fromLocalFile(path));
+    platform::ui::MoviePlayerViewController::presentMovie(QUrl::fromLocalFile(path), view());
 }
 
 void ChatViewController::chatLocationCellBubblePressed(const MessageModel &model)

@@ -246,7 +246,7 @@ private:
     void acknowledgeOpened(const platform::ImMessage &message);
     void resendMessageOfCell(const QVariant &cell);
     void sendPickedMovie(const QUrl &movieUrl);
-    // Where a received video plays: handed to the system's player for now.
+    // Plays a received video in the movie player, presented over the chat.
     void presentMoviePlayer(const QString &path);
 
     QString m_chatter;

@@ -55,6 +55,7 @@
 #include "platform/ui/Finger.h"
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MoviePlayerViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PhotoBrowser.h"
 #include "platform/ui/ProgressHUD.h"
@@ -63,6 +64,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/ComposerDoubles.h"
+#include "support/ManualMovies.h"
 #include "support/Pump.h"
 #include "support/ServiceDoubles.h"
 #include "support/SimServerFixture.h"
@@ -579,6 +581,7 @@ TEST_F(ChatWriteTest, ReceivedVoicePlaysAndLosesItsMarkForGood)
 // plays in the movie player; a head opens the teacher's page.
 TEST_F(ChatWriteTest, PictureOpensVideoPlaysHeadOpensThePage)
 {
+    support::ManualMovies movies;
     ImMessageBody picture;
     picture.type = ImMessageBody::Image;
     picture.localPath = pictureFile();
@@ -621,9 +624,18 @@ TEST_F(ChatWriteTest, PictureOpensVideoPlaysHeadOpensThePage)
         showRow(screen, rowOf(screen, videoMessage.messageId)),
         QLatin1String(Events::kRouterEventChatCellVideoTapEventName),
         {{QLatin1String(Events::kMessageKey), QVariant::fromValue(modelOf(screen, videoMessage.messageId))}});
-    QINDRA_PUMP_UNTIL(!opened.isEmpty());
-    EXPECT_TRUE(opened.last().isLocalFile());
-    EXPECT_TRUE(QFileInfo::exists(opened.last().toLocalFile()));
+    QINDRA_PUMP_UNTIL(movies.last() != nullptr);
+    support::pumpEvents();
+    auto *player = qobject_cast<platform::ui::MoviePlayerViewController *>(topScreen());
+    ASSERT_NE(player, nullptr) << "the video plays in the movie player, over the chat";
+    EXPECT_TRUE(player->contentUrl().isLocalFile());
+    EXPECT_TRUE(QFileInfo::exists(player->contentUrl().toLocalFile()));
+    EXPECT_EQ(movies.last()->source(), player->contentUrl());
+    EXPECT_EQ(movies.last()->playCount(), 1);
+    EXPECT_TRUE(opened.isEmpty()) << "the video went to the system's viewer";
+    player->done();
+    support::pumpEvents();
+    EXPECT_EQ(topScreen(), screen);
 
     IMChatViewCell *cell = showRow(screen, rowOf(screen, pictureMessage.messageId));
     UIResponder_Router::routerEventWithName(

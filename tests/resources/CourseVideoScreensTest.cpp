@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MoviePlayerViewController.h"
 #include "platform/ui/MovieView.h"
+#include "platform/ui/ProgressView.h"
 #include "resources/QVCourseVideoCell.h"
 #include "resources/QVMyCourseVideoViewController.h"
 #include "resources/QVVideoPlayerViewController.h"
@@ -45,6 +46,12 @@ protected:
     {
         return qobject_cast<QVCourseVideoCell *>(
             videos->myTableView()->cellForRowAtIndexPath(IndexPath(0, row)));
+    }
+    // Where the player's progress line lies in its control overlay.
+    static QRectF progressInOverlay(MoviePlayerViewController *player)
+    {
+        platform::ui::ProgressView *progress = player->progressView();
+        return QRectF(progress->mapTo(player->controlOverlay(), QPoint()), progress->frame().size());
     }
     MoviePlayerViewController *presentedPlayer() const
     {
@@ -217,6 +224,7 @@ TEST_P(CourseVideoFullScreenTest, TurnsAndComesBack)
     EXPECT_EQ(button->parentWidget(), player->controlOverlay());
     const QRectF upright(w - 60, h - 70, 60, 30);
     EXPECT_EQ(button->frame(), upright);
+    EXPECT_FALSE(button->frame().intersects(progressInOverlay(player)));
     EXPECT_EQ(button->currentTitle(), "全屏");
 
     button->sendActions(Control::TouchUpInside);
@@ -224,6 +232,8 @@ TEST_P(CourseVideoFullScreenTest, TurnsAndComesBack)
     EXPECT_EQ(button->tag(), 1);
     EXPECT_EQ(button->currentTitle(), "退出");
     EXPECT_EQ(button->frame(), c.landscapeButton);
+    EXPECT_FALSE(button->frame().intersects(progressInOverlay(player)))
+        << "the progress line runs under the turned button";
     EXPECT_DOUBLE_EQ(player->movieView()->transformRotation(), M_PI / 2);
     EXPECT_EQ(player->movieView()->frame().size(), QSizeF(h, w));
     EXPECT_EQ(player->movieView()->center(), QPointF(w / 2, h / 2));

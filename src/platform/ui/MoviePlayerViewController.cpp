@@ -169,13 +169,14 @@ void MoviePlayerViewController::loadView()
         },
         Button::TouchUpInside);
     bottomBar->addSubview(m_playButton);
-    // The right end of the bar is left free for a button the screen adds.
+    // The right end of the bar is left free for a button the screen adds: neither the time nor the
+    // progress runs under it, upright or turned.
     m_timeLabel = new Label(QRectF(66, 10, size.width() - 66 - 75, 30));
     m_timeLabel->setTextColor(Qt::white);
     m_timeLabel->setFont(Label::systemFont(13));
     m_timeLabel->setAutoresizingMask(View::FlexibleWidth);
     bottomBar->addSubview(m_timeLabel);
-    m_progress = new ProgressView(QRectF(12, 56, size.width() - 24, 2));
+    m_progress = new ProgressView(QRectF(12, 56, size.width() - 12 - 75, 2));
     m_progress->setAutoresizingMask(View::FlexibleWidth);
     bottomBar->addSubview(m_progress);
 

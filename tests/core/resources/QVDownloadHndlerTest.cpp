@@ -257,26 +257,41 @@ TEST_F(QVDownloadHndlerTest, KeepsOneRequestPerKindAndResource)
     EXPECT_EQ(hndlerFile(finalPath), expected);
 }
 
-// At most five downloads run; the sixth waits in the queue until one ends.
+// At most five downloads run; the sixth waits in the queue until one ends. While it waits it counts as
+// downloading and a second start of it does nothing: it goes out once. A waiting download taken for
+// stopped, or queued twice, shows here.
 TEST_F(QVDownloadHndlerTest, RunsFiveAndQueuesTheSixth)
 {
     sim::SimFault hold;
     hold.path = QStringLiteral("brell_spring/file/101/resource/:name");
     hold.hold = true;
     sim().addFault(hold);
+    const auto item = [](qint64 id) {
+        return hndlerItem(id, 0, QStringLiteral("/101/resource/%1.xlsx").arg(id));
+    };
     for (qint64 id = 12001; id <= 12006; ++id)
-        start(hndlerItem(id, 0, QStringLiteral("/101/resource/%1.xlsx").arg(id)));
+        start(item(id));
     QINDRA_PUMP_UNTIL(simServer().heldCount() == 5);
     support::pumpEvents();
     EXPECT_EQ(simServer().heldCount(), 5);
     EXPECT_EQ(engine.queue().runningCount(), 5);
     EXPECT_EQ(engine.queue().waitingCount(), 1);
+    EXPECT_TRUE(engine.isDownloading()) << "the waiting sixth counts as downloading";
+    EXPECT_FALSE(engine.startDownload());
+    EXPECT_EQ(engine.queue().waitingCount(), 1);
+    EXPECT_EQ(engine.keys().size(), 6);
+
     EXPECT_EQ(simServer().releaseHeld(1), 1);
     QINDRA_PUMP_UNTIL(simServer().heldCount() == 5 && engine.queue().waitingCount() == 0);
     EXPECT_EQ(sim().requests(QStringLiteral("GET"), hold.path).last().path,
               QStringLiteral("brell_spring/file/101/resource/12006.xlsx"));
     simServer().clearFaults();
     simServer().releaseHeld();
+    QINDRA_PUMP_UNTIL(ends() == 6);
+    qsizetype sixth = 0;
+    for (const sim::SimLogEntry &request : sim().requests(QStringLiteral("GET"), hold.path))
+        sixth += request.path == QStringLiteral("brell_spring/file/101/resource/12006.xlsx");
+    EXPECT_EQ(sixth, 1) << "the sixth went out twice";
 }
 
 // A time-out is tried again twice, from the part on disk, then the download stops with its part kept.

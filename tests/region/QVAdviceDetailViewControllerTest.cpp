@@ -104,7 +104,9 @@ TEST_F(RegionAdviceDetailTest, DescriptionWithoutScriptsAsTallAsItIs)
         advice("2026-04-30",
                QStringLiteral("<body style=\"margin:0\"><div id=\"d\" style=\"height:1500px\">长文</div>"
                               "<script>document.getElementById('d').textContent = 'ran';</script></body>")));
-    QINDRA_PUMP_UNTIL(page->contentWebView()->frame().height() > 1400);
+    // The first page of a test process starts the web engine, which takes long on a busy machine.
+    ASSERT_TRUE(support::pumpUntil([&] { return page->contentWebView()->frame().height() > 1400; }, 30000))
+        << "the description never grew to its content";
     EXPECT_NEAR(page->contentWebView()->frame().height(), 1500, 1);
     EXPECT_NEAR(page->contentScrollView()->contentSize().height(), 50 + 1500 + 44, 1);
     QString text;

@@ -36,6 +36,7 @@
 #include "platform/services/ConfiguredLocationService.h"
 #include "platform/services/ImClient.h"
 #include "platform/services/LocalNotification.h"
+#include "platform/services/LocalNotificationService.h"
 #include "platform/services/PushService.h"
 #include "platform/services/ShareKit.h"
 #include "platform/ui/AlertView.h"
@@ -395,7 +396,8 @@ bool QVAppDelegate::applicationOpenURL(const QUrl &url, const QString &sourceApp
 void QVAppDelegate::applicationDidEnterBackground()
 {
     platform::ImClient::instance().applicationEvent(platform::ImApplicationEvent::DidEnterBackground);
-    // No local notification is scheduled by this desktop build; the badge goes back to none.
+    // The notices raised before are withdrawn, and the badge goes back to none.
+    platform::LocalNotificationService::instance().cancelAllLocalNotifications();
     m_badgeNumber = 0;
 }
 

@@ -344,6 +344,28 @@ TEST_F(PushRoutingEndToEndTest, ClickedChatNoticeOpensOneMessageCentre)
     EXPECT_EQ(screensOfClass("QVMessageMainViewController"), 1);
 }
 
+// Going to the background withdraws the notices raised before: one clicked afterwards opens nothing,
+// while one raised in the background opens the message centre.
+TEST_F(PushRoutingEndToEndTest, BackgroundWithdrawsEarlierNotices)
+{
+    launchParentInBackground();
+    m_delegate->applicationStateChanged(Qt::ApplicationActive);
+    platform::RecordingLocalNotificationService &notices = m_services->localNotifications();
+    platform::LocalNotification notice{"张老师: 明天带画笔", "打开", {}, kPushChatNotice, {}};
+    notices.presentLocalNotificationNow(notice);
+    m_delegate->applicationStateChanged(Qt::ApplicationHidden);
+    notices.presentLocalNotificationNow(notice);
+    const int before = stackSize();
+
+    EXPECT_FALSE(notices.click(0));
+    support::pumpEvents();
+    EXPECT_EQ(stackSize(), before);
+    ASSERT_TRUE(notices.click(1));
+    support::pumpEvents();
+    EXPECT_EQ(stackSize(), before + 1);
+    EXPECT_EQ(topClass(), "QVMessageMainViewController");
+}
+
 // The notification that launched the app opens its screen once (the start skipped its silent sign-in for
 // it, so no sign-in request goes out for a fresh session).
 TEST_F(PushRoutingEndToEndTest, LaunchingNotificationIsRoutedOnce)

@@ -9,6 +9,7 @@
 #include "account/QVRegisterViewController.h"
 #include "account/QVUserCenterViewController.h"
 #include "account/QVWelcomeViewController.h"
+#include "app/QVPushRouter.h"
 #include "app/QVScreenRegistry.h"
 #include "app/QVWidgetAppInterface.h"
 #include "class/QVMyClassViewController.h"
@@ -34,6 +35,8 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/ConfiguredLocationService.h"
 #include "platform/services/ImClient.h"
+#include "platform/services/LocalNotification.h"
+#include "platform/services/LocalNotificationService.h"
 #include "platform/services/PushService.h"
 #include "platform/services/ShareKit.h"
 #include "platform/ui/AlertView.h"
@@ -199,6 +202,9 @@ bool QVAppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &
 
     // 21
     setDefaultRemind();
+    // Notifications route once the frame is up; the one that launched the app goes first.
+    m_pushRouter = std::make_unique<QVPushRouter>(*this);
+    m_pushRouter->start(launchOptions);
     return true;
 }
 
@@ -390,7 +396,8 @@ bool QVAppDelegate::applicationOpenURL(const QUrl &url, const QString &sourceApp
 void QVAppDelegate::applicationDidEnterBackground()
 {
     platform::ImClient::instance().applicationEvent(platform::ImApplicationEvent::DidEnterBackground);
-    // No local notification is scheduled by this desktop build; the badge goes back to none.
+    // The notices raised before are withdrawn, and the badge goes back to none.
+    platform::LocalNotificationService::instance().cancelAllLocalNotifications();
     m_badgeNumber = 0;
 }
 
@@ -429,6 +436,39 @@ void QVAppDelegate::applicationStateChanged(Qt::ApplicationState state)
         applicationWillResignActive();
         post(platform::ApplicationNotifications::kWillResignActive);
     }
+}
+
+// ----- Push notifications
+
+void QVAppDelegate::applicationDidReceiveRemoteNotification(const QVariantMap &payload,
+                                                            const std::function<void(int)> &completion)
+{
+    if (m_pushRouter)
+        m_pushRouter->didReceiveRemoteNotification(payload, completion);
+    else if (completion)
+        completion(QVPushRouter::kFetchResultNewData);
+}
+
+void QVAppDelegate::applicationDidReceiveRemoteNotification(const QVariantMap &payload)
+{
+    platform::PushService::instance().handleRemoteNotification(payload);
+}
+
+void QVAppDelegate::applicationDidReceiveLocalNotification(const platform::LocalNotification &notification)
+{
+    executeLoginWithNotification(notification.userInfo);
+}
+
+void QVAppDelegate::executeLoginWithNotification(const QVariantMap &payload)
+{
+    if (m_pushRouter)
+        m_pushRouter->executeLoginWithNotification(payload);
+}
+
+void QVAppDelegate::jumpToNotificationViewWith(const QVariantMap &payload)
+{
+    if (m_pushRouter)
+        m_pushRouter->jumpToNotificationViewWith(payload);
 }
 
 // ----- Tab gate and marks

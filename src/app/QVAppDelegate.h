@@ -19,12 +19,14 @@
 class HSHttpClient;
 class QVLoginTool;
 class QVImServiceObserver;
+class QVPushRouter;
 class QVWelcomeViewController;
 class ZRTabViewController;
 
 namespace platform {
+struct LocalNotification;
 struct Notification;
-}
+} // namespace platform
 
 namespace platform::ui {
 class AlertView;
@@ -162,6 +164,20 @@ public:
     // Alert answers (the crash-report offer).
     void alertViewClickedButtonAtIndex(platform::ui::AlertView *alertView, int buttonIndex) override;
 
+    // ----- Push notifications (QVPushRouter routes them; it hears the push client and the clicked local
+    // notifications itself once the app launched)
+
+    // A remote notification arrived: a banner while the app is active, else its screen. `completion` runs
+    // once with QVPushRouter::kFetchResultNewData.
+    void applicationDidReceiveRemoteNotification(const QVariantMap &payload,
+                                                 const std::function<void(int)> &completion);
+    // Hands the payload to the push client, which delivers it to the router like every arrival.
+    void applicationDidReceiveRemoteNotification(const QVariantMap &payload);
+    void applicationDidReceiveLocalNotification(const platform::LocalNotification &notification);
+    void executeLoginWithNotification(const QVariantMap &payload);
+    void jumpToNotificationViewWith(const QVariantMap &payload);
+    QVPushRouter *pushRouter() const { return m_pushRouter.get(); }
+
 private:
     void buildFrame();
     void createCacheFolder();
@@ -185,4 +201,5 @@ private:
     int m_badgeNumber = 0;
     bool m_launched = false;
     bool m_inBackground = false;
+    std::unique_ptr<QVPushRouter> m_pushRouter;
 };

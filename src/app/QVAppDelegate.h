@@ -18,6 +18,8 @@
 
 class HSHttpClient;
 class QVLoginTool;
+class QVImAlerts;
+class QVImCallRouter;
 class QVImServiceObserver;
 class QVWelcomeViewController;
 class ZRTabViewController;
@@ -162,6 +164,16 @@ public:
     // Alert answers (the crash-report offer).
     void alertViewClickedButtonAtIndex(platform::ui::AlertView *alertView, int buttonIndex) override;
 
+    // ----- IM events: the unread total, new-message alerts and calls (QVImAlerts, QVImCallRouter)
+
+    void didUpdateConversationList(const QList<platform::ImConversation> &conversationList) override;
+    void didUnreadMessagesCountChanged() override;
+    void didFinishedReceiveOfflineMessages(const QList<platform::ImMessage> &offlineMessages) override;
+    void didReceiveMessage(const platform::ImMessage &message) override;
+    void callSessionStatusChanged(const platform::ImCallSession &callSession, int reason,
+                                  const platform::ImErrorOpt &error) override;
+    QVImAlerts *imAlerts() const { return m_imAlerts.get(); }
+
 private:
     void buildFrame();
     void createCacheFolder();
@@ -185,4 +197,6 @@ private:
     int m_badgeNumber = 0;
     bool m_launched = false;
     bool m_inBackground = false;
+    std::unique_ptr<QVImAlerts> m_imAlerts;
+    std::unique_ptr<QVImCallRouter> m_callRouter;
 };

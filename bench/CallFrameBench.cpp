@@ -45,10 +45,10 @@ int main()
     for (std::size_t i = 0; i < chroma.size(); ++i)
         chroma[i] = std::uint8_t(i * 13);
     const int bytes = planarFrameBytes(kFrameWidth, kFrameHeight);
-    std::vector<std::uint8_t> planar(std::size_t(bytes));
-    std::vector<std::uint8_t> turned(std::size_t(bytes));
-    std::vector<std::uint8_t> source(std::size_t(bytes), 1);
-    std::vector<std::uint8_t> copy(std::size_t(bytes));
+    std::vector<std::uint8_t> planar(static_cast<std::size_t>(bytes));
+    std::vector<std::uint8_t> turned(static_cast<std::size_t>(bytes));
+    std::vector<std::uint8_t> source(static_cast<std::size_t>(bytes), 1);
+    std::vector<std::uint8_t> copy(static_cast<std::size_t>(bytes));
     unsigned checksum = 0;
 
     const double frame = medianMicrosPerFrame([&](int i) {

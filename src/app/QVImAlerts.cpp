@@ -10,6 +10,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/ImClient.h"
+#include "platform/services/LocalNotificationService.h"
 #include "widgets/ZRTabViewController.h"
 
 using platform::ImMessage;
@@ -24,12 +25,12 @@ QString imAlertText(const char *key)
     return QVLocalizedStrings::text(QLatin1String(key));
 }
 
+// The name the chat-user cache holds for `username`; the user name itself while the cache has none.
 QString cachedNameOf(const QString &username)
 {
-    return QVChatUserManager::sharedInstance()
-        .chatUserWithloginUser(username)
-        .value(QStringLiteral("name"))
-        .toString();
+    const QVariantMap user = QVChatUserManager::sharedInstance().chatUserWithloginUser(username);
+    const QString name = user.value(QStringLiteral("name")).toString();
+    return name.isEmpty() ? username : name;
 }
 
 QString imAlertSummary(const ImMessage &message)
@@ -152,6 +153,12 @@ void QVImAlerts::showNotificationWithMessage(const ImMessage &message)
         return;
     if (!takeSignalSlot())
         return;
-    const QString body = notificationAlertBody(message);
-    Q_UNUSED(body)
+    platform::LocalNotification notice;
+    notice.alertBody = notificationAlertBody(message);
+    notice.alertAction = imAlertText("open");
+    if (UserDefaults::standardUserDefaults().boolForKey(QVUserTool::playNewMessageSoundKey()))
+        notice.soundName = QString::fromLatin1(platform::LocalNotification::kDefaultSoundName);
+    notice.userInfo = {{QStringLiteral("MessageType"), message.messageType},
+                       {QStringLiteral("ConversationChatter"), message.conversationChatter}};
+    platform::LocalNotificationService::instance().presentLocalNotificationNow(notice);
 }

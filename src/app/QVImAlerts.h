@@ -36,8 +36,8 @@ public:
     void showNotificationWithMessage(const platform::ImMessage &message);
 
     // The notice's text for `message` in the client's display style: "title:summary" in the summary
-    // style (the title is the sender's cached name, "name(subject)" in a group or chat room), else
-    // the "receiveMessage" text.
+    // style (the title is the sender's cached name, "name(subject)" in a group or chat room; a sender
+    // the cache does not know shows the user name), else the "receiveMessage" text.
     static QString notificationAlertBody(const platform::ImMessage &message);
 
 private:

@@ -9,6 +9,7 @@
 #include "chatViews/IMCDDeviceManager.h"
 #include "class/QVMyClassViewController.h"
 #include "core/messages/QVChatUserManager.h"
+#include "platform/services/RecordingLocalNotificationService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "widgets/ZRTabViewController.h"
@@ -89,18 +90,57 @@ TEST_F(ImAlertsEndToEndTest, MessagesRingOnceWithinTheGapAndCountAsUnread)
     EXPECT_EQ(support::defaults().integerForKey(QVDefaultsKeys::kImNewMsgCountKey), 1);
 }
 
-// A message while the app is not in use gives neither sound nor vibration; with the user's notices off
-// nothing is shown either, and the unread total still follows.
-TEST_F(ImAlertsEndToEndTest, InactiveMessagesStaySilentAndStillCount)
+// While the app is not in use a message becomes a local notice instead of a sound: in the summary
+// style titled with the sender's cached name, with the default sound while the sound switch is on and
+// the conversation in its user info; a second message within 3.0 s gives none, a later one in another
+// style only "receiveMessage". With the user's notices off nothing is raised, and the unread total
+// still follows. Would catch a notice raised while notices are off, the gap not applied to notices, or
+// a notice that cannot lead back to its conversation.
+TEST_F(ImAlertsEndToEndTest, InactiveMessagesBecomeNotices)
 {
     ASSERT_NO_FATAL_FAILURE(launchAsParent());
-    support::defaults().setBool(false, QVUserTool::pushSwitchKey());
+    // The teacher as the message centre has cached her.
+    QVChatUserManager::sharedInstance().addChatUser(
+        {{"name", "王丽"}, {"id", "2001"}, {"type", 0}, {"updateTime", "1738281600000"}}, kTeacher);
+    platform::RecordingLocalNotificationService &notices = m_services->localNotifications();
+    support::defaults().setBool(true, QVUserTool::pushSwitchKey());
+    platform::ImPushOptions options = m_im->pushOptions();
+    options.displayStyle = platform::ImPushOptions::MessageSummary;
+    m_im->setPushOptions(options);
     const int soundsBefore = sounds();
     m_delegate->applicationStateChanged(Qt::ApplicationInactive);
+
     teacherWrites("在吗");
-    QINDRA_PUMP_UNTIL(m_delegate->applicationIconBadgeNumber() == 1);
+    QINDRA_PUMP_UNTIL(notices.presentedNotifications().size() == 1);
+    const platform::LocalNotification notice = notices.presentedNotifications().first();
+    EXPECT_EQ(notice.alertBody, QStringLiteral("王丽:在吗"));
+    EXPECT_EQ(notice.alertAction, text("open"));
+    EXPECT_EQ(notice.soundName, QString::fromLatin1(platform::LocalNotification::kDefaultSoundName));
+    EXPECT_EQ(notice.userInfo, (QVariantMap{{"MessageType", 0}, {"ConversationChatter", kTeacher}}));
     EXPECT_EQ(sounds(), soundsBefore);
-    EXPECT_EQ(support::defaults().integerForKey(QVDefaultsKeys::kImNewMsgCountKey), 1);
+
+    advance(1000);
+    teacherWrites("明天见");
+    QINDRA_PUMP_UNTIL(m_delegate->applicationIconBadgeNumber() == 2);
+    EXPECT_EQ(notices.presentedNotifications().size(), 1) << "a second notice within 3.0 s";
+
+    advance(3000);
+    options.displayStyle = platform::ImPushOptions::SimpleBanner;
+    m_im->setPushOptions(options);
+    support::defaults().setBool(false, QVUserTool::playNewMessageSoundKey());
+    m_delegate->applicationStateChanged(Qt::ApplicationHidden);
+    teacherWrites("收到请回复");
+    QINDRA_PUMP_UNTIL(notices.presentedNotifications().size() == 2);
+    EXPECT_EQ(notices.presentedNotifications().last().alertBody, text("receiveMessage"));
+    EXPECT_TRUE(notices.presentedNotifications().last().soundName.isEmpty());
+
+    advance(3000);
+    support::defaults().setBool(false, QVUserTool::pushSwitchKey());
+    teacherWrites("好的");
+    QINDRA_PUMP_UNTIL(support::defaults().integerForKey(QVDefaultsKeys::kImNewMsgCountKey) == 4);
+    support::pumpEvents();
+    EXPECT_EQ(notices.presentedNotifications().size(), 2) << "a notice while notices are off";
+    EXPECT_EQ(sounds(), soundsBefore);
 }
 
 // The notice's text in the summary style: the summary by the first body's kind, after a title of the
@@ -147,6 +187,9 @@ TEST_F(ImAlertsEndToEndTest, NoticeTextFollowsSenderAndStyle)
         {message(ImMessage::Chat, "2001", "2001", {}, body(ImMessageBody::Location)), "王丽:[位置]"},
         {message(ImMessage::Chat, "2001", "2001", {}, body(ImMessageBody::Voice)), "王丽:[语音]"},
         {message(ImMessage::Chat, "2001", "2001", {}, body(ImMessageBody::Command)), "王丽:"},
+        {message(ImMessage::Chat, "2009", "2009", {}, body(ImMessageBody::Text, "你好")), "2009:你好"},
+        {message(ImMessage::GroupChat, "g1", "g1", "3009", body(ImMessageBody::Text, "收到")),
+         "3009(三年级二班):收到"},
         {message(ImMessage::GroupChat, "g1", "g1", "3002", body(ImMessageBody::Text, "收到")),
          "刘芳(三年级二班):收到"},
         {message(ImMessage::GroupChat, "g2", "g2", "3002", body(ImMessageBody::Text, "收到")), "g2:收到"},

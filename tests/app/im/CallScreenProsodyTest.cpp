@@ -91,6 +91,9 @@ protected:
                                ++closes;
                                m_router->callControllerClose();
                            });
+        center.addObserver(
+            this, QString::fromLatin1(QVNotificationNames::kCallOutWithChatterNotification),
+            [this](const platform::Notification &n) { m_router->callOutWithChatter(n.object); });
         center.addObserver(this, QString::fromLatin1(QVNotificationNames::kInsertCallMessageNotification),
                            [this](const platform::Notification &n) {
                                summaries << n.object.value<platform::ImMessage>().bodies.first().text;

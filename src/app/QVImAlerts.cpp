@@ -26,7 +26,7 @@ QString imAlertText(const char *key)
 }
 
 // The name the chat-user cache holds for `username`; the user name itself while the cache has none.
-QString cachedNameOf(const QString &username)
+QString imAlertCachedName(const QString &username)
 {
     const QVariantMap user = QVChatUserManager::sharedInstance().chatUserWithloginUser(username);
     const QString name = user.value(QStringLiteral("name")).toString();
@@ -58,7 +58,7 @@ QString imAlertTitle(const ImMessage &message)
     case ImMessage::GroupChat:
         for (const platform::ImGroup &group : client.groupList())
             if (group.groupId == message.conversationChatter)
-                return QStringLiteral("%1(%2)").arg(cachedNameOf(message.groupSenderName),
+                return QStringLiteral("%1(%2)").arg(imAlertCachedName(message.groupSenderName),
                                                     group.groupSubject);
         return message.from;
     case ImMessage::ChatRoom: {
@@ -70,10 +70,10 @@ QString imAlertTitle(const ImMessage &message)
                                  .toString();
         if (room.isEmpty())
             return message.from;
-        return QStringLiteral("%1(%2)").arg(cachedNameOf(message.groupSenderName), room);
+        return QStringLiteral("%1(%2)").arg(imAlertCachedName(message.groupSenderName), room);
     }
     default:
-        return cachedNameOf(message.from);
+        return imAlertCachedName(message.from);
     }
 }
 

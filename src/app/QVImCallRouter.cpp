@@ -28,7 +28,7 @@ QString callRouterText(const char *key)
     return QVLocalizedStrings::text(QLatin1String(key));
 }
 
-void showMicrophoneAlert()
+void callRouterShowMicrophoneAlert()
 {
     platform::ui::AlertView::create(callRouterText("setting.microphoneNoAuthority"),
                                     callRouterText("setting.microphoneAuthority"), nullptr, QString(),
@@ -36,10 +36,10 @@ void showMicrophoneAlert()
         ->show();
 }
 
-void answerMicrophone(const std::function<void(bool)> &answer, bool granted)
+void callRouterAnswerMicrophone(const std::function<void(bool)> &answer, bool granted)
 {
     if (!granted)
-        showMicrophoneAlert();
+        callRouterShowMicrophoneAlert();
     answer(granted);
 }
 
@@ -72,16 +72,16 @@ void QVImCallRouter::canRecord(std::function<void(bool granted)> answer)
         return;
     }
     if (status != platform::AuthorizationStatus::NotDetermined || !privacy.canRequestRecordPermission()) {
-        answerMicrophone(answer, false);
+        callRouterAnswerMicrophone(answer, false);
         return;
     }
     privacy.requestRecordPermission([answer](bool granted) {
         if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
-            answerMicrophone(answer, granted);
+            callRouterAnswerMicrophone(answer, granted);
             return;
         }
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [answer, granted] { answerMicrophone(answer, granted); },
+            QCoreApplication::instance(), [answer, granted] { callRouterAnswerMicrophone(answer, granted); },
             Qt::QueuedConnection);
     });
 }

@@ -9,6 +9,8 @@
 #include "account/QVRegisterViewController.h"
 #include "account/QVUserCenterViewController.h"
 #include "account/QVWelcomeViewController.h"
+#include "app/QVImAlerts.h"
+#include "app/QVImCallRouter.h"
 #include "app/QVPushRouter.h"
 #include "app/QVScreenRegistry.h"
 #include "app/QVWidgetAppInterface.h"
@@ -158,6 +160,11 @@ bool QVAppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &
     QVAppDelegate_QVImService::imApplicationDidFinishLaunchingWithOptions(*m_imService, launchOptions);
 
     // 4, 5: this delegate hears chats and calls, and the call screens' requests.
+    m_imAlerts = std::make_unique<QVImAlerts>([this] { return tabViewController(); },
+                                              [this](int number) { m_badgeNumber = number; });
+    m_callRouter = std::make_unique<QVImCallRouter>(
+        this, [this] { return m_window ? m_window->rootViewController() : nullptr; });
+    QVImCallRouter::resetPickerFlag();
     platform::ImClient::instance().addChatListener(this);
     platform::ImClient::instance().addCallListener(this);
     NotificationCenter &center = NotificationCenter::defaultCenter();
@@ -678,12 +685,47 @@ void QVAppDelegate::logoutAndPopLoginView()
 
 // ----- Calls
 
-void QVAppDelegate::callOutWithChatter(const platform::Notification &)
+void QVAppDelegate::callOutWithChatter(const platform::Notification &notification)
 {
-    // Outgoing calls start with the call screen, which this build does not have yet.
+    if (m_callRouter)
+        m_callRouter->callOutWithChatter(notification.object);
 }
 
 void QVAppDelegate::callControllerClose(const platform::Notification &)
 {
-    // The delegate listens to call states again once the call screen exists.
+    if (m_callRouter)
+        m_callRouter->callControllerClose();
+}
+
+void QVAppDelegate::callSessionStatusChanged(const platform::ImCallSession &callSession, int reason,
+                                             const platform::ImErrorOpt &error)
+{
+    if (m_callRouter)
+        m_callRouter->callSessionStatusChanged(callSession, reason, error);
+}
+
+// ----- New messages and the unread total
+
+void QVAppDelegate::didUpdateConversationList(const QList<platform::ImConversation> &)
+{
+    if (m_imAlerts)
+        m_imAlerts->setupUnreadMessageCount();
+}
+
+void QVAppDelegate::didUnreadMessagesCountChanged()
+{
+    if (m_imAlerts)
+        m_imAlerts->setupUnreadMessageCount();
+}
+
+void QVAppDelegate::didFinishedReceiveOfflineMessages(const QList<platform::ImMessage> &)
+{
+    if (m_imAlerts)
+        m_imAlerts->setupUnreadMessageCount();
+}
+
+void QVAppDelegate::didReceiveMessage(const platform::ImMessage &message)
+{
+    if (m_imAlerts)
+        m_imAlerts->didReceiveMessage(message);
 }

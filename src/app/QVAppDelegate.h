@@ -18,6 +18,8 @@
 
 class HSHttpClient;
 class QVLoginTool;
+class QVImAlerts;
+class QVImCallRouter;
 class QVImServiceObserver;
 class QVPushRouter;
 class QVWelcomeViewController;
@@ -178,6 +180,16 @@ public:
     void jumpToNotificationViewWith(const QVariantMap &payload);
     QVPushRouter *pushRouter() const { return m_pushRouter.get(); }
 
+    // ----- IM events: the unread total, new-message alerts and calls (QVImAlerts, QVImCallRouter)
+
+    void didUpdateConversationList(const QList<platform::ImConversation> &conversationList) override;
+    void didUnreadMessagesCountChanged() override;
+    void didFinishedReceiveOfflineMessages(const QList<platform::ImMessage> &offlineMessages) override;
+    void didReceiveMessage(const platform::ImMessage &message) override;
+    void callSessionStatusChanged(const platform::ImCallSession &callSession, int reason,
+                                  const platform::ImErrorOpt &error) override;
+    QVImAlerts *imAlerts() const { return m_imAlerts.get(); }
+
 private:
     void buildFrame();
     void createCacheFolder();
@@ -202,4 +214,6 @@ private:
     bool m_launched = false;
     bool m_inBackground = false;
     std::unique_ptr<QVPushRouter> m_pushRouter;
+    std::unique_ptr<QVImAlerts> m_imAlerts;
+    std::unique_ptr<QVImCallRouter> m_callRouter;
 };

@@ -202,6 +202,7 @@ quint32 IMCDDeviceManager::playNewMessageSound()
     if (!sound->playFile(path))
         return 0;
     const quint32 id = m_nextSoundId++;
+    ++m_newMessageSounds;
     // Each sound is disposed of when it ends; the player is let go after its call returns.
     sound->setFinishedHandler([this, id](bool) {
         auto found = m_sounds.find(id);

@@ -68,6 +68,8 @@ public:
     quint32 playNewMessageSound();
     void playVibration();
     int vibrationCount() const { return m_vibrations; }
+    // New-message sounds started since the manager was made.
+    int newMessageSoundCount() const { return m_newMessageSounds; }
     int soundsPlaying() const { return int(m_sounds.size()); }
     static QString newMessageSoundPath();
 
@@ -116,6 +118,7 @@ private:
     QDateTime m_recorderStartDate;
     QDateTime m_recorderEndDate;
     int m_vibrations = 0;
+    int m_newMessageSounds = 0;
     quint32 m_nextSoundId = 1;
     std::map<quint32, std::shared_ptr<platform::media::AudioPlayer>> m_sounds;
 };

@@ -166,8 +166,10 @@ TEST_F(AppImExchangeTest, ParentAndTeacherExchangeMessagesAndACall)
     QINDRA_PUMP_UNTIL(parentHears.receipts.size() == 1);
 
     // The teacher calls by video; the parent answers, the teacher hangs up after a while and the
-    // parent's side keeps the call summary.
+    // parent's side keeps the call summary. The parent answers on the client itself here, so the
+    // delegate, which would open the call screen, does not hear the call.
     advance(1000);
+    m_im->removeCallListener(m_delegate.get());
     const LocalImClient::CallStart call = teacher.makeVideoCall(kParent, 50);
     ASSERT_FALSE(call.error);
     Recorder parentCall;

@@ -1,0 +1,244 @@
+// The call screen on the XMPP client against a real Prosody, opened by the application delegate's
+// call routing: the parent 3005 and the teacher 2004 (a third user, 3006, keeps the teacher busy).
+// The same endings as against the in-process service give the same summaries.
+#include <memory>
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include "app/QVAppWiring.h"
+#include "app/QVImCallRouter.h"
+#include "chatViews/CallViewController.h"
+#include "core/QVLocalizedStrings.h"
+#include "core/QVNotificationNames.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/services/ImCallListener.h"
+#include "platform/services/ImChatListener.h"
+#include "platform/services/XmppImClient.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "support/AppHomeFixture.h"
+#include "support/ComposerDoubles.h"
+#include "support/ProsodyServer.h"
+#include "support/Pump.h"
+#include "widgets/ZRMyMainNavigationController.h"
+
+namespace {
+
+using platform::ImCallSession;
+using platform::XmppImClient;
+
+const QString kProsodyCallParent = QStringLiteral("3005");
+const QString kProsodyCallTeacher = QStringLiteral("2004");
+const QString kProsodyCallOther = QStringLiteral("3006");
+
+struct ProsodyCallEar : platform::ImCallListener, platform::ImChatListener
+{
+    QStringList states;
+    int catchUps = 0;
+    void callSessionStatusChanged(const ImCallSession &session, int reason,
+                                  const platform::ImErrorOpt &) override
+    {
+        states << QStringLiteral("%1:%2").arg(session.status).arg(reason);
+    }
+    void didFinishedReceiveOfflineMessages(const QList<platform::ImMessage> &) override { ++catchUps; }
+};
+
+// The delegate's part: the call engine's reports and the call notifications go to the router.
+struct ProsodyCallDelegate : platform::ImCallListener
+{
+    QVImCallRouter *router = nullptr;
+    void callSessionStatusChanged(const ImCallSession &session, int reason,
+                                  const platform::ImErrorOpt &error) override
+    {
+        router->callSessionStatusChanged(session, reason, error);
+    }
+};
+
+class CallScreenProsodyTest : public support::AppHomeFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppHomeFixture::SetUp();
+        QVAppWiring::install();
+        platform::PrivacyAuthorization::setInstance(std::make_unique<support::Microphone>(true));
+        support::ProsodyServer &server = support::ProsodyServer::shared();
+        ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+        auto parent = client();
+        m_parent = parent.get();
+        platform::ImClient::setInstance(std::move(parent));
+        ASSERT_NO_FATAL_FAILURE(signIn(*m_parent, m_parentEar, kProsodyCallParent));
+        m_teacher = client();
+        ASSERT_NO_FATAL_FAILURE(signIn(*m_teacher, teacherEar, kProsodyCallTeacher));
+        m_teacher->addCallListener(&teacherEar);
+        m_other = client();
+        ASSERT_NO_FATAL_FAILURE(signIn(*m_other, m_otherEar, kProsodyCallOther));
+
+        window = std::make_unique<platform::ui::Window>(QSizeF(375, 667));
+        window->setRootViewController(new ZRMyMainNavigationController(new platform::ui::ViewController()));
+        window->makeKeyAndVisible();
+        m_router =
+            std::make_unique<QVImCallRouter>(&m_delegate, [this] { return window->rootViewController(); });
+        m_delegate.router = m_router.get();
+        m_parent->addCallListener(&m_delegate);
+        platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
+        center.addObserver(this, QString::fromLatin1(QVNotificationNames::kCallControllerCloseNotification),
+                           [this](const platform::Notification &) {
+                               ++closes;
+                               m_router->callControllerClose();
+                           });
+        center.addObserver(
+            this, QString::fromLatin1(QVNotificationNames::kCallOutWithChatterNotification),
+            [this](const platform::Notification &n) { m_router->callOutWithChatter(n.object); });
+        center.addObserver(this, QString::fromLatin1(QVNotificationNames::kInsertCallMessageNotification),
+                           [this](const platform::Notification &n) {
+                               summaries << n.object.value<platform::ImMessage>().bodies.first().text;
+                           });
+    }
+
+    void TearDown() override
+    {
+        platform::NotificationCenter::defaultCenter().removeObserver(this);
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (m_parent)
+            m_parent->removeCallListener(&m_delegate);
+        if (m_teacher)
+            m_teacher->removeCallListener(&teacherEar);
+        m_router.reset();
+        if (m_teacher)
+            m_teacher->removeChatListener(&teacherEar);
+        if (m_other)
+            m_other->removeChatListener(&m_otherEar);
+        m_teacher.reset();
+        m_other.reset();
+        if (m_parent)
+            m_parent->removeChatListener(&m_parentEar);
+        platform::ImClient::setInstance(nullptr);
+        platform::PrivacyAuthorization::setInstance(nullptr);
+        AppHomeFixture::TearDown();
+    }
+
+    static std::unique_ptr<XmppImClient> client()
+    {
+        support::ProsodyServer &server = support::ProsodyServer::shared();
+        XmppImClient::Settings s;
+        s.host = server.host();
+        s.port = server.port();
+        s.domain = server.domain();
+        s.roomsDomain = server.roomsDomain();
+        s.uploadService = server.uploadDomain();
+        s.trustedCertificate = server.certificatePath();
+        auto made = std::make_unique<XmppImClient>(s);
+        EXPECT_FALSE(made->registerWithAppKey(QStringLiteral("qindra#test"), QString(), {}));
+        return made;
+    }
+
+    static void signIn(XmppImClient &im, ProsodyCallEar &ear, const QString &user)
+    {
+        im.addChatListener(&ear);
+        bool done = false;
+        platform::ImErrorOpt error;
+        const int catchUps = ear.catchUps;
+        im.asyncLogin(user, support::ProsodyServer::shared().password(),
+                      [&](const QVariantMap &, const platform::ImErrorOpt &e) {
+                          done = true;
+                          error = e;
+                      });
+        QINDRA_PUMP_UNTIL(done);
+        ASSERT_FALSE(error) << error->description.toStdString();
+        QINDRA_PUMP_UNTIL(ear.catchUps > catchUps);
+    }
+
+    CallViewController *callScreen() const
+    {
+        auto *screen =
+            qobject_cast<CallViewController *>(window->rootViewController()->presentedViewController());
+        return screen && screen->statusLabel() ? screen : nullptr;
+    }
+    static QString text(const char *key) { return QVLocalizedStrings::text(QLatin1String(key)); }
+
+    std::unique_ptr<platform::ui::Window> window;
+    ProsodyCallEar teacherEar;
+    std::unique_ptr<XmppImClient> m_teacher;
+    std::unique_ptr<XmppImClient> m_other;
+    QStringList summaries;
+    int closes = 0;
+
+private:
+    XmppImClient *m_parent = nullptr;
+    ProsodyCallEar m_parentEar;
+    ProsodyCallEar m_otherEar;
+    ProsodyCallDelegate m_delegate;
+    std::unique_ptr<QVImCallRouter> m_router;
+};
+
+// The parent calls and the teacher rejects, is busy with another call, or does not answer within
+// 50 s; then the teacher calls, the parent answers on the screen and the teacher hangs up after 65 s.
+// Each ending leaves its summary once and closes the screen; the next call opens a new one.
+TEST_F(CallScreenProsodyTest, CallEndingsGiveTheirSummaries)
+{
+    enum class Ending { Reject, Busy, NoAnswer, AnsweredThenHungUp };
+    const struct
+    {
+        Ending ending;
+        const char *summary;
+    } cases[] = {
+        {Ending::Reject, "call.rejected"},
+        {Ending::Busy, "call.in"},
+        {Ending::NoAnswer, "call.over"},
+        {Ending::AnsweredThenHungUp, "call.over"},
+    };
+    platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.summary);
+        teacherEar.states.clear();
+        summaries.clear();
+        const int closesBefore = closes;
+        QString busyCall;
+        if (c.ending == Ending::Busy) {
+            busyCall = m_other->makeVoiceCall(kProsodyCallTeacher, 50).session.sessionId;
+            QINDRA_PUMP_UNTIL(teacherEar.states.contains("5:0"));
+            ASSERT_FALSE(m_teacher->answerCall(busyCall));
+            QINDRA_PUMP_UNTIL(teacherEar.states.contains("6:0"));
+        }
+        QString id;
+        if (c.ending == Ending::AnsweredThenHungUp) {
+            id = m_teacher->makeVoiceCall(kProsodyCallParent, 50).session.sessionId;
+            QINDRA_PUMP_UNTIL(callScreen() != nullptr);
+            EXPECT_EQ(callScreen()->statusLabel()->text(), text("call.waiting"));
+            callScreen()->answerButton()->sendActions(platform::ui::Control::TouchUpInside);
+            QINDRA_PUMP_UNTIL(teacherEar.states.contains("6:0"));
+            QINDRA_PUMP_UNTIL(callScreen()->callSession().status == ImCallSession::Connected);
+            advance(65 * 1000);
+            EXPECT_EQ(callScreen()->timeLabel()->text(), "1:5");
+            ASSERT_FALSE(m_teacher->endCall(id, ImCallSession::Hangup));
+        } else {
+            center.postNotificationName(
+                QString::fromLatin1(QVNotificationNames::kCallOutWithChatterNotification),
+                QVariantMap{{"chatter", kProsodyCallTeacher}, {"type", 0}});
+            QINDRA_PUMP_UNTIL(callScreen() != nullptr);
+            EXPECT_EQ(callScreen()->statusLabel()->text(), text("call.connecting"));
+            id = callScreen()->callSession().sessionId;
+            if (c.ending == Ending::Reject) {
+                QINDRA_PUMP_UNTIL(teacherEar.states.contains("5:0"));
+                ASSERT_FALSE(m_teacher->endCall(id, ImCallSession::Reject));
+            } else if (c.ending == Ending::NoAnswer) {
+                QINDRA_PUMP_UNTIL(teacherEar.states.contains("5:0"));
+                advance(50 * 1000);
+            }
+        }
+        QINDRA_PUMP_UNTIL(callScreen() == nullptr && closes == closesBefore + 1);
+        EXPECT_EQ(summaries, QStringList{text(c.summary)});
+        if (!busyCall.isEmpty()) {
+            ASSERT_FALSE(m_other->endCall(busyCall, ImCallSession::Hangup));
+            QINDRA_PUMP_UNTIL(teacherEar.states.contains("0:3"));
+        }
+    }
+}
+
+} // namespace

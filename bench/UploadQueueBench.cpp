@@ -21,9 +21,9 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTimer>
 
+#include "BenchApp.h"
 #include "BenchSupport.h"
 #include "SimDemoSeed.h"
 #include "SimServer.h"
@@ -207,10 +207,9 @@ int main(int argc, char **argv)
     if (argc > 1 && qstrcmp(argv[1], kUploadBenchServeOption) == 0)
         return serveUploadBench(argc, argv);
 
+    bench::preferOffscreen();
     QApplication app(argc, argv);
-    QTemporaryDir home;
-    platform::AppHome::setRoot(home.path());
-    platform::UserDefaults::standardUserDefaults().reload();
+    bench::ScratchHome home;
     QVAppWiring::install();
 
     QProcess serverProcess;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -109,8 +110,16 @@ QVUploadHndler::~QVUploadHndler()
 
 QVUploadHndler &QVUploadHndler::sharedUploadHndler()
 {
-    if (!sharedUploadSlot())
+    if (!sharedUploadSlot()) {
+        // The queue goes with the application object, while the scheduler, the network access and the
+        // event loop its transfers use still exist; left to the static destructors after main, it would
+        // cancel its transfers into objects already gone. Its running records stay in the running
+        // archive, so the next run finds them interrupted, as after a kill.
+        static const bool uploadsDroppedWithApplication =
+            (qAddPostRoutine(&QVUploadHndler::resetSharedUploadHndler), true);
+        Q_UNUSED(uploadsDroppedWithApplication);
         sharedUploadSlot() = std::make_unique<QVUploadHndler>();
+    }
     return *sharedUploadSlot();
 }
 

@@ -54,6 +54,7 @@ public:
     QVUploadHndler();
     ~QVUploadHndler() override;
 
+    // The app's queue, made on first use; it goes when the application object goes (or at a reset).
     static QVUploadHndler &sharedUploadHndler();
     // Drops the shared queue, cancelling its transfers, as a new run of the app would find it (tests).
     static void resetSharedUploadHndler();

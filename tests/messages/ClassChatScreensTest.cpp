@@ -473,6 +473,31 @@ TEST_P(ClassChatForwardTest, ChosenTeacherGetsThePrivateMessage)
     }
 }
 
+// The message table sits between the navigation bar and the input bar in every input mode, with the
+// keyboard and the picture panel too: rows scrolled past the top go out at the bar's edge, never behind
+// the bar, and the last rows never behind the input bar. Would catch a table laid out from the screen's
+// top (or left where it was when the bar moved).
+TEST_F(ClassChatScreensTest, TableSitsBetweenTheNavigationBarAndTheInputBar)
+{
+    QVClassChatViewController *chat = openChat();
+    const auto expectBetweenBars = [chat](const char *mode) {
+        const QRectF table = chat->myTableView()->frame();
+        EXPECT_EQ(table.top(), chat->naviBar()->frame().bottom()) << mode;
+        EXPECT_EQ(table.bottom(), chat->myMenuView()->frame().top()) << mode;
+        EXPECT_EQ(chat->myTableView()->parentWidget(), chat->naviBar()->parentWidget()) << mode;
+    };
+    expectBetweenBars("text");
+    chat->recordButtonPressed();
+    support::pumpEvents();
+    expectBetweenBars("voice");
+    chat->recordButtonPressed();
+    support::pumpEvents();
+    expectBetweenBars("text with the keyboard");
+    chat->moreButtonPressed();
+    support::pumpEvents();
+    expectBetweenBars("picture panel");
+}
+
 INSTANTIATE_TEST_SUITE_P(Forward, ClassChatForwardTest,
                          ::testing::Values(ClassChatForwardCase{"confirmed", 1, true},
                                            ClassChatForwardCase{"cancelled", 0, false}),

@@ -1,6 +1,7 @@
-// The upload queue across a killed run: a child process (the upload driver) starts an upload on the
-// test's app home against the test's simulated server and is killed with SIGKILL mid-upload; the next
-// run, on the same home, finds the record once, stopped, and finishes it when the user restarts it.
+// The upload queue across an ended run: a child process (the upload driver) starts an upload on the
+// test's app home against the test's simulated server and is killed with SIGKILL mid-upload, or quits
+// as the app does; the next run, on the same home, finds the record once, stopped, and finishes it when
+// the user restarts it.
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -18,9 +19,13 @@ namespace {
 
 using namespace upload_test;
 
+// How the child's run ends: killed, or quitting its event loop with the upload still running.
+enum class UploadRunEnd { Killed, Quit };
+
 struct UploadKillCase
 {
     const char *name;
+    UploadRunEnd end;
     // Where the killed run stops: its file step held open, or its resource step refused.
     bool refuseStepTwo;
     const char *rowText;
@@ -63,6 +68,17 @@ protected:
         EXPECT_EQ(m_child.exitStatus(), QProcess::CrashExit);
     }
 
+    // The child quits its event loop and leaves main with its upload running: it must end cleanly.
+    void quitDriver()
+    {
+        m_child.write("quit\n");
+        ASSERT_TRUE(m_child.waitForBytesWritten(30'000));
+        ASSERT_TRUE(m_child.waitForFinished(30'000)) << "the child did not quit";
+        EXPECT_EQ(m_child.exitStatus(), QProcess::NormalExit)
+            << "the child crashed on its way out: " << m_child.readAllStandardError().toStdString();
+        EXPECT_EQ(m_child.exitCode(), 0) << m_child.readAllStandardError().toStdString();
+    }
+
     QVUploadListViewController *openList()
     {
         auto *list = new QVUploadListViewController;
@@ -75,11 +91,14 @@ protected:
     QProcess m_child;
 };
 
-// Killed while the server holds its file step, the next run shows the record once as interrupted;
-// killed after its resource step was refused, once as failed. Restarting the row finishes it with
-// one resource for the file on the server; a record that kept its attachment id does not send the file
-// again. Would catch a record left running (shown finished or never restartable), a record doubled
-// or lost between two archives by the kill, and an attachment id not journaled at once.
+// Killed or quit while the server holds its file step, the next run shows the record once as
+// interrupted; killed after its resource step was refused, once as failed. A quitting run ends cleanly
+// (the queue goes before the objects its transfers use) and leaves its upload as a kill does.
+// Restarting the row finishes it with one resource for the file on the server; a record that kept its
+// attachment id does not send the file again. Would catch a record left running (shown finished or
+// never restartable), a record doubled or lost between two archives by the kill, an attachment id not
+// journaled at once, and a queue torn down after the application object at the end of a run (a crash
+// on the way out).
 TEST_P(UploadKillTest, KilledRunLeavesTheRecordOnceAndRestartable)
 {
     const UploadKillCase &c = GetParam();
@@ -90,7 +109,10 @@ TEST_P(UploadKillTest, KilledRunLeavesTheRecordOnceAndRestartable)
     ASSERT_TRUE(support::pumpUntil(
         [&] { return c.refuseStepTwo ? paused().size() == 1 : sim().server().heldCount() == 1; }, 60'000))
         << "the child did not reach its stop";
-    killDriver();
+    if (c.end == UploadRunEnd::Quit)
+        quitDriver();
+    else
+        killDriver();
     sim().server().removeFault(fault);
     sim().server().releaseHeld();
     support::pumpEvents();
@@ -120,11 +142,11 @@ TEST_P(UploadKillTest, KilledRunLeavesTheRecordOnceAndRestartable)
     EXPECT_EQ(sim::resourceCountWithMd5(sim().server().data(), md5(bytes)), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stops, UploadKillTest,
-                         ::testing::Values(UploadKillCase{"FileStepHeld", false, "已中断上传", 1},
-                                           UploadKillCase{"ResourceStepRefused", true, "上传失败", 0}),
-                         [](const ::testing::TestParamInfo<UploadKillCase> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Stops, UploadKillTest,
+    ::testing::Values(UploadKillCase{"FileStepHeld", UploadRunEnd::Killed, false, "已中断上传", 1},
+                      UploadKillCase{"ResourceStepRefused", UploadRunEnd::Killed, true, "上传失败", 0},
+                      UploadKillCase{"QuitWithFileStepHeld", UploadRunEnd::Quit, false, "已中断上传", 1}),
+    [](const ::testing::TestParamInfo<UploadKillCase> &info) { return std::string(info.param.name); });
 
 } // namespace

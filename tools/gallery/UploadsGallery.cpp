@@ -1,6 +1,5 @@
 // The upload list against the simulated bureau server: rows in every state (uploading part-way and at
 // 0 %, interrupted, failed, finished), the "批量" sheet and the delete alert of a swiped row.
-#include <QCoreApplication>
 #include <QImage>
 
 #include "Gallery.h"
@@ -38,10 +37,6 @@ QVariantMap uploadsPausedRecord(int tag, const QString &name, const QString &typ
 
 std::unique_ptr<QWidget> uploadList(const QSize &size, UploadsOverlay overlay)
 {
-    // The queue's transfers go while the application still runs, not among the static destructors.
-    static const bool uploadsDropQueueAtQuit =
-        (qAddPostRoutine(&QVUploadHndler::resetSharedUploadHndler), true);
-    Q_UNUSED(uploadsDropQueueAtQuit);
     gallery::signIn(sim::demo::kTeacherAccount, QVUserTool::kUserTypeTeacher);
     QVUploadHndler::resetSharedUploadHndler();
     QVUploadHndler &queue = QVUploadHndler::sharedUploadHndler();

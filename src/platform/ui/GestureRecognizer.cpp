@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextView.h"
 
 namespace platform::ui {
@@ -30,7 +31,13 @@ public:
 
     void recognized(GestureRecognizer *winner)
     {
-        if (!m_active || !m_recognizers.contains(QPointer<GestureRecognizer>(winner)))
+        // While the release is fed the sequence is no longer active, yet its recognisers are still
+        // those of this touch: a tap recognised by the release also takes the touch from the lists.
+        if (!m_recognizers.contains(QPointer<GestureRecognizer>(winner)))
+            return;
+        if (winner->cancelsTouchesInView())
+            cancelListsAround(winner);
+        if (!m_active)
             return;
         for (const QPointer<GestureRecognizer> &other : std::as_const(m_recognizers))
             if (other && other != winner && other->state() == GestureRecognizer::State::Possible)
@@ -71,6 +78,19 @@ private:
     using QObject::QObject;
 
     enum class Phase { Began, Moved, Ended, Cancelled };
+
+    // The lists the gesture's view lies in forget their pending press: a long press or a tap on a row's
+    // part neither leaves the row pressed nor selects it when the finger lifts.
+    static void cancelListsAround(GestureRecognizer *winner)
+    {
+        for (QWidget *widget = winner->view() ? winner->view()->parentWidget() : nullptr; widget;
+             widget = widget->parentWidget()) {
+            if (auto *scrollView = qobject_cast<ScrollView *>(widget))
+                scrollView->cancelPendingTouch();
+            if (widget->isWindow())
+                break;
+        }
+    }
 
     // An event propagated to a parent (or seen again by an ancestor) is the same input; feed it once.
     bool seenBefore(QEvent::Type type, qint64 timestamp, const QPointF &global)

@@ -92,6 +92,9 @@ public:
     // The finger is down on the content (tracking) and has moved it (dragging); after it lifts the
     // content may go on moving (decelerating).
     bool isTracking() const { return m_tracking; }
+    // A gesture recognised on a view inside this one took the touch: whatever the press highlighted is
+    // let go, and the release acts on nothing of this view (no row is selected).
+    void cancelPendingTouch() { touchesCancelled(); }
     bool isDragging() const { return m_dragging; }
     bool isDecelerating() const { return m_decelerating; }
     // Whether the offset is changing now because of the user (drag, its momentum, the wheel).

@@ -6,10 +6,12 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "Finger.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -249,3 +251,112 @@ TEST_F(GestureTest, ShouldBeginAndEnabled)
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(gestureRecognizersOf(area), QList<GestureRecognizer *>{tap});
 }
+
+namespace {
+
+// A gesture on a part of a row (a 34-point head at the row's left) and what the row does when the
+// finger lifts.
+struct RowPartGestureCase
+{
+    const char *name;
+    bool longPress; // a long press on the head, else a tap
+    qint64 holdMSecs;
+    bool gestureFires;
+    bool rowSelected;
+};
+
+void PrintTo(const RowPartGestureCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// Three rows, each with a head carrying a recogniser of the case's kind; records the rows selected and
+// the gestures run.
+class RowPartRows : public TableViewDataSource, public TableViewDelegate
+{
+public:
+    explicit RowPartRows(bool longPress) : m_longPress(longPress) {}
+
+    int tableViewNumberOfRowsInSection(TableView *, int) override { return 3; }
+    TableViewCell *tableViewCellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override
+    {
+        auto *cell = table->dequeueReusableCellWithIdentifier(QStringLiteral("part"));
+        if (!cell) {
+            cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("part"));
+            auto *head = new View(QRectF(10, 5, 34, 34));
+            head->setObjectName(QStringLiteral("head"));
+            cell->contentView()->addSubview(head);
+            GestureRecognizer *recognizer = nullptr;
+            if (m_longPress) {
+                auto *press = new LongPressGestureRecognizer;
+                press->addTarget(nullptr, [this](LongPressGestureRecognizer *sender) {
+                    if (sender->state() == State::Began)
+                        ++gestures;
+                });
+                recognizer = press;
+            } else {
+                auto *tap = new TapGestureRecognizer;
+                tap->addTarget(nullptr, [this] { ++gestures; });
+                recognizer = tap;
+            }
+            addGestureRecognizer(head, recognizer);
+        }
+        cell->setTag(indexPath.row());
+        return cell;
+    }
+    void tableViewDidSelectRowAtIndexPath(TableView *, const IndexPath &path) override { selected << path; }
+
+    int gestures = 0;
+    QList<IndexPath> selected;
+
+private:
+    bool m_longPress;
+};
+
+class RowPartGestureTest : public GestureTest, public ::testing::WithParamInterface<RowPartGestureCase>
+{
+};
+
+} // namespace
+
+// A recognised gesture on a row's head takes the touch from the table: the row is let go at once and
+// not selected when the finger lifts; a long press lifted too early is an ordinary tap on the row.
+// Would catch the table acting on its pending press after the gesture (the row selected as well).
+TEST_P(RowPartGestureTest, RecognisedGestureOnARowPartDoesNotSelectTheRow)
+{
+    const RowPartGestureCase &c = GetParam();
+    RowPartRows rows(c.longPress);
+    auto *table = new TableView(QRectF(0, 0, 320, 400), TableView::Style::Plain);
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    window->addSubview(table);
+    table->reloadData();
+    support::pumpEvents();
+    TableViewCell *cell = table->cellForRowAtIndexPath(IndexPath(0, 1));
+    ASSERT_NE(cell, nullptr);
+    auto *head = cell->findChild<View *>(QStringLiteral("head"));
+    ASSERT_NE(head, nullptr);
+
+    testing_ui::Finger finger(window.get());
+    finger.press(head->mapTo(window.get(), QPointF(17, 17)));
+    advance(c.holdMSecs);
+    support::pumpEvents();
+    if (c.longPress && c.gestureFires) {
+        EXPECT_FALSE(cell->isHighlighted()) << "the row stays pressed under the long press";
+    }
+    finger.release();
+    support::pumpEvents();
+
+    EXPECT_EQ(rows.gestures, c.gestureFires ? 1 : 0);
+    EXPECT_EQ(rows.selected, c.rowSelected ? QList<IndexPath>{IndexPath(0, 1)} : QList<IndexPath>());
+    EXPECT_EQ(table->indexPathForSelectedRow().isValid(), c.rowSelected);
+    EXPECT_FALSE(cell->isHighlighted());
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, RowPartGestureTest,
+                         ::testing::Values(RowPartGestureCase{"LongPressHeld", true, 600, true, false},
+                                           RowPartGestureCase{"LongPressLiftedEarly", true, 100, false, true},
+                                           RowPartGestureCase{"Tap", false, 16, true, false}),
+                         [](const ::testing::TestParamInfo<RowPartGestureCase> &info) {
+                             return std::string(info.param.name);
+                         });

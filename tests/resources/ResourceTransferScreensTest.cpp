@@ -306,25 +306,31 @@ TEST_F(ResourceTransferScreensTest, ADownloadOutlivesItsList)
     EXPECT_EQ(transferBytes(sheetFile()), sheetBytes);
 }
 
-// A list answered again without the downloading item reuses that item's row for another: the
-// download's progress and its end must not reach the row that shows the other item now.
+// Scrolling the downloading item's row out of sight reuses it for a row that comes into sight: the
+// download's progress and its end must not reach the row that shows the other item now, and the
+// download is filed all the same.
 TEST_F(ResourceTransferScreensTest, AReusedRowHearsNoOldDownload)
 {
+    show(new ZRMyViewController(), QSizeF(375, 667));
     QVResourceListViewController *list = openList();
+    platform::ui::TableView *table = list->myTableView();
+    const int last = int(list->resourceData().size()) - 1;
+    const bool sheetAtTop = rowOf(list, kSheetId) < last / 2;
+    using Position = platform::ui::TableView::ScrollPosition;
+    table->scrollToRowAtIndexPath(IndexPath(0, rowOf(list, kSheetId)), Position::Middle, false);
+    table->layoutIfNeeded();
     holdSheetHalfway();
     touchRow(list, kSheetId);
     QINDRA_PUMP_UNTIL(QFileInfo(sheetPart()).size() == kSheetCut);
-    QVariantList others;
-    for (const QVariant &item : list->resourceData())
-        if (item.toMap().value("resourceId").toLongLong() != kSheetId)
-            others << item;
-    list->showResourceAnswer(others, list->query().listCacheName());
+    table->scrollToRowAtIndexPath(IndexPath(0, sheetAtTop ? last : 0),
+                                  sheetAtTop ? Position::Bottom : Position::Top, false);
+    table->layoutIfNeeded();
     support::pumpEvents();
-    ASSERT_EQ(rowOf(list, kSheetId), -1);
+    ASSERT_EQ(cellOf(list, kSheetId), nullptr) << "the worksheet's row is out of sight";
     EXPECT_EQ(simServer().releaseHeld(), 1);
     QINDRA_PUMP_UNTIL(engine.keys().isEmpty());
     support::pumpEvents();
-    for (platform::ui::TableViewCell *cell : list->myTableView()->visibleCells()) {
+    for (platform::ui::TableViewCell *cell : table->visibleCells()) {
         auto *row = qobject_cast<QVResourceTableViewCell *>(cell);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->downToolButton()->buttonState(), 0u)
@@ -332,6 +338,9 @@ TEST_F(ResourceTransferScreensTest, AReusedRowHearsNoOldDownload)
         EXPECT_TRUE(row->progressView()->isHidden());
     }
     EXPECT_EQ(filedIds(), QList<qint64>{kSheetId}) << "filed although no row shows it";
+    table->scrollToRowAtIndexPath(IndexPath(0, rowOf(list, kSheetId)), Position::Middle, false);
+    table->layoutIfNeeded();
+    EXPECT_EQ(stateOf(list, kSheetId), 3u);
 }
 
 // Deleting an unfinished download: "取消" lets it run; "确定" removes its part, cancels it and shows the

@@ -90,6 +90,8 @@ QVResourceTableViewCell::QVResourceTableViewCell(qreal width, QWidget *parent)
     content->addSubview(m_copyLinkButton);
     content->addSubview(new View(QRectF(0, kRowHeight - 0.5, width, 0.5)));
     qobject_cast<View *>(content->subviews().last())->setBackgroundColor(QVLook::lineColor());
+    // Until a screen sets a transfer state (the downloaded files never do), no transfer control shows.
+    setTransferState(QVResourceTool::NotDownloaded, 0);
 }
 
 QVResourceTableViewCell::~QVResourceTableViewCell() = default;

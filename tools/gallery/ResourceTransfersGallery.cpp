@@ -67,7 +67,7 @@ std::unique_ptr<QWidget> resourceTransfers(const QSize &size, TransfersView show
     gallery::signIn(sim::demo::kTeacherAccount, QVUserTool::kUserTypeTeacher);
     QVUploadHndler::resetSharedUploadHndler();
     QVUploadHndler::sharedUploadHndler().clearAllRecords();
-    // Done: the picture's whole file; paused: a third of the video; downloading: half of the worksheet,
+    // Done: the picture's whole file; paused: a third of the video; downloading: half of the song,
     // whose rest the server holds.
     transfersWrite(QVResourceTool::getResourcePathWithFileName(QStringLiteral("2_12195.jpg")), 512);
     transfersWrite(QVResourceTool::getResourceTempPathWithFileName(QStringLiteral("2_12196.mp4")), 6827);
@@ -84,7 +84,8 @@ std::unique_ptr<QWidget> resourceTransfers(const QSize &size, TransfersView show
             const QVariantMap item = transfersItem(list->resourceData(), id);
             if (const std::optional<QString> name = QVDownloadHndler::localFileName(2, item))
                 transfersWrite(QVResourceTool::getResourcePathWithFileName(*name), 512);
-            QVResourceDownList::appendItem(item, list->getCurrentTypeKey());
+            if (!QVResourceDownList::items(list->getCurrentTypeKey()).contains(item))
+                QVResourceDownList::appendItem(item, list->getCurrentTypeKey());
         }
         list->downloadButtonPressed();
         gallery::settle();
@@ -97,18 +98,18 @@ std::unique_ptr<QWidget> resourceTransfers(const QSize &size, TransfersView show
     }
 
     sim::SimFault half;
-    half.path = QStringLiteral("brell_spring/file/101/resource/12317.pdf");
-    half.cutAfterBytes = 786432;
+    half.path = QStringLiteral("brell_spring/file/101/resource/12197.mp3");
+    half.cutAfterBytes = 524288;
     half.hold = true;
     half.times = 1;
     gallery::simServer().addFault(half);
-    const QVariantMap sheet = transfersItem(list->resourceData(), 12317);
-    transfersEngine().setDownloadHndlerInfoWithDictionary(sheet, {{"tag", 12317}}, 2, nullptr);
+    const QVariantMap song = transfersItem(list->resourceData(), 12197);
+    transfersEngine().setDownloadHndlerInfoWithDictionary(song, {{"tag", 12197}}, 2, nullptr);
     // An entry rendered before left its download running: this home gets its own.
     transfersEngine().pauseDownLoad();
     transfersEngine().startDownload();
-    const QString part = QVResourceTool::getResourceTempPathWithFileName(QStringLiteral("2_12317.pdf"));
-    gallery::settle([part] { return QFileInfo(part).size() == 786432; });
+    const QString part = QVResourceTool::getResourceTempPathWithFileName(QStringLiteral("2_12197.mp3"));
+    gallery::settle([part] { return QFileInfo(part).size() == 524288; });
 
     // Two pictures whose file step the server holds: the header counts them.
     sim::SimFault hold;

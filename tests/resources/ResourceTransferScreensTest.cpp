@@ -40,13 +40,14 @@ using platform::ui::Control;
 using platform::ui::IndexPath;
 
 const QVariantMap kTransferCourse{{"id", 502}, {"courseId", 502}, {"name", "数学"}};
-// The class's 1.5 MB worksheet, so that a download has room to stop halfway, and its 20 KB video.
+// The class's 1.5 MB worksheet, so that a download has room to stop halfway, and its lesson video (the
+// seed's classroom test pattern, a real movie).
 constexpr qint64 kSheetId = 12317;
 constexpr qint64 kSheetSize = 1572864;
 constexpr qint64 kSheetCut = 400000;
 const QString kSheetAddress = QStringLiteral("/101/resource/12317.pdf");
 const QString kSheetPath = QStringLiteral("brell_spring/file/101/resource/12317.pdf");
-constexpr qint64 kVideoId = 12196;
+constexpr qint64 kVideoId = 12318;
 const QString kListPath = QStringLiteral("brell_spring/rest/resourceAttachment");
 const QString kCountPath = QStringLiteral("brell_spring/rest/resourceAttachment/download/:resourceId");
 
@@ -260,7 +261,8 @@ TEST_F(ResourceTransferScreensTest, AVideoStreamsThenPlaysItsCopy)
     ASSERT_GE(rowOf(list, kVideoId), 0);
     touchRow(list, kVideoId);
     ASSERT_NE(presentedPlayer(), nullptr);
-    const QUrl remote(QVConfigrationTool::schoolRoot() + QStringLiteral("file/101/resource/12196.mp4"));
+    const QUrl remote(QVConfigrationTool::schoolRoot() +
+                      QStringLiteral("file/101/course/502/classroom/61004.mp4"));
     EXPECT_EQ(presentedPlayer()->contentUrl(), remote);
     EXPECT_EQ(list->playerViewController(), presentedPlayer());
     ASSERT_NE(movies.last(), nullptr);
@@ -274,7 +276,7 @@ TEST_F(ResourceTransferScreensTest, AVideoStreamsThenPlaysItsCopy)
     QINDRA_PUMP_UNTIL(stateOf(list, kVideoId) == 3u);
     touchRow(list, kVideoId);
     ASSERT_NE(presentedPlayer(), nullptr);
-    const QUrl local = QUrl::fromLocalFile(QVResourceTool::getResourcePathWithFileName("2_12196.mp4"));
+    const QUrl local = QUrl::fromLocalFile(QVResourceTool::getResourcePathWithFileName("2_12318.mp4"));
     EXPECT_EQ(presentedPlayer()->contentUrl(), local);
     EXPECT_EQ(movies.last()->source(), local);
     EXPECT_TRUE(opened.isEmpty());

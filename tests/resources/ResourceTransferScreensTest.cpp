@@ -492,3 +492,31 @@ TEST_F(ResourceAddSheetTest, ARefusedUploadShowsAsAFailure)
     EXPECT_EQ(paused().size(), 1);
     EXPECT_EQ(finished().size(), 1);
 }
+
+// "上传视频" hands the picked video to the upload queue by its album reference URL, as a video with
+// the class target, its bytes untouched; cancelling the picker uploads nothing.
+TEST_F(ResourceAddSheetTest, UploadsAPickedVideo)
+{
+    QVResourceListViewController *list = openList();
+    const QByteArray movie(4096, 'v');
+    const QUrl url = albumFile(QStringLiteral("IMG_0042.MOV"), movie);
+    QStringList chosen;
+    list->setImagePickerChooser([&chosen](bool) { return chosen; });
+    ASSERT_NO_FATAL_FAILURE(chooseFromSheet(list, 2));
+    support::pumpEvents();
+    EXPECT_TRUE(running().isEmpty() && finished().isEmpty()) << "cancelled";
+
+    chosen = {platform::PhotoLibrary::filePathOf(url)};
+    holdAttachments();
+    ASSERT_NO_FATAL_FAILURE(chooseFromSheet(list, 2));
+    QINDRA_PUMP_UNTIL(running().size() == 1);
+    const QVariantMap record = running().first().toMap();
+    EXPECT_EQ(record.value("attachmentType").toString(), QStringLiteral("video"));
+    EXPECT_EQ(record.value("type").toString(), QStringLiteral("video/MOV"));
+    EXPECT_EQ(record.value("urlPath").toString(), QStringLiteral("resourceAttachment/classes"));
+    EXPECT_TRUE(copyBytes(record) == movie);
+    EXPECT_EQ(services->photos().lookups(), QList<QUrl>{url});
+    simServer().clearFaults();
+    simServer().releaseHeld();
+    QINDRA_PUMP_UNTIL(finished().size() == 1);
+}

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
+#include "BenchApp.h"
 #include "BenchSupport.h"
 #include "SimServer.h"
 #include "TableBench.h"
@@ -33,6 +34,7 @@
 using namespace platform::ui;
 
 using bench::median;
+using bench::pumpUntil;
 
 namespace {
 
@@ -46,14 +48,6 @@ struct Figures
     double firstFrameMSecs = 0; // median, answer to first frame
     double frameMSecs = 0;      // median per scroll frame
 };
-
-void pumpUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-}
 
 QString commentText(int i)
 {
@@ -135,15 +129,10 @@ Figures measureBare()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     Animation::setEnabled(false);
-    QTemporaryDir home;
-    platform::AppHome::setRoot(home.path());
-    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    defaults.reload();
-    QDir().mkpath(CustomViewController::cacheFolderPath());
+    bench::ScratchHome home;
 
     std::unique_ptr<sim::SimServer> server = sim::SimServer::withDemoSeed();
     const int seeded =
@@ -164,15 +153,9 @@ int main(int argc, char **argv)
     server->listen(0);
     QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, server->baseUrl());
     // The class's teacher: a teacher's opening sends no receipt that would disturb the rounds.
-    const std::optional<QJsonObject> answer =
-        sim::openSession(*server, QStringLiteral("13800000004"), 0, 101);
-    if (!answer)
+    if (!bench::signIn(*server, QStringLiteral("13800000004"), 0))
         return 1;
-    defaults.setInteger(0, QVDefaultsKeys::kCurrentUserTypeKey);
-    defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
-    QVSession::saveUserInfoAfterLoginWithData(QJsonDocument(*answer).object().toVariantMap(), 0);
-    ImageView::setUrlLoader(
-        [](const QUrl &, std::function<void(const QImage &)>) { return ImageView::CancelHandle(); });
+    bench::loadNoPictures();
 
     const Figures detail = measureDetail();
     const Figures bare = measureBare();

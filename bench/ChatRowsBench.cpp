@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QWindow>
 
+#include "BenchApp.h"
 #include "BenchSupport.h"
 #include "app/QVAppWiring.h"
 #include "chatViews/IMChatRowLayout.h"
@@ -171,8 +172,7 @@ Figures measure(TableViewDataSource &source, TableViewDelegate *delegate)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     Animation::setEnabled(false);
     QVAppWiring::install();

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include "BenchApp.h"
 #include "BenchSupport.h"
 #include "TableBench.h"
 #include "core/QVConfigrationTool.h"
@@ -109,19 +110,15 @@ double measureReference()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     Animation::setEnabled(false);
 
-    QTemporaryDir home;
-    platform::AppHome::setRoot(home.path());
-    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    defaults.reload();
+    bench::ScratchHome home;
+    platform::UserDefaults &defaults = bench::ScratchHome::defaults();
     defaults.setInteger(1, QVDefaultsKeys::kCurrentUserTypeKey);
     defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
     defaults.setBool(true, QVDefaultsKeys::kImDidLoginKey);
-    QDir().mkpath(CustomViewController::cacheFolderPath());
     // Photos are asked of a server that is not there; nothing waits for them.
     QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, QStringLiteral("http://127.0.0.1:9"));
 

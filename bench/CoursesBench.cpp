@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include "BenchApp.h"
 #include "BenchSupport.h"
 #include "SimServer.h"
 #include "class/QVCoursePopView.h"
@@ -40,6 +41,7 @@
 using namespace platform::ui;
 
 using bench::median;
+using bench::pumpUntil;
 using bench::showAndExpose;
 
 namespace {
@@ -47,14 +49,6 @@ namespace {
 const QSizeF kScreen(375, 667);
 constexpr int kRuns = 30;
 constexpr int kScoreRows = 100;
-
-void pumpUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-}
 
 std::unique_ptr<Window> windowWith(ViewController *screen)
 {
@@ -174,26 +168,16 @@ double measureReference()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     Animation::setEnabled(false);
-    QTemporaryDir home;
-    platform::AppHome::setRoot(home.path());
-    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    defaults.reload();
-    QDir().mkpath(CustomViewController::cacheFolderPath());
+    bench::ScratchHome home;
 
     std::unique_ptr<sim::SimServer> server = sim::SimServer::withDemoSeed();
     server->listen(0);
     QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, server->baseUrl());
-    const std::optional<QJsonObject> answer =
-        sim::openSession(*server, QStringLiteral("13800000001"), 0, 101);
-    if (!answer)
+    if (!bench::signIn(*server, QStringLiteral("13800000001"), 0))
         return 1;
-    defaults.setInteger(0, QVDefaultsKeys::kCurrentUserTypeKey);
-    defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
-    QVSession::saveUserInfoAfterLoginWithData(QJsonDocument(*answer).object().toVariantMap(), 0);
 
     const PopUpFigures popUp = measurePopUp();
     const double book = measureScoreBook();

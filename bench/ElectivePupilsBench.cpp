@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
+#include "BenchApp.h"
 #include "BenchSupport.h"
 #include "SimServer.h"
 #include "class/QVCourseStudentsViewController.h"
@@ -130,28 +131,17 @@ Figures measureReference()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     Animation::setEnabled(false);
-    QTemporaryDir home;
-    platform::AppHome::setRoot(home.path());
-    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    defaults.reload();
-    QDir().mkpath(CustomViewController::cacheFolderPath());
-    ImageView::setUrlLoader(
-        [](const QUrl &, std::function<void(const QImage &)>) { return std::function<void()>([] {}); });
+    bench::ScratchHome home;
+    bench::loadNoPictures();
 
     std::unique_ptr<sim::SimServer> server = sim::SimServer::withDemoSeed();
     server->listen(0);
     QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, server->baseUrl());
-    const std::optional<QJsonObject> answer =
-        sim::openSession(*server, QStringLiteral("13800000002"), 1, 101);
-    if (!answer)
+    if (!bench::signIn(*server, QStringLiteral("13800000002"), 1))
         return 1;
-    defaults.setInteger(1, QVDefaultsKeys::kCurrentUserTypeKey);
-    defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
-    QVSession::saveUserInfoAfterLoginWithData(QJsonDocument(*answer).object().toVariantMap(), 1);
 
     const Figures pupils = measurePupils();
     const Figures reference = measureReference();

@@ -4,54 +4,20 @@
 // one the screen keeps in its response cache (the server holds its own answer back), and pictures
 // arrive at once from a loader that hands out one drawn photo. The times are printed last as ratios
 // to a bare TableView with 1,000 plain rows shown and scrolled the same way in the same run.
-#include <algorithm>
-#include <cstdio>
-#include <numeric>
-#include <vector>
-
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QPainter>
-#include <QTemporaryDir>
-#include <QWindow>
 
-#include "BenchSupport.h"
-#include "SimFault.h"
-#include "SimServer.h"
-#include "TableBench.h"
+#include "CachedListBench.h"
 #include "account/QVFavoritesViewController.h"
 #include "core/QVConfigrationTool.h"
-#include "core/QVDefaultsKeys.h"
 #include "core/account/QVFavoriteTool.h"
-#include "platform/foundation/AppHome.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Animation.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/Window.h"
 #include "region/QVRegionNewsCell.h"
-
-using namespace platform::ui;
-using bench::PlainRows;
-
-using bench::median;
-using bench::showAndExpose;
 
 namespace {
 
 constexpr int kCards = 1000;
 constexpr int kRounds = 5;
 const QSizeF kScreen(375, 667);
-
-struct Figures
-{
-    double firstFrameMSecs = 0;
-    double scrollMSecs = 0;
-    int steps = 0;
-    int mostLiveCells = 0;
-};
 
 QVariantList favoritesAnswer()
 {
@@ -69,127 +35,35 @@ QVariantList favoritesAnswer()
     return records;
 }
 
-// One pass from top to bottom, a screen at a time: its whole time, its steps and the live cells.
-void scrollThrough(TableView *table, QWidget &window, Figures &figures, std::vector<double> &scrolls)
-{
-    const bench::TableScroll scroll = bench::scrollThrough(table, window);
-    figures.mostLiveCells = std::max(figures.mostLiveCells, scroll.mostLiveCells);
-    scrolls.push_back(std::accumulate(scroll.frameMSecs.begin(), scroll.frameMSecs.end(), 0.0));
-    figures.steps = int(scroll.frameMSecs.size());
-}
-
-Figures measureFavorites()
-{
-    std::vector<double> frames;
-    std::vector<double> scrolls;
-    Figures figures;
-    const QVariantList answer = favoritesAnswer();
-    for (int round = 0; round < kRounds; ++round) {
-        // The screen's cache holds the answer.
-        auto *screen = new QVFavoritesViewController();
-        screen->creatCache(answer, QVFavoriteTool::listCacheName(2001));
-        QElapsedTimer timer;
-        timer.start();
-        Window window(kScreen);
-        auto *navigation = new NavigationController(screen);
-        navigation->setNavigationBarHidden(true);
-        window.setRootViewController(navigation);
-        window.makeKeyAndVisible();
-        showAndExpose(window);
-        screen->myTableView()->layoutIfNeeded();
-        window.repaint();
-        frames.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (screen->favorites().size() != kCards)
-            std::fprintf(stderr, "the favourites show %d rows, not %d\n", int(screen->favorites().size()),
-                         kCards);
-        scrollThrough(screen->myTableView(), window, figures, scrolls);
-    }
-    figures.firstFrameMSecs = median(frames);
-    figures.scrollMSecs = median(scrolls);
-    return figures;
-}
-
-Figures measureReference()
-{
-    std::vector<double> frames;
-    std::vector<double> scrolls;
-    Figures figures;
-    for (int round = 0; round < kRounds; ++round) {
-        PlainRows rows(kCards);
-        QElapsedTimer timer;
-        timer.start();
-        Window window(kScreen);
-        auto *table =
-            new TableView(QRectF(0, 64, kScreen.width(), kScreen.height() - 64), TableView::Style::Plain);
-        table->setRowHeight(QVRegionNewsCell::kRowHeight);
-        window.addSubview(table);
-        window.makeKeyAndVisible();
-        table->setDataSource(&rows);
-        showAndExpose(window);
-        table->reloadData();
-        table->layoutIfNeeded();
-        window.repaint();
-        frames.push_back(double(timer.nsecsElapsed()) / 1e6);
-        scrollThrough(table, window, figures, scrolls);
-    }
-    figures.firstFrameMSecs = median(frames);
-    figures.scrollMSecs = median(scrolls);
-    return figures;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
-    Animation::setEnabled(false);
-
-    QTemporaryDir home;
-    platform::AppHome::setRoot(home.path());
-    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    defaults.reload();
-    defaults.setInteger(0, QVDefaultsKeys::kCurrentUserTypeKey);
-    defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
-    defaults.setObject(QVariantMap{{"id", 2001}, {"name", "王丽"}}, QVDefaultsKeys::kCurrentTeacherInfoKey);
-    QDir().mkpath(CustomViewController::cacheFolderPath());
+    platform::ui::Animation::setEnabled(false);
+    bench::ScratchHome home;
+    bench::actAsDemoTeacher();
 
     // The server holds the favourites' own answer, so the cached one is what the screen shows.
     std::unique_ptr<sim::SimServer> server = sim::SimServer::withDemoSeed();
     server->listen(0);
-    sim::SimFault hold;
-    hold.path = QStringLiteral("brell_spring/rest/favorite");
-    hold.hold = true;
-    server->addFault(hold);
+    bench::holdAnswers(*server, QStringLiteral("brell_spring/rest/favorite"));
     QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, server->baseUrl());
+    bench::loadOnePhoto();
 
-    QImage photo(640, 360, QImage::Format_RGB32);
-    photo.fill(QColor(190, 226, 232));
-    {
-        QPainter painter(&photo);
-        painter.fillRect(QRect(0, 250, 640, 110), QColor(104, 159, 56));
-    }
-    ImageView::setUrlLoader([photo](const QUrl &, std::function<void(const QImage &)> done) {
-        done(photo);
-        return ImageView::CancelHandle();
-    });
-
-    const Figures favorites = measureFavorites();
-    const Figures reference = measureReference();
-    const int screenful = int((kScreen.height() - 64) / QVRegionNewsCell::kRowHeight) + 2;
-    std::printf("favourites, %d rows in %gx%g: first frame %.2f ms, scroll %.2f ms over %d steps\n", kCards,
-                kScreen.width(), kScreen.height(), favorites.firstFrameMSecs, favorites.scrollMSecs,
-                favorites.steps);
-    std::printf(
-        "bare TableView reference, %d plain rows: first frame %.2f ms, scroll %.2f ms over %d steps\n",
-        kCards, reference.firstFrameMSecs, reference.scrollMSecs, reference.steps);
-    std::printf("live cells at most: favourites %d, reference %d (a screen holds %d rows)\n",
-                favorites.mostLiveCells, reference.mostLiveCells, screenful);
-    std::printf("first frame ratio (favourites / bare TableView): %.2f\n",
-                favorites.firstFrameMSecs / reference.firstFrameMSecs);
-    std::printf("scroll time ratio (favourites / bare TableView): %.2f\n",
-                favorites.scrollMSecs / reference.scrollMSecs);
+    const QVariantList answer = favoritesAnswer();
+    const bench::ListFigures favorites =
+        bench::measureCachedList(kScreen, kRounds, kCards, QStringLiteral("favourites"), [&answer] {
+            auto *screen = new QVFavoritesViewController();
+            screen->creatCache(answer, QVFavoriteTool::listCacheName(2001));
+            return bench::CachedScreen{screen, [screen] { return screen->myTableView(); },
+                                       [screen] { return int(screen->favorites().size()); }};
+        });
+    const bench::ListFigures reference =
+        bench::measurePlainList(kScreen, kRounds, kCards, QVRegionNewsCell::kRowHeight);
+    const int result = bench::reportListRatios(QStringLiteral("favourites"), kCards, kScreen,
+                                               QVRegionNewsCell::kRowHeight, favorites, reference);
     server->releaseHeld();
-    return favorites.mostLiveCells <= screenful + 1 ? 0 : 1;
+    return result;
 }

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include "BenchApp.h"
 #include "BenchSupport.h"
 #include "feed/QVSummarizeView.h"
 #include "platform/foundation/AppHome.h"
@@ -94,8 +95,7 @@ double measureReference(Window &window)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     Animation::setEnabled(false);
     QTemporaryDir home;

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include "BenchApp.h"
 #include "BenchSupport.h"
 #include "SimServer.h"
 #include "TableBench.h"
@@ -40,6 +41,7 @@ using namespace platform::ui;
 using bench::PlainRows;
 
 using bench::median;
+using bench::pumpUntil;
 using bench::showAndExpose;
 
 namespace {
@@ -55,14 +57,6 @@ struct Figures
     double frameMSecs = 0;
     int mostLiveCells = 0;
 };
-
-void pumpUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-}
 
 std::vector<double> scrollThrough(TableView *table, QWidget &window, Figures &figures)
 {
@@ -109,27 +103,9 @@ Figures measureTimeline()
 Figures measureReference()
 {
     Figures figures;
-    PlainRows rows(0, QStringLiteral("第%1条成长记录"));
-    Window window(kScreen);
-    auto *table =
-        new TableView(QRectF(0, 64, kScreen.width(), kScreen.height() - 64), TableView::Style::Plain);
-    table->setRowHeight(kReferenceRowHeight);
-    window.addSubview(table);
-    window.makeKeyAndVisible();
-    table->setDataSource(&rows);
-    showAndExpose(window);
-    std::vector<double> pages;
-    while (rows.rows < kRecords) {
-        QElapsedTimer timer;
-        timer.start();
-        rows.rows += kPage;
-        table->reloadData();
-        table->layoutIfNeeded();
-        window.repaint();
-        pages.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    figures.pageMSecs = median(pages);
-    figures.frameMSecs = median(scrollThrough(table, window, figures));
+    bench::PlainTableWindow reference(kScreen, kReferenceRowHeight, PlainRows(0, QStringLiteral("第%1条成长记录")));
+    figures.pageMSecs = median(reference.growByPages(kPage, kRecords));
+    figures.frameMSecs = median(scrollThrough(reference.table, reference.window, figures));
     return figures;
 }
 
@@ -137,15 +113,10 @@ Figures measureReference()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     Animation::setEnabled(false);
-    QTemporaryDir home;
-    platform::AppHome::setRoot(home.path());
-    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    defaults.reload();
-    QDir().mkpath(CustomViewController::cacheFolderPath());
+    bench::ScratchHome home;
 
     std::unique_ptr<sim::SimServer> server = sim::SimServer::withDemoSeed();
     // One child's records, two a day going back from the start of 2026, some with pictures and labels.
@@ -165,15 +136,9 @@ int main(int argc, char **argv)
                         {"labelNames", QJsonArray{"学习", "生活"}}});
     server->listen(0);
     QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, server->baseUrl());
-    const std::optional<QJsonObject> answer =
-        sim::openSession(*server, QStringLiteral("13800000002"), 1, 101);
-    if (!answer)
+    if (!bench::signIn(*server, QStringLiteral("13800000002"), 1))
         return 1;
-    defaults.setInteger(1, QVDefaultsKeys::kCurrentUserTypeKey);
-    defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
-    QVSession::saveUserInfoAfterLoginWithData(QJsonDocument(*answer).object().toVariantMap(), 1);
-    ImageView::setUrlLoader(
-        [](const QUrl &, std::function<void(const QImage &)>) { return ImageView::CancelHandle(); });
+    bench::loadNoPictures();
 
     const Figures timeline = measureTimeline();
     const Figures reference = measureReference();

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "BenchApp.h"
 #include "BenchSupport.h"
 #include "health/LineGraphView/QVLineGraphView.h"
 #include "platform/ui/Animation.h"
@@ -66,8 +67,7 @@ QList<QPolygonF> polylines()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     platform::ui::Animation::setEnabled(false);
 

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include "BenchApp.h"
 #include "BenchSupport.h"
 #include "SimServer.h"
 #include "TableBench.h"
@@ -34,6 +35,7 @@
 using namespace platform::ui;
 
 using bench::median;
+using bench::pumpUntil;
 
 namespace {
 
@@ -58,14 +60,6 @@ public:
         return kFixedHeight;
     }
 };
-
-void pumpUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-}
 
 QString longText(int i)
 {
@@ -116,15 +110,10 @@ Figures measure(QVHomeworkViewController *list)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     Animation::setEnabled(false);
-    QTemporaryDir home;
-    platform::AppHome::setRoot(home.path());
-    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    defaults.reload();
-    QDir().mkpath(CustomViewController::cacheFolderPath());
+    bench::ScratchHome home;
 
     std::unique_ptr<sim::SimServer> server = sim::SimServer::withDemoSeed();
     const int seeded = int(server->data().recordsWhere(sim::kHomeworkCollection, "classesId", 1011.0).size());
@@ -141,15 +130,9 @@ int main(int argc, char **argv)
                                           {"createTime", 1773000000000.0 - i * 60000.0}});
     server->listen(0);
     QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, server->baseUrl());
-    const std::optional<QJsonObject> answer =
-        sim::openSession(*server, QStringLiteral("13800000001"), 0, 101);
-    if (!answer)
+    if (!bench::signIn(*server, QStringLiteral("13800000001"), 0))
         return 1;
-    defaults.setInteger(0, QVDefaultsKeys::kCurrentUserTypeKey);
-    defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
-    QVSession::saveUserInfoAfterLoginWithData(QJsonDocument(*answer).object().toVariantMap(), 0);
-    ImageView::setUrlLoader(
-        [](const QUrl &, std::function<void(const QImage &)>) { return ImageView::CancelHandle(); });
+    bench::loadNoPictures();
 
     const Figures measured = measure(new QVHomeworkViewController());
     const Figures fixed = measure(new FixedHeightList());

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QWebEngineView>
 
+#include "BenchApp.h"
 #include "BenchSupport.h"
 #include "SimFault.h"
 #include "SimServer.h"
@@ -122,21 +123,17 @@ double measureReference(const QString &html, const QUrl &base)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     Animation::setEnabled(false);
 
-    QTemporaryDir home;
-    platform::AppHome::setRoot(home.path());
-    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    defaults.reload();
+    bench::ScratchHome home;
+    platform::UserDefaults &defaults = bench::ScratchHome::defaults();
     defaults.setInteger(1, QVDefaultsKeys::kCurrentUserTypeKey);
     defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
-    QDir().mkpath(CustomViewController::cacheFolderPath());
 
     std::unique_ptr<sim::SimServer> server = sim::SimServer::withDemoSeed();
     server->listen(0);

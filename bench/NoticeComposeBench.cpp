@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include "BenchApp.h"
 #include "BenchSupport.h"
 #include "SimServer.h"
 #include "app/QVAppWiring.h"
@@ -144,16 +145,11 @@ struct Bench
         if (server->listen(0) == 0)
             return false;
         QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, server->baseUrl());
-        const std::optional<QJsonObject> answer =
-            sim::openSession(*server, QStringLiteral("13800000001"), QVUserTool::kUserTypeTeacher, 101);
-        if (!answer)
+        const std::optional<QVariantMap> data =
+            bench::signIn(*server, QStringLiteral("13800000001"), QVUserTool::kUserTypeTeacher);
+        if (!data)
             return false;
-        platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-        defaults.setInteger(QVUserTool::kUserTypeTeacher, QVDefaultsKeys::kCurrentUserTypeKey);
-        defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
-        const QVariantMap data = QJsonDocument(*answer).object().toVariantMap();
-        QVSession::saveUserInfoAfterLoginWithData(data, QVUserTool::kUserTypeTeacher);
-        session = data.value(QStringLiteral("rsessionid")).toString();
+        session = data->value(QStringLiteral("rsessionid")).toString();
         return true;
     }
 };
@@ -316,8 +312,7 @@ ListFigures measureBareTable()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     Animation::setEnabled(false);
     Bench bench;

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
+#include "BenchApp.h"
 #include "BenchSupport.h"
 #include "SimServer.h"
 #include "TableBench.h"
@@ -141,15 +142,10 @@ OlderFigures measureOlder(ViewController *screen, const std::function<TableView 
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     Animation::setEnabled(false);
-    QTemporaryDir home;
-    platform::AppHome::setRoot(home.path());
-    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    defaults.reload();
-    QDir().mkpath(CustomViewController::cacheFolderPath());
+    bench::ScratchHome home;
 
     std::unique_ptr<sim::SimServer> server = sim::SimServer::withDemoSeed();
     // With the seed's own, more than a page: the list shows the newest 1,000.
@@ -167,15 +163,9 @@ int main(int argc, char **argv)
                                           {"createTime", 1773000000000.0 - i * 60000.0}});
     server->listen(0);
     QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, server->baseUrl());
-    const std::optional<QJsonObject> session =
-        sim::openSession(*server, QStringLiteral("13800000001"), 0, 101);
-    if (!session)
+    if (!bench::signIn(*server, QStringLiteral("13800000001"), 0))
         return 1;
-    defaults.setInteger(0, QVDefaultsKeys::kCurrentUserTypeKey);
-    defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
-    QVSession::saveUserInfoAfterLoginWithData(QJsonDocument(*session).object().toVariantMap(), 0);
-    ImageView::setUrlLoader(
-        [](const QUrl &, std::function<void(const QImage &)>) { return ImageView::CancelHandle(); });
+    bench::loadNoPictures();
 
     auto *list = new QVHomeSchoolEduViewController();
     // The answer the list got from the server, replayed to time the first frame.

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "BenchApp.h"
 #include "BenchSupport.h"
 #include "SimFault.h"
 #include "SimServer.h"
@@ -107,17 +108,13 @@ bool shown(QVRegionEducationViewController *home, const RegionHeader &before, in
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     Animation::setEnabled(false);
 
-    QTemporaryDir home;
-    platform::AppHome::setRoot(home.path());
-    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    defaults.reload();
+    bench::ScratchHome home;
+    platform::UserDefaults &defaults = bench::ScratchHome::defaults();
     defaults.setInteger(-200, QVDefaultsKeys::kCurrentUserTypeKey);
-    QDir().mkpath(CustomViewController::cacheFolderPath());
 
     std::unique_ptr<sim::SimServer> server = sim::SimServer::withDemoSeed();
     server->listen(0);

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "BenchApp.h"
 #include "BenchSupport.h"
 #include "core/QVConfigrationTool.h"
 #include "platform/foundation/AppHome.h"
@@ -96,8 +97,7 @@ double measureList(const QByteArray &bytes, int &rowsShown)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     Animation::setEnabled(false);
     QTemporaryDir home;

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "BenchApp.h"
 #include "BenchSupport.h"
 #include "core/HSHttpClient.h"
 #include "core/QVDefaultsKeys.h"
@@ -61,17 +62,13 @@ QByteArray resourceAnswer()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     Animation::setEnabled(false);
-    QTemporaryDir home;
-    platform::AppHome::setRoot(home.path());
-    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    defaults.reload();
+    bench::ScratchHome home;
+    platform::UserDefaults &defaults = bench::ScratchHome::defaults();
     defaults.setInteger(1, QVDefaultsKeys::kCurrentUserTypeKey);
     defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
-    QDir().mkpath(CustomViewController::cacheFolderPath());
 
     const QByteArray bytes = resourceAnswer();
     auto *list = new QVResourceListViewController;

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include "BenchApp.h"
 #include "BenchSupport.h"
 #include "SimFault.h"
 #include "SimServer.h"
@@ -195,19 +196,15 @@ Figures measureReference(const QStringList &names)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     Animation::setEnabled(false);
 
-    QTemporaryDir home;
-    platform::AppHome::setRoot(home.path());
-    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    defaults.reload();
+    bench::ScratchHome home;
+    platform::UserDefaults &defaults = bench::ScratchHome::defaults();
     defaults.setInteger(0, QVDefaultsKeys::kCurrentUserTypeKey);
     defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
     defaults.setObject(QVariantMap{{"id", 2001}, {"name", "王丽"}}, QVDefaultsKeys::kCurrentTeacherInfoKey);
-    QDir().mkpath(CustomViewController::cacheFolderPath());
 
     // The server holds the book's own answer; the bench hands over its 5,000 contacts instead.
     std::unique_ptr<sim::SimServer> server = sim::SimServer::withDemoSeed();

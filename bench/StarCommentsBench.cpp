@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include "BenchApp.h"
 #include "BenchSupport.h"
 #include "SimServer.h"
 #include "TableBench.h"
@@ -36,6 +37,7 @@
 using namespace platform::ui;
 
 using bench::median;
+using bench::pumpUntil;
 
 namespace {
 
@@ -49,14 +51,6 @@ struct Figures
     double firstFrameMSecs = 0; // median, answer to first frame
     double frameMSecs = 0;      // median per scroll frame
 };
-
-void pumpUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-}
 
 QString commentText(int i)
 {
@@ -172,15 +166,10 @@ Figures measureBare()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     Animation::setEnabled(false);
-    QTemporaryDir home;
-    platform::AppHome::setRoot(home.path());
-    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    defaults.reload();
-    QDir().mkpath(CustomViewController::cacheFolderPath());
+    bench::ScratchHome home;
 
     std::unique_ptr<sim::SimServer> server = sim::SimServer::withDemoSeed();
     const int seeded =
@@ -197,15 +186,9 @@ int main(int argc, char **argv)
                         {"description", commentText(i)}});
     server->listen(0);
     QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, server->baseUrl());
-    const std::optional<QJsonObject> answer =
-        sim::openSession(*server, QStringLiteral("13800000001"), 0, 101);
-    if (!answer)
+    if (!bench::signIn(*server, QStringLiteral("13800000001"), 0))
         return 1;
-    defaults.setInteger(0, QVDefaultsKeys::kCurrentUserTypeKey);
-    defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
-    QVSession::saveUserInfoAfterLoginWithData(QJsonDocument(*answer).object().toVariantMap(), 0);
-    ImageView::setUrlLoader(
-        [](const QUrl &, std::function<void(const QImage &)>) { return ImageView::CancelHandle(); });
+    bench::loadNoPictures();
 
     const Figures detail = measureDetail();
     const Figures bare = measureBare();

@@ -7,9 +7,11 @@
 #include <QString>
 #include <QWidget>
 
+#include "BenchSupport.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
 
 // What the list benches share: one pass over a table, and the bare rows they are measured against.
 namespace bench {
@@ -67,6 +69,51 @@ public:
 
 private:
     QString m_format;
+};
+
+// The reference screen: a window of `screen` with a bare table of plain rows of `rowHeight` below a
+// 64-point bar, `bottomInset` short of the bottom, shown and exposed.
+class PlainTableWindow
+{
+public:
+    PlainTableWindow(QSizeF screen, qreal rowHeight, PlainRows plainRows, qreal bottomInset = 0)
+        : rows(std::move(plainRows)), window(screen),
+          table(new platform::ui::TableView(QRectF(0, 64, screen.width(), screen.height() - 64 - bottomInset),
+                                            platform::ui::TableView::Style::Plain))
+    {
+        table->setRowHeight(rowHeight);
+        window.addSubview(table);
+        window.makeKeyAndVisible();
+        table->setDataSource(&rows);
+        showAndExpose(window);
+    }
+    ~PlainTableWindow() { table->setDataSource(nullptr); }
+
+    // Reloads, lays out and paints the rows there are.
+    void paintRows()
+    {
+        table->reloadData();
+        table->layoutIfNeeded();
+        window.repaint();
+    }
+
+    // Grows the rows `page` at a time up to `total`, timing each page from reload to paint.
+    std::vector<double> growByPages(int page, int total)
+    {
+        std::vector<double> pages;
+        while (rows.rows < total) {
+            QElapsedTimer timer;
+            timer.start();
+            rows.rows += page;
+            paintRows();
+            pages.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        return pages;
+    }
+
+    PlainRows rows;
+    platform::ui::Window window;
+    platform::ui::TableView *table;
 };
 
 } // namespace bench

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QWindow>
 
+#include "BenchApp.h"
 #include "BenchSupport.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/TableView.h"
@@ -140,8 +141,7 @@ Figures measureReference()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     Animation::setEnabled(false);
 

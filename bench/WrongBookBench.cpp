@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "BenchApp.h"
 #include "BenchSupport.h"
 #include "core/QVDefaultsKeys.h"
 #include "platform/foundation/AppHome.h"
@@ -68,19 +69,14 @@ QByteArray answerBytes()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
     Animation::setEnabled(false);
-    QTemporaryDir home;
-    platform::AppHome::setRoot(home.path());
-    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    defaults.reload();
+    bench::ScratchHome home;
+    platform::UserDefaults &defaults = bench::ScratchHome::defaults();
     defaults.setInteger(0, QVDefaultsKeys::kCurrentUserTypeKey);
     defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
-    QDir().mkpath(CustomViewController::cacheFolderPath());
-    ImageView::setUrlLoader(
-        [](const QUrl &, std::function<void(const QImage &)>) { return ImageView::CancelHandle(); });
+    bench::loadNoPictures();
 
     const QByteArray bytes = answerBytes();
     Window window(kScreen);

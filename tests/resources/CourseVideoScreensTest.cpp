@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MoviePlayerViewController.h"
 #include "platform/ui/MovieView.h"
 #include "resources/QVCourseVideoCell.h"
 #include "resources/QVMyCourseVideoViewController.h"
@@ -128,6 +129,38 @@ TEST_F(CourseVideoScreensTest, PlaysTheRowsVideo)
     ASSERT_TRUE(movies.last());
     EXPECT_EQ(movies.last()->source(), presentedPlayer()->contentUrl());
     EXPECT_EQ(movies.last()->playCount(), 1);
+}
+
+// Without a test double: a row's video streams from the server into the player and plays, the window
+// going on while it comes (the server answers on this same thread); a video the server does not have
+// shows the player's failure and no play button.
+TEST_F(CourseVideoScreensTest, StreamsTheRowsVideoIntoThePlayer)
+{
+    signIn(kTeacherAccount, 0);
+    QVMyCourseVideoViewController *videos = openVideos(501);
+    QINDRA_PUMP_UNTIL(videos->myVideoData().size() == 3);
+    videoCell(videos, 0)->playVideoButton()->sendActions(Control::TouchUpInside);
+    MoviePlayerViewController *player = presentedPlayer();
+    ASSERT_NE(player, nullptr);
+    support::pumpEvents();
+    QINDRA_PUMP_UNTIL(!player->movieView()->picture().isNull() && player->playback()->position() > 0);
+    EXPECT_EQ(player->playback()->state(), platform::media::MoviePlayback::State::Playing)
+        << player->playback()->errorString().toStdString();
+    EXPECT_EQ(player->messageLabel()->text(), QString());
+    EXPECT_EQ(player->playPauseButton()->currentTitle(), QStringLiteral("暂停"));
+    EXPECT_EQ(sim().requests("GET", "brell_spring/file/101/course/501/classroom/:id.mp4").size(), 1);
+    player->done();
+    support::pumpEvents();
+
+    MoviePlayerViewController *missing = MoviePlayerViewController::presentMovie(
+        QUrl(QStringLiteral("%1/brell_spring/file/101/course/501/classroom/999999.mp4").arg(baseUrl())),
+        videos->view());
+    ASSERT_NE(missing, nullptr);
+    support::pumpEvents();
+    QINDRA_PUMP_UNTIL(missing->playback()->state() == platform::media::MoviePlayback::State::Failed);
+    EXPECT_EQ(missing->messageLabel()->text(), QStringLiteral("无法播放此影片"));
+    EXPECT_FALSE(missing->playPauseButton()->isEnabled());
+    EXPECT_TRUE(missing->movieView()->picture().isNull());
 }
 
 // The full-screen button, over the player's controls: it turns the movie view a quarter turn into

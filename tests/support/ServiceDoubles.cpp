@@ -7,6 +7,7 @@
 #include "platform/services/LocalShareKit.h"
 #include "platform/services/MemoryPasswordStore.h"
 #include "platform/services/RecordingAnalytics.h"
+#include "platform/services/RecordingLocalNotificationService.h"
 #include "platform/services/RecordingPhotoLibrary.h"
 #include "platform/services/SystemNotificationSettings.h"
 
@@ -31,6 +32,8 @@ ServiceDoubles::ServiceDoubles()
     m_analytics = install<platform::RecordingAnalytics, platform::Analytics>();
     m_share = install<platform::LocalShareKit, platform::ShareKit>();
     m_photos = install<platform::RecordingPhotoLibrary, platform::PhotoLibrary>();
+    m_localNotifications =
+        install<platform::RecordingLocalNotificationService, platform::LocalNotificationService>();
 }
 
 ServiceDoubles::~ServiceDoubles()
@@ -41,6 +44,7 @@ ServiceDoubles::~ServiceDoubles()
     platform::Analytics::setInstance(nullptr);
     platform::ShareKit::setInstance(nullptr);
     platform::PhotoLibrary::setInstance(nullptr);
+    platform::LocalNotificationService::setInstance(nullptr);
     platform::SystemNotificationSettings::setAllowsNotifications(true);
 }
 

@@ -3,6 +3,7 @@
 namespace platform {
 class LocalImClient;
 class LocalPushService;
+class RecordingLocalNotificationService;
 class LocalShareKit;
 class MemoryPasswordStore;
 class RecordingPhotoLibrary;
@@ -12,7 +13,8 @@ class RecordingAnalytics;
 namespace support {
 
 // The app's outside services swapped for their in-process stand-ins for one test: push, instant
-// messaging, the remembered-password store, analytics, the share kit and the photo library. They are
+// messaging, the remembered-password store, analytics, the share kit, the photo library and local
+// notifications. They are
 // installed on construction and removed on destruction, so the next test starts from the app's defaults (the
 // system's notification permission too, which a test may turn off). Make it
 // after the test's app home is set: the IM stand-in remembers its automatic sign-in there.
@@ -32,6 +34,7 @@ public:
     platform::RecordingAnalytics &analytics() const { return *m_analytics; }
     platform::LocalShareKit &share() const { return *m_share; }
     platform::RecordingPhotoLibrary &photos() const { return *m_photos; }
+    platform::RecordingLocalNotificationService &localNotifications() const { return *m_localNotifications; }
 
     // A process start for the IM service: a fresh client over the same app home.
     platform::LocalImClient &restartIm();
@@ -43,6 +46,8 @@ private:
     platform::RecordingAnalytics *m_analytics = nullptr;  // owned by Analytics
     platform::LocalShareKit *m_share = nullptr;           // owned by ShareKit
     platform::RecordingPhotoLibrary *m_photos = nullptr;  // owned by PhotoLibrary
+    platform::RecordingLocalNotificationService *m_localNotifications =
+        nullptr; // owned by LocalNotificationService
 };
 
 } // namespace support

@@ -1,0 +1,184 @@
+#include "platform/services/DesktopLocalNotificationService.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QVariantMap>
+
+#ifdef QINDRA_HAVE_DBUS
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#endif
+
+#include "platform/foundation/Clock.h"
+
+namespace platform {
+
+namespace {
+constexpr const char *kDesktopNotifyService = "org.freedesktop.Notifications";
+constexpr const char *kDesktopNotifyPath = "/org/freedesktop/Notifications";
+constexpr const char *kDesktopNotifyInterface = "org.freedesktop.Notifications";
+// The action a click on the notification's body invokes.
+constexpr const char *kDesktopDefaultAction = "default";
+// The desktop's sound for an arriving message (freedesktop sound naming).
+constexpr const char *kDesktopMessageSound = "message-new-instant";
+
+QString desktopNotifyLatin1(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+} // namespace
+
+DesktopLocalNotificationService::DesktopLocalNotificationService(const QString &busAddress)
+    : m_busAddress(busAddress)
+{
+}
+
+DesktopLocalNotificationService::~DesktopLocalNotificationService()
+{
+#ifdef QINDRA_HAVE_DBUS
+    if (!m_connectionName.isEmpty() && !m_busAddress.isEmpty())
+        QDBusConnection::disconnectFromBus(m_connectionName);
+#endif
+}
+
+void DesktopLocalNotificationService::presentLocalNotificationNow(const LocalNotification &notification)
+{
+    LocalNotification shown = notification;
+    shown.fireDate = Clock::now();
+    m_notifications << shown;
+    show(int(m_notifications.size()) - 1);
+}
+
+void DesktopLocalNotificationService::cancelAllLocalNotifications()
+{
+    m_withdrawnBefore = int(m_notifications.size());
+    const QList<uint> ids = m_shownIndexById.keys();
+    m_shownIndexById.clear();
+    for (uint id : ids)
+        closeOnDesktop(id);
+}
+
+QList<LocalNotification> DesktopLocalNotificationService::presentedNotifications() const
+{
+    return m_notifications;
+}
+
+void DesktopLocalNotificationService::addNotificationListener(LocalNotificationListener *listener)
+{
+    m_listeners.add(listener);
+}
+
+void DesktopLocalNotificationService::removeNotificationListener(LocalNotificationListener *listener)
+{
+    m_listeners.remove(listener);
+}
+
+int DesktopLocalNotificationService::shownCount() const
+{
+    return int(m_shownIndexById.size());
+}
+
+int DesktopLocalNotificationService::pendingCount() const
+{
+    return m_pending;
+}
+
+void DesktopLocalNotificationService::onActionInvoked(uint desktopId, const QString &actionKey)
+{
+    // Every client on the bus hears every click: only ours, still shown, count.
+    const auto found = m_shownIndexById.constFind(desktopId);
+    if (found == m_shownIndexById.constEnd() || actionKey != desktopNotifyLatin1(kDesktopDefaultAction))
+        return;
+    const LocalNotification clicked = m_notifications.at(found.value());
+    m_shownIndexById.erase(found);
+    m_listeners.forEach([&](LocalNotificationListener *l) { l->didReceiveLocalNotification(clicked); });
+}
+
+void DesktopLocalNotificationService::onNotificationClosed(uint desktopId, uint)
+{
+    m_shownIndexById.remove(desktopId);
+}
+
+bool DesktopLocalNotificationService::connectBus()
+{
+#ifdef QINDRA_HAVE_DBUS
+    if (!m_connectionName.isEmpty())
+        return m_busUsable;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (m_busAddress.isEmpty()) {
+        m_connectionName = bus.name();
+    } else {
+        m_connectionName = QStringLiteral("qindra-local-notifications-%1").arg(quintptr(this), 0, 16);
+        bus = QDBusConnection::connectToBus(m_busAddress, m_connectionName);
+    }
+    if (!bus.isConnected())
+        return m_busUsable = false;
+    const QString service = desktopNotifyLatin1(kDesktopNotifyService);
+    const QString path = desktopNotifyLatin1(kDesktopNotifyPath);
+    const QString interface = desktopNotifyLatin1(kDesktopNotifyInterface);
+    bus.connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
+                SLOT(onActionInvoked(uint, QString)));
+    bus.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
+                SLOT(onNotificationClosed(uint, uint)));
+    return m_busUsable = true;
+#else
+    return false;
+#endif
+}
+
+void DesktopLocalNotificationService::show(int index)
+{
+#ifdef QINDRA_HAVE_DBUS
+    if (!connectBus())
+        return;
+    const LocalNotification &notification = m_notifications.at(index);
+    QVariantMap hints;
+    if (notification.soundName.isEmpty())
+        hints.insert(QStringLiteral("suppress-sound"), true);
+    else if (notification.soundName == desktopNotifyLatin1(LocalNotification::kDefaultSoundName))
+        hints.insert(QStringLiteral("sound-name"), desktopNotifyLatin1(kDesktopMessageSound));
+    else
+        hints.insert(QStringLiteral("sound-name"), notification.soundName);
+    const QStringList actions{desktopNotifyLatin1(kDesktopDefaultAction), notification.alertAction};
+
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        desktopNotifyLatin1(kDesktopNotifyService), desktopNotifyLatin1(kDesktopNotifyPath),
+        desktopNotifyLatin1(kDesktopNotifyInterface), QStringLiteral("Notify"));
+    call << QCoreApplication::applicationName() << uint(0) << QString() << QCoreApplication::applicationName()
+         << notification.alertBody << actions << hints << int(-1);
+    QDBusConnection bus(m_connectionName);
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    ++m_pending;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, index](QDBusPendingCallWatcher *w) {
+        w->deleteLater();
+        --m_pending;
+        const QDBusPendingReply<uint> reply = *w;
+        if (reply.isError())
+            return; // no notification server: the notification stays kept only
+        const uint id = reply.value();
+        if (index < m_withdrawnBefore)
+            closeOnDesktop(id); // withdrawn while the desktop was still showing it
+        else
+            m_shownIndexById.insert(id, index);
+    });
+#else
+    Q_UNUSED(index);
+#endif
+}
+
+void DesktopLocalNotificationService::closeOnDesktop(uint desktopId)
+{
+#ifdef QINDRA_HAVE_DBUS
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        desktopNotifyLatin1(kDesktopNotifyService), desktopNotifyLatin1(kDesktopNotifyPath),
+        desktopNotifyLatin1(kDesktopNotifyInterface), QStringLiteral("CloseNotification"));
+    call << desktopId;
+    QDBusConnection(m_connectionName).asyncCall(call);
+#else
+    Q_UNUSED(desktopId);
+#endif
+}
+
+} // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+#include <QList>
+
+#include "platform/services/LocalNotification.h"
+#include "platform/services/LocalNotificationListener.h"
+
+namespace platform {
+
+// Local notifications: the app raises them at once, the user sees them outside the app, and a click hands
+// the notification back to the listeners. Every notification raised is kept and readable. Callers go
+// through `instance()`; tests replace it with `setInstance()`.
+class LocalNotificationService
+{
+public:
+    static LocalNotificationService &instance();
+    // Installs `service` for the whole process; null goes back to the desktop's.
+    static void setInstance(std::unique_ptr<LocalNotificationService> service);
+
+    virtual ~LocalNotificationService() = default;
+
+    // Shows `notification` now; its fire date becomes the clock's present time.
+    virtual void presentLocalNotificationNow(const LocalNotification &notification) = 0;
+    // Withdraws every notification raised so far: none of them can be clicked any more.
+    virtual void cancelAllLocalNotifications() = 0;
+    // The notifications raised since the service was made, oldest first, withdrawn ones included.
+    virtual QList<LocalNotification> presentedNotifications() const = 0;
+
+    virtual void addNotificationListener(LocalNotificationListener *listener) = 0;
+    virtual void removeNotificationListener(LocalNotificationListener *listener) = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Clock.h"
+#include "platform/services/DesktopLocalNotificationService.h"
+#include "platform/services/LocalNotificationService.h"
+#include "platform/services/RecordingLocalNotificationService.h"
+#include "support/AppHomeFixture.h"
+#include "support/Pump.h"
+#include "support/ServiceDoubles.h"
+
+#include "DesktopNotificationBus.h"
+
+using platform::DesktopLocalNotificationService;
+using platform::LocalNotification;
+using platform::LocalNotificationListener;
+
+namespace {
+
+struct ClickedNotifications : LocalNotificationListener
+{
+    QList<LocalNotification> clicked;
+    void didReceiveLocalNotification(const LocalNotification &notification) override
+    {
+        clicked << notification;
+    }
+};
+
+LocalNotification chatNotice(const QString &body, const QString &sound = LocalNotification::kDefaultSoundName)
+{
+    return {body, QStringLiteral("打开"), sound, {{"MessageType", 0}, {"ConversationChatter", "t_1001"}}, {}};
+}
+
+class LocalNotificationStandInTest : public support::AppHomeFixture
+{
+};
+
+// The test stand-in replaces the desktop's service for one test and goes again afterwards; its clicks
+// reach the listeners except for withdrawn notifications.
+TEST_F(LocalNotificationStandInTest, InstalledForOneTestAndClickable)
+{
+    ClickedNotifications listener;
+    {
+        support::ServiceDoubles doubles;
+        platform::RecordingLocalNotificationService &recording = doubles.localNotifications();
+        ASSERT_EQ(&platform::LocalNotificationService::instance(), &recording);
+        recording.addNotificationListener(&listener);
+        platform::LocalNotificationService::instance().presentLocalNotificationNow(chatNotice("one"));
+        recording.cancelAllLocalNotifications();
+        platform::LocalNotificationService::instance().presentLocalNotificationNow(chatNotice("two"));
+        EXPECT_FALSE(recording.click(0));
+        EXPECT_TRUE(recording.clickLast());
+        ASSERT_EQ(listener.clicked.size(), 1);
+        EXPECT_EQ(listener.clicked.constFirst().alertBody, "two");
+        EXPECT_EQ(listener.clicked.constFirst().fireDate, platform::Clock::now());
+        recording.removeNotificationListener(&listener);
+    }
+    EXPECT_NE(
+        dynamic_cast<DesktopLocalNotificationService *>(&platform::LocalNotificationService::instance()),
+        nullptr);
+}
+
+#ifdef QINDRA_HAVE_DBUS
+
+class DesktopLocalNotificationServiceTest : public support::AppHomeFixture
+{
+protected:
+    // Starts the private bus; a failure (no bus daemon on this machine among them) fails the test.
+    bool startBus(bool serveNotifications)
+    {
+        QString problem = bus.start();
+        if (problem.isEmpty() && serveNotifications)
+            problem = bus.serve();
+        if (problem.isEmpty())
+            return true;
+        ADD_FAILURE() << problem.toStdString();
+        return false;
+    }
+
+    DesktopNotificationBus bus;
+};
+
+// A notification reaches the desktop with its text, its action and its sound, and a click on it hands
+// the notification back, user info and fire date intact, to every listener; a click on somebody else's
+// notification (every client hears every click) reaches nobody. This is the road a chat notice takes
+// from the app in the background back to the message centre.
+TEST_F(DesktopLocalNotificationServiceTest, ShowsOnTheDesktopAndHandsBackAClick)
+{
+    ASSERT_TRUE(startBus(true));
+    DesktopLocalNotificationService service(bus.address());
+    ClickedNotifications listener;
+    service.addNotificationListener(&listener);
+
+    const LocalNotification sent = chatNotice(QStringLiteral("张老师: 明天带画笔"));
+    service.presentLocalNotificationNow(sent);
+    QINDRA_PUMP_UNTIL(service.shownCount() == 1);
+    ASSERT_EQ(bus.shown().size(), 1);
+    const DesktopNotificationBus::Shown shown = bus.shown().constFirst();
+    EXPECT_EQ(shown.body, sent.alertBody);
+    EXPECT_EQ(shown.actions, (QStringList{"default", QStringLiteral("打开")}));
+    EXPECT_EQ(shown.hints.value("sound-name").toString(), "message-new-instant");
+
+    bus.click(shown.id + 100);
+    bus.click(shown.id);
+    QINDRA_PUMP_UNTIL(!listener.clicked.isEmpty());
+    support::pumpEvents();
+    ASSERT_EQ(listener.clicked.size(), 1);
+    EXPECT_EQ(listener.clicked.constFirst().userInfo, sent.userInfo);
+    EXPECT_EQ(listener.clicked.constFirst().fireDate, platform::Clock::now());
+    EXPECT_EQ(service.presentedNotifications(), listener.clicked);
+    service.removeNotificationListener(&listener);
+}
+
+// The three kinds of sound map to the desktop's hints: the default one to the desktop's message sound,
+// none to silence (a user who turned the sound off must not hear the notification), any other by name.
+TEST_F(DesktopLocalNotificationServiceTest, SoundBecomesTheDesktopsHint)
+{
+    ASSERT_TRUE(startBus(true));
+    DesktopLocalNotificationService service(bus.address());
+    service.presentLocalNotificationNow(chatNotice("a", LocalNotification::kDefaultSoundName));
+    service.presentLocalNotificationNow(chatNotice("b", QString()));
+    service.presentLocalNotificationNow(chatNotice("c", "bell"));
+    QINDRA_PUMP_UNTIL(bus.shown().size() == 3);
+    const QList<DesktopNotificationBus::Shown> shown = bus.shown();
+    EXPECT_EQ(shown[0].hints, (QVariantMap{{"sound-name", "message-new-instant"}}));
+    EXPECT_EQ(shown[1].hints, (QVariantMap{{"suppress-sound", true}}));
+    EXPECT_EQ(shown[2].hints, (QVariantMap{{"sound-name", "bell"}}));
+}
+
+// Withdrawing closes every notification the desktop still shows, and a click that comes late, or one
+// on a notification the user closed, reaches nobody: a chat notice clicked after the app withdrew its
+// notices must not open a screen.
+TEST_F(DesktopLocalNotificationServiceTest, WithdrawnOrClosedNotificationsAreNotClickable)
+{
+    ASSERT_TRUE(startBus(true));
+    DesktopLocalNotificationService service(bus.address());
+    ClickedNotifications listener;
+    service.addNotificationListener(&listener);
+    service.presentLocalNotificationNow(chatNotice("first"));
+    service.presentLocalNotificationNow(chatNotice("second"));
+    service.presentLocalNotificationNow(chatNotice("third"));
+    QINDRA_PUMP_UNTIL(service.shownCount() == 3);
+    const QList<DesktopNotificationBus::Shown> shown = bus.shown();
+
+    bus.dismiss(shown[2].id);
+    QINDRA_PUMP_UNTIL(service.shownCount() == 2);
+    service.cancelAllLocalNotifications();
+    EXPECT_EQ(service.shownCount(), 0);
+    QINDRA_PUMP_UNTIL(bus.closed().size() == 2);
+    QList<uint> closed = bus.closed();
+    std::sort(closed.begin(), closed.end());
+    EXPECT_EQ(closed, (QList<uint>{shown[0].id, shown[1].id}));
+
+    for (const DesktopNotificationBus::Shown &s : shown)
+        bus.click(s.id);
+    // A notification raised after the withdrawal is clickable again; its click comes after the others.
+    service.presentLocalNotificationNow(chatNotice("fourth"));
+    QINDRA_PUMP_UNTIL(bus.shown().size() == 4 && service.shownCount() == 1);
+    bus.click(bus.shown().constLast().id);
+    QINDRA_PUMP_UNTIL(!listener.clicked.isEmpty());
+    support::pumpEvents();
+    ASSERT_EQ(listener.clicked.size(), 1);
+    EXPECT_EQ(listener.clicked.constFirst().alertBody, "fourth");
+    EXPECT_EQ(service.presentedNotifications().size(), 4);
+    service.removeNotificationListener(&listener);
+}
+
+// Where no notification server answers, the notification is still kept and nothing fails or warns; a
+// server that starts later shows the next one.
+TEST_F(DesktopLocalNotificationServiceTest, WithoutANotificationServerNotificationsAreKept)
+{
+    ASSERT_TRUE(startBus(false));
+    DesktopLocalNotificationService service(bus.address());
+    service.presentLocalNotificationNow(chatNotice("kept"));
+    QINDRA_PUMP_UNTIL(service.pendingCount() == 0);
+    EXPECT_EQ(service.shownCount(), 0);
+    ASSERT_TRUE(bus.serve().isEmpty());
+    service.presentLocalNotificationNow(chatNotice("shown"));
+    QINDRA_PUMP_UNTIL(service.shownCount() == 1);
+    ASSERT_EQ(bus.shown().size(), 1);
+    EXPECT_EQ(bus.shown().constFirst().body, "shown");
+    ASSERT_EQ(service.presentedNotifications().size(), 2);
+    EXPECT_EQ(service.presentedNotifications().constFirst().alertBody, "kept");
+}
+
+#endif // QINDRA_HAVE_DBUS
+
+} // namespace

@@ -18,10 +18,12 @@
 #include "core/resources/QVResourceTool.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UrlOpener.h"
+#include "platform/media/MoviePlayback.h"
 #include "platform/net/HttpQueue.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/MoviePlayerViewController.h"
+#include "platform/ui/MovieView.h"
 #include "resources/QVDownloadButton.h"
 #include "resources/QVLocalDownResourceViewController.h"
 #include "resources/QVProgressView.h"
@@ -281,6 +283,39 @@ TEST_F(ResourceTransferScreensTest, AVideoStreamsThenPlaysItsCopy)
     EXPECT_EQ(movies.last()->source(), local);
     EXPECT_TRUE(opened.isEmpty());
     presentedPlayer()->done();
+    support::pumpEvents();
+}
+
+// Without a test double: the lesson video streams from the server into the movie player and plays
+// while the window goes on (the server answers on this same thread); downloaded, it plays its local
+// copy without asking the server again.
+TEST_F(ResourceTransferScreensTest, AVideoStreamsIntoThePlayerThenPlaysItsCopy)
+{
+    using State = platform::media::MoviePlayback::State;
+    const QString video = QStringLiteral("brell_spring/file/101/course/502/classroom/:id.mp4");
+    QVResourceListViewController *list = openList();
+    touchRow(list, kVideoId);
+    platform::ui::MoviePlayerViewController *player = presentedPlayer();
+    ASSERT_NE(player, nullptr);
+    support::pumpEvents();
+    QINDRA_PUMP_UNTIL(!player->movieView()->picture().isNull() && player->playback()->position() > 0);
+    EXPECT_EQ(player->playback()->state(), State::Playing) << player->playback()->errorString().toStdString();
+    EXPECT_EQ(sim().requests("GET", video).size(), 1);
+    EXPECT_EQ(stateOf(list, kVideoId), 0u);
+    player->done();
+    support::pumpEvents();
+
+    cellOf(list, kVideoId)->videoDownBtn()->sendActions(Control::TouchUpInside);
+    QINDRA_PUMP_UNTIL(stateOf(list, kVideoId) == 3u);
+    touchRow(list, kVideoId);
+    player = presentedPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->contentUrl().isLocalFile());
+    support::pumpEvents();
+    QINDRA_PUMP_UNTIL(!player->movieView()->picture().isNull() && player->playback()->position() > 0);
+    EXPECT_EQ(player->playback()->state(), State::Playing) << player->playback()->errorString().toStdString();
+    EXPECT_EQ(sim().requests("GET", video).size(), 2) << "one stream, one download";
+    player->done();
     support::pumpEvents();
 }
 

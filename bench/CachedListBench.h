@@ -110,8 +110,9 @@ inline int reportListRatios(const QString &name, int rows, QSizeF screenSize, qr
     std::printf("%s, %d rows in %gx%g: first frame %.2f ms, scroll %.2f ms over %d steps\n", qPrintable(name),
                 rows, screenSize.width(), screenSize.height(), list.firstFrameMSecs, list.scrollMSecs,
                 list.steps);
-    std::printf("bare TableView reference, %d plain rows: first frame %.2f ms, scroll %.2f ms over %d steps\n",
-                rows, reference.firstFrameMSecs, reference.scrollMSecs, reference.steps);
+    std::printf(
+        "bare TableView reference, %d plain rows: first frame %.2f ms, scroll %.2f ms over %d steps\n", rows,
+        reference.firstFrameMSecs, reference.scrollMSecs, reference.steps);
     std::printf("live cells at most: %s %d, reference %d (a screen holds %d rows)\n", qPrintable(name),
                 list.mostLiveCells, reference.mostLiveCells, screenful);
     std::printf("first frame ratio (%s / bare TableView): %.2f\n", qPrintable(name),

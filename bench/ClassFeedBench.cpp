@@ -101,7 +101,8 @@ Figures measureFeed()
 Figures measureReference()
 {
     Figures figures;
-    bench::PlainTableWindow reference(kScreen, kReferenceRowHeight, PlainRows(0, QStringLiteral("第%1条微博")));
+    bench::PlainTableWindow reference(kScreen, kReferenceRowHeight,
+                                      PlainRows(0, QStringLiteral("第%1条微博")));
     figures.pageMSecs = median(reference.growByPages(kPage, kRecords));
     figures.frameMSecs = median(scrollThrough(reference.table, reference.window, figures));
     return figures;

@@ -93,7 +93,8 @@ Figures measureTab()
 Figures measureReference()
 {
     Figures figures;
-    bench::PlainTableWindow reference(kScreen, QVClassNoticeCell::kRowHeight, PlainRows(0, QStringLiteral("第%1行")), 82);
+    bench::PlainTableWindow reference(kScreen, QVClassNoticeCell::kRowHeight,
+                                      PlainRows(0, QStringLiteral("第%1行")), 82);
     figures.pageMSecs = median(reference.growByPages(kPage, kRows));
     figures.frameMSecs = median(scrollThrough(reference.table, reference.window, figures));
     return figures;

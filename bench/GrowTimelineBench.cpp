@@ -103,7 +103,8 @@ Figures measureTimeline()
 Figures measureReference()
 {
     Figures figures;
-    bench::PlainTableWindow reference(kScreen, kReferenceRowHeight, PlainRows(0, QStringLiteral("第%1条成长记录")));
+    bench::PlainTableWindow reference(kScreen, kReferenceRowHeight,
+                                      PlainRows(0, QStringLiteral("第%1条成长记录")));
     figures.pageMSecs = median(reference.growByPages(kPage, kRecords));
     figures.frameMSecs = median(scrollThrough(reference.table, reference.window, figures));
     return figures;

@@ -11,6 +11,9 @@
 //       pin window in days from the server's today ("topStartDays", "topEndDays"), so a window never goes
 //       stale.
 //   GET rest/course (page, rows): the courses given in the session school's classes, {id, courseId, name}
+//   PUT rest/resourceAttachment/download/<resourceId> (resourceId, the same id): counts one download of
+//       the resource ({"success": true}, its "downloadCount" one higher); an unknown resource is refused
+//       with 404, an id that differs from the path's with 400
 #include <QDate>
 #include <QJsonArray>
 #include <QSet>
@@ -166,6 +169,21 @@ SimResponse schoolCourses(const SimServer &server, const SimRequest &request)
     }
     return SimResponse::json(entries);
 }
+
+SimResponse countResourceDownload(SimServer &server, const SimRequest &request)
+{
+    const QString pathId = request.arg(QStringLiteral("resourceId"));
+    if (request.value(QStringLiteral("resourceId")) != pathId)
+        return SimResponse::badRequest(QStringLiteral("resourceId must be the path's resource id"));
+    bool ok = false;
+    const qint64 id = pathId.toLongLong(&ok);
+    std::optional<QJsonObject> record = ok ? server.data().record(kResourceAttachments, id) : std::nullopt;
+    if (!record)
+        return SimResponse::refusal(QStringLiteral("该资料不存在"), 404);
+    record->insert(QStringLiteral("downloadCount"), resourceField(*record, "downloadCount") + 1);
+    server.data().update(kResourceAttachments, *record);
+    return SimResponse::json(QJsonObject{{QStringLiteral("success"), true}});
+}
 } // namespace
 
 void registerResourceRoutes(SimServer &server)
@@ -182,6 +200,10 @@ void registerResourceRoutes(SimServer &server)
                                    resourceField(record, "educationId") == educationId;
                         });
                     });
+
+    server.addRoute(QStringLiteral("PUT"),
+                    kSchoolRoot + QStringLiteral("rest/resourceAttachment/download/:resourceId"),
+                    [&server](const SimRequest &request) { return countResourceDownload(server, request); });
 
     server.addRoute(QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/course"),
                     [&server](const SimRequest &request) { return schoolCourses(server, request); });

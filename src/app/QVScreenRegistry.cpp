@@ -54,6 +54,7 @@
 #include "region/QVNewsDetailViewController.h"
 #include "region/QVNociceNewsWebViewController.h"
 #include "region/QVRegionEducationViewController.h"
+#include "resources/QVLocalDownResourceViewController.h"
 #include "resources/QVResourceListViewController.h"
 #include "resources/QVSchoolResourceViewController.h"
 #include "resources/QVUploadListViewController.h"
@@ -174,8 +175,8 @@ void QVScreenRegistry::registerPageScreens()
     enter<QVExamsListViewController>("QVExamsListViewController");
     enter<QVScoreBookViewController>("QVScoreBookViewController");
     enter<QVResourceListViewController>("QVResourceListViewController");
-    // The resource list's downloaded files, which later work brings.
-    registerPlaceholder(QStringLiteral("QVLocalDownResourceViewController"), QStringLiteral("已下载"));
+    // The resource list's downloaded files ("typeKey", "type").
+    enter<QVLocalDownResourceViewController>("QVLocalDownResourceViewController");
     enter<QVUploadListViewController>("QVUploadListViewController");
     enter<QVWrongQuestionViewController>("QVWrongQuestionViewController");
     enter<QVSyllabusViewController>("QVSyllabusViewController");

@@ -26,5 +26,7 @@ inline constexpr const char *kInsertCallMessageNotification = "insertCallMessage
 inline constexpr const char *kRemoveAllMessagesNotification = "RemoveAllMessages";
 inline constexpr const char *kExitGroupNotification = "ExitGroup";
 inline constexpr const char *kApplicationDidEnterBackgroundNotification = "applicationDidEnterBackground";
+// A resource download finished and was added to the downloaded-resources list (no object).
+inline constexpr const char *kDownloadFinishedNotification = "downloadFinished";
 
 } // namespace QVNotificationNames

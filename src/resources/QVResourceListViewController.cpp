@@ -1,26 +1,58 @@
 #include "resources/QVResourceListViewController.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
-#include "app/QVScreenRegistry.h"
 #include "core/HSHttpClient.h"
 #include "core/QVConfigrationTool.h"
+#include "core/QVUserTool.h"
 #include "core/VariantValue.h"
+#include "core/resources/QVDownloadHndler.h"
+#include "core/resources/QVResourceDownList.h"
+#include "core/resources/QVResourceDownRecorder.h"
 #include "core/resources/QVResourceListQuery.h"
 #include "core/resources/QVResourceTool.h"
+#include "platform/foundation/Scheduler.h"
+#include "platform/foundation/UrlOpener.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "resources/QVDownloadButton.h"
 #include "resources/QVDrawerView.h"
+#include "resources/QVLocalDownResourceViewController.h"
+#include "resources/QVProgressView.h"
 #include "resources/QVResourceMenu.h"
 #include "resources/QVResourceTableViewCell.h"
+#include "resources/QVUploadHndler.h"
+#include "resources/QVUploadListViewController.h"
+#include "resources/QVVideoPlayerViewController.h"
 #include "widgets/CustomNavigationBar/CustomNaviBarView.h"
 #include "widgets/CustomNavigationBar/UtilityFunc.h"
 #include "widgets/QVLook.h"
 #include "widgets/QVSubMenuView.h"
 #include "widgets/QVUserToolView.h"
+#include "widgets/UIAlertView_CallBackBlock.h"
 #include "widgets/UIViewController_ZRPOP.h"
+#include "widgets/ZRActionSheet.h"
 
 using namespace platform::ui;
+
+namespace {
+const char *const kResourceNoticeBarName = "resourceNoticeBar";
+
+QVariantMap resourceAttachmentOf(const QVariantMap &item)
+{
+    return item.value(QStringLiteral("attachment")).toMap();
+}
+
+QString resourceContentType(const QVariantMap &item)
+{
+    return VariantValue::textValue(resourceAttachmentOf(item).value(QStringLiteral("attachmentContentType")));
+}
+} // namespace
 
 QVResourceListViewController::QVResourceListViewController(QObject *parent) : ZRMyViewController(parent) {}
 
@@ -43,7 +75,34 @@ void QVResourceListViewController::viewDidLoad()
     view()->setBackgroundColor(Qt::white);
     setNaviBarView();
     setTableView();
+    if (m_addButton)
+        setUploadHeader();
+    // The queue's recorder files finished downloads; a count the server took brings the new count.
+    QPointer<QVResourceListViewController> self(this);
+    connect(&QVResourceDownRecorder::of(downloader()), &QVResourceDownRecorder::downloadCounted, this,
+            [self](const QVariantMap &, int type) {
+                if (self && type == self->m_resourceType)
+                    self->requestResourceData();
+            });
     setSourceData();
+}
+
+void QVResourceListViewController::viewWillAppear(bool animated)
+{
+    ZRMyViewController::viewWillAppear(animated);
+    // setCurrentTask: uploads that run on (started here before, or elsewhere) show in the header.
+    if (!m_addButton)
+        return;
+    QVUploadHndler &queue = QVUploadHndler::sharedUploadHndler();
+    if (!queue.isHaveUploadTask())
+        return;
+    queue.setProgressDelegate(this);
+    showUploadHeader(m_curFrame.y());
+}
+
+QVDownloadHndler &QVResourceListViewController::downloader()
+{
+    return m_engine ? *m_engine : QVDownloadHndler::sharedDownloadHndler();
 }
 
 void QVResourceListViewController::setNaviBarView()
@@ -231,21 +290,232 @@ void QVResourceListViewController::reloadRecourceData()
         requestResourceData();
 }
 
-void QVResourceListViewController::pushStandIn(const QString &className)
-{
-    if (ZRMyViewController *screen =
-            QVScreenRegistry::createByClassName(className, {{QStringLiteral("type"), m_resourceType}}))
-        tabPushViewController(screen);
-}
-
 void QVResourceListViewController::downloadButtonPressed()
 {
-    pushStandIn(QStringLiteral("QVLocalDownResourceViewController"));
+    auto *screen = new QVLocalDownResourceViewController;
+    screen->setTypeKey(getCurrentTypeKey());
+    screen->setType(m_resourceType);
+    QPointer<QVResourceListViewController> self(this);
+    screen->setNeedRefresh([self] {
+        if (self)
+            self->requestResourceData();
+    });
+    tabPushViewController(screen);
 }
 
 void QVResourceListViewController::addButtonPressed()
 {
-    pushStandIn(QStringLiteral("QVUploadListViewController"));
+    QPointer<QVResourceListViewController> self(this);
+    ZRActionSheet::showWithTitles({QStringLiteral("照相机"), QStringLiteral("上传图片"),
+                                   QStringLiteral("上传视频"), QStringLiteral("上传列表")},
+                                  [self](int index) {
+                                      if (self)
+                                          self->addSheetChosen(index);
+                                  });
+}
+
+void QVResourceListViewController::addSheetChosen(int index)
+{
+    if (index == 3)
+        tabPushViewController(new QVUploadListViewController);
+    else if (index >= 0 && index < 3)
+        uploadResourceWithType(index);
+}
+
+void QVResourceListViewController::uploadResourceWithType(int type)
+{
+    if (type == 0) {
+        if (!ImagePicker::isSourceTypeAvailable(ImagePicker::SourceType::Camera)) {
+            UIAlertView_CallBackBlock::alertWithCallBackBlock(
+                {}, QStringLiteral("提示"), QString::fromUtf8(kNoCameraText), QStringLiteral("确定"), {});
+            return;
+        }
+        ImagePicker picker(view());
+        picker.setSourceType(ImagePicker::SourceType::Camera);
+        picker.setChooser(m_chooser);
+        QPointer<QVResourceListViewController> self(this);
+        picker.setFinishedHandler([self](const ImagePicker::Result &result) {
+            // A photo just taken has no place in the album: the picture itself is uploaded.
+            if (self && !result.pictures.isEmpty())
+                self->uploadResourceWithData({QVariant(result.pictures.first().image)});
+        });
+        picker.pick();
+        return;
+    }
+    const bool videos = type == 2;
+    ImagePicker picker(view());
+    picker.setMediaType(videos ? ImagePicker::MediaType::Movie : ImagePicker::MediaType::Image);
+    picker.setMaximumCount(kMaxPickedItems);
+    picker.setFittingSize(view()->bounds().size().toSize());
+    picker.setChooser(m_chooser);
+    QPointer<QVResourceListViewController> self(this);
+    picker.setFinishedHandler([self, videos](const ImagePicker::Result &result) {
+        if (self)
+            self->picked(result, videos);
+    });
+    picker.pickMultiple();
+}
+
+void QVResourceListViewController::picked(const ImagePicker::Result &result, bool videos)
+{
+    // Only what the album can hand out again by its reference URL is uploaded.
+    QVariantList items;
+    if (videos) {
+        for (const QUrl &url : result.videos)
+            items.append(QVariantMap{{QStringLiteral("url"), url},
+                                     {QStringLiteral("dataType"), QStringLiteral("video")}});
+    } else {
+        for (const ImagePicker::Picture &picture : result.pictures)
+            if (!picture.referenceUrl.isEmpty())
+                items.append(QVariantMap{{QStringLiteral("url"), picture.referenceUrl},
+                                         {QStringLiteral("dataType"), QStringLiteral("image")}});
+    }
+    if (!items.isEmpty())
+        uploadResourceWithData(items);
+}
+
+void QVResourceListViewController::uploadResourceWithData(const QVariantList &items)
+{
+    QVUploadHndler &queue = QVUploadHndler::sharedUploadHndler();
+    queue.setProgressDelegate(this);
+    queue.startUploadWithData(items, getRequestUserInfo());
+    showUploadHeader(m_curFrame.y());
+}
+
+QVariantMap QVResourceListViewController::getRequestUserInfo() const
+{
+    if (m_resourceType == kSchoolKind)
+        return {{QStringLiteral("urlPath"), QStringLiteral("resourceAttachment/school")}};
+    if (m_resourceType == kClassCourseKind)
+        return {{QStringLiteral("urlPath"), QStringLiteral("resourceAttachment/classes")},
+                {QStringLiteral("parameter"),
+                 QVariantMap{{QStringLiteral("courseId"), m_courseInfo.value(QStringLiteral("courseId"))},
+                             {QStringLiteral("classesId"), QVUserTool::currentClassId()},
+                             {QStringLiteral("open"), 0}}}};
+    return {};
+}
+
+void QVResourceListViewController::setUploadHeader()
+{
+    const qreal width = view()->bounds().width();
+    m_headerView = new View(QRectF(0, m_curFrame.y(), width, kUploadHeaderHeight));
+    m_headerView->setBackgroundColor(QColor(245, 245, 245));
+    m_headButton = new Button(QRectF(15, 0, width - 30, kUploadHeaderHeight));
+    m_headButton->setTitleColor(QVLook::tintColor());
+    m_headButton->titleLabel()->setFont(Label::systemFont(14));
+    m_headButton->addTarget(
+        this, [this] { headerProgressViewPressed(); }, Control::TouchUpInside);
+    m_headerView->addSubview(m_headButton);
+    m_headerView->addSubview(
+        QVUserToolView::createLine216WithFrame(QRectF(0, kUploadHeaderHeight - 1, width, 1)));
+    // Under the list: the list covers it until uploads run.
+    view()->insertSubviewAtIndex(m_headerView, 0);
+}
+
+void QVResourceListViewController::showUploadHeader(qreal top)
+{
+    if (!m_headerView)
+        return;
+    const qreal width = view()->bounds().width();
+    m_headerView->setFrame(QRectF(0, top, width, kUploadHeaderHeight));
+    m_myTableView->setFrame(QRectF(m_curFrame.x(), top + kUploadHeaderHeight, m_curFrame.width(),
+                                   view()->bounds().height() - top - kUploadHeaderHeight));
+    updateUploadTitle();
+}
+
+void QVResourceListViewController::updateUploadTitle()
+{
+    if (m_headButton)
+        m_headButton->setTitle(QString::fromUtf8(kUploadingFormat)
+                                   .arg(QVUploadHndler::sharedUploadHndler().queue().requestCount()));
+}
+
+void QVResourceListViewController::setProgress(float)
+{
+    updateUploadTitle();
+}
+
+void QVResourceListViewController::uploadATaskFinished()
+{
+    updateUploadTitle();
+    requestResourceData();
+    showViewWithInfo(QString::fromUtf8(kUploadSucceededText));
+}
+
+void QVResourceListViewController::uploadFailed()
+{
+    updateUploadTitle();
+    showViewWithInfo(QString::fromUtf8(kUploadFailedText));
+}
+
+void QVResourceListViewController::uploadAllTaskFinished()
+{
+    m_myTableView->setFrame(m_curFrame);
+}
+
+void QVResourceListViewController::headerProgressViewPressed()
+{
+    auto *list = new QVUploadListViewController;
+    QPointer<QVResourceListViewController> self(this);
+    list->setNeedRefresh([self] {
+        if (self)
+            self->requestResourceData();
+    });
+    tabPushViewController(list);
+}
+
+void QVResourceListViewController::showViewWithInfo(const QString &text)
+{
+    const qreal top = m_curFrame.y();
+    const qreal width = m_myTableView->frame().width();
+    auto *bar = new View(QRectF(0, top, width, 0));
+    bar->setObjectName(QLatin1String(kResourceNoticeBarName));
+    bar->setBackgroundColor(Qt::darkGray);
+    bar->setClipsToBounds(true);
+    bar->setAlpha(0.2);
+    auto *label = new Label(QRectF(0, 0, width, kUploadHeaderHeight));
+    label->setBackgroundColor(Qt::transparent);
+    label->setTextAlignment(Qt::AlignCenter);
+    label->setTextColor(Qt::white);
+    label->setFont(Label::systemFont(14));
+    label->setText(text);
+    bar->addSubview(label);
+    view()->addSubview(bar);
+    const QPointer<View> shown(bar);
+    Animation::animate(
+        kNoticeSeconds,
+        [bar, top, width] {
+            bar->setFrame(QRectF(0, top, width, kUploadHeaderHeight));
+            bar->setAlpha(1.0);
+        },
+        [shown, top, width](bool) {
+            if (!shown)
+                return;
+            platform::Scheduler::instance().after(shown.data(), kNoticeStayMSecs, [shown, top, width] {
+                if (!shown)
+                    return;
+                Animation::animate(
+                    kNoticeSeconds,
+                    [shown, top, width] {
+                        shown->setFrame(QRectF(0, top, width, 0));
+                        shown->setAlpha(0.2);
+                    },
+                    [shown](bool) {
+                        if (shown)
+                            shown->removeFromSuperview();
+                    });
+            });
+        });
+}
+
+QStringList QVResourceListViewController::noticeTexts()
+{
+    QStringList texts;
+    for (View *bar :
+         view()->findChildren<View *>(QLatin1String(kResourceNoticeBarName), Qt::FindDirectChildrenOnly))
+        if (auto *label = bar->findChild<Label *>())
+            texts << label->text();
+    return texts;
 }
 
 int QVResourceListViewController::tableViewNumberOfRowsInSection(TableView *, int)
@@ -269,21 +539,22 @@ TableViewCell *QVResourceListViewController::tableViewCellForRowAtIndexPath(Tabl
 
 void QVResourceListViewController::showViewWithCell(QVResourceTableViewCell *cell, const QVariantMap &item)
 {
-    const QString fileName = getFileNameWithDic(item);
-    if (QFileInfo::exists(QVResourceTool::getResourcePathWithFileName(fileName))) {
-        cell->setProgressValue(1.0);
-        return;
-    }
-    const QFileInfo temporary(QVResourceTool::getResourceTempPathWithFileName(fileName));
-    if (temporary.exists()) {
-        const float size = float(VariantValue::doubleValue(
-            item.value(QStringLiteral("attachment")).toMap().value(QStringLiteral("attachmentSize"))));
-        cell->setProgressValue(size > 0 ? float(temporary.size()) / size : 0, false);
-        // No download runs for it: the partial file shows as paused.
-        cell->setProgressValue(-1);
-        return;
-    }
-    cell->setProgressValue(0);
+    // A reused row hears no longer the download of the item it showed before.
+    downloader().detachReceiver(cell);
+    setCurrentItem(item, cell);
+    // Asking also makes the row the receiver of its item's running download.
+    const bool queued = downloader().isDownloading();
+    const QVResourceTransferRule::RowFill fill = QVResourceTransferRule::rowFill(
+        QVResourceTransferRule::localFiles(m_resourceType, item),
+        VariantValue::integerValue(resourceAttachmentOf(item).value(QStringLiteral("attachmentSize"))),
+        queued);
+    cell->setTransferState(fill.state, fill.fraction, false);
+}
+
+void QVResourceListViewController::setCurrentItem(const QVariantMap &item, QVResourceTableViewCell *cell)
+{
+    downloader().setDownloadHndlerInfoWithDictionary(
+        item, QVResourceDownRecorder::downloadUserInfo(item, getCurrentTypeKey()), m_resourceType, cell);
 }
 
 QString QVResourceListViewController::getFileNameWithDic(const QVariantMap &item) const
@@ -293,6 +564,112 @@ QString QVResourceListViewController::getFileNameWithDic(const QVariantMap &item
         .arg(VariantValue::textValue(item.value(QStringLiteral("resourceId"))),
              VariantValue::textValue(
                  item.value(QStringLiteral("attachment")).toMap().value(QStringLiteral("attachmentSuffix"))));
+}
+
+QString QVResourceListViewController::getCurrentTypeKey() const
+{
+    return QVResourceDownList::listKey(m_resourceType, m_courseInfo);
+}
+
+void QVResourceListViewController::runTransferAction(QVResourceTransferRule::Action action,
+                                                     const QVariantMap &item, QVResourceTableViewCell *cell)
+{
+    using Action = QVResourceTransferRule::Action;
+    switch (action) {
+    case Action::Stream:
+        // The address as the server gives it, not escaped again.
+        playMovie(QUrl(
+            QVConfigrationTool::schoolRoot() + QStringLiteral("file") +
+            VariantValue::textValue(resourceAttachmentOf(item).value(QStringLiteral("attachmentWebAddr")))));
+        break;
+    case Action::Start:
+        setCurrentItem(item, cell);
+        // Also when it waits in the queue already: one download per item, shown as running.
+        downloader().startDownload();
+        if (downloader().isDownloading())
+            cell->setTransferState(QVResourceTool::Downloading, cell->progressView()->value(), false);
+        break;
+    case Action::Pause:
+        setCurrentItem(item, cell);
+        downloader().pauseDownLoad();
+        cell->setProgressValue(-1);
+        break;
+    case Action::PlayLocal:
+    case Action::OpenDocument: {
+        const std::optional<QString> name = QVDownloadHndler::localFileName(m_resourceType, item);
+        if (!name)
+            break;
+        const QUrl address = QUrl::fromLocalFile(QVResourceTool::getResourcePathWithFileName(*name));
+        if (action == Action::PlayLocal)
+            playMovie(address);
+        else
+            platform::UrlOpener::openUrl(address);
+        break;
+    }
+    case Action::Nothing:
+        break;
+    }
+}
+
+void QVResourceListViewController::playMovie(const QUrl &address)
+{
+    auto *player = new QVVideoPlayerViewController(address);
+    if (MoviePlayerViewController::presentMoviePlayerViewController(player, view()))
+        m_playerViewController = player;
+}
+
+void QVResourceListViewController::videoDownloadWithCell(QVResourceTableViewCell *cell, int)
+{
+    // The item the row shows now, whatever position it had when it was filled.
+    runTransferAction(QVResourceTransferRule::downloadAction(int(cell->downToolButton()->buttonState()),
+                                                             resourceContentType(cell->infoDic())),
+                      cell->infoDic(), cell);
+}
+
+void QVResourceListViewController::deleteCurrentDownWithCell(QVResourceTableViewCell *cell, int)
+{
+    const QVariantMap item = cell->infoDic();
+    QPointer<QVResourceListViewController> self(this);
+    UIAlertView_CallBackBlock::alertWithArrayCallBackBlock(
+        [self, item](int index) {
+            if (self && index == 0)
+                self->deleteUnfinishedDownload(item);
+        },
+        QString(), QString::fromUtf8(kDeleteDownloadText), QString(),
+        {QStringLiteral("确定"), QStringLiteral("取消")});
+}
+
+void QVResourceListViewController::deleteUnfinishedDownload(const QVariantMap &item)
+{
+    const std::optional<QString> name = QVDownloadHndler::localFileName(m_resourceType, item);
+    if (!name)
+        return;
+    const QString part = QVResourceTool::getResourceTempPathWithFileName(*name);
+    // Without a part to remove (none written yet, or it stays) the download goes on untouched.
+    if (!QFile::remove(part))
+        return;
+    QFile::remove(platform::HttpRequest::resumeValidatorPath(part));
+    setCurrentItem(item, nullptr);
+    downloader().pauseDownLoad();
+    const int row = rowOfItem(item);
+    if (row >= 0)
+        m_myTableView->reloadRowsAtIndexPaths({IndexPath(0, row)}, TableView::RowAnimation::None);
+}
+
+int QVResourceListViewController::rowOfItem(const QVariantMap &item) const
+{
+    const qint64 id = VariantValue::integerValue(item.value(QStringLiteral("resourceId")));
+    for (int row = 0; row < m_resourceData.size(); ++row)
+        if (VariantValue::integerValue(m_resourceData.at(row).toMap().value(QStringLiteral("resourceId"))) ==
+            id)
+            return row;
+    return -1;
+}
+
+void QVResourceListViewController::downloadFinishWithIndex(int)
+{
+    // The queue's recorder files the download, whether or not this row or screen still shows it; the
+    // row already shows it downloaded.
 }
 
 std::optional<qreal> QVResourceListViewController::tableViewHeightForRowAtIndexPath(TableView *,
@@ -305,6 +682,12 @@ void QVResourceListViewController::tableViewDidSelectRowAtIndexPath(TableView *t
                                                                     const IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
+    auto *cell = qobject_cast<QVResourceTableViewCell *>(tableView->cellForRowAtIndexPath(indexPath));
+    if (!cell)
+        return;
+    runTransferAction(QVResourceTransferRule::touchAction(int(cell->downToolButton()->buttonState()),
+                                                          resourceContentType(cell->infoDic())),
+                      cell->infoDic(), cell);
 }
 
 void QVResourceListViewController::selectedMenuDataClickWithType(int filterKind, int index,
@@ -339,4 +722,9 @@ void QVResourceListViewController::subMenuSelectedClickWithView(QVSubMenuView *,
     m_selectedInfo.insert(QStringLiteral("2"), index);
     m_query->setTag(index == 0 ? QVariantMap() : data);
     requestResourceData();
+}
+
+MoviePlayerViewController *QVResourceListViewController::playerViewController() const
+{
+    return m_playerViewController;
 }

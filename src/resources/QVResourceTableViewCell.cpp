@@ -90,6 +90,8 @@ QVResourceTableViewCell::QVResourceTableViewCell(qreal width, QWidget *parent)
     content->addSubview(m_copyLinkButton);
     content->addSubview(new View(QRectF(0, kRowHeight - 0.5, width, 0.5)));
     qobject_cast<View *>(content->subviews().last())->setBackgroundColor(QVLook::lineColor());
+    // Until a screen sets a transfer state (the downloaded files never do), no transfer control shows.
+    setTransferState(QVResourceTool::NotDownloaded, 0);
 }
 
 QVResourceTableViewCell::~QVResourceTableViewCell() = default;
@@ -125,7 +127,12 @@ void QVResourceTableViewCell::setViewValueWith(const QVariantMap &item, int inde
 
 void QVResourceTableViewCell::setProgressValue(double value, bool animation)
 {
-    const QVResourceTool::RowState state = QVResourceTool::rowStateForProgress(value);
+    setTransferState(QVResourceTool::rowStateForProgress(value), value, animation);
+}
+
+void QVResourceTableViewCell::setTransferState(QVResourceTool::RowState state, double fraction,
+                                               bool animation)
+{
     const bool transferring = state == QVResourceTool::Downloading || state == QVResourceTool::Paused;
     m_progressView->setHidden(!transferring);
     m_downToolButton->setHidden(!transferring);
@@ -134,14 +141,18 @@ void QVResourceTableViewCell::setProgressValue(double value, bool animation)
     m_timeLab->setHidden(transferring);
     if (state == QVResourceTool::NotDownloaded)
         m_progressView->setValue(0, false);
-    else if (state == QVResourceTool::Paused)
-        m_progressView->hiddenSpeedAndTimeView();
     else if (state == QVResourceTool::Downloading)
-        m_progressView->setValue(value, animation);
+        m_progressView->setValue(qBound(0.0, fraction, 1.0), animation);
+    if (state == QVResourceTool::Paused) {
+        // A part's fraction moves the bar; the value -1 leaves it where it was.
+        if (fraction >= 0)
+            m_progressView->setValue(qMin(fraction, 1.0), false);
+        m_progressView->hiddenSpeedAndTimeView();
+    }
     m_downToolButton->setButtonState(unsigned(state));
 }
 
-void QVResourceTableViewCell::setProgress(float fraction)
+void QVResourceTableViewCell::setProgress(double fraction)
 {
     setProgressValue(fraction);
     const platform::BandwidthMeasure *measure =
@@ -163,6 +174,11 @@ void QVResourceTableViewCell::setProgress(float fraction)
     }
     if (int(fraction) == 1 && m_delegate)
         m_delegate->downloadFinishWithIndex(m_currentIndex);
+}
+
+void QVResourceTableViewCell::downloadStopped(double progress)
+{
+    setTransferState(QVResourceTool::Paused, progress);
 }
 
 QString QVResourceTableViewCell::calculateFileSizeWithDada(double bytes)

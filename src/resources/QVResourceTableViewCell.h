@@ -2,6 +2,8 @@
 
 #include <QVariantMap>
 
+#include "core/resources/QVDownloadProgressDelegate.h"
+#include "core/resources/QVResourceTool.h"
 #include "platform/ui/TableViewCell.h"
 
 namespace platform {
@@ -19,8 +21,9 @@ class ResourceDownloadCellDelegate;
 
 // One row of a resource list: the type icon, the name (behind a pinned mark when pinned), push time
 // and size, source, the download count, and the download controls, which follow a progress value
-// (0 not downloaded, -1 paused, 1 or more downloaded, anything else downloading).
-class QVResourceTableViewCell : public platform::ui::TableViewCell
+// (0 not downloaded, -1 paused, 1 or more downloaded, anything else downloading). While its item's
+// download runs, the row is that download's progress receiver.
+class QVResourceTableViewCell : public platform::ui::TableViewCell, public QVDownloadProgressDelegate
 {
     Q_OBJECT
 
@@ -36,9 +39,14 @@ public:
     // hides the download count.
     void setViewValueWith(const QVariantMap &item, int index, int type, bool isLocal);
     void setProgressValue(double value, bool animation = true);
+    // Puts the row in `state` with the bar at `fraction` (when paused, a negative fraction keeps the bar
+    // where it was).
+    void setTransferState(QVResourceTool::RowState state, double fraction, bool animation = false);
     // The download's progress callback: the bar, the speed and remaining time from the bandwidth
     // measure and the temporary file, and the listener told when the fraction reaches 1.
-    void setProgress(float fraction);
+    void setProgress(double fraction) override;
+    // The download ended without the whole file: the row shows paused at its part.
+    void downloadStopped(double progress) override;
     static QString calculateFileSizeWithDada(double bytes);
 
     void deleteCurrentDownButtonPressed();

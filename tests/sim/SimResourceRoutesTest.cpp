@@ -147,4 +147,58 @@ TEST_F(SimResourceRoutesTest, TagsAndSchoolCourses)
     EXPECT_EQ(list.at(0).toObject().value(QStringLiteral("courseId")).toInt(), 501);
 }
 
+struct DownloadCountCase
+{
+    const char *name;
+    QString pathId;
+    QString formId;
+    int status;
+    int rise; // of resource 12001's count
+};
+
+void PrintTo(const DownloadCountCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SimResourceDownloadCountTest : public SimResourceRoutesTest,
+                                     public ::testing::WithParamInterface<DownloadCountCase>
+{
+protected:
+    int countOf12001()
+    {
+        const QJsonArray all =
+            resourceAnswer(*client, kSchoolResources, {{QStringLiteral("type"), QStringLiteral("school")}});
+        for (const QJsonValue &entry : all)
+            if (entry.toObject().value(QStringLiteral("resourceId")).toInteger() == 12001)
+                return entry.toObject().value(QStringLiteral("downloadCount")).toInt();
+        ADD_FAILURE() << "resource 12001 not listed";
+        return -1;
+    }
+};
+
+// Counting a download raises only that resource's count, by one per PUT: would catch a count taken
+// from the form alone, a PUT that answers success without counting, or an unknown id that counts.
+TEST_P(SimResourceDownloadCountTest, CountsOneDownloadOfTheNamedResource)
+{
+    const int before = countOf12001();
+    const SimClient::Answer answer = client->send(
+        "PUT", QStringLiteral("brell_spring/rest/resourceAttachment/download/") + GetParam().pathId, {},
+        {{QStringLiteral("resourceId"), GetParam().formId}});
+    EXPECT_EQ(answer.status, GetParam().status) << answer.body.constData();
+    if (answer.status == 200) {
+        EXPECT_EQ(answer.json().object().value(QStringLiteral("success")).toBool(), true);
+    }
+    EXPECT_EQ(countOf12001(), before + GetParam().rise);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SimResourceDownloadCountTest,
+    ::testing::Values(
+        DownloadCountCase{"Counted", QStringLiteral("12001"), QStringLiteral("12001"), 200, 1},
+        DownloadCountCase{"OtherResource", QStringLiteral("12002"), QStringLiteral("12002"), 200, 0},
+        DownloadCountCase{"IdsDiffer", QStringLiteral("12002"), QStringLiteral("12001"), 400, 0},
+        DownloadCountCase{"Unknown", QStringLiteral("99999"), QStringLiteral("99999"), 404, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

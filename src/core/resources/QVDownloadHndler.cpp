@@ -156,6 +156,15 @@ bool QVDownloadHndler::isRunning(const QString &key, QObject *progressDelegate)
     return true;
 }
 
+void QVDownloadHndler::detachReceiver(const QObject *receiver)
+{
+    if (!receiver)
+        return;
+    for (const auto &running : m_running)
+        if (running->receiver == receiver)
+            running->receiver = nullptr;
+}
+
 QStringList QVDownloadHndler::keys() const
 {
     QStringList found;
@@ -236,7 +245,7 @@ void QVDownloadHndler::onFinished(const QString &key)
     const std::unique_ptr<Running> done = take(key);
     if (QVDownloadProgressDelegate *receiver = downloadReceiver(done->receiver))
         receiver->setProgress(1.0);
-    Q_EMIT downloadFinished(transfer.item, transfer.type, transfer.finalPath);
+    Q_EMIT downloadFinished(transfer.item, transfer.type, transfer.finalPath, done->userInfo);
 }
 
 void QVDownloadHndler::onFailed(const QString &key)

@@ -83,14 +83,17 @@ public:
     void pause(const QString &key);
     // Whether a transfer of that key is queued or running; a given delegate becomes its receiver.
     bool isRunning(const QString &key, QObject *progressDelegate = nullptr);
+    // No transfer tells `receiver` any more (a row about to show another item).
+    void detachReceiver(const QObject *receiver);
     // The keys of the transfers, in the order they were queued.
     QStringList keys() const;
 
     platform::HttpQueue &queue() { return m_queue; }
 
 Q_SIGNALS:
-    // The whole file is at `path`.
-    void downloadFinished(const QVariantMap &item, int type, const QString &path);
+    // The whole file is at `path`; `userInfo` is the one the download was started with.
+    void downloadFinished(const QVariantMap &item, int type, const QString &path,
+                          const QVariantMap &userInfo);
     // The transfer ended without the whole file; its part stays.
     void downloadStopped(const QVariantMap &item, int type);
 

@@ -24,4 +24,17 @@ public:
     static bool appendItem(const QVariantMap &item, const QString &listKey);
     // The signed-in user's items under `listKey`, oldest first.
     static QVariantList items(const QString &listKey);
+    // Removes every entry equal to `item` from the signed-in user's list under `listKey` and writes the
+    // file back; true only when the file, the user's entry and the list were there and the write
+    // succeeded.
+    static bool removeItem(const QVariantMap &item, const QString &listKey);
+    // Deletes a download of a resource list of kind `type`: its file in the user's download folder,
+    // then its entries. A file that is already gone still loses its entries; a file that stays (it
+    // could not be removed) keeps them. True when the entries were removed.
+    static bool deleteDownload(int type, const QVariantMap &item, const QString &listKey);
+
+    // The items of file type `fileType` (an entry of QVResourceTool::getFileTypeArray(), at `index`):
+    // all of them at index 0, else those whose attachment's content type is one of the entry's comma
+    // list "data", in order.
+    static QVariantList itemsOfFileType(const QVariantList &items, int index, const QVariantMap &fileType);
 };

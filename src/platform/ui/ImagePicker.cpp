@@ -1,9 +1,12 @@
 #include "platform/ui/ImagePicker.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QStandardPaths>
 #include <QWidget>
+
+#include "platform/services/PhotoLibrary.h"
 
 namespace platform::ui {
 
@@ -21,6 +24,11 @@ QString ImagePicker::imageNameFilter()
     for (const QByteArray &format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
     return QStringLiteral("Images (%1)").arg(patterns.join(u' '));
+}
+
+QString ImagePicker::movieNameFilter()
+{
+    return QStringLiteral("Videos (*.mp4 *.mov *.m4v *.3gp *.avi *.mkv *.MP4 *.MOV *.M4V *.3GP *.AVI *.MKV)");
 }
 
 void ImagePicker::pick()
@@ -64,7 +72,7 @@ void ImagePicker::run(bool multiple)
                    QStringLiteral("%1 pictures chosen, at most %2 allowed").arg(paths.size()).arg(maximum));
         return;
     }
-    const Result result = decode(paths);
+    const Result result = m_mediaType == MediaType::Movie ? referVideos(paths) : decode(paths);
     if (finished)
         finished(result);
 }
@@ -73,11 +81,13 @@ QStringList ImagePicker::choose(bool multiple) const
 {
     if (m_chooser)
         return m_chooser(multiple);
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const bool movies = m_mediaType == MediaType::Movie;
+    const QString folder = QStandardPaths::writableLocation(movies ? QStandardPaths::MoviesLocation
+                                                                   : QStandardPaths::PicturesLocation);
+    const QString filter = movies ? movieNameFilter() : imageNameFilter();
     if (multiple)
-        return QFileDialog::getOpenFileNames(m_dialogParent, m_dialogTitle, folder, imageNameFilter());
-    const QString path =
-        QFileDialog::getOpenFileName(m_dialogParent, m_dialogTitle, folder, imageNameFilter());
+        return QFileDialog::getOpenFileNames(m_dialogParent, m_dialogTitle, folder, filter);
+    const QString path = QFileDialog::getOpenFileName(m_dialogParent, m_dialogTitle, folder, filter);
     return path.isEmpty() ? QStringList() : QStringList{path};
 }
 
@@ -104,7 +114,20 @@ ImagePicker::Result ImagePicker::decode(const QStringList &paths) const
         if (image.isNull())
             result.undecodable.append({path, reader.errorString()});
         else
-            result.pictures.append({image, path});
+            result.pictures.append({image, path, PhotoLibrary::referenceUrl(path)});
+    }
+    return result;
+}
+
+ImagePicker::Result ImagePicker::referVideos(const QStringList &paths)
+{
+    Result result;
+    for (const QString &path : paths) {
+        const QFileInfo file(path);
+        if (file.isFile() && file.isReadable())
+            result.videos.append(PhotoLibrary::referenceUrl(file.absoluteFilePath()));
+        else
+            result.undecodable.append({path, QStringLiteral("not a readable file")});
     }
     return result;
 }

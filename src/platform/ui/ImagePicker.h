@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 class QWidget;
 
@@ -14,7 +15,10 @@ namespace platform::ui {
 
 // Lets the user choose pictures from the album (on a desktop: picture files through a file dialog)
 // or the camera (none on a desktop: reported as unavailable). The chosen files are decoded here; a
-// file that is not a readable picture is reported by path, never handed on as a null image.
+// file that is not a readable picture is reported by path, never handed on as a null image. In the
+// movie mode it lets the user choose videos instead, which it hands out by their photo-library
+// reference URL (platform::PhotoLibrary::referenceUrl, ending in "ext=<EXT>") without reading them.
+// Every chosen item carries its reference URL.
 //
 // Handlers run before pick()/pickMultiple() return, on the calling thread. A handler may delete the
 // picker.
@@ -22,6 +26,8 @@ class ImagePicker
 {
 public:
     enum class SourceType { PhotoLibrary, Camera };
+    // What the album offers: pictures, or videos.
+    enum class MediaType { Image, Movie };
     enum class Failure {
         // The device has no such source (a camera on a desktop).
         SourceUnavailable,
@@ -33,11 +39,14 @@ public:
     {
         QImage image;
         QString filePath;
+        QUrl referenceUrl;
     };
     struct Result
     {
         // Decoded pictures, in the order chosen.
         QList<Picture> pictures;
+        // The reference URLs of the chosen videos (movie mode), in the order chosen.
+        QList<QUrl> videos;
         // Chosen files that are not readable pictures, with the decoder's reason.
         QList<QPair<QString, QString>> undecodable;
     };
@@ -51,9 +60,11 @@ public:
 
     SourceType sourceType() const { return m_sourceType; }
     void setSourceType(SourceType type) { m_sourceType = type; }
+    MediaType mediaType() const { return m_mediaType; }
+    void setMediaType(MediaType type) { m_mediaType = type; }
 
-    // Most pictures pickMultiple() accepts. A negative count (a caller's limit minus what it already
-    // holds, with more held than the limit) counts as 0: nothing more may be chosen.
+    // Most pictures (or videos) pickMultiple() accepts. A negative count (a caller's limit minus what it
+    // already holds, with more held than the limit) counts as 0: nothing more may be chosen.
     int maximumCount() const { return m_maximumCount; }
     void setMaximumCount(int count) { m_maximumCount = qMax(0, count); }
 
@@ -80,9 +91,13 @@ public:
 
     // Decodes the files the user chose; what pick() does after the chooser returns.
     Result decode(const QStringList &paths) const;
+    // The reference URLs of the videos the user chose; a path that is no readable file is reported.
+    static Result referVideos(const QStringList &paths);
 
     // The name filter of the file dialog: every picture format this machine can read.
     static QString imageNameFilter();
+    // The name filter of the file dialog in the movie mode.
+    static QString movieNameFilter();
 
 private:
     void run(bool multiple);
@@ -90,6 +105,7 @@ private:
 
     QPointer<QWidget> m_dialogParent;
     SourceType m_sourceType = SourceType::PhotoLibrary;
+    MediaType m_mediaType = MediaType::Image;
     int m_maximumCount = 1;
     QSize m_fittingSize;
     QString m_dialogTitle;

@@ -8,6 +8,7 @@
 
 #include "ResourceSession.h"
 #include "core/resources/QVResourceDownList.h"
+#include "core/resources/QVResourceTool.h"
 #include "platform/foundation/KeyedArchive.h"
 #include "support/AppHomeFixture.h"
 
@@ -125,3 +126,125 @@ INSTANTIATE_TEST_SUITE_P(
                            },
                            QVariantMap{{"2001", QVariantMap{{"1011", QVariantList{kDownListItem}}}}}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+
+// A downloaded item of a class resource list (kind 2): its file is "2_345.pdf".
+const QVariantMap kDeletedItem{{"resourceId", 345}, {"attachment", QVariantMap{{"attachmentSuffix", "pdf"}}}};
+
+// What stands at the file's place before the deletion.
+enum class DeletedFile { Present, Missing, Stuck };
+
+struct DownListDeleteCase
+{
+    const char *name;
+    DeletedFile file;
+    QVariantList entries; // the user's list under "1011" before
+    bool removed;
+    QVariantList after; // the user's list under "1011" after
+};
+
+void PrintTo(const DownListDeleteCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class QVResourceDownListDeleteTest : public support::AppHomeFixture,
+                                     public ::testing::WithParamInterface<DownListDeleteCase>
+{
+};
+
+} // namespace
+
+// Deleting a download: the file goes, then every equal entry of the user's list under its key; a file
+// that is already missing must not keep its entry for ever, and a file that could not be removed keeps
+// it (the row still opens something). Other users' lists stay as they were.
+TEST_P(QVResourceDownListDeleteTest, RemovesTheFileThenItsEntries)
+{
+    resource_session::signInAs(0, 2001);
+    const QVariantMap otherUser{{"1011", QVariantList{kDeletedItem}}};
+    downListStore(QVariantMap{{"2001", QVariantMap{{"1011", GetParam().entries}}}, {"3001", otherUser}},
+                  QVResourceDownList::filePath());
+    const QString path = QVResourceTool::getResourcePathWithFileName("2_345.pdf");
+    if (GetParam().file == DeletedFile::Present) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("pdf");
+    } else if (GetParam().file == DeletedFile::Stuck) {
+        // A folder with content in the file's place cannot be removed as a file.
+        ASSERT_TRUE(QDir().mkpath(path + "/inside"));
+    }
+    EXPECT_EQ(QVResourceDownList::deleteDownload(2, kDeletedItem, "1011"), GetParam().removed);
+    EXPECT_EQ(QVResourceDownList::items("1011"), GetParam().after);
+    EXPECT_EQ(QFileInfo::exists(path), GetParam().file == DeletedFile::Stuck);
+    const QVariantMap root = platform::KeyedArchive::unarchiveObjectWithFile(QVResourceDownList::filePath())
+                                 .value_or(QVariant())
+                                 .toMap();
+    EXPECT_EQ(root.value("3001").toMap(), otherUser);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QVResourceDownListDeleteTest,
+    ::testing::Values(
+        DownListDeleteCase{
+            "FilePresent", DeletedFile::Present, {kDeletedItem, kDownListOlder}, true, {kDownListOlder}},
+        DownListDeleteCase{
+            "FileMissing", DeletedFile::Missing, {kDownListOlder, kDeletedItem}, true, {kDownListOlder}},
+        DownListDeleteCase{"FileStuck", DeletedFile::Stuck, {kDeletedItem}, false, {kDeletedItem}},
+        DownListDeleteCase{"TwoEqualEntries",
+                           DeletedFile::Present,
+                           {kDeletedItem, kDownListOlder, kDeletedItem},
+                           true,
+                           {kDownListOlder}},
+        DownListDeleteCase{"NotListed", DeletedFile::Present, {kDownListOlder}, true, {kDownListOlder}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+
+struct DownListTypeCase
+{
+    const char *name;
+    int index; // in QVResourceTool::getFileTypeArray()
+    QList<int> kept;
+};
+
+void PrintTo(const DownListTypeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class QVResourceDownListTypeTest : public ::testing::TestWithParam<DownListTypeCase>
+{
+};
+
+QVariantMap downListTyped(int id, const char *contentType)
+{
+    return {{"resourceId", id}, {"attachment", QVariantMap{{"attachmentContentType", contentType}}}};
+}
+
+} // namespace
+
+// The downloaded files narrowed by a file type: "全部" keeps everything (an item without attachment
+// too), "文档" the four document types together, in the list's order; a type matched as a part of a
+// word ("pdf" in "pdfx") or the entry's name instead of its data would show here.
+TEST_P(QVResourceDownListTypeTest, KeepsTheItemsOfTheType)
+{
+    const QVariantList items{
+        downListTyped(1, "pdf"),        downListTyped(2, "image"), downListTyped(3, "doc"),
+        downListTyped(4, "video"),      downListTyped(5, "pdfx"),  downListTyped(6, "xls"),
+        QVariantMap{{"resourceId", 7}}, downListTyped(8, "ppt"),   downListTyped(9, "other")};
+    const QVariantMap entry = QVResourceTool::getFileTypeArray().value(GetParam().index).toMap();
+    QList<int> kept;
+    for (const QVariant &item : QVResourceDownList::itemsOfFileType(items, GetParam().index, entry))
+        kept << item.toMap().value("resourceId").toInt();
+    EXPECT_EQ(kept, GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QVResourceDownListTypeTest,
+                         ::testing::Values(DownListTypeCase{"All", 0, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+                                           DownListTypeCase{"Documents", 1, {1, 3, 6, 8}},
+                                           DownListTypeCase{"Pictures", 2, {2}},
+                                           DownListTypeCase{"Videos", 3, {4}},
+                                           DownListTypeCase{"Zips", 5, {}},
+                                           DownListTypeCase{"Others", 7, {9}}),
+                         [](const auto &info) { return std::string(info.param.name); });

@@ -2,11 +2,13 @@
 #include <optional>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "platform/services/PhotoLibrary.h"
 #include "platform/ui/ImagePicker.h"
 #include "support/ExpectedWarnings.h"
 
@@ -168,4 +170,45 @@ TEST_F(ImagePickerTest, HandlerMayDeleteThePicker)
     owned->pick();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(owned, nullptr);
+}
+
+// The movie mode hands out the chosen videos by reference URL, in the order chosen, each ending in
+// "ext=" and the file's extension in capitals and naming the file the photo library serves; nothing is
+// decoded, a path that is no file is reported, pictures chosen meanwhile carry their URL too, and the
+// maximum holds for videos as for pictures. Would catch videos decoded as pictures (and dropped),
+// URLs whose extension the upload queue cannot read, or a mode that ignores the limit.
+TEST_F(ImagePickerTest, MovieModeHandsOutVideosByReferenceUrl)
+{
+    const QString first = file("IMG_0001.MOV", QByteArray(64, 'm'));
+    const QString second = file("clip.mp4", QByteArray(32, 'p'));
+    chosen = {first, dir.filePath("gone.mp4"), second};
+    picker.setMediaType(ImagePicker::MediaType::Movie);
+    picker.setMaximumCount(9);
+    picker.pickMultiple();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->pictures.isEmpty());
+    ASSERT_EQ(result->videos.size(), 2);
+    EXPECT_TRUE(result->videos.at(0).toString().endsWith(QStringLiteral("ext=MOV")));
+    EXPECT_TRUE(result->videos.at(1).toString().endsWith(QStringLiteral("ext=MP4")));
+    EXPECT_EQ(platform::PhotoLibrary::extensionOf(result->videos.at(0)), QStringLiteral("MOV"));
+    EXPECT_EQ(platform::PhotoLibrary::filePathOf(result->videos.at(0)), QFileInfo(first).absoluteFilePath());
+    EXPECT_EQ(platform::PhotoLibrary::filePathOf(result->videos.at(1)), QFileInfo(second).absoluteFilePath());
+    ASSERT_EQ(result->undecodable.size(), 1);
+    EXPECT_EQ(result->undecodable.first().first, dir.filePath("gone.mp4"));
+
+    result.reset();
+    picker.setMaximumCount(2);
+    picker.pickMultiple();
+    EXPECT_FALSE(result.has_value());
+    EXPECT_EQ(failures, QList<ImagePicker::Failure>{ImagePicker::Failure::TooManyPictures});
+
+    const QString photo = picture("a.png", QSize(3, 2));
+    chosen = {photo};
+    picker.setMediaType(ImagePicker::MediaType::Image);
+    picker.pickMultiple();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->videos.isEmpty());
+    ASSERT_EQ(result->pictures.size(), 1);
+    EXPECT_EQ(platform::PhotoLibrary::filePathOf(result->pictures.first().referenceUrl),
+              QFileInfo(photo).absoluteFilePath());
 }

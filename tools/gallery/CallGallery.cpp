@@ -24,24 +24,12 @@ const QString kCallGalleryTeacher = QStringLiteral("2002");
 // A fresh local client signed in as the parent, the teacher's name in the chat-user cache.
 platform::LocalImClient &callGalleryClient()
 {
-    gallery::signIn(sim::demo::kParentAccount, QVUserTool::kUserTypeParent);
-    static const bool uninstallAtQuit = [] {
-        qAddPostRoutine([] {
-            platform::ImClient::setInstance(nullptr);
-            platform::media::FrontCamera::setInstance(nullptr);
-        });
+    static const bool dropCameraAtQuit = [] {
+        qAddPostRoutine([] { platform::media::FrontCamera::setInstance(nullptr); });
         return true;
     }();
-    Q_UNUSED(uninstallAtQuit)
-    auto owned = std::make_unique<platform::LocalImClient>();
-    platform::LocalImClient *client = owned.get();
-    platform::ImClient::setInstance(std::move(owned));
-    client->registerWithAppKey(QStringLiteral("qindra#school01"), QStringLiteral("qindra_dev"), {});
-    client->addAccount(kCallGalleryParent, QStringLiteral("pw"));
-    bool in = false;
-    client->asyncLogin(kCallGalleryParent, QStringLiteral("pw"),
-                       [&in](const QVariantMap &, const platform::ImErrorOpt &e) { in = !e; });
-    gallery::settle([&in] { return in; });
+    Q_UNUSED(dropCameraAtQuit)
+    platform::LocalImClient *client = &gallery::signInWithLocalIm(kCallGalleryParent);
     QVChatUserManager::sharedInstance().addChatUser({{"name", QStringLiteral("陈志强")},
                                                      {"id", kCallGalleryTeacher},
                                                      {"type", 0},

@@ -50,23 +50,7 @@ QString chatScreenPhoto()
 // The app's IM client, local, signed in as the parent.
 platform::LocalImClient &signInIm()
 {
-    gallery::signIn(sim::demo::kParentAccount, QVUserTool::kUserTypeParent);
-    // The client's store must close while the application still stands, not among the exit handlers.
-    static const bool uninstallAtQuit = [] {
-        qAddPostRoutine([] { platform::ImClient::setInstance(nullptr); });
-        return true;
-    }();
-    Q_UNUSED(uninstallAtQuit)
-    auto owned = std::make_unique<platform::LocalImClient>();
-    platform::LocalImClient *client = owned.get();
-    platform::ImClient::setInstance(std::move(owned));
-    client->registerWithAppKey(QStringLiteral("qindra#school01"), QStringLiteral("qindra_dev"), {});
-    client->addAccount(kGalleryParent, QStringLiteral("pw"));
-    bool in = false;
-    client->asyncLogin(kGalleryParent, QStringLiteral("pw"),
-                       [&in](const QVariantMap &, const platform::ImErrorOpt &e) { in = !e; });
-    gallery::settle([&in] { return in; });
-    return *client;
+    return gallery::signInWithLocalIm(kGalleryParent);
 }
 
 ImMessage galleryMessage(const QString &id, const QString &chatter, int type, const QString &sender,

@@ -31,22 +31,7 @@ enum class ChatWriteState { Text, Voice, Emoji, More, RecordInside, RecordOutsid
 
 platform::LocalImClient &chatWriteSignIn()
 {
-    gallery::signIn(sim::demo::kParentAccount, QVUserTool::kUserTypeParent);
-    // The client's store must close while the application still stands, not among the exit handlers.
-    static const bool uninstallAtQuit = [] {
-        qAddPostRoutine([] { platform::ImClient::setInstance(nullptr); });
-        return true;
-    }();
-    Q_UNUSED(uninstallAtQuit)
-    auto owned = std::make_unique<platform::LocalImClient>();
-    platform::LocalImClient *client = owned.get();
-    platform::ImClient::setInstance(std::move(owned));
-    client->registerWithAppKey(QStringLiteral("qindra#school01"), QStringLiteral("qindra_dev"), {});
-    client->addAccount(kChatWriteParent, QStringLiteral("pw"));
-    bool in = false;
-    client->asyncLogin(kChatWriteParent, QStringLiteral("pw"),
-                       [&in](const QVariantMap &, const platform::ImErrorOpt &e) { in = !e; });
-    gallery::settle([&in] { return in; });
+    platform::LocalImClient *client = &gallery::signInWithLocalIm(kChatWriteParent);
     ImMessage message = ImMessage::textMessage(
         kChatWriteTeacher, kChatWriteTeacher, QStringLiteral("张同学家长您好，明天的语文作业是背诵第三课。"));
     message.messageId = QStringLiteral("w1");

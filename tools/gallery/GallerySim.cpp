@@ -6,14 +6,17 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
+#include "SimDemoSeed.h"
 #include "SimServer.h"
 #include "app/QVAppWiring.h"
 #include "app/QVScreenRegistry.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVSession.h"
+#include "core/QVUserTool.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/services/LocalImClient.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "routes/SimAuthRoutes.h"
@@ -66,6 +69,26 @@ void settle(const std::function<bool()> &done, int limitMSecs)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     for (int round = 0; round < 20; ++round)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+platform::LocalImClient &signInWithLocalIm(const QString &imAccount)
+{
+    signIn(sim::demo::kParentAccount, QVUserTool::kUserTypeParent);
+    static const bool uninstallAtQuit = [] {
+        qAddPostRoutine([] { platform::ImClient::setInstance(nullptr); });
+        return true;
+    }();
+    Q_UNUSED(uninstallAtQuit)
+    auto owned = std::make_unique<platform::LocalImClient>();
+    platform::LocalImClient *client = owned.get();
+    platform::ImClient::setInstance(std::move(owned));
+    client->registerWithAppKey(QStringLiteral("qindra#school01"), QStringLiteral("qindra_dev"), {});
+    client->addAccount(imAccount, QStringLiteral("pw"));
+    bool in = false;
+    client->asyncLogin(imAccount, QStringLiteral("pw"),
+                       [&in](const QVariantMap &, const platform::ImErrorOpt &e) { in = !e; });
+    settle([&in] { return in; });
+    return *client;
 }
 
 } // namespace gallery

@@ -11,6 +11,10 @@ class ViewController;
 class Window;
 } // namespace platform::ui
 
+namespace platform {
+class LocalImClient;
+}
+
 namespace sim {
 class SimServer;
 }
@@ -26,6 +30,11 @@ sim::SimServer &simServer();
 // A scratch home signed in to the simulated server as `account` with `userType` at `schoolId`, the app
 // wired and its screens registered. False when the server refuses the account.
 bool signIn(const QString &account, int userType, qint64 schoolId = 101);
+
+// The demo parent signed in (as `signIn` does) with the app's IM client a fresh local one signed in as
+// `imAccount`. The client goes while the application still stands, not among the exit handlers, so its
+// store closes in time.
+platform::LocalImClient &signInWithLocalIm(const QString &imAccount);
 
 // A window of `size` showing `screen` in a navigation stack without its own bar. The window becomes key
 // first: screens lay out their bars and rows for the key window's size.

@@ -36,21 +36,7 @@ const QString kMessagesGalleryParent = QStringLiteral("3001");
 // stored about the chat sign-in.
 platform::LocalImClient &messagesGallerySignIn(bool imSignedIn)
 {
-    gallery::signIn(sim::demo::kParentAccount, QVUserTool::kUserTypeParent);
-    static const bool uninstallAtQuit = [] {
-        qAddPostRoutine([] { platform::ImClient::setInstance(nullptr); });
-        return true;
-    }();
-    Q_UNUSED(uninstallAtQuit)
-    auto owned = std::make_unique<platform::LocalImClient>();
-    platform::LocalImClient *client = owned.get();
-    platform::ImClient::setInstance(std::move(owned));
-    client->registerWithAppKey(QStringLiteral("qindra#school01"), QStringLiteral("qindra_dev"), {});
-    client->addAccount(kMessagesGalleryParent, QStringLiteral("pw"));
-    bool in = false;
-    client->asyncLogin(kMessagesGalleryParent, QStringLiteral("pw"),
-                       [&in](const QVariantMap &, const platform::ImErrorOpt &e) { in = !e; });
-    gallery::settle([&in] { return in; });
+    platform::LocalImClient *client = &gallery::signInWithLocalIm(kMessagesGalleryParent);
     platform::UserDefaults::standardUserDefaults().setBool(
         imSignedIn, QString::fromLatin1(QVDefaultsKeys::kImDidLoginKey));
     return *client;

@@ -22,6 +22,7 @@
 #include "platform/ui/Window.h"
 #include "support/AppHomeFixture.h"
 #include "support/ComposerDoubles.h"
+#include "support/ProsodyClientSettings.h"
 #include "support/ProsodyServer.h"
 #include "support/Pump.h"
 #include "widgets/ZRMyMainNavigationController.h"
@@ -125,15 +126,8 @@ protected:
 
     static std::unique_ptr<XmppImClient> client()
     {
-        support::ProsodyServer &server = support::ProsodyServer::shared();
-        XmppImClient::Settings s;
-        s.host = server.host();
-        s.port = server.port();
-        s.domain = server.domain();
-        s.roomsDomain = server.roomsDomain();
-        s.uploadService = server.uploadDomain();
-        s.trustedCertificate = server.certificatePath();
-        auto made = std::make_unique<XmppImClient>(s);
+        auto made =
+            std::make_unique<XmppImClient>(support::prosodyClientSettings(support::ProsodyServer::shared()));
         EXPECT_FALSE(made->registerWithAppKey(QStringLiteral("qindra#test"), QString(), {}));
         return made;
     }

@@ -14,6 +14,7 @@
 #include "platform/services/XmppImClient.h"
 #include "support/AppHomeFixture.h"
 #include "support/CasePrinters.h"
+#include "support/ProsodyClientSettings.h"
 #include "support/ProsodyServer.h"
 #include "support/Pump.h"
 
@@ -129,14 +130,7 @@ protected:
         auto side = std::make_unique<Side>();
         side->user = user;
         if (isXmpp()) {
-            XmppImClient::Settings s;
-            s.host = server().host();
-            s.port = server().port();
-            s.domain = server().domain();
-            s.roomsDomain = server().roomsDomain();
-            s.uploadService = server().uploadDomain();
-            s.trustedCertificate = server().certificatePath();
-            side->client = std::make_unique<RawXmppImClient>(s);
+            side->client = std::make_unique<RawXmppImClient>(support::prosodyClientSettings(server()));
         } else {
             side->client = std::make_unique<LocalImClient>(m_service);
         }

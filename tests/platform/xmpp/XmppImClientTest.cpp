@@ -9,6 +9,7 @@
 #include "platform/services/ImChatListener.h"
 #include "platform/services/XmppImClient.h"
 #include "support/AppHomeFixture.h"
+#include "support/ProsodyClientSettings.h"
 #include "support/ProsodyServer.h"
 #include "support/Pump.h"
 
@@ -75,13 +76,7 @@ protected:
 
     XmppImClient::Settings settings() const
     {
-        XmppImClient::Settings s;
-        s.host = server().host();
-        s.port = server().port();
-        s.domain = server().domain();
-        s.roomsDomain = server().roomsDomain();
-        s.uploadService = server().uploadDomain();
-        s.trustedCertificate = server().certificatePath();
+        XmppImClient::Settings s = support::prosodyClientSettings(server());
         s.autoLoginPassword = server().password();
         return s;
     }

@@ -50,13 +50,14 @@ public:
         platform::media::AudioRecorder::setInputFactory(
             [] { return platform::media::FedAudioInput::tone(440.0, 0.5); });
         platform::media::AudioPlayer::setOutputFactory([this] {
-            auto output = std::make_unique<TrackedOutput>(&sink);
+            auto output = std::make_unique<TrackedOutput>(&sink, m_alive);
             sink = output.get();
             return output;
         });
     }
     ~FedAudio()
     {
+        *m_alive = false;
         platform::media::AudioRecorder::setInputFactory(nullptr);
         platform::media::AudioPlayer::setOutputFactory(nullptr);
     }
@@ -68,20 +69,27 @@ public:
 
 private:
     // Clears the fixture's pointer when the player destroys its output, so a test never reads a
-    // freed sink.
+    // freed sink. A player may outlive the fixture (a screen or a shared sound player going later):
+    // then the slot is gone and is left alone.
     class TrackedOutput : public platform::media::RecordingAudioOutput
     {
     public:
-        explicit TrackedOutput(platform::media::RecordingAudioOutput **slot) : m_slot(slot) {}
+        TrackedOutput(platform::media::RecordingAudioOutput **slot, std::shared_ptr<bool> slotAlive)
+            : m_slot(slot), m_slotAlive(std::move(slotAlive))
+        {
+        }
         ~TrackedOutput() override
         {
-            if (*m_slot == this)
+            if (*m_slotAlive && *m_slot == this)
                 *m_slot = nullptr;
         }
 
     private:
         platform::media::RecordingAudioOutput **m_slot;
+        std::shared_ptr<bool> m_slotAlive;
     };
+
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // `count` pictures of distinct colours, as a picture strip holds them.

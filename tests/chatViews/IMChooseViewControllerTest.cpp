@@ -237,7 +237,8 @@ TEST_F(ChooseListTest, ChoosesSeveralAndFinishes)
                                 IndexPath(section("W"), 1)}));
     EXPECT_TRUE(people.finished.isEmpty());
 
-    screens->tap(button);
+    // The closed list is deleted once events run again: look at it before that.
+    screens->tapWithoutEvents(button);
     EXPECT_FALSE(list->tableView()->isEditing());
     ASSERT_EQ(people.finished.size(), 1);
     QList<int> ids;

@@ -202,7 +202,9 @@ TEST_F(CallScreenProsodyTest, CallEndingsGiveTheirSummaries)
         }
         QString id;
         if (c.ending == Ending::AnsweredThenHungUp) {
-            id = m_teacher->makeVoiceCall(kProsodyCallParent, 50).session.sessionId;
+            const platform::ImClient::CallStart start = m_teacher->makeVoiceCall(kProsodyCallParent, 50);
+            ASSERT_FALSE(start.error) << start.error->description.toStdString();
+            id = start.session.sessionId;
             QINDRA_PUMP_UNTIL(callScreen() != nullptr);
             EXPECT_EQ(callScreen()->statusLabel()->text(), text("call.waiting"));
             callScreen()->answerButton()->sendActions(platform::ui::Control::TouchUpInside);
@@ -228,6 +230,12 @@ TEST_F(CallScreenProsodyTest, CallEndingsGiveTheirSummaries)
         }
         QINDRA_PUMP_UNTIL(callScreen() == nullptr && closes == closesBefore + 1);
         EXPECT_EQ(summaries, QStringList{text(c.summary)});
+        // The teacher's client ends an unanswered call only when the parent's retraction arrives;
+        // until then it would refuse to place the next call.
+        if (c.ending == Ending::NoAnswer) {
+            QINDRA_PUMP_UNTIL(
+                teacherEar.states.contains(QStringLiteral("0:%1").arg(ImCallSession::NoResponse)));
+        }
         if (!busyCall.isEmpty()) {
             ASSERT_FALSE(m_other->endCall(busyCall, ImCallSession::Hangup));
             QINDRA_PUMP_UNTIL(teacherEar.states.contains("0:3"));

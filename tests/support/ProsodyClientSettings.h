@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+
+#include <gtest/gtest.h>
+
 #include "platform/services/XmppImClient.h"
 #include "support/ProsodyServer.h"
 
@@ -17,6 +21,14 @@ inline platform::XmppImClient::Settings prosodyClientSettings(const ProsodyServe
     s.uploadService = server.uploadDomain();
     s.trustedCertificate = server.certificatePath();
     return s;
+}
+
+// A client of the shared Prosody with the tests' app key registered, not yet signed in.
+inline std::unique_ptr<platform::XmppImClient> makeProsodyClient()
+{
+    auto made = std::make_unique<platform::XmppImClient>(prosodyClientSettings(ProsodyServer::shared()));
+    EXPECT_FALSE(made->registerWithAppKey(QStringLiteral("qindra#test"), QString(), {}));
+    return made;
 }
 
 } // namespace support

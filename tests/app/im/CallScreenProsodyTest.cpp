@@ -69,14 +69,14 @@ protected:
         platform::PrivacyAuthorization::setInstance(std::make_unique<support::Microphone>(true));
         support::ProsodyServer &server = support::ProsodyServer::shared();
         ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
-        auto parent = client();
+        auto parent = support::makeProsodyClient();
         m_parent = parent.get();
         platform::ImClient::setInstance(std::move(parent));
         ASSERT_NO_FATAL_FAILURE(signIn(*m_parent, m_parentEar, kProsodyCallParent));
-        m_teacher = client();
+        m_teacher = support::makeProsodyClient();
         ASSERT_NO_FATAL_FAILURE(signIn(*m_teacher, teacherEar, kProsodyCallTeacher));
         m_teacher->addCallListener(&teacherEar);
-        m_other = client();
+        m_other = support::makeProsodyClient();
         ASSERT_NO_FATAL_FAILURE(signIn(*m_other, m_otherEar, kProsodyCallOther));
 
         window = std::make_unique<platform::ui::Window>(QSizeF(375, 667));
@@ -122,14 +122,6 @@ protected:
         platform::ImClient::setInstance(nullptr);
         platform::PrivacyAuthorization::setInstance(nullptr);
         AppHomeFixture::TearDown();
-    }
-
-    static std::unique_ptr<XmppImClient> client()
-    {
-        auto made =
-            std::make_unique<XmppImClient>(support::prosodyClientSettings(support::ProsodyServer::shared()));
-        EXPECT_FALSE(made->registerWithAppKey(QStringLiteral("qindra#test"), QString(), {}));
-        return made;
     }
 
     static void signIn(XmppImClient &im, ProsodyCallEar &ear, const QString &user)

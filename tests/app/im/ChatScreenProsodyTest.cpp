@@ -44,12 +44,12 @@ protected:
         QVAppWiring::install();
         support::ProsodyServer &server = support::ProsodyServer::shared();
         ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
-        auto parent = client();
+        auto parent = support::makeProsodyClient();
         m_parent = parent.get();
         m_parent->addChatListener(&m_parentEar);
         platform::ImClient::setInstance(std::move(parent));
         ASSERT_NO_FATAL_FAILURE(signIn(*m_parent, m_parentEar, QStringLiteral("3001")));
-        m_teacher = client();
+        m_teacher = support::makeProsodyClient();
         m_teacher->addChatListener(&teacherEar);
         ASSERT_NO_FATAL_FAILURE(signIn(*m_teacher, teacherEar, QStringLiteral("2002")));
     }
@@ -65,14 +65,6 @@ protected:
             m_parent->removeChatListener(&m_parentEar);
         platform::ImClient::setInstance(nullptr);
         AppHomeFixture::TearDown();
-    }
-
-    static std::unique_ptr<XmppImClient> client()
-    {
-        auto made =
-            std::make_unique<XmppImClient>(support::prosodyClientSettings(support::ProsodyServer::shared()));
-        EXPECT_FALSE(made->registerWithAppKey(QStringLiteral("qindra#test"), QString(), {}));
-        return made;
     }
 
     static void signIn(XmppImClient &im, ChatProsodyEar &ear, const QString &user)

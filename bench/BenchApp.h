@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include "SimFault.h"
 #include "SimServer.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVSession.h"
@@ -81,6 +82,24 @@ inline void loadNoPictures()
     platform::ui::ImageView::setUrlLoader([](const QUrl &, std::function<void(const QImage &)>) {
         return platform::ui::ImageView::CancelHandle();
     });
+}
+
+// The demo teacher of school 101 without a server round: the identity the lists' caches are filed under.
+inline void actAsDemoTeacher()
+{
+    platform::UserDefaults &defaults = ScratchHome::defaults();
+    defaults.setInteger(0, QVDefaultsKeys::kCurrentUserTypeKey);
+    defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
+    defaults.setObject(QVariantMap{{"id", 2001}, {"name", "王丽"}}, QVDefaultsKeys::kCurrentTeacherInfoKey);
+}
+
+// The server holds back its answers on `path`, so what a screen shows is what its cache holds.
+inline void holdAnswers(sim::SimServer &server, const QString &path)
+{
+    sim::SimFault hold;
+    hold.path = path;
+    hold.hold = true;
+    server.addFault(hold);
 }
 
 } // namespace bench

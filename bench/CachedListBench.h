@@ -122,24 +122,6 @@ inline int reportListRatios(const QString &name, int rows, QSizeF screenSize, qr
     return list.mostLiveCells <= screenful + 1 ? 0 : 1;
 }
 
-// The demo teacher of school 101 without a server round: the identity the lists' caches are filed under.
-inline void actAsDemoTeacher()
-{
-    platform::UserDefaults &defaults = ScratchHome::defaults();
-    defaults.setInteger(0, QVDefaultsKeys::kCurrentUserTypeKey);
-    defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
-    defaults.setObject(QVariantMap{{"id", 2001}, {"name", "王丽"}}, QVDefaultsKeys::kCurrentTeacherInfoKey);
-}
-
-// The server holds back its answers on `path`, so what a screen shows is what its cache holds.
-inline void holdAnswers(sim::SimServer &server, const QString &path)
-{
-    sim::SimFault hold;
-    hold.path = path;
-    hold.hold = true;
-    server.addFault(hold);
-}
-
 // Pictures arrive at once: one drawn photo for every address.
 inline void loadOnePhoto()
 {

@@ -201,18 +201,12 @@ int main(int argc, char **argv)
     Animation::setEnabled(false);
 
     bench::ScratchHome home;
-    platform::UserDefaults &defaults = bench::ScratchHome::defaults();
-    defaults.setInteger(0, QVDefaultsKeys::kCurrentUserTypeKey);
-    defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
-    defaults.setObject(QVariantMap{{"id", 2001}, {"name", "王丽"}}, QVDefaultsKeys::kCurrentTeacherInfoKey);
+    bench::actAsDemoTeacher();
 
     // The server holds the book's own answer; the bench hands over its 5,000 contacts instead.
     std::unique_ptr<sim::SimServer> server = sim::SimServer::withDemoSeed();
     server->listen(0);
-    sim::SimFault hold;
-    hold.path = QStringLiteral("brell_spring/rest/address");
-    hold.hold = true;
-    server->addFault(hold);
+    bench::holdAnswers(*server, QStringLiteral("brell_spring/rest/address"));
     QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, server->baseUrl());
 
     const QVariantList answer = addressAnswer();

@@ -11,7 +11,11 @@
 #include "account/QVLoginViewController.h"
 #include "app/QVAppDelegate.h"
 #include "app/QVAppWiring.h"
+#include "core/QVDefaultsKeys.h"
+#include "core/QVSession.h"
+#include "core/QVUserTool.h"
 #include "platform/foundation/UrlOpener.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/services/LocalImClient.h"
 #include "platform/services/LocalPushService.h"
 #include "platform/services/LocalShareKit.h"
@@ -62,6 +66,22 @@ protected:
     {
         m_delegate = std::make_unique<QVAppDelegate>(QSizeF(375, 667));
         m_delegate->applicationDidFinishLaunchingWithOptions(options);
+    }
+    // What a previous sign-in left on the device: the account's answer saved, its identity chosen and
+    // its password remembered, so that launch() signs in again by itself.
+    void rememberSignIn(const QString &account, int userType, qint64 schoolId,
+                        const QString &password = QStringLiteral("123456"))
+    {
+        const QVariantMap answer = sim().signIn(account, userType, schoolId);
+        ASSERT_FALSE(answer.isEmpty());
+        platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+        defaults.setInteger(1, QVDefaultsKeys::kAppIsNotFirstUsedKey);
+        defaults.setInteger(userType, QVDefaultsKeys::kCurrentUserTypeKey);
+        defaults.setInteger(schoolId, QVDefaultsKeys::kCurrentSchoolIdKey);
+        QVSession::saveUserInfoAfterLoginWithData(answer, userType);
+        bool saved = false;
+        QVUserTool::saveDefaultLogin(account, password, [&](bool) { saved = true; });
+        ASSERT_TRUE(support::pumpUntil([&] { return saved; }));
     }
     platform::ui::ViewController *presented() const
     {

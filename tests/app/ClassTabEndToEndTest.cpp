@@ -41,15 +41,9 @@ class ClassTabEndToEndTest : public test::AppDelegateFixture
 protected:
     QVMyClassViewController *launchAs(const QString &account, int userType)
     {
-        const QVariantMap answer = sim().signIn(account, userType, 101);
-        EXPECT_FALSE(answer.isEmpty());
-        defaults().setInteger(1, QVDefaultsKeys::kAppIsNotFirstUsedKey);
-        defaults().setInteger(userType, QVDefaultsKeys::kCurrentUserTypeKey);
-        defaults().setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
-        QVSession::saveUserInfoAfterLoginWithData(answer, userType);
-        bool saved = false;
-        QVUserTool::saveDefaultLogin(account, "123456", [&](bool) { saved = true; });
-        EXPECT_TRUE(support::pumpUntil([&] { return saved; }));
+        rememberSignIn(account, userType, 101);
+        if (HasFatalFailure())
+            return nullptr;
         launch();
         EXPECT_TRUE(
             support::pumpUntil([&] { return !HSHttpClient::isExecuteLoginRunning() && m_im->isLoggedIn(); }));

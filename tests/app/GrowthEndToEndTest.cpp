@@ -62,18 +62,12 @@ class GrowthEndToEndTest : public test::AppDelegateFixture
 protected:
     QVMyClassViewController *launchAs(const QString &account, int userType, qint64 schoolId = 101)
     {
-        const QVariantMap answer = sim().signIn(account, userType, schoolId);
-        EXPECT_FALSE(answer.isEmpty());
-        defaults().setInteger(1, QVDefaultsKeys::kAppIsNotFirstUsedKey);
-        defaults().setInteger(userType, QVDefaultsKeys::kCurrentUserTypeKey);
-        defaults().setInteger(schoolId, QVDefaultsKeys::kCurrentSchoolIdKey);
+        rememberSignIn(account, userType, schoolId);
+        if (HasFatalFailure())
+            return nullptr;
         // Seen the welcome pages of this version: nothing lies over the screens a finger taps.
         defaults().setString(QStringLiteral("1.0.0"),
                              QString::fromLatin1(QVDefaultsKeys::kWelcomeVersionKey));
-        QVSession::saveUserInfoAfterLoginWithData(answer, userType);
-        bool saved = false;
-        QVUserTool::saveDefaultLogin(account, "123456", [&](bool) { saved = true; });
-        EXPECT_TRUE(support::pumpUntil([&] { return saved; }));
         launch();
         EXPECT_TRUE(
             support::pumpUntil([&] { return !HSHttpClient::isExecuteLoginRunning() && m_im->isLoggedIn(); }));

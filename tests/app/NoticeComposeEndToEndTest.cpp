@@ -60,16 +60,7 @@ protected:
     }
     void launchTeacher(const QString &account)
     {
-        platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-        const QVariantMap answer = sim().signIn(account, QVUserTool::kUserTypeTeacher, 101);
-        ASSERT_FALSE(answer.isEmpty());
-        defaults.setInteger(1, QVDefaultsKeys::kAppIsNotFirstUsedKey);
-        defaults.setInteger(QVUserTool::kUserTypeTeacher, QVDefaultsKeys::kCurrentUserTypeKey);
-        defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
-        QVSession::saveUserInfoAfterLoginWithData(answer, QVUserTool::kUserTypeTeacher);
-        bool saved = false;
-        QVUserTool::saveDefaultLogin(account, "123456", [&](bool) { saved = true; });
-        ASSERT_TRUE(support::pumpUntil([&] { return saved; }));
+        ASSERT_NO_FATAL_FAILURE(rememberSignIn(account, QVUserTool::kUserTypeTeacher, 101));
         launch();
         QINDRA_PUMP_UNTIL(requestCount("POST", "brell_spring/rest/auth/teacher") == 1);
         QINDRA_PUMP_UNTIL(!HSHttpClient::isExecuteLoginRunning() && m_im->isLoggedIn());

@@ -80,16 +80,7 @@ class OlderScreensEndToEndTest : public test::AppDelegateFixture
 protected:
     void launchAs(const QString &account, int userType)
     {
-        platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-        const QVariantMap answer = sim().signIn(account, userType, kSchoolA);
-        ASSERT_FALSE(answer.isEmpty());
-        defaults.setInteger(1, QVDefaultsKeys::kAppIsNotFirstUsedKey);
-        defaults.setInteger(userType, QVDefaultsKeys::kCurrentUserTypeKey);
-        defaults.setInteger(kSchoolA, QVDefaultsKeys::kCurrentSchoolIdKey);
-        QVSession::saveUserInfoAfterLoginWithData(answer, userType);
-        bool saved = false;
-        QVUserTool::saveDefaultLogin(account, "123456", [&](bool) { saved = true; });
-        ASSERT_TRUE(support::pumpUntil([&] { return saved; }));
+        ASSERT_NO_FATAL_FAILURE(rememberSignIn(account, userType, kSchoolA));
         launch();
         QINDRA_PUMP_UNTIL(!HSHttpClient::isExecuteLoginRunning() && m_im->isLoggedIn());
         m_delegate->setTabSelectAtIndex(2);

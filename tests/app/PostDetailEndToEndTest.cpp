@@ -53,17 +53,11 @@ protected:
     }
     QVSchoolWeiBoViewController *openFeedAs(const QString &account, int userType)
     {
-        platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-        const QVariantMap answer = sim().signIn(account, userType, 101);
-        EXPECT_FALSE(answer.isEmpty());
-        defaults.setInteger(1, QVDefaultsKeys::kAppIsNotFirstUsedKey);
-        defaults.setInteger(userType, QVDefaultsKeys::kCurrentUserTypeKey);
-        defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
-        defaults.setString(QStringLiteral("1.0.0"), QString::fromLatin1(QVDefaultsKeys::kWelcomeVersionKey));
-        QVSession::saveUserInfoAfterLoginWithData(answer, userType);
-        bool saved = false;
-        QVUserTool::saveDefaultLogin(account, "123456", [&](bool) { saved = true; });
-        EXPECT_TRUE(support::pumpUntil([&] { return saved; }));
+        rememberSignIn(account, userType, 101);
+        if (HasFatalFailure())
+            return nullptr;
+        defaults().setString(QStringLiteral("1.0.0"),
+                             QString::fromLatin1(QVDefaultsKeys::kWelcomeVersionKey));
         launch();
         EXPECT_TRUE(
             support::pumpUntil([&] { return !HSHttpClient::isExecuteLoginRunning() && m_im->isLoggedIn(); }));

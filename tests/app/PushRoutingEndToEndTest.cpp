@@ -58,15 +58,7 @@ protected:
 
     void storeParentSession()
     {
-        const QVariantMap answer = sim().signIn(kPushParentPhone, QVUserTool::kUserTypeParent, 101);
-        ASSERT_FALSE(answer.isEmpty());
-        defaults().setInteger(1, QVDefaultsKeys::kAppIsNotFirstUsedKey);
-        defaults().setInteger(QVUserTool::kUserTypeParent, QVDefaultsKeys::kCurrentUserTypeKey);
-        defaults().setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
-        QVSession::saveUserInfoAfterLoginWithData(answer, QVUserTool::kUserTypeParent);
-        bool saved = false;
-        QVUserTool::saveDefaultLogin(kPushParentPhone, "123456", [&](bool) { saved = true; });
-        ASSERT_TRUE(support::pumpUntil([&] { return saved; }));
+        ASSERT_NO_FATAL_FAILURE(rememberSignIn(kPushParentPhone, QVUserTool::kUserTypeParent, 101));
     }
     // Launched as the parent, done with the start's silent sign-in, and sent to the background.
     void launchParentInBackground()

@@ -103,15 +103,7 @@ protected:
     // A signed-in session of the seed account, as a sign-in leaves it (session, identity, password).
     void storeSession(const QString &phone, int userType, qint64 schoolId)
     {
-        const QVariantMap answer = sim().signIn(phone, userType, schoolId);
-        ASSERT_FALSE(answer.isEmpty());
-        defaults().setInteger(1, QVDefaultsKeys::kAppIsNotFirstUsedKey);
-        defaults().setInteger(userType, QVDefaultsKeys::kCurrentUserTypeKey);
-        defaults().setInteger(schoolId, QVDefaultsKeys::kCurrentSchoolIdKey);
-        QVSession::saveUserInfoAfterLoginWithData(answer, userType);
-        bool saved = false;
-        QVUserTool::saveDefaultLogin(phone, "123456", [&](bool) { saved = true; });
-        ASSERT_TRUE(support::pumpUntil([&] { return saved; }));
+        ASSERT_NO_FATAL_FAILURE(rememberSignIn(phone, userType, schoolId));
     }
     bool signInScreenShown() const { return shownSignInScreen() != nullptr; }
     // The parent 13800000002 at school 101, signed in again silently by the launch and done with it.

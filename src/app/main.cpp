@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include "app/QVAppDelegate.h"
@@ -13,6 +14,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpQueue.h"
 #include "platform/ui/FirstFrame.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -44,6 +46,14 @@ int main(int argc, char **argv)
     if (!options)
         return 2;
     platform::AppHome::setRoot(options->home);
+    // The app's own drawings (pictures, icon glyphs) are made at the finest scale of the screens it can
+    // be shown on, and kept between runs: a later start reads them instead of drawing them again.
+    qreal drawingScale = 1;
+    for (const QScreen *screen : QGuiApplication::screens())
+        drawingScale = qMax(drawingScale, screen->devicePixelRatio());
+    platform::ui::Image::setRenderScale(drawingScale);
+    platform::ui::Image::setDrawingCacheFolder(platform::AppHome::libraryPath() +
+                                               QStringLiteral("/Caches/drawn"));
     platform::UserDefaults::standardUserDefaults().reload();
     QVConfigrationTool::reload();
     if (!options->server.isEmpty())

@@ -3,16 +3,15 @@
 
 #include <QApplication>
 #include <QScreen>
-#include <QTimer>
 
 #include "app/QVAppDelegate.h"
 #include "app/QVAppWiring.h"
+#include "app/QVStartRequestHold.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QindraOptions.h"
 #include "core/messages/QVImBackend.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/HttpQueue.h"
 #include "platform/ui/FirstFrame.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Window.h"
@@ -66,11 +65,9 @@ int main(int argc, char **argv)
                      [&delegate](Qt::ApplicationState state) { delegate.applicationStateChanged(state); });
     // The start's requests wait until the first frame is on screen, or a moment if the window is
     // not painted (started hidden or minimised).
-    platform::HttpQueue::shared().hold();
+    QVStartRequestHold::hold();
     delegate.applicationDidFinishLaunchingWithOptions({});
-    const auto release = [] { platform::HttpQueue::shared().release(); };
-    platform::ui::afterFirstFrame(delegate.window(), release);
-    QTimer::singleShot(kLongestHoldMSecs, &app, release);
+    QVStartRequestHold::releaseAfterFirstFrame(delegate.window(), kLongestHoldMSecs);
     // Used by the start-up benchmark: quits right after the first frame.
     if (qEnvironmentVariableIsSet("QINDRA_QUIT_AFTER_FIRST_FRAME"))
         platform::ui::afterFirstFrame(delegate.window(), [] { QCoreApplication::quit(); });

@@ -2,17 +2,18 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QTimer>
+#include <QScreen>
 
 #include "app/QVAppDelegate.h"
 #include "app/QVAppWiring.h"
+#include "app/QVStartRequestHold.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QindraOptions.h"
 #include "core/messages/QVImBackend.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/HttpQueue.h"
 #include "platform/ui/FirstFrame.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -44,6 +45,14 @@ int main(int argc, char **argv)
     if (!options)
         return 2;
     platform::AppHome::setRoot(options->home);
+    // The app's own drawings (pictures, icon glyphs) are made at the finest scale of the screens it can
+    // be shown on, and kept between runs: a later start reads them instead of drawing them again.
+    qreal drawingScale = 1;
+    for (const QScreen *screen : QGuiApplication::screens())
+        drawingScale = qMax(drawingScale, screen->devicePixelRatio());
+    platform::ui::Image::setRenderScale(drawingScale);
+    platform::ui::Image::setDrawingCacheFolder(platform::AppHome::libraryPath() +
+                                               QStringLiteral("/Caches/drawn"));
     platform::UserDefaults::standardUserDefaults().reload();
     QVConfigrationTool::reload();
     if (!options->server.isEmpty())
@@ -56,11 +65,9 @@ int main(int argc, char **argv)
                      [&delegate](Qt::ApplicationState state) { delegate.applicationStateChanged(state); });
     // The start's requests wait until the first frame is on screen, or a moment if the window is
     // not painted (started hidden or minimised).
-    platform::HttpQueue::shared().hold();
+    QVStartRequestHold::hold();
     delegate.applicationDidFinishLaunchingWithOptions({});
-    const auto release = [] { platform::HttpQueue::shared().release(); };
-    platform::ui::afterFirstFrame(delegate.window(), release);
-    QTimer::singleShot(kLongestHoldMSecs, &app, release);
+    QVStartRequestHold::releaseAfterFirstFrame(delegate.window(), kLongestHoldMSecs);
     // Used by the start-up benchmark: quits right after the first frame.
     if (qEnvironmentVariableIsSet("QINDRA_QUIT_AFTER_FIRST_FRAME"))
         platform::ui::afterFirstFrame(delegate.window(), [] { QCoreApplication::quit(); });

@@ -25,6 +25,10 @@ using platform::ui::Window;
 
 namespace {
 
+// Pictures picked several at a time are fitted to a phone's screen in its pixels, twice its points:
+// this screen's drawing scale may be lower (a desktop), and a picture sent from there stays as sharp.
+constexpr qreal kPickedPicturePixelsPerPoint = 2;
+
 // Scales a picture down to fit `target` (points) with its proportions kept; one that fits stays as it is.
 // The result is opaque.
 QImage sizeToFitRectSize(const QImage &image, const QSizeF &target)
@@ -293,7 +297,7 @@ std::unique_ptr<ImagePicker> QVImageContentView::makePicker(SourceType source, b
     if (multiple) {
         // Pictures come at the screen's pixel size, never at full resolution, and in the order picked.
         picker->setMaximumCount(remainingPhotoNumber());
-        picker->setFittingSize((Window::keyScreenSize() * Image::renderScale()).toSize());
+        picker->setFittingSize((Window::keyScreenSize() * kPickedPicturePixelsPerPoint).toSize());
         picker->setFinishedHandler([self, raw](const ImagePicker::Result &result) {
             if (self)
                 self->multiImagePicker(raw, result);

@@ -530,6 +530,19 @@ TEST_F(QVImageContentViewTest, ManyPicturesKeepTheirOrderAndSkipNonPictures)
     EXPECT_EQ(log, (QStringList{"album-permission", "picker:album multiple max 9"}));
 }
 
+// The many-picture picker fits pictures to a phone's screen pixels (twice the points) also where the
+// app draws at a lower scale, as on a desktop screen: the drawing scale must not shrink what is sent.
+TEST_F(QVImageContentViewTest, ManyPicturesAreFittedAtPhonePixelsOnAnyDrawingScale)
+{
+    platform::ui::Image::setRenderScale(1);
+    chosen = {writePicture(QStringLiteral("a.png"), picture(3, QSize(60, 60)))};
+    tapAdd();
+    sheet()->clickButtonAtIndex(0);
+    platform::ui::Image::setRenderScale(2);
+    EXPECT_EQ(lastFittingSize, QSize(750, 1334));
+    EXPECT_EQ(strip->images()->size(), 1);
+}
+
 // Choosing more than the room left is refused whole with "最多只能选择%ld张照片" and the room as number;
 // cancelling the picker changes nothing.
 TEST_F(QVImageContentViewTest, PickBeyondTheRoomIsRefused)

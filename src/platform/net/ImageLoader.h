@@ -38,6 +38,11 @@ public:
     // or with a null image when it could not be had.
     QImage load(const QUrl &url, const QImage &placeholder, const void *owner, Ready ready);
     void cancelAll(const void *owner);
+    // Holds the loads that need the network back until released, as HttpQueue::hold does; pictures in
+    // the caches still answer at once. The app's start holds them until its first frame is on screen.
+    void hold() { m_queue.hold(); }
+    void release() { m_queue.release(); }
+    bool isHeld() const { return m_queue.isHeld(); }
 
     QImage memoryCachedImage(const QUrl &url) const;
     bool isLoading(const QUrl &url) const { return m_pending.contains(cacheKey(url)); }

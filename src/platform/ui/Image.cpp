@@ -1,7 +1,10 @@
 #include "platform/ui/Image.h"
 
 #include <cmath>
+#include <optional>
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -9,6 +12,8 @@
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
+
+#include "platform/ui/DrawnImageCache.h"
 
 namespace platform::ui {
 
@@ -31,6 +36,18 @@ qreal &scaleSetting()
 {
     static qreal scale = 2.0;
     return scale;
+}
+
+std::optional<DrawnImageCache> &drawingCache()
+{
+    static std::optional<DrawnImageCache> kept;
+    return kept;
+}
+
+// What every kept drawing depends on besides its own inputs: Qt's drawing code and the scale.
+QString drawingKeySuffix()
+{
+    return QStringLiteral("|scale %1|Qt %2").arg(Image::renderScale()).arg(QLatin1String(qVersion()));
 }
 
 QImage withSameMetadata(QImage copy, const QImage &original)
@@ -102,7 +119,22 @@ QImage Image::loadFromResources(const QString &name)
 
 QImage Image::fromSvg(const QString &path)
 {
-    QSvgRenderer renderer(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    const QByteArray svg = file.readAll();
+    // The key holds a digest of the drawing itself, so an SVG changed under the same name is drawn anew.
+    QString key;
+    if (drawingCache()) {
+        key = QStringLiteral("svg|%1|%2")
+                  .arg(path,
+                       QString::fromLatin1(QCryptographicHash::hash(svg, QCryptographicHash::Sha1).toHex())) +
+              drawingKeySuffix();
+        const QImage kept = drawingCache()->find(key);
+        if (!kept.isNull())
+            return kept;
+    }
+    QSvgRenderer renderer(svg);
     if (!renderer.isValid())
         return QImage();
     QSizeF size = renderer.defaultSize();
@@ -114,9 +146,13 @@ QImage Image::fromSvg(const QString &path)
     QImage image((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(scale);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(QPointF(0, 0), size));
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter, QRectF(QPointF(0, 0), size));
+    }
+    if (drawingCache())
+        drawingCache()->store(key, image);
     return image;
 }
 
@@ -125,6 +161,24 @@ QImage Image::fromIconFontGlyph(const QString &fontFile, char32_t codepoint, qre
     static QHash<QString, QString> families;
     if (size <= 0)
         return QImage();
+    // The font file is known by its size and time, so a kept glyph needs no font loaded at all.
+    QString key;
+    if (drawingCache()) {
+        const QFileInfo font(fontFile);
+        if (!font.exists())
+            return QImage();
+        key = QStringLiteral("glyph|%1|%2|%3|%4|%5|%6")
+                  .arg(fontFile)
+                  .arg(font.size())
+                  .arg(font.lastModified().toMSecsSinceEpoch())
+                  .arg(quint32(codepoint), 0, 16)
+                  .arg(size)
+                  .arg(color.name(QColor::HexArgb)) +
+              drawingKeySuffix();
+        const QImage kept = drawingCache()->find(key);
+        if (!kept.isNull())
+            return kept;
+    }
     QString family = families.value(fontFile);
     if (family.isEmpty()) {
         const int id = QFontDatabase::addApplicationFont(fontFile);
@@ -155,6 +209,9 @@ QImage Image::fromIconFontGlyph(const QString &fontFile, char32_t codepoint, qre
     const qreal x = (size - metrics.horizontalAdvance(glyph)) / 2;
     const qreal baseline = (size - (metrics.ascent() + metrics.descent())) / 2 + metrics.ascent();
     painter.drawText(QPointF(x, baseline), glyph);
+    painter.end();
+    if (drawingCache())
+        drawingCache()->store(key, image);
     return image;
 }
 
@@ -167,6 +224,14 @@ void Image::setRenderScale(qreal scale)
 {
     if (scale > 0)
         scaleSetting() = scale;
+}
+
+void Image::setDrawingCacheFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        drawingCache().reset();
+    else
+        drawingCache().emplace(folder);
 }
 
 QSizeF Image::pointSize(const QImage &image)

@@ -42,6 +42,9 @@ public:
     // Pixels per point of drawings made here (SVGs, glyphs); 2 by default.
     static qreal renderScale();
     static void setRenderScale(qreal scale);
+    // A folder where the drawings made here are kept between runs (DrawnImageCache), so that a later
+    // run reads them instead of drawing them again. Empty (the default) keeps nothing on disk.
+    static void setDrawingCacheFolder(const QString &folder);
 
     static QSizeF pointSize(const QImage &image);
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace platform::ui {
+
+// Pictures that this machine draws itself (SVGs, icon-font glyphs), kept on disk between runs so that a
+// later start reads their pixels instead of drawing them again. The key names everything the drawing
+// depends on (its source, size, colour, scale); the file holds the key beside the pixels, raw, with a
+// checksum. A file that does not read back whole, holds another key or fails its checksum is a miss,
+// and the next store rewrites it.
+class DrawnImageCache
+{
+public:
+    explicit DrawnImageCache(QString folder);
+
+    // The image kept under `key`, or a null image.
+    QImage find(const QString &key) const;
+    // Keeps `image` under `key`, replacing what was there; false when it could not be written (the
+    // caller has its image anyway).
+    bool store(const QString &key, const QImage &image) const;
+
+    QString folder() const { return m_folder; }
+    QString fileFor(const QString &key) const;
+
+private:
+    QString m_folder;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,192 @@
+#include <functional>
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/DrawnImageCache.h"
+#include "platform/ui/Image.h"
+
+using platform::ui::DrawnImageCache;
+using platform::ui::Image;
+
+namespace {
+
+const char *const kCachedIconFont =
+    "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
+const QString kDrawingKey = QStringLiteral("svg|:/images/p1.svg|scale 2");
+
+// A picture with a different colour in each quarter, so that a shifted or swapped row shows.
+QImage quarters()
+{
+    QImage image(40, 30, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 20, 15, Qt::red);
+    painter.fillRect(20, 0, 20, 15, QColor(0, 128, 0, 128));
+    painter.fillRect(0, 15, 20, 15, Qt::blue);
+    painter.end();
+    image.setDevicePixelRatio(2);
+    return image;
+}
+
+QList<QFileInfo> keptFiles(const QString &folder)
+{
+    return QDir(folder).entryInfoList(QDir::Files);
+}
+
+// Rewrites the one file of the folder through `damage`.
+void damageOnlyFile(const QString &folder, const std::function<void(QByteArray &)> &damage)
+{
+    const QList<QFileInfo> files = keptFiles(folder);
+    ASSERT_EQ(files.size(), 1);
+    QFile file(files.first().filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    damage(bytes);
+    file.resize(0);
+    file.seek(0);
+    file.write(bytes);
+}
+
+struct CacheFileDamage
+{
+    const char *name;
+    std::function<void(QByteArray &)> apply;
+};
+
+} // namespace
+
+// A kept picture reads back with the same pixels, format and scale (its size in points); another key
+// finds nothing, and a folder that does not exist yet is made by the first store.
+TEST(DrawnImageCacheTest, KeepsAndFindsPicturesByKey)
+{
+    QTemporaryDir home;
+    const DrawnImageCache cache(home.filePath(QStringLiteral("Caches/drawn")));
+    EXPECT_TRUE(cache.find(kDrawingKey).isNull());
+    const QImage picture = quarters();
+    ASSERT_TRUE(cache.store(kDrawingKey, picture));
+
+    const QImage found = cache.find(kDrawingKey);
+    ASSERT_FALSE(found.isNull());
+    EXPECT_EQ(found, picture);
+    EXPECT_EQ(found.format(), picture.format());
+    EXPECT_EQ(Image::pointSize(found), QSizeF(20, 15));
+    EXPECT_TRUE(cache.find(kDrawingKey + QStringLiteral("x")).isNull());
+    EXPECT_FALSE(cache.store(QStringLiteral("empty"), QImage()));
+}
+
+class DrawnImageCacheDamageTest : public ::testing::TestWithParam<CacheFileDamage>
+{
+};
+
+// A file that was cut short, changed on disk or written for another key or another layout is not
+// trusted: it is a miss, and the next store puts a good file in its place.
+TEST_P(DrawnImageCacheDamageTest, DamagedFileIsAMissAndIsRewritten)
+{
+    QTemporaryDir home;
+    const DrawnImageCache cache(home.path());
+    const QImage picture = quarters();
+    ASSERT_TRUE(cache.store(kDrawingKey, picture));
+    damageOnlyFile(home.path(), GetParam().apply);
+
+    EXPECT_TRUE(cache.find(kDrawingKey).isNull());
+    ASSERT_TRUE(cache.store(kDrawingKey, picture));
+    EXPECT_EQ(cache.find(kDrawingKey), picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DrawnImageCacheDamageTest,
+    ::testing::Values(
+        CacheFileDamage{"Empty", [](QByteArray &bytes) { bytes.clear(); }},
+        CacheFileDamage{"CutInTheHeader", [](QByteArray &bytes) { bytes.truncate(20); }},
+        CacheFileDamage{"CutInThePixels", [](QByteArray &bytes) { bytes.chop(7); }},
+        CacheFileDamage{"LongerThanItsPixels", [](QByteArray &bytes) { bytes.append(16, '\0'); }},
+        CacheFileDamage{"PixelChanged", [](QByteArray &bytes) { bytes[bytes.size() - 100] ^= 0x10; }},
+        CacheFileDamage{"WrongMagic", [](QByteArray &bytes) { bytes[0] = 'X'; }},
+        CacheFileDamage{"OtherVersion", [](QByteArray &bytes) { bytes[8] = char(bytes[8] + 1); }},
+        // Same length, another key: what a clash of file names would look like.
+        CacheFileDamage{"OtherKey", [](QByteArray &bytes) { bytes[bytes.indexOf("p1.svg")] = 'q'; }},
+        // A header that claims a huge picture must not get as far as allocating it.
+        CacheFileDamage{"HugeWidth", [](QByteArray &bytes) { bytes[19] = char(0x7f); }}),
+    [](const ::testing::TestParamInfo<CacheFileDamage> &info) { return std::string(info.param.name); });
+
+class ImageDrawingCacheTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Image::setDrawingCacheFolder(m_home.filePath(QStringLiteral("drawn"))); }
+    void TearDown() override
+    {
+        Image::setDrawingCacheFolder(QString());
+        Image::setRenderScale(2);
+    }
+
+    QString writeSvg(const QString &name, const QString &fill)
+    {
+        const QString path = m_home.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"8\">"
+                                  "<rect width=\"10\" height=\"8\" fill=\"%1\"/></svg>")
+                       .arg(fill)
+                       .toUtf8());
+        return path;
+    }
+
+    QTemporaryDir m_home;
+};
+
+// A drawing read back on a later call is the one drawn without the folder; an SVG rewritten under the
+// same path is drawn anew, not answered with the picture kept for its old content.
+TEST_F(ImageDrawingCacheTest, SvgIsKeptUntilItsContentChanges)
+{
+    const QString path = writeSvg(QStringLiteral("box.svg"), QStringLiteral("#ff0000"));
+    const QImage drawn = Image::fromSvg(path);
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_EQ(keptFiles(m_home.filePath(QStringLiteral("drawn"))).size(), 1);
+    const QImage kept = Image::fromSvg(path);
+    EXPECT_EQ(kept, drawn);
+    EXPECT_EQ(Image::pointSize(kept), QSizeF(10, 8));
+
+    writeSvg(QStringLiteral("box.svg"), QStringLiteral("#0000ff"));
+    EXPECT_EQ(Image::fromSvg(path).pixelColor(5, 5), QColor(Qt::blue));
+}
+
+// The scale is part of what a drawing depends on: after a change of scale the picture has the new
+// scale's pixels, not the ones kept at the old scale.
+TEST_F(ImageDrawingCacheTest, ScaleChangeDrawsAgain)
+{
+    const QString path = writeSvg(QStringLiteral("box.svg"), QStringLiteral("#ff0000"));
+    EXPECT_EQ(Image::fromSvg(path).size(), QSize(20, 16));
+    Image::setRenderScale(1);
+    EXPECT_EQ(Image::fromSvg(path).size(), QSize(10, 8));
+    Image::setRenderScale(3);
+    const QImage glyph = Image::fromIconFontGlyph(QString::fromLatin1(kCachedIconFont), 0xE5C4, 24, Qt::red);
+    Image::setRenderScale(1);
+    EXPECT_EQ(Image::fromIconFontGlyph(QString::fromLatin1(kCachedIconFont), 0xE5C4, 24, Qt::red).size(),
+              QSize(24, 24));
+    EXPECT_EQ(glyph.size(), QSize(72, 72));
+}
+
+// Glyphs are kept per code point, size and colour: the same glyph in another colour is drawn in
+// that colour, and a kept glyph reads back as drawn.
+TEST_F(ImageDrawingCacheTest, GlyphsAreKeptPerColour)
+{
+    const QString font = QString::fromLatin1(kCachedIconFont);
+    ASSERT_TRUE(QFile::exists(font));
+    const QImage red = Image::fromIconFontGlyph(font, 0xE5C4, 24, Qt::red);
+    ASSERT_FALSE(red.isNull());
+    EXPECT_EQ(Image::fromIconFontGlyph(font, 0xE5C4, 24, Qt::red), red);
+    const QImage blue = Image::fromIconFontGlyph(font, 0xE5C4, 24, Qt::blue);
+    int bluePixels = 0;
+    for (int y = 0; y < blue.height(); ++y)
+        for (int x = 0; x < blue.width(); ++x)
+            bluePixels += blue.pixelColor(x, y) == QColor(Qt::blue) ? 1 : 0;
+    EXPECT_GT(bluePixels, 100);
+    EXPECT_EQ(keptFiles(m_home.filePath(QStringLiteral("drawn"))).size(), 2);
+    // A glyph the font lacks stays missing, with or without the folder.
+    EXPECT_TRUE(Image::fromIconFontGlyph(font, 0x4E2D, 24, Qt::black).isNull());
+}

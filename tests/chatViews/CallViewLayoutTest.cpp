@@ -43,7 +43,8 @@ void PrintTo(const CallLayoutCase &layout, std::ostream *out)
          << (layout.panelsHidden ? " panels hidden" : " panels shown");
 }
 
-class CallViewLayoutTest : public support::AppHomeFixture, public ::testing::WithParamInterface<CallLayoutCase>
+class CallViewLayoutTest : public support::AppHomeFixture,
+                           public ::testing::WithParamInterface<CallLayoutCase>
 {
 protected:
     void SetUp() override
@@ -133,7 +134,9 @@ TEST_P(CallViewLayoutTest, ShownPartsDoNotOverlap)
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, CallViewLayoutTest,
-                         ::testing::Values(CallLayoutCase{{320, 568}, false}, CallLayoutCase{{320, 568}, true},
-                                           CallLayoutCase{{375, 667}, false}, CallLayoutCase{{375, 667}, true}));
+                         ::testing::Values(CallLayoutCase{{320, 568}, false},
+                                           CallLayoutCase{{320, 568}, true},
+                                           CallLayoutCase{{375, 667}, false},
+                                           CallLayoutCase{{375, 667}, true}));
 
 } // namespace

@@ -74,8 +74,8 @@ void CallVideoView::paintEvent(QPaintEvent *event)
 
     painter.setPen(ink);
     painter.setFont(Label::systemFont(15));
-    painter.drawText(QRectF(picture.left(), centre.y() + 42, picture.width(), 24), Qt::AlignHCenter | Qt::AlignTop,
-                     QStringLiteral("no video"));
+    painter.drawText(QRectF(picture.left(), centre.y() + 42, picture.width(), 24),
+                     Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("no video"));
 }
 
 } // namespace platform::ui

@@ -267,6 +267,15 @@ void CallViewController::initializeCamera()
     m_smallView->setBackgroundColor(Qt::transparent);
     m_smallCaptureView = new CameraPreviewView(QRectF(0, 0, 80, smallHeight), m_smallView);
     m_smallView->show();
+    // The running time and the name stay centred but stop short of the preview in the corner, so a
+    // long name is cut off instead of being written over the camera's picture.
+    const qreal clearance = width - m_smallView->frame().left();
+    for (Label *label : {m_timeLabel.data(), m_nameLabel.data()}) {
+        QRectF frame = label->frame();
+        frame.setLeft(clearance);
+        frame.setRight(width - clearance);
+        label->setFrame(frame);
+    }
 
     platform::media::FrontCamera &camera = platform::media::FrontCamera::instance();
     if (!camera.isAvailable()) {
@@ -302,6 +311,24 @@ void CallViewController::initializeCamera()
     m_lostcntLabel = statistic(1, 1);
     m_localBitrateLabel = statistic(0, 2);
     m_remoteBitrateLabel = statistic(1, 2);
+    placeVideoPicture();
+}
+
+// The "no video" picture keeps to the band the shown panels leave free: below the upper panel and above
+// the figures, or above the lower panel when the figures are off. On a short screen the figures would
+// otherwise be written across it.
+void CallViewController::placeVideoPicture()
+{
+    if (!m_openGLView)
+        return;
+    const qreal height = view()->height();
+    const qreal top = m_topView && !m_topView->isHidden() ? m_topView->frame().bottom() : 0;
+    qreal bottom = height;
+    if (m_actionView && !m_actionView->isHidden())
+        bottom = m_actionView->frame().top();
+    if (m_propertyView && !m_propertyView->isHidden())
+        bottom = qMin(bottom, m_propertyView->frame().top());
+    m_openGLView->setPictureMargins(QMarginsF(0, top, 0, height - bottom));
 }
 
 // Camera frames: skipped until the call is connected; then converted and turned into the screen's own
@@ -364,6 +391,7 @@ void CallViewController::viewTapAction()
     const qreal bottom = m_actionView->isHidden() ? view()->height() : m_actionView->frame().top();
     frame.moveTop(bottom - kPropertyViewHeight);
     m_propertyView->setFrame(frame);
+    placeVideoPicture();
 }
 
 // ----- the engine's reports

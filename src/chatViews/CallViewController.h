@@ -121,6 +121,7 @@ private:
     void stopCamera();
     void close();
     void placeConnectedButtons();
+    void placeVideoPicture();
 
     platform::ImCallSession m_callSession;
     bool m_isIncoming = false;

@@ -1,9 +1,11 @@
 #include "widgets/QVMySearchDisplayController.h"
 
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 
+using platform::ui::ScrollView;
 using platform::ui::TableView;
 using platform::ui::TextField;
 
@@ -37,6 +39,7 @@ void QVMySearchDisplayController::setActive(bool visible, bool animated)
         return;
     m_active = visible;
     if (visible) {
+        showSearchBar();
         if (m_searchBar && !m_searchBar->isFirstResponder())
             m_searchBar->becomeFirstResponder();
         searchTextChanged();
@@ -66,6 +69,23 @@ void QVMySearchDisplayController::searchTextChanged()
     results->reloadData();
     results->show();
     results->raise();
+}
+
+void QVMySearchDisplayController::showSearchBar()
+{
+    if (!m_contents || !m_searchBar)
+        return;
+    // A bar that heads a list scrolls away with it; the results hang below the bar, so a search started
+    // in a scrolled list first brings the bar back into view, innermost list first.
+    platform::ui::View *root = m_contents->view();
+    for (QWidget *holder = m_searchBar->parentWidget(); holder && holder != root;
+         holder = holder->parentWidget()) {
+        auto *list = qobject_cast<ScrollView *>(holder);
+        if (!list)
+            continue;
+        const QRectF shown(m_searchBar->mapTo(list, QPoint(0, 0)), m_searchBar->size());
+        list->scrollRectToVisible(shown.translated(list->contentOffset()), false);
+    }
 }
 
 void QVMySearchDisplayController::placeResults()

@@ -9,7 +9,8 @@
 
 // A search bar over a results list, for a screen's own list: while active and the bar holds text, the
 // results table covers the screen below the bar; the screen sets the table's data source and delegate
-// and answers from searchBar()->text(). Editing in the bar makes it active. Switching never animates.
+// and answers from searchBar()->text(). Editing in the bar makes it active; a bar inside a scrolled list
+// is scrolled back into view when the search starts. Switching never animates.
 //
 // Ownership: the controller belongs to its contents screen; the results table to the screen's view.
 class QVMySearchDisplayController : public QObject
@@ -36,6 +37,7 @@ Q_SIGNALS:
 
 private:
     void searchTextChanged();
+    void showSearchBar();
     void placeResults();
 
     QPointer<platform::ui::TextField> m_searchBar;

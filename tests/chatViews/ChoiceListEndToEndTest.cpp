@@ -226,9 +226,7 @@ TEST_F(ChoiceListEndToEndTest, ChoiceListOfTheClassFromTheServer)
         }
         search->setActive(false, false);
     };
-    // The search bar heads the list: back at the top, where the user finds it.
-    table->setContentOffset(QPointF(0, 0));
-    table->layoutIfNeeded();
+    // The list is still scrolled down to the chosen rows, its search bar out of sight above them.
     search->setActive(true, false);
     search->imSearchBar()->textField()->setText(QStringLiteral("王"));
     Q_EMIT search->imSearchBar()->textField()->editingChanged();

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "PopupScene.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "support/Pump.h"
 #include "widgets/QVMySearchDisplayController.h"
 
 using namespace platform::ui;
@@ -63,5 +65,83 @@ TEST_F(SearchDisplayTest, ResultsFollowTheBarWhileActive)
     EXPECT_FALSE(results->isVisible());
     results->setDataSource(nullptr);
 }
+
+// A long list of plain rows, for the list the bar heads.
+class LongListSource : public TableViewDataSource
+{
+public:
+    int tableViewNumberOfRowsInSection(TableView *, int) override { return 60; }
+    TableViewCell *tableViewCellForRowAtIndexPath(TableView *table, const IndexPath &) override
+    {
+        TableViewCell *cell = table->dequeueReusableCellWithIdentifier(QStringLiteral("row"));
+        return cell ? cell : new TableViewCell(TableViewCell::Style::Default, QStringLiteral("row"));
+    }
+};
+
+// The rows the user chose among the results.
+class ChosenResults : public TableViewDelegate
+{
+public:
+    void tableViewDidSelectRowAtIndexPath(TableView *, const IndexPath &indexPath) override
+    {
+        chosen << indexPath;
+    }
+    QList<IndexPath> chosen;
+};
+
+// How far the list under the bar was scrolled when the search started.
+class SearchFromScrolledListTest : public test::PopupFixture, public ::testing::WithParamInterface<qreal>
+{
+};
+
+// The address books put the bar at the head of their list, and users start a search with the list
+// scrolled anywhere. The bar comes back whole into view at the list's top and the results hang right
+// below it, on screen, where a finger tapping a result reaches it. Placed below where the bar had
+// scrolled to, the results would lie above the screen (far down the list) or under a half-hidden bar,
+// and the tap would choose nothing.
+TEST_P(SearchFromScrolledListTest, ResultsShowBelowTheBarAndTakeATap)
+{
+    const qreal listTop = 64;
+    auto *list = new TableView(QRectF(0, listTop, 375, 667 - listTop), TableView::Style::Plain);
+    screen->view()->addSubview(list);
+    auto *bar = new TextField(QRectF(0, 0, 375, 44));
+    list->setTableHeaderView(bar);
+    LongListSource rows;
+    list->setDataSource(&rows);
+    list->reloadData();
+    list->setContentOffset(QPointF(0, GetParam()));
+    list->layoutIfNeeded();
+
+    auto *search = new QVMySearchDisplayController(bar, screen);
+    NameSource names(bar);
+    ChosenResults chosen;
+    TableView *results = search->searchResultsTableView();
+    results->setDataSource(&names);
+    results->setDelegate(&chosen);
+    search->setActive(true, false);
+    bar->setText(QStringLiteral("王"));
+    Q_EMIT bar->editingChanged();
+
+    EXPECT_EQ(bar->mapTo(screen->view(), QPoint(0, 0)), QPoint(0, int(listTop)));
+    ASSERT_TRUE(results->isVisible());
+    EXPECT_EQ(results->frame(), QRectF(0, listTop + 44, 375, 667 - listTop - 44));
+
+    const IndexPath second(0, 1);
+    results->layoutIfNeeded();
+    const QPointF rowCentre = results->rectForRowAtIndexPath(second).center() - results->contentOffset();
+    testing_ui::Finger finger(window.get());
+    finger.tap(results->mapTo(window.get(), rowCentre.toPoint()));
+    support::pumpEvents();
+    EXPECT_EQ(chosen.chosen, QList<IndexPath>{second});
+
+    results->setDataSource(nullptr);
+    results->setDelegate(nullptr);
+    list->setDataSource(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, SearchFromScrolledListTest, ::testing::Values(0, 20, 1800),
+                         [](const ::testing::TestParamInfo<qreal> &info) {
+                             return "ScrolledBy" + std::to_string(int(info.param));
+                         });
 
 } // namespace

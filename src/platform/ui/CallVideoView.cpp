@@ -7,6 +7,13 @@
 
 namespace platform::ui {
 
+namespace {
+
+// The camera with its lens and the caption under it fit this box.
+constexpr qreal kPictureSide = 100;
+
+} // namespace
+
 CallVideoView::CallVideoView(const QRectF &frame, QWidget *parent) : View(frame, parent)
 {
     setBackgroundColor(QColor(28, 28, 30));
@@ -26,12 +33,29 @@ ImVideoFormat CallVideoView::outputSettings() const
     return format;
 }
 
+void CallVideoView::setPictureMargins(const QMarginsF &margins)
+{
+    if (margins == m_pictureMargins)
+        return;
+    m_pictureMargins = margins;
+    update();
+}
+
+QRectF CallVideoView::pictureRect() const
+{
+    QRectF picture(0, 0, kPictureSide, kPictureSide);
+    picture.moveCenter(QRectF(0, 0, width(), height()).marginsRemoved(m_pictureMargins).center());
+    return picture;
+}
+
 void CallVideoView::paintEvent(QPaintEvent *event)
 {
     View::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPointF centre(width() / 2.0, height() / 2.0 - 20);
+    const QRectF picture = pictureRect();
+    // The camera's centre sits so that the crossing stroke, caps included, starts inside the box.
+    const QPointF centre(picture.center().x(), picture.top() + 34);
     const QColor ink(142, 142, 147);
 
     // A camera body and lens, crossed out.
@@ -50,8 +74,8 @@ void CallVideoView::paintEvent(QPaintEvent *event)
 
     painter.setPen(ink);
     painter.setFont(Label::systemFont(15));
-    painter.drawText(QRectF(0, centre.y() + 44, width(), 24), Qt::AlignHCenter | Qt::AlignTop,
-                     QStringLiteral("no video"));
+    painter.drawText(QRectF(picture.left(), centre.y() + 42, picture.width(), 24),
+                     Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("no video"));
 }
 
 } // namespace platform::ui

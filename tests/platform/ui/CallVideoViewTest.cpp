@@ -45,4 +45,29 @@ TEST(CallVideoViewTest, DrawsTheNoVideoPicture)
     }
 }
 
+// The owner's panels cover bands at the top and bottom: the picture centres in the band left between
+// them, and all of it is drawn inside pictureRect(), which the owner lays its panels out by.
+TEST(CallVideoViewTest, PictureKeepsToTheUncoveredBand)
+{
+    CallVideoView view(QRectF(0, 0, 320, 568));
+    view.setPictureMargins(QMarginsF(0, 150, 0, 270));
+    const QRectF picture = view.pictureRect();
+    EXPECT_EQ(picture.center(), QPointF(160, 224));
+    EXPECT_TRUE(QRectF(0, 150, 320, 148).contains(picture));
+
+    const QImage image = view.grab().toImage();
+    const QColor fill(28, 28, 30);
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) == fill)
+                continue;
+            (picture.contains(QPointF(x + 0.5, y + 0.5)) ? inside : outside) += 1;
+        }
+    }
+    EXPECT_GT(inside, 200);
+    EXPECT_EQ(outside, 0);
+}
+
 } // namespace

@@ -30,6 +30,9 @@ QVChatGroupViewController::~QVChatGroupViewController()
         m_myTableView->setDataSource(nullptr);
         m_myTableView->setDelegate(nullptr);
     }
+    // The offline header belongs to the table only while it is shown there; otherwise it is ours.
+    if (m_networkStateView && !m_networkStateView->parent())
+        delete m_networkStateView.data();
 }
 
 void QVChatGroupViewController::viewDidLoad()

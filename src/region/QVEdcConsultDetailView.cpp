@@ -23,7 +23,12 @@ constexpr qreal kConsultTopPadding = 10;
 
 QVEdcConsultDetailView::QVEdcConsultDetailView(QObject *parent) : ZRMyViewController(parent) {}
 
-QVEdcConsultDetailView::~QVEdcConsultDetailView() = default;
+QVEdcConsultDetailView::~QVEdcConsultDetailView()
+{
+    // The question's head joins the table when the question arrives; until then it is ours.
+    if (m_headQuestionView && !m_headQuestionView->parent())
+        delete m_headQuestionView.data();
+}
 
 void QVEdcConsultDetailView::setInputBarView(QVInputBarView *bar)
 {

@@ -1,5 +1,8 @@
 // The consulting questions, the service page, the walk from a region to its schools, the module
 // routing and the public pages container, in a phone-sized window against the simulated server.
+#include <QCoreApplication>
+#include <QPointer>
+
 #include "RegionScreenFixture.h"
 #include "core/HSHttpClient.h"
 #include "core/QVSession.h"
@@ -176,6 +179,28 @@ TEST_F(RegionServicePagesTest, DetailShowsAnswersAndTakesOnlyARecord)
         EXPECT_EQ(again->questionTitleLabel()->text(), QStringLiteral("孩子转学需要准备哪些材料？"));
         EXPECT_EQ(again->answerList().size(), 2);
     }
+}
+
+// The question's head joins the table only when the question arrives; a page closed before that takes
+// its head with it instead of leaving a window-less view behind.
+TEST_F(RegionServicePagesTest, DetailClosedBeforeItsQuestionLeavesNoHead)
+{
+    sim::SimFault hold;
+    hold.method = QStringLiteral("GET");
+    hold.path = kQuestionsPath + "/9001";
+    hold.hold = true;
+    sim().addFault(hold);
+    auto *detail = new QVEdcConsultDetailView();
+    detail->setQuestionId(9001);
+    push(detail);
+    QINDRA_PUMP_UNTIL(simServer().heldCount() == 1);
+    QPointer<platform::ui::View> head = detail->headQuestionView();
+    ASSERT_FALSE(head.isNull());
+    EXPECT_EQ(head->parent(), nullptr);
+
+    navigation->popViewControllerAnimated(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(head.isNull()) << "the question's head outlived its page";
 }
 
 // The reply goes through the input bar: an empty text sends nothing, blanks are sent, with the user's

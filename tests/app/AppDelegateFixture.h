@@ -12,7 +12,6 @@
 #include "app/QVAppDelegate.h"
 #include "app/QVAppWiring.h"
 #include "core/QVDefaultsKeys.h"
-#include "core/QVSession.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/UrlOpener.h"
 #include "platform/foundation/UserDefaults.h"
@@ -72,13 +71,8 @@ protected:
     void rememberSignIn(const QString &account, int userType, qint64 schoolId,
                         const QString &password = QStringLiteral("123456"))
     {
-        const QVariantMap answer = sim().signIn(account, userType, schoolId);
-        ASSERT_FALSE(answer.isEmpty());
-        platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-        defaults.setInteger(1, QVDefaultsKeys::kAppIsNotFirstUsedKey);
-        defaults.setInteger(userType, QVDefaultsKeys::kCurrentUserTypeKey);
-        defaults.setInteger(schoolId, QVDefaultsKeys::kCurrentSchoolIdKey);
-        QVSession::saveUserInfoAfterLoginWithData(answer, userType);
+        platform::UserDefaults::standardUserDefaults().setInteger(1, QVDefaultsKeys::kAppIsNotFirstUsedKey);
+        ASSERT_NO_FATAL_FAILURE(actAs(account, userType, schoolId));
         bool saved = false;
         QVUserTool::saveDefaultLogin(account, password, [&](bool) { saved = true; });
         ASSERT_TRUE(support::pumpUntil([&] { return saved; }));

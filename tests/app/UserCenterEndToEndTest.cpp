@@ -86,11 +86,7 @@ protected:
             support::pumpEvents();
             return;
         }
-        const QVariantMap answer = sim().signIn(account, userType, schoolId);
-        ASSERT_FALSE(answer.isEmpty());
-        defaults().setInteger(userType, QVDefaultsKeys::kCurrentUserTypeKey);
-        defaults().setInteger(schoolId, QVDefaultsKeys::kCurrentSchoolIdKey);
-        QVSession::saveUserInfoAfterLoginWithData(answer, userType);
+        ASSERT_NO_FATAL_FAILURE(actAs(account, userType, schoolId));
         bool saved = false;
         QVUserTool::saveDefaultLogin(account, kPassword, [&](bool) { saved = true; });
         ASSERT_TRUE(support::pumpUntil([&] { return saved; }));

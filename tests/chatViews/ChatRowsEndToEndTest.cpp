@@ -187,12 +187,7 @@ protected:
         chatRowsEndToEndInitResources();
         QVAppWiring::install();
         m_doubles = std::make_unique<support::ServiceDoubles>();
-        const QVariantMap answer = sim().signIn(kParentAccount, QVUserTool::kUserTypeParent, kSchoolA);
-        ASSERT_FALSE(answer.isEmpty());
-        platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-        defaults.setInteger(QVUserTool::kUserTypeParent, QVDefaultsKeys::kCurrentUserTypeKey);
-        defaults.setInteger(kSchoolA, QVDefaultsKeys::kCurrentSchoolIdKey);
-        QVSession::saveUserInfoAfterLoginWithData(answer, QVUserTool::kUserTypeParent);
+        ASSERT_NO_FATAL_FAILURE(actAs(kParentAccount, QVUserTool::kUserTypeParent, kSchoolA));
         platform::LocalImClient &im = m_doubles->im();
         ASSERT_FALSE(
             im.registerWithAppKey(QStringLiteral("qindra#school01"), QStringLiteral("qindra_dev"), {}));

@@ -88,12 +88,7 @@ protected:
         SimServerFixture::SetUp();
         chatSideEndToEndInitResources();
         QVAppWiring::install();
-        const QVariantMap answer = sim().signIn(kTeacherAccount, QVUserTool::kUserTypeTeacher, kSchoolA);
-        ASSERT_FALSE(answer.isEmpty());
-        platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-        defaults.setInteger(QVUserTool::kUserTypeTeacher, QVDefaultsKeys::kCurrentUserTypeKey);
-        defaults.setInteger(kSchoolA, QVDefaultsKeys::kCurrentSchoolIdKey);
-        QVSession::saveUserInfoAfterLoginWithData(answer, QVUserTool::kUserTypeTeacher);
+        ASSERT_NO_FATAL_FAILURE(actAs(kTeacherAccount, QVUserTool::kUserTypeTeacher, kSchoolA));
         screens = std::make_unique<chatside::ScreenWindow>();
     }
     void TearDown() override

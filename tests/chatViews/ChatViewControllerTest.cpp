@@ -89,12 +89,7 @@ protected:
         QVAppWiring::install();
         QVScreenRegistry::registerPageScreens();
         m_doubles = std::make_unique<support::ServiceDoubles>();
-        const QVariantMap answer = sim().signIn(kParentAccount, QVUserTool::kUserTypeParent, kSchoolA);
-        ASSERT_FALSE(answer.isEmpty());
-        platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-        defaults.setInteger(QVUserTool::kUserTypeParent, QVDefaultsKeys::kCurrentUserTypeKey);
-        defaults.setInteger(kSchoolA, QVDefaultsKeys::kCurrentSchoolIdKey);
-        QVSession::saveUserInfoAfterLoginWithData(answer, QVUserTool::kUserTypeParent);
+        ASSERT_NO_FATAL_FAILURE(actAs(kParentAccount, QVUserTool::kUserTypeParent, kSchoolA));
         ASSERT_NO_FATAL_FAILURE(signIn(im(), QString::number(kParent)));
         m_teacher = std::make_unique<platform::LocalImClient>(im().service());
         ASSERT_NO_FATAL_FAILURE(signIn(*m_teacher, kChatTeacher));

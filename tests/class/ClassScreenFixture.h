@@ -57,12 +57,8 @@ protected:
     // Signs `account` in as its identity of `userType` at school 101 and stores the session.
     void signIn(const QString &account, int userType, int classIndex = 0)
     {
-        const QVariantMap answer = sim().signIn(account, userType, 101);
-        ASSERT_FALSE(answer.isEmpty());
         platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-        defaults.setInteger(userType, QString::fromLatin1(QVDefaultsKeys::kCurrentUserTypeKey));
-        defaults.setInteger(101, QString::fromLatin1(QVDefaultsKeys::kCurrentSchoolIdKey));
-        QVSession::saveUserInfoAfterLoginWithData(answer, userType);
+        ASSERT_NO_FATAL_FAILURE(actAs(account, userType, 101));
         defaults.setInteger(classIndex, QString::fromLatin1(QVDefaultsKeys::kCurrentClassIndexKey));
     }
 

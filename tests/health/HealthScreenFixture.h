@@ -56,12 +56,8 @@ protected:
     // Signs `account` in as its identity of `userType` at `schoolId` and stores the session.
     void signIn(const QString &account, int userType, qint64 schoolId, int classIndex = 0)
     {
-        const QVariantMap answer = sim().signIn(account, userType, schoolId);
-        ASSERT_FALSE(answer.isEmpty());
         platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-        defaults.setInteger(userType, QString::fromLatin1(QVDefaultsKeys::kCurrentUserTypeKey));
-        defaults.setInteger(schoolId, QString::fromLatin1(QVDefaultsKeys::kCurrentSchoolIdKey));
-        QVSession::saveUserInfoAfterLoginWithData(answer, userType);
+        ASSERT_NO_FATAL_FAILURE(actAs(account, userType, schoolId));
         defaults.setInteger(classIndex, QString::fromLatin1(QVDefaultsKeys::kCurrentClassIndexKey));
     }
     void setClassIndex(int classIndex)

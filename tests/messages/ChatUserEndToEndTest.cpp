@@ -78,12 +78,7 @@ protected:
         // Pictures by address come through the app's image loader.
         QVAppWiring::install();
         m_doubles = std::make_unique<support::ServiceDoubles>();
-        const QVariantMap answer = sim().signIn(kParentAccount, QVUserTool::kUserTypeParent, kSchoolA);
-        ASSERT_FALSE(answer.isEmpty());
-        platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-        defaults.setInteger(QVUserTool::kUserTypeParent, QVDefaultsKeys::kCurrentUserTypeKey);
-        defaults.setInteger(kSchoolA, QVDefaultsKeys::kCurrentSchoolIdKey);
-        QVSession::saveUserInfoAfterLoginWithData(answer, QVUserTool::kUserTypeParent);
+        ASSERT_NO_FATAL_FAILURE(actAs(kParentAccount, QVUserTool::kUserTypeParent, kSchoolA));
         ASSERT_NO_FATAL_FAILURE(signIn(m_doubles->im(), QString::number(kParent)));
         m_doubles->im().addChatListener(&parentInbox);
 

@@ -70,12 +70,8 @@ protected:
     // first class (the parent 13800000002: the child 4001 of class 1011).
     void signIn(const QString &account, int userType)
     {
-        const QVariantMap answer = sim().signIn(account, userType, 101);
-        ASSERT_FALSE(answer.isEmpty());
         platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-        defaults.setInteger(userType, QString::fromLatin1(QVDefaultsKeys::kCurrentUserTypeKey));
-        defaults.setInteger(101, QString::fromLatin1(QVDefaultsKeys::kCurrentSchoolIdKey));
-        QVSession::saveUserInfoAfterLoginWithData(answer, userType);
+        ASSERT_NO_FATAL_FAILURE(actAs(account, userType, 101));
         defaults.setInteger(0, QString::fromLatin1(QVDefaultsKeys::kCurrentClassIndexKey));
     }
 

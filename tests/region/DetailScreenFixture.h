@@ -53,15 +53,7 @@ protected:
         QVWebLinkPolicy::setOpener({});
     }
 
-    void signInParent()
-    {
-        const QVariantMap answer = sim().signIn(sim::demo::kParentAccount, 1, sim::demo::kSchoolA);
-        ASSERT_FALSE(answer.isEmpty());
-        platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-        defaults.setInteger(1, QString::fromLatin1(QVDefaultsKeys::kCurrentUserTypeKey));
-        defaults.setInteger(sim::demo::kSchoolA, QString::fromLatin1(QVDefaultsKeys::kCurrentSchoolIdKey));
-        QVSession::saveUserInfoAfterLoginWithData(answer, 1);
-    }
+    void signInParent() { ASSERT_NO_FATAL_FAILURE(actAs(sim::demo::kParentAccount, 1, sim::demo::kSchoolA)); }
     void signOut()
     {
         platform::UserDefaults::standardUserDefaults().setInteger(

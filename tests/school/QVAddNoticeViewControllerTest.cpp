@@ -48,12 +48,7 @@ protected:
 
     void open(int addType, const QString &account = sim::demo::kTeacherAccount)
     {
-        const QVariantMap answer = sim().signIn(account, 0, sim::demo::kSchoolA);
-        ASSERT_FALSE(answer.isEmpty());
-        platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-        defaults.setInteger(0, QString::fromLatin1(QVDefaultsKeys::kCurrentUserTypeKey));
-        defaults.setInteger(sim::demo::kSchoolA, QString::fromLatin1(QVDefaultsKeys::kCurrentSchoolIdKey));
-        QVSession::saveUserInfoAfterLoginWithData(answer, 0);
+        ASSERT_NO_FATAL_FAILURE(actAs(account, 0, sim::demo::kSchoolA));
         show(new ZRMyViewController());
         composer = new QVAddNoticeViewController();
         composer->setAddType(addType);

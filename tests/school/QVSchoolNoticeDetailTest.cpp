@@ -34,12 +34,7 @@ protected:
     // The parent of the seed, reading for the first child (class 1011 at school 101).
     void signInParent()
     {
-        const QVariantMap answer = sim().signIn(sim::demo::kParentAccount, 1, sim::demo::kSchoolA);
-        ASSERT_FALSE(answer.isEmpty());
-        platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-        defaults.setInteger(1, QString::fromLatin1(QVDefaultsKeys::kCurrentUserTypeKey));
-        defaults.setInteger(sim::demo::kSchoolA, QString::fromLatin1(QVDefaultsKeys::kCurrentSchoolIdKey));
-        QVSession::saveUserInfoAfterLoginWithData(answer, 1);
+        ASSERT_NO_FATAL_FAILURE(actAs(sim::demo::kParentAccount, 1, sim::demo::kSchoolA));
         ASSERT_EQ(QVUserTool::currentStudentId(), sim::demo::kStudentA1);
     }
     // The detail pushed over a root screen, so that leaving it has somewhere to go.

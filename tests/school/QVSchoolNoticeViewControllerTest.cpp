@@ -30,12 +30,7 @@ class NoticeListTest : public school_test::SchoolScreenFixture
 protected:
     void signInAs(const QString &account, int userType)
     {
-        const QVariantMap answer = sim().signIn(account, userType, sim::demo::kSchoolA);
-        ASSERT_FALSE(answer.isEmpty());
-        platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-        defaults.setInteger(userType, QString::fromLatin1(QVDefaultsKeys::kCurrentUserTypeKey));
-        defaults.setInteger(sim::demo::kSchoolA, QString::fromLatin1(QVDefaultsKeys::kCurrentSchoolIdKey));
-        QVSession::saveUserInfoAfterLoginWithData(answer, userType);
+        ASSERT_NO_FATAL_FAILURE(actAs(account, userType, sim::demo::kSchoolA));
     }
     // A new list in the host; with `withHost` false the list is shown but knows no host.
     QVSchoolNoticeViewController *embed(bool withHost = true)

@@ -82,12 +82,7 @@ protected:
     // The teacher of the seed at school 101 (three pictures, five menu entries) or 102 (none, three).
     void signInTeacher(qint64 schoolId = sim::demo::kSchoolA)
     {
-        const QVariantMap answer = sim().signIn(sim::demo::kTeacherAccount, 0, schoolId);
-        ASSERT_FALSE(answer.isEmpty());
-        platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-        defaults.setInteger(0, QString::fromLatin1(QVDefaultsKeys::kCurrentUserTypeKey));
-        defaults.setInteger(schoolId, QString::fromLatin1(QVDefaultsKeys::kCurrentSchoolIdKey));
-        QVSession::saveUserInfoAfterLoginWithData(answer, 0);
+        ASSERT_NO_FATAL_FAILURE(actAs(sim::demo::kTeacherAccount, 0, schoolId));
     }
 
     // Shows `screen` as the first screen of a navigation in a new window.

@@ -6,6 +6,7 @@
 
 #include "platform/services/XmppImClient.h"
 #include "support/ProsodyServer.h"
+#include "support/Pump.h"
 
 namespace support {
 
@@ -29,6 +30,23 @@ inline std::unique_ptr<platform::XmppImClient> makeProsodyClient()
     auto made = std::make_unique<platform::XmppImClient>(prosodyClientSettings(ProsodyServer::shared()));
     EXPECT_FALSE(made->registerWithAppKey(QStringLiteral("qindra#test"), QString(), {}));
     return made;
+}
+
+// Signs `im` in as `user` with the server's password and waits until its offline messages were
+// handed over, which `ear` counts in `catchUps`.
+template <typename Ear> void signInToProsody(platform::XmppImClient &im, Ear &ear, const QString &user)
+{
+    bool done = false;
+    platform::ImErrorOpt error;
+    const int catchUps = ear.catchUps;
+    im.asyncLogin(user, ProsodyServer::shared().password(),
+                  [&](const QVariantMap &, const platform::ImErrorOpt &e) {
+                      done = true;
+                      error = e;
+                  });
+    QINDRA_PUMP_UNTIL(done);
+    ASSERT_FALSE(error) << error->description.toStdString();
+    QINDRA_PUMP_UNTIL(ear.catchUps > catchUps);
 }
 
 } // namespace support

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "core/QVConfigrationTool.h"
+#include "core/QVDefaultsKeys.h"
+#include "core/QVSession.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/UserDefaults.h"
 #include "routes/SimAuthRoutes.h"
 
 namespace support {
@@ -82,6 +85,17 @@ void SimServerFixture::TearDown()
 {
     m_sim.reset();
     AppHomeFixture::TearDown();
+}
+
+void SimServerFixture::actAs(const QString &account, int userType, qint64 schoolId)
+{
+    const QVariantMap answer = sim().signIn(account, userType, schoolId);
+    ASSERT_FALSE(answer.isEmpty()) << account.toStdString() << " has no identity " << userType << " at "
+                                   << schoolId;
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setInteger(userType, QVDefaultsKeys::kCurrentUserTypeKey);
+    defaults.setInteger(schoolId, QVDefaultsKeys::kCurrentSchoolIdKey);
+    QVSession::saveUserInfoAfterLoginWithData(answer, userType);
 }
 
 } // namespace support

@@ -65,6 +65,9 @@ protected:
     sim::SimServer &simServer() { return m_sim->server(); }
     QString baseUrl() const { return m_sim->baseUrl(); }
     QList<sim::SimLogEntry> requestLog() const { return m_sim->requestLog(); }
+    // Signs `account` in as its identity (userType, schoolId) and keeps the session and the chosen
+    // identity as the app's sign-in does.
+    void actAs(const QString &account, int userType, qint64 schoolId);
 
 private:
     std::unique_ptr<InProcessSim> m_sim;

@@ -127,17 +127,7 @@ protected:
     static void signIn(XmppImClient &im, ProsodyCallEar &ear, const QString &user)
     {
         im.addChatListener(&ear);
-        bool done = false;
-        platform::ImErrorOpt error;
-        const int catchUps = ear.catchUps;
-        im.asyncLogin(user, support::ProsodyServer::shared().password(),
-                      [&](const QVariantMap &, const platform::ImErrorOpt &e) {
-                          done = true;
-                          error = e;
-                      });
-        QINDRA_PUMP_UNTIL(done);
-        ASSERT_FALSE(error) << error->description.toStdString();
-        QINDRA_PUMP_UNTIL(ear.catchUps > catchUps);
+        support::signInToProsody(im, ear, user);
     }
 
     CallViewController *callScreen() const

@@ -69,17 +69,7 @@ protected:
 
     static void signIn(XmppImClient &im, ChatProsodyEar &ear, const QString &user)
     {
-        bool done = false;
-        platform::ImErrorOpt error;
-        const int catchUps = ear.catchUps;
-        im.asyncLogin(user, support::ProsodyServer::shared().password(),
-                      [&](const QVariantMap &, const platform::ImErrorOpt &e) {
-                          done = true;
-                          error = e;
-                      });
-        QINDRA_PUMP_UNTIL(done);
-        ASSERT_FALSE(error) << error->description.toStdString();
-        QINDRA_PUMP_UNTIL(ear.catchUps > catchUps);
+        support::signInToProsody(im, ear, user);
     }
 
     std::unique_ptr<platform::ui::Window> window;

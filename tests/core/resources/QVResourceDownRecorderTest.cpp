@@ -37,12 +37,8 @@ protected:
     void SetUp() override
     {
         support::SimServerFixture::SetUp();
-        const QVariantMap answer = sim().signIn(sim::demo::kTeacherAccount, 0, 101);
-        ASSERT_FALSE(answer.isEmpty());
         platform::UserDefaults &store = platform::UserDefaults::standardUserDefaults();
-        store.setInteger(0, QString::fromLatin1(QVDefaultsKeys::kCurrentUserTypeKey));
-        store.setInteger(101, QString::fromLatin1(QVDefaultsKeys::kCurrentSchoolIdKey));
-        QVSession::saveUserInfoAfterLoginWithData(answer, 0);
+        ASSERT_NO_FATAL_FAILURE(actAs(sim::demo::kTeacherAccount, 0, 101));
         store.setInteger(0, QString::fromLatin1(QVDefaultsKeys::kCurrentClassIndexKey));
         platform::NotificationCenter::defaultCenter().addObserver(
             this, QString::fromLatin1(QVNotificationNames::kDownloadFinishedNotification),

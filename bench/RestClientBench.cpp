@@ -1,10 +1,13 @@
 // Throughput of the REST client against a loopback server, for a 1,000-row list and a 20-row page, and
 // the parse time of a 1 MB answer, each as a ratio to a reference measured in the same run: curl
 // fetching the same address with the same concurrency (and a bare QNetworkAccessManager GET beside
-// it), and QJsonDocument::fromJson + toVariant of the same bytes.
+// it), and QJsonDocument::fromJson + toVariant of the same bytes. The server answers from a thread of
+// its own, as a remote server would: the client's event loop and curl face the same server, and
+// neither pays for the server's work.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +26,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "core/HSHttpClient.h"
 #include "core/QVConfigrationTool.h"
@@ -78,8 +82,7 @@ double perSecond(int total, int width, const std::function<void(std::function<vo
 }
 
 // Requests per second of one curl process fetching `url` `total` times over keep-alive connections,
-// `width` at once; none when curl is missing or fails. The event loop runs meanwhile, so a server in
-// this process answers.
+// `width` at once; none when curl is missing or fails.
 std::optional<double> curlPerSecond(const QString &url, int total, int width)
 {
     const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
@@ -101,6 +104,38 @@ std::optional<double> curlPerSecond(const QString &url, int total, int width)
         return std::nullopt;
     return total * 1000.0 / std::max<qint64>(1, elapsed);
 }
+
+// Serves each answer at /brell_spring/rest/list/<index> on loopback from its own thread until quit.
+class ListServerThread : public QThread
+{
+public:
+    explicit ListServerThread(std::vector<QByteArray> bodies) : m_bodies(std::move(bodies)) {}
+
+    // Starts the thread; the port it listens on, 0 when it could not listen.
+    quint16 startServing()
+    {
+        std::future<quint16> port = m_port.get_future();
+        start();
+        return port.get();
+    }
+
+protected:
+    void run() override
+    {
+        QHttpServer server;
+        server.route("/brell_spring/rest/list/<arg>", [this](int index) {
+            return QHttpServerResponse("application/json", m_bodies.at(std::size_t(index)));
+        });
+        const quint16 port = server.listen(QHostAddress::LocalHost, 0);
+        m_port.set_value(port);
+        if (port != 0)
+            exec();
+    }
+
+private:
+    const std::vector<QByteArray> m_bodies;
+    std::promise<quint16> m_port;
+};
 
 double medianMSecs(int rounds, const std::function<void()> &work)
 {
@@ -135,12 +170,13 @@ int main(int argc, char **argv)
     const std::vector<Answer> answers{{"1000-row list", 1000, rows(1000, 40)},
                                       {"20-row page", 20, rows(20, 40)}};
     const QByteArray big = rows(4000, 120);
-    QHttpServer server;
-    server.route("/brell_spring/rest/list/<arg>", [&answers](int index) {
-        return QHttpServerResponse("application/json", answers.at(std::size_t(index)).body);
-    });
-    const quint16 port = server.listen(QHostAddress::LocalHost, 0);
+    std::vector<QByteArray> bodies;
+    for (const Answer &answer : answers)
+        bodies.push_back(answer.body);
+    ListServerThread server(bodies);
+    const quint16 port = server.startServing();
     if (port == 0) {
+        server.wait();
         std::fprintf(stderr, "could not listen on loopback\n");
         return 1;
     }
@@ -188,6 +224,9 @@ int main(int argc, char **argv)
         });
         figures.push_back(f);
     }
+
+    server.quit();
+    server.wait();
 
     const double reference = medianMSecs(kParseRounds, [&] { QJsonDocument::fromJson(big).toVariant(); });
     const double parse = medianMSecs(kParseRounds, [&] { HSHttpClient::parseDocument(big); });

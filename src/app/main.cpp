@@ -68,9 +68,16 @@ int main(int argc, char **argv)
     QVStartRequestHold::hold();
     delegate.applicationDidFinishLaunchingWithOptions({});
     QVStartRequestHold::releaseAfterFirstFrame(delegate.window(), kLongestHoldMSecs);
-    // Used by the start-up benchmark: quits right after the first frame.
+    // Used by the start-up benchmark: quits right after the first frame, first noting in the file
+    // named by QINDRA_FIRST_FRAME_REPORT when the frame was up and the memory by then, so that the
+    // work let go behind the frame and the quitting are not counted.
     if (qEnvironmentVariableIsSet("QINDRA_QUIT_AFTER_FIRST_FRAME"))
-        platform::ui::afterFirstFrame(delegate.window(), [] { QCoreApplication::quit(); });
+        platform::ui::afterFirstFrame(delegate.window(), [] {
+            const QString report = qEnvironmentVariable("QINDRA_FIRST_FRAME_REPORT");
+            if (!report.isEmpty() && !platform::ui::writeFirstFrameReport(report))
+                qWarning("could not write the first frame's report to %s", qPrintable(report));
+            QCoreApplication::quit();
+        });
     const int status = app.exec();
     delegate.applicationWillTerminate();
     return status;

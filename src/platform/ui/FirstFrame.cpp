@@ -1,6 +1,11 @@
 #include "platform/ui/FirstFrame.h"
 
+#include <chrono>
+
+#include <sys/resource.h>
+
 #include <QEvent>
+#include <QFile>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -39,6 +44,19 @@ void afterFirstFrame(QWidget *widget, std::function<void()> call)
     if (!widget || !call)
         return;
     new FirstFrameWatcher(widget, std::move(call));
+}
+
+bool writeFirstFrameReport(const QString &path)
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray line = QByteArray::number(qint64(std::chrono::nanoseconds(now).count())) + ' ' +
+                            QByteArray::number(qint64(usage.ru_maxrss)) + '\n';
+    return file.write(line) == line.size();
 }
 
 } // namespace platform::ui

@@ -1,6 +1,10 @@
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include <QEvent>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include "platform/ui/FirstFrame.h"
@@ -59,4 +63,33 @@ TEST(FirstFrameTest, AWidgetGoneBeforeItsFirstPaintRunsNothing)
     }
     support::pumpEvents();
     EXPECT_EQ(calls, 0);
+}
+
+// The report a start-up measurement reads from outside: the steady clock (which the measuring process
+// shares) in nanoseconds, and the peak memory in kB; a file that cannot be written is told.
+TEST(FirstFrameTest, ReportsTheSteadyClockAndThePeakMemory)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report"));
+    const auto nanoseconds = [] {
+        return qint64(std::chrono::nanoseconds(std::chrono::steady_clock::now().time_since_epoch()).count());
+    };
+    const qint64 before = nanoseconds();
+    ASSERT_TRUE(platform::ui::writeFirstFrameReport(path));
+    const qint64 after = nanoseconds();
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.endsWith('\n'));
+    const QList<QByteArray> fields = text.trimmed().split(' ');
+    ASSERT_EQ(fields.size(), 2);
+    const qint64 reported = fields[0].toLongLong();
+    EXPECT_GE(reported, before);
+    EXPECT_LE(reported, after);
+    // A test program with Qt loaded holds several megabytes; less would be bytes or pages, not kB.
+    EXPECT_GT(fields[1].toLongLong(), 4 * 1024);
+    EXPECT_LT(fields[1].toLongLong(), 16 * 1024 * 1024);
+
+    EXPECT_FALSE(platform::ui::writeFirstFrameReport(folder.filePath(QStringLiteral("missing/report"))));
 }

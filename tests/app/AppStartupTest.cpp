@@ -31,6 +31,7 @@
 #include "platform/services/LocalImClient.h"
 #include "platform/services/LocalPushService.h"
 #include "platform/services/MemoryPasswordStore.h"
+#include "platform/services/StropheLibrary.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Finger.h"
@@ -297,13 +298,13 @@ QByteArrayList mappedLibraries()
     return names;
 }
 
-// A start that shows no web page and plays or records nothing leaves the plugins loaded on demand
-// alone: neither the web engine plugin and Qt WebEngine's libraries, the multimedia plugin and Qt
-// Multimedia, nor the AAC codec plugin and libavcodec are mapped by the time the first screen is up;
-// the first web view, recording, playback, device question or AAC clip pays for them. It runs in a process of
-// its own (a death test that ends cleanly), as an earlier test of this program may have loaded them. A
-// program linked against either library again, or a first screen that makes a web view or asks for the
-// devices, fails here with the libraries it found.
+// A start that shows no web page, plays or records nothing and signs in to no chat server leaves the
+// libraries loaded on demand alone: neither the web engine plugin and Qt WebEngine's libraries, the
+// multimedia plugin and Qt Multimedia, the AAC codec plugin and libavcodec, nor libstrophe are mapped by
+// the time the first screen is up; the first web view, recording, playback, device question, AAC clip
+// or XMPP sign-in pays for them. It runs in a process of its own (a death test that ends cleanly), as an
+// earlier test of this program may have loaded them. A program linked against any of them again, or a
+// first screen that makes a web view or asks for the devices, fails here with the libraries it found.
 TEST_F(AppStartupTest, FirstScreenLeavesThePluginsUnloaded)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -316,7 +317,8 @@ TEST_F(AppStartupTest, FirstScreenLeavesThePluginsUnloaded)
             for (const QByteArray &name : mappedLibraries()) {
                 if (name.contains("WebEngine") || name.contains("qindra_webengine") ||
                     name.contains("Multimedia") || name.contains("qindra_multimedia") ||
-                    name.contains("libavcodec") || name.contains("qindra_aac")) {
+                    name.contains("libavcodec") || name.contains("qindra_aac") ||
+                    name.contains("libstrophe")) {
                     fprintf(stderr, "mapped at start: %s\n", name.constData());
                     ++found;
                 }
@@ -327,6 +329,10 @@ TEST_F(AppStartupTest, FirstScreenLeavesThePluginsUnloaded)
             }
             if (platform::media::AacCodecLoader::shared().isLoaded()) {
                 fprintf(stderr, "the AAC codec loader has loaded the plugin\n");
+                ++found;
+            }
+            if (platform::strophe::isLoaded()) {
+                fprintf(stderr, "libstrophe has been loaded\n");
                 ++found;
             }
             if (platform::media::MediaDevicesLoader::shared().isLoaded()) {

@@ -16,6 +16,7 @@
 #include <sys/socket.h>
 
 #include "platform/foundation/AppHome.h"
+#include "platform/services/StropheLibrary.h"
 
 namespace platform {
 
@@ -156,9 +157,6 @@ struct XmppImClient::Callbacks
 XmppImClient::XmppImClient(Settings settings)
     : m_settings(std::move(settings)), m_context(std::make_unique<QObject>())
 {
-    xmpp_initialize();
-    // No logger: the sign-in exchange and the password never reach a log.
-    m_ctx = xmpp_ctx_new(nullptr, nullptr);
     m_stepTimer = new QTimer(m_context.get());
     m_stepTimer->setInterval(kStepIntervalMSecs);
     QObject::connect(m_stepTimer, &QTimer::timeout, m_context.get(), [this] { pump(); });
@@ -175,7 +173,22 @@ XmppImClient::~XmppImClient()
         xmpp_conn_release(m_conn);
         m_conn = nullptr;
     }
-    xmpp_ctx_free(m_ctx);
+    if (m_ctx)
+        xmpp_ctx_free(m_ctx);
+}
+
+bool XmppImClient::openContext(QString *error)
+{
+    if (m_ctx)
+        return true;
+    if (!strophe::load(error))
+        return false;
+    xmpp_initialize();
+    // No logger: the sign-in exchange and the password never reach a log.
+    m_ctx = xmpp_ctx_new(nullptr, nullptr);
+    if (!m_ctx && error)
+        *error = QStringLiteral("libstrophe could not make its context");
+    return m_ctx != nullptr;
 }
 
 QString XmppImClient::userJid(const QString &username) const
@@ -265,6 +278,15 @@ void XmppImClient::connectAs(const QString &username, const QString &password)
     m_reconnectTask = 0;
     dropConnection();
     m_phase = Phase::SigningIn;
+    QString libraryError;
+    if (!openContext(&libraryError)) {
+        // Without the library no sign-in can work: this one fails with the reason, and nothing retries.
+        later([this, libraryError] {
+            m_phase = Phase::Idle;
+            finishLogin(ImError{ImError::General, libraryError});
+        });
+        return;
+    }
     m_pendingUser = username;
     m_password = password;
 
@@ -369,8 +391,10 @@ void XmppImClient::disconnected(int error, bool conflict, bool notAuthorized)
             if (done)
                 done(false);
         });
-    // libstrophe has closed the socket: stop watching it before the event loop looks at it again.
+    // libstrophe has closed the socket: stop watching it before the event loop looks at it again, and
+    // stop stepping, as the ended connection has nothing left to do (a sign-in starts both again).
     unwatchSocket();
+    m_stepTimer->stop();
     later([this] { dropConnection(); });
     setConnectionState(ImConnectionState::Disconnected);
 

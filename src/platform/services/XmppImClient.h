@@ -155,6 +155,8 @@ private:
     friend struct Callbacks;
 
     void connectAs(const QString &username, const QString &password);
+    // Loads libstrophe and makes the context on the first connection; false with the reason if it cannot.
+    bool openContext(QString *error);
     void connected();
     void disconnected(int error, bool conflict, bool notAuthorized);
     void finishLogin(const ImErrorOpt &error);

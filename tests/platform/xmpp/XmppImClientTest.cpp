@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include <QDir>
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/services/ImChatListener.h"
+#include "platform/services/StropheLibrary.h"
 #include "platform/services/XmppImClient.h"
 #include "support/AppHomeFixture.h"
 #include "support/ProsodyClientSettings.h"
@@ -281,3 +284,52 @@ TEST_F(XmppImClientTest, AutomaticSignInFollowsSignInAndSignOff)
 }
 
 } // namespace
+
+// Making the client opens no library; its first sign-in does. Without the library no sign-in can work:
+// one that cannot be opened fails the sign-in with its name, as the sign-in's own error, and nothing is
+// retried. Runs in a process of its own (a death test that ends cleanly), as a test before it may have
+// opened the real library; it needs no server, as it never gets as far as connecting.
+class XmppImClientLibraryTest : public support::AppHomeFixture
+{
+};
+
+TEST_F(XmppImClientLibraryTest, AMissingLibraryFailsTheSignInWithItsName)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            platform::strophe::setFileName(QStringLiteral("libqindra-no-such-strophe.so.0"));
+            XmppImClient::Settings settings;
+            settings.host = QStringLiteral("127.0.0.1");
+            settings.port = 1;
+            settings.domain = QStringLiteral("qindra.test");
+            XmppImClient client(settings);
+            client.registerWithAppKey(QStringLiteral("qindra#test"), QString(), {});
+            RecordingListener listener;
+            client.addChatListener(&listener);
+            int failures = 0;
+            const auto check = [&](bool good, const char *what) {
+                if (!good) {
+                    std::fprintf(stderr, "%s\n", what);
+                    ++failures;
+                }
+            };
+            check(!platform::strophe::isLoaded(), "the library was opened before any sign-in");
+            LoginResult result;
+            client.asyncLogin(QStringLiteral("someone"), QStringLiteral("secret"),
+                              [&](const QVariantMap &info, const ImErrorOpt &error) {
+                                  result = {true, info, error};
+                              });
+            check(support::pumpUntil([&] { return result.done; }, 3000), "no answer to the sign-in");
+            check(result.error && result.error->code == ImError::General &&
+                      result.error->description.contains(QStringLiteral("libqindra-no-such-strophe.so.0")),
+                  "the sign-in did not fail with the library's name");
+            check(!platform::strophe::isLoaded(), "a missing library counts as loaded");
+            support::pumpEvents();
+            check(listener.autoLoginsAnnounced == 0, "a failed library was retried");
+            client.removeChatListener(&listener);
+            std::fflush(stderr);
+            std::_Exit(failures == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

@@ -74,10 +74,6 @@ void QVMainContactsViewController::addSearchBar()
     m_searchBar->setBackgroundColor(QColor(240, 240, 240));
     m_myTableView->setTableHeaderView(m_searchBar);
     m_searchController = new QVMySearchDisplayController(m_searchBar, this);
-    connect(m_searchController, &QVMySearchDisplayController::activeChanged, this, [this](bool active) {
-        if (active)
-            m_myTableView->setContentOffset(QPointF(0, 0));
-    });
     m_results = m_searchController->searchResultsTableView();
     m_results->setRowHeight(QVMainContactCell::kRowHeight);
     m_results->setTableFooterView(new View(QRectF(0, 0, view()->bounds().width(), 0)));

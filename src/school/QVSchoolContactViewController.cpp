@@ -71,11 +71,6 @@ void QVSchoolContactViewController::addSearchBar()
     m_searchBar->setBackgroundColor(QColor(240, 240, 240));
     m_myTableView->setTableHeaderView(m_searchBar);
     m_searchController = new QVMySearchDisplayController(m_searchBar, this);
-    // Searching brings the bar back into view, so that the results sit below the text being typed.
-    connect(m_searchController, &QVMySearchDisplayController::activeChanged, this, [this](bool active) {
-        if (active)
-            m_myTableView->setContentOffset(QPointF(0, 0));
-    });
     TableView *results = m_searchController->searchResultsTableView();
     m_results = results;
     results->setRowHeight(QVMainContactCell::kRowHeight);

@@ -2,8 +2,6 @@
 
 #include <QPointer>
 
-#include "core/HSHttpClient.h"
-#include "core/QVChangeAnswer.h"
 #include "core/QVCommentRule.h"
 #include "core/QVTextMeasurer.h"
 #include "core/QVUserTool.h"
@@ -224,15 +222,6 @@ void QVClassStarDetailViewController::scrollTableToFoot(bool animated)
                                           TableView::ScrollPosition::Bottom, animated);
 }
 
-bool QVClassStarDetailViewController::beginChange(const QString &progressText)
-{
-    if (m_changing)
-        return false;
-    m_changing = true;
-    m_changeClient = std::make_unique<HSHttpClient>(view(), true, progressText);
-    return true;
-}
-
 // ----- the star's delete
 
 void QVClassStarDetailViewController::deleteButtonPressed()
@@ -249,26 +238,18 @@ void QVClassStarDetailViewController::deleteButtonPressed()
 
 void QVClassStarDetailViewController::sureDelete()
 {
-    if (!beginChange(QStringLiteral("删除...")))
-        return;
-    const QString failed = QStringLiteral("删除失败，请检查网络连接！");
-    m_changeClient->httpResqustSessionWithUrlString(
-        QVClassStarTool::detailPath(m_dataId), QStringLiteral("DELETE"), {},
-        [this, failed](const QVariant &answer) {
-            m_changing = false;
-            if (const std::optional<QString> refusal = QVChangeAnswer::refusalMessage(answer, failed)) {
-                UIViewController_ZRPOP::popAlertWithInfo(this, *refusal);
-                return;
-            }
-            if (const std::function<void()> refresh = needRefresh())
-                refresh();
-            if (NavigationController *navigation = navigationController())
-                navigation->popViewControllerAnimated(true);
-        },
-        [this, failed](const platform::HttpError &error) {
-            m_changing = false;
-            UIViewController_ZRPOP::popAlertWithInfo(this, QVChangeAnswer::failureText(error, failed));
-        });
+    m_change.send(view(), QStringLiteral("删除..."), QVClassStarTool::detailPath(m_dataId),
+                  QStringLiteral("DELETE"), {}, QStringLiteral("删除失败，请检查网络连接！"),
+                  [this](const std::optional<QString> &problem) {
+                      if (problem) {
+                          UIViewController_ZRPOP::popAlertWithInfo(this, *problem);
+                          return;
+                      }
+                      if (const std::function<void()> refresh = needRefresh())
+                          refresh();
+                      if (NavigationController *navigation = navigationController())
+                          navigation->popViewControllerAnimated(true);
+                  });
 }
 
 // ----- comments
@@ -296,23 +277,16 @@ void QVClassStarDetailViewController::askToDeleteComment(const QVariantMap &comm
 void QVClassStarDetailViewController::sureDeleteComment(const QVariantMap &comment)
 {
     const std::optional<QString> path = QVClassStarTool::commentDeletePath(comment);
-    if (!path || !beginChange(QStringLiteral("删除...")))
+    if (!path)
         return;
-    const QString failed = QString::fromUtf8(QVListRequest::kLoadFailedText);
-    m_changeClient->httpResqustSessionWithUrlString(
-        *path, QStringLiteral("DELETE"), {},
-        [this, failed](const QVariant &answer) {
-            m_changing = false;
-            if (const std::optional<QString> refusal = QVChangeAnswer::refusalMessage(answer, failed)) {
-                showErrorMsgWithMessage(*refusal);
-                return;
-            }
-            requestStarDetailCommentInfoScrollToBottom(false);
-        },
-        [this, failed](const platform::HttpError &error) {
-            m_changing = false;
-            showErrorMsgWithMessage(QVChangeAnswer::failureText(error, failed));
-        });
+    m_change.send(view(), QStringLiteral("删除..."), *path, QStringLiteral("DELETE"), {},
+                  QString::fromUtf8(QVListRequest::kLoadFailedText),
+                  [this](const std::optional<QString> &problem) {
+                      if (problem)
+                          showErrorMsgWithMessage(*problem);
+                      else
+                          requestStarDetailCommentInfoScrollToBottom(false);
+                  });
 }
 
 void QVClassStarDetailViewController::inputBarView(QVInputBarView *, const QString &sendWithText)
@@ -326,28 +300,21 @@ void QVClassStarDetailViewController::inputBarView(QVInputBarView *, const QStri
         return;
     }
     // One change at a time: a send while one is on its way keeps the text for later.
-    if (!beginChange(QStringLiteral("发送..."))) {
+    const bool sent =
+        m_change.send(view(), QStringLiteral("发送..."), QString::fromLatin1(QVClassStarTool::kCommentPath),
+                      QStringLiteral("POST"),
+                      {{QStringLiteral("starId"), m_dataId}, {QStringLiteral("description"), sendWithText}},
+                      QStringLiteral("提交失败，请检查网络连接！"),
+                      [this, sendWithText](const std::optional<QString> &problem) {
+                          if (!problem) {
+                              requestStarDetailCommentInfoScrollToBottom(true);
+                              return;
+                          }
+                          showErrorMsgWithMessage(*problem);
+                          restoreComment(sendWithText);
+                      });
+    if (!sent)
         restoreComment(sendWithText);
-        return;
-    }
-    const QString failed = QStringLiteral("提交失败，请检查网络连接！");
-    m_changeClient->httpResqustSessionWithUrlString(
-        QString::fromLatin1(QVClassStarTool::kCommentPath), QStringLiteral("POST"),
-        {{QStringLiteral("starId"), m_dataId}, {QStringLiteral("description"), sendWithText}},
-        [this, failed, sendWithText](const QVariant &answer) {
-            m_changing = false;
-            if (const std::optional<QString> refusal = QVChangeAnswer::refusalMessage(answer, failed)) {
-                showErrorMsgWithMessage(*refusal);
-                restoreComment(sendWithText);
-                return;
-            }
-            requestStarDetailCommentInfoScrollToBottom(true);
-        },
-        [this, failed, sendWithText](const platform::HttpError &error) {
-            m_changing = false;
-            showErrorMsgWithMessage(QVChangeAnswer::failureText(error, failed));
-            restoreComment(sendWithText);
-        });
 }
 
 void QVClassStarDetailViewController::restoreComment(const QString &text)

@@ -7,6 +7,7 @@
 
 #include "feed/QVBroadcastCommentCellDelegate.h"
 #include "platform/ui/TableView.h"
+#include "widgets/QVChangeRequest.h"
 #include "widgets/QVInputBarViewDelegate.h"
 #include "widgets/ZRMyViewController.h"
 
@@ -16,7 +17,6 @@ class Label;
 class View;
 } // namespace platform::ui
 
-class HSHttpClient;
 class QVInputBarView;
 class QVPreviewImageView;
 
@@ -59,7 +59,7 @@ public:
     QVariantList commentData() const { return m_commentData; }
     qreal headerHeight() const { return m_headerHeight; }
     // A comment or a delete is on its way.
-    bool isChanging() const { return m_changing; }
+    bool isChanging() const { return m_change.isRunning(); }
 
     void viewDidLoad() override;
 
@@ -93,7 +93,6 @@ private:
     // Puts a text that was not sent back into the bar, unless something new was typed meanwhile.
     void restoreComment(const QString &text);
     // Starts a change on its own client; false while another one runs.
-    bool beginChange(const QString &progressText);
 
     qint64 m_dataId = 0;
     platform::ui::TableView *m_myTableView = nullptr;
@@ -109,6 +108,5 @@ private:
     QVariantMap m_starDetailInfo;
     QVariantList m_commentData;
     qreal m_headerHeight = 0;
-    std::unique_ptr<HSHttpClient> m_changeClient;
-    bool m_changing = false;
+    QVChangeRequest m_change;
 };

@@ -300,15 +300,6 @@ void QVClassBroadcastDetailView::scrollTableToFoot(bool animated)
                                           TableView::ScrollPosition::Bottom, animated);
 }
 
-bool QVClassBroadcastDetailView::beginChange(const QString &progressText)
-{
-    if (m_changing)
-        return false;
-    m_changing = true;
-    m_changeClient = std::make_unique<HSHttpClient>(view(), true, progressText);
-    return true;
-}
-
 void QVClassBroadcastDetailView::inputBarView(QVInputBarView *, const QString &sendWithText)
 {
     const QVCommentRule::Verdict verdict = QVCommentRule::verdict(sendWithText);
@@ -320,28 +311,20 @@ void QVClassBroadcastDetailView::inputBarView(QVInputBarView *, const QString &s
         return;
     }
     // One change at a time: a send while one is on its way keeps the text for later.
-    if (!beginChange(QStringLiteral("发送..."))) {
-        restoreComment(sendWithText);
-        return;
-    }
-    const QString failed = broadcastText(kBroadcastPostFailed);
-    m_changeClient->httpResqustSessionWithUrlString(
-        QString::fromLatin1(BroadcastTool::kCommentPath), QStringLiteral("POST"),
+    const bool sent = m_change.send(
+        view(), QStringLiteral("发送..."), QString::fromLatin1(BroadcastTool::kCommentPath),
+        QStringLiteral("POST"),
         {{QStringLiteral("broadcastId"), m_broadcastId}, {QStringLiteral("description"), sendWithText}},
-        [this, failed, sendWithText](const QVariant &answer) {
-            m_changing = false;
-            if (const std::optional<QString> refusal = QVChangeAnswer::refusalMessage(answer, failed)) {
-                showErrorMsgWithMessage(*refusal);
-                restoreComment(sendWithText);
+        broadcastText(kBroadcastPostFailed), [this, sendWithText](const std::optional<QString> &problem) {
+            if (!problem) {
+                requestBroadcastDetailCommentInfoScrollToBottom(true);
                 return;
             }
-            requestBroadcastDetailCommentInfoScrollToBottom(true);
-        },
-        [this, failed, sendWithText](const platform::HttpError &error) {
-            m_changing = false;
-            showErrorMsgWithMessage(QVChangeAnswer::failureText(error, failed));
+            showErrorMsgWithMessage(*problem);
             restoreComment(sendWithText);
         });
+    if (!sent)
+        restoreComment(sendWithText);
 }
 
 void QVClassBroadcastDetailView::restoreComment(const QString &text)
@@ -373,23 +356,15 @@ void QVClassBroadcastDetailView::askToDeleteComment(const QVariantMap &comment)
 void QVClassBroadcastDetailView::sureDeleteComment(const QVariantMap &comment)
 {
     const std::optional<QString> path = BroadcastTool::commentDeletePath(comment);
-    if (!path || !beginChange(QStringLiteral("删除...")))
+    if (!path)
         return;
-    const QString failed = broadcastText(kBroadcastLoadFailed);
-    m_changeClient->httpResqustSessionWithUrlString(
-        *path, QStringLiteral("DELETE"), {},
-        [this, failed](const QVariant &answer) {
-            m_changing = false;
-            if (const std::optional<QString> refusal = QVChangeAnswer::refusalMessage(answer, failed)) {
-                showErrorMsgWithMessage(*refusal);
-                return;
-            }
-            requestBroadcastDetailCommentInfoScrollToBottom(false);
-        },
-        [this, failed](const platform::HttpError &error) {
-            m_changing = false;
-            showErrorMsgWithMessage(QVChangeAnswer::failureText(error, failed));
-        });
+    m_change.send(view(), QStringLiteral("删除..."), *path, QStringLiteral("DELETE"), {},
+                  broadcastText(kBroadcastLoadFailed), [this](const std::optional<QString> &problem) {
+                      if (problem)
+                          showErrorMsgWithMessage(*problem);
+                      else
+                          requestBroadcastDetailCommentInfoScrollToBottom(false);
+                  });
 }
 
 // ----- the broadcast's own actions
@@ -443,26 +418,18 @@ void QVClassBroadcastDetailView::deleteButtonPressed()
 
 void QVClassBroadcastDetailView::sureDelete()
 {
-    if (!beginChange(QStringLiteral("删除...")))
-        return;
-    const QString failed = broadcastText(kBroadcastDeleteFailed);
-    m_changeClient->httpResqustSessionWithUrlString(
-        BroadcastTool::detailPath(m_broadcastId), QStringLiteral("DELETE"), {},
-        [this, failed](const QVariant &answer) {
-            m_changing = false;
-            if (const std::optional<QString> refusal = QVChangeAnswer::refusalMessage(answer, failed)) {
-                UIViewController_ZRPOP::popAlertWithInfo(this, *refusal);
-                return;
-            }
-            if (const std::function<void()> refresh = needRefresh())
-                refresh();
-            if (NavigationController *navigation = navigationController())
-                navigation->popViewControllerAnimated(true);
-        },
-        [this, failed](const platform::HttpError &error) {
-            m_changing = false;
-            UIViewController_ZRPOP::popAlertWithInfo(this, QVChangeAnswer::failureText(error, failed));
-        });
+    m_change.send(view(), QStringLiteral("删除..."), BroadcastTool::detailPath(m_broadcastId),
+                  QStringLiteral("DELETE"), {}, broadcastText(kBroadcastDeleteFailed),
+                  [this](const std::optional<QString> &problem) {
+                      if (problem) {
+                          UIViewController_ZRPOP::popAlertWithInfo(this, *problem);
+                          return;
+                      }
+                      if (const std::function<void()> refresh = needRefresh())
+                          refresh();
+                      if (NavigationController *navigation = navigationController())
+                          navigation->popViewControllerAnimated(true);
+                  });
 }
 
 // ----- the receipt

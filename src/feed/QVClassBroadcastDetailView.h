@@ -11,6 +11,7 @@
 #include "feed/QVBroadcastCommentCellDelegate.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/TableView.h"
+#include "widgets/QVChangeRequest.h"
 #include "widgets/QVFinishedStudentsView.h"
 #include "widgets/QVInputBarViewDelegate.h"
 #include "widgets/QVPhotoBrowserScreen.h"
@@ -77,7 +78,7 @@ public:
     bool isFetchingVoice() const { return m_voiceRequest != nullptr; }
     bool isSigning() const { return m_signing; }
     // A comment post or a delete is on its way.
-    bool isChanging() const { return m_changing; }
+    bool isChanging() const { return m_change.isRunning(); }
 
     void viewDidLoad() override;
     void viewDidDisappear(bool animated) override;
@@ -121,7 +122,6 @@ private:
     qreal screenWidth() const;
     void sendSign(bool showHUD, bool automatic);
     // Starts a post or a delete on its own client; false while another one runs.
-    bool beginChange(const QString &progressText);
     // Puts a text that was not sent back into the bar, unless something new was typed meanwhile.
     void restoreComment(const QString &text);
     void playVoice(const QByteArray &clip);
@@ -135,10 +135,9 @@ private:
     // The automatic receipt went out (or succeeded); cleared again when it failed.
     bool m_autoSignSent = false;
     bool m_signing = false;
-    bool m_changing = false;
+    QVChangeRequest m_change;
     std::unique_ptr<HSHttpClient> m_commentHttpClient;
     std::unique_ptr<HSHttpClient> m_signHttpClient;
-    std::unique_ptr<HSHttpClient> m_changeClient;
     platform::HttpRequestPtr m_voiceRequest;
     std::unique_ptr<platform::media::AudioPlayer> m_player;
     QPointer<QVFinishedStudentsView> m_signedParentsNameView;

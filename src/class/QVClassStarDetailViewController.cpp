@@ -241,14 +241,10 @@ void QVClassStarDetailViewController::sureDelete()
     m_change.send(view(), QStringLiteral("删除..."), QVClassStarTool::detailPath(m_dataId),
                   QStringLiteral("DELETE"), {}, QStringLiteral("删除失败，请检查网络连接！"),
                   [this](const std::optional<QString> &problem) {
-                      if (problem) {
+                      if (problem)
                           UIViewController_ZRPOP::popAlertWithInfo(this, *problem);
-                          return;
-                      }
-                      if (const std::function<void()> refresh = needRefresh())
-                          refresh();
-                      if (NavigationController *navigation = navigationController())
-                          navigation->popViewControllerAnimated(true);
+                      else
+                          refreshAndGoBack();
                   });
 }
 

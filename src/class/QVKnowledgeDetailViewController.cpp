@@ -3,7 +3,6 @@
 #include <QPointer>
 
 #include "core/HSHttpClient.h"
-#include "core/QVChangeAnswer.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVTextMeasurer.h"
 #include "core/QVUserTool.h"
@@ -157,27 +156,13 @@ void QVKnowledgeDetailViewController::deleteButtonPressed()
 
 void QVKnowledgeDetailViewController::sureDelete()
 {
-    if (m_deleting)
-        return;
-    m_deleting = true;
-    m_deleteClient =
-        std::make_unique<HSHttpClient>(view(), true, knowledgeDetailText(QVKnowledgeTool::kDeletingText));
-    const QString failed = knowledgeDetailText(QVKnowledgeTool::kDeleteFailedText);
-    m_deleteClient->httpResqustSessionWithUrlString(
-        QVKnowledgeTool::itemPath(m_dataId), QStringLiteral("DELETE"), {},
-        [this, failed](const QVariant &answer) {
-            m_deleting = false;
-            if (const std::optional<QString> refusal = QVChangeAnswer::refusalMessage(answer, failed)) {
-                UIViewController_ZRPOP::popAlertWithInfo(this, *refusal);
-                return;
-            }
-            if (const std::function<void()> refresh = needRefresh())
-                refresh();
-            if (NavigationController *navigation = navigationController())
-                navigation->popViewControllerAnimated(true);
-        },
-        [this, failed](const platform::HttpError &error) {
-            m_deleting = false;
-            UIViewController_ZRPOP::popAlertWithInfo(this, QVChangeAnswer::failureText(error, failed));
-        });
+    m_delete.send(view(), knowledgeDetailText(QVKnowledgeTool::kDeletingText),
+                  QVKnowledgeTool::itemPath(m_dataId), QStringLiteral("DELETE"), {},
+                  knowledgeDetailText(QVKnowledgeTool::kDeleteFailedText),
+                  [this](const std::optional<QString> &problem) {
+                      if (problem)
+                          UIViewController_ZRPOP::popAlertWithInfo(this, *problem);
+                      else
+                          refreshAndGoBack();
+                  });
 }

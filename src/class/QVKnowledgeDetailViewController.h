@@ -4,6 +4,7 @@
 
 #include <QVariantMap>
 
+#include "widgets/QVChangeRequest.h"
 #include "widgets/ZRMyViewController.h"
 
 namespace platform::ui {
@@ -12,7 +13,6 @@ class Label;
 class ScrollView;
 } // namespace platform::ui
 
-class HSHttpClient;
 class QVPreviewImageView;
 
 // One knowledge point: its name, time, picture (when it has one) and text, and for a teacher the
@@ -41,7 +41,7 @@ public:
     QVPreviewImageView *contentImageView() const { return m_contentImageView; }
     platform::ui::Label *contentLabel() const { return m_contentLabel; }
     QVariantMap currentContentInfo() const { return m_currentContentInfo; }
-    bool isDeleting() const { return m_deleting; }
+    bool isDeleting() const { return m_delete.isRunning(); }
 
     void viewDidLoad() override;
     void requestData();
@@ -58,6 +58,5 @@ private:
     platform::ui::ScrollView *m_contentScrollView = nullptr;
     QVPreviewImageView *m_contentImageView = nullptr;
     platform::ui::Label *m_contentLabel = nullptr;
-    std::unique_ptr<HSHttpClient> m_deleteClient;
-    bool m_deleting = false;
+    QVChangeRequest m_delete;
 };

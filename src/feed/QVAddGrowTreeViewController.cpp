@@ -444,10 +444,7 @@ void QVAddGrowTreeViewController::postGrowTree()
                 UIViewController_ZRPOP::popAlertWithInfo(this, *refusal);
                 return;
             }
-            if (needRefresh())
-                needRefresh()();
-            if (NavigationController *navigation = navigationController())
-                navigation->popViewControllerAnimated(true);
+            refreshAndGoBack();
         },
         [this, failed](const platform::HttpError &error) {
             setPosting(false);

@@ -421,14 +421,10 @@ void QVClassBroadcastDetailView::sureDelete()
     m_change.send(view(), QStringLiteral("删除..."), BroadcastTool::detailPath(m_broadcastId),
                   QStringLiteral("DELETE"), {}, broadcastText(kBroadcastDeleteFailed),
                   [this](const std::optional<QString> &problem) {
-                      if (problem) {
+                      if (problem)
                           UIViewController_ZRPOP::popAlertWithInfo(this, *problem);
-                          return;
-                      }
-                      if (const std::function<void()> refresh = needRefresh())
-                          refresh();
-                      if (NavigationController *navigation = navigationController())
-                          navigation->popViewControllerAnimated(true);
+                      else
+                          refreshAndGoBack();
                   });
 }
 

@@ -271,8 +271,5 @@ void QVAddHomeworkViewController::alertViewClickedButtonAtIndex(AlertView *alert
 {
     if (!alertView || alertView->tag() != QVHomeworkForm::kPublishedAlertTag || buttonIndex != 0)
         return;
-    if (const std::function<void()> refresh = needRefresh())
-        refresh();
-    if (NavigationController *navigation = navigationController())
-        navigation->popViewControllerAnimated(true);
+    refreshAndGoBack();
 }

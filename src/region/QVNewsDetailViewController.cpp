@@ -245,8 +245,5 @@ void QVNewsDetailViewController::sureDelete()
 
 void QVNewsDetailViewController::leaveAfterChange()
 {
-    if (needRefresh())
-        needRefresh()();
-    if (navigationController())
-        navigationController()->popViewControllerAnimated(true);
+    refreshAndGoBack();
 }

@@ -298,10 +298,7 @@ void QVAddNoticeViewController::post()
             if (m_didSuccessPost)
                 m_didSuccessPost();
             // Openers that create the composer by class name hear of the post through the refresh block.
-            if (const std::function<void()> refresh = needRefresh())
-                refresh();
-            if (NavigationController *navigation = navigationController())
-                navigation->popViewControllerAnimated(true);
+            refreshAndGoBack();
         },
         [this, failed](const platform::HttpError &error) {
             m_posting = false;

@@ -412,10 +412,7 @@ void QVSchoolNoticeDetailViewController::sureDelete()
                 UIViewController_ZRPOP::popAlertWithInfo(this, *message);
                 return;
             }
-            if (needRefresh())
-                needRefresh()();
-            if (navigationController())
-                navigationController()->popViewControllerAnimated(true);
+            refreshAndGoBack();
         },
         [this](const platform::HttpError &error) {
             UIViewController_ZRPOP::popAlertWithInfo(

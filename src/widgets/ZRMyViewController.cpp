@@ -43,3 +43,11 @@ ViewController *ZRMyViewController::currentTopViewController()
         return m_tabViewController;
     return this;
 }
+
+void ZRMyViewController::refreshAndGoBack()
+{
+    if (const std::function<void()> refresh = needRefresh())
+        refresh();
+    if (NavigationController *navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}

@@ -36,6 +36,9 @@ public:
     // shows (a delete, a submission, a favourite, a receipt).
     std::function<void()> needRefresh() const { return m_needRefresh; }
     void setNeedRefresh(std::function<void()> needRefresh) { m_needRefresh = std::move(needRefresh); }
+    // What a screen does once its change has been made (a new post, a deletion): tells the opener to
+    // refresh and goes back to it.
+    void refreshAndGoBack();
 
     // Whether the tab controller passes its own appearance on to this screen while it is the content
     // shown: the user-centre tab screen answers true; other tab screens get no appearance call from

@@ -92,7 +92,6 @@ private:
     qreal screenWidth() const;
     // Puts a text that was not sent back into the bar, unless something new was typed meanwhile.
     void restoreComment(const QString &text);
-    // Starts a change on its own client; false while another one runs.
 
     qint64 m_dataId = 0;
     platform::ui::TableView *m_myTableView = nullptr;

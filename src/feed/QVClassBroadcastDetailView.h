@@ -121,7 +121,6 @@ private:
     void buildViews();
     qreal screenWidth() const;
     void sendSign(bool showHUD, bool automatic);
-    // Starts a post or a delete on its own client; false while another one runs.
     // Puts a text that was not sent back into the bar, unless something new was typed meanwhile.
     void restoreComment(const QString &text);
     void playVoice(const QByteArray &clip);

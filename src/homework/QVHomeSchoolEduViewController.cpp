@@ -1,7 +1,6 @@
 #include "homework/QVHomeSchoolEduViewController.h"
 
 #include "core/HSHttpClient.h"
-#include "core/QVChangeAnswer.h"
 #include "core/QVCustomTool.h"
 #include "core/QVUserTool.h"
 #include "core/homework/QVOlderHomework.h"
@@ -179,15 +178,6 @@ void QVHomeSchoolEduViewController::showFinishedNames(const QVariantMap &record)
         });
 }
 
-bool QVHomeSchoolEduViewController::startChange(const QString &progressText)
-{
-    if (m_changing)
-        return false;
-    m_changing = true;
-    m_changeClient = std::make_unique<HSHttpClient>(view(), true, progressText);
-    return true;
-}
-
 void QVHomeSchoolEduViewController::askToFinish(const QVariantMap &record)
 {
     QPointer<QVHomeSchoolEduViewController> self(this);
@@ -204,26 +194,18 @@ void QVHomeSchoolEduViewController::askToFinish(const QVariantMap &record)
 
 void QVHomeSchoolEduViewController::sureFinish(const QVariantMap &record)
 {
-    if (!startChange(homeSchoolEduText(QVOlderHomework::kSubmittingText)))
-        return;
-    const QString failed = homeSchoolEduText(QVListRequest::kLoadFailedText);
-    m_changeClient->httpResqustSessionWithUrlString(
-        homeSchoolEduText(QVOlderHomework::kCompletePath), QStringLiteral("POST"),
-        {{QStringLiteral("studentId"), QVUserTool::currentStudentId()},
-         {QStringLiteral("classesId"), QVUserTool::currentClassId()},
-         {QStringLiteral("homeworkId"), record.value(QStringLiteral("id"))}},
-        [this, failed](const QVariant &answer) {
-            m_changing = false;
-            if (const std::optional<QString> refusal = QVChangeAnswer::refusalMessage(answer, failed)) {
-                showErrorMsgWithMessage(*refusal);
-                return;
-            }
-            requestHomeworkDataInfo();
-        },
-        [this, failed](const platform::HttpError &error) {
-            m_changing = false;
-            showErrorMsgWithMessage(QVChangeAnswer::failureText(error, failed));
-        });
+    m_change.send(view(), homeSchoolEduText(QVOlderHomework::kSubmittingText),
+                  homeSchoolEduText(QVOlderHomework::kCompletePath), QStringLiteral("POST"),
+                  {{QStringLiteral("studentId"), QVUserTool::currentStudentId()},
+                   {QStringLiteral("classesId"), QVUserTool::currentClassId()},
+                   {QStringLiteral("homeworkId"), record.value(QStringLiteral("id"))}},
+                  homeSchoolEduText(QVListRequest::kLoadFailedText),
+                  [this](const std::optional<QString> &problem) {
+                      if (problem)
+                          showErrorMsgWithMessage(*problem);
+                      else
+                          requestHomeworkDataInfo();
+                  });
 }
 
 void QVHomeSchoolEduViewController::askToDelete(const QVariantMap &record)
@@ -244,23 +226,14 @@ void QVHomeSchoolEduViewController::askToDelete(const QVariantMap &record)
 
 void QVHomeSchoolEduViewController::sureDelete(const QVariantMap &record)
 {
-    if (!startChange(QStringLiteral("删除...")))
-        return;
-    const QString failed = homeSchoolEduText(QVListRequest::kLoadFailedText);
-    m_changeClient->httpResqustSessionWithUrlString(
-        QVOlderHomework::deleteHomeworkPath(record), QStringLiteral("DELETE"), {},
-        [this, failed](const QVariant &answer) {
-            m_changing = false;
-            if (const std::optional<QString> refusal = QVChangeAnswer::refusalMessage(answer, failed)) {
-                showErrorMsgWithMessage(*refusal);
-                return;
-            }
-            requestHomeworkDataInfo();
-        },
-        [this, failed](const platform::HttpError &error) {
-            m_changing = false;
-            showErrorMsgWithMessage(QVChangeAnswer::failureText(error, failed));
-        });
+    m_change.send(view(), QStringLiteral("删除..."), QVOlderHomework::deleteHomeworkPath(record),
+                  QStringLiteral("DELETE"), {}, homeSchoolEduText(QVListRequest::kLoadFailedText),
+                  [this](const std::optional<QString> &problem) {
+                      if (problem)
+                          showErrorMsgWithMessage(*problem);
+                      else
+                          requestHomeworkDataInfo();
+                  });
 }
 
 void QVHomeSchoolEduViewController::openComments(const QVariantMap &record)
@@ -287,21 +260,16 @@ void QVHomeSchoolEduViewController::popParentCommentView(const QVariantMap &reco
 
 void QVHomeSchoolEduViewController::popCommentPostWithText(const QString &text)
 {
-    if (text.isEmpty() || !startChange(homeSchoolEduText(QVOlderHomework::kSubmittingText)))
+    if (text.isEmpty())
         return;
-    const QString failed = homeSchoolEduText(QVListRequest::kLoadFailedText);
-    m_changeClient->httpResqustSessionWithUrlString(
-        homeSchoolEduText(QVOlderHomework::kCommentPath), QStringLiteral("POST"),
-        {{QStringLiteral("parentsComment"), text},
-         {QStringLiteral("classesId"), QVUserTool::currentClassId()},
-         {QStringLiteral("homeworkId"), m_popCommentRecord.value(QStringLiteral("id"))}},
-        [this, failed](const QVariant &answer) {
-            m_changing = false;
-            if (const std::optional<QString> refusal = QVChangeAnswer::refusalMessage(answer, failed))
-                showErrorMsgWithMessage(*refusal);
-        },
-        [this, failed](const platform::HttpError &error) {
-            m_changing = false;
-            showErrorMsgWithMessage(QVChangeAnswer::failureText(error, failed));
-        });
+    m_change.send(view(), homeSchoolEduText(QVOlderHomework::kSubmittingText),
+                  homeSchoolEduText(QVOlderHomework::kCommentPath), QStringLiteral("POST"),
+                  {{QStringLiteral("parentsComment"), text},
+                   {QStringLiteral("classesId"), QVUserTool::currentClassId()},
+                   {QStringLiteral("homeworkId"), m_popCommentRecord.value(QStringLiteral("id"))}},
+                  homeSchoolEduText(QVListRequest::kLoadFailedText),
+                  [this](const std::optional<QString> &problem) {
+                      if (problem)
+                          showErrorMsgWithMessage(*problem);
+                  });
 }

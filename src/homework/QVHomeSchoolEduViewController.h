@@ -9,6 +9,7 @@
 #include "homework/QVPopCommentView.h"
 #include "homework/QVPopCommentViewDelegate.h"
 #include "platform/ui/TableView.h"
+#include "widgets/QVChangeRequest.h"
 #include "widgets/QVFinishedStudentsView.h"
 #include "widgets/ZRMyViewController.h"
 
@@ -45,7 +46,7 @@ public:
     QVariantList homeworkData() const { return m_homeworkData; }
     QVFinishedStudentsView *finishedStudentsNameView() const { return m_finishedStudentsNameView; }
     QVPopCommentView *popCommentView() const { return m_popCommentView; }
-    bool isChanging() const { return m_changing; }
+    bool isChanging() const { return m_change.isRunning(); }
 
     void viewDidLoad() override;
     void requestHomeworkDataInfo();
@@ -74,8 +75,6 @@ private:
     void askToDelete(const QVariantMap &record);
     void sureDelete(const QVariantMap &record);
     void openComments(const QVariantMap &record);
-    // Starts a change on the change client; false when one is still running.
-    bool startChange(const QString &progressText);
 
     platform::ui::TableView *m_myTableView = nullptr;
     platform::ui::Button *m_addButton = nullptr;
@@ -84,6 +83,5 @@ private:
     QPointer<QVPopCommentView> m_popCommentView;
     QVariantMap m_popCommentRecord;
     std::unique_ptr<HSHttpClient> m_namesClient;
-    std::unique_ptr<HSHttpClient> m_changeClient;
-    bool m_changing = false;
+    QVChangeRequest m_change;
 };

@@ -130,7 +130,7 @@ void QVNewsDetailViewController::requestData()
                 UIAlertView_CallBackBlock::alertWithDefaultsActionsWithCallBackBlock(
                     [self](int) {
                         if (self)
-                            self->leaveAfterChange();
+                            self->refreshAndGoBack();
                     },
                     text(kGoneText));
                 return;
@@ -235,15 +235,10 @@ void QVNewsDetailViewController::sureDelete()
                               .value_or(text(kDeleteFailedText)));
                 return;
             }
-            leaveAfterChange();
+            refreshAndGoBack();
         },
         [this](const platform::HttpError &error) {
             UIViewController_ZRPOP::popAlertWithInfo(
                 this, QVChangeAnswer::failureText(error, text(kDeleteFailedText)));
         });
-}
-
-void QVNewsDetailViewController::leaveAfterChange()
-{
-    refreshAndGoBack();
 }

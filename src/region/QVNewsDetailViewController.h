@@ -78,7 +78,6 @@ public:
 private:
     void buildViews();
     void requestData();
-    void leaveAfterChange();
 
     qint64 m_dataId = 0;
     int m_newsType = 0;

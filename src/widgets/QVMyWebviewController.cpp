@@ -27,7 +27,7 @@ void QVMyWebviewController::viewDidLoad()
     m_myWebView->setScalesPageToFit(true);
     QVWebLinkPolicy::install(m_myWebView);
     // The hook holds the screen and its web view weakly: the web view never keeps its screen alive.
-    // A failed load shows the engine's own error page and keeps the bar's title.
+    // A failed load shows the web view's message with its retry button and keeps the bar's title.
     QPointer<QVMyWebviewController> self(this);
     QPointer<QVMyWebView> webView(m_myWebView);
     m_myWebView->setLoadFinishedHandler([self, webView](bool ok) {

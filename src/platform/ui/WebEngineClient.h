@@ -19,6 +19,9 @@ public:
     virtual void followPopup(const QUrl &url) = 0;
     virtual void pageLoadStarted() = 0;
     virtual void pageLoadFinished(bool ok) = 0;
+    // The main frame could not show `url`: no connection, or an error answer. A load that was stopped
+    // or turned away is no failure. Told around pageLoadFinished(false), in either order.
+    virtual void pageLoadFailed(const QUrl &url) = 0;
 
 protected:
     ~WebEngineClient() = default;

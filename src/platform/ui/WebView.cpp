@@ -4,10 +4,12 @@
 #include <QLoggingCategory>
 #include <QMouseEvent>
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/WebEngine.h"
 #include "platform/ui/WebEngineLoader.h"
 #include "platform/ui/WebEnginePage.h"
+#include "platform/ui/WebLoadErrorView.h"
 
 namespace platform::ui {
 
@@ -91,6 +93,8 @@ void WebView::layoutSubviews()
         m_engineWidget->setGeometry(rect());
     if (m_noEngineLabel)
         m_noEngineLabel->setFrame(bounds());
+    if (m_loadErrorView)
+        m_loadErrorView->setFrame(bounds());
 }
 
 QWidget *WebView::inputWidget() const
@@ -108,6 +112,8 @@ void WebView::loadUrl(const QUrl &url)
         failLoad();
         return;
     }
+    m_lastLoadUrl = url;
+    m_lastLoad = [this, url] { loadUrl(url); };
     m_page->setPageScriptsEnabled(true);
     m_page->load(url);
 }
@@ -122,6 +128,8 @@ void WebView::loadUrl(const QUrl &url, const QList<QNetworkCookie> &cookies)
         failLoad();
         return;
     }
+    m_lastLoadUrl = url;
+    m_lastLoad = [this, url, cookies] { loadUrl(url, cookies); };
     m_page->setPageScriptsEnabled(true);
     const QByteArray header = cookieHeader(cookies);
     if (header.isEmpty()) {
@@ -155,6 +163,8 @@ void WebView::loadHtmlString(const QString &html, const QUrl &baseUrl, PageScrip
         failLoad();
         return;
     }
+    m_lastLoadUrl = QUrl();
+    m_lastLoad = [this, html, baseUrl, scripts] { loadHtmlString(html, baseUrl, scripts); };
     m_page->setPageScriptsEnabled(scripts == PageScripts::Run);
     m_page->setHtml(html, baseUrl);
 }
@@ -331,6 +341,9 @@ void WebView::handOutside(const QUrl &url)
 void WebView::pageLoadStarted()
 {
     m_loading = true;
+    // The message stays while the page loads again, its button resting until the load ends.
+    if (m_loadErrorView)
+        m_loadErrorView->retryButton()->setEnabled(false);
     // Each page is fitted afresh: the last page's zoom would make a narrow page look small.
     if (m_scalesPageToFit && m_page)
         m_page->setZoomFactor(1.0);
@@ -344,10 +357,53 @@ void WebView::pageLoadStarted()
 void WebView::pageLoadFinished(bool ok)
 {
     m_loading = false;
+    if (m_loadErrorView) {
+        m_loadErrorView->retryButton()->setEnabled(true);
+        if (ok)
+            m_loadErrorView->hide();
+    }
     if (ok && m_scalesPageToFit && m_page)
         fitPageToWidth();
     if (m_loadFinished)
         m_loadFinished(ok);
+}
+
+void WebView::pageLoadFailed(const QUrl &url)
+{
+    if (!*m_alive)
+        return;
+    m_failedUrl = url;
+    if (!m_loadErrorView) {
+        m_loadErrorView = new WebLoadErrorView(bounds(), this);
+        m_loadErrorView->setRetryHandler([this] { retryFailedLoad(); });
+    }
+    m_loadErrorView->setFrame(bounds());
+    m_loadErrorView->retryButton()->setEnabled(!m_loading);
+    m_loadErrorView->raise();
+    m_loadErrorView->show();
+}
+
+bool WebView::showsLoadError() const
+{
+    return m_loadErrorView && !m_loadErrorView->isHidden();
+}
+
+// The host's own load is repeated as the host made it (with its cookies or its text); a page the user
+// reached from there by a link loads its address again.
+void WebView::retryFailedLoad()
+{
+    if (!m_page)
+        return;
+    const bool hostsLoad = m_failedUrl.matches(m_lastLoadUrl, QUrl::StripTrailingSlash) ||
+                           (m_lastLoadUrl.isEmpty() && !isFollowedInside(m_failedUrl));
+    if (hostsLoad && m_lastLoad) {
+        const auto load = m_lastLoad;
+        load();
+    } else if (isFollowedInside(m_failedUrl)) {
+        m_page->load(m_failedUrl);
+    } else {
+        m_page->trigger(WebEnginePage::Action::Reload);
+    }
 }
 
 void WebView::measureContentHeight(std::function<void(qreal)> callback)

@@ -18,9 +18,14 @@ namespace platform::ui {
 class Label;
 class WebEngineLoader;
 class WebEnginePage;
+class WebLoadErrorView;
 
 // A view that shows web pages, on the web engine plugin (loaded when the first web view is made). When
 // the plugin cannot be loaded the view says so in place of the page, and every load fails.
+//
+// A page that fails to load (no connection, an error answer) is covered by a message with a button that
+// loads it again (WebLoadErrorView); the engine's own error page never shows. The load-finished hook is
+// still told of the failure.
 //
 // Links: only http and https addresses are followed inside the view. A link to any other scheme (tel:,
 // mailto:, sms:, an app's own scheme) is never opened here; it goes to the external-address handler,
@@ -119,6 +124,11 @@ public:
     // The message shown in place of pages without an engine; null with one.
     Label *noEngineLabel() const { return m_noEngineLabel; }
 
+    // The message shown over a page that failed to load; null before the first failure, hidden once a
+    // page loads.
+    WebLoadErrorView *loadErrorView() const { return m_loadErrorView; }
+    bool showsLoadError() const;
+
     // Whether the page may follow `url` itself (http and https only).
     static bool isFollowedInside(const QUrl &url);
 
@@ -137,6 +147,8 @@ private:
     void followPopup(const QUrl &url) override;
     void pageLoadStarted() override;
     void pageLoadFinished(bool ok) override;
+    void pageLoadFailed(const QUrl &url) override;
+    void retryFailedLoad();
     void handOutside(const QUrl &url);
     void watchInput(QObject *object);
     void fitPageToWidth();
@@ -144,6 +156,11 @@ private:
     std::unique_ptr<WebEnginePage> m_page;
     QWidget *m_engineWidget = nullptr;
     Label *m_noEngineLabel = nullptr;
+    WebLoadErrorView *m_loadErrorView = nullptr;
+    // The host's last load, repeated when the user retries after it failed.
+    std::function<void()> m_lastLoad;
+    QUrl m_lastLoadUrl;
+    QUrl m_failedUrl;
     bool m_loading = false;
     bool m_scalesPageToFit = false;
     QPointF m_pressAt;

@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include <QDesktopServices>
@@ -8,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/WebLoadErrorView.h"
 #include "platform/ui/WebView.h"
 #include "support/CasePrinters.h"
 #include "support/Pump.h"
@@ -267,4 +271,110 @@ TEST_F(WebViewTest, MeasuresTheContentHeight)
     EXPECT_NEAR(measure(), 1500, 1);
     load(QStringLiteral("<html><body style=\"margin:0\"><div style=\"height:120px\">短</div></body></html>"));
     EXPECT_LT(measure(), 480);
+}
+
+namespace {
+// How a page load fails: `answer` on the page's route, or no server listening at all.
+struct LoadFailureCase
+{
+    const char *scenario;
+    std::optional<support::TestResponse> answer;
+};
+using scenario_cases::PrintTo;
+
+class WebViewLoadFailureTest : public WebViewTest, public ::testing::WithParamInterface<LoadFailureCase>
+{
+protected:
+    bool errorOnTop() const
+    {
+        const QWidget *top = view->childAt(view->rect().center());
+        return view->showsLoadError() && top &&
+               (top == view->loadErrorView() || view->loadErrorView()->isAncestorOf(top));
+    }
+    void tapRetry()
+    {
+        platform::ui::Button *retry = view->loadErrorView()->retryButton();
+        ASSERT_TRUE(retry->isEnabled());
+        QTest::mouseClick(retry, Qt::LeftButton, {}, retry->rect().center());
+    }
+};
+} // namespace
+
+// A page that cannot be loaded (nothing listening, an error answer, a dropped connection) shows our
+// message with a retry button over the page, never the engine's English error page; the host still
+// hears of the failure. Retrying loads the same address again (with the host's cookies); when it
+// loads, the message goes. Would catch the engine's page left to show, or a retry that does nothing.
+TEST_P(WebViewLoadFailureTest, ShowsTheErrorViewAndRetries)
+{
+    support::TestHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    const QUrl page(server.address() + "/help.html");
+    if (GetParam().answer)
+        server.setResponse("/help.html", *GetParam().answer);
+    else
+        server.close();
+
+    view->loadUrl(page, {QNetworkCookie("rsessionid", "abc123")});
+    QINDRA_PUMP_UNTIL(!finished.isEmpty() && view->showsLoadError());
+    EXPECT_EQ(finished, QList<bool>{false});
+    EXPECT_TRUE(errorOnTop());
+    EXPECT_EQ(view->loadErrorView()->frame(), view->bounds());
+    EXPECT_EQ(view->loadErrorView()->messageLabel()->text(), "网络连接错误，请检查网络连接！");
+    EXPECT_EQ(view->loadErrorView()->retryButton()->currentTitle(), "重新加载");
+    const QString shown = evaluate("document.body ? document.body.innerText : ''").toString();
+    EXPECT_FALSE(shown.contains("reached") || shown.contains("ERR_") || shown.contains("HTTP ERROR"))
+        << shown.toStdString();
+
+    // Retrying while the failure lasts fails again, visibly, and reaches the page once more.
+    const int requestsBefore = server.requestCount();
+    tapRetry();
+    QINDRA_PUMP_UNTIL(finished.size() == 2 && view->showsLoadError() &&
+                      view->loadErrorView()->retryButton()->isEnabled());
+    EXPECT_EQ(started, 2);
+    if (!GetParam().answer)
+        return;
+    EXPECT_EQ(server.requestCount(), requestsBefore + 1);
+
+    server.setResponse("/help.html", support::TestResponse::text(
+                                         "<html><head><title>使用帮助</title></head><body>帮助</body></html>",
+                                         200, "text/html; charset=utf-8"));
+    server.clearRequests();
+    tapRetry();
+    QINDRA_PUMP_UNTIL(finished.size() == 3);
+    EXPECT_EQ(finished.last(), true);
+    EXPECT_FALSE(view->showsLoadError());
+    EXPECT_EQ(view->title(), "使用帮助");
+    ASSERT_EQ(server.requestsTo("/help.html").size(), 1);
+    EXPECT_EQ(server.requestsTo("/help.html").first().header("Cookie"), QByteArray("rsessionid=abc123"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, WebViewLoadFailureTest,
+    ::testing::Values(LoadFailureCase{"connection refused", std::nullopt},
+                      LoadFailureCase{"not found without a body", support::TestResponse::text("", 404)},
+                      LoadFailureCase{"server error", support::TestResponse::text("", 500)},
+                      LoadFailureCase{"connection dropped", [] {
+                                          support::TestResponse dropped;
+                                          dropped.closeWithoutAnswer = true;
+                                          return dropped;
+                                      }()}));
+
+// A load the host turns away, or one it stops, is no failure: the page stays without a message.
+TEST_F(WebViewTest, TurnedAwayOrStoppedLoadShowsNoError)
+{
+    support::TestHttpServer server;
+    server.setResponse("/slow.html", support::TestResponse::text("<p>slow</p>", 200, "text/html").held());
+    load(QStringLiteral("<p>first</p>"));
+
+    view->setShouldStartLoadHandler(
+        [](const QUrl &url, WebView::NavigationType) { return url.path() != "/refused.html"; });
+    view->loadUrl(QUrl(server.address() + "/refused.html"));
+    view->loadUrl(QUrl(server.address() + "/slow.html"));
+    QINDRA_PUMP_UNTIL(server.heldCount() == 1);
+    view->stop();
+    QINDRA_PUMP_UNTIL(!view->isLoading());
+    support::pumpEvents();
+    EXPECT_FALSE(view->showsLoadError());
+    EXPECT_TRUE(server.requestsTo("/refused.html").isEmpty());
+    server.releaseHeld();
 }

@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 #include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
@@ -101,6 +102,9 @@ QtWebEngineWidgetPage::QtWebEngineWidgetPage(WebEngineClient *client, QWidget *p
     m_view = new QWebEngineView(parent);
     m_page = std::make_unique<Page>(client);
     m_view->setPage(m_page.get());
+    // A failed load shows the view's own message: the engine's error page (in English, with the
+    // engine's look) would only show beneath it.
+    m_page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     QObject::connect(m_page.get(), &QWebEnginePage::loadStarted, m_page.get(), [page = m_page.get()] {
         if (WebEngineClient *client = page->client())
             client->pageLoadStarted();
@@ -109,6 +113,13 @@ QtWebEngineWidgetPage::QtWebEngineWidgetPage(WebEngineClient *client, QWidget *p
                      [page = m_page.get()](bool ok) {
                          if (WebEngineClient *client = page->client())
                              client->pageLoadFinished(ok);
+                     });
+    QObject::connect(m_page.get(), &QWebEnginePage::loadingChanged, m_page.get(),
+                     [page = m_page.get()](const QWebEngineLoadingInfo &info) {
+                         if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
+                             return;
+                         if (WebEngineClient *client = page->client())
+                             client->pageLoadFailed(info.url());
                      });
 }
 

@@ -6,8 +6,8 @@
 #include "core/resources/QVCloudFile.h"
 #include "core/resources/QVCloudFileDownloader.h"
 #include "core/resources/QVDownloadHndler.h"
-#include "platform/foundation/UrlOpener.h"
 #include "resources/QVDownloadCell.h"
+#include "resources/QVDownloadedFileOpener.h"
 #include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
 #include "widgets/UIViewController_ZRPOP.h"
@@ -160,7 +160,7 @@ void QVCloudDiskViewController::downCell(QVDownloadCell *cell)
                 QVCloudFile::safeBaseName(record.value(QStringLiteral("nameFile")))) {
             const QUrl address = QUrl::fromLocalFile(QVCloudFile::copyPath(*name));
             if (address.isValid() && address.isLocalFile())
-                platform::UrlOpener::openUrl(address);
+                QVDownloadedFileOpener::openFile(this, address);
         }
         break;
     case 0:

@@ -8,7 +8,7 @@
 #include "core/resources/QVResourceDownList.h"
 #include "core/resources/QVResourceTool.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/UrlOpener.h"
+#include "resources/QVDownloadedFileOpener.h"
 #include "resources/QVResourceMenu.h"
 #include "resources/QVResourceTableViewCell.h"
 #include "resources/QVVideoPlayerViewController.h"
@@ -153,7 +153,7 @@ void QVLocalDownResourceViewController::tableViewDidSelectRowAtIndexPath(TableVi
             m_playerViewController = player;
         return;
     }
-    platform::UrlOpener::openUrl(address);
+    QVDownloadedFileOpener::openFile(this, address);
 }
 
 bool QVLocalDownResourceViewController::tableViewCanEditRowAtIndexPath(TableView *, const IndexPath &)

@@ -14,13 +14,13 @@
 #include "core/resources/QVResourceListQuery.h"
 #include "core/resources/QVResourceTool.h"
 #include "platform/foundation/Scheduler.h"
-#include "platform/foundation/UrlOpener.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "resources/QVDownloadButton.h"
+#include "resources/QVDownloadedFileOpener.h"
 #include "resources/QVDrawerView.h"
 #include "resources/QVLocalDownResourceViewController.h"
 #include "resources/QVProgressView.h"
@@ -603,7 +603,7 @@ void QVResourceListViewController::runTransferAction(QVResourceTransferRule::Act
         if (action == Action::PlayLocal)
             playMovie(address);
         else
-            platform::UrlOpener::openUrl(address);
+            QVDownloadedFileOpener::openFile(this, address);
         break;
     }
     case Action::Nothing:

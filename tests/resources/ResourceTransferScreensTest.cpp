@@ -25,6 +25,7 @@
 #include "platform/ui/MoviePlayerViewController.h"
 #include "platform/ui/MovieView.h"
 #include "resources/QVDownloadButton.h"
+#include "resources/QVDownloadedFileOpener.h"
 #include "resources/QVLocalDownResourceViewController.h"
 #include "resources/QVProgressView.h"
 #include "resources/QVResourceListViewController.h"
@@ -252,6 +253,39 @@ TEST_F(ResourceTransferScreensTest, DownloadsPausesResumesOpensAndDeletesADocume
     QINDRA_PUMP_UNTIL(stateOf(list, kSheetId) == 0u);
     EXPECT_EQ(countOf(kSheetId), countBefore + 1);
     EXPECT_EQ(sim().requests("PUT", kCountPath).size(), 1);
+}
+
+// A downloaded document that nothing on the desktop opens (no launcher, no program for its kind) used
+// to leave the touch without an answer, the failure only in the log: the list and the downloaded files
+// say so in an alert, and the file stays where it is.
+TEST_F(ResourceTransferScreensTest, ADocumentNothingOpensIsReported)
+{
+    QVResourceListViewController *list = openList();
+    touchRow(list, kSheetId);
+    QINDRA_PUMP_UNTIL(stateOf(list, kSheetId) == 3u);
+    platform::UrlOpener::setHandler([this](const QUrl &url) {
+        opened << url;
+        return false;
+    });
+    const QStringList cannotOpen{QString::fromUtf8(QVDownloadedFileOpener::kCannotOpenText)};
+
+    touchRow(list, kSheetId);
+    ASSERT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(sheetFile())});
+    QINDRA_PUMP_UNTIL(!alertMessages().isEmpty());
+    EXPECT_EQ(alertMessages(), cannotOpen);
+    ASSERT_NO_FATAL_FAILURE(answerAlert(0));
+    EXPECT_TRUE(QFileInfo::exists(sheetFile()));
+
+    list->downloadButtonPressed();
+    support::pumpEvents();
+    auto *files = qobject_cast<QVLocalDownResourceViewController *>(topScreen());
+    ASSERT_NE(files, nullptr);
+    ASSERT_EQ(files->myTableView()->numberOfRowsInSection(0), 1);
+    files->tableViewDidSelectRowAtIndexPath(files->myTableView(), IndexPath(0, 0));
+    EXPECT_EQ(opened.size(), 2);
+    QINDRA_PUMP_UNTIL(!alertMessages().isEmpty());
+    EXPECT_EQ(alertMessages(), cannotOpen);
+    ASSERT_NO_FATAL_FAILURE(answerAlert(0));
 }
 
 // A video that is not downloaded plays from the server when its row is touched (the address as the

@@ -8,8 +8,10 @@
 #include "health/LineGraphView/QVLineGraphScrollView.h"
 #include "health/LineGraphView/QVLineGraphView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PopoverView.h"
+#include "platform/ui/ScrollView.h"
 
 namespace {
 
@@ -57,15 +59,19 @@ class QVLineGraphScrollSizeTest : public health_test::HealthScreenFixture,
 };
 
 // 15 points a month, at least the screen's width; the screen's height less 297; 20 points more to
-// scroll, opened at the newest (right) end.
+// scroll, opened at the newest (right) end of the plot area.
 TEST_P(QVLineGraphScrollSizeTest, SizedAndOpenedAtTheNewestEnd)
 {
     const SizeCase &c = GetParam();
     QVLineGraphScrollView view(QRectF(QPointF(0, 0), QSizeF(c.screen.width(), c.screen.height() - 297)),
                                source(c.count), c.screen);
     EXPECT_EQ(view.graphView()->frame().size(), c.graph);
-    EXPECT_EQ(view.contentSize(), QSizeF(c.graph.width() + 20, c.graph.height()));
-    EXPECT_EQ(view.contentOffset().x(), c.offset);
+    // The plot area, as wide as the holder, scrolls through the graph; the holder stays put.
+    platform::ui::ScrollView *plotArea = view.graphView()->plotScrollView();
+    EXPECT_EQ(plotArea->frame().width(), c.screen.width());
+    EXPECT_EQ(plotArea->contentSize(), QSizeF(c.graph.width() + 20, c.graph.height()));
+    EXPECT_EQ(plotArea->contentOffset().x(), c.offset);
+    EXPECT_EQ(view.contentOffset(), QPointF(0, 0));
     // The label column is the widest y label plus the holder's side margin of 20.
     const QStringList texts = QVLineGraphLayout::yLabelTexts(120 + c.count, "cm");
     EXPECT_DOUBLE_EQ(
@@ -82,6 +88,41 @@ INSTANTIATE_TEST_SUITE_P(Sizes, QVLineGraphScrollSizeTest,
 class QVLineGraphViewTest : public health_test::HealthScreenFixture
 {
 };
+
+// A finger (or the mouse) dragging across the graph moves the months under it, as a phone's scroll
+// view does, back from the newest end; the y labels are in sight at the left from the start and stay
+// there. Would catch the plot area taking the drag and springing back after 20 points, or a holder
+// that scrolls its labels away.
+TEST_F(QVLineGraphViewTest, ADragScrollsThePlotUnderLabelsThatStayInSight)
+{
+    platform::ui::View screen(QRectF(0, 0, 375, 667));
+    auto *view = new QVLineGraphScrollView(QRectF(0, 100, 375, 370), source(40), QSizeF(375, 667));
+    screen.addSubview(view);
+    screen.show();
+    QVLineGraphView *graph = view->graphView();
+    const auto onScreen = [&](const QWidget *widget) {
+        return QRectF(widget->mapTo(&screen, QPoint(0, 0)), QSizeF(widget->size()));
+    };
+    const QRectF shown = onScreen(view);
+    for (Label *label : graph->yLabels()) {
+        EXPECT_TRUE(shown.contains(onScreen(label))) << label->text().toStdString();
+        EXPECT_TRUE(label->isVisible());
+    }
+    EXPECT_EQ(onScreen(graph->yLableView()).left(), 0);
+
+    const qreal before = onScreen(graph->canvas()).left();
+    testing_ui::Finger finger(&screen);
+    finger.drag(QPointF(100, 300), QPointF(300, 300), 10, 200);
+    QINDRA_PUMP_UNTIL(!graph->plotScrollView()->isDecelerating() && !graph->plotScrollView()->isDragging());
+    support::pumpEvents();
+    EXPECT_NEAR(onScreen(graph->canvas()).left() - before, 200, 2) << "the months follow the finger";
+    EXPECT_EQ(onScreen(graph->yLableView()).left(), 0);
+
+    // Dragged far past the oldest month, the plot comes to rest at its start, right of the labels.
+    finger.drag(QPointF(150, 300), QPointF(370, 300), 10, 200);
+    QINDRA_PUMP_UNTIL(graph->plotScrollView()->contentOffset().x() == 0);
+    EXPECT_EQ(onScreen(graph->canvas()).left(), 0);
+}
 
 // Tap targets sit on the points with a value only (none on -1), and a tap shows that point's label in
 // the pop-over 15 points above the point, corrected by the plot area's scroll.

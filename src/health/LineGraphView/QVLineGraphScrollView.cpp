@@ -49,12 +49,15 @@ QVLineGraphScrollView::QVLineGraphScrollView(const QRectF &frame, const QVariant
     setShowsHorizontalScrollIndicator(false);
     setShowsVerticalScrollIndicator(false);
     const QSizeF size = graphSize(int(sourceData.value(QStringLiteral("x")).toList().size()), screenSize);
-    m_graphView = new QVLineGraphView(QRectF(QPointF(0, 0), size));
+    // The graph's own plot area, as wide as this view, is what scrolls: a drag moves the months under
+    // the y labels, which stay in sight at the left. Were this view to scroll the whole graph, the
+    // labels would scroll away with it, and a drag would go to the plot area all the same.
+    m_graphView = new QVLineGraphView(QRectF(QPointF(0, 0), size), frame.width());
     configureGraph(m_graphView, sourceData, kSideMargin);
     m_graphView->setupTheView();
     addSubview(m_graphView);
-    setContentSize(QSizeF(size.width() + 20, size.height()));
-    setContentOffset(QPointF(std::max<qreal>(0, size.width() + 20 - frame.width()), 0));
+    setContentSize(frame.size());
+    setScrollEnabled(false);
 }
 
 QVLineGraphScrollView::~QVLineGraphScrollView() = default;

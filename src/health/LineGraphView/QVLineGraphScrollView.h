@@ -8,8 +8,9 @@ class QVLineGraphView;
 
 // A sideways-scrolling growth graph of a pupil's height or weight by age: the pupil's values and the
 // standard's upper and lower limits as three plots, 15 points per month (at least the screen's width),
-// opened at its newest end. Built in one step from graph source data ("x", "max", "suffix", "y",
-// "pointData", "uSY", "uSPointData", "lSY", "lSPointData").
+// opened at its newest end. The graph's plot area scrolls (by a drag or the wheel) below y labels that
+// stay at the left; this view itself stays put. Built in one step from graph source data ("x", "max",
+// "suffix", "y", "pointData", "uSY", "uSPointData", "lSY", "lSPointData").
 class QVLineGraphScrollView : public platform::ui::ScrollView
 {
     Q_OBJECT

@@ -24,12 +24,14 @@ QColor themeGrey()
 }
 } // namespace
 
-QVLineGraphView::QVLineGraphView(const QRectF &frame, QWidget *parent) : View(frame, parent)
+QVLineGraphView::QVLineGraphView(const QRectF &frame, qreal plotAreaWidth, QWidget *parent)
+    : View(frame, parent)
 {
     loadDefaultTheme();
     setBackgroundColor(Qt::white);
     const qreal height = frame.height();
-    m_plotScrollView = new ScrollView(QRectF(0, 0, frame.width(), height));
+    const qreal areaWidth = plotAreaWidth > 0 ? std::min<qreal>(plotAreaWidth, frame.width()) : frame.width();
+    m_plotScrollView = new ScrollView(QRectF(0, 0, areaWidth, height));
     m_plotScrollView->setClipsToBounds(true);
     m_plotScrollView->setBackgroundColor(Qt::transparent);
     m_plotScrollView->setShowsHorizontalScrollIndicator(false);

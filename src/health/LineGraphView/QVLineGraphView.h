@@ -42,7 +42,10 @@ public:
     static constexpr const char *kPlotBackgroundLineColorKye = "kPlotBackgroundLineColorKye";
     static constexpr double kStrokeSeconds = 1.0;
 
-    explicit QVLineGraphView(const QRectF &frame, QWidget *parent = nullptr);
+    // `plotAreaWidth` is how much of the graph shows at once (the screen's width): the plot area is that
+    // wide and scrolls sideways through the whole graph while the y labels stay at the left. 0 or more
+    // than the frame's width shows the graph whole.
+    explicit QVLineGraphView(const QRectF &frame, qreal plotAreaWidth = 0, QWidget *parent = nullptr);
     ~QVLineGraphView() override;
 
     // Each element n (from 1) is {n: label}.

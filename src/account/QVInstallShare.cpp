@@ -5,6 +5,7 @@
 #include "core/QVLocalizedStrings.h"
 #include "core/account/QVAppInstall.h"
 #include "platform/services/ShareKit.h"
+#include "widgets/QVShareStatusTip.h"
 #include "widgets/ZRActionSheet.h"
 
 namespace {
@@ -32,12 +33,14 @@ void QVInstallShare::shareInstallCodeView(const QImage &qrCode)
         const QString connector = connectors().value(index);
         if (connector.isEmpty())
             return;
-        platform::ShareKit::instance().share(connector, content, [](const platform::ShareResult &result) {
-            if (result.isSuccess())
-                qCInfo(lcShare).noquote() << QVLocalizedStrings::text(QStringLiteral("TEXT_ShARE_SUC"));
-            else
-                qCInfo(lcShare).noquote() << QVLocalizedStrings::text(QStringLiteral("TEXT_ShARE_FAI"))
-                                          << int(result.error) << result.errorText;
-        });
+        platform::ShareKit::instance().share(
+            connector, content, [connector](const platform::ShareResult &result) {
+                if (result.isSuccess())
+                    qCInfo(lcShare).noquote() << QVLocalizedStrings::text(QStringLiteral("TEXT_ShARE_SUC"));
+                else
+                    qCInfo(lcShare).noquote() << QVLocalizedStrings::text(QStringLiteral("TEXT_ShARE_FAI"))
+                                              << int(result.error) << result.errorText;
+                QVShareStatusTip::show(connector, result);
+            });
     });
 }

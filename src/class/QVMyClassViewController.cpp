@@ -403,6 +403,8 @@ void QVMyClassViewController::classMenuViewClickedAtIndex(QVClassMenuView *, int
                                 : QStringLiteral("QVGrowTreeViewController");
         break;
     default:
+        // No page for this item: the tap is answered, so the user does not wait for a page.
+        UIViewController_ZRPOP::popTipWithText(this, QString::fromUtf8(kNotOpenText));
         return;
     }
     pushPage(QVScreenRegistry::createByClassName(className, properties), name);

@@ -41,6 +41,8 @@ class QVMyClassViewController : public ZRMyViewController,
 public:
     static constexpr int kSwitcherTag = -5000;
     static constexpr const char *kNoNoticesText = "暂无班级广播";
+    // The tip for a menu item that opens no page, as the placeholder pages say it.
+    static constexpr const char *kNotOpenText = "暂未开放，尽请期待！";
 
     explicit QVMyClassViewController(QObject *parent = nullptr);
     ~QVMyClassViewController() override;

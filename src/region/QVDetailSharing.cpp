@@ -5,6 +5,7 @@
 
 #include "core/region/QVDetailShareItem.h"
 #include "platform/services/ShareKit.h"
+#include "widgets/QVShareStatusTip.h"
 #include "widgets/UIViewController_ZRPOP.h"
 #include "widgets/ZRMyViewController.h"
 
@@ -28,11 +29,15 @@ bool QVDetailSharing::share(ZRMyViewController *page, int index, const platform:
             else
                 qCInfo(lcShare, "%s: %s %d %s", qPrintable(connector), qPrintable(QStringLiteral("分享失败")),
                        int(result.error), qPrintable(result.errorText));
+            QVShareStatusTip::show(connector, result);
         });
         return true;
     }
     QPointer<ZRMyViewController> self(page);
     kit.authorize(connector, [self, connector, item](const ShareResult &authorised) {
+        // A refusal by the user passes in silence; a missing app is told, or the button seems dead.
+        if (authorised.error == ShareResult::NotInstalled)
+            QVShareStatusTip::show(connector, authorised);
         if (!self || !authorised.isSuccess())
             return;
         ShareKit::instance().share(connector, item, [self](const ShareResult &result) {

@@ -363,6 +363,8 @@ void QVMySchoolViewController::schoolMenuViewDidClickedAtData(QVSchoolMenuView *
         pushPage(QStringLiteral("QVSchoolResourceViewController"), title);
         break;
     default:
+        // No page for this entry: the tap is answered, so the user does not wait for a page.
+        UIViewController_ZRPOP::popTipWithText(this, QString::fromUtf8(kNotOpenText));
         break;
     }
 }

@@ -50,6 +50,8 @@ public:
     static constexpr const char *kShownAllText = "最新的%1条内容已经显示完了哦！";
     static constexpr const char *kOverViewButtonTitle = "学校概况";
     static constexpr const char *kNewsButtonTitle = "学校新闻";
+    // The tip for a menu entry that opens no page yet, as the placeholder pages say it.
+    static constexpr const char *kNotOpenText = "暂未开放，尽请期待！";
 
     explicit QVMySchoolViewController(QObject *parent = nullptr);
     ~QVMySchoolViewController() override;

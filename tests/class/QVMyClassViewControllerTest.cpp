@@ -178,6 +178,55 @@ TEST_F(ClassTabTest, UnreadMarksFollowTheCounts)
     EXPECT_EQ(page->title(), QStringLiteral("班级圈"));
 }
 
+struct MenuTapCase
+{
+    const char *scenario;
+    const char *account;
+    int userType;
+    int tag;
+    const char *opens; // the class of the page pushed; empty: none, a tip says the item is not open
+};
+
+class ClassTabMenuTapTest : public ClassTabFixture, public ::testing::WithParamInterface<MenuTapCase>
+{
+};
+
+// A menu item without a page (the class messages; the parents' family activities) once did nothing at
+// all on a tap, so the user could not tell a dead item from a slow one: it now answers with the
+// "not open yet" tip, still reports the tap and clears its mark. Items with a page open it, no tip.
+TEST_P(ClassTabMenuTapTest, ItemsWithoutAPageSayTheyAreNotOpen)
+{
+    const MenuTapCase &c = GetParam();
+    QVMyClassViewController *tab = openTab(QString::fromLatin1(c.account), c.userType);
+    ASSERT_NE(tab->menuItemWithTag(c.tag), nullptr);
+    const int before = int(navigation->viewControllers().size());
+    tab->menuItemWithTag(c.tag)->button()->sendActions(platform::ui::Control::TouchUpInside);
+    support::pumpEvents();
+    EXPECT_EQ(services->analytics().events().last().name, QStringLiteral("class_%1").arg(c.tag));
+    EXPECT_EQ(tab->redStateDic().value(c.tag), 0);
+    QStringList tips;
+    for (platform::ui::ProgressHUD *hud : platform::ui::ProgressHUD::hudsOn(window.get()))
+        tips << hud->text();
+    if (QString::fromLatin1(c.opens).isEmpty()) {
+        EXPECT_EQ(navigation->viewControllers().size(), before);
+        EXPECT_EQ(tips, QStringList{QString::fromUtf8(QVMyClassViewController::kNotOpenText)});
+        return;
+    }
+    EXPECT_TRUE(tips.isEmpty()) << tips.join(' ').toStdString();
+    ASSERT_EQ(navigation->viewControllers().size(), before + 1);
+    platform::ui::ViewController *page = topScreen();
+    auto *standIn = qobject_cast<QVPlaceholderViewController *>(page);
+    EXPECT_EQ(standIn ? standIn->pageClassName() : QString::fromLatin1(page->metaObject()->className()),
+              QString::fromLatin1(c.opens));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, ClassTabMenuTapTest,
+    ::testing::Values(MenuTapCase{"class messages", "13800000001", QVUserTool::kUserTypeTeacher, 8, ""},
+                      MenuTapCase{"family activities", "13800000002", QVUserTool::kUserTypeParent, 9, ""},
+                      MenuTapCase{"class stars", "13800000001", QVUserTool::kUserTypeTeacher, 3,
+                                  "QVClassStarViewController"}));
+
 // The banner: marquee pictures first, then activities; only an activity opens its detail with its
 // record. An answer that is not a map removes the header.
 TEST_F(ClassTabTest, BannerShowsBothKindsAndAWrongKindRemovesIt)

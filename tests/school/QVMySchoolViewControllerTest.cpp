@@ -9,6 +9,7 @@
 #include "platform/ui/InfiniteScrollControl.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PhotoBrowser.h"
+#include "platform/ui/ProgressHUD.h"
 #include "school/QVMySchoolViewController.h"
 #include "school/QVSchoolMenuView.h"
 #include "school/QVSchoolNewsViewController.h"
@@ -105,7 +106,7 @@ struct MenuRouteCase
 {
     const char *scenario;
     int tag;
-    const char *className; // empty: nothing opens
+    const char *className; // empty: nothing opens, and the tip says the entry is not open yet
     int newsType;          // -1: not set
 };
 
@@ -114,7 +115,8 @@ class SchoolTabMenuRouteTest : public SchoolTabTest, public ::testing::WithParam
 };
 
 // The menu opens its page by the entry's tag, titled with the entry's name: the overview, the
-// school news (kind 1) and the resources (a stand-in that keeps its title); other tags open nothing.
+// school news (kind 1) and the resources (a stand-in that keeps its title); other tags (the gallery and
+// the calendar) open nothing but say so in a tip, where a tap without an answer left the user waiting.
 TEST_P(SchoolTabMenuRouteTest, EntryOpensThePageOfItsTag)
 {
     const MenuRouteCase &c = GetParam();
@@ -122,10 +124,15 @@ TEST_P(SchoolTabMenuRouteTest, EntryOpensThePageOfItsTag)
     const int before = int(navigation->viewControllers().size());
     tab->schoolMenuViewDidClickedAtData(menu(tab), entry(c.tag, QStringLiteral("名称%1").arg(c.tag)));
     support::pumpEvents();
+    QStringList tips;
+    for (platform::ui::ProgressHUD *hud : platform::ui::ProgressHUD::hudsOn(window.get()))
+        tips << hud->text();
     if (QString::fromLatin1(c.className).isEmpty()) {
         EXPECT_EQ(navigation->viewControllers().size(), before);
+        EXPECT_EQ(tips, QStringList{"暂未开放，尽请期待！"});
         return;
     }
+    EXPECT_TRUE(tips.isEmpty()) << tips.join(' ').toStdString();
     ASSERT_EQ(navigation->viewControllers().size(), before + 1);
     platform::ui::ViewController *page = topScreen();
     auto *standIn = qobject_cast<QVPlaceholderViewController *>(page);
@@ -142,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MenuRouteCase{"overview", 0, "QVSchoolOverViewController", -1},
                       MenuRouteCase{"news", 1, "QVSchoolNewsViewController", 1},
                       MenuRouteCase{"resources", 2, "QVSchoolResourceViewController", -1},
-                      MenuRouteCase{"gallery", 3, "", -1}, MenuRouteCase{"negative", -1, "", -1}));
+                      MenuRouteCase{"gallery", 3, "", -1}, MenuRouteCase{"calendar", 4, "", -1},
+                      MenuRouteCase{"negative", -1, "", -1}));
 
 struct FooterCase
 {

@@ -12,6 +12,7 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
+#include "widgets/QVMyWebView.h"
 #include "widgets/QVMyWebviewController.h"
 #include "widgets/QVSubMenuView.h"
 #include "widgets/QVWrongSelectButton.h"
@@ -182,7 +183,26 @@ std::unique_ptr<QWidget> webPageScreen(const QSize &size)
     return window;
 }
 
+// A page whose address nothing answers (a closed loopback port): the web view's own message with its
+// retry button, in place of the engine's error page.
+std::unique_ptr<QWidget> webLoadErrorScreen(const QSize &size)
+{
+    (void)kWebEngineReady;
+    QVAppWiring::install();
+    auto window = std::make_unique<Window>(QSizeF(size));
+    window->makeKeyAndVisible();
+    auto *navigation = new ZRMyMainNavigationController(new ZRMyViewController);
+    window->setRootViewController(navigation);
+    auto *screen = new QVMyWebviewController;
+    screen->setUrl(QUrl(QStringLiteral("http://127.0.0.1:9/help.html")));
+    navigation->pushViewController(screen, false);
+    pumpUntil([screen] { return screen->myWebView() && screen->myWebView()->showsLoadError(); }, 20000);
+    pumpUntil([] { return false; }, 500);
+    return window;
+}
+
 } // namespace
 
 GALLERY_ENTRY("submenu", subMenuScreen);
 GALLERY_ENTRY("webpage", webPageScreen);
+GALLERY_ENTRY("webpage-load-error", webLoadErrorScreen);

@@ -171,6 +171,7 @@ TEST_F(WebViewTest, LinksOfOtherSchemesGoToTheExternalHandlerOnly)
     EXPECT_EQ(asked.first().first, QUrl("http://127.0.0.1:9/news/blocked"));
     EXPECT_EQ(asked.first().second, WebView::NavigationType::LinkClicked);
     EXPECT_EQ(view->url(), page);
+    EXPECT_FALSE(view->showsLoadError()) << "a refused link is no failed load";
 
     QList<QUrl> handed;
     view->setExternalUrlHandler([&](const QUrl &url) { handed << url; });

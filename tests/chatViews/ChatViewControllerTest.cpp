@@ -632,4 +632,47 @@ TEST_F(ChatScreenTest, CanRecordAnswersThePermissionGranted)
     platform::PrivacyAuthorization::setInstance(nullptr);
 }
 
+// The parent's own message in a group and in a chat room stands on the right with the parent's name
+// (which the row keeps hidden beside the own photo) and photo, as it is sent and, in the group, again
+// when the chat is opened anew from the store. Would catch a room message whose sender is not known
+// for the signed-in user: left, the blank photo and no name.
+class OwnRoomMessageTest : public ChatScreenTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    void expectOwnRow(ChatViewController *screen, int row)
+    {
+        IMChatViewCell *cell = showRow(screen, row);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_TRUE(cell->messageModel().isSender);
+        EXPECT_EQ(cell->nameLabel()->text(), QStringLiteral("张伟"));
+        EXPECT_TRUE(
+            cell->headImageView()->imageUrl().toString().contains(QStringLiteral("/%1.jpg").arg(kParent)))
+            << cell->headImageView()->imageUrl().toString().toStdString();
+        EXPECT_GT(cell->headImageView()->frame().left(), cell->contentView()->width() / 2)
+            << "the own photo stands on the left";
+    }
+};
+
+TEST_P(OwnRoomMessageTest, StandsOnTheRightWithTheOwnNameAndPhoto)
+{
+    const QString room = QStringLiteral("room1011");
+    ChatViewController *screen = openChat(room, GetParam());
+    screen->sendTextMessage(QStringLiteral("明天春游带水壶"));
+    QINDRA_PUMP_UNTIL(screen->dataSource().size() == 2 &&
+                      screen->dataSource().at(1).model->status() == ImMessage::Delivered);
+    ASSERT_NO_FATAL_FAILURE(expectOwnRow(screen, 1));
+    if (GetParam() == ImMessage::ChatRoom)
+        return; // a chat room's history goes when its screen leaves the room
+
+    screen = openChat(room, GetParam());
+    QINDRA_PUMP_UNTIL(screen->dataSource().size() == 2);
+    ASSERT_NO_FATAL_FAILURE(expectOwnRow(screen, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, OwnRoomMessageTest,
+                         ::testing::Values(int(ImMessage::GroupChat), int(ImMessage::ChatRoom)),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::string(info.param == ImMessage::GroupChat ? "group" : "chatRoom");
+                         });
+
 } // namespace

@@ -353,6 +353,10 @@ ImMessage XmppImClient::send(const ImMessage &message, Progress progress, Messag
     if (sending.to.isEmpty())
         sending.to = sending.conversationChatter;
     sending.from = m_currentUser;
+    // A group or room message names its sender as the room's members see it: the sender's own rows
+    // tell themselves by this name.
+    if (sending.messageType != ImMessage::Chat)
+        sending.groupSenderName = m_currentUser;
     if (sending.timestamp == 0)
         sending.timestamp = Clock::nowMSecsSinceEpoch();
     sending.isRead = true;

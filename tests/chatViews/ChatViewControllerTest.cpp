@@ -29,6 +29,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Finger.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MenuController.h"
@@ -674,5 +675,35 @@ INSTANTIATE_TEST_SUITE_P(Rooms, OwnRoomMessageTest,
                          [](const ::testing::TestParamInfo<int> &info) {
                              return std::string(info.param == ImMessage::GroupChat ? "group" : "chatRoom");
                          });
+
+// The parent's own picture shows in its row as soon as it is sent, and still once it is delivered:
+// the thumbnail the client made of it, never the placeholder. Would catch a sent picture that shows
+// only after the chat is opened again (when its thumbnail is fetched).
+TEST_F(ChatScreenTest, OwnPictureShowsAtOnce)
+{
+    ChatViewController *screen = openChat();
+    QImage picture(800, 600, QImage::Format_RGB32);
+    picture.fill(QColor(32, 194, 219));
+    screen->sendImageMessage(picture);
+    const auto expectPicture = [&] {
+        IMChatViewCell *cell = showRow(screen, 1);
+        ASSERT_NE(cell, nullptr);
+        auto *bubble = qobject_cast<IMChatImageBubbleView *>(cell->bubbleView());
+        ASSERT_NE(bubble, nullptr);
+        const QImage shown = bubble->imageView()->image();
+        EXPECT_NE(shown, platform::ui::Image::named(QLatin1String(IMChatImageBubbleView::kPlaceholderImage)));
+        EXPECT_TRUE(bubble->imageView()->imageUrl().isEmpty()) << "loaded from an address";
+        ASSERT_EQ(shown.size(), QSize(240, 180));
+        const QColor middle = shown.pixelColor(120, 90);
+        EXPECT_NEAR(middle.red(), 32, 8);
+        EXPECT_NEAR(middle.green(), 194, 8);
+        EXPECT_NEAR(middle.blue(), 219, 8);
+    };
+    QINDRA_PUMP_UNTIL(screen->dataSource().size() == 2);
+    ASSERT_NO_FATAL_FAILURE(expectPicture());
+    QINDRA_PUMP_UNTIL(screen->dataSource().at(1).model->status() == ImMessage::Delivered);
+    ASSERT_NO_FATAL_FAILURE(expectPicture());
+    QINDRA_PUMP_UNTIL(teacherEar.received.size() == 1);
+}
 
 } // namespace

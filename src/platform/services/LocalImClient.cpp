@@ -16,6 +16,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/services/ImPictureThumbnail.h"
 
 namespace platform {
 
@@ -709,6 +710,8 @@ ImMessage LocalImClient::send(const ImMessage &message, Progress progress, Messa
     for (ImMessageBody &body : sending.bodies) {
         if (body.hasAttachment() && body.fileLength == 0 && !body.localPath.isEmpty())
             body.fileLength = QFileInfo(body.localPath).size();
+        if (isLoggedIn())
+            ImPictureThumbnail::addTo(body, attachmentFolder());
     }
 
     std::optional<PendingFailure> planted = m_nextSendFailure;

@@ -14,6 +14,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
+#include "platform/services/ImPictureThumbnail.h"
 
 // One-to-one messages: sending with the server's acknowledgements, receiving, receipts, read
 // markers and the catch-up from the archive at sign-in.
@@ -386,6 +387,7 @@ ImMessage XmppImClient::send(const ImMessage &message, Progress progress, Messag
     for (ImMessageBody &body : sending.bodies) {
         if (body.hasAttachment() && body.fileLength == 0 && !body.localPath.isEmpty())
             body.fileLength = QFileInfo(body.localPath).size();
+        ImPictureThumbnail::addTo(body, attachmentFolder());
     }
     const bool isNew = !m_store.hasConversation(sending.conversationChatter, sending.messageType);
     m_store.saveMessage(sending);

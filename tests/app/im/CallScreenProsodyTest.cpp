@@ -23,6 +23,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/AppHomeFixture.h"
+#include "support/CasePrinters.h"
 #include "support/ComposerDoubles.h"
 #include "support/ProsodyClientSettings.h"
 #include "support/ProsodyServer.h"
@@ -30,6 +31,8 @@
 #include "widgets/ZRMyMainNavigationController.h"
 
 namespace {
+
+using scenario_cases::PrintTo;
 
 using platform::ImCallSession;
 using platform::XmppImClient;
@@ -260,7 +263,7 @@ private:
 
 struct MicrophoneCase
 {
-    const char *label;
+    const char *scenario;
     platform::AuthorizationStatus status;
     bool offersRequest;
     bool callGoesAhead;
@@ -336,6 +339,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MicrophoneCase{"noCaptureDevice", platform::AuthorizationStatus::Restricted, false,
                                      true},
                       MicrophoneCase{"refused", platform::AuthorizationStatus::Denied, true, false}),
-    [](const ::testing::TestParamInfo<MicrophoneCase> &info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<MicrophoneCase> &info) { return std::string(info.param.scenario); });
 
 } // namespace

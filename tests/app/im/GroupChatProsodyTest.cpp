@@ -24,12 +24,15 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/AppHomeFixture.h"
+#include "support/CasePrinters.h"
 #include "support/ProsodyClientSettings.h"
 #include "support/ProsodyServer.h"
 #include "support/Pump.h"
 #include "widgets/ZRMyMainNavigationController.h"
 
 namespace {
+
+using scenario_cases::PrintTo;
 
 using platform::ImMessage;
 using platform::XmppImClient;
@@ -51,7 +54,7 @@ struct GroupProsodyEar : platform::ImChatListener
 
 struct GroupMember
 {
-    const char *label;
+    const char *scenario;
     const char *user; // the app's own user
     int userType;     // teacher or parent
     const char *name;
@@ -185,6 +188,6 @@ INSTANTIATE_TEST_SUITE_P(
     Members, GroupChatProsodyTest,
     ::testing::Values(GroupMember{"teacher", "2001", QVUserTool::kUserTypeTeacher, "王丽", "3001"},
                       GroupMember{"parent", "3001", QVUserTool::kUserTypeParent, "张伟", "2001"}),
-    [](const ::testing::TestParamInfo<GroupMember> &info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<GroupMember> &info) { return std::string(info.param.scenario); });
 
 } // namespace

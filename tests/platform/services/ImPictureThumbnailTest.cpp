@@ -7,15 +7,18 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/services/ImPictureThumbnail.h"
 #include "support/AppHomeFixture.h"
+#include "support/CasePrinters.h"
 
 using platform::ImMessageBody;
 using platform::ImPictureThumbnail;
 
 namespace {
 
+using scenario_cases::PrintTo;
+
 struct ThumbnailCase
 {
-    const char *label;
+    const char *scenario;
     int bodyType;
     QSize picture;     // empty: the file holds no picture
     bool hasThumbnail; // the body names a thumbnail already
@@ -79,6 +82,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ThumbnailCase{"notAPicture", ImMessageBody::Image, {}, false, {}},
                       ThumbnailCase{"thumbnailGiven", ImMessageBody::Image, {1000, 500}, true, {}},
                       ThumbnailCase{"video", ImMessageBody::Video, {1000, 500}, false, {}}),
-    [](const ::testing::TestParamInfo<ThumbnailCase> &info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<ThumbnailCase> &info) { return std::string(info.param.scenario); });
 
 } // namespace

@@ -66,12 +66,18 @@ void QVImCallRouter::canRecord(std::function<void(bool granted)> answer)
         return;
     }
     platform::PrivacyAuthorization &privacy = platform::PrivacyAuthorization::instance();
+    // A machine without a microphone offers no record permission: nothing was refused, so the call
+    // goes on without sound. The alert is for a microphone the user can allow in the settings.
+    if (!privacy.canRequestRecordPermission()) {
+        answer(true);
+        return;
+    }
     const platform::AuthorizationStatus status = privacy.microphoneStatus();
     if (status == platform::AuthorizationStatus::Authorized) {
         answer(true);
         return;
     }
-    if (status != platform::AuthorizationStatus::NotDetermined || !privacy.canRequestRecordPermission()) {
+    if (status != platform::AuthorizationStatus::NotDetermined) {
         callRouterAnswerMicrophone(answer, false);
         return;
     }

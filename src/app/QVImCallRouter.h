@@ -39,8 +39,9 @@ public:
     // At launch: a picker left up by a crash cannot refuse later calls.
     static void resetPickerFlag();
 
-    // Whether the microphone may be used: `answer` hears it, at once when decided, else once the user
-    // has answered (on the main thread). A refusal has shown its alert.
+    // Whether a call may go ahead: `answer` hears it, at once when decided, else once the user has
+    // answered (on the main thread). A machine without a microphone may call without sound; a refused
+    // microphone has shown its alert.
     static void canRecord(std::function<void(bool granted)> answer);
 
     // "callOutWithChatter": {"chatter": IM user name, "type": 0 voice or 1 video}; anything else is

@@ -29,6 +29,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Finger.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MenuController.h"
@@ -630,6 +631,79 @@ TEST_F(ChatScreenTest, CanRecordAnswersThePermissionGranted)
         EXPECT_EQ(answers.last(), false);
     }
     platform::PrivacyAuthorization::setInstance(nullptr);
+}
+
+// The parent's own message in a group and in a chat room stands on the right with the parent's name
+// (which the row keeps hidden beside the own photo) and photo, as it is sent and, in the group, again
+// when the chat is opened anew from the store. Would catch a room message whose sender is not known
+// for the signed-in user: left, the blank photo and no name.
+class OwnRoomMessageTest : public ChatScreenTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    void expectOwnRow(ChatViewController *screen, int row)
+    {
+        IMChatViewCell *cell = showRow(screen, row);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_TRUE(cell->messageModel().isSender);
+        EXPECT_EQ(cell->nameLabel()->text(), QStringLiteral("张伟"));
+        EXPECT_TRUE(
+            cell->headImageView()->imageUrl().toString().contains(QStringLiteral("/%1.jpg").arg(kParent)))
+            << cell->headImageView()->imageUrl().toString().toStdString();
+        EXPECT_GT(cell->headImageView()->frame().left(), cell->contentView()->width() / 2)
+            << "the own photo stands on the left";
+    }
+};
+
+TEST_P(OwnRoomMessageTest, StandsOnTheRightWithTheOwnNameAndPhoto)
+{
+    const QString room = QStringLiteral("room1011");
+    ChatViewController *screen = openChat(room, GetParam());
+    screen->sendTextMessage(QStringLiteral("明天春游带水壶"));
+    QINDRA_PUMP_UNTIL(screen->dataSource().size() == 2 &&
+                      screen->dataSource().at(1).model->status() == ImMessage::Delivered);
+    ASSERT_NO_FATAL_FAILURE(expectOwnRow(screen, 1));
+    if (GetParam() == ImMessage::ChatRoom)
+        return; // a chat room's history goes when its screen leaves the room
+
+    screen = openChat(room, GetParam());
+    QINDRA_PUMP_UNTIL(screen->dataSource().size() == 2);
+    ASSERT_NO_FATAL_FAILURE(expectOwnRow(screen, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, OwnRoomMessageTest,
+                         ::testing::Values(int(ImMessage::GroupChat), int(ImMessage::ChatRoom)),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::string(info.param == ImMessage::GroupChat ? "group" : "chatRoom");
+                         });
+
+// The parent's own picture shows in its row as soon as it is sent, and still once it is delivered:
+// the thumbnail the client made of it, never the placeholder. Would catch a sent picture that shows
+// only after the chat is opened again (when its thumbnail is fetched).
+TEST_F(ChatScreenTest, OwnPictureShowsAtOnce)
+{
+    ChatViewController *screen = openChat();
+    QImage picture(800, 600, QImage::Format_RGB32);
+    picture.fill(QColor(32, 194, 219));
+    screen->sendImageMessage(picture);
+    const auto expectPicture = [&] {
+        IMChatViewCell *cell = showRow(screen, 1);
+        ASSERT_NE(cell, nullptr);
+        auto *bubble = qobject_cast<IMChatImageBubbleView *>(cell->bubbleView());
+        ASSERT_NE(bubble, nullptr);
+        const QImage shown = bubble->imageView()->image();
+        EXPECT_NE(shown, platform::ui::Image::named(QLatin1String(IMChatImageBubbleView::kPlaceholderImage)));
+        EXPECT_TRUE(bubble->imageView()->imageUrl().isEmpty()) << "loaded from an address";
+        ASSERT_EQ(shown.size(), QSize(240, 180));
+        const QColor middle = shown.pixelColor(120, 90);
+        EXPECT_NEAR(middle.red(), 32, 8);
+        EXPECT_NEAR(middle.green(), 194, 8);
+        EXPECT_NEAR(middle.blue(), 219, 8);
+    };
+    QINDRA_PUMP_UNTIL(screen->dataSource().size() == 2);
+    ASSERT_NO_FATAL_FAILURE(expectPicture());
+    QINDRA_PUMP_UNTIL(screen->dataSource().at(1).model->status() == ImMessage::Delivered);
+    ASSERT_NO_FATAL_FAILURE(expectPicture());
+    QINDRA_PUMP_UNTIL(teacherEar.received.size() == 1);
 }
 
 } // namespace

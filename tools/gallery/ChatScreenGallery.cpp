@@ -159,6 +159,15 @@ std::unique_ptr<QWidget> chatRoomScreen(const QSize &size)
     screen->setTitle(QStringLiteral("三年级二班聊天室"));
     std::unique_ptr<Window> window = gallery::windowWith(screen, size);
     gallery::settle([screen] { return screen->messages().size() == 3; });
+    // The parent's own answer and picture, sent as the user sends them: on the right, named.
+    screen->sendTextMessage(QStringLiteral("收到，谢谢老师！"));
+    screen->sendImageMessage(QImage(chatScreenPhoto()));
+    gallery::settle([screen] {
+        const QList<ChatRow> &rows = screen->dataSource();
+        return screen->messages().size() == 5 && !rows.isEmpty() && rows.last().model &&
+               rows.last().model->status() == ImMessage::Delivered;
+    });
+    screen->scrollViewToBottom(false);
     gallery::settle();
     return window;
 }

@@ -16,6 +16,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/services/ImPictureThumbnail.h"
 
 namespace platform {
 
@@ -697,6 +698,10 @@ ImMessage LocalImClient::send(const ImMessage &message, Progress progress, Messa
     if (sending.to.isEmpty())
         sending.to = sending.conversationChatter;
     sending.from = m_currentUser;
+    // A group or room message names its sender as the room's members see it: the sender's own rows
+    // tell themselves by this name.
+    if (sending.messageType != ImMessage::Chat)
+        sending.groupSenderName = m_currentUser;
     if (sending.timestamp == 0)
         sending.timestamp = Clock::nowMSecsSinceEpoch();
     sending.isRead = true;
@@ -705,6 +710,8 @@ ImMessage LocalImClient::send(const ImMessage &message, Progress progress, Messa
     for (ImMessageBody &body : sending.bodies) {
         if (body.hasAttachment() && body.fileLength == 0 && !body.localPath.isEmpty())
             body.fileLength = QFileInfo(body.localPath).size();
+        if (isLoggedIn())
+            ImPictureThumbnail::addTo(body, attachmentFolder());
     }
 
     std::optional<PendingFailure> planted = m_nextSendFailure;

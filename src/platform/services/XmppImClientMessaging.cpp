@@ -14,6 +14,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
+#include "platform/services/ImPictureThumbnail.h"
 
 // One-to-one messages: sending with the server's acknowledgements, receiving, receipts, read
 // markers and the catch-up from the archive at sign-in.
@@ -353,6 +354,10 @@ ImMessage XmppImClient::send(const ImMessage &message, Progress progress, Messag
     if (sending.to.isEmpty())
         sending.to = sending.conversationChatter;
     sending.from = m_currentUser;
+    // A group or room message names its sender as the room's members see it: the sender's own rows
+    // tell themselves by this name.
+    if (sending.messageType != ImMessage::Chat)
+        sending.groupSenderName = m_currentUser;
     if (sending.timestamp == 0)
         sending.timestamp = Clock::nowMSecsSinceEpoch();
     sending.isRead = true;
@@ -382,6 +387,7 @@ ImMessage XmppImClient::send(const ImMessage &message, Progress progress, Messag
     for (ImMessageBody &body : sending.bodies) {
         if (body.hasAttachment() && body.fileLength == 0 && !body.localPath.isEmpty())
             body.fileLength = QFileInfo(body.localPath).size();
+        ImPictureThumbnail::addTo(body, attachmentFolder());
     }
     const bool isNew = !m_store.hasConversation(sending.conversationChatter, sending.messageType);
     m_store.saveMessage(sending);

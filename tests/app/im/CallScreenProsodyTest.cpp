@@ -13,14 +13,17 @@
 #include "core/QVLocalizedStrings.h"
 #include "core/QVNotificationNames.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PrivacyAuthorization.h"
 #include "platform/services/ImCallListener.h"
 #include "platform/services/ImChatListener.h"
 #include "platform/services/XmppImClient.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/AppHomeFixture.h"
+#include "support/CasePrinters.h"
 #include "support/ComposerDoubles.h"
 #include "support/ProsodyClientSettings.h"
 #include "support/ProsodyServer.h"
@@ -28,6 +31,8 @@
 #include "widgets/ZRMyMainNavigationController.h"
 
 namespace {
+
+using scenario_cases::PrintTo;
 
 using platform::ImCallSession;
 using platform::XmppImClient;
@@ -224,5 +229,116 @@ TEST_F(CallScreenProsodyTest, CallEndingsGiveTheirSummaries)
         }
     }
 }
+
+// The microphone as a machine reports it: missing altogether (a desktop without a capture device
+// offers no record permission and reports it restricted), or refused by the user.
+class ReportedMicrophone : public platform::PrivacyAuthorization
+{
+public:
+    ReportedMicrophone(platform::AuthorizationStatus status, bool offersRequest)
+        : m_status(status), m_offersRequest(offersRequest)
+    {
+    }
+    QString systemVersion() const override { return QStringLiteral("12"); }
+    platform::AuthorizationStatus photoLibraryStatus() const override
+    {
+        return platform::AuthorizationStatus::Authorized;
+    }
+    platform::AuthorizationStatus cameraStatus() const override
+    {
+        return platform::AuthorizationStatus::Authorized;
+    }
+    platform::AuthorizationStatus microphoneStatus() const override { return m_status; }
+    bool canRequestRecordPermission() const override { return m_offersRequest; }
+    void requestRecordPermission(RecordPermissionAnswer answer) override
+    {
+        answer(m_status == platform::AuthorizationStatus::Authorized);
+    }
+    QUrl applicationSettingsUrl() const override { return {}; }
+
+private:
+    platform::AuthorizationStatus m_status;
+    bool m_offersRequest;
+};
+
+struct MicrophoneCase
+{
+    const char *scenario;
+    platform::AuthorizationStatus status;
+    bool offersRequest;
+    bool callGoesAhead;
+};
+
+class CallMicrophoneProsodyTest : public CallScreenProsodyTest,
+                                  public ::testing::WithParamInterface<MicrophoneCase>
+{
+protected:
+    static QStringList alertTitles()
+    {
+        QStringList titles;
+        for (platform::ui::AlertView *alert :
+             platform::ui::AlertView::visibleAlerts() + platform::ui::AlertView::queuedAlerts())
+            titles << alert->title();
+        return titles;
+    }
+};
+
+// Without a capture device a call goes ahead without sound, both ways: the parent's call reaches the
+// teacher, who answers and hangs up, and the teacher's call opens the parent's screen; each leaves its
+// summary and no microphone alert. A microphone the user refused stops both at the alert: nothing is
+// signalled out, and the teacher's call is ended. Would catch a missing device taken for a refusal.
+TEST_P(CallMicrophoneProsodyTest, CallsGoAheadWithoutADeviceButNotWhenRefused)
+{
+    const MicrophoneCase &c = GetParam();
+    platform::PrivacyAuthorization::setInstance(
+        std::make_unique<ReportedMicrophone>(c.status, c.offersRequest));
+
+    platform::NotificationCenter::defaultCenter().postNotificationName(
+        QString::fromLatin1(QVNotificationNames::kCallOutWithChatterNotification),
+        QVariantMap{{"chatter", kProsodyCallTeacher}, {"type", 0}});
+    if (c.callGoesAhead) {
+        QINDRA_PUMP_UNTIL(callScreen() != nullptr);
+        const QString id = callScreen()->callSession().sessionId;
+        QINDRA_PUMP_UNTIL(teacherEar.states.contains("5:0"));
+        ASSERT_FALSE(m_teacher->answerCall(id));
+        QINDRA_PUMP_UNTIL(callScreen()->callSession().status == ImCallSession::Connected);
+        advance(3 * 1000);
+        ASSERT_FALSE(m_teacher->endCall(id, ImCallSession::Hangup));
+        QINDRA_PUMP_UNTIL(callScreen() == nullptr && closes == 1);
+        EXPECT_EQ(summaries, QStringList{text("call.over")});
+    } else {
+        support::pumpEvents();
+        EXPECT_EQ(callScreen(), nullptr);
+        EXPECT_TRUE(teacherEar.states.isEmpty()) << "a refused microphone let a call go out";
+        EXPECT_TRUE(summaries.isEmpty());
+    }
+
+    teacherEar.states.clear();
+    summaries.clear();
+    const platform::ImClient::CallStart start = m_teacher->makeVoiceCall(kProsodyCallParent, 50);
+    ASSERT_FALSE(start.error) << start.error->description.toStdString();
+    if (c.callGoesAhead) {
+        QINDRA_PUMP_UNTIL(callScreen() != nullptr);
+        callScreen()->answerButton()->sendActions(platform::ui::Control::TouchUpInside);
+        QINDRA_PUMP_UNTIL(teacherEar.states.contains("6:0"));
+        QINDRA_PUMP_UNTIL(callScreen()->callSession().status == ImCallSession::Connected);
+        advance(3 * 1000);
+        ASSERT_FALSE(m_teacher->endCall(start.session.sessionId, ImCallSession::Hangup));
+        QINDRA_PUMP_UNTIL(callScreen() == nullptr && closes == 2);
+        EXPECT_EQ(summaries, QStringList{text("call.over")});
+        EXPECT_FALSE(alertTitles().contains(text("setting.microphoneNoAuthority")));
+    } else {
+        QINDRA_PUMP_UNTIL(teacherEar.states.contains("0:3"));
+        EXPECT_EQ(callScreen(), nullptr);
+        EXPECT_TRUE(alertTitles().contains(text("setting.microphoneNoAuthority")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Microphones, CallMicrophoneProsodyTest,
+    ::testing::Values(MicrophoneCase{"noCaptureDevice", platform::AuthorizationStatus::Restricted, false,
+                                     true},
+                      MicrophoneCase{"refused", platform::AuthorizationStatus::Denied, true, false}),
+    [](const ::testing::TestParamInfo<MicrophoneCase> &info) { return std::string(info.param.scenario); });
 
 } // namespace

@@ -57,7 +57,8 @@ TEST_F(ChatSendHelperTest, EncryptionFlagIsKeptButChangesNothingOnTheWire)
     EXPECT_EQ(teacherReceived[0].bodies.first().text, QStringLiteral("a[):]"));
 }
 
-// A picture goes out as a JPEG file of quality 0.6 named "image", without a thumbnail.
+// A picture goes out as a JPEG file of quality 0.6 named "image"; the helper names no thumbnail, the
+// client makes one of the picture (a separate file of the same size, for a picture this small).
 TEST_F(ChatSendHelperTest, SendsPicturesAsJpegOfQualitySixTenths)
 {
     QImage image(64, 48, QImage::Format_RGB32);
@@ -70,7 +71,8 @@ TEST_F(ChatSendHelperTest, SendsPicturesAsJpegOfQualitySixTenths)
     const ImMessageBody &body = sent.bodies.first();
     EXPECT_EQ(body.type, ImMessageBody::Image);
     EXPECT_EQ(body.displayName, QStringLiteral("image"));
-    EXPECT_TRUE(body.thumbnailLocalPath.isEmpty());
+    EXPECT_NE(body.thumbnailLocalPath, body.localPath);
+    EXPECT_EQ(QImage(body.thumbnailLocalPath).size(), image.size());
     EXPECT_EQ(QSize(body.width, body.height), image.size());
     QFile file(body.localPath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << body.localPath.toStdString();

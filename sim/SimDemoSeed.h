@@ -45,8 +45,8 @@ inline constexpr qint64 kNamesakeBornInApril = 4012;     // "2016-04-18"
 inline constexpr qint64 kNamesakeBornInSeptember = 4013; // "2016-09-02"
 
 // The regions the seed holds (GET "rest/region"): every province, the cities of Jiangsu, Zhejiang
-// and Shandong, and the districts of Nanjing, Hangzhou, Ningbo and Qingdao. The schools lie in
-// Hangzhou: kSchoolA in kSchoolADistrict (上城区), kSchoolB in 拱墅区.
+// and Shandong, and the districts of Nanjing, 青川 (code 330100), Ningbo and Qingdao. The schools lie in
+// 青川市: kSchoolA in kSchoolADistrict (上城区), kSchoolB in 东湖区 (330105).
 inline constexpr qint64 kSchoolADistrict = 330102;
 
 // Health and check-in records. kStudentA1 (a girl, born 2019-05-12) and kStudentA2 (a boy, born

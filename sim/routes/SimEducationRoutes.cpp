@@ -17,7 +17,6 @@
 //   POST rest/question/<id> (answer): an answer by one of the bureau's answerers
 //       ("questionAnswerers"), named from the session; anybody else is refused (403)
 //   GET rest/faq (educationId), rest/phone (educationId): the service page's questions and offices
-//   GET file/portal.html: the regional portal's home page, a plain page that stands for it
 // and the file area's pictures: file/<educationId>/logo-v2.png (none for a bureau without a logo),
 // file/<educationId>/{news,notice,advice,weibo}/<id>.jpg, file/activity/<id>/1.jpg.
 #include <algorithm>
@@ -294,14 +293,6 @@ void registerQuestionRoutes(SimServer &server)
             return SimResponse::badRequest(
                 QStringLiteral("educationId, page and rows (1 to 1000) are required"));
         return SimResponse::json(educationPageOf(*records, *paging));
-    });
-    route("GET", "file/portal.html", SimAccess::File, [](const SimRequest &) {
-        return SimResponse::bytes(
-            "text/html; charset=utf-8",
-            QStringLiteral("<html><head><title>青川教育门户</title></head><body>"
-                           "<h1>青川教育门户</h1><p>区域教育资讯、办事服务与学校信息。</p>"
-                           "</body></html>")
-                .toUtf8());
     });
 }
 

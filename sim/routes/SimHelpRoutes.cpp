@@ -1,5 +1,9 @@
-// The maker's usage help and terms of service, served on the school root ("help.html",
-// "privacy.html") so that the app's help-site setting can point at the simulated server. Public.
+// The static pages, laid out for a phone: the maker's usage help and terms of service on the school
+// root ("help.html", "privacy.html"), so that the app's help-site setting can point at the simulated
+// server, and the regional portal's home page on the bureau root ("file/portal.html"), a plain page
+// that stands for it. Public.
+#include <QFile>
+
 #include "SimServer.h"
 #include "routes/SimRoutes.h"
 
@@ -8,18 +12,18 @@ namespace sim {
 void registerHelpRoutes(SimServer &server)
 {
     const QList<QPair<QString, QString>> pages{
-        {QStringLiteral("help.html"), QStringLiteral("Qindra 使用帮助")},
-        {QStringLiteral("privacy.html"), QStringLiteral("Qindra 服务协议")},
+        {kSchoolRoot + QStringLiteral("help.html"), QStringLiteral(":/sim/pages/help.html")},
+        {kSchoolRoot + QStringLiteral("privacy.html"), QStringLiteral(":/sim/pages/privacy.html")},
+        {kEducationRoot + QStringLiteral("file/portal.html"), QStringLiteral(":/sim/pages/portal.html")},
     };
-    for (const auto &[file, title] : pages)
+    for (const auto &[path, file] : pages)
         server.addRoute(
-            QStringLiteral("GET"), kSchoolRoot + file,
-            [title](const SimRequest &) {
-                const QString html =
-                    QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head>"
-                                   "<body><h1>%1</h1><p>欢迎使用 Qindra 家校通。</p></body></html>")
-                        .arg(title);
-                return SimResponse::bytes("text/html; charset=utf-8", html.toUtf8());
+            QStringLiteral("GET"), path,
+            [file](const SimRequest &) {
+                QFile page(file);
+                if (!page.open(QIODevice::ReadOnly))
+                    return SimResponse::notFound();
+                return SimResponse::bytes("text/html; charset=utf-8", page.readAll());
             },
             SimAccess::File);
 }

@@ -24,7 +24,7 @@ void registerNoticeRoutes(SimServer &server);  // posting and listing school not
 void registerSchoolRoutes(SimServer &server);  // the school's card and address book
 void registerInstallRoutes(SimServer &server); // the install manifest, QR picture and page
 void registerReportRoutes(SimServer &server);  // the weekly usage reports
-void registerHelpRoutes(SimServer &server);    // the usage help and terms pages
+void registerHelpRoutes(SimServer &server);    // the help, terms and portal pages
 void registerFamilyRoutes(SimServer &server);  // children, parents, relations, student photos
 void registerDetailRoutes(SimServer &server);  // one record for the detail pages; news and activity pages
 void registerCourseKnowledgeRoutes(SimServer &server); // one course knowledge item and its deletion

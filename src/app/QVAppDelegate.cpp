@@ -330,7 +330,8 @@ void QVAppDelegate::analyticsTrack()
 
 void QVAppDelegate::onlineConfigCallBack(const QVariantMap &config)
 {
-    qCInfo(lcAppDelegate) << "online config has fininshed and note =" << config;
+    // An analytics line: quiet unless asked for (QT_LOGGING_RULES="qindra.core.appdelegate.debug=true").
+    qCDebug(lcAppDelegate) << "online config has fininshed and note =" << config;
 }
 
 void QVAppDelegate::registerNotificationType()

@@ -5,13 +5,18 @@
 #include <array>
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include "core/HSHttpClientLog.h"
 #include "core/QVAppInterface.h"
 
 namespace {
+
+// Quiet unless asked for (QT_LOGGING_RULES="qindra.captcha.info=true").
+Q_LOGGING_CATEGORY(lcCaptcha, "qindra.captcha", QtWarningMsg)
 
 const std::array<QColor, 6> &leftCellColors()
 {
@@ -165,7 +170,8 @@ QString QVUserTool::randomCharNumberCode()
     QString code;
     for (int i = 0; i < 4; ++i)
         code += kAlphabet.at(int(QRandomGenerator::global()->bounded(quint32(kAlphabet.size()))));
-    qDebug().noquote() << QStringLiteral("随机数: %1").arg(code);
+    // The code stands between a robot and the form it guards: whoever reads the log must not read it.
+    qCInfo(lcCaptcha).noquote() << QStringLiteral("随机数: %1").arg(QLatin1String(HSHttpClientLog::kMask));
     return code;
 }
 

@@ -299,8 +299,8 @@ TEST_F(AccountFormsTest, RegistrationReportsRefusalsAndClosesAfterSuccess)
 // ----- The picker
 
 // The region picker of an account without a bureau opens on the default bureau's path (Shandong,
-// Qingdao, its districts). Tapping Zhejiang lists its cities with Hangzhou preselected, and the
-// districts then shown are Hangzhou's: the third column always lies under the second's record, so
+// Qingdao, its districts). Tapping Zhejiang lists its cities with 青川市 preselected, and the
+// districts then shown are 青川市's: the third column always lies under the second's record, so
 // the three records reported belong together. A district tap reports them and closes the picker.
 TEST_F(AccountFormsTest, RegionPickerKeepsItsColumnsTogether)
 {
@@ -334,7 +334,7 @@ TEST_F(AccountFormsTest, RegionPickerKeepsItsColumnsTogether)
     QINDRA_PUMP_UNTIL(regionRequests().size() == 5 && !sim().requests("GET", "*").isEmpty());
     QINDRA_PUMP_UNTIL(picker->thirdFieldData()->value(0).toMap().value("code").toLongLong() / 100 == 3301);
     EXPECT_EQ(regionRequests().at(3).value("code"), "330000");
-    EXPECT_EQ(picker->secondSelectData().value("name").toString(), "杭州市");
+    EXPECT_EQ(picker->secondSelectData().value("name").toString(), "青川市");
     EXPECT_EQ(regionRequests().at(4).value("code"), "330100");
     ASSERT_EQ(picker->thirdFieldData()->size(), 13);
 

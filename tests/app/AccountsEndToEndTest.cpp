@@ -131,7 +131,7 @@ TEST_F(AccountsEndToEndTest, NewcomerRegistersLinksAChildAndLandsInTheSchoolTab)
     screen->loadViewIfNeeded();
     const QPointer<QVAddNewStudentViewController> alive(screen);
 
-    // Region: the picker opens on the default bureau's path; Zhejiang, then a district of Hangzhou.
+    // Region: the picker opens on the default bureau's path; Zhejiang, then a district of 青川市.
     screen->regionButton()->sendActions(Control::TouchUpInside);
     QPointer<QVTopSelectRegionView> picker = screen->topSelectRegionView();
     QINDRA_PUMP_UNTIL(picker->thirdFieldData().has_value());

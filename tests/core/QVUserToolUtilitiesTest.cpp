@@ -1,4 +1,5 @@
 #include <limits>
+#include <optional>
 
 #include <QColor>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "support/AppHomeFixture.h"
 #include "support/CasePrinters.h"
+#include "support/LogCapture.h"
 #include "support/RecordingAppInterface.h"
 
 namespace {
@@ -166,6 +168,48 @@ TEST(RandomCharNumberCodeTest, DrawsFourCharactersFromTheAlphabet)
     }
     EXPECT_EQ(seen.size(), alphabet.size());
 }
+
+// The code guards the feedback form against robots; one written to the console would let any reader
+// of the log (or a crash report carrying it) pass. It must not appear even with every one of our
+// logging categories turned on, while the line saying a code was drawn stays, on a category that is
+// quiet unless asked for.
+struct CaptchaLogCase
+{
+    const char *name;
+    bool askForAll; // every category of ours, and plain debug lines, turned on
+    bool lineShown;
+};
+
+void PrintTo(const CaptchaLogCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CaptchaLogTest : public ::testing::TestWithParam<CaptchaLogCase>
+{
+};
+
+TEST_P(CaptchaLogTest, TheCodeNeverReachesTheLog)
+{
+    std::optional<support::LogCapture> console;
+    if (GetParam().askForAll)
+        console.emplace(std::initializer_list<const char *>{"qindra.*", "default"});
+    else
+        console.emplace();
+    QStringList codes;
+    for (int i = 0; i < 20; ++i)
+        codes << QVUserTool::randomCharNumberCode();
+    const QString text = console->text();
+    for (const QString &code : codes)
+        ASSERT_FALSE(text.contains(code)) << "the code " << code.toStdString() << " was logged:\n"
+                                          << text.toStdString();
+    EXPECT_EQ(text.contains(QStringLiteral("随机数")), GetParam().lineShown) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Categories, CaptchaLogTest,
+                         ::testing::Values(CaptchaLogCase{"Default", false, false},
+                                           CaptchaLogCase{"AllOursAskedFor", true, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // ----- Grey image
 

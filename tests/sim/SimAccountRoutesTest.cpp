@@ -167,10 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, SimRegionTest,
     ::testing::Values(RegionCase{"provinces", 1, 330000, 31, 110000, "北京市"},
                       RegionCase{"provinces from a district", 1, 330102, 31, 110000, "北京市"},
-                      RegionCase{"zhejiang from hangzhou", 2, 330100, 11, 330100, "杭州市"},
+                      RegionCase{"zhejiang from qingchuan", 2, 330100, 11, 330100, "青川市"},
                       RegionCase{"jiangsu", 2, 320000, 13, 320100, "南京市"},
                       RegionCase{"shandong from qingdao", 2, 370200, 16, 370100, "济南市"},
-                      RegionCase{"hangzhou from a district", 3, 330102, 13, 330102, "上城区"},
+                      RegionCase{"qingchuan from a district", 3, 330102, 13, 330102, "上城区"},
                       RegionCase{"ningbo", 3, 330200, 10, 330203, "海曙区"},
                       RegionCase{"qingdao", 3, 370200, 10, 370202, "市南区"},
                       RegionCase{"beijing holds no cities here", 2, 110000, 0, 0, ""}));

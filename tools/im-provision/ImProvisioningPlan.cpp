@@ -110,7 +110,8 @@ QString ImProvisioningPlan::luaString(const QString &text)
     return literal + QLatin1Char('"');
 }
 
-QStringList ImProvisioningPlan::consoleCommands(const Domains &domains, const QString &password) const
+QList<ImProvisioningPlan::Step> ImProvisioningPlan::consoleSteps(const Domains &domains,
+                                                                 const QString &password) const
 {
     const auto userJid = [&](const QString &name) {
         return luaString(name + QLatin1Char('@') + domains.users);
@@ -118,22 +119,27 @@ QStringList ImProvisioningPlan::consoleCommands(const Domains &domains, const QS
     const auto roomJid = [&](const QString &name) {
         return luaString(name + QLatin1Char('@') + domains.rooms);
     };
-    QStringList lines;
-    lines
-        << QStringLiteral("user:create(%1, %2, \"admin\")").arg(userJid(domains.admin), luaString(password));
+    QList<Step> steps;
+    steps << Step{
+        QStringLiteral("create the administrator %1").arg(domains.admin),
+        QStringLiteral("user:create(%1, %2, \"admin\")").arg(userJid(domains.admin), luaString(password))};
     for (const QString &account : m_accounts)
-        lines << QStringLiteral("user:create(%1, %2)").arg(userJid(account), luaString(password));
+        steps << Step{QStringLiteral("create account %1").arg(account),
+                      QStringLiteral("user:create(%1, %2)").arg(userJid(account), luaString(password))};
 
     QMap<QString, QList<Room>> roomsOfMember;
     for (const Room &room : m_rooms) {
-        lines << QStringLiteral("muc:create(%1, {persistent=true; members_only=true; whois=\"anyone\"; "
-                                "archiving=true; public=false; name=%2})")
-                     .arg(roomJid(room.name), luaString(room.subject));
-        lines << QStringLiteral("muc:room(%1):set_affiliation(true, %2, \"owner\")")
-                     .arg(roomJid(room.name), userJid(domains.admin));
+        steps << Step{QStringLiteral("create room %1").arg(room.name),
+                      QStringLiteral("muc:create(%1, {persistent=true; members_only=true; whois=\"anyone\"; "
+                                     "archiving=true; public=false; name=%2})")
+                          .arg(roomJid(room.name), luaString(room.subject))};
+        steps << Step{QStringLiteral("make %1 owner of room %2").arg(domains.admin, room.name),
+                      QStringLiteral("muc:room(%1):set_affiliation(true, %2, \"owner\")")
+                          .arg(roomJid(room.name), userJid(domains.admin))};
         for (const QString &member : room.members) {
-            lines << QStringLiteral("muc:room(%1):set_affiliation(true, %2, \"member\")")
-                         .arg(roomJid(room.name), userJid(member));
+            steps << Step{QStringLiteral("make %1 member of room %2").arg(member, room.name),
+                          QStringLiteral("muc:room(%1):set_affiliation(true, %2, \"member\")")
+                              .arg(roomJid(room.name), userJid(member))};
             roomsOfMember[member].append(room);
         }
     }
@@ -141,19 +147,28 @@ QStringList ImProvisioningPlan::consoleCommands(const Domains &domains, const QS
     // Bookmarks go into the member's personal store the way a client would publish them.
     for (auto it = roomsOfMember.cbegin(); it != roomsOfMember.cend(); ++it) {
         for (const Room &room : it.value()) {
-            lines
-                << QStringLiteral(
-                       ">local st = require\"util.stanza\"; "
-                       "local item = st.stanza(\"item\", {xmlns=\"http://jabber.org/protocol/pubsub\"; "
-                       "id=%1})"
-                       ":tag(\"conference\", {xmlns=\"urn:xmpp:bookmarks:1\"; name=%2; autojoin=\"true\"})"
-                       ":tag(\"nick\"):text(%3):up():up(); "
-                       "return prosody.hosts[%4].modules.pep.get_pep_service(%3)"
-                       ":publish(\"urn:xmpp:bookmarks:1\", true, %1, item, {persist_items=true; "
-                       "max_items=\"max\"; send_last_published_item=\"never\"; access_model=\"whitelist\"})")
-                       .arg(roomJid(room.name), luaString(room.subject), luaString(it.key()),
-                            luaString(domains.users));
+            steps << Step{
+                QStringLiteral("bookmark room %1 for %2").arg(room.name, it.key()),
+                QStringLiteral(
+                    ">local st = require\"util.stanza\"; "
+                    "local item = st.stanza(\"item\", {xmlns=\"http://jabber.org/protocol/pubsub\"; "
+                    "id=%1})"
+                    ":tag(\"conference\", {xmlns=\"urn:xmpp:bookmarks:1\"; name=%2; autojoin=\"true\"})"
+                    ":tag(\"nick\"):text(%3):up():up(); "
+                    "return prosody.hosts[%4].modules.pep.get_pep_service(%3)"
+                    ":publish(\"urn:xmpp:bookmarks:1\", true, %1, item, {persist_items=true; "
+                    "max_items=\"max\"; send_last_published_item=\"never\"; access_model=\"whitelist\"})")
+                    .arg(roomJid(room.name), luaString(room.subject), luaString(it.key()),
+                         luaString(domains.users))};
         }
     }
+    return steps;
+}
+
+QStringList ImProvisioningPlan::consoleCommands(const Domains &domains, const QString &password) const
+{
+    QStringList lines;
+    for (const Step &step : consoleSteps(domains, password))
+        lines << step.command;
     return lines;
 }

@@ -21,6 +21,14 @@ public:
         QStringList members; // account names, sorted
     };
 
+    // One console command and what it does in words, for reports ("create account 201"); the name
+    // never holds the password.
+    struct Step
+    {
+        QString name;
+        QString command;
+    };
+
     struct Domains
     {
         QString users;
@@ -38,6 +46,8 @@ public:
     // One console line per step: the provisioning account, the accounts, the rooms with their
     // members, and each member's bookmark of its rooms. The password is written into the lines, so
     // they go to the console's standard input only, never onto a command line or into a log.
+    // consoleCommands is the lines alone.
+    QList<Step> consoleSteps(const Domains &domains, const QString &password) const;
     QStringList consoleCommands(const Domains &domains, const QString &password) const;
 
     // `text` as a Lua string literal.

@@ -8,10 +8,12 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTextStream>
 
+#include "ImConsoleTranscript.h"
 #include "ImProvisioningPlan.h"
 #include "core/QVConfigrationTool.h"
 #include "platform/foundation/AppHome.h"
@@ -81,7 +83,9 @@ int main(int argc, char *argv[])
     if (password.isEmpty())
         return failWith(QStringLiteral("the password is empty"));
 
-    const QString dir = parser.value(serverOption);
+    // Run as root, prosodyctl reads the configuration as the user "prosody" from another folder: a
+    // relative path would not find it.
+    const QString dir = QFileInfo(parser.value(serverOption)).absoluteFilePath();
     QSettings env(dir + QStringLiteral("/im-server.env"), QSettings::IniFormat);
     ImProvisioningPlan::Domains domains;
     domains.users = env.value(QStringLiteral("im_domain")).toString();
@@ -96,22 +100,23 @@ int main(int argc, char *argv[])
         {QStringLiteral("--config"), dir + QStringLiteral("/prosody.cfg.lua"), QStringLiteral("shell")});
     if (!console.waitForStarted(10000))
         return failWith(QStringLiteral("prosodyctl did not start"));
-    const QStringList lines = plan->consoleCommands(domains, password);
+    const QList<ImProvisioningPlan::Step> steps = plan->consoleSteps(domains, password);
+    QStringList lines;
+    for (const ImProvisioningPlan::Step &step : steps)
+        lines << step.command;
     console.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
     console.closeWriteChannel();
     if (!console.waitForFinished(60000))
         return failWith(QStringLiteral("the administration console did not finish"));
-    // The console echoes no commands, only their results; a failed one starts with "!".
-    const QString output = QString::fromUtf8(console.readAllStandardOutput());
-    int failures = 0;
-    for (const QString &line : output.split(QLatin1Char('\n'))) {
-        if (line.contains(QLatin1String("> ! ")) || line.startsWith(QLatin1String("! "))) {
-            QTextStream(stderr) << "im-provision: " << line.mid(line.indexOf(QLatin1Char('!'))) << Qt::endl;
-            ++failures;
-        }
+    const ImConsoleTranscript::Outcome outcome = ImConsoleTranscript::read(
+        steps, QString::fromUtf8(console.readAllStandardOutput()),
+        QString::fromUtf8(console.readAllStandardError()),
+        console.exitStatus() == QProcess::NormalExit ? console.exitCode() : -1, password);
+    if (!outcome.report.isEmpty()) {
+        for (const QString &line : outcome.report)
+            QTextStream(stderr) << "im-provision: " << line << Qt::endl;
+        return failWith(QStringLiteral("%1 of %2 steps failed").arg(outcome.failedSteps).arg(steps.size()));
     }
-    if (console.exitCode() != 0 || failures > 0)
-        return failWith(QStringLiteral("%1 of %2 steps failed").arg(failures).arg(lines.size()));
     QTextStream(stdout) << "im-provision: " << plan->accounts().size() << " accounts and "
                         << plan->rooms().size() << " rooms" << Qt::endl;
     return 0;

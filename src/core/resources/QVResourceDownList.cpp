@@ -1,9 +1,9 @@
 #include "core/resources/QVResourceDownList.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #include "core/QVUserTool.h"
 #include "core/VariantValue.h"
@@ -11,6 +11,11 @@
 #include "core/resources/QVResourceTool.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/KeyedArchive.h"
+
+namespace {
+// Quiet unless asked for (QT_LOGGING_RULES="qindra.resources.downloads.info=true").
+Q_LOGGING_CATEGORY(lcDownloadList, "qindra.resources.downloads", QtWarningMsg)
+} // namespace
 
 QString QVResourceDownList::listKey(const QVariant &kind, const QVariantMap &course)
 {
@@ -52,7 +57,7 @@ bool QVResourceDownList::appendItem(const QVariantMap &item, const QString &list
     QDir().mkpath(QFileInfo(filePath()).absolutePath());
     if (!platform::KeyedArchive::archiveRootObject(root, filePath()))
         return false;
-    qDebug().noquote() << QStringLiteral("保存成功！");
+    qCInfo(lcDownloadList).noquote() << QStringLiteral("保存成功！");
     return true;
 }
 

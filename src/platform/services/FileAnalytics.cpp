@@ -12,8 +12,10 @@
 namespace platform {
 
 namespace {
-Q_LOGGING_CATEGORY(lcAnalytics, "qindra.services.analytics", QtInfoMsg)
-}
+// Quiet unless asked for (QT_LOGGING_RULES="qindra.services.analytics.info=true"): the events go to
+// the log file in any case.
+Q_LOGGING_CATEGORY(lcAnalytics, "qindra.services.analytics", QtWarningMsg)
+} // namespace
 
 FileAnalytics::FileAnalytics() : m_context(std::make_unique<QObject>())
 {

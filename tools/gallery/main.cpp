@@ -31,6 +31,8 @@ const char *const kEnvironmentNoise[] = {
     "This plugin does not support grabbing",
     "Fontconfig",
     "qt.multimedia",
+    "No RHI backend",
+    "PulseAudioService",
     "libpng warning",
     "No suitable graphics backend found",
 };

@@ -272,15 +272,23 @@ INSTANTIATE_TEST_SUITE_P(
                       list->setContentSize(QSizeF(kScreenWidth, 20 * 44));
                       list->setContentOffset(QPointF(0, 22));
                   }},
-        // A transparent view that catches taps over a text, and an opaque bar that a list scrolls under.
+        // A transparent view that catches taps over a text, and a floating button that a list scrolls under.
         SoundCase{"OverlaysOverText",
                   [](View *screen) {
                       addLabel(screen, QRectF(15, 80, 200, 24), QStringLiteral("点击查看详情"));
                       addBox(screen, QRectF(0, 70, kScreenWidth, 44), Qt::transparent);
                       auto *list = new ScrollView(QRectF(0, 150, kScreenWidth, 300));
                       screen->addSubview(list);
-                      addLabel(list, QRectF(15, 270, 200, 24), QStringLiteral("最后一行"));
-                      addBox(screen, QRectF(0, 410, kScreenWidth, 40), Qt::white);
+                      addLabel(list, QRectF(15, 270, 200, 24), QStringLiteral("列表的最后一行内容"));
+                      addBox(screen, QRectF(100, 410, 80, 40), Qt::white);
+                  }},
+        // An input bar raised with the keyboard over the rows of a screen that does not scroll.
+        SoundCase{"InputBarOverRows",
+                  [](View *screen) {
+                      for (int row = 0; row < 8; ++row)
+                          addLabel(screen, QRectF(15, 64 + row * 60, 300, 24),
+                                   QStringLiteral("收到，谢谢老师"));
+                      addBox(screen, QRectF(0, 300, kScreenWidth, 60), QColor(240, 240, 240));
                   }},
         // A pop-up layer laid over the screen: its box cuts the screen's text on purpose.
         SoundCase{"PopupOverAScreen",

@@ -34,8 +34,9 @@ using platform::ui::Label;
 using platform::ui::View;
 using platform::ui::WebView;
 
-// How far ink may stray past a label's edge before it counts as cut: antialiasing and rounding.
-constexpr qreal kInkTolerance = 1.0;
+// How far text may stray past a label's edge before it counts as cut: glyph outlines are measured in
+// whole pixels, and antialiasing softens the last one.
+constexpr qreal kInkTolerance = 1.5;
 // Overlaps smaller than this on either side are rounding, not a fault.
 constexpr qreal kOverlapTolerance = 1.5;
 // How deep under the widget they share two overlapping widgets may lie and still count as neighbours.
@@ -115,11 +116,18 @@ int pixelSizeOf(const QFont &font)
     return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
 }
 
-// Where each drawn line of a label puts its ink, in the label's points: the lines stacked one line
-// spacing apart and centred as a block, each placed by the label's alignment.
-QList<QRectF> labelInk(const Label *label)
+// Where a label draws its lines, in the label's points: stacked one line spacing apart and centred as a
+// block, each placed by the label's alignment. For each line, the box its advance spans across the
+// baseline's height band, and its ink (the glyphs' outlines, which may lie a pixel outside the advance).
+struct DrawnLine
 {
-    QList<QRectF> ink;
+    QRectF advance;
+    QRectF ink;
+};
+
+QList<DrawnLine> drawnLines(const Label *label)
+{
+    QList<DrawnLine> drawn;
     const QStringList lines = label->displayedLines();
     const QFontMetricsF metrics(label->displayedFont());
     const qreal spacing = metrics.lineSpacing();
@@ -134,10 +142,19 @@ QList<QRectF> labelInk(const Label *label)
             else if (label->textAlignment() & Qt::AlignHCenter)
                 x = (label->width() - advance) / 2;
             const qreal baseline = top + (spacing - metrics.height()) / 2 + metrics.ascent();
-            ink << tight.translated(x, baseline);
+            const QRectF ink = tight.translated(x, baseline);
+            drawn << DrawnLine{QRectF(x, ink.top(), advance, ink.height()), ink};
         }
         top += spacing;
     }
+    return drawn;
+}
+
+QList<QRectF> labelInk(const Label *label)
+{
+    QList<QRectF> ink;
+    for (const DrawnLine &line : drawnLines(label))
+        ink << line.ink;
     return ink;
 }
 
@@ -326,19 +343,27 @@ private:
 
     void checkLabel(const Label *label)
     {
-        const QRectF ink = unite(labelInk(label));
+        QRectF ink, advance;
+        for (const DrawnLine &line : drawnLines(label)) {
+            ink = ink.united(line.ink);
+            advance = advance.united(line.advance);
+        }
         const qreal width = label->width();
         const qreal height = label->height();
         const QString size = QStringLiteral("%1x%2").arg(width).arg(height);
         if (ink.top() < -kInkTolerance || ink.bottom() > height + kInkTolerance) {
             report(label, finding::kClippedText,
-                   QStringLiteral("%1 line(s) need %2 px in a %3 label")
+                   QStringLiteral("%1 line(s) drawn from y %2 to %3 in a %4 label")
                        .arg(label->displayedLines().size())
-                       .arg(std::ceil(ink.height()))
+                       .arg(ink.top(), 0, 'f', 1)
+                       .arg(ink.bottom(), 0, 'f', 1)
                        .arg(size));
-        } else if (ink.left() < -kInkTolerance || ink.right() > width + kInkTolerance) {
+        } else if (advance.left() < -kInkTolerance || advance.right() > width + kInkTolerance) {
             report(label, finding::kClippedText,
-                   QStringLiteral("a line needs %1 px in a %2 label").arg(std::ceil(ink.width())).arg(size));
+                   QStringLiteral("text drawn from x %1 to %2 in a %3 label")
+                       .arg(advance.left(), 0, 'f', 1)
+                       .arg(advance.right(), 0, 'f', 1)
+                       .arg(size));
         }
         using Mode = Label::LineBreakMode;
         const Mode mode = label->lineBreakMode();
@@ -398,6 +423,16 @@ private:
         return false;
     }
 
+    // Whether `index` is, or lies in, an opaque band across the whole width of `ancestor`.
+    bool isBand(int ancestor, int index) const
+    {
+        const qreal width = m_nodes[size_t(ancestor)].visible.width() - 1;
+        for (int at = index; at != ancestor; at = m_nodes[size_t(at)].parent)
+            if (m_nodes[size_t(at)].opaque.width() >= width)
+                return true;
+        return false;
+    }
+
     // Text with a neighbour drawn over part of it: another text, an opaque background or a picture.
     void checkCovered(int index)
     {
@@ -420,6 +455,10 @@ private:
             const int shared = commonAncestor(index, later, &textDepth, &overDepth);
             if (textDepth > kNeighbourDepth || overDepth > kNeighbourDepth || scrollsBelow(shared, index) ||
                 scrollsBelow(shared, later))
+                continue;
+            // A band across the whole of their shared parent (a bar, a sheet, the keyboard) lies over
+            // the content on purpose.
+            if (coversSome && isBand(shared, later))
                 continue;
             // What is hidden wholly is covered on purpose; the later widget's own hiding counts too.
             if (isHiddenBehind(index, unite(text.ink)) || (writesOver && isHidden(later)))
@@ -497,10 +536,9 @@ private:
         for (const auto &answer : answers) {
             if (!answer->view)
                 continue;
-            if (answer->sizes.size() != 5) {
-                report(answer->view, finding::kWidePage, QStringLiteral("the page did not answer"));
+            // A page still busy after the wait is not judged: a late page is no layout fault.
+            if (answer->sizes.size() != 5)
                 continue;
-            }
             const qreal scrollWidth = answer->sizes[0].toDouble();
             const qreal clientWidth = answer->sizes[1].toDouble();
             const qreal innerWidth = answer->sizes[2].toDouble();

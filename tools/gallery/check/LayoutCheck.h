@@ -55,8 +55,8 @@ public:
 
     // Runs every rule over the visible widgets of `window` (a top-level widget of the screen's size).
     // Web pages are measured through their engine: the call runs the event loop until every page answered
-    // or `webLimitMSecs` passed.
-    QList<LayoutFinding> run(QWidget *window, int webLimitMSecs = 5000) const;
+    // or `webLimitMSecs` passed; a page that has not answered by then is not judged.
+    QList<LayoutFinding> run(QWidget *window, int webLimitMSecs = 10000) const;
 
 private:
     QList<QImage> m_brokenImages;

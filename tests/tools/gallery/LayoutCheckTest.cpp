@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
                       for (int row = 0; row < 8; ++row)
                           addLabel(screen, QRectF(15, 64 + row * 60, 300, 24),
                                    QStringLiteral("收到，谢谢老师"));
-                      addBox(screen, QRectF(0, 300, kScreenWidth, 60), QColor(240, 240, 240));
+                      addBox(screen, QRectF(0, 315, kScreenWidth, 60), QColor(240, 240, 240));
                   }},
         // A pop-up layer laid over the screen: its box cuts the screen's text on purpose.
         SoundCase{"PopupOverAScreen",

@@ -54,13 +54,13 @@ public:
         return found == m_factories.end() ? nullptr : found->second(screen);
     }
 
-    // Builds the entry at the screen's size, shows it (offscreen when headless), lets queued layout and
-    // painting run, and grabs it. A null image for an unknown name.
-    QImage render(const QString &name, const QSize &screen) const
+    // Builds the entry at the screen's size, shows it (offscreen when headless) and lets queued layout and
+    // painting run. Null for an unknown name.
+    std::unique_ptr<QWidget> show(const QString &name, const QSize &screen) const
     {
         std::unique_ptr<QWidget> widget = create(name, screen);
         if (!widget)
-            return QImage();
+            return nullptr;
         platform::ui::setFrameOf(widget.get(), QRectF(QPointF(0, 0), QSizeF(screen)));
         // Showing a window focuses its first field; a screen shows a cursor only where it asked for one.
         const bool focusAsked = widget->focusWidget() != nullptr;
@@ -71,7 +71,14 @@ public:
             if (!focusAsked && widget->focusWidget())
                 widget->focusWidget()->clearFocus();
         }
-        return widget->grab().toImage();
+        return widget;
+    }
+
+    // The shown entry grabbed; a null image for an unknown name.
+    QImage render(const QString &name, const QSize &screen) const
+    {
+        const std::unique_ptr<QWidget> widget = show(name, screen);
+        return widget ? widget->grab().toImage() : QImage();
     }
 
 private:

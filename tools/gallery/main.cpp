@@ -1,4 +1,6 @@
 // gallery --out DIR [--size WxH] [--list] [NAME...]: renders the registered screens to PNG files, headless.
+// gallery --check [--allow FILE] [--shard K/N] [--size WxH] [NAME...]: runs the layout check over the
+// entries, at both phone sizes unless --size names one; --shard K/N takes every Nth entry from the Kth.
 // Like the tests, it fails (exit status 1) on a Qt warning that is not known noise of the environment.
 #include <cstdio>
 
@@ -8,6 +10,7 @@
 #include <QRegularExpression>
 
 #include "Gallery.h"
+#include "LayoutCheckRun.h"
 #include "platform/ui/Animation.h"
 
 static void initResources()
@@ -28,6 +31,8 @@ const char *const kEnvironmentNoise[] = {
     "This plugin does not support grabbing",
     "Fontconfig",
     "qt.multimedia",
+    "No RHI backend",
+    "PulseAudioService",
     "libpng warning",
     "No suitable graphics backend found",
 };
@@ -63,9 +68,20 @@ int main(int argc, char **argv)
                                         QStringLiteral("Screen size (default 375x667)."),
                                         QStringLiteral("WxH"), QStringLiteral("375x667"));
     const QCommandLineOption listOption(QStringLiteral("list"), QStringLiteral("Print the entry names."));
+    const QCommandLineOption checkOption(
+        QStringLiteral("check"), QStringLiteral("Check the layout of the entries instead of rendering."));
+    const QCommandLineOption allowOption(QStringLiteral("allow"),
+                                         QStringLiteral("The findings the check lets stand."),
+                                         QStringLiteral("FILE"));
+    const QCommandLineOption shardOption(
+        QStringLiteral("shard"), QStringLiteral("Check only the Kth of N equal shares of the entries."),
+        QStringLiteral("K/N"));
     parser.addOption(outOption);
     parser.addOption(sizeOption);
     parser.addOption(listOption);
+    parser.addOption(checkOption);
+    parser.addOption(allowOption);
+    parser.addOption(shardOption);
     parser.addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("Entries to render (default: all)."),
                                  QStringLiteral("[NAME...]"));
     parser.process(app);
@@ -76,8 +92,9 @@ int main(int argc, char **argv)
             std::printf("%s\n", qPrintable(name));
         return 0;
     }
-    if (!parser.isSet(outOption)) {
-        std::fprintf(stderr, "gallery: --out DIR is required\n");
+    const bool checking = parser.isSet(checkOption);
+    if (!checking && !parser.isSet(outOption)) {
+        std::fprintf(stderr, "gallery: --out DIR or --check is required\n");
         return 2;
     }
     const QRegularExpressionMatch size =
@@ -95,6 +112,31 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "gallery: no entry named \"%s\" (see --list)\n", qPrintable(name));
             return 2;
         }
+    }
+    if (parser.isSet(shardOption)) {
+        const QRegularExpressionMatch shard =
+            QRegularExpression(QStringLiteral("^(\\d+)/(\\d+)$")).match(parser.value(shardOption));
+        const int index = shard.captured(1).toInt();
+        const int count = shard.captured(2).toInt();
+        if (!shard.hasMatch() || count < 1 || index < 1 || index > count) {
+            std::fprintf(stderr, "gallery: --shard wants K/N with 1 <= K <= N, e.g. 2/6\n");
+            return 2;
+        }
+        QStringList share;
+        for (qsizetype at = index - 1; at < names.size(); at += count)
+            share << names[at];
+        names = share;
+    }
+    if (checking) {
+        // Both phone sizes unless one was asked for.
+        const QList<QSize> sizes =
+            parser.isSet(sizeOption) ? QList<QSize>{screen} : QList<QSize>{QSize(375, 667), QSize(320, 568)};
+        const int status = gallery::runLayoutCheck(registry, names, sizes, parser.value(allowOption));
+        if (unexpectedWarnings > 0) {
+            std::fprintf(stderr, "gallery: %d unexpected Qt warning(s), see above\n", unexpectedWarnings);
+            return 1;
+        }
+        return status;
     }
     const QDir out(parser.value(outOption));
     if (!QDir().mkpath(out.absolutePath())) {

@@ -1,0 +1,337 @@
+#include <functional>
+#include <memory>
+#include <ostream>
+
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+#include "check/LayoutAllowList.h"
+#include "check/LayoutCheck.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/View.h"
+#include "platform/ui/WebView.h"
+#include "support/CasePrinters.h"
+#include "support/Pump.h"
+
+using gallery::LayoutCheck;
+using gallery::LayoutFinding;
+using platform::ui::ImageView;
+using platform::ui::Label;
+using platform::ui::ScrollView;
+using platform::ui::View;
+using platform::ui::WebView;
+namespace finding = gallery::finding;
+
+namespace {
+
+constexpr qreal kScreenWidth = 375;
+constexpr qreal kScreenHeight = 667;
+const QString kLongText = QStringLiteral("青川市实验小学二年级一班家长会通知");
+
+Label *addLabel(View *parent, const QRectF &frame, const QString &text, qreal fontSize = 15)
+{
+    auto *label = new Label(frame);
+    label->setFont(Label::systemFont(fontSize));
+    label->setText(text);
+    parent->addSubview(label);
+    return label;
+}
+
+View *addBox(View *parent, const QRectF &frame, const QColor &colour)
+{
+    auto *box = new View(frame);
+    box->setBackgroundColor(colour);
+    parent->addSubview(box);
+    return box;
+}
+
+// The picture of an image that did not load, as the check is told it.
+QImage brokenPicture()
+{
+    QImage image(40, 40, QImage::Format_ARGB32);
+    image.fill(QColor(200, 200, 200));
+    return image;
+}
+
+// A page shown in a web view across the screen, loaded before the check runs.
+void addPage(View *screen, const QString &body)
+{
+    auto *web = new WebView(QRectF(0, 64, kScreenWidth, 400));
+    screen->addSubview(web);
+    bool loaded = false;
+    web->setLoadFinishedHandler([&loaded](bool) { loaded = true; });
+    web->loadHtmlString(QStringLiteral("<!DOCTYPE html><html><head><meta name=\"viewport\" "
+                                       "content=\"width=device-width\"></head><body style=\"margin:0\">%1"
+                                       "</body></html>")
+                            .arg(body),
+                        QUrl(QStringLiteral("http://127.0.0.1:9/")));
+    ASSERT_TRUE(support::pumpUntil([&loaded] { return loaded; }, 30000)) << "the page never loaded";
+    web->setLoadFinishedHandler({});
+}
+
+struct TreeCase
+{
+    const char *name;
+    std::function<void(View *screen)> build;
+    // The finding the tree must give, and a part of the widget's description.
+    QString what;
+    QString widget;
+};
+
+struct SoundCase
+{
+    const char *name;
+    std::function<void(View *screen)> build;
+};
+
+void PrintTo(const TreeCase &treeCase, std::ostream *os)
+{
+    *os << treeCase.name;
+}
+
+void PrintTo(const SoundCase &soundCase, std::ostream *os)
+{
+    *os << soundCase.name;
+}
+
+class LayoutCheckTest : public ::testing::Test
+{
+protected:
+    QList<LayoutFinding> check(const std::function<void(View *screen)> &build)
+    {
+        screen = std::make_unique<View>(QRectF(0, 0, kScreenWidth, kScreenHeight));
+        screen->setBackgroundColor(Qt::white);
+        build(screen.get());
+        screen->show();
+        support::pumpEvents();
+        LayoutCheck layoutCheck;
+        layoutCheck.setBrokenImages({brokenPicture()});
+        return layoutCheck.run(screen.get());
+    }
+
+    static std::string listed(const QList<LayoutFinding> &findings)
+    {
+        std::string text;
+        for (const LayoutFinding &found : findings)
+            text += "\n  " + found.what.toStdString() + ": " + found.widget.toStdString() + " (" +
+                    found.detail.toStdString() + ")";
+        return text.empty() ? " none" : text;
+    }
+
+    std::unique_ptr<View> screen;
+};
+
+// Each tree plants one fault a screen can show; the check must name it on the widget that has it, and
+// nothing else (one fault, one finding, however many widgets lie inside the faulty one).
+class PlantedFaultTest : public LayoutCheckTest, public ::testing::WithParamInterface<TreeCase>
+{
+};
+
+TEST_P(PlantedFaultTest, FindsTheFaultOnItsWidget)
+{
+    const TreeCase &treeCase = GetParam();
+    const QList<LayoutFinding> findings = check(treeCase.build);
+    ASSERT_EQ(findings.size(), 1) << "findings:" << listed(findings);
+    EXPECT_EQ(findings[0].what, treeCase.what) << listed(findings);
+    EXPECT_TRUE(findings[0].widget.contains(treeCase.widget)) << listed(findings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, PlantedFaultTest,
+    ::testing::Values(
+        // Two lines of 17 px text in a label 20 px high: both lines are cut.
+        TreeCase{"TwoLinesInOneLineOfHeight",
+                 [](View *screen) {
+                     Label *label = addLabel(screen, QRectF(15, 80, 120, 20), kLongText, 17);
+                     label->setNumberOfLines(2);
+                 },
+                 finding::kClippedText, QStringLiteral("Label \"青川市")},
+        // A label that clips keeps a line longer than itself and cuts it at its edge.
+        TreeCase{"LongLineInAClippingLabel",
+                 [](View *screen) {
+                     Label *label = addLabel(screen, QRectF(15, 80, 100, 24), kLongText);
+                     label->setLineBreakMode(Label::LineBreakMode::Clip);
+                 },
+                 finding::kClippedText, QStringLiteral("Label")},
+        // A label that asks to wrap, shown with an ellipsis instead.
+        TreeCase{"EllipsisInAWrappingLabel",
+                 [](View *screen) {
+                     Label *label = addLabel(screen, QRectF(15, 80, 100, 24), kLongText);
+                     label->setLineBreakMode(Label::LineBreakMode::WordWrap);
+                 },
+                 finding::kElidedText, QStringLiteral("Label")},
+        TreeCase{"EightPixelText",
+                 [](View *screen) { addLabel(screen, QRectF(15, 80, 200, 20), QStringLiteral("8 px"), 8); },
+                 finding::kSmallFont, QStringLiteral("Label \"8 px\"")},
+        // A row 40 px too wide for the window, with a label inside it: only the row is named.
+        TreeCase{"RowWiderThanTheWindow",
+                 [](View *screen) {
+                     View *row = addBox(screen, QRectF(0, 100, kScreenWidth + 40, 44), Qt::white);
+                     row->setObjectName(QStringLiteral("row"));
+                     addLabel(row, QRectF(300, 10, 100, 24), QStringLiteral("右边"));
+                 },
+                 finding::kOutsideWindow, QStringLiteral("View#row")},
+        // Two names that run into each other.
+        TreeCase{"TextOverText",
+                 [](View *screen) {
+                     addLabel(screen, QRectF(15, 80, 200, 24), QStringLiteral("张子涵的家长"));
+                     addLabel(screen, QRectF(60, 80, 200, 24), QStringLiteral("王丽老师"));
+                 },
+                 finding::kOverlapsText, QStringLiteral("王丽老师")},
+        // A badge drawn over the end of a title.
+        TreeCase{"BadgeOverATitle",
+                 [](View *screen) {
+                     addLabel(screen, QRectF(15, 80, 200, 24), QStringLiteral("班级通知公告"));
+                     addBox(screen, QRectF(60, 82, 20, 20), Qt::red)->setObjectName(QStringLiteral("badge"));
+                 },
+                 finding::kCoversText, QStringLiteral("View#badge")},
+        // A desktop list with more rows than it can show gets a scroll bar.
+        TreeCase{"ListWithAScrollBar",
+                 [](View *screen) {
+                     auto *list = new QListWidget(screen);
+                     list->setGeometry(0, 64, int(kScreenWidth), 100);
+                     for (int row = 0; row < 30; ++row)
+                         list->addItem(QStringLiteral("第%1行").arg(row));
+                 },
+                 finding::kScrollBar, QStringLiteral("QListWidget")},
+        TreeCase{"BrokenPicture",
+                 [](View *screen) {
+                     auto *image = new ImageView(QRectF(15, 80, 40, 40));
+                     image->setImage(brokenPicture());
+                     screen->addSubview(image);
+                 },
+                 finding::kBrokenImage, QStringLiteral("ImageView")},
+        TreeCase{"PageWiderThanItsView",
+                 [](View *screen) { addPage(screen, QStringLiteral("<div style=\"width:600px\">宽</div>")); },
+                 finding::kWidePage, QStringLiteral("WebView")},
+        // A page that scrolls shows the engine's desktop scroll bar.
+        TreeCase{
+            "PageWithScrollBars",
+            [](View *screen) { addPage(screen, QStringLiteral("<div style=\"height:2000px\">长</div>")); },
+            finding::kScrollBar, QStringLiteral("WebView")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Trees a sound screen is made of that look like faults to a careless check.
+class SoundTreeTest : public LayoutCheckTest, public ::testing::WithParamInterface<SoundCase>
+{
+};
+
+TEST_P(SoundTreeTest, FindsNothing)
+{
+    const QList<LayoutFinding> findings = check(GetParam().build);
+    EXPECT_TRUE(findings.isEmpty()) << "findings:" << listed(findings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, SoundTreeTest,
+    ::testing::Values(
+        SoundCase{"TextThatFits",
+                  [](View *screen) {
+                      addLabel(screen, QRectF(15, 80, 300, 24), kLongText);
+                      Label *lines = addLabel(screen, QRectF(15, 120, 120, 80), kLongText);
+                      lines->setNumberOfLines(0);
+                  }},
+        // A title that asks for an ellipsis at its end.
+        SoundCase{"EllipsisAskedFor",
+                  [](View *screen) {
+                      Label *label = addLabel(screen, QRectF(15, 80, 100, 24), kLongText);
+                      label->setLineBreakMode(Label::LineBreakMode::TruncateTail);
+                  }},
+        // A navigation bar: the title's frame spans the bar under its buttons, its text stays between them.
+        SoundCase{"NavigationBarTitle",
+                  [](View *screen) {
+                      View *bar = addBox(screen, QRectF(0, 0, kScreenWidth, 64), QColor(248, 248, 248));
+                      Label *title =
+                          addLabel(bar, QRectF(0, 20, kScreenWidth, 44), QStringLiteral("通知"), 19);
+                      title->setTextAlignment(Qt::AlignHCenter);
+                      addBox(bar, QRectF(0, 20, 60, 44), QColor(248, 248, 248));
+                      addLabel(bar, QRectF(kScreenWidth - 60, 20, 60, 44), QStringLiteral("编辑"));
+                  }},
+        // Faults nobody sees: a hidden label, one in a view faded out, and one under an opaque screen.
+        SoundCase{"UnseenFaults",
+                  [](View *screen) {
+                      addLabel(screen, QRectF(15, 80, 20, 10), kLongText, 8)->setHidden(true);
+                      View *faded = addBox(screen, QRectF(0, 100, kScreenWidth, 100), Qt::white);
+                      faded->setAlpha(0);
+                      addLabel(faded, QRectF(15, 0, 20, 10), kLongText, 8);
+                      addLabel(screen, QRectF(15, 300, 20, 10), kLongText, 8);
+                      addBox(screen, QRectF(0, 250, kScreenWidth, 200), Qt::white);
+                  }},
+        // A list scrolled half a row: the row cut by the list's edge and the rows below it are its content.
+        SoundCase{"RowsScrolledOutOfView",
+                  [](View *screen) {
+                      auto *list = new ScrollView(QRectF(0, 64, kScreenWidth, 200));
+                      screen->addSubview(list);
+                      for (int row = 0; row < 20; ++row)
+                          addLabel(list, QRectF(15, row * 44, kScreenWidth + 100, 44),
+                                   QStringLiteral("第%1行").arg(row));
+                      list->setContentSize(QSizeF(kScreenWidth, 20 * 44));
+                      list->setContentOffset(QPointF(0, 22));
+                  }},
+        // A transparent view that catches taps over a text, and a floating button that a list scrolls under.
+        SoundCase{"OverlaysOverText",
+                  [](View *screen) {
+                      addLabel(screen, QRectF(15, 80, 200, 24), QStringLiteral("点击查看详情"));
+                      addBox(screen, QRectF(0, 70, kScreenWidth, 44), Qt::transparent);
+                      auto *list = new ScrollView(QRectF(0, 150, kScreenWidth, 300));
+                      screen->addSubview(list);
+                      addLabel(list, QRectF(15, 270, 200, 24), QStringLiteral("列表的最后一行内容"));
+                      addBox(screen, QRectF(100, 410, 80, 40), Qt::white);
+                  }},
+        // An input bar raised with the keyboard over the rows of a screen that does not scroll.
+        SoundCase{"InputBarOverRows",
+                  [](View *screen) {
+                      for (int row = 0; row < 8; ++row)
+                          addLabel(screen, QRectF(15, 64 + row * 60, 300, 24),
+                                   QStringLiteral("收到，谢谢老师"));
+                      addBox(screen, QRectF(0, 315, kScreenWidth, 60), QColor(240, 240, 240));
+                  }},
+        // A pop-up layer laid over the screen: its box cuts the screen's text on purpose.
+        SoundCase{"PopupOverAScreen",
+                  [](View *screen) {
+                      View *content = addBox(screen, QRectF(0, 64, kScreenWidth, 600), Qt::white);
+                      View *cell = addBox(content, QRectF(0, 0, kScreenWidth, 44), Qt::white);
+                      addLabel(cell, QRectF(15, 10, 300, 24), QStringLiteral("班级通知公告"));
+                      View *layer =
+                          addBox(screen, QRectF(0, 0, kScreenWidth, kScreenHeight), QColor(0, 0, 0, 100));
+                      View *sheet = addBox(layer, QRectF(20, 0, 200, 82), Qt::white);
+                      addLabel(sheet, QRectF(10, 10, 180, 24), QStringLiteral("删除"));
+                  }},
+        // A view placed wholly outside the window, waiting to slide in.
+        SoundCase{
+            "ViewWaitingOffScreen",
+            [](View *screen) { addBox(screen, QRectF(0, kScreenHeight, kScreenWidth, 216), Qt::white); }},
+        SoundCase{"PageThatFits",
+                  [](View *screen) { addPage(screen, QStringLiteral("<p>一段短短的文字。</p>")); }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The allow-list lets a known finding of one entry stand, refuses lines it cannot use, and says which
+// lines allowed nothing, so that a mended fault's line is removed.
+TEST(LayoutAllowListTest, AllowsListedFindingsOnly)
+{
+    gallery::LayoutAllowList list = gallery::LayoutAllowList::parse(
+        QStringLiteral("# known faults\n"
+                       "notice-list clipped-text known, being mended: labels do not wrap\n"
+                       "\n"
+                       "webpage wide-page known, being mended: pages are not laid out at the phone's width\n"
+                       "webpage scroll-bar\n"
+                       "chat blurry-text a kind nobody checks\n"
+                       "notice-list clipped-text twice\n"));
+    EXPECT_EQ(list.errors(),
+              QStringList({QStringLiteral("line 5: wants an entry, a kind of finding and a reason"),
+                           QStringLiteral("line 6: no kind of finding is called \"blurry-text\""),
+                           QStringLiteral("line 7: notice-list clipped-text is already on the list")}));
+    EXPECT_TRUE(list.allows(QStringLiteral("notice-list"), finding::kClippedText));
+    EXPECT_FALSE(list.allows(QStringLiteral("notice-list"), finding::kSmallFont));
+    EXPECT_FALSE(list.allows(QStringLiteral("notice"), finding::kClippedText));
+    EXPECT_FALSE(list.allows(QStringLiteral("webpage"), finding::kScrollBar));
+    EXPECT_EQ(list.unused({QStringLiteral("notice-list"), QStringLiteral("webpage")}),
+              QStringList({QStringLiteral("webpage wide-page")}));
+    EXPECT_TRUE(list.unused({QStringLiteral("notice-list")}).isEmpty());
+}
+
+} // namespace

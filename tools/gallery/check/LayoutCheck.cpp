@@ -1,0 +1,583 @@
+#include "LayoutCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSet>
+
+#include "platform/ui/AttributedLabel.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/StyledLabel.h"
+#include "platform/ui/View.h"
+#include "platform/ui/WebView.h"
+
+namespace gallery {
+namespace {
+
+using platform::ui::ImageView;
+using platform::ui::Label;
+using platform::ui::View;
+using platform::ui::WebView;
+
+// How far text may stray past a label's edge before it counts as cut: glyph outlines are measured in
+// whole pixels, and antialiasing softens the last one.
+constexpr qreal kInkTolerance = 1.5;
+// Overlaps smaller than this on either side are rounding, not a fault.
+constexpr qreal kOverlapTolerance = 1.5;
+// How deep under the widget they share two overlapping widgets may lie and still count as neighbours.
+// Deeper pairs belong to layers stacked on purpose (a pop-up over a screen, a bar over a list).
+constexpr int kNeighbourDepth = 2;
+constexpr QChar kEllipsis(0x2026);
+
+// One shown widget of the walk, in the order the window paints them (a later one is drawn on top).
+struct Node
+{
+    QWidget *widget = nullptr;
+    int parent = -1;
+    // One past the last descendant: the subtree is [index, end).
+    int end = 0;
+    int depth = 0;
+    // In the window's coordinates: the widget's own rectangle, what of it shows, and what of it stays
+    // inside its ancestors without counting the window's edge.
+    QRectF rect;
+    QRectF visible;
+    QRectF inner;
+    // What it paints over everything under it (an opaque background), and its text's ink; both in the
+    // window's coordinates and cut to what shows.
+    QRectF opaque;
+    QList<QRectF> ink;
+    bool scrolls = false;
+};
+
+QString className(const QWidget *widget)
+{
+    QString name = QString::fromLatin1(widget->metaObject()->className());
+    const qsizetype colons = name.lastIndexOf(QLatin1String("::"));
+    return colons >= 0 ? name.mid(colons + 2) : name;
+}
+
+// The toolkit's own classes say little about where a widget is; the app's screen and cell classes do.
+bool isToolkitClass(const QWidget *widget)
+{
+    const QString name = QString::fromLatin1(widget->metaObject()->className());
+    if (name.contains(QLatin1String("::")))
+        return true;
+    return name.size() > 1 && name.at(0) == QLatin1Char('Q') && name.at(1).isUpper() &&
+           name.at(1) != QLatin1Char('V');
+}
+
+QString shownText(const QWidget *widget)
+{
+    if (const auto *label = qobject_cast<const Label *>(widget))
+        return label->text();
+    if (const auto *label = qobject_cast<const platform::ui::AttributedLabel *>(widget))
+        return label->text();
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    if (const auto *edit = qobject_cast<const QLineEdit *>(widget))
+        return edit->text().isEmpty() ? edit->placeholderText() : edit->text();
+    return QString();
+}
+
+QString describe(const QWidget *widget)
+{
+    QString self = className(widget);
+    if (!widget->objectName().isEmpty())
+        self += QLatin1Char('#') + widget->objectName();
+    const QString text = shownText(widget).simplified();
+    if (!text.isEmpty())
+        self += QStringLiteral(" \"%1\"").arg(text.size() > 14 ? text.left(14) + kEllipsis : text);
+    for (const QWidget *above = widget->parentWidget(); above; above = above->parentWidget()) {
+        if (!isToolkitClass(above))
+            return className(above) + QStringLiteral(" > ") + self;
+    }
+    return self;
+}
+
+int pixelSizeOf(const QFont &font)
+{
+    return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+}
+
+// Where a label draws its lines, in the label's points: stacked one line spacing apart and centred as a
+// block, each placed by the label's alignment. For each line, the box its advance spans across the
+// baseline's height band, and its ink (the glyphs' outlines, which may lie a pixel outside the advance).
+struct DrawnLine
+{
+    QRectF advance;
+    QRectF ink;
+};
+
+QList<DrawnLine> drawnLines(const Label *label)
+{
+    QList<DrawnLine> drawn;
+    const QStringList lines = label->displayedLines();
+    const QFontMetricsF metrics(label->displayedFont());
+    const qreal spacing = metrics.lineSpacing();
+    qreal top = (label->height() - lines.size() * spacing) / 2;
+    for (const QString &line : lines) {
+        const QRectF tight = metrics.tightBoundingRect(line);
+        if (!tight.isEmpty()) {
+            const qreal advance = metrics.horizontalAdvance(line);
+            qreal x = 0;
+            if (label->textAlignment() & Qt::AlignRight)
+                x = label->width() - advance;
+            else if (label->textAlignment() & Qt::AlignHCenter)
+                x = (label->width() - advance) / 2;
+            const qreal baseline = top + (spacing - metrics.height()) / 2 + metrics.ascent();
+            const QRectF ink = tight.translated(x, baseline);
+            drawn << DrawnLine{QRectF(x, ink.top(), advance, ink.height()), ink};
+        }
+        top += spacing;
+    }
+    return drawn;
+}
+
+QList<QRectF> labelInk(const Label *label)
+{
+    QList<QRectF> ink;
+    for (const DrawnLine &line : drawnLines(label))
+        ink << line.ink;
+    return ink;
+}
+
+QRectF unite(const QList<QRectF> &rects)
+{
+    QRectF all;
+    for (const QRectF &rect : rects)
+        all = all.united(rect);
+    return all;
+}
+
+bool overlapsClearly(const QRectF &a, const QRectF &b)
+{
+    const QRectF both = a.intersected(b);
+    return both.width() > kOverlapTolerance && both.height() > kOverlapTolerance;
+}
+
+// A widget's own picture that hides what lies under it: an opaque background, or the opaque pixels of
+// an image view's picture. In the widget's points.
+QRectF opaqueArea(const QWidget *widget)
+{
+    if (const auto *image = qobject_cast<const ImageView *>(widget)) {
+        const QImage shown = image->displayedImage();
+        if (!shown.isNull()) {
+            // The box of the pixels that are not transparent, scaled to where the picture is drawn.
+            int left = shown.width(), top = shown.height(), right = -1, bottom = -1;
+            const QImage argb = shown.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < argb.height(); ++y) {
+                const auto *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+                for (int x = 0; x < argb.width(); ++x) {
+                    if (qAlpha(row[x]) > 64) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+                }
+            }
+            if (right >= 0) {
+                const QRectF drawn = image->displayedImageRect();
+                const qreal sx = drawn.width() / shown.width();
+                const qreal sy = drawn.height() / shown.height();
+                return QRectF(drawn.x() + left * sx, drawn.y() + top * sy, (right - left + 1) * sx,
+                              (bottom - top + 1) * sy)
+                    .intersected(QRectF(QPointF(), image->size()));
+            }
+        }
+    }
+    if (const auto *view = qobject_cast<const View *>(widget)) {
+        if (view->backgroundColor().alpha() == 255)
+            return QRectF(QPointF(), view->size());
+    }
+    return QRectF();
+}
+
+bool isScrolling(const QWidget *widget)
+{
+    return qobject_cast<const platform::ui::ScrollView *>(widget) ||
+           qobject_cast<const QAbstractScrollArea *>(widget);
+}
+
+class Walk
+{
+public:
+    Walk(QWidget *window, const QList<QImage> &brokenImages)
+        : m_window(window), m_bounds(QPointF(), window->size()), m_brokenImages(brokenImages)
+    {
+    }
+
+    QList<LayoutFinding> run(int webLimitMSecs)
+    {
+        Node root;
+        root.widget = m_window;
+        root.rect = root.visible = root.inner = m_bounds;
+        m_nodes.push_back(root);
+        for (QObject *child : m_window->children())
+            if (auto *widget = qobject_cast<QWidget *>(child))
+                visit(widget, 0, 1.0);
+        m_nodes[0].end = int(m_nodes.size());
+
+        for (int index = 1; index < int(m_nodes.size()); ++index) {
+            const Node &node = m_nodes[size_t(index)];
+            if (isHidden(index))
+                continue;
+            checkText(index);
+            checkOutside(index);
+            checkCovered(index);
+            checkScrollBar(node);
+            checkImage(node);
+        }
+        checkWebPages(webLimitMSecs);
+        return m_findings;
+    }
+
+private:
+    void visit(QWidget *widget, int parent, qreal alpha)
+    {
+        if (widget->isHidden() || widget->isWindow())
+            return;
+        if (const auto *view = qobject_cast<const View *>(widget))
+            alpha *= view->alpha();
+        if (alpha < 0.01)
+            return;
+        const Node &above = m_nodes[size_t(parent)];
+        Node node;
+        node.widget = widget;
+        node.parent = parent;
+        node.depth = above.depth + 1;
+        node.rect = QRectF(widget->mapTo(m_window, QPoint(0, 0)), widget->size());
+        node.visible = node.rect.intersected(above.visible);
+        node.inner = parent == 0 ? node.rect : node.rect.intersected(above.inner);
+        node.scrolls = isScrolling(widget);
+        if (node.visible.isEmpty())
+            return;
+        const QPointF origin = node.rect.topLeft();
+        if (alpha > 0.99) {
+            const QRectF opaque = opaqueArea(widget);
+            if (!opaque.isEmpty())
+                node.opaque = opaque.translated(origin).intersected(node.visible);
+        }
+        if (const auto *label = qobject_cast<const Label *>(widget)) {
+            if (!label->text().isEmpty()) {
+                for (const QRectF &ink : labelInk(label)) {
+                    const QRectF shown = ink.translated(origin).intersected(node.visible);
+                    if (!shown.isEmpty())
+                        node.ink << shown;
+                }
+            }
+        }
+        const int index = int(m_nodes.size());
+        m_nodes.push_back(node);
+        for (QObject *child : widget->children())
+            if (auto *sub = qobject_cast<QWidget *>(child))
+                visit(sub, index, alpha);
+        m_nodes[size_t(index)].end = int(m_nodes.size());
+    }
+
+    bool isAncestor(int ancestor, int index) const
+    {
+        return ancestor <= index && index < m_nodes[size_t(ancestor)].end;
+    }
+
+    // Whether something opaque drawn later hides `area` wholly.
+    bool isHiddenBehind(int index, const QRectF &area) const
+    {
+        for (int later = m_nodes[size_t(index)].end; later < int(m_nodes.size()); ++later) {
+            const QRectF &opaque = m_nodes[size_t(later)].opaque;
+            if (!opaque.isEmpty() && opaque.contains(area))
+                return true;
+        }
+        return false;
+    }
+
+    bool isHidden(int index) const
+    {
+        const Node &node = m_nodes[size_t(index)];
+        return isHiddenBehind(index, node.ink.isEmpty() ? node.visible : unite(node.ink));
+    }
+
+    void report(const QWidget *widget, const QString &what, const QString &detail)
+    {
+        m_findings << LayoutFinding{describe(widget), what, detail};
+    }
+
+    void checkText(int index)
+    {
+        const Node &node = m_nodes[size_t(index)];
+        QWidget *widget = node.widget;
+        if (shownText(widget).isEmpty())
+            return;
+        int pixels = pixelSizeOf(widget->font());
+        if (const auto *label = qobject_cast<const Label *>(widget)) {
+            pixels = pixelSizeOf(label->displayedFont());
+            if (const auto *styled = qobject_cast<const platform::ui::StyledLabel *>(widget)) {
+                for (const auto &range : styled->styledRanges())
+                    if (range.pixelSize > 0)
+                        pixels = std::min(pixels, int(range.pixelSize));
+            }
+            checkLabel(label);
+        } else if (const auto *label = qobject_cast<const platform::ui::AttributedLabel *>(widget)) {
+            pixels = pixelSizeOf(label->font());
+        }
+        if (pixels < LayoutCheck::kSmallestFontPixels)
+            report(widget, finding::kSmallFont, QStringLiteral("%1 px").arg(pixels));
+    }
+
+    void checkLabel(const Label *label)
+    {
+        QRectF ink, advance;
+        for (const DrawnLine &line : drawnLines(label)) {
+            ink = ink.united(line.ink);
+            advance = advance.united(line.advance);
+        }
+        const qreal width = label->width();
+        const qreal height = label->height();
+        const QString size = QStringLiteral("%1x%2").arg(width).arg(height);
+        if (ink.top() < -kInkTolerance || ink.bottom() > height + kInkTolerance) {
+            report(label, finding::kClippedText,
+                   QStringLiteral("%1 line(s) drawn from y %2 to %3 in a %4 label")
+                       .arg(label->displayedLines().size())
+                       .arg(ink.top(), 0, 'f', 1)
+                       .arg(ink.bottom(), 0, 'f', 1)
+                       .arg(size));
+        } else if (advance.left() < -kInkTolerance || advance.right() > width + kInkTolerance) {
+            report(label, finding::kClippedText,
+                   QStringLiteral("text drawn from x %1 to %2 in a %3 label")
+                       .arg(advance.left(), 0, 'f', 1)
+                       .arg(advance.right(), 0, 'f', 1)
+                       .arg(size));
+        }
+        using Mode = Label::LineBreakMode;
+        const Mode mode = label->lineBreakMode();
+        if (mode == Mode::WordWrap || mode == Mode::CharWrap || mode == Mode::Clip) {
+            const qsizetype asked = label->text().count(kEllipsis);
+            if (label->displayedLines().join(QString()).count(kEllipsis) > asked)
+                report(label, finding::kElidedText,
+                       QStringLiteral("an ellipsis in a label that wraps or clips"));
+        }
+    }
+
+    // The outermost widget that the window's edge cuts; what lies inside it is cut with it.
+    void checkOutside(int index)
+    {
+        const Node &node = m_nodes[size_t(index)];
+        if (m_cutByWindow.contains(node.parent)) {
+            m_cutByWindow.insert(index);
+            return;
+        }
+        const QRectF reach = node.inner.adjusted(0.5, 0.5, -0.5, -0.5);
+        if (reach.isEmpty() || m_bounds.contains(reach))
+            return;
+        m_cutByWindow.insert(index);
+        report(node.widget, finding::kOutsideWindow,
+               QStringLiteral("(%1,%2 %3x%4) in a %5x%6 window")
+                   .arg(node.inner.x())
+                   .arg(node.inner.y())
+                   .arg(node.inner.width())
+                   .arg(node.inner.height())
+                   .arg(m_bounds.width())
+                   .arg(m_bounds.height()));
+    }
+
+    // The nearest common ancestor, and how far below it each lies.
+    int commonAncestor(int a, int b, int *depthA, int *depthB) const
+    {
+        int x = a, y = b;
+        while (m_nodes[size_t(x)].depth > m_nodes[size_t(y)].depth)
+            x = m_nodes[size_t(x)].parent;
+        while (m_nodes[size_t(y)].depth > m_nodes[size_t(x)].depth)
+            y = m_nodes[size_t(y)].parent;
+        while (x != y) {
+            x = m_nodes[size_t(x)].parent;
+            y = m_nodes[size_t(y)].parent;
+        }
+        *depthA = m_nodes[size_t(a)].depth - m_nodes[size_t(x)].depth;
+        *depthB = m_nodes[size_t(b)].depth - m_nodes[size_t(x)].depth;
+        return x;
+    }
+
+    // Whether a scrolling view lies between `ancestor` and `index`: the text moves under the other.
+    bool scrollsBelow(int ancestor, int index) const
+    {
+        for (int at = m_nodes[size_t(index)].parent; at > ancestor; at = m_nodes[size_t(at)].parent)
+            if (m_nodes[size_t(at)].scrolls)
+                return true;
+        return false;
+    }
+
+    // Whether `index` is, or lies in, an opaque band across the whole width of `ancestor`.
+    bool isBand(int ancestor, int index) const
+    {
+        const qreal width = m_nodes[size_t(ancestor)].visible.width() - 1;
+        for (int at = index; at != ancestor; at = m_nodes[size_t(at)].parent)
+            if (m_nodes[size_t(at)].opaque.width() >= width)
+                return true;
+        return false;
+    }
+
+    // Text with a neighbour drawn over part of it: another text, an opaque background or a picture.
+    void checkCovered(int index)
+    {
+        const Node &text = m_nodes[size_t(index)];
+        if (text.ink.isEmpty())
+            return;
+        for (int later = text.end; later < int(m_nodes.size()); ++later) {
+            const Node &over = m_nodes[size_t(later)];
+            const bool coversSome = std::any_of(text.ink.begin(), text.ink.end(), [&](const QRectF &ink) {
+                return overlapsClearly(ink, over.opaque);
+            });
+            const bool writesOver =
+                !coversSome && std::any_of(text.ink.begin(), text.ink.end(), [&](const QRectF &ink) {
+                    return std::any_of(over.ink.begin(), over.ink.end(),
+                                       [&](const QRectF &other) { return overlapsClearly(ink, other); });
+                });
+            if (!coversSome && !writesOver)
+                continue;
+            int textDepth = 0, overDepth = 0;
+            const int shared = commonAncestor(index, later, &textDepth, &overDepth);
+            if (textDepth > kNeighbourDepth || overDepth > kNeighbourDepth || scrollsBelow(shared, index) ||
+                scrollsBelow(shared, later))
+                continue;
+            // A band across the whole of their shared parent (a bar, a sheet, the keyboard) lies over
+            // the content on purpose.
+            if (coversSome && isBand(shared, later))
+                continue;
+            // What is hidden wholly is covered on purpose; the later widget's own hiding counts too.
+            if (isHiddenBehind(index, unite(text.ink)) || (writesOver && isHidden(later)))
+                continue;
+            report(over.widget, coversSome ? finding::kCoversText : finding::kOverlapsText,
+                   QStringLiteral("over %1").arg(describe(text.widget)));
+        }
+    }
+
+    void checkScrollBar(const Node &node)
+    {
+        const auto *bar = qobject_cast<const QScrollBar *>(node.widget);
+        if (!bar)
+            return;
+        const QWidget *owner = bar->parentWidget();
+        while (owner && !qobject_cast<const QAbstractScrollArea *>(owner))
+            owner = owner->parentWidget();
+        report(owner ? owner : bar, finding::kScrollBar,
+               bar->orientation() == Qt::Vertical ? QStringLiteral("vertical")
+                                                  : QStringLiteral("horizontal"));
+    }
+
+    void checkImage(const Node &node)
+    {
+        const auto *view = qobject_cast<const ImageView *>(node.widget);
+        if (!view || m_brokenImages.isEmpty())
+            return;
+        const QImage shown = view->displayedImage();
+        if (shown.isNull())
+            return;
+        for (const QImage &broken : m_brokenImages) {
+            if (shown.cacheKey() == broken.cacheKey() || (shown.size() == broken.size() && shown == broken)) {
+                report(view, finding::kBrokenImage,
+                       QStringLiteral("the picture of an image that did not load"));
+                return;
+            }
+        }
+    }
+
+    // Asks every shown page how wide it laid itself out and whether it shows scroll bars (they take
+    // room from the page's inner size).
+    void checkWebPages(int limitMSecs)
+    {
+        struct Answer
+        {
+            QPointer<WebView> view;
+            QVariantList sizes;
+            bool done = false;
+        };
+        std::vector<std::shared_ptr<Answer>> answers;
+        for (int index = 1; index < int(m_nodes.size()); ++index) {
+            auto *view = qobject_cast<WebView *>(m_nodes[size_t(index)].widget);
+            if (!view || !view->hasEngine() || isHidden(index))
+                continue;
+            auto answer = std::make_shared<Answer>();
+            answer->view = view;
+            answers.push_back(answer);
+            view->evaluateJavaScript(QStringLiteral("(() => { const s = document.scrollingElement || "
+                                                    "document.documentElement; return [s.scrollWidth, "
+                                                    "s.clientWidth, window.innerWidth, s.clientHeight, "
+                                                    "window.innerHeight]; })()"),
+                                     [answer](const QVariant &result) {
+                                         answer->sizes = result.toList();
+                                         answer->done = true;
+                                     });
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const auto waiting = [&answers] {
+            return std::any_of(answers.begin(), answers.end(),
+                               [](const auto &answer) { return !answer->done && answer->view; });
+        };
+        while (waiting() && timer.elapsed() < limitMSecs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (const auto &answer : answers) {
+            if (!answer->view)
+                continue;
+            // A page still busy after the wait is not judged: a late page is no layout fault.
+            if (answer->sizes.size() != 5)
+                continue;
+            const qreal scrollWidth = answer->sizes[0].toDouble();
+            const qreal clientWidth = answer->sizes[1].toDouble();
+            const qreal innerWidth = answer->sizes[2].toDouble();
+            const qreal clientHeight = answer->sizes[3].toDouble();
+            const qreal innerHeight = answer->sizes[4].toDouble();
+            if (innerWidth <= 0)
+                continue;
+            // Scroll bars take room from the page's inner size. A wide page's horizontal bar is that
+            // page's fault, already named.
+            const bool wide = scrollWidth > clientWidth + 1;
+            if (wide)
+                report(answer->view, finding::kWidePage,
+                       QStringLiteral("page %1 px wide in a %2 px view").arg(scrollWidth).arg(clientWidth));
+            if (innerWidth - clientWidth >= 1)
+                report(answer->view, finding::kScrollBar,
+                       QStringLiteral("the page shows a vertical scroll bar of %1 px")
+                           .arg(innerWidth - clientWidth));
+            else if (!wide && innerHeight - clientHeight >= 1)
+                report(answer->view, finding::kScrollBar,
+                       QStringLiteral("the page shows a horizontal scroll bar of %1 px")
+                           .arg(innerHeight - clientHeight));
+        }
+    }
+
+    QWidget *m_window;
+    QRectF m_bounds;
+    const QList<QImage> &m_brokenImages;
+    std::vector<Node> m_nodes;
+    QSet<int> m_cutByWindow;
+    QList<LayoutFinding> m_findings;
+};
+
+} // namespace
+
+QList<LayoutFinding> LayoutCheck::run(QWidget *window, int webLimitMSecs) const
+{
+    if (!window)
+        return {};
+    return Walk(window, m_brokenImages).run(webLimitMSecs);
+}
+
+} // namespace gallery

@@ -27,18 +27,32 @@ qsizetype headerBlockEnd(const QByteArray &head, qsizetype from)
 }
 } // namespace
 
-SimConnectionGuard::SimConnectionGuard(QTcpSocket *socket, const SimRequestLimits &limits)
-    : QObject(socket), m_socket(socket), m_limits(limits)
+SimConnectionGuard::SimConnectionGuard(QTcpSocket *socket, const SimRequestLimits &limits,
+                                       std::shared_ptr<SimGuardShared> shared)
+    : QObject(socket), m_socket(socket), m_limits(limits), m_shared(std::move(shared))
 {
     connect(socket, &QTcpSocket::readyRead, this, &SimConnectionGuard::inspect);
+}
+
+SimConnectionGuard::~SimConnectionGuard()
+{
+    requestDone();
+}
+
+void SimConnectionGuard::requestDone()
+{
+    m_shared->bodyBytesInFlight -= m_bodyCounted;
+    m_bodyCounted = 0;
 }
 
 void SimConnectionGuard::inspect()
 {
     // Qt opens a read transaction at the first byte of a request and commits it when the request is
     // whole; without one, the unread bytes start a new request.
-    if (!m_socket->isTransactionStarted())
+    if (!m_socket->isTransactionStarted()) {
         m_headerChecked = false;
+        requestDone();
+    }
     if (m_headerChecked)
         return;
 
@@ -57,12 +71,15 @@ void SimConnectionGuard::inspect()
     } else {
         head = m_socket->peek(qMin(total, window));
     }
-    if (const int status = verdict(head))
-        refuse(status);
+    if (std::optional<SimResponse> refusal = verdict(head))
+        refuse(std::move(*refusal));
 }
 
-int SimConnectionGuard::verdict(const QByteArray &head)
+std::optional<SimResponse> SimConnectionGuard::verdict(const QByteArray &head)
 {
+    const auto tooLarge = [](int status) {
+        return SimResponse::text(QStringLiteral("request too large"), status);
+    };
     // Qt skips blank lines before a request; they count towards the request line here, or a
     // client could send them without end.
     qsizetype lineStart = 0;
@@ -74,17 +91,19 @@ int SimConnectionGuard::verdict(const QByteArray &head)
     if (lineEnd > 0 && head.at(lineEnd - 1) == '\r')
         --lineLength;
     if (lineLength > m_limits.maxRequestLine)
-        return 414;
+        return tooLarge(414);
     if (lineEnd < 0)
-        return 0;
+        return std::nullopt;
 
     const qsizetype blockStart = lineEnd + 1;
     const qsizetype blockEnd = headerBlockEnd(head, blockStart);
     if ((blockEnd < 0 ? head.size() : blockEnd) - blockStart > m_limits.maxHeaderBytes)
-        return 431;
+        return tooLarge(431);
     if (blockEnd < 0)
-        return 0;
+        return std::nullopt;
 
+    qint64 bodyBytes = 0;
+    QByteArray cookieHeader;
     const QList<QByteArray> lines = head.mid(blockStart, blockEnd - blockStart).split('\n');
     for (const QByteArray &line : lines) {
         const qsizetype colon = line.indexOf(':');
@@ -93,19 +112,40 @@ int SimConnectionGuard::verdict(const QByteArray &head)
         const QByteArray name = line.left(colon).trimmed().toLower();
         const QByteArray value = line.mid(colon + 1).trimmed();
         if (name == "transfer-encoding" && value.toLower().contains("chunked"))
-            return 411;
+            return tooLarge(411);
         if (name == "content-length") {
             bool ok = false;
             const qulonglong length = value.toULongLong(&ok);
             if (ok && length > qulonglong(m_limits.maxBodyBytes))
-                return 413;
+                return tooLarge(413);
+            if (ok)
+                bodyBytes = qint64(length);
         }
+        // Several Cookie headers amount to one list.
+        if (name == "cookie")
+            cookieHeader += cookieHeader.isEmpty() ? value : "; " + value;
     }
+
+    if (bodyBytes > m_limits.maxBodyBytesBeforeAccess && m_shared->admission) {
+        // "METHOD target HTTP/1.1", after the blank lines Qt skips.
+        const QList<QByteArray> words = head.mid(lineStart, lineLength - lineStart).simplified().split(' ');
+        if (words.size() >= 2)
+            if (std::optional<SimResponse> refusal =
+                    m_shared->admission(words.at(0), words.at(1), cookieHeader))
+                return refusal;
+    }
+    if (m_shared->bodyBytesInFlight + bodyBytes > m_limits.maxBodyBytesInFlight) {
+        SimResponse busy = SimResponse::text(QStringLiteral("too many uploads at once"), 503);
+        busy.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray("1")));
+        return busy;
+    }
+    m_bodyCounted = bodyBytes;
+    m_shared->bodyBytesInFlight += bodyBytes;
     m_headerChecked = true;
-    return 0;
+    return std::nullopt;
 }
 
-void SimConnectionGuard::refuse(int status)
+void SimConnectionGuard::refuse(SimResponse response)
 {
     // Qt's parser sees nothing more of this connection: its readyRead handler is cut off and what
     // was buffered is dropped, so the partial request it holds stops growing.
@@ -114,7 +154,6 @@ void SimConnectionGuard::refuse(int status)
         m_socket->commitTransaction();
     m_socket->skip(m_socket->bytesAvailable());
 
-    SimResponse response = SimResponse::text(QStringLiteral("request too large"), status);
     response.headers.append(qMakePair(QByteArray("Connection"), QByteArray("close")));
     SimHttpListener::respond(m_socket, response);
 

@@ -1,12 +1,28 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 #include <QObject>
 
 #include "SimRequestLimits.h"
+#include "SimResponse.h"
 
 class QTcpSocket;
 
 namespace sim {
+
+// What the guards of every connection share: the body bytes being read now, and the check that
+// refuses a request for its access alone.
+struct SimGuardShared
+{
+    qint64 bodyBytesInFlight = 0;
+    // The refusal of a request from its method, target and Cookie header; none when it may go on.
+    std::function<std::optional<SimResponse>(const QByteArray &method, const QByteArray &target,
+                                             const QByteArray &cookieHeader)>
+        admission;
+};
 
 // Watches one connection's bytes ahead of Qt's request parser and refuses a request that passes
 // the limits before Qt reads it whole: Qt HTTP Server 6.4 keeps every byte of a request (and reads
@@ -27,19 +43,26 @@ public:
     static constexpr qint64 kDrainLimit = 64 * 1024 * 1024;
 
     // Watches `socket`, whose child it becomes.
-    SimConnectionGuard(QTcpSocket *socket, const SimRequestLimits &limits);
+    SimConnectionGuard(QTcpSocket *socket, const SimRequestLimits &limits,
+                       std::shared_ptr<SimGuardShared> shared);
+    ~SimConnectionGuard() override;
+
+    // The request whose body this guard counted has been handled: its bytes are let go.
+    void requestDone();
 
 private:
     void inspect();
-    // The status to refuse the request with whose first bytes are `head` (at most the request
-    // line and header limits' worth); 0 when it may go on. Sets m_headerChecked once the header
-    // block passed.
-    int verdict(const QByteArray &head);
-    void refuse(int status);
+    // The answer that refuses the request whose first bytes are `head` (at most the request line
+    // and header limits' worth); none when it may go on. Sets m_headerChecked once the header block
+    // passed, and counts the body then.
+    std::optional<SimResponse> verdict(const QByteArray &head);
+    void refuse(SimResponse response);
     void drain();
 
     QTcpSocket *m_socket;
     SimRequestLimits m_limits;
+    std::shared_ptr<SimGuardShared> m_shared;
+    qint64 m_bodyCounted = 0; // of m_shared->bodyBytesInFlight
     // The current request's head passed: nothing to look at until Qt has read it whole.
     bool m_headerChecked = false;
     qint64 m_drained = 0;

@@ -5,6 +5,7 @@
 #include <QMetaEnum>
 #include <QTcpSocket>
 
+#include "SimConnectionGuard.h"
 #include "SimTcpServer.h"
 
 namespace sim {
@@ -32,7 +33,7 @@ SimHttpListener::SimHttpListener(Dispatcher dispatcher, QObject *parent)
 
 quint16 SimHttpListener::listenGuarded(const QHostAddress &address, quint16 port)
 {
-    auto *server = new SimTcpServer(this);
+    auto *server = new SimTcpServer(m_shared, this);
     server->setLimits(m_limits);
     if (!server->listen(address, port)) {
         server->deleteLater();
@@ -76,6 +77,9 @@ void SimHttpListener::respond(QTcpSocket *socket, const SimResponse &response, q
 bool SimHttpListener::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     m_dispatcher(request, socket);
+    // The body has been read and handled: it no longer counts towards the bytes in flight.
+    if (auto *guard = socket->findChild<SimConnectionGuard *>(QString(), Qt::FindDirectChildrenOnly))
+        guard->requestDone();
     return true;
 }
 

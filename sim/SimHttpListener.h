@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QAbstractHttpServer>
 #include <QHostAddress>
 
+#include "SimConnectionGuard.h"
 #include "SimRequestLimits.h"
 #include "SimResponse.h"
 
@@ -28,6 +30,13 @@ public:
     // For connections accepted from now on.
     void setLimits(const SimRequestLimits &limits);
     const SimRequestLimits &limits() const { return m_limits; }
+    // Asked before a large body is read (see SimRequestLimits::maxBodyBytesBeforeAccess).
+    void setAdmission(decltype(SimGuardShared::admission) admission)
+    {
+        m_shared->admission = std::move(admission);
+    }
+    // The body bytes of the requests being read now, on every connection.
+    qint64 bodyBytesInFlight() const { return m_shared->bodyBytesInFlight; }
 
     // Writes `response` on `socket`. A status that HTTP does not know goes out as 500. Needs
     // nothing of the request, so an answer held back can go out after the connection has
@@ -43,6 +52,7 @@ protected:
 private:
     Dispatcher m_dispatcher;
     SimRequestLimits m_limits;
+    std::shared_ptr<SimGuardShared> m_shared = std::make_shared<SimGuardShared>();
 };
 
 } // namespace sim

@@ -8,6 +8,14 @@
 namespace sim {
 
 namespace {
+qsizetype fieldBytes(const SimFields &fields)
+{
+    qsizetype bytes = 0;
+    for (const auto &[name, value] : fields)
+        bytes += (name.size() + value.size()) * qsizetype(sizeof(QChar));
+    return bytes;
+}
+
 QJsonArray redactedPairs(const SimFields &fields)
 {
     QJsonArray pairs;
@@ -16,6 +24,48 @@ QJsonArray redactedPairs(const SimFields &fields)
     return pairs;
 }
 } // namespace
+
+void SimLogEntry::shed()
+{
+    if (partBytes() > kMaxKeptPartBytes)
+        dropPartBytes();
+    // Text parts are form fields too: their values go with the form's.
+    if (fieldBytes(form) > kMaxKeptFormBytes) {
+        for (auto &field : form)
+            field.second.clear();
+        formCut = true;
+    }
+}
+
+void SimLogEntry::dropPartBytes()
+{
+    for (SimPart &part : parts) {
+        part.size = qMax(part.size, qint64(part.data.size()));
+        part.data = QByteArray();
+    }
+}
+
+qsizetype SimLogEntry::partBytes() const
+{
+    qsizetype bytes = 0;
+    for (const SimPart &part : parts)
+        bytes += part.data.size();
+    return bytes;
+}
+
+qsizetype SimLogEntry::heldBytes() const
+{
+    qsizetype bytes = sizeof(SimLogEntry) + partBytes() + fieldBytes(query) + fieldBytes(form) +
+                      fieldBytes(cookies) + (method.size() + path.size()) * qsizetype(sizeof(QChar)) +
+                      range.size() + ifRange.size();
+    for (const SimPart &part : parts)
+        bytes +=
+            qsizetype(sizeof(SimPart)) +
+            (part.name.size() + part.fileName.size() + part.contentType.size()) * qsizetype(sizeof(QChar));
+    for (auto it = args.cbegin(); it != args.cend(); ++it)
+        bytes += (it.key().size() + it.value().size()) * qsizetype(sizeof(QChar));
+    return bytes;
+}
 
 QStringList SimLogEntry::cookieNames() const
 {
@@ -36,11 +86,14 @@ QByteArray SimLogEntry::toJsonLine(qsizetype maxBytes) const
 {
     QJsonArray partList;
     for (const SimPart &part : parts) {
+        const qint64 size = qMax(part.size, qint64(part.data.size()));
         QJsonObject entry{{QStringLiteral("name"), part.name},
                           {QStringLiteral("contentType"), part.contentType},
-                          {QStringLiteral("size"), qint64(part.data.size())}};
+                          {QStringLiteral("size"), size}};
         if (part.isFile()) {
             entry.insert(QStringLiteral("fileName"), part.fileName);
+        }
+        if (part.isFile() && part.data.size() == size) {
             // What arrived, comparable with the file the app sent without keeping its bytes.
             entry.insert(
                 QStringLiteral("md5"),

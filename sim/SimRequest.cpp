@@ -19,40 +19,6 @@ QString percentDecoded(QByteArray text)
     return QString::fromUtf8(QByteArray::fromPercentEncoding(text));
 }
 
-// The pieces of a header value between the ";" that stand outside quotes: a quoted name or file
-// name may hold ";" itself.
-QList<QByteArray> headerPieces(const QByteArray &header)
-{
-    QList<QByteArray> pieces(1);
-    bool quoted = false;
-    for (const char c : header) {
-        if (c == ';' && !quoted) {
-            pieces.append(QByteArray());
-            continue;
-        }
-        if (c == '"')
-            quoted = !quoted;
-        pieces.last().append(c);
-    }
-    return pieces;
-}
-
-// Reads `attribute="value"` or `attribute=value` from a header value such as
-// `form-data; name="pic"; filename="0.png"`. Returns none when the attribute is absent.
-std::optional<QString> headerAttribute(const QByteArray &header, const QByteArray &attribute)
-{
-    for (const QByteArray &piece : headerPieces(header)) {
-        const QByteArray trimmed = piece.trimmed();
-        const qsizetype equals = trimmed.indexOf('=');
-        if (equals < 0 || trimmed.left(equals).trimmed().toLower() != attribute)
-            continue;
-        QByteArray value = trimmed.mid(equals + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
-            value = value.mid(1, value.size() - 2);
-        return QString::fromUtf8(value);
-    }
-    return std::nullopt;
-}
 } // namespace
 
 QString SimRequest::value(const QString &name) const
@@ -126,49 +92,10 @@ SimFields SimRequest::parseCookies(const QByteArray &header)
 std::optional<QList<SimPart>> SimRequest::parseMultipart(const QByteArray &contentType,
                                                          const QByteArray &body)
 {
-    const QString boundaryText = headerAttribute(contentType, "boundary").value_or(QString());
-    if (boundaryText.isEmpty())
+    SimMultipartResult result = SimMultipartParser::parse(body, SimMultipartParser::boundaryOf(contentType));
+    if (!result.parsed())
         return std::nullopt;
-    const QByteArray delimiter = "--" + boundaryText.toUtf8();
-
-    QList<SimPart> parts;
-    qsizetype position = body.indexOf(delimiter);
-    if (position < 0)
-        return std::nullopt;
-    while (true) {
-        position += delimiter.size();
-        if (body.mid(position, 2) == "--")
-            return parts; // the closing delimiter
-        if (body.mid(position, 2) != "\r\n")
-            return std::nullopt;
-        position += 2;
-        const qsizetype headerEnd = body.indexOf("\r\n\r\n", position);
-        if (headerEnd < 0)
-            return std::nullopt;
-        const qsizetype next = body.indexOf("\r\n" + delimiter, headerEnd + 4);
-        if (next < 0)
-            return std::nullopt;
-
-        SimPart part;
-        for (const QByteArray &line : body.mid(position, headerEnd - position).split('\n')) {
-            const qsizetype colon = line.indexOf(':');
-            if (colon < 0)
-                continue;
-            const QByteArray header = line.left(colon).trimmed().toLower();
-            const QByteArray value = line.mid(colon + 1).trimmed();
-            if (header == "content-disposition") {
-                part.name = headerAttribute(value, "name").value_or(QString());
-                const std::optional<QString> fileName = headerAttribute(value, "filename");
-                part.hasFileName = fileName.has_value();
-                part.fileName = fileName.value_or(QString());
-            } else if (header == "content-type") {
-                part.contentType = QString::fromUtf8(value);
-            }
-        }
-        part.data = body.mid(headerEnd + 4, next - headerEnd - 4);
-        parts.append(part);
-        position = next + 2;
-    }
+    return std::move(result.parts);
 }
 
 } // namespace sim

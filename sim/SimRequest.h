@@ -9,24 +9,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "SimMultipartParser.h"
 #include "SimSessionStore.h"
 
 namespace sim {
 
 // Name–value pairs in the order they were sent; a name may repeat.
 using SimFields = QList<QPair<QString, QString>>;
-
-// One part of a multipart body. A part without a file name is a text field.
-struct SimPart
-{
-    QString name;
-    QString fileName;
-    bool hasFileName = false; // whether the part carried a filename attribute, even an empty one
-    QString contentType;
-    QByteArray data;
-
-    bool isFile() const { return hasFileName; }
-};
 
 // A request as the routes see it, decoded from the wire.
 struct SimRequest
@@ -56,7 +45,8 @@ struct SimRequest
     static SimFields parseUrlEncoded(const QByteArray &text);
     static SimFields parseCookies(const QByteArray &header);
     // Splits a multipart/form-data body; `contentType` is the request's Content-Type header.
-    // Returns none when the header names no boundary or the body is not well formed.
+    // Returns none when the header names no boundary or the body is not well formed or past the
+    // parser's default limits (see SimMultipartParser).
     static std::optional<QList<SimPart>> parseMultipart(const QByteArray &contentType,
                                                         const QByteArray &body);
 };

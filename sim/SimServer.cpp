@@ -1,5 +1,7 @@
 #include "SimServer.h"
 
+#include <algorithm>
+
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QMetaEnum>
@@ -8,6 +10,7 @@
 
 #include "SimByteRanges.h"
 #include "SimHttpListener.h"
+#include "SimMultipartParser.h"
 #include "routes/SimRoutes.h"
 
 namespace sim {
@@ -31,30 +34,45 @@ QString methodName(QHttpServerRequest::Method method)
     return key ? QString::fromLatin1(key).toUpper() : QStringLiteral("UNKNOWN");
 }
 
-SimRequest decode(const QHttpServerRequest &httpRequest)
+// What the request line and headers tell: everything but the body.
+SimRequest decodeHead(const QString &method, const QUrl &url, const QByteArray &cookieHeader)
 {
     SimRequest request;
-    request.method = methodName(httpRequest.method());
-    request.path = httpRequest.url().path(QUrl::FullyDecoded);
+    request.method = method;
+    request.path = url.path(QUrl::FullyDecoded);
     if (request.path.startsWith(u'/'))
         request.path.remove(0, 1);
-    request.query = SimRequest::parseUrlEncoded(httpRequest.url().query(QUrl::FullyEncoded).toUtf8());
-    request.cookies = SimRequest::parseCookies(headerValue(httpRequest, "cookie"));
-    request.range = headerValue(httpRequest, "range");
-    request.ifRange = headerValue(httpRequest, "if-range");
+    request.query = SimRequest::parseUrlEncoded(url.query(QUrl::FullyEncoded).toUtf8());
+    request.cookies = SimRequest::parseCookies(cookieHeader);
+    return request;
+}
 
+// Reads the body into `request`: its form fields and parts. A request refused already
+// (`accessGranted` false) gets only the fields of a small URL-encoded body, for the log; its
+// multipart body is never parsed. Returns the status that refuses a body past the parser's limits,
+// else 0.
+int decodeBody(const QHttpServerRequest &httpRequest, SimRequest &request, bool accessGranted)
+{
     const QByteArray contentType = headerValue(httpRequest, "content-type");
     const QByteArray body = httpRequest.body();
     if (contentType.toLower().startsWith("multipart/form-data")) {
-        request.parts = SimRequest::parseMultipart(contentType, body).value_or(QList<SimPart>());
+        if (!accessGranted)
+            return 0;
+        SimMultipartResult parsed =
+            SimMultipartParser::parse(body, SimMultipartParser::boundaryOf(contentType));
+        if (parsed.pastLimits())
+            return 413;
+        if (parsed.parsed())
+            request.parts = std::move(parsed.parts);
         for (const SimPart &part : std::as_const(request.parts))
             if (!part.isFile())
                 request.form.append({part.name, QString::fromUtf8(part.data)});
     } else if (!body.isEmpty() && (contentType.isEmpty() ||
                                    contentType.toLower().startsWith("application/x-www-form-urlencoded"))) {
-        request.form = SimRequest::parseUrlEncoded(body);
+        if (accessGranted || body.size() <= SimLogEntry::kMaxKeptFormBytes)
+            request.form = SimRequest::parseUrlEncoded(body);
     }
-    return request;
+    return 0;
 }
 
 bool queryHolds(const SimRequest &request, const SimFields &wanted)
@@ -80,6 +98,10 @@ SimServer::SimServer(SimData data, QObject *parent)
       m_listener(new SimHttpListener(
           [this](const QHttpServerRequest &request, QTcpSocket *socket) { dispatch(request, socket); }, this))
 {
+    m_listener->setAdmission(
+        [this](const QByteArray &method, const QByteArray &target, const QByteArray &cookies) {
+            return refusalBeforeBody(method, target, cookies);
+        });
     registerAllRoutes(*this);
 }
 
@@ -209,7 +231,15 @@ QList<SimLogEntry> SimServer::requests(const QString &method, const QString &pat
 void SimServer::dispatch(const QHttpServerRequest &httpRequest, QTcpSocket *socket)
 {
     SimLogEntry entry;
-    static_cast<SimRequest &>(entry) = decode(httpRequest);
+    static_cast<SimRequest &>(entry) =
+        decodeHead(methodName(httpRequest.method()), httpRequest.url(), headerValue(httpRequest, "cookie"));
+    entry.range = headerValue(httpRequest, "range");
+    entry.ifRange = headerValue(httpRequest, "if-range");
+    // Access is checked before the body is parsed: a caller without the app code or a session never
+    // costs the server a parse, whatever it sends.
+    const SimRoute *route = findRoute(entry);
+    const std::optional<SimResponse> refusal = accessRefusal(entry, route);
+    const int bodyRefusal = decodeBody(httpRequest, entry, !refusal);
     const std::optional<SimFault> fault = takeFault(entry);
 
     if (fault && fault->dropConnection) {
@@ -222,8 +252,14 @@ void SimServer::dispatch(const QHttpServerRequest &httpRequest, QTcpSocket *sock
     SimResponse response;
     if (fault && fault->status) {
         response = SimResponse::bytes(fault->contentType, fault->body, *fault->status);
+    } else if (refusal) {
+        response = *refusal;
+    } else if (!route) {
+        response = unrouted(entry);
+    } else if (bodyRefusal) {
+        response = SimResponse::text(QStringLiteral("request too large"), bodyRefusal);
     } else {
-        response = answer(entry);
+        response = route->handler(entry);
         // The file area serves parts of its files, as a download that resumes asks.
         if (entry.method == QLatin1String("GET") && areaAccess(entry.path) == SimAccess::File)
             SimByteRanges::apply(entry, response, !(fault && fault->ignoreRange));
@@ -254,15 +290,46 @@ void SimServer::dispatch(const QHttpServerRequest &httpRequest, QTcpSocket *sock
         SimHttpListener::respond(socket, response);
 }
 
+std::optional<SimResponse> SimServer::refusalBeforeBody(const QByteArray &method, const QByteArray &target,
+                                                        const QByteArray &cookieHeader)
+{
+    SimLogEntry entry;
+    static_cast<SimRequest &>(entry) =
+        decodeHead(QString::fromLatin1(method).toUpper(), QUrl::fromEncoded(target), cookieHeader);
+    // A planted fault answers such a request as it would any other.
+    if (matchesFault(entry))
+        return std::nullopt;
+    std::optional<SimResponse> refusal = accessRefusal(entry, findRoute(entry));
+    if (refusal) {
+        entry.status = refusal->status;
+        entry.bytesSent = refusal->body.size();
+        record(entry);
+    }
+    return refusal;
+}
+
+bool SimServer::faultMatches(const PlantedFault &planted, const SimRequest &request) const
+{
+    const QString &method = planted.fault.method;
+    if (!method.isEmpty() && method != QLatin1String("*") &&
+        method.compare(request.method, Qt::CaseInsensitive) != 0)
+        return false;
+    return planted.pattern.match(request.path) && queryHolds(request, planted.fault.query);
+}
+
+bool SimServer::matchesFault(const SimRequest &request) const
+{
+    for (const PlantedFault &planted : m_faults)
+        if (faultMatches(planted, request))
+            return true;
+    return false;
+}
+
 std::optional<SimFault> SimServer::takeFault(const SimRequest &request)
 {
     for (qsizetype i = 0; i < m_faults.size(); ++i) {
         PlantedFault &planted = m_faults[i];
-        const QString &method = planted.fault.method;
-        if (!method.isEmpty() && method != QLatin1String("*") &&
-            method.compare(request.method, Qt::CaseInsensitive) != 0)
-            continue;
-        if (!planted.pattern.match(request.path) || !queryHolds(request, planted.fault.query))
+        if (!faultMatches(planted, request))
             continue;
         const SimFault fault = planted.fault;
         if (planted.fault.times > 0 && --planted.fault.times == 0)
@@ -272,36 +339,41 @@ std::optional<SimFault> SimServer::takeFault(const SimRequest &request)
     return std::nullopt;
 }
 
-SimResponse SimServer::answer(SimRequest &request)
+const SimRoute *SimServer::findRoute(SimRequest &request) const
 {
-    const SimRoute *found = nullptr;
-    bool pathKnown = false;
-    for (const SimRoute &route : std::as_const(m_routes)) {
+    for (const SimRoute &route : m_routes) {
+        if (route.method != QLatin1String("*") && route.method != request.method)
+            continue;
         std::optional<QHash<QString, QString>> captures = route.pattern.match(request.path);
         if (!captures)
             continue;
-        pathKnown = true;
-        if (route.method != QLatin1String("*") && route.method != request.method)
-            continue;
-        found = &route;
         request.args = std::move(*captures);
-        break;
+        return &route;
     }
+    return nullptr;
+}
 
-    const SimAccess access = found ? found->access : areaAccess(request.path);
+std::optional<SimResponse> SimServer::accessRefusal(SimRequest &request, const SimRoute *route)
+{
+    const SimAccess access = route ? route->access : areaAccess(request.path);
     const bool codeSent = request.hasCookie(QStringLiteral("code"));
     const bool codeRight = request.cookie(QStringLiteral("code")) == m_appCode;
     if (codeSent ? !codeRight : access != SimAccess::File)
         return SimResponse::forbidden();
-    if (!found)
-        return pathKnown ? SimResponse::text(QStringLiteral("method not allowed"), 405)
-                         : SimResponse::notFound();
-    if (access == SimAccess::Session) {
+    if (route && access == SimAccess::Session) {
         request.session = m_sessions.find(request.cookie(QStringLiteral("rsessionid")));
         if (!request.session)
             return SimResponse::unauthorized();
     }
-    return found->handler(request);
+    return std::nullopt;
+}
+
+SimResponse SimServer::unrouted(const SimRequest &request) const
+{
+    const bool pathKnown = std::any_of(m_routes.cbegin(), m_routes.cend(), [&](const SimRoute &known) {
+        return known.pattern.match(request.path).has_value();
+    });
+    return pathKnown ? SimResponse::text(QStringLiteral("method not allowed"), 405) : SimResponse::notFound();
 }
 
 void SimServer::setRequestLogLimit(int entries)
@@ -312,16 +384,27 @@ void SimServer::setRequestLogLimit(int entries)
         m_log.remove(0, m_log.size() - m_logLimit);
 }
 
-void SimServer::record(const SimLogEntry &entry)
+void SimServer::record(SimLogEntry entry)
 {
-    if (m_log.size() >= m_logLimit)
-        m_log.remove(0, m_log.size() - m_logLimit + 1);
-    m_log.append(entry);
     if (m_logFile) {
+        // Written before the entry sheds its bytes, so the line has the MD5 of every file part.
         m_logFile->write(entry.toJsonLine(SimLogEntry::kMaxJsonLineBytes) + '\n');
         m_logFile->flush();
     }
-    Q_EMIT requestLogged(entry);
+    entry.shed();
+    if (m_log.size() >= m_logLimit)
+        m_log.remove(0, m_log.size() - m_logLimit + 1);
+    m_log.append(std::move(entry));
+    // The part bytes the whole log keeps stay within a budget: the oldest entries let theirs go.
+    qsizetype kept = 0;
+    for (const SimLogEntry &logged : std::as_const(m_log))
+        kept += logged.partBytes();
+    for (qsizetype i = 0; kept > kMaxLogPartBytes && i < m_log.size(); ++i) {
+        kept -= m_log.at(i).partBytes();
+        if (m_log.at(i).partBytes() > 0)
+            m_log[i].dropPartBytes();
+    }
+    Q_EMIT requestLogged(m_log.last());
 }
 
 } // namespace sim

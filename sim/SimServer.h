@@ -37,6 +37,9 @@ class SimServer : public QObject
 public:
     // How many requests the in-memory log keeps by default.
     static constexpr int kDefaultRequestLogLimit = 2000;
+    // The bytes of uploaded parts the whole log keeps (each entry keeps little, see SimLogEntry); past
+    // it the oldest entries keep only their parts' names and sizes.
+    static constexpr qsizetype kMaxLogPartBytes = 16 * 1024 * 1024;
     // The app code the app sends by default; another one can be set.
     static inline const QString kDefaultAppCode = QStringLiteral("5f1d7a0c3b9e4e2a8c6d0b7f41a2e9c3");
 
@@ -129,9 +132,21 @@ private:
     };
 
     void dispatch(const QHttpServerRequest &httpRequest, QTcpSocket *socket);
+    // The answer that refuses a request for its access alone, before its body is read (the request
+    // is logged then); none when it may go on. Asked of requests whose body is large.
+    std::optional<SimResponse> refusalBeforeBody(const QByteArray &method, const QByteArray &target,
+                                                 const QByteArray &cookieHeader);
+    bool faultMatches(const PlantedFault &planted, const SimRequest &request) const;
+    bool matchesFault(const SimRequest &request) const;
     std::optional<SimFault> takeFault(const SimRequest &request);
-    SimResponse answer(SimRequest &request);
-    void record(const SimLogEntry &entry);
+    // The first route that serves the request's method and path; its captures go into the request.
+    const SimRoute *findRoute(SimRequest &request) const;
+    // The refusal the request earns for its access (a wrong or missing app code, no session on a
+    // session route); none when it may go on. Sets the request's session.
+    std::optional<SimResponse> accessRefusal(SimRequest &request, const SimRoute *route);
+    // The answer to a request that no route serves: 405 for a known path, 404 otherwise.
+    SimResponse unrouted(const SimRequest &request) const;
+    void record(SimLogEntry entry);
 
     SimData m_data;
     SimSessionStore m_sessions;

@@ -46,6 +46,13 @@ void SimSessionStore::setIdleLimit(qint64 msecs)
     m_idleLimit = qMax<qint64>(1, msecs);
 }
 
+void SimSessionStore::setMaxSessions(int sessions)
+{
+    Q_ASSERT(sessions > 0);
+    m_maxSessions = qMax(1, sessions);
+    trimTo(m_maxSessions);
+}
+
 SimSession SimSessionStore::create(const QString &username, int userType, qint64 schoolId, qint64 userId)
 {
     const qint64 now = m_clock();
@@ -53,6 +60,7 @@ SimSession SimSessionStore::create(const QString &username, int userType, qint64
     // over many sign-ins.
     if (now - m_lastSweep >= m_idleLimit / 8)
         sweep(now);
+    trimTo(m_maxSessions - 1);
     SimSession session;
     do {
         session.id = newSessionId();
@@ -61,7 +69,7 @@ SimSession SimSessionStore::create(const QString &username, int userType, qint64
     session.userType = userType;
     session.schoolId = schoolId;
     session.userId = userId;
-    m_sessions.insert(session.id, Entry{session, now});
+    touch(m_sessions.insert(session.id, Entry{session, now, 0}).value(), now);
     return session;
 }
 
@@ -74,21 +82,28 @@ std::optional<SimSession> SimSessionStore::find(const QString &id)
         return std::nullopt;
     const qint64 now = m_clock();
     if (expired(*it, now)) {
+        m_byUse.erase(it->useOrder);
         m_sessions.erase(it);
         return std::nullopt;
     }
-    it->lastUsed = now;
+    touch(*it, now);
     return it->session;
 }
 
 bool SimSessionStore::end(const QString &id)
 {
-    return m_sessions.remove(id) > 0;
+    const auto it = m_sessions.find(id);
+    if (it == m_sessions.end())
+        return false;
+    m_byUse.erase(it->useOrder);
+    m_sessions.erase(it);
+    return true;
 }
 
 void SimSessionStore::clear()
 {
     m_sessions.clear();
+    m_byUse.clear();
 }
 
 int SimSessionStore::count() const
@@ -98,8 +113,29 @@ int SimSessionStore::count() const
 
 void SimSessionStore::sweep(qint64 now)
 {
-    m_sessions.removeIf([this, now](const auto &item) { return expired(item.value(), now); });
+    m_sessions.removeIf([this, now](const auto &item) {
+        if (!expired(item.value(), now))
+            return false;
+        m_byUse.erase(item.value().useOrder);
+        return true;
+    });
     m_lastSweep = now;
+}
+
+void SimSessionStore::touch(Entry &entry, qint64 now)
+{
+    entry.lastUsed = now;
+    m_byUse.erase(entry.useOrder);
+    entry.useOrder = ++m_nextUse;
+    m_byUse.emplace(entry.useOrder, entry.session.id);
+}
+
+void SimSessionStore::trimTo(int sessions)
+{
+    while (!m_byUse.empty() && m_sessions.size() > qMax(0, sessions)) {
+        m_sessions.remove(m_byUse.begin()->second);
+        m_byUse.erase(m_byUse.begin());
+    }
 }
 
 } // namespace sim

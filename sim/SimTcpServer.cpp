@@ -4,8 +4,6 @@
 
 #include <QTcpSocket>
 
-#include "SimConnectionGuard.h"
-
 namespace sim {
 
 void SimTcpServer::incomingConnection(qintptr descriptor)
@@ -15,7 +13,7 @@ void SimTcpServer::incomingConnection(qintptr descriptor)
         return;
     socket->setParent(this);
     // Made before the HTTP server connects its own parser, so the guard reads first.
-    new SimConnectionGuard(socket.get(), m_limits);
+    new SimConnectionGuard(socket.get(), m_limits, m_shared);
     addPendingConnection(socket.release());
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include <QTcpServer>
 
+#include "SimConnectionGuard.h"
 #include "SimRequestLimits.h"
 
 namespace sim {
@@ -13,7 +16,10 @@ class SimTcpServer : public QTcpServer
     Q_OBJECT
 
 public:
-    explicit SimTcpServer(QObject *parent = nullptr) : QTcpServer(parent) {}
+    SimTcpServer(std::shared_ptr<SimGuardShared> shared, QObject *parent = nullptr)
+        : QTcpServer(parent), m_shared(std::move(shared))
+    {
+    }
 
     // For connections accepted from now on.
     void setLimits(const SimRequestLimits &limits) { m_limits = limits; }
@@ -23,6 +29,7 @@ protected:
 
 private:
     SimRequestLimits m_limits;
+    std::shared_ptr<SimGuardShared> m_shared;
 };
 
 } // namespace sim

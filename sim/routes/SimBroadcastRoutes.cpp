@@ -11,6 +11,7 @@
 
 #include <QJsonArray>
 
+#include "SimPaging.h"
 #include "SimServer.h"
 #include "routes/SimAuthRoutes.h"
 #include "routes/SimRoutes.h"
@@ -54,12 +55,13 @@ std::optional<QJsonObject> broadcastUser(const SimServer &server, const SimSessi
 
 std::optional<QString> broadcastPaging(const SimRequest &request, int *page, int *rows)
 {
-    bool pageOk = false;
-    bool rowsOk = false;
-    *page = request.value(QStringLiteral("page")).toInt(&pageOk);
-    *rows = request.value(QStringLiteral("rows")).toInt(&rowsOk);
-    if (!pageOk || !rowsOk || *page < 0 || *rows <= 0 || *rows > kBroadcastMaxRows)
+    const std::optional<SimPaging> paging =
+        SimPaging::fromRequest(request, SimPagingRules::upTo(kBroadcastMaxRows));
+    if (!paging)
         return QStringLiteral("page and rows (1 to 1000) are required");
+    // A page is at most SimPaging::kMaxFirstIndex, which an int holds.
+    *page = int(paging->page());
+    *rows = int(paging->rows());
     return std::nullopt;
 }
 

@@ -17,6 +17,7 @@
 
 #include <QJsonArray>
 
+#include "SimPaging.h"
 #include "SimServer.h"
 #include "routes/SimAuthRoutes.h"
 #include "routes/SimBroadcastRoutes.h"
@@ -91,12 +92,13 @@ bool classChatIsUser(const QJsonObject &record, const char *typeField, const cha
 
 std::optional<QString> classChatPaging(const SimRequest &request, int *page, int *rows)
 {
-    bool pageOk = false;
-    bool rowsOk = false;
-    *page = request.value(QStringLiteral("page")).toInt(&pageOk);
-    *rows = request.value(QStringLiteral("rows")).toInt(&rowsOk);
-    if (!pageOk || !rowsOk || *page < 0 || *rows <= 0 || *rows > kClassChatMaxRows)
+    const std::optional<SimPaging> paging =
+        SimPaging::fromRequest(request, SimPagingRules::upTo(kClassChatMaxRows));
+    if (!paging)
         return QStringLiteral("page and rows (1 to 1000) are required");
+    // A page is at most SimPaging::kMaxFirstIndex, which an int holds.
+    *page = int(paging->page());
+    *rows = int(paging->rows());
     return std::nullopt;
 }
 

@@ -17,6 +17,7 @@
 
 #include <QJsonArray>
 
+#include "SimPaging.h"
 #include "SimPictures.h"
 #include "SimServer.h"
 #include "routes/SimFamilyRoutes.h"
@@ -74,29 +75,16 @@ bool teachesClass(SimServer &server, const SimSession &session, qint64 classId)
     return session.userType == 0 && classesOf(server, session).contains(classId);
 }
 
-struct Paging
+std::optional<SimPaging> paging(const SimRequest &request)
 {
-    int page = 0;
-    int rows = 10;
-};
-
-std::optional<Paging> paging(const SimRequest &request)
-{
-    bool pageOk = false;
-    bool rowsOk = false;
-    Paging result{request.value(QStringLiteral("page")).toInt(&pageOk),
-                  request.value(QStringLiteral("rows")).toInt(&rowsOk)};
-    if (!pageOk || !rowsOk || result.page < 0 || result.rows <= 0 || result.rows > kMaxRows)
-        return std::nullopt;
-    return result;
+    return SimPaging::fromRequest(request, SimPagingRules::upTo(kMaxRows));
 }
 
-QJsonArray pageOf(const QList<QJsonObject> &records, const Paging &paging)
+QJsonArray pageOf(const QList<QJsonObject> &records, const SimPaging &paging)
 {
     QJsonArray entries;
-    for (qsizetype i = qsizetype(paging.page) * paging.rows;
-         i < records.size() && entries.size() < paging.rows; ++i)
-        entries.append(records.at(i));
+    for (const QJsonObject &record : paging.of(records))
+        entries.append(record);
     return entries;
 }
 
@@ -254,7 +242,7 @@ void registerClassRoutes(SimServer &server)
             const std::optional<QJsonObject> schoolClass = sessionClass(server, request);
             if (!schoolClass)
                 return SimResponse::refusal(QStringLiteral("不是您的班级"));
-            const std::optional<Paging> pages = paging(request);
+            const std::optional<SimPaging> pages = paging(request);
             if (!pages)
                 return SimResponse::badRequest(QStringLiteral("page and rows (1 to 1000) are required"));
             const qint64 classId = field(*schoolClass, "id");
@@ -318,7 +306,7 @@ void registerClassRoutes(SimServer &server)
             const std::optional<QJsonObject> schoolClass = sessionClass(server, request);
             if (!schoolClass)
                 return SimResponse::refusal(QStringLiteral("不是您的班级"));
-            const std::optional<Paging> pages = paging(request);
+            const std::optional<SimPaging> pages = paging(request);
             if (!pages)
                 return SimResponse::badRequest(QStringLiteral("page and rows (1 to 1000) are required"));
             QList<QJsonObject> students;
@@ -335,7 +323,7 @@ void registerClassRoutes(SimServer &server)
             const std::optional<qint64> classId = number(request.value(QStringLiteral("classesId")));
             if (!classId || !teachesClass(server, *request.session, *classId))
                 return SimResponse::refusal(QStringLiteral("只有本班教师可以审核"));
-            const std::optional<Paging> pages = paging(request);
+            const std::optional<SimPaging> pages = paging(request);
             if (!pages)
                 return SimResponse::badRequest(QStringLiteral("page and rows (1 to 1000) are required"));
             QList<QJsonObject> entries;

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QJsonArray>
 
+#include "SimPaging.h"
 #include "SimPictures.h"
 #include "SimServer.h"
 #include "routes/SimHomeworkRoutes.h"
@@ -51,9 +52,9 @@ SimResponse listKnowledge(const SimServer &server, const SimRequest &request)
     const std::optional<qint64> courseId = knowledgeNumber(request.value(QStringLiteral("courseId")));
     if (!classId || !courseId)
         return SimResponse::badRequest(QStringLiteral("classesId and courseId are required"));
-    const qint64 page = knowledgeNumber(request.value(QStringLiteral("page"))).value_or(0);
-    const qint64 rows = knowledgeNumber(request.value(QStringLiteral("rows"))).value_or(10);
-    if (page < 0 || rows <= 0)
+    const std::optional<SimPaging> paging =
+        SimPaging::fromRequest(request, SimPagingRules::upTo(1000).withDefaults(0, 10));
+    if (!paging)
         return SimResponse::badRequest(QStringLiteral("page and rows must be positive"));
     if (!sessionBelongsToClass(server, *request.session, *classId))
         return SimResponse::refusal(QStringLiteral("只能查看自己班级的知识点"));
@@ -66,8 +67,8 @@ SimResponse listKnowledge(const SimServer &server, const SimRequest &request)
         return knowledgeField(a, "createTime") > knowledgeField(b, "createTime");
     });
     QJsonArray answer;
-    for (qsizetype i = page * rows; i < records.size() && i < (page + 1) * rows; ++i)
-        answer.append(records.at(i));
+    for (const QJsonObject &point : paging->of(records))
+        answer.append(point);
     return SimResponse::json(answer);
 }
 

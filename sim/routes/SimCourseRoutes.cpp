@@ -7,6 +7,7 @@
 // of the seed.
 #include <QJsonArray>
 
+#include "SimPaging.h"
 #include "SimServer.h"
 #include "routes/SimAuthRoutes.h"
 #include "routes/SimRoutes.h"
@@ -69,11 +70,8 @@ SimResponse courses(const SimServer &server, const SimRequest &request, std::opt
     const std::optional<qint64> classId = number(request.value(QStringLiteral("classesId")));
     if (!classId || !classesOf(server, *request.session).contains(*classId))
         return SimResponse::refusal(QStringLiteral("不是您的班级"));
-    bool pageOk = false;
-    bool rowsOk = false;
-    const int page = request.value(QStringLiteral("page")).toInt(&pageOk);
-    const int rows = request.value(QStringLiteral("rows")).toInt(&rowsOk);
-    if (!pageOk || !rowsOk || page < 0 || rows <= 0 || rows > kMaxRows)
+    const std::optional<SimPaging> paging = SimPaging::fromRequest(request, SimPagingRules::upTo(kMaxRows));
+    if (!paging)
         return SimResponse::badRequest(QStringLiteral("page and rows (1 to 1000) are required"));
     QJsonArray entries;
     qsizetype skipped = 0;
@@ -81,9 +79,9 @@ SimResponse courses(const SimServer &server, const SimRequest &request, std::opt
          server.data().recordsWhere(kClassesTeachers, QStringLiteral("classesId"), double(*classId))) {
         if (teacherId && field(link, "teacherId") != *teacherId)
             continue;
-        if (skipped++ < qsizetype(page) * rows)
+        if (skipped++ < paging->first())
             continue;
-        if (entries.size() == rows)
+        if (entries.size() == paging->rows())
             break;
         entries.append(courseEntry(server, link));
     }

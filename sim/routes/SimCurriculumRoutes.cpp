@@ -11,6 +11,7 @@
 
 #include <QJsonArray>
 
+#include "SimPaging.h"
 #include "SimPictures.h"
 #include "SimServer.h"
 #include "routes/SimAuthRoutes.h"
@@ -55,11 +56,9 @@ QList<qint64> sessionClasses(const SimServer &server, const SimSession &session)
 SimResponse listCurriculums(const SimServer &server, const SimRequest &request)
 {
     const std::optional<qint64> classId = curriculumNumber(request.value(QStringLiteral("classesId")));
-    bool pageOk = false;
-    bool rowsOk = false;
-    const int page = request.value(QStringLiteral("page")).toInt(&pageOk);
-    const int rows = request.value(QStringLiteral("rows")).toInt(&rowsOk);
-    if (!classId || !pageOk || !rowsOk || page < 0 || rows <= 0 || rows > kCurriculumMaxRows)
+    const std::optional<SimPaging> paging =
+        SimPaging::fromRequest(request, SimPagingRules::upTo(kCurriculumMaxRows));
+    if (!classId || !paging)
         return SimResponse::badRequest(QStringLiteral("classesId, page and rows (1 to 1000) are required"));
     if (!sessionClasses(server, *request.session).contains(*classId))
         return SimResponse::refusal(QStringLiteral("不是您的班级"));
@@ -71,8 +70,8 @@ SimResponse listCurriculums(const SimServer &server, const SimRequest &request)
         return first != second ? first > second : curriculumField(a, "id") > curriculumField(b, "id");
     });
     QJsonArray entries;
-    for (qsizetype i = qsizetype(page) * rows; i < records.size() && entries.size() < rows; ++i)
-        entries.append(records.at(i));
+    for (const QJsonObject &record : paging->of(records))
+        entries.append(record);
     return SimResponse::json(entries);
 }
 

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QJsonArray>
 
+#include "SimPaging.h"
 #include "SimPictures.h"
 #include "SimServer.h"
 #include "routes/SimRoutes.h"
@@ -32,31 +33,21 @@ qint64 downloadField(const QJsonObject &record, const char *name)
     return record.value(QString::fromLatin1(name)).toInteger();
 }
 
-std::optional<std::pair<int, int>> downloadPage(const SimRequest &request)
-{
-    bool pageOk = false;
-    bool rowsOk = false;
-    const int page = request.value(QStringLiteral("page")).toInt(&pageOk);
-    const int rows = request.value(QStringLiteral("rows")).toInt(&rowsOk);
-    if (!pageOk || !rowsOk || page < 0 || rows <= 0 || rows > kDownloadMaxRows)
-        return std::nullopt;
-    return std::pair{page, rows};
-}
-
 // One page of the records of `collection` for which `wanted` holds, in seed order.
 template <typename Wanted>
 SimResponse downloadList(const SimServer &server, const SimRequest &request, const QString &collection,
                          Wanted wanted)
 {
-    const auto page = downloadPage(request);
+    const std::optional<SimPaging> page =
+        SimPaging::fromRequest(request, SimPagingRules::upTo(kDownloadMaxRows));
     if (!page)
         return SimResponse::badRequest(QStringLiteral("page and rows (1 to 1000) are required"));
     QJsonArray entries;
     qsizetype skipped = 0;
     for (const QJsonObject &record : server.data().records(collection)) {
-        if (!wanted(record) || skipped++ < qsizetype(page->first) * page->second)
+        if (!wanted(record) || skipped++ < page->first())
             continue;
-        if (entries.size() == page->second)
+        if (entries.size() == page->rows())
             break;
         entries.append(record);
     }

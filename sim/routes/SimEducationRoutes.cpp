@@ -23,6 +23,7 @@
 
 #include <QJsonArray>
 
+#include "SimPaging.h"
 #include "SimPictures.h"
 #include "SimServer.h"
 #include "routes/SimRoutes.h"
@@ -54,14 +55,13 @@ struct EducationPage
 
 std::optional<EducationPage> educationPaging(const SimRequest &request, bool pageAllowed = true)
 {
-    const std::optional<qint64> rows = educationNumber(request.value(QStringLiteral("rows")));
-    const std::optional<qint64> page = request.has(QStringLiteral("page"))
-                                           ? educationNumber(request.value(QStringLiteral("page")))
-                                           : std::optional<qint64>(0);
-    if (!rows || *rows <= 0 || *rows > kEducationMaxRows || !page || *page < 0 ||
-        (!pageAllowed && request.has(QStringLiteral("page"))))
+    const std::optional<SimPaging> paging = SimPaging::fromRequest(
+        request, pageAllowed ? SimPagingRules::upTo(kEducationMaxRows).withDefaults(0, std::nullopt)
+                             : SimPagingRules::upTo(kEducationMaxRows).withoutPage());
+    if (!paging)
         return std::nullopt;
-    return EducationPage{int(*page), int(*rows)};
+    // A page is at most SimPaging::kMaxFirstIndex, which an int holds.
+    return EducationPage{int(paging->page()), int(paging->rows())};
 }
 
 QList<QJsonObject> newestFirst(QList<QJsonObject> records)

@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QSet>
 
+#include "SimPaging.h"
 #include "SimServer.h"
 #include "routes/SimAuthRoutes.h"
 #include "routes/SimRoutes.h"
@@ -46,13 +47,12 @@ struct ElectivePage
 
 std::optional<ElectivePage> electivePage(const SimRequest &request)
 {
-    bool pageOk = false;
-    bool rowsOk = false;
-    const int page = request.value(QStringLiteral("page")).toInt(&pageOk);
-    const int rows = request.value(QStringLiteral("rows")).toInt(&rowsOk);
-    if (!pageOk || !rowsOk || page < 0 || rows <= 0 || rows > kElectiveMaxRows)
+    const std::optional<SimPaging> paging =
+        SimPaging::fromRequest(request, SimPagingRules::upTo(kElectiveMaxRows));
+    if (!paging)
         return std::nullopt;
-    return ElectivePage{page, rows};
+    // A page is at most SimPaging::kMaxFirstIndex, which an int holds.
+    return ElectivePage{int(paging->page()), int(paging->rows())};
 }
 
 QJsonArray pageOf(const QList<QJsonObject> &entries, const ElectivePage &page)

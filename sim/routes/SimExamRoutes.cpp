@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QTimeZone>
 
+#include "SimPaging.h"
 #include "SimServer.h"
 #include "routes/SimAuthRoutes.h"
 #include "routes/SimRoutes.h"
@@ -67,13 +68,12 @@ std::optional<ExamQuery> examQuery(const SimRequest &request)
 {
     const std::optional<qint64> classId = examNumber(request.value(QStringLiteral("classesId")));
     const std::optional<qint64> courseId = examNumber(request.value(QStringLiteral("courseId")));
-    bool pageOk = false;
-    bool rowsOk = false;
-    const int page = request.value(QStringLiteral("page")).toInt(&pageOk);
-    const int rows = request.value(QStringLiteral("rows")).toInt(&rowsOk);
-    if (!classId || !courseId || !pageOk || !rowsOk || page < 0 || rows <= 0 || rows > kExamMaxRows)
+    const std::optional<SimPaging> paging =
+        SimPaging::fromRequest(request, SimPagingRules::upTo(kExamMaxRows));
+    if (!classId || !courseId || !paging)
         return std::nullopt;
-    return ExamQuery{*classId, *courseId, page, rows};
+    // A page is at most SimPaging::kMaxFirstIndex, which an int holds.
+    return ExamQuery{*classId, *courseId, int(paging->page()), int(paging->rows())};
 }
 
 SimResponse badExamQuery()

@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 
+#include "SimPaging.h"
 #include "SimPictures.h"
 #include "SimServer.h"
 #include "routes/SimAuthRoutes.h"
@@ -144,13 +145,11 @@ struct Paging
 
 std::optional<Paging> paging(const SimRequest &request)
 {
-    bool pageOk = false;
-    bool rowsOk = false;
-    Paging result{request.value(QStringLiteral("page")).toInt(&pageOk),
-                  request.value(QStringLiteral("rows")).toInt(&rowsOk)};
-    if (!pageOk || !rowsOk || result.page < 0 || result.rows <= 0 || result.rows > kMaxRows)
+    const std::optional<SimPaging> parsed = SimPaging::fromRequest(request, SimPagingRules::upTo(kMaxRows));
+    if (!parsed)
         return std::nullopt;
-    return result;
+    // A page is at most SimPaging::kMaxFirstIndex, which an int holds.
+    return Paging{int(parsed->page()), int(parsed->rows())};
 }
 
 QJsonArray pageOf(const QList<QJsonObject> &records, const Paging &paging)

@@ -12,6 +12,7 @@
 
 #include <QJsonArray>
 
+#include "SimPaging.h"
 #include "SimServer.h"
 #include "routes/SimRoutes.h"
 
@@ -120,27 +121,28 @@ void registerFavoriteRoutes(SimServer &server)
     server.addRoute(QStringLiteral("POST"), kSchoolRoot + QStringLiteral("rest/favorite"),
                     [&server](const SimRequest &request) { return add(server, request); });
 
-    server.addRoute(QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/favorite"),
-                    [&server](const SimRequest &request) {
-                        const int page = request.value(QStringLiteral("page")).toInt();
-                        const int rows = request.value(QStringLiteral("rows")).toInt();
-                        if (page < 0 || rows <= 0 || rows > kMaxRows)
-                            return SimResponse::badRequest(
-                                QStringLiteral("page and rows (1 to 1000) are required"));
-                        const QString kind = request.value(QStringLiteral("moduleName"));
-                        QJsonArray entries;
-                        int skipped = 0;
-                        for (const QJsonObject &favorite : favoritesOf(server, *request.session)) {
-                            if (!favorite.value(QStringLiteral("moduleName")).toString().startsWith(kind))
-                                continue;
-                            if (skipped++ < page * rows)
-                                continue;
-                            if (entries.size() == rows)
-                                break;
-                            entries.append(answerOf(favorite));
-                        }
-                        return SimResponse::json(entries);
-                    });
+    server.addRoute(
+        QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/favorite"),
+        [&server](const SimRequest &request) {
+            // A favourites list without "page" starts at the first page.
+            const std::optional<SimPaging> paging =
+                SimPaging::fromRequest(request, SimPagingRules::upTo(kMaxRows).withDefaults(0, std::nullopt));
+            if (!paging)
+                return SimResponse::badRequest(QStringLiteral("page and rows (1 to 1000) are required"));
+            const QString kind = request.value(QStringLiteral("moduleName"));
+            QJsonArray entries;
+            qsizetype skipped = 0;
+            for (const QJsonObject &favorite : favoritesOf(server, *request.session)) {
+                if (!favorite.value(QStringLiteral("moduleName")).toString().startsWith(kind))
+                    continue;
+                if (skipped++ < paging->first())
+                    continue;
+                if (entries.size() == paging->rows())
+                    break;
+                entries.append(answerOf(favorite));
+            }
+            return SimResponse::json(entries);
+        });
 }
 
 } // namespace sim

@@ -26,6 +26,7 @@
 #include <QJsonArray>
 #include <QSet>
 
+#include "SimPaging.h"
 #include "SimPictures.h"
 #include "SimServer.h"
 #include "routes/SimAuthRoutes.h"
@@ -468,17 +469,15 @@ void registerGrowRoutes(SimServer &server)
                 visibleStudent(server, request, request.value(QStringLiteral("studentId")), &refusal);
             if (!student)
                 return refusal;
-            bool pageOk = false;
-            bool rowsOk = false;
-            const int page = request.value(QStringLiteral("page")).toInt(&pageOk);
-            const int rows = request.value(QStringLiteral("rows")).toInt(&rowsOk);
-            if (!pageOk || !rowsOk || page < 0 || rows <= 0 || rows > kMaxRows)
+            const std::optional<SimPaging> paging =
+                SimPaging::fromRequest(request, SimPagingRules::upTo(kMaxRows));
+            if (!paging)
                 return SimResponse::badRequest(QStringLiteral("page and rows (1 to 1000) are required"));
             const qint64 schoolId = schoolOf(server, *student);
             const QList<QJsonObject> records = growRecords(server, request, field(*student, "id"));
             QJsonArray entries;
-            for (qsizetype i = qsizetype(page) * rows; i < records.size() && entries.size() < rows; ++i)
-                entries.append(growEntry(records.at(i), schoolId));
+            for (const QJsonObject &record : paging->of(records))
+                entries.append(growEntry(record, schoolId));
             return SimResponse::json(entries);
         });
 

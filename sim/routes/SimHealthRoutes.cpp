@@ -10,6 +10,7 @@
 //   GET    rest/security         "studentId", "page", "rows": one pupil's check-ins
 #include <QJsonArray>
 
+#include "SimPaging.h"
 #include "SimServer.h"
 #include "routes/SimRoutes.h"
 
@@ -78,13 +79,11 @@ struct Paging
 
 std::optional<Paging> pagingOf(const SimRequest &request)
 {
-    bool pageOk = false;
-    bool rowsOk = false;
-    const Paging paging{request.value(QStringLiteral("page")).toInt(&pageOk),
-                        request.value(QStringLiteral("rows")).toInt(&rowsOk)};
-    if (!pageOk || !rowsOk || paging.page < 0 || paging.rows <= 0 || paging.rows > kMaxRows)
+    const std::optional<SimPaging> parsed = SimPaging::fromRequest(request, SimPagingRules::upTo(kMaxRows));
+    if (!parsed)
         return std::nullopt;
-    return paging;
+    // A page is at most SimPaging::kMaxFirstIndex, which an int holds.
+    return Paging{int(parsed->page()), int(parsed->rows())};
 }
 
 SimResponse pageOf(const QList<QJsonObject> &records, const Paging &paging)

@@ -38,6 +38,7 @@
 #include <QImage>
 #include <QJsonArray>
 
+#include "SimPaging.h"
 #include "SimPictures.h"
 #include "SimServer.h"
 #include "routes/SimAuthRoutes.h"
@@ -48,6 +49,8 @@ namespace sim {
 namespace {
 const QString kImagePart = QStringLiteral("image");
 const QString kTypeControlPart = QStringLiteral("typeControl");
+// The homework lists and comments start at the first page, ten a page, when the request says nothing.
+const SimPagingRules kHomeworkPaging = SimPagingRules::upTo(1000).withDefaults(0, 10);
 
 // Uploaded pictures: "<homeworkId>" for a homework's, "<homeworkId>/<studentId>" for a submission's.
 using PictureStore = QHash<QString, QByteArray>;
@@ -356,9 +359,8 @@ SimResponse listHomework(const SimServer &server, const SimRequest &request)
     const std::optional<qint64> type = number(request.value(QStringLiteral("type")));
     if (!type || (*type != 0 && *type != 1))
         return SimResponse::badRequest(QStringLiteral("type must be 0 or 1"));
-    const qint64 page = number(request.value(QStringLiteral("page"))).value_or(0);
-    const qint64 rows = number(request.value(QStringLiteral("rows"))).value_or(10);
-    if (page < 0 || rows <= 0)
+    const std::optional<SimPaging> paging = SimPaging::fromRequest(request, kHomeworkPaging);
+    if (!paging)
         return SimResponse::badRequest(QStringLiteral("page and rows must be positive"));
     if (!memberOfClass(server, *request.session, *classId))
         return SimResponse::refusal(QStringLiteral("只能查看自己班级的作业"));
@@ -384,8 +386,8 @@ SimResponse listHomework(const SimServer &server, const SimRequest &request)
         return field(a, "createTime") > field(b, "createTime");
     });
     QJsonArray answer;
-    for (qsizetype i = page * rows; i < records.size() && i < (page + 1) * rows; ++i)
-        answer.append(withCounts(server, records.at(i), studentId));
+    for (const QJsonObject &homework : paging->of(records))
+        answer.append(withCounts(server, homework, studentId));
     return SimResponse::json(answer);
 }
 
@@ -527,9 +529,8 @@ SimResponse listOlderHomework(const SimServer &server, const SimRequest &request
     const std::optional<qint64> classId = number(request.value(QStringLiteral("classesId")));
     if (!classId)
         return SimResponse::badRequest(QStringLiteral("classesId is required"));
-    const qint64 page = number(request.value(QStringLiteral("page"))).value_or(0);
-    const qint64 rows = number(request.value(QStringLiteral("rows"))).value_or(10);
-    if (page < 0 || rows <= 0)
+    const std::optional<SimPaging> paging = SimPaging::fromRequest(request, kHomeworkPaging);
+    if (!paging)
         return SimResponse::badRequest(QStringLiteral("page and rows must be positive"));
     if (!memberOfClass(server, *request.session, *classId))
         return SimResponse::refusal(QStringLiteral("只能查看自己班级的作业"));
@@ -549,9 +550,9 @@ SimResponse listOlderHomework(const SimServer &server, const SimRequest &request
         return field(a, "createTime") > field(b, "createTime");
     });
     QJsonArray answer;
-    for (qsizetype i = page * rows; i < records.size() && i < (page + 1) * rows; ++i) {
-        QJsonObject record = withCounts(server, records.at(i), studentId);
-        record.insert(QStringLiteral("createTeacherName"), teacherNameOf(server, records.at(i)));
+    for (const QJsonObject &homework : paging->of(records)) {
+        QJsonObject record = withCounts(server, homework, studentId);
+        record.insert(QStringLiteral("createTeacherName"), teacherNameOf(server, homework));
         record.insert(QStringLiteral("completeList"), finishedStudents(server, field(record, "id")));
         answer.append(record);
     }
@@ -607,14 +608,13 @@ SimResponse listComments(const SimServer &server, const SimRequest &request)
         return SimResponse::refusal(QStringLiteral("该作业不存在"), 404);
     if (!memberOfClass(server, *request.session, field(*homework, "classesId")))
         return SimResponse::refusal(QStringLiteral("只能查看自己班级的作业"));
-    const qint64 page = number(request.value(QStringLiteral("page"))).value_or(0);
-    const qint64 rows = number(request.value(QStringLiteral("rows"))).value_or(10);
-    if (page < 0 || rows <= 0)
+    const std::optional<SimPaging> paging = SimPaging::fromRequest(request, kHomeworkPaging);
+    if (!paging)
         return SimResponse::badRequest(QStringLiteral("page and rows must be positive"));
     const QList<QJsonObject> comments = commentsOf(server, field(*homework, "id"));
     QJsonArray answer;
-    for (qsizetype i = page * rows; i < comments.size() && i < (page + 1) * rows; ++i)
-        answer.append(comments.at(i));
+    for (const QJsonObject &comment : paging->of(comments))
+        answer.append(comment);
     return SimResponse::json(answer);
 }
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 
+#include "SimPaging.h"
 #include "SimServer.h"
 #include "routes/SimRoutes.h"
 
@@ -56,21 +57,19 @@ void registerNewsRoutes(SimServer &server)
                         if (!typeOk || type < 0 || type > kShowcaseType)
                             return SimResponse::badRequest(QStringLiteral("type must be 0 to 3"));
                         const int maxRows = type == kShowcaseType ? kShowcaseMaxRows : kMaxRows;
-                        bool pageOk = false;
-                        bool rowsOk = false;
-                        const int page = request.value(QStringLiteral("page")).toInt(&pageOk);
-                        const int rows = request.value(QStringLiteral("rows")).toInt(&rowsOk);
-                        if (!pageOk || !rowsOk || page < 0 || rows <= 0 || rows > maxRows)
+                        const std::optional<SimPaging> paging =
+                            SimPaging::fromRequest(request, SimPagingRules::upTo(maxRows));
+                        if (!paging)
                             return SimResponse::badRequest(
                                 QStringLiteral("page and rows (1 to %1) are required").arg(maxRows));
                         QJsonArray entries;
-                        int skipped = 0;
+                        qsizetype skipped = 0;
                         for (const QJsonObject &record : schoolNews(server, request.session->schoolId)) {
                             if (record.value(QStringLiteral("type")).toInt() != type)
                                 continue;
-                            if (skipped++ < page * rows)
+                            if (skipped++ < paging->first())
                                 continue;
-                            if (entries.size() == rows)
+                            if (entries.size() == paging->rows())
                                 break;
                             entries.append(newsOf(record));
                         }
@@ -80,11 +79,9 @@ void registerNewsRoutes(SimServer &server)
     server.addRoute(
         QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/cook"),
         [&server](const SimRequest &request) {
-            bool pageOk = false;
-            bool rowsOk = false;
-            const int page = request.value(QStringLiteral("page")).toInt(&pageOk);
-            const int rows = request.value(QStringLiteral("rows")).toInt(&rowsOk);
-            if (!pageOk || !rowsOk || page < 0 || rows <= 0 || rows > kMaxRows)
+            const std::optional<SimPaging> paging =
+                SimPaging::fromRequest(request, SimPagingRules::upTo(kMaxRows));
+            if (!paging)
                 return SimResponse::badRequest(QStringLiteral("page and rows (1 to 500) are required"));
             QList<QJsonObject> cooks = server.data().recordsWhere(
                 QStringLiteral("cooks"), QStringLiteral("schoolId"), double(request.session->schoolId));
@@ -93,10 +90,10 @@ void registerNewsRoutes(SimServer &server)
                        b.value(QStringLiteral("createTime")).toDouble();
             });
             QJsonArray entries;
-            for (qsizetype i = qsizetype(page) * rows; i < cooks.size() && entries.size() < rows; ++i)
-                entries.append(QJsonObject{{QStringLiteral("id"), cooks.at(i).value("id")},
-                                           {QStringLiteral("name"), cooks.at(i).value("name")},
-                                           {QStringLiteral("createTime"), cooks.at(i).value("createTime")}});
+            for (const QJsonObject &cook : paging->of(cooks))
+                entries.append(QJsonObject{{QStringLiteral("id"), cook.value("id")},
+                                           {QStringLiteral("name"), cook.value("name")},
+                                           {QStringLiteral("createTime"), cook.value("createTime")}});
             return SimResponse::json(entries);
         });
 }

@@ -13,6 +13,7 @@
 // The notice's pictures and voice clip are served by the file routes.
 #include <QJsonArray>
 
+#include "SimPaging.h"
 #include "SimServer.h"
 #include "routes/SimAuthRoutes.h"
 #include "routes/SimRoutes.h"
@@ -199,23 +200,24 @@ void registerNoticeDetailRoutes(SimServer &server)
     server.addRoute(QStringLiteral("POST"), kSchoolRoot + QStringLiteral("rest/noticeSign"),
                     [&server](const SimRequest &request) { return sign(server, request); });
 
-    server.addRoute(
-        QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/noticeSign"),
-        [&server](const SimRequest &request) {
-            const std::optional<qint64> noticeId = number(request.value(QStringLiteral("noticeId")));
-            const int page = request.value(QStringLiteral("page")).toInt();
-            const int rows = request.value(QStringLiteral("rows")).toInt();
-            if (!noticeId || page < 0 || rows <= 0 || rows > kMaxRows)
-                return SimResponse::badRequest(
-                    QStringLiteral("noticeId, page and rows (1 to 500) are required"));
-            if (!schoolNotice(server, *request.session, *noticeId))
-                return SimResponse::json(QJsonArray());
-            QJsonArray entries;
-            const QList<QJsonObject> receipts = signsOf(server, *noticeId);
-            for (qsizetype i = qsizetype(page) * rows; i < receipts.size() && entries.size() < rows; ++i)
-                entries.append(receipts.at(i));
-            return SimResponse::json(entries);
-        });
+    server.addRoute(QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/noticeSign"),
+                    [&server](const SimRequest &request) {
+                        const std::optional<qint64> noticeId =
+                            number(request.value(QStringLiteral("noticeId")));
+                        // A receipts list without "page" starts at the first page.
+                        const std::optional<SimPaging> paging = SimPaging::fromRequest(
+                            request, SimPagingRules::upTo(kMaxRows).withDefaults(0, std::nullopt));
+                        if (!noticeId || !paging)
+                            return SimResponse::badRequest(
+                                QStringLiteral("noticeId, page and rows (1 to 500) are required"));
+                        if (!schoolNotice(server, *request.session, *noticeId))
+                            return SimResponse::json(QJsonArray());
+                        QJsonArray entries;
+                        const QList<QJsonObject> receipts = signsOf(server, *noticeId);
+                        for (const QJsonObject &receipt : paging->of(receipts))
+                            entries.append(receipt);
+                        return SimResponse::json(entries);
+                    });
 }
 
 } // namespace sim

@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QJsonArray>
 
+#include "SimPaging.h"
 #include "SimPictures.h"
 #include "SimServer.h"
 #include "routes/SimBroadcastRoutes.h"
@@ -251,11 +252,9 @@ void registerNoticeRoutes(SimServer &server)
             const std::optional<qint64> classId = number(request.value(QStringLiteral("classesId")));
             if (!classId)
                 return SimResponse::badRequest(QStringLiteral("classesId is required"));
-            bool pageOk = false;
-            bool rowsOk = false;
-            const int page = request.value(QStringLiteral("page")).toInt(&pageOk);
-            const int rows = request.value(QStringLiteral("rows")).toInt(&rowsOk);
-            if (!pageOk || !rowsOk || page < 0 || rows <= 0 || rows > kMaxRows)
+            const std::optional<SimPaging> paging =
+                SimPaging::fromRequest(request, SimPagingRules::upTo(kMaxRows));
+            if (!paging)
                 return SimResponse::badRequest(QStringLiteral("page and rows (1 to 500) are required"));
             if (!broadcastMemberOfClass(server, *request.session, *classId))
                 return SimResponse::refusal(QStringLiteral("只能查看自己班级的通知"));
@@ -267,8 +266,8 @@ void registerNoticeRoutes(SimServer &server)
                                         b.value(QStringLiteral("createTime")).toDouble();
                              });
             QJsonArray entries;
-            for (qsizetype i = qsizetype(page) * rows; i < broadcasts.size() && entries.size() < rows; ++i)
-                entries.append(broadcastAnswer(server, *request.session, broadcasts.at(i)));
+            for (const QJsonObject &broadcast : paging->of(broadcasts))
+                entries.append(broadcastAnswer(server, *request.session, broadcast));
             return SimResponse::json(entries);
         });
 
@@ -309,11 +308,9 @@ void registerNoticeRoutes(SimServer &server)
     server.addRoute(
         QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/notice2"),
         [&server](const SimRequest &request) {
-            bool pageOk = false;
-            bool rowsOk = false;
-            const int page = request.value(QStringLiteral("page")).toInt(&pageOk);
-            const int rows = request.value(QStringLiteral("rows")).toInt(&rowsOk);
-            if (!pageOk || !rowsOk || page < 0 || rows <= 0 || rows > kMaxRows)
+            const std::optional<SimPaging> paging =
+                SimPaging::fromRequest(request, SimPagingRules::upTo(kMaxRows));
+            if (!paging)
                 return SimResponse::badRequest(QStringLiteral("page and rows (1 to 500) are required"));
             QList<QJsonObject> notices = server.data().recordsWhere(kNotices, QStringLiteral("schoolId"),
                                                                     double(request.session->schoolId));
@@ -322,14 +319,14 @@ void registerNoticeRoutes(SimServer &server)
                        b.value(QStringLiteral("createTime")).toDouble();
             });
             QJsonArray entries;
-            int skipped = 0;
+            qsizetype skipped = 0;
             for (QJsonObject notice : notices) {
                 // Notices sent to classes ("classesIds") appear in those classes' lists instead.
                 if (notice.contains(QStringLiteral("classesIds")) || !visibleTo(notice, *request.session))
                     continue;
-                if (skipped++ < page * rows)
+                if (skipped++ < paging->first())
                     continue;
-                if (entries.size() == rows)
+                if (entries.size() == paging->rows())
                     break;
                 notice.remove(QStringLiteral("schoolId"));
                 entries.append(notice);

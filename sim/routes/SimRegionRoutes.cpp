@@ -10,6 +10,7 @@
 
 #include <QJsonArray>
 
+#include "SimPaging.h"
 #include "SimServer.h"
 #include "routes/SimRoutes.h"
 
@@ -39,16 +40,12 @@ qint64 sharedPrefix(qint64 code, int level)
 // "page" and "rows" of a list request, or none when they are not numbers in range.
 std::optional<QPair<int, int>> pageOf(const SimRequest &request, int defaultRows)
 {
-    bool pageOk = true;
-    bool rowsOk = true;
-    const int page =
-        request.has(QStringLiteral("page")) ? request.value(QStringLiteral("page")).toInt(&pageOk) : 0;
-    const int rows = request.has(QStringLiteral("rows"))
-                         ? request.value(QStringLiteral("rows")).toInt(&rowsOk)
-                         : defaultRows;
-    if (!pageOk || !rowsOk || page < 0 || rows <= 0 || rows > kMaxRows)
+    const std::optional<SimPaging> paging =
+        SimPaging::fromRequest(request, SimPagingRules::upTo(kMaxRows).withDefaults(0, defaultRows));
+    if (!paging)
         return std::nullopt;
-    return QPair<int, int>(page, rows);
+    // A page is at most SimPaging::kMaxFirstIndex, which an int holds.
+    return QPair<int, int>(int(paging->page()), int(paging->rows()));
 }
 
 QJsonArray onePage(const QList<QJsonObject> &records, QPair<int, int> page)

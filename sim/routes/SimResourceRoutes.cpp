@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QSet>
 
+#include "SimPaging.h"
 #include "SimServer.h"
 #include "routes/SimRoutes.h"
 
@@ -40,13 +41,12 @@ struct ResourcePage
 
 std::optional<ResourcePage> resourcePage(const SimRequest &request)
 {
-    bool pageOk = false;
-    bool rowsOk = false;
-    const ResourcePage page{request.value(QStringLiteral("page")).toInt(&pageOk),
-                            request.value(QStringLiteral("rows")).toInt(&rowsOk)};
-    if (!pageOk || !rowsOk || page.page < 0 || page.rows <= 0 || page.rows > kResourceMaxRows)
+    const std::optional<SimPaging> paging =
+        SimPaging::fromRequest(request, SimPagingRules::upTo(kResourceMaxRows));
+    if (!paging)
         return std::nullopt;
-    return page;
+    // A page is at most SimPaging::kMaxFirstIndex, which an int holds.
+    return ResourcePage{int(paging->page()), int(paging->rows())};
 }
 
 // Whether `record` passes every filter the request sends.

@@ -3,6 +3,7 @@
 // a page at a time ("page" from 0, "rows" per page).
 #include <QJsonArray>
 
+#include "SimPaging.h"
 #include "SimServer.h"
 #include "routes/SimRoutes.h"
 
@@ -46,17 +47,15 @@ void registerSchoolRoutes(SimServer &server)
     server.addRoute(
         QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/address"),
         [&server](const SimRequest &request) {
-            bool pageOk = false;
-            bool rowsOk = false;
-            const int page = request.value(QStringLiteral("page")).toInt(&pageOk);
-            const int rows = request.value(QStringLiteral("rows")).toInt(&rowsOk);
-            if (!pageOk || !rowsOk || page < 0 || rows <= 0 || rows > kMaxAddressRows)
+            const std::optional<SimPaging> paging =
+                SimPaging::fromRequest(request, SimPagingRules::upTo(kMaxAddressRows));
+            if (!paging)
                 return SimResponse::badRequest(QStringLiteral("page and rows (1 to 1000) are required"));
             const QList<QJsonObject> contacts = server.data().recordsWhere(
                 QStringLiteral("addressBook"), QStringLiteral("schoolId"), double(request.session->schoolId));
             QJsonArray entries;
-            for (qsizetype i = qsizetype(page) * rows; i < contacts.size() && entries.size() < rows; ++i)
-                entries.append(contactOf(contacts.at(i)));
+            for (const QJsonObject &contact : paging->of(contacts))
+                entries.append(contactOf(contact));
             return SimResponse::json(entries);
         });
 }

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QJsonArray>
 
+#include "SimPaging.h"
 #include "SimPictures.h"
 #include "SimServer.h"
 #include "routes/SimAuthRoutes.h"
@@ -97,12 +98,13 @@ bool starMemberOfClass(const SimServer &server, const SimSession &session, qint6
 // The paging parameters; the reason when they are missing or out of range.
 std::optional<QString> starPaging(const SimRequest &request, int *page, int *rows)
 {
-    bool pageOk = false;
-    bool rowsOk = false;
-    *page = request.value(QStringLiteral("page")).toInt(&pageOk);
-    *rows = request.value(QStringLiteral("rows")).toInt(&rowsOk);
-    if (!pageOk || !rowsOk || *page < 0 || *rows <= 0 || *rows > kStarMaxRows)
+    const std::optional<SimPaging> paging =
+        SimPaging::fromRequest(request, SimPagingRules::upTo(kStarMaxRows));
+    if (!paging)
         return QStringLiteral("page and rows (1 to 1000) are required");
+    // A page is at most SimPaging::kMaxFirstIndex, which an int holds.
+    *page = int(paging->page());
+    *rows = int(paging->rows());
     return std::nullopt;
 }
 

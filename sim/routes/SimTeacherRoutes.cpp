@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QStringList>
 
+#include "SimPaging.h"
 #include "SimServer.h"
 #include "routes/SimAuthRoutes.h"
 #include "routes/SimRoutes.h"
@@ -60,11 +61,9 @@ SimResponse listTeachers(SimServer &server, const SimRequest &request)
     const qint64 classId = request.value(QStringLiteral("classesId")).toLongLong(&idOk);
     if (!idOk || !sessionClassIds(server, *request.session).contains(classId))
         return SimResponse::refusal(QStringLiteral("不是您的班级"));
-    bool pageOk = false;
-    bool rowsOk = false;
-    const int page = request.value(QStringLiteral("page")).toInt(&pageOk);
-    const int rows = request.value(QStringLiteral("rows")).toInt(&rowsOk);
-    if (!pageOk || !rowsOk || page < 0 || rows <= 0 || rows > kTeacherRoutesMaxRows)
+    const std::optional<SimPaging> paging =
+        SimPaging::fromRequest(request, SimPagingRules::upTo(kTeacherRoutesMaxRows));
+    if (!paging)
         return SimResponse::badRequest(QStringLiteral("page and rows (1 to 1000) are required"));
     QList<QJsonObject> teachers;
     for (const QJsonObject &teacher : server.data().records(QStringLiteral("teachers")))
@@ -74,8 +73,8 @@ SimResponse listTeachers(SimServer &server, const SimRequest &request)
         return teacherRouteField(a, "id") < teacherRouteField(b, "id");
     });
     QJsonArray entries;
-    for (qsizetype i = qsizetype(page) * rows; i < teachers.size() && entries.size() < rows; ++i)
-        entries.append(teacherEntry(server.data(), teachers.at(i), classId));
+    for (const QJsonObject &teacher : paging->of(teachers))
+        entries.append(teacherEntry(server.data(), teacher, classId));
     return SimResponse::json(entries);
 }
 

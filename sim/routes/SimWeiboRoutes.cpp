@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QJsonArray>
 
+#include "SimPaging.h"
 #include "SimPictures.h"
 #include "SimServer.h"
 #include "routes/SimAuthRoutes.h"
@@ -173,9 +174,8 @@ QJsonObject weiboAnswerRecord(const SimServer &server, QJsonObject post)
 SimResponse listWeibo(const SimServer &server, const SimRequest &request)
 {
     const SimSession &session = *request.session;
-    const std::optional<qint64> page = weiboNumber(request.value(QStringLiteral("page")));
-    const std::optional<qint64> rows = weiboNumber(request.value(QStringLiteral("rows")));
-    if (!page || !rows || *page < 0 || *rows <= 0)
+    const std::optional<SimPaging> paging = SimPaging::fromRequest(request);
+    if (!paging)
         return SimResponse::badRequest(QStringLiteral("page and rows are required"));
 
     std::function<bool(const QJsonObject &)> wanted;
@@ -217,7 +217,7 @@ SimResponse listWeibo(const SimServer &server, const SimRequest &request)
         return weiboField(a, "createTime") > weiboField(b, "createTime");
     });
     QJsonArray answer;
-    for (qsizetype i = *page * *rows; i < posts.size() && i < (*page + 1) * *rows; ++i)
+    for (qsizetype i = paging->first(); i < posts.size() && i < paging->first() + paging->rows(); ++i)
         answer.append(weiboAnswerRecord(server, posts.at(i)));
     return SimResponse::json(answer);
 }

@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QJsonArray>
 
+#include "SimPaging.h"
 #include "SimPictures.h"
 #include "SimServer.h"
 #include "routes/SimAuthRoutes.h"
@@ -123,12 +124,13 @@ bool wrongAuthor(const QJsonObject &record, const char *idKey, const char *typeK
 
 std::optional<QString> wrongPaging(const SimRequest &request, int *page, int *rows)
 {
-    bool pageOk = false;
-    bool rowsOk = false;
-    *page = request.value(QStringLiteral("page")).toInt(&pageOk);
-    *rows = request.value(QStringLiteral("rows")).toInt(&rowsOk);
-    if (!pageOk || !rowsOk || *page < 0 || *rows <= 0 || *rows > kWrongMaxRows)
+    const std::optional<SimPaging> paging =
+        SimPaging::fromRequest(request, SimPagingRules::upTo(kWrongMaxRows));
+    if (!paging)
         return QStringLiteral("page and rows (1 to 1000) are required");
+    // A page is at most SimPaging::kMaxFirstIndex, which an int holds.
+    *page = int(paging->page());
+    *rows = int(paging->rows());
     return std::nullopt;
 }
 

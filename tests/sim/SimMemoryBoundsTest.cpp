@@ -9,6 +9,7 @@
 
 #include "SimClient.h"
 #include "SimDemoSeed.h"
+#include "SimMultipart.h"
 #include "support/SimServerFixture.h"
 
 namespace {
@@ -81,6 +82,88 @@ TEST_F(SimMemoryBoundsTest, AbandonedSessionsAreSwept)
     const sim::SimSession fresh = sessions.create(kTeacherAccount, 0, kSchoolA, 99);
     EXPECT_EQ(sessions.count(), 1);
     EXPECT_TRUE(sessions.find(fresh.id).has_value());
+}
+
+// However fast clients sign in, at most the cap of sessions stay open: a new one ends the session
+// unused longest, so one in use survives a flood of sign-ins, and a lower cap trims at once. Would
+// catch a store that grows with every sign-in for the twelve hours of the idle limit, or one that
+// ends the session that is in use.
+TEST_F(SimMemoryBoundsTest, OpenSessionsAreCapped)
+{
+    EXPECT_LE(sim::SimSessionStore::kDefaultMaxSessions, 100000) << "tens of megabytes of sessions";
+    sim::SimSessionStore &sessions = simServer().sessions();
+    sessions.setMaxSessions(3);
+    const QString inUse = sessions.create(kTeacherAccount, 0, kSchoolA, 1).id;
+    const QString idle = sessions.create(kTeacherAccount, 0, kSchoolA, 2).id;
+    const QString later = sessions.create(kTeacherAccount, 0, kSchoolA, 3).id;
+    m_now += 1;
+    ASSERT_TRUE(sessions.find(inUse).has_value());
+    QStringList flood;
+    for (int i = 0; i < 2; ++i)
+        flood << sessions.create(kTeacherAccount, 0, kSchoolA, 10 + i).id;
+
+    EXPECT_EQ(sessions.count(), 3);
+    EXPECT_TRUE(sessions.find(inUse).has_value());
+    EXPECT_FALSE(sessions.find(idle).has_value());
+    EXPECT_FALSE(sessions.find(later).has_value());
+    EXPECT_TRUE(sessions.find(flood.at(1)).has_value());
+
+    sessions.setMaxSessions(1);
+    EXPECT_EQ(sessions.count(), 1);
+    EXPECT_TRUE(sessions.find(flood.at(1)).has_value());
+    EXPECT_FALSE(sessions.end(inUse)) << "ended by the lower cap";
+}
+
+// A large upload leaves its parts' names and sizes in the log, not its bytes, and the entry holds
+// little; a small one keeps its bytes for the tests that look at what the app sent. Would catch a
+// log that keeps whole bodies (2,000 entries of them: gigabytes after a few rounds of uploads).
+TEST_F(SimMemoryBoundsTest, TheLogKeepsNoLargeBody)
+{
+    SimClient client(baseUrl());
+    client.setSession(simServer().sessions().create(kTeacherAccount, 0, kSchoolA, kTeacherAtSchoolA).id);
+    const qsizetype large = 3 * sim::SimLogEntry::kMaxKeptPartBytes;
+    for (const qsizetype size : {large, qsizetype(1000)})
+        SimClient::finish(client.startMultipart(
+            QStringLiteral("brell_spring/rest/attachment"),
+            sim_multipart::multipart({sim_multipart::field(QStringLiteral("title"), QStringLiteral("视频")),
+                                      {QStringLiteral("content"), QStringLiteral("clip.mov"),
+                                       "video/quicktime", QByteArray(size, 'v')}})));
+
+    const QList<sim::SimLogEntry> log = simServer().requestLog();
+    ASSERT_EQ(log.size(), 2);
+    ASSERT_EQ(log.at(0).parts.size(), 2);
+    EXPECT_EQ(log.at(0).parts.at(1).fileName, QStringLiteral("clip.mov"));
+    EXPECT_EQ(log.at(0).parts.at(1).size, large);
+    EXPECT_TRUE(log.at(0).parts.at(1).data.isEmpty());
+    EXPECT_EQ(log.at(0).value(QStringLiteral("title")), QStringLiteral("视频"));
+    EXPECT_LT(log.at(0).heldBytes(), 16 * 1024);
+    EXPECT_TRUE(log.at(0).toJsonLine().contains(QByteArray::number(large)));
+    EXPECT_EQ(log.at(1).parts.at(1).data, QByteArray(1000, 'v'));
+}
+
+// Many uploads each small enough to be kept leave at most the log's budget of bytes: the oldest let
+// theirs go first. Would catch a log whose entries are each bounded but not all together.
+TEST_F(SimMemoryBoundsTest, TheLogKeepsABudgetOfPartBytes)
+{
+    SimClient client(baseUrl());
+    client.setSession(simServer().sessions().create(kTeacherAccount, 0, kSchoolA, kTeacherAtSchoolA).id);
+    const qsizetype each = sim::SimLogEntry::kMaxKeptPartBytes - 1024;
+    const qsizetype uploads = sim::SimServer::kMaxLogPartBytes / each + 3;
+    for (qsizetype i = 0; i < uploads; ++i)
+        SimClient::finish(client.startMultipart(
+            QStringLiteral("brell_spring/rest/attachment"),
+            sim_multipart::multipart({{QStringLiteral("content"), QStringLiteral("a.bin"),
+                                       "application/octet-stream", QByteArray(each, char('a' + i % 26))}})));
+
+    const QList<sim::SimLogEntry> log = simServer().requestLog();
+    ASSERT_EQ(log.size(), uploads);
+    qsizetype kept = 0;
+    for (const sim::SimLogEntry &entry : log)
+        kept += entry.partBytes();
+    EXPECT_LE(kept, sim::SimServer::kMaxLogPartBytes);
+    EXPECT_TRUE(log.first().parts.first().data.isEmpty());
+    EXPECT_EQ(log.first().parts.first().size, each);
+    EXPECT_EQ(log.last().parts.first().data.size(), each);
 }
 
 // A request with a 20 KB query gets a short line in the log file that is still one JSON object,

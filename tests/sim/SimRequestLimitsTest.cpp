@@ -41,13 +41,22 @@ void PrintTo(const LimitCase &c, std::ostream *os)
     *os << c.label;
 }
 
+sim::SimRequestLimits smallLimits()
+{
+    sim::SimRequestLimits limits;
+    limits.maxRequestLine = kLineLimit;
+    limits.maxHeaderBytes = kHeaderLimit;
+    limits.maxBodyBytes = kBodyLimit;
+    return limits;
+}
+
 class SimRequestLimitsTest : public support::SimServerFixture
 {
 protected:
     void SetUp() override
     {
         SimServerFixture::SetUp();
-        simServer().setRequestLimits(sim::SimRequestLimits{kLineLimit, kHeaderLimit, kBodyLimit});
+        simServer().setRequestLimits(smallLimits());
     }
 };
 

@@ -25,5 +25,5 @@ public:
 
 } // namespace platform::ui
 
-#define QINDRA_WEB_ENGINE_IID "org.qindra.WebEngine/2"
+#define QINDRA_WEB_ENGINE_IID "org.qindra.WebEngine/3"
 Q_DECLARE_INTERFACE(platform::ui::WebEngine, QINDRA_WEB_ENGINE_IID)

@@ -161,5 +161,6 @@ TEST_F(PrivateHomeEndToEndTest, EveryFileIsTheUsersOnly)
     EXPECT_TRUE(any(QStringLiteral("-wal"))) << files.join('\n').toStdString();
     EXPECT_TRUE(any(QStringLiteral("-shm"))) << files.join('\n').toStdString();
     EXPECT_TRUE(any(QStringLiteral("photo.jpg"))) << files.join('\n').toStdString();
-    EXPECT_EQ(widerThanTheUser(), QStringList());
+    const QStringList wider = widerThanTheUser();
+    EXPECT_TRUE(wider.isEmpty()) << wider.join('\n').toStdString();
 }

@@ -8,8 +8,12 @@
 #include "core/QVDefaultsKeys.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/ImageLoader.h"
 #include "platform/net/JsonTreeParser.h"
 #include "platform/net/UrlEscaping.h"
+
+// Pictures wait no longer for their server than the requests do.
+static_assert(platform::ImageLoader::kDeadlineMSecs == HSHttpClient::kDeadlineMSecs);
 
 using platform::HttpError;
 using platform::HttpRequest;

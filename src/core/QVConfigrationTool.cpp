@@ -1,9 +1,11 @@
 #include "core/QVConfigrationTool.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSettings>
 
+#include "core/QindraOptions.h"
 #include "core/account/QVAppInstall.h"
 #include "platform/foundation/AppHome.h"
 
@@ -74,12 +76,38 @@ void ensureLoaded()
     s.loaded = true;
     s.fromFile.clear();
     const QString path = platform::AppHome::libraryPath() + QStringLiteral("/qindra.conf");
-    if (!QFile::exists(path))
+    if (!QFileInfo::exists(path))
         return;
+    // QSettings reads a file it cannot open as an empty one; the user would never learn why the
+    // settings they wrote do not apply.
+    QFile probe(path);
+    if (!probe.open(QIODevice::ReadOnly)) {
+        qWarning("configuration: %s could not be read (%s); using the built-in settings and leaving "
+                 "the file as it is",
+                 qPrintable(path), qPrintable(probe.errorString()));
+        return;
+    }
+    probe.close();
     QSettings file(path, QSettings::IniFormat);
     file.beginGroup(QStringLiteral("config"));
     for (const QString &key : file.childKeys())
         s.fromFile.insert(key, file.value(key).toString());
+
+    // The server address is the base of every request: the file is held to what --server accepts.
+    const QString serverKey = QString::fromLatin1(QVConfigrationTool::kServerAddress);
+    if (s.fromFile.contains(serverKey)) {
+        QString reason;
+        const std::optional<QString> server =
+            QindraOptions::parseServer(s.fromFile.value(serverKey), &reason);
+        if (server) {
+            s.fromFile.insert(serverKey, *server);
+        } else {
+            qWarning("configuration: %s: %s \"%s\" is not used, %s; using the built-in address",
+                     qPrintable(path), QVConfigrationTool::kServerAddress,
+                     qPrintable(s.fromFile.value(serverKey)), qPrintable(reason));
+            s.fromFile.remove(serverKey);
+        }
+    }
 }
 
 QString withoutTrailingSlash(QString address)

@@ -1,5 +1,6 @@
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/StatusBarNotice.h"
 #include "support/ExpectedWarnings.h"
+#include "support/HeldToFileModes.h"
 #include "support/Pump.h"
 #include "support/TestHttpServer.h"
 #include "widgets/CustomNavigationBar/CustomViewController.h"
@@ -379,6 +381,49 @@ TEST_F(ResponseCacheTest, FileThatDoesNotDecodeIsRemoved)
     screen.creatCache(QVariantList{4}, name);
     EXPECT_EQ(screen.cacheWithLocalCacheFileName(name), QVariant(QVariantList{4}));
 }
+
+namespace {
+enum class UnreadableCache { ModeZero, Folder };
+
+void PrintTo(UnreadableCache kind, std::ostream *os)
+{
+    *os << (kind == UnreadableCache::ModeZero ? "ModeZero" : "Folder");
+}
+
+class UnreadableCacheTest : public ResponseCacheTest, public ::testing::WithParamInterface<UnreadableCache>
+{
+};
+} // namespace
+
+// A cached list that cannot be read (no read permission, a folder in its place) is not damaged: it is
+// not used, it stays on disk for whoever can read it, and the log names it. Would catch the read
+// failure taken for a file that does not decode and deleted. Mode 000 binds root too here: the test
+// holds its thread to file modes (HeldToFileModes) while the cache is read.
+TEST_P(UnreadableCacheTest, IsReportedAndLeftOnDisk)
+{
+    signInAs(QVUserTool::kUserTypeParent, 5);
+    const QString name = QStringLiteral("get_notice_list");
+    const QString path = CustomViewController::cacheFilePath(name);
+    if (GetParam() == UnreadableCache::ModeZero) {
+        screen.creatCache(QVariantList{1, 2, 3}, name);
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
+    } else {
+        ASSERT_TRUE(QDir().mkdir(path));
+    }
+
+    support::ExpectWarning expected(path + QStringLiteral(" could not be read"));
+    {
+        support::HeldToFileModes held;
+        ASSERT_TRUE(held.holds());
+        EXPECT_FALSE(screen.cacheWithLocalCacheFileName(name).isValid());
+    }
+    EXPECT_EQ(expected.count(), 1);
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(QFileInfo(path).isDir(), GetParam() == UnreadableCache::Folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableCacheTest,
+                         ::testing::Values(UnreadableCache::ModeZero, UnreadableCache::Folder));
 
 // Without the folder (emptied by the clear-cache setting, not yet made again) writes store nothing
 // and do not make the folder; reads give none.

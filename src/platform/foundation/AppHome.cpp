@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -23,6 +27,12 @@ QString ensured(const QString &path)
 
 void AppHome::setRoot(const QString &path)
 {
+#ifdef Q_OS_UNIX
+    // The home holds the session, messages and caches: every file and folder the process makes is the
+    // user's only, whatever umask it was started with. SQLite gives a database's -wal and -shm files
+    // the database's own mode, so they follow too.
+    ::umask(S_IRWXG | S_IRWXO);
+#endif
     homeRoot() = QDir(path).absolutePath();
     ensured(documentsPath());
     ensured(tmpPath());

@@ -20,7 +20,7 @@ qint64 costOf(const QImage &image)
 }
 } // namespace
 
-ImageLoader::ImageLoader(QObject *parent) : QObject(parent), m_queue(kMaxConcurrent, this)
+ImageLoader::ImageLoader(QObject *parent) : QObject(parent)
 {
     setMemoryLimitBytes(kDefaultMemoryLimitBytes);
 }
@@ -38,6 +38,40 @@ ImageLoader &ImageLoader::shared()
 QString ImageLoader::cacheKey(const QUrl &url)
 {
     return url.toString(QUrl::FullyEncoded);
+}
+
+HttpQueue &ImageLoader::queueFor(const QUrl &url)
+{
+    const QString server =
+        url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+            .toString(QUrl::FullyEncoded);
+    std::unique_ptr<HttpQueue> &queue = m_queues[server];
+    if (!queue) {
+        queue = std::make_unique<HttpQueue>(kMaxConcurrent);
+        if (m_held)
+            queue->hold();
+    }
+    return *queue;
+}
+
+void ImageLoader::hold()
+{
+    m_held = true;
+    for (auto &[server, queue] : m_queues)
+        queue->hold();
+}
+
+void ImageLoader::release()
+{
+    m_held = false;
+    for (auto &[server, queue] : m_queues)
+        queue->release();
+}
+
+qint64 ImageLoader::bytesReceived(const QUrl &url) const
+{
+    const auto found = m_pending.find(cacheKey(url));
+    return found == m_pending.end() ? 0 : found->second.request->bytesReceived();
 }
 
 QString ImageLoader::diskCachePath()
@@ -98,10 +132,11 @@ QImage ImageLoader::load(const QUrl &url, const QImage &placeholder, const void 
         pending.request = HttpRequest::create(url);
         HttpRequest *request = pending.request.get();
         request->setMaxResponseBytes(m_maxImageBytes);
+        request->setDeadlineMSecs(kDeadlineMSecs);
         request->setFinishedHandler([this, key] { finish(key); });
         request->setFailedHandler([this, key] { finish(key); });
         found = m_pending.emplace(key, std::move(pending)).first;
-        request->start(m_queue);
+        request->start(queueFor(url));
     }
     found->second.waiters.append(Waiter{owner, std::move(ready)});
     return placeholder;

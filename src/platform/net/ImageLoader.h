@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 #include <QCache>
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QUrl>
 
+#include "platform/net/HttpQueue.h"
 #include "platform/net/HttpRequest.h"
 
 namespace platform {
@@ -20,14 +22,21 @@ namespace platform {
 // request; callbacks are tied to an owner, and cancelling the owner drops its callbacks (the request
 // stops when nobody waits for it any more). Only 2xx answers that decode as pictures are kept; an
 // answer longer than the size limit is refused as it arrives.
+//
+// Every load has the REST client's deadline, so a server that trickles its answer cannot hold a load
+// open for good; and each server (scheme, host and port) has a queue of its own, so the loads waiting
+// on one slow server never hold back the pictures of another.
 class ImageLoader : public QObject
 {
     Q_OBJECT
 
 public:
     using Ready = std::function<void(const QImage &image)>;
+    // Loads that run at once on one server; more wait in its queue.
     static constexpr int kMaxConcurrent = 6;
     static constexpr qint64 kDefaultMaxImageBytes = 20LL * 1024 * 1024;
+    // The longest a load may take in all: the REST client's deadline (HSHttpClient::kDeadlineMSecs).
+    static constexpr qint64 kDeadlineMSecs = 30'000;
 
     explicit ImageLoader(QObject *parent = nullptr);
     ~ImageLoader() override;
@@ -40,12 +49,14 @@ public:
     void cancelAll(const void *owner);
     // Holds the loads that need the network back until released, as HttpQueue::hold does; pictures in
     // the caches still answer at once. The app's start holds them until its first frame is on screen.
-    void hold() { m_queue.hold(); }
-    void release() { m_queue.release(); }
-    bool isHeld() const { return m_queue.isHeld(); }
+    void hold();
+    void release();
+    bool isHeld() const { return m_held; }
 
     QImage memoryCachedImage(const QUrl &url) const;
     bool isLoading(const QUrl &url) const { return m_pending.contains(cacheKey(url)); }
+    // The bytes of the picture's answer received so far; 0 when it is not loading.
+    qint64 bytesReceived(const QUrl &url) const;
     void clearMemory();
     void clearDisk();
     void setMemoryLimitBytes(qint64 bytes);
@@ -68,10 +79,13 @@ private:
         QList<Waiter> waiters;
     };
     static QString cacheKey(const QUrl &url);
+    HttpQueue &queueFor(const QUrl &url);
     void remember(const QString &key, const QImage &image);
     void finish(const QString &key);
 
-    HttpQueue m_queue;
+    // One queue per server, keyed by scheme, host and port, each running kMaxConcurrent loads.
+    std::map<QString, std::unique_ptr<HttpQueue>> m_queues;
+    bool m_held = false;
     QCache<QString, QImage> m_memory;
     std::map<QString, Pending> m_pending;
     QList<Waiter> *m_delivering = nullptr;

@@ -916,7 +916,9 @@ void LocalImClient::fetch(const ImMessage &message, bool thumbnail, Progress pro
         ImErrorOpt failure;
         QDir().mkpath(attachmentFolder());
         QFile::remove(target);
-        if (source.isEmpty() || !QFile::copy(source, target))
+        // A copy keeps the source's mode; in the home it is the user's only.
+        if (source.isEmpty() || !QFile::copy(source, target) ||
+            !QFile::setPermissions(target, AppHome::kUserOnlyFile))
             failure = localError(ImError::NotFound, QStringLiteral("the file is not on the service"));
         const int status = failure ? ImMessageBody::DownloadFailed : ImMessageBody::Downloaded;
         if (thumbnail) {
@@ -954,7 +956,7 @@ bool LocalImClient::simulateAttachmentArrival(const QString &messageId, const QS
                            QFileInfo(filePath).fileName();
     QDir().mkpath(attachmentFolder());
     QFile::remove(target);
-    if (!QFile::copy(filePath, target))
+    if (!QFile::copy(filePath, target) || !QFile::setPermissions(target, AppHome::kUserOnlyFile))
         return false;
     ImMessageBody &body = kept->bodies[0];
     if (thumbnail) {

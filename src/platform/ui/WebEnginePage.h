@@ -2,10 +2,7 @@
 
 #include <functional>
 
-#include <QByteArray>
-#include <QList>
-#include <QPair>
-
+#include <QNetworkCookie>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -29,8 +26,9 @@ public:
     virtual QWidget *inputWidget() const = 0;
 
     virtual void load(const QUrl &url) = 0;
-    // Loads `url` with these request headers added to the first request (not to the page's own).
-    virtual void load(const QUrl &url, const QList<QPair<QByteArray, QByteArray>> &headers) = 0;
+    // Puts `cookie` in the engine's cookie store for `origin` (scheme, host and port) only: requests to
+    // that server carry it from the next load on, requests to any other server never do.
+    virtual void setCookie(const QNetworkCookie &cookie, const QUrl &origin) = 0;
     virtual void setHtml(const QString &html, const QUrl &baseUrl) = 0;
     // Whether the page's own scripts run. With them off, runJavaScript still runs the view's scripts,
     // in a world of their own beside the page's.

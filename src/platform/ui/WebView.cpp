@@ -130,16 +130,17 @@ void WebView::loadUrl(const QUrl &url, const QList<QNetworkCookie> &cookies)
     }
     m_lastLoadUrl = url;
     m_lastLoad = [this, url, cookies] { loadUrl(url, cookies); };
+    // Never as a Cookie header on the request: the engine keeps a request's own headers across a
+    // redirect, so the session would follow the page to any server it is sent on to.
+    const QUrl origin =
+        url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    for (const QNetworkCookie &cookie : pageCookies(cookies, url))
+        m_page->setCookie(cookie, origin);
     m_page->setPageScriptsEnabled(true);
-    const QByteArray header = cookieHeader(cookies);
-    if (header.isEmpty()) {
-        m_page->load(url);
-        return;
-    }
-    m_page->load(url, {{QByteArrayLiteral("Cookie"), header}});
+    m_page->load(url);
 }
 
-QByteArray WebView::cookieHeader(const QList<QNetworkCookie> &cookies)
+QList<QNetworkCookie> WebView::pageCookies(const QList<QNetworkCookie> &cookies, const QUrl &url)
 {
     auto clean = [](const QByteArray &text) {
         for (const char c : text)
@@ -147,14 +148,19 @@ QByteArray WebView::cookieHeader(const QList<QNetworkCookie> &cookies)
                 return false;
         return true;
     };
-    QList<QByteArray> pairs;
+    QList<QNetworkCookie> stored;
     for (const QNetworkCookie &cookie : cookies) {
         if (cookie.name().isEmpty() || cookie.name().contains('=') || !clean(cookie.name()) ||
             !clean(cookie.value()))
             continue;
-        pairs << cookie.name() + '=' + cookie.value();
+        // Host-only (no domain), for the whole server, gone with the engine's session.
+        QNetworkCookie page(cookie.name(), cookie.value());
+        page.setPath(QStringLiteral("/"));
+        page.setHttpOnly(true);
+        page.setSecure(url.scheme() == u"https");
+        stored << page;
     }
-    return pairs.join("; ");
+    return stored;
 }
 
 void WebView::loadHtmlString(const QString &html, const QUrl &baseUrl, PageScripts scripts)

@@ -55,12 +55,14 @@ public:
     static constexpr const char16_t *kNoEngineText = u"网页无法加载";
 
     void loadUrl(const QUrl &url);
-    // The same with `cookies` sent in the first request's Cookie header (the page's own later
-    // requests do not carry them): how a host shows a page that needs the user's session. Cookies
-    // with a name or value that would break the header are left out.
+    // The same with `cookies` put in the engine's cookie store for the address's server (scheme, host
+    // and port) first: how a host shows a page that needs the user's session. That server's pages
+    // carry them; a redirect or link to another server does not. Only their names and values are
+    // taken: each is a session cookie the page's scripts cannot read, marked secure for an https
+    // server. Cookies with a name or value that would break the Cookie header are left out.
     void loadUrl(const QUrl &url, const QList<QNetworkCookie> &cookies);
-    // The Cookie header that loadUrl sends for `cookies`.
-    static QByteArray cookieHeader(const QList<QNetworkCookie> &cookies);
+    // The cookies loadUrl stores for `cookies` and the server of `url`.
+    static QList<QNetworkCookie> pageCookies(const QList<QNetworkCookie> &cookies, const QUrl &url);
     // Whether the scripts of a page shown from text run.
     enum class PageScripts { Run, Off };
 

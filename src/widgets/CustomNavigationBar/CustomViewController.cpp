@@ -218,17 +218,25 @@ void CustomViewController::creatCache(const QVariant &object, const QString &loc
 QVariant CustomViewController::cacheWithLocalCacheFileName(const QString &localCacheFileName)
 {
     const QString path = cacheFilePath(localCacheFileName);
-    if (!QFileInfo(path).isFile())
+    platform::KeyedArchive::ReadResult stored = platform::KeyedArchive::readFile(path);
+    switch (stored.status) {
+    case platform::KeyedArchive::ReadResult::Status::Missing:
         return QVariant();
-    std::optional<QVariant> object = platform::KeyedArchive::unarchiveObjectWithFile(path);
-    if (!object) {
+    case platform::KeyedArchive::ReadResult::Status::Unreadable:
+        // Not a sign of damage (a permission, a disk error): not used, and left for whoever can read it.
+        qCWarning(lcResponseCache).noquote() << "response cache" << path << "could not be read ("
+                                             << stored.error << "); not used and left as it is";
+        return QVariant();
+    case platform::KeyedArchive::ReadResult::Status::Corrupt:
         // Cut short or foreign: never trusted, and removed so the next answer writes a sound one.
         qCWarning(lcResponseCache).noquote()
             << "response cache" << QFileInfo(path).fileName() << "does not decode; removed";
         QFile::remove(path);
         return QVariant();
+    case platform::KeyedArchive::ReadResult::Status::Read:
+        break;
     }
-    return *object;
+    return std::move(stored.value);
 }
 
 void CustomViewController::deleteCacheWithLocalCacheFileName(const QString &localCacheFileName)

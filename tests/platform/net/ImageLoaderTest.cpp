@@ -153,3 +153,60 @@ TEST_F(ImageLoaderTest, PictureOverTheSizeLimitIsRefused)
         EXPECT_EQ(QFile::exists(ImageLoader::diskCacheFile(url(path))), fits) << path.toStdString();
     }
 }
+
+// A server that keeps its answers alive with a byte now and then: six loads are as many as one server
+// gets at once, so the seventh waits. Each byte restarts the idle time-out, so only the deadline (the
+// REST client's) ends the six, exactly when due, with a null picture; then the seventh is asked for.
+// Meanwhile a picture of another server loads at once. Would catch loads without a deadline (the six
+// stay open and the seventh is never asked for) and one queue for all servers (the other server's
+// picture waits behind the slow one).
+TEST_F(ImageLoaderTest, ADrippingServerHoldsNeitherItsQueueNorOtherServers)
+{
+    const QByteArray picture = pngOf(Qt::green);
+    const auto slowPath = [](int n) { return QStringLiteral("/file/slow%1.png").arg(n); };
+    for (int n = 0; n < ImageLoader::kMaxConcurrent; ++n)
+        server->setResponse(slowPath(n), TestResponse::text(picture, 200, "image/png").dripped());
+    server->setResponse(slowPath(ImageLoader::kMaxConcurrent), TestResponse::text(picture, 200, "image/png"));
+    TestHttpServer other(nullptr, QHostAddress(QStringLiteral("127.0.0.2")));
+    ASSERT_TRUE(other.isListening());
+    other.setResponse(QStringLiteral("/file/b.png"), TestResponse::text(pngOf(Qt::blue), 200, "image/png"));
+
+    QList<QImage> delivered(ImageLoader::kMaxConcurrent + 1);
+    QList<bool> called(ImageLoader::kMaxConcurrent + 1, false);
+    for (int n = 0; n <= ImageLoader::kMaxConcurrent; ++n)
+        loader->load(url(slowPath(n)), placeholder, &ownerA, [&, n](const QImage &image) {
+            delivered[n] = image;
+            called[n] = true;
+        });
+    QINDRA_PUMP_UNTIL(server->requestCount() == ImageLoader::kMaxConcurrent);
+
+    QImage otherPicture;
+    loader->load(QUrl(other.address() + QStringLiteral("/file/b.png")), placeholder, &ownerB,
+                 [&](const QImage &image) { otherPicture = image; });
+    QINDRA_PUMP_UNTIL(!otherPicture.isNull());
+    EXPECT_EQ(otherPicture.pixelColor(0, 0), QColor(Qt::blue));
+
+    // One byte every 5 s keeps each load inside its 10 s idle time-out until the deadline.
+    qint64 elapsed = 0;
+    for (qint64 received = 1; elapsed + 5000 < ImageLoader::kDeadlineMSecs; ++received) {
+        advance(5000);
+        elapsed += 5000;
+        server->dripBytes(1);
+        for (int n = 0; n < ImageLoader::kMaxConcurrent; ++n)
+            QINDRA_PUMP_UNTIL(loader->bytesReceived(url(slowPath(n))) == received);
+        ASSERT_FALSE(called.contains(true)) << "ended after " << elapsed << " ms";
+    }
+    EXPECT_EQ(server->requestCount(), ImageLoader::kMaxConcurrent);
+    advance(ImageLoader::kDeadlineMSecs - elapsed - 1);
+    support::pumpEvents();
+    EXPECT_FALSE(called.contains(true));
+    advance(1);
+    for (int n = 0; n < ImageLoader::kMaxConcurrent; ++n) {
+        EXPECT_TRUE(called[n]) << n;
+        EXPECT_TRUE(delivered[n].isNull()) << n;
+    }
+
+    QINDRA_PUMP_UNTIL(called[ImageLoader::kMaxConcurrent]);
+    EXPECT_EQ(delivered[ImageLoader::kMaxConcurrent].pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_EQ(server->requestsTo(slowPath(ImageLoader::kMaxConcurrent)).size(), 1);
+}

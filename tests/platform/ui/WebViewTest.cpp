@@ -226,35 +226,66 @@ TEST_F(WebViewTest, ClosedHostIsNotCalledBack)
 
 #include "WebViewTest.moc"
 
-// A page that needs the user's session gets the cookies in its first request only; a cookie whose
-// name or value would split the header is left out rather than sent broken, and without cookies no
-// Cookie header goes out at all.
+// A page that needs the user's session gets the cookies from the engine's store for its server: the
+// page and the server's own pictures carry them, a cookie whose name or value would split the header
+// is left out rather than sent broken, and a load before any cookie was given sends none.
 TEST_F(WebViewTest, LoadsAnAddressWithRequestCookies)
 {
-    support::TestHttpServer server;
+    // A loopback address of its own: the engine's cookie store lives as long as the process, and
+    // cookies are kept per host, whatever the port.
+    support::TestHttpServer server(nullptr, QHostAddress(QStringLiteral("127.0.0.3")));
     ASSERT_TRUE(server.isListening());
     server.setResponse("/report.html",
                        support::TestResponse::text("<html><head><title>周报</title></head>"
                                                    "<body><img src=\"/pic.png\"></body></html>",
                                                    200, "text/html; charset=utf-8"));
+    view->loadUrl(QUrl(server.address() + "/report.html"), {});
+    ASSERT_TRUE(support::pumpUntil([&] { return finished.size() == 1; }, 30000));
+    ASSERT_EQ(server.requestsTo("/report.html").size(), 1);
+    EXPECT_TRUE(server.requestsTo("/report.html").first().header("Cookie").isEmpty());
+
     const QList<QNetworkCookie> cookies{QNetworkCookie("rsessionid", "abc123"),
                                         QNetworkCookie("code", "5f1d"), QNetworkCookie("bad", "x; other=1")};
-    EXPECT_EQ(WebView::cookieHeader(cookies), QByteArray("rsessionid=abc123; code=5f1d"));
+    const QList<QNetworkCookie> stored = WebView::pageCookies(cookies, QUrl(server.address()));
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_TRUE(stored[0].isHttpOnly());
+    EXPECT_TRUE(stored[0].isSessionCookie());
 
+    server.clearRequests();
     view->loadUrl(QUrl(server.address() + "/report.html"), cookies);
-    ASSERT_TRUE(support::pumpUntil([&] { return !finished.isEmpty(); }, 30000));
+    ASSERT_TRUE(support::pumpUntil([&] { return finished.size() == 2; }, 30000));
     EXPECT_EQ(view->title(), "周报");
     const QList<support::RecordedRequest> pages = server.requestsTo("/report.html");
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(pages.first().header("Cookie"), QByteArray("rsessionid=abc123; code=5f1d"));
     ASSERT_TRUE(support::pumpUntil([&] { return !server.requestsTo("/pic.png").isEmpty(); }, 10000));
-    EXPECT_TRUE(server.requestsTo("/pic.png").first().header("Cookie").isEmpty());
+    EXPECT_EQ(server.requestsTo("/pic.png").last().header("Cookie"),
+              QByteArray("rsessionid=abc123; code=5f1d"));
+}
 
-    server.clearRequests();
-    view->loadUrl(QUrl(server.address() + "/report.html"), {});
-    ASSERT_TRUE(support::pumpUntil([&] { return finished.size() == 2; }, 30000));
+// The session given with a page stays with that page's server: a redirect to another server (a
+// second loopback address and port) arrives there without it, while the first server had it. Would
+// catch the cookies sent as a header of the request, which the engine keeps across the redirect.
+TEST_F(WebViewTest, RequestCookiesDoNotFollowARedirectToAnotherServer)
+{
+    support::TestHttpServer elsewhere(nullptr, QHostAddress(QStringLiteral("127.0.0.2")));
+    ASSERT_TRUE(elsewhere.isListening());
+    elsewhere.setResponse("/landing.html", support::TestResponse::text(
+                                               "<html><head><title>别处</title></head><body></body></html>",
+                                               200, "text/html; charset=utf-8"));
+    support::TestHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    support::TestResponse redirect = support::TestResponse::text("", 302);
+    redirect.headers << qMakePair(QByteArray("Location"), (elsewhere.address() + "/landing.html").toUtf8());
+    server.setResponse("/report.html", redirect);
+
+    view->loadUrl(QUrl(server.address() + "/report.html"),
+                  {QNetworkCookie("rsessionid", "abc123"), QNetworkCookie("code", "5f1d")});
+    ASSERT_TRUE(support::pumpUntil([&] { return !elsewhere.requestsTo("/landing.html").isEmpty(); }, 30000));
     ASSERT_EQ(server.requestsTo("/report.html").size(), 1);
-    EXPECT_TRUE(server.requestsTo("/report.html").first().header("Cookie").isEmpty());
+    EXPECT_EQ(server.requestsTo("/report.html").first().header("Cookie"),
+              QByteArray("rsessionid=abc123; code=5f1d"));
+    EXPECT_EQ(elsewhere.requestsTo("/landing.html").first().header("Cookie"), QByteArray());
 }
 
 // The content height is the page's own, in the view's points: a page taller than the view reports its

@@ -1,10 +1,11 @@
 #include "platform/ui/webengine/QtWebEngineWidgetPage.h"
 
 #include <QLoggingCategory>
+#include <QWebEngineCookieStore>
 #include <QWebEngineHistory>
-#include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -147,12 +148,9 @@ void QtWebEngineWidgetPage::load(const QUrl &url)
     m_page->load(url);
 }
 
-void QtWebEngineWidgetPage::load(const QUrl &url, const QList<QPair<QByteArray, QByteArray>> &headers)
+void QtWebEngineWidgetPage::setCookie(const QNetworkCookie &cookie, const QUrl &origin)
 {
-    QWebEngineHttpRequest request(url);
-    for (const auto &[name, value] : headers)
-        request.setHeader(name, value);
-    m_page->load(request);
+    m_page->profile()->cookieStore()->setCookie(cookie, origin);
 }
 
 void QtWebEngineWidgetPage::setHtml(const QString &html, const QUrl &baseUrl)

@@ -165,29 +165,35 @@ TEST(LineBreakingNamesTest, AShortNameIsNeverSplit)
               QStringLiteral("本周五下午三点开会"));
 }
 
-// The wrong-question list's fixture: a question of three lines in a label that may show two. Only the
-// last line shown ends with "…", after as much text as fits; the first line stays whole (a line that
-// only its trailing space pushed past the width used to be cut to "剪去…" there, losing the "3").
+// The wrong-question list's fixture: a question of four lines or more in a label that may show three.
+// Only the last line shown ends with "…", after as much text as fits; the lines above it stay whole (a
+// line that only its trailing space pushed past the width used to be cut to "剪去…" or "子长 …" there,
+// losing the text after it).
 TEST(LabelEllipsisTest, OnlyTheLastShownLineIsShortened)
 {
     const QFontMetricsF metrics(Label::systemFont(15));
-    for (qreal width = 120; width <= 200; width += 1) {
+    int checked = 0;
+    for (qreal width = 45; width <= 200; width += 1) {
         Label label(QRectF(0, 0, width, 2000));
         label.setFont(Label::systemFont(15));
         label.setLineBreakMode(Label::LineBreakMode::CharWrap);
         label.setNumberOfLines(0);
         label.setText(kRopeQuestion);
         const QStringList all = label.displayedLines();
-        if (all.size() < 3)
+        if (all.size() < 4)
             continue;
-        label.setNumberOfLines(2);
+        ++checked;
+        label.setNumberOfLines(3);
         const QStringList shown = label.displayedLines();
-        ASSERT_EQ(shown.size(), 2) << "width " << width;
-        EXPECT_EQ(shown.first(), all.first()) << "width " << width;
+        ASSERT_EQ(shown.size(), 3) << "width " << width;
+        EXPECT_EQ(shown.mid(0, 2), all.mid(0, 2)) << "width " << width;
+        EXPECT_FALSE(shown.at(0).contains(kEllipsisMark) || shown.at(1).contains(kEllipsisMark))
+            << "width " << width;
         EXPECT_TRUE(shown.last().endsWith(kEllipsisMark)) << "width " << width;
         EXPECT_LE(metrics.horizontalAdvance(shown.last()), width + 0.5) << "width " << width;
-        EXPECT_TRUE(all.at(1).startsWith(shown.last().chopped(1))) << "width " << width;
+        EXPECT_TRUE(all.at(2).startsWith(shown.last().chopped(1))) << "width " << width;
     }
+    EXPECT_GT(checked, 50);
 }
 
 namespace {
@@ -279,7 +285,7 @@ int colouredPixels(const QFont &font, const QString &text)
 // font that Qt's editors start with; before, they fell to a font with black outline emoji.
 TEST(EmojiColourTest, EmojiDrawInColourWithTheAppsFonts)
 {
-    const QString emoji = QStringLiteral("好😀👍");
+    const QString emoji = QStringLiteral("好😀😊");
     QFont editorDefault;
     editorDefault.setPixelSize(17);
     for (const QFont &font : {Label::systemFont(17), Label::systemFont(14, true), editorDefault})

@@ -77,11 +77,11 @@ qreal QVTextMeasurer::heightOfText(const QString &text, const QFont &font, qreal
     if (isFixed())
         return std::ceil(fixedLineCount(text, width, wrap) * m_lineHeight);
     // Laid out line by line as a label lays out its text: each paragraph wraps on its own, and every
-    // line is one line spacing high.
+    // line is one line spacing high. Both kinds of wrap follow the Unicode line-breaking rules, as the
+    // labels do (CJK text breaks between its characters, punctuation stays with its text).
     const QFontMetricsF metrics(font);
     QTextOption option;
-    option.setWrapMode(wrap == Wrap::Words ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                           : QTextOption::WrapAnywhere);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     int lines = 0;
     for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
         if (paragraph.isEmpty()) {
@@ -110,8 +110,7 @@ QSizeF QVTextMeasurer::sizeOfText(const QString &text, const QFont &font, qreal 
         return QSizeF(std::ceil(widest * m_advance), std::ceil(lines * m_lineHeight));
     }
     QTextOption option;
-    option.setWrapMode(wrap == Wrap::Words ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                           : QTextOption::WrapAnywhere);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     qreal widestLine = 0;
     for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
         QTextLayout layout(paragraph, font);

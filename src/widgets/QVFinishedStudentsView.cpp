@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WordJoiner.h"
 #include "widgets/QVLook.h"
 
 using platform::ui::Animation;
@@ -17,6 +18,7 @@ using platform::ui::Label;
 using platform::ui::TextView;
 using platform::ui::View;
 using platform::ui::Window;
+namespace WordJoiner = platform::ui::WordJoiner;
 
 namespace {
 
@@ -24,6 +26,8 @@ namespace {
 constexpr qreal kSideMargin = 25;
 constexpr qreal kMaxCardWidth = 325;
 constexpr qreal kNamesPadding = 10;
+// Names of up to this many characters stay whole on a line (Chinese names have two to four).
+constexpr int kLongestKeptName = 4;
 
 View *createStudentsLine216WithFrame(const QRectF &frame)
 {
@@ -105,7 +109,8 @@ View *QVFinishedStudentsView::buildCard(qreal width, qreal buttonsLineY)
 
 void QVFinishedStudentsView::showWithText(const QString &text, const QString &title)
 {
-    m_textView->setText(text);
+    // A name is never split between two lines.
+    m_textView->setText(WordJoiner::keepingShortWordsWhole(text, kLongestKeptName));
     m_titleLabel->setText(title);
     show(m_contentView, {kNamesTitleLineY, kNamesButtonsLineY});
 }

@@ -19,13 +19,9 @@ void alignTop(platform::ui::Label *label)
     const qreal lineHeight = metrics.lineSpacing();
     if (lineHeight <= 0)
         return;
-    const qreal boxHeight = lineHeight * label->numberOfLines();
-    const bool wrapsAnywhere = label->lineBreakMode() == platform::ui::Label::LineBreakMode::CharWrap;
-    const int flags =
-        Qt::AlignLeft | Qt::AlignTop | (wrapsAnywhere ? Qt::TextWrapAnywhere : Qt::TextWordWrap);
-    const qreal textHeight =
-        metrics.boundingRect(QRectF(0, 0, label->frame().width(), boxHeight), flags, text).height();
-    const int emptyLines = int(std::floor((boxHeight - textHeight) / lineHeight));
+    // The lines the text takes as the label itself wraps it (at most its number of lines).
+    const qreal textHeight = label->sizeThatFits(QSizeF(label->frame().width(), 0)).height();
+    const int emptyLines = label->numberOfLines() - int(std::lround(textHeight / lineHeight));
     QString padded = text;
     for (int i = 0; i < emptyLines; ++i)
         padded += QStringLiteral("\n ");

@@ -1,5 +1,8 @@
 #include <cmath>
 
+#include <QFont>
+#include <QFontMetricsF>
+
 #include <gtest/gtest.h>
 
 #include "core/QVTextMeasurer.h"
@@ -118,6 +121,23 @@ TEST(QVTextMeasurerTest, FontMetricsFollowWidthAndWrapping)
     EXPECT_GE(measurer.heightOfText(text, font, 120, Wrap::Words), narrow);
     EXPECT_EQ(measurer.heightOfText(text, font, 120, Wrap::Words),
               std::ceil(measurer.heightOfText(text, font, 120, Wrap::Words)));
+}
+
+// Row heights are measured as the labels wrap: by the line-breaking rules, so closing punctuation
+// stays on the line of the text it closes. "一二三四）。五六" in four characters' width takes three lines
+// ("一二三" / "四）。五" / "六"), not the two of breaking anywhere, which put "）。" first on a line;
+// a row measured that way was one line short of the label it holds, and its last line was cut.
+TEST(QVTextMeasurerTest, FontMetricsKeepClosingPunctuationWithItsText)
+{
+    QVTextMeasurer::resetCurrent();
+    const QVTextMeasurer measurer = QVTextMeasurer::current();
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPixelSize(15);
+    const QFontMetricsF metrics(font);
+    const qreal fourCharacters = metrics.horizontalAdvance(QStringLiteral("一二三四"));
+    for (const Wrap wrap : {Wrap::Characters, Wrap::Words})
+        EXPECT_EQ(measurer.heightOfText(QStringLiteral("一二三四）。五六"), font, fourCharacters, wrap),
+                  std::ceil(3 * metrics.lineSpacing()));
 }
 
 } // namespace

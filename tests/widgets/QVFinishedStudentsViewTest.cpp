@@ -1,4 +1,8 @@
 #include <QPointer>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -193,3 +197,43 @@ TEST_F(QVFinishedStudentsViewCloseTest, ANewCardReplacesTheOneUp)
     QList<QVFinishedStudentsView *> alive = scene.window->findChildren<QVFinishedStudentsView *>();
     EXPECT_EQ(alive, QList<QVFinishedStudentsView *>{last.data()});
 }
+
+namespace {
+class QVFinishedStudentsViewNamesTest : public support::AppHomeFixture,
+                                        public ::testing::WithParamInterface<QSizeF>
+{
+};
+} // namespace
+
+// A long list of names wraps in the card with every name whole on one line, at both phone widths: the
+// line-breaking rules alone let a line end after "杨" and the next start with "梓萱". The text read back
+// is the list as given.
+TEST_P(QVFinishedStudentsViewNamesTest, NoNameIsSplitBetweenLines)
+{
+    test::PopupContainerScene scene(GetParam());
+    const QString names =
+        QStringLiteral("王小明、李思雨、张子涵、刘一诺、陈浩然、杨梓萱、赵雨泽、黄欣怡、周子墨、"
+                       "吴思远、徐梦琪、孙嘉懿、马俊熙、朱诗涵、胡宇轩、郭可馨、何沐阳、高语桐");
+    QVFinishedStudentsView *view = QVFinishedStudentsView::create();
+    view->showWithText(names, QStringLiteral("已完成（18）"));
+    EXPECT_EQ(view->textView()->text(), names);
+    support::pumpEvents();
+
+    QStringList lines;
+    const QTextDocument *document = view->textView()->textEdit()->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const QTextLine line = block.layout()->lineAt(i);
+            lines << block.text().mid(line.textStart(), line.textLength()).remove(QChar(0x2060));
+        }
+    ASSERT_GT(lines.size(), 2) << "the list wraps";
+    for (const QString &name : names.split(QStringLiteral("、"))) {
+        bool whole = false;
+        for (const QString &line : lines)
+            whole = whole || line.contains(name);
+        EXPECT_TRUE(whole) << name.toStdString() << " in " << lines.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, QVFinishedStudentsViewNamesTest,
+                         ::testing::Values(QSizeF(375, 667), QSizeF(320, 568)));

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 namespace platform::ui {
@@ -12,10 +14,32 @@ Label::Label(QWidget *parent) : Label(QRectF(), parent) {}
 
 Label::Label(const QRectF &frame, QWidget *parent) : View(frame, parent), m_font(systemFont(17)) {}
 
+namespace {
+
+const QString kTextFamily = QStringLiteral("Noto Sans CJK SC");
+const QString kColourEmojiFamily = QStringLiteral("Noto Color Emoji");
+
+// Emoji draw in colour wherever text is drawn: every family text may be drawn in, the default ones of
+// Qt's editors included, takes the colour emoji font for the characters it lacks. Without it they fall
+// to a font with outline emoji (DejaVu Sans has many). Done once, as the application starts.
+void addColourEmojiFallback()
+{
+    const QStringList families{kTextFamily, QStringLiteral("Noto Sans"), QStringLiteral("sans-serif"),
+                               QStringLiteral("Sans Serif"), QStringLiteral("DejaVu Sans")};
+    for (const QString &family : families)
+        if (!QFont::substitutes(family).contains(kColourEmojiFamily))
+            QFont::insertSubstitution(family, kColourEmojiFamily);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(addColourEmojiFallback)
+
 QFont Label::systemFont(qreal pointSize, bool bold)
 {
-    // Pixel sizes: one point of the design is one device-independent pixel here.
-    QFont font(QStringList{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans"),
+    // Pixel sizes: one point of the design is one device-independent pixel here. The colour emoji
+    // font comes right after the text font, before any font with outline emoji.
+    QFont font(QStringList{kTextFamily, kColourEmojiFamily, QStringLiteral("Noto Sans"),
                            QStringLiteral("sans-serif")});
     font.setPixelSize(qMax(1, int(std::lround(pointSize))));
     font.setBold(bold);
@@ -78,6 +102,40 @@ void Label::setAdjustsFontSizeToFitWidth(bool adjusts)
     Q_EMIT contentChanged();
 }
 
+namespace {
+
+// Shrinking to fit stops here: smaller text cannot be read on a phone. A font set smaller on purpose
+// keeps its size but does not shrink further.
+constexpr int kSmallestShrunkPixelSize = 10;
+
+// Whitespace at the end of a wrapped line stays in the layout but takes no room on screen.
+QString withoutTrailingSpaces(const QString &line)
+{
+    qsizetype end = line.size();
+    while (end > 0 && line.at(end - 1).isSpace())
+        --end;
+    return line.left(end);
+}
+
+// The line with an ellipsis after as much of it as fits in `width`, cut between whole characters
+// (an emoji or a letter with its marks is never split).
+QString endedWithEllipsis(const QString &line, const QFontMetricsF &metrics, qreal width)
+{
+    const QString ellipsis(QChar(0x2026));
+    QString kept = withoutTrailingSpaces(line);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, kept);
+    qsizetype end = kept.size();
+    while (end > 0 && metrics.horizontalAdvance(kept.left(end) + ellipsis) > width) {
+        graphemes.setPosition(end);
+        end = graphemes.toPreviousBoundary();
+        if (end < 0)
+            end = 0;
+    }
+    return withoutTrailingSpaces(kept.left(end)) + ellipsis;
+}
+
+} // namespace
+
 QStringList Label::layoutLines(const QFont &font, qreal width, int maxLines) const
 {
     QStringList lines;
@@ -92,28 +150,22 @@ QStringList Label::layoutLines(const QFont &font, qreal width, int maxLines) con
             lines << paragraph;
             continue;
         }
+        // Lines break where the Unicode line-breaking rules allow (so "，" or "）" never starts a line
+        // and "（" never ends one), and anywhere only inside a word too long for a line.
         QTextLayout layout(paragraph, font);
         QTextOption option;
-        option.setWrapMode(m_lineBreakMode == LineBreakMode::CharWrap
-                               ? QTextOption::WrapAnywhere
-                               : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(qMax<qreal>(1, width));
-            lines << paragraph.mid(line.textStart(), line.textLength());
+            const QString text = paragraph.mid(line.textStart(), line.textLength());
+            const bool wrapped = line.textStart() + line.textLength() < paragraph.size();
+            lines << (wrapped ? withoutTrailingSpaces(text) : text);
         }
         layout.endLayout();
         if (paragraph.isEmpty())
             lines << QString();
-    }
-    if (maxLines > 0 && lines.size() > maxLines) {
-        // What does not fit is cut, and the last shown line says so with an ellipsis.
-        QString last = lines.at(maxLines - 1);
-        for (int i = maxLines; i < lines.size(); ++i)
-            last += lines.at(i);
-        lines = lines.mid(0, maxLines);
-        lines.last() = last;
     }
     Qt::TextElideMode elide = Qt::ElideRight;
     if (m_lineBreakMode == LineBreakMode::TruncateHead)
@@ -122,30 +174,19 @@ QStringList Label::layoutLines(const QFont &font, qreal width, int maxLines) con
         elide = Qt::ElideMiddle;
     else if (m_lineBreakMode == LineBreakMode::Clip)
         elide = Qt::ElideNone;
-    for (QString &line : lines) {
-        line = line.trimmed().isEmpty() ? line : line;
-        if (metrics.horizontalAdvance(line) > width && elide != Qt::ElideNone)
-            line = metrics.elidedText(line, elide, width);
+    if (maxLines > 0 && lines.size() > maxLines) {
+        // What does not fit is left out, and only the last line shown says so, with an ellipsis.
+        lines = lines.mid(0, maxLines);
+        if (elide != Qt::ElideNone)
+            lines.last() = endedWithEllipsis(lines.last(), metrics, width);
+        return lines;
     }
+    // Every line fits, except a line that does not wrap: that one is shortened where it is too wide.
+    if (elide != Qt::ElideNone)
+        for (QString &line : lines)
+            if (metrics.horizontalAdvance(withoutTrailingSpaces(line)) > width)
+                line = metrics.elidedText(line, elide, width);
     return lines;
-}
-
-QFont Label::displayedFont() const
-{
-    if (!(m_adjustsFontSize || m_minimumScaleFactor > 0) || m_numberOfLines != 1 || m_text.isEmpty())
-        return m_font;
-    const qreal width = this->width();
-    QFont font = m_font;
-    const int full = m_font.pixelSize() > 0 ? m_font.pixelSize() : int(m_font.pointSizeF());
-    const int smallest =
-        qMax(1, int(std::floor(full * (m_minimumScaleFactor > 0 ? m_minimumScaleFactor : 0.5))));
-    for (int size = full; size >= smallest; --size) {
-        font.setPixelSize(size);
-        if (QFontMetricsF(font).horizontalAdvance(m_text) <= width)
-            return font;
-    }
-    font.setPixelSize(smallest);
-    return font;
 }
 
 QStringList Label::displayedLines() const
@@ -156,11 +197,27 @@ QStringList Label::displayedLines() const
         // As many lines as the height holds.
         const qreal lineHeight = QFontMetricsF(font).lineSpacing();
         maxLines = lineHeight > 0 ? qMax(1, int(height() / lineHeight)) : 1;
-        const QStringList all = layoutLines(font, width(), 0);
-        if (all.size() <= maxLines)
-            return all;
     }
     return layoutLines(font, width(), maxLines);
+}
+
+QFont Label::displayedFont() const
+{
+    if (!(m_adjustsFontSize || m_minimumScaleFactor > 0) || m_numberOfLines != 1 || m_text.isEmpty())
+        return m_font;
+    const qreal width = this->width();
+    QFont font = m_font;
+    const int full = m_font.pixelSize() > 0 ? m_font.pixelSize() : int(m_font.pointSizeF());
+    const int scaled = int(std::floor(full * (m_minimumScaleFactor > 0 ? m_minimumScaleFactor : 0.5)));
+    const int smallest = qMax(qMin(full, kSmallestShrunkPixelSize), scaled);
+    for (int size = full; size >= smallest; --size) {
+        font.setPixelSize(size);
+        if (QFontMetricsF(font).horizontalAdvance(m_text) <= width)
+            return font;
+    }
+    // Still too wide at the smallest readable size: the line ends with an ellipsis instead.
+    font.setPixelSize(smallest);
+    return font;
 }
 
 QSizeF Label::sizeThatFits(const QSizeF &size) const

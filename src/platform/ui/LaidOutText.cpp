@@ -17,9 +17,11 @@ LaidOutText::LaidOutText(const QString &text, const QFont &font, qreal width, Wr
     QString laidOut = text;
     laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
     m_layout = std::make_unique<QTextLayout>(laidOut, font);
+    // Both kinds of wrap break by the Unicode line-breaking rules: CJK text between its characters but
+    // never with "，" or "）" first on a line nor "（" last, and a word too long for a line anywhere.
+    Q_UNUSED(wrap);
     QTextOption option;
-    option.setWrapMode(wrap == Wrap::Words ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                           : QTextOption::WrapAnywhere);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_layout->setTextOption(option);
     m_layout->setFormats(formats);
     m_lineStep = QFontMetricsF(font).lineSpacing() + std::max<qreal>(lineSpacing, 0);

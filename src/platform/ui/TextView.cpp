@@ -15,6 +15,7 @@
 
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/WordJoiner.h"
 
 namespace platform::ui {
 
@@ -157,7 +158,7 @@ TextView::TextView(const QRectF &frame, QWidget *parent)
     m_editor->document()->setDocumentMargin(0);
     m_editor->setFont(Label::systemFont(14));
     connect(m_editor, &QTextEdit::textChanged, this, [this] {
-        m_text = m_editor->toPlainText();
+        m_text = WordJoiner::withoutJoiners(m_editor->toPlainText());
         if (!m_settingText)
             Q_EMIT textDidChange();
     });
@@ -185,7 +186,7 @@ void TextView::setText(const QString &text)
     m_settingText = true;
     m_editor->setPlainText(text);
     m_settingText = false;
-    m_text = m_editor->toPlainText();
+    m_text = WordJoiner::withoutJoiners(m_editor->toPlainText());
 }
 
 QFont TextView::font() const

@@ -1,11 +1,17 @@
 // The executable `qindra`: a phone-sized window on the desktop.
+#include <memory>
+
 #include <unistd.h>
 
 #include <QApplication>
+#include <QEvent>
+#include <QLocale>
 #include <QScreen>
 
 #include "app/QVAppDelegate.h"
+#include "app/QVAppShutdown.h"
 #include "app/QVAppWiring.h"
+#include "app/QVScriptedRun.h"
 #include "app/QVStartRequestHold.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QindraOptions.h"
@@ -14,10 +20,27 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/FirstFrame.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/QtTranslations.h"
 #include "platform/ui/Window.h"
 
 namespace {
 constexpr int kLongestHoldMSecs = 2000;
+
+// The window is the phone's screen: closing it ends the app, whatever else is still open.
+class QuitWhenClosed : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close)
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+};
 } // namespace
 
 int main(int argc, char **argv)
@@ -40,6 +63,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qindra"));
     QApplication::setApplicationVersion(QStringLiteral(QINDRA_VERSION));
+    // The app speaks Chinese; so do the dialogs Qt shows for it.
+    platform::ui::QtTranslations::install(QLocale(QLocale::Chinese, QLocale::China));
 
     const std::optional<QindraOptions> options = QindraOptions::parse(QApplication::arguments());
     if (!options)
@@ -60,25 +85,27 @@ int main(int argc, char **argv)
     QVAppWiring::install();
     QVImBackend::install();
 
-    QVAppDelegate delegate(QSizeF(options->size));
-    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate,
-                     [&delegate](Qt::ApplicationState state) { delegate.applicationStateChanged(state); });
+    auto delegate = std::make_unique<QVAppDelegate>(QSizeF(options->size));
+    QObject::connect(
+        &app, &QGuiApplication::applicationStateChanged, delegate.get(),
+        [raw = delegate.get()](Qt::ApplicationState state) { raw->applicationStateChanged(state); });
     // The start's requests wait until the first frame is on screen, or a moment if the window is
     // not painted (started hidden or minimised).
     QVStartRequestHold::hold();
-    delegate.applicationDidFinishLaunchingWithOptions({});
-    QVStartRequestHold::releaseAfterFirstFrame(delegate.window(), kLongestHoldMSecs);
+    delegate->applicationDidFinishLaunchingWithOptions({});
+    QVStartRequestHold::releaseAfterFirstFrame(delegate->window(), kLongestHoldMSecs);
+    delegate->window()->installEventFilter(new QuitWhenClosed(delegate->window()));
     // Used by the start-up benchmark: quits right after the first frame, first noting in the file
     // named by QINDRA_FIRST_FRAME_REPORT when the frame was up and the memory by then, so that the
     // work let go behind the frame and the quitting are not counted.
     if (qEnvironmentVariableIsSet("QINDRA_QUIT_AFTER_FIRST_FRAME"))
-        platform::ui::afterFirstFrame(delegate.window(), [] {
+        platform::ui::afterFirstFrame(delegate->window(), [] {
             const QString report = qEnvironmentVariable("QINDRA_FIRST_FRAME_REPORT");
             if (!report.isEmpty() && !platform::ui::writeFirstFrameReport(report))
                 qWarning("could not write the first frame's report to %s", qPrintable(report));
             QCoreApplication::quit();
         });
-    const int status = app.exec();
-    delegate.applicationWillTerminate();
+    const int status = QVScriptedRun::start(delegate->window()) ? app.exec() : 2;
+    QVAppShutdown::run(std::move(delegate));
     return status;
 }

@@ -420,7 +420,8 @@ class QVAppDelegateStartUp : public QVAppDelegateTest, public ::testing::WithPar
 // from a signed-out user), or the notice asked before the pages are laid. Both starts are needed:
 // only a first start writes its defaults, only a signed-in one signs in. What this cannot see: the
 // order among the defaults, the folder and the look (nothing happens between them that a test can
-// watch), the status-bar style (the window's default already) and the empty reload marks.
+// watch), nor the offer before the handler (the offer waits for the window, so nothing is seen
+// between them), the status-bar style (the window's default already) and the empty reload marks.
 TEST_P(QVAppDelegateStartUp, StepsRunInTheirOrder)
 {
     const StartUpCase &c = GetParam();
@@ -466,38 +467,23 @@ TEST_P(QVAppDelegateStartUp, StepsRunInTheirOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     StartUp, QVAppDelegateStartUp,
-    ::testing::Values(StartUpCase{"first start",
-                                  false,
-                                  false,
-                                  {"crash handler", "im register", "im chat listener",
-                                   "IM glue observes its sign-in", "im chat listener", "im call listener",
-                                   "call observers", "analytics start", "push kinds 7", "push setup",
-                                   "share register", "first-run defaults + cache folder + appearance",
-                                   "window", "frame", "tab 0 reported", "welcome pages",
-                                   "system notice asked", "reminder switches"}},
-                      StartUpCase{"signed-in start after a crash and a version change",
-                                  true,
-                                  true,
-                                  {"crash report offered",
-                                   "crash handler",
-                                   "im register",
-                                   "im chat listener",
-                                   "IM glue observes its sign-in",
-                                   "im chat listener",
-                                   "im call listener",
-                                   "call observers",
-                                   "analytics start",
-                                   "push kinds 7",
-                                   "push setup",
-                                   "share register",
-                                   "appearance",
-                                   "window",
-                                   "frame",
-                                   "tab 0 reported",
-                                   "welcome pages",
-                                   "system notice asked",
-                                   "silent sign-in",
-                                   "reminder switches"}}));
+    ::testing::Values(
+        StartUpCase{"first start",
+                    false,
+                    false,
+                    {"crash handler", "im register", "im chat listener", "IM glue observes its sign-in",
+                     "im chat listener", "im call listener", "call observers", "analytics start",
+                     "push kinds 7", "push setup", "share register",
+                     "first-run defaults + cache folder + appearance", "window", "frame", "tab 0 reported",
+                     "welcome pages", "system notice asked", "reminder switches"}},
+        StartUpCase{"signed-in start after a crash and a version change",
+                    true,
+                    true,
+                    {"crash report offered + crash handler", "im register", "im chat listener",
+                     "IM glue observes its sign-in", "im chat listener", "im call listener", "call observers",
+                     "analytics start", "push kinds 7", "push setup", "share register", "appearance",
+                     "window", "frame", "tab 0 reported", "welcome pages", "system notice asked",
+                     "silent sign-in", "reminder switches"}}));
 
 struct GateCase
 {
@@ -1103,6 +1089,22 @@ TEST_F(QVAppDelegateTest, CrashReportIsOfferedOnceAndSubmitted)
     relaunch();
     support::pumpEvents();
     EXPECT_FALSE(alertTexts().contains("发现应用程序异常退出|向开发者提交异常退出信息"));
+}
+
+// The offer is made before the window is built. It shows inside the app's window, over its screens
+// and at the size the app was started with; as a window of its own it stood apart from the app at the
+// default phone size, and closing the app's window left the process running with it.
+TEST_F(QVAppDelegateTest, CrashReportOfferShowsInsideTheWindowAtItsSize)
+{
+    plantCrashReport();
+    m_delegate = std::make_unique<QVAppDelegate>(QSizeF(320, 568));
+    m_delegate->applicationDidFinishLaunchingWithOptions({});
+    ASSERT_FALSE(AlertView::visibleAlerts().isEmpty());
+    AlertView *offer = AlertView::visibleAlerts().first();
+    EXPECT_EQ(offer->title(), QString::fromUtf8(QVCrashReport::kOfferTitle));
+    EXPECT_EQ(offer->window(), m_delegate->window());
+    EXPECT_EQ(offer->geometry(), QRect(0, 0, 320, 568));
+    EXPECT_EQ(m_delegate->window()->size(), QSize(320, 568));
 }
 
 // The application's state reaches the IM client, directly and through the application

@@ -1,6 +1,7 @@
 #include "platform/services/XmppImClient.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -29,6 +30,9 @@ constexpr int kIdleStepsToStop = 4;
 constexpr int kMaxStepsPerPump = 64;
 constexpr int kMaxReconnectDelayMSecs = 60000;
 constexpr int kLoginDeadlineMSecs = 20000;
+// How long the end of the app waits for the server to see the user leave, in steps of at most this.
+constexpr qint64 kTerminationWaitMSecs = 2000;
+constexpr unsigned long kTerminationStepMSecs = 20;
 const char *const kBookmarksNode = "urn:xmpp:bookmarks:1";
 
 // The client that is running libstrophe right now: its socket and certificate callbacks carry no
@@ -696,6 +700,10 @@ void XmppImClient::applicationDidFinishLaunchingWithOptions(const QVariantMap &)
 
 void XmppImClient::applicationEvent(ImApplicationEvent event)
 {
+    if (event == ImApplicationEvent::WillTerminate) {
+        signOffForTermination();
+        return;
+    }
     // Client State Indication: the server holds back what is not urgent while the app is away.
     if (!isLoggedIn())
         return;
@@ -703,6 +711,30 @@ void XmppImClient::applicationEvent(ImApplicationEvent event)
         sendXml(QStringLiteral("<inactive xmlns='urn:xmpp:csi:0'/>"));
     else if (event == ImApplicationEvent::WillEnterForeground || event == ImApplicationEvent::DidBecomeActive)
         sendXml(QStringLiteral("<active xmlns='urn:xmpp:csi:0'/>"));
+}
+
+// The app ends: the server hears the user leave (an unavailable presence and the end of the stream)
+// and the store closes, while the remembered session stays for the automatic sign-in of the next
+// start. The event loop does not run again, so the connection is stepped here, for a bounded while.
+void XmppImClient::signOffForTermination()
+{
+    Scheduler::instance().cancel(m_reconnectTask);
+    m_reconnectTask = 0;
+    if (m_phase == Phase::SignedIn && m_conn && m_ctx) {
+        m_phase = Phase::SigningOff;
+        sendXml(QStringLiteral("<presence type='unavailable'/>"));
+        xmpp_disconnect(m_conn);
+        ActiveClient active(this);
+        QElapsedTimer waited;
+        waited.start();
+        while (m_phase == Phase::SigningOff && m_conn && waited.elapsed() < kTerminationWaitMSecs)
+            xmpp_run_once(m_ctx, kTerminationStepMSecs);
+    }
+    closeStore();
+    m_currentUser.clear();
+    m_password.clear();
+    m_groups.clear();
+    m_phase = Phase::Idle;
 }
 
 // The connection on the event loop

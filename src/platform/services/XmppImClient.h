@@ -169,6 +169,7 @@ private:
     void setConnectionState(ImConnectionState state);
     void rememberSession();
     void forgetSession();
+    void signOffForTermination();
     QString rememberedUser() const;
     void scheduleReconnect();
     void later(std::function<void()> call);

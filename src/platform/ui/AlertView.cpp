@@ -1,5 +1,7 @@
 #include "platform/ui/AlertView.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -32,6 +34,13 @@ QList<QPointer<AlertView>> &allAlerts()
 }
 
 QList<QPointer<AlertView>> &waitingAlerts()
+{
+    static QList<QPointer<AlertView>> alerts;
+    return alerts;
+}
+
+// Alerts shown before any window was made key: they appear in the first window that is.
+QList<QPointer<AlertView>> &alertsAwaitingWindow()
 {
     static QList<QPointer<AlertView>> alerts;
     return alerts;
@@ -111,6 +120,7 @@ AlertView::~AlertView()
     allAlerts().removeAll(this);
     allAlerts().removeAll(nullptr);
     waitingAlerts().removeAll(this);
+    alertsAwaitingWindow().removeAll(this);
     if (alertOnScreen() == this) {
         // Gone without closing (its window went away): the next one in line still gets its turn.
         alertOnScreen() = nullptr;
@@ -142,10 +152,18 @@ QList<AlertView *> AlertView::visibleAlerts()
 QList<AlertView *> AlertView::queuedAlerts()
 {
     QList<AlertView *> alerts;
-    for (const QPointer<AlertView> &alert : waitingAlerts())
+    for (const QPointer<AlertView> &alert : alertsAwaitingWindow() + waitingAlerts())
         if (alert)
             alerts << alert;
     return alerts;
+}
+
+void AlertView::windowBecameKey()
+{
+    const QList<QPointer<AlertView>> awaiting = std::exchange(alertsAwaitingWindow(), {});
+    for (const QPointer<AlertView> &alert : awaiting)
+        if (alert)
+            alert->show();
 }
 
 void AlertView::setTitle(const QString &title)
@@ -215,8 +233,14 @@ QWidget *AlertView::buttonViewAtIndex(int buttonIndex) const
 
 void AlertView::show()
 {
-    if (m_shown || m_closing || waitingAlerts().contains(this))
+    if (m_shown || m_closing || waitingAlerts().contains(this) || alertsAwaitingWindow().contains(this))
         return;
+    // Without a window it would become a window of its own, at the default size and apart from the
+    // app's: it waits for the app's window instead.
+    if (!parentWidget() && !Window::keyWindow()) {
+        alertsAwaitingWindow().append(this);
+        return;
+    }
     if (alertOnScreen() && alertOnScreen() != this) {
         waitingAlerts().append(this);
         return;
@@ -379,9 +403,10 @@ void AlertView::clickButtonAtIndex(int buttonIndex)
 
 void AlertView::dismissWithClickedButtonIndex(int buttonIndex, bool animated)
 {
-    if (waitingAlerts().contains(this)) {
+    if (waitingAlerts().contains(this) || alertsAwaitingWindow().contains(this)) {
         // Never shown: it leaves the line quietly.
         waitingAlerts().removeAll(this);
+        alertsAwaitingWindow().removeAll(this);
         QPointer<AlertView> self(this);
         if (m_delegate)
             m_delegate->alertViewDidDismissWithButtonIndex(this, buttonIndex);

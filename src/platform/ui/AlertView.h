@@ -26,8 +26,9 @@ class TappableView;
 // without one the first other title is 0. A press answers through the callback and the delegate,
 // then the alert closes. Alerts wait in line: while one is up, the next one shown waits until it closes.
 //
-// Ownership: an alert belongs to the window it is shown in (create() places it in the key window; with
-// no window it becomes a small top-level window of its own) and deletes itself after it closes.
+// Ownership: an alert belongs to the window it is shown in (create() places it in the key window; one
+// shown before any window is key waits, among the queued alerts, for the first window made key) and
+// deletes itself after it closes.
 class AlertView : public View
 {
     Q_OBJECT
@@ -85,6 +86,8 @@ public:
     static QList<AlertView *> queuedAlerts();
     // Forgets a delegate in every alert (its destructor calls this).
     static void forgetDelegate(AlertViewDelegate *delegate);
+    // Shows the alerts that waited for a window (Window::makeKeyAndVisible calls this).
+    static void windowBecameKey();
 
 protected:
     void layoutSubviews() override;

@@ -1,14 +1,34 @@
 #include "platform/ui/ImagePicker.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLayout>
 #include <QStandardPaths>
 #include <QWidget>
 
 #include "platform/services/PhotoLibrary.h"
+#include "platform/ui/Window.h"
 
 namespace platform::ui {
+
+namespace {
+// Places a dialog of Qt's over the app's window, at the window's size: on a phone the picker covers
+// the screen; a desktop-sized dialog would stand out wider than the app.
+void fitIntoWindow(QDialog &dialog, const QWidget *parent)
+{
+    const QWidget *host = parent ? parent->window() : Window::keyWindow();
+    const QSize room = host ? host->size() : Window::keyScreenSize().toSize();
+    // The layout would otherwise hold the dialog at its desktop minimum.
+    if (QLayout *layout = dialog.layout())
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
+    dialog.setMinimumSize(0, 0);
+    dialog.resize(room);
+    if (host)
+        dialog.move(host->pos());
+}
+} // namespace
 
 ImagePicker::ImagePicker(QWidget *dialogParent) : m_dialogParent(dialogParent) {}
 
@@ -23,12 +43,12 @@ QString ImagePicker::imageNameFilter()
     QStringList patterns;
     for (const QByteArray &format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    return QStringLiteral("Images (%1)").arg(patterns.join(u' '));
+    return QStringLiteral("图片 (%1)").arg(patterns.join(u' '));
 }
 
 QString ImagePicker::movieNameFilter()
 {
-    return QStringLiteral("Videos (*.mp4 *.mov *.m4v *.3gp *.avi *.mkv *.MP4 *.MOV *.M4V *.3GP *.AVI *.MKV)");
+    return QStringLiteral("视频 (*.mp4 *.mov *.m4v *.3gp *.avi *.mkv *.MP4 *.MOV *.M4V *.3GP *.AVI *.MKV)");
 }
 
 void ImagePicker::pick()
@@ -81,14 +101,34 @@ QStringList ImagePicker::choose(bool multiple) const
 {
     if (m_chooser)
         return m_chooser(multiple);
+    const std::unique_ptr<QFileDialog> dialog = fileDialog(multiple);
+    if (dialog->exec() != QDialog::Accepted)
+        return {};
+    return dialog->selectedFiles();
+}
+
+std::unique_ptr<QFileDialog> ImagePicker::fileDialog(bool multiple) const
+{
     const bool movies = m_mediaType == MediaType::Movie;
-    const QString folder = QStandardPaths::writableLocation(movies ? QStandardPaths::MoviesLocation
-                                                                   : QStandardPaths::PicturesLocation);
-    const QString filter = movies ? movieNameFilter() : imageNameFilter();
-    if (multiple)
-        return QFileDialog::getOpenFileNames(m_dialogParent, m_dialogTitle, folder, filter);
-    const QString path = QFileDialog::getOpenFileName(m_dialogParent, m_dialogTitle, folder, filter);
-    return path.isEmpty() ? QStringList() : QStringList{path};
+    QString folder = QStandardPaths::writableLocation(movies ? QStandardPaths::MoviesLocation
+                                                             : QStandardPaths::PicturesLocation);
+    // A folder that is not there would stand in the file name field instead.
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    auto dialog = std::make_unique<QFileDialog>(m_dialogParent, m_dialogTitle, folder,
+                                                movies ? movieNameFilter() : imageNameFilter());
+    // Qt's own dialog, not the desktop's: only that one can be kept to the app's size.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog->setViewMode(QFileDialog::List);
+    // At a phone's width the list of places beside the files would leave them no room, and the files
+    // are listed one way only: the places and the switches between the views go.
+    for (const char *name : {"sidebar", "listModeButton", "detailModeButton"})
+        if (QWidget *part = dialog->findChild<QWidget *>(QString::fromLatin1(name)))
+            part->hide();
+    fitIntoWindow(*dialog, m_dialogParent);
+    return dialog;
 }
 
 ImagePicker::Result ImagePicker::decode(const QStringList &paths) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QImage>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <QStringList>
 #include <QUrl>
 
+class QFileDialog;
 class QWidget;
 
 namespace platform::ui {
@@ -93,6 +95,9 @@ public:
     Result decode(const QStringList &paths) const;
     // The reference URLs of the videos the user chose; a path that is no readable file is reported.
     static Result referVideos(const QStringList &paths);
+
+    // The file dialog pick() shows without a chooser: Qt's own, over the app's window and at its size.
+    std::unique_ptr<QFileDialog> fileDialog(bool multiple) const;
 
     // The name filter of the file dialog: every picture format this machine can read.
     static QString imageNameFilter();

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/StatusBarStrip.h"
 
@@ -117,6 +118,7 @@ void Window::makeKeyAndVisible()
         top->endAppearanceTransition();
     }
     updateStatusBarAppearance();
+    AlertView::windowBecameKey();
 }
 
 bool Window::isKeyWindow() const

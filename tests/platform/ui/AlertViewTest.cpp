@@ -206,3 +206,28 @@ TEST_F(AlertFixture, BoxStaysInsideTheWindow)
         alert->dismissWithClickedButtonIndex(0, false);
     }
 }
+
+// An alert shown before any window is key (the start offers the last crash's report before it builds
+// the window) waits among the queued alerts and appears in the first window made key, at that window's
+// size. Shown at once, it became a window of its own, at the default size and apart from the app's.
+TEST_F(AlertFixture, ShownBeforeAnyWindowAppearsInTheFirstKeyWindow)
+{
+    window.reset();
+    AlertView *early =
+        AlertView::create(QStringLiteral("发现应用程序异常退出"), QStringLiteral("消息"), nullptr, QString(),
+                          {QStringLiteral("提交"), QStringLiteral("取消")});
+    early->show();
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_EQ(AlertView::queuedAlerts(), QList<AlertView *>{early});
+    EXPECT_FALSE(early->isVisible());
+
+    window = std::make_unique<Window>(QSizeF(320, 568));
+    window->makeKeyAndVisible();
+    ASSERT_EQ(AlertView::visibleAlerts(), QList<AlertView *>{early});
+    EXPECT_EQ(early->window(), window.get());
+    EXPECT_EQ(early->geometry(), window->rect());
+    EXPECT_TRUE(AlertView::queuedAlerts().isEmpty());
+    early->clickButtonAtIndex(1);
+    support::pumpEvents();
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+}

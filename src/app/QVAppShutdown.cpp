@@ -1,0 +1,84 @@
+#include "app/QVAppShutdown.h"
+
+#include <QApplication>
+#include <QSet>
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include "app/QVAppDelegate.h"
+#include "chatViews/IMCDDeviceManager.h"
+#include "platform/foundation/PrivacyAuthorization.h"
+#include "platform/media/FrontCamera.h"
+#include "platform/media/ProximitySensor.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/ImClient.h"
+#include "platform/services/LocalNotificationService.h"
+#include "platform/services/LocationService.h"
+#include "platform/services/PhoneCallCenter.h"
+#include "platform/services/PhotoLibrary.h"
+#include "platform/services/PushService.h"
+#include "platform/services/RememberedPasswordStore.h"
+#include "platform/services/ShareKit.h"
+#include "platform/services/WeChatBridge.h"
+#include "resources/QVUploadHndler.h"
+
+void QVAppShutdown::finishAnimations()
+{
+    // A move still running (or waiting for its delay) would otherwise end while its view is being
+    // destroyed, and its completion (a view taken from a screen that is going) would run inside the
+    // window's destructor. Each is brought to its end now, while every view is whole; their
+    // completions run as the moves are let go.
+    QSet<QVariantAnimation *> ended;
+    for (int round = 0; round < kFinishRounds; ++round) {
+        QList<QVariantAnimation *> moving;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            for (QVariantAnimation *animation : top->findChildren<QVariantAnimation *>())
+                if (!ended.contains(animation))
+                    moving << animation;
+        if (moving.isEmpty())
+            return;
+        for (QVariantAnimation *animation : std::as_const(moving)) {
+            ended.insert(animation);
+            // One that repeats for ever (a spinner) has no end to bring it to.
+            if (animation->totalDuration() < 0) {
+                animation->stop();
+                continue;
+            }
+            if (animation->state() != QAbstractAnimation::Running)
+                animation->start();
+            animation->setCurrentTime(animation->totalDuration());
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void QVAppShutdown::run(std::unique_ptr<QVAppDelegate> delegate)
+{
+    if (delegate)
+        delegate->applicationWillTerminate();
+    finishAnimations();
+    // The delegate leaves the services' listener lists as it goes, so it goes before them.
+    delegate.reset();
+    releaseServices();
+}
+
+void QVAppShutdown::releaseServices()
+{
+    // Users of other services first: the device manager watches the proximity sensor, the upload
+    // queue keeps its journal in a database.
+    IMCDDeviceManager::resetSharedInstance();
+    QVUploadHndler::resetSharedUploadHndler();
+    platform::ImClient::setInstance(nullptr);
+    platform::PushService::setInstance(nullptr);
+    platform::LocalNotificationService::setInstance(nullptr);
+    platform::Analytics::setInstance(nullptr);
+    platform::ShareKit::setInstance(nullptr);
+    platform::WeChatBridge::setInstance(nullptr);
+    platform::RememberedPasswordStore::setInstance(nullptr);
+    platform::LocationService::setInstance(nullptr);
+    platform::PhotoLibrary::setInstance(nullptr);
+    platform::PhoneCallCenter::setInstance(nullptr);
+    platform::PrivacyAuthorization::setInstance(nullptr);
+    platform::media::FrontCamera::setInstance(nullptr);
+    platform::media::ProximitySensor::setInstance(nullptr);
+}

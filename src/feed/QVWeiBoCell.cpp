@@ -272,6 +272,9 @@ void QVWeiBoCell::setPicViewWithNumber(int count, qreal top)
                               QVWeiboPostLayout::kPictureSide, QVWeiboPostLayout::kPictureSide));
         picture->setTag(kPictureTagBase + i);
         picture->setClipsToBounds(true);
+        // The picture covers the whole square tile, cut to it rather than shrunk inside it.
+        picture->setContentHorizontalAlignment(Control::ContentHorizontalAlignment::Fill);
+        picture->setContentVerticalAlignment(Control::ContentVerticalAlignment::Fill);
         picture->imageView()->setContentMode(ImageView::ContentMode::ScaleAspectFill);
         const QString url = QVWeiboFeed::pictureUrl(m_post, i, false);
         picture->setImageWithUrl(QUrl(url), Control::StateNormal,

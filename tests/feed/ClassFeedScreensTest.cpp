@@ -219,6 +219,26 @@ INSTANTIATE_TEST_SUITE_P(
                       FeedFillCase{"likes alone", 1, 2, 0, QStringLiteral("一年级(1)班")},
                       FeedFillCase{"likes and comments", 7, 3, 2, QStringLiteral("一年级(1)班")}));
 
+// A post's thumbnails are square tiles that a photo covers whatever its shape; a wide photo that kept
+// its proportions showed as a thin strip inside its tile, and tiles of different photos looked jagged.
+TEST_F(ClassFeedScreensTest, ThumbnailsCoverTheirSquareTiles)
+{
+    setViewer(1);
+    QVWeiBoCell cell;
+    cell.setViewWithInfo(feedPost(4, {}, {}, QStringLiteral("一年级(1)班")), formatter, 6);
+    const QList<QSize> photos{QSize(160, 90), QSize(30, 90), QSize(20, 20), QSize(400, 100)};
+    for (int i = 0; i < photos.size(); ++i) {
+        auto *tile = qobject_cast<platform::ui::Button *>(
+            cell.weiBoImagesView()->viewWithTag(QVWeiBoCell::kPictureTagBase + i));
+        ASSERT_NE(tile, nullptr) << i;
+        QImage photo(photos[i], QImage::Format_RGB32);
+        photo.fill(Qt::darkGreen);
+        tile->setImage(photo);
+        EXPECT_EQ(tile->imageView()->frame(), QRectF(QPointF(0, 0), tile->frame().size())) << i;
+        EXPECT_DOUBLE_EQ(tile->frame().width(), tile->frame().height()) << i;
+    }
+}
+
 // The row's codes and who counts as the viewer: a parent whose id equals a teacher's id is neither the
 // teacher post's author (no delete button) nor the writer of the teacher's comment (a reply, code 5);
 // the parent's own comment offers deletion (code 4) and the parent's like shows "   已赞". The fourth

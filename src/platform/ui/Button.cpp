@@ -305,10 +305,14 @@ Button::Layout Button::layoutFor(const QRectF &content) const
 {
     // Sizes: the image at its own size, shrunk to fit its room; the title as wide as its text, within what
     // the image leaves.
-    const QSizeF imageSize = fitWithin(Image::pointSize(layoutImage()),
-                                       m_imageInsets.inset(content).size().expandedTo(QSizeF(0, 0)));
+    const QSizeF imageRoom = m_imageInsets.inset(content).size().expandedTo(QSizeF(0, 0));
+    QSizeF imageSize = fitWithin(Image::pointSize(layoutImage()), imageRoom);
     QSizeF titleSize(0, 0);
     const bool fill = contentHorizontalAlignment() == ContentHorizontalAlignment::Fill;
+    // An image alone in a filling button spreads over the whole width, as a picture tile wants: its
+    // image view's content mode then decides how the picture covers it.
+    if (fill && m_titleLabel->text().isEmpty())
+        imageSize.setWidth(imageRoom.width());
     if (!m_titleLabel->text().isEmpty()) {
         const qreal room = qMax<qreal>(0, content.width() - imageSize.width() - m_titleInsets.horizontal());
         // One line is measured at its full width (a narrower label then shrinks or cuts it); more lines

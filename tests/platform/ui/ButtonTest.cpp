@@ -263,6 +263,45 @@ INSTANTIATE_TEST_SUITE_P(
                    QRectF(25, 15, 10, 10), QRectF()}),
     [](const auto &info) { return "case" + std::to_string(info.index); });
 
+struct FillCase
+{
+    const char *name;
+    QSizeF imageSize;
+    QString title;
+    Control::ContentHorizontalAlignment horizontal;
+    QRectF expectedImage;
+};
+
+class ButtonFillTest : public ::testing::TestWithParam<FillCase>
+{
+};
+
+// A picture tile (a feed thumbnail) fills its button both ways and lets the image view's content mode
+// cover the square; a wide photo that kept its own proportions showed as a thin strip inside the tile.
+// Only an image alone spreads: beside a title it keeps its size.
+TEST_P(ButtonFillTest, ImageAloneSpreadsOverAFillingButton)
+{
+    const FillCase &c = GetParam();
+    Button button(QRectF(0, 0, 50, 50));
+    button.setImage(solid(Qt::black, c.imageSize.toSize()));
+    button.setTitle(c.title);
+    button.setContentHorizontalAlignment(c.horizontal);
+    button.setContentVerticalAlignment(Control::ContentVerticalAlignment::Fill);
+    EXPECT_EQ(button.imageView()->frame(), c.expectedImage) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fill, ButtonFillTest,
+    ::testing::Values(FillCase{"wide photo", QSizeF(160, 90), QString(),
+                               Control::ContentHorizontalAlignment::Fill, QRectF(0, 0, 50, 50)},
+                      FillCase{"small tall photo", QSizeF(10, 30), QString(),
+                               Control::ContentHorizontalAlignment::Fill, QRectF(0, 0, 50, 50)},
+                      FillCase{"left aligned", QSizeF(10, 30), QString(),
+                               Control::ContentHorizontalAlignment::Left, QRectF(0, 0, 10, 50)},
+                      FillCase{"beside a title", QSizeF(10, 10), QStringLiteral("赞"),
+                               Control::ContentHorizontalAlignment::Fill, QRectF(0, 0, 10, 50)}),
+    [](const auto &info) { return "case" + std::to_string(info.index); });
+
 // Moving the image right of its title with the classic pair of insets puts it after the title's end,
 // which the class switcher and filter menus rely on.
 TEST(ButtonTest, ImageMovesRightOfTitle)

@@ -7,7 +7,6 @@
 //                   notices, "educationNotices", on the education root only); "page=2" is the second
 //                   page the first one links to. "userId" changes nothing.
 //   education root  file/<educationId>/educationNews/<id>.jpg   a regional news picture
-//   school root     file/<schoolId>/news/<id>.jpg   a school news picture (the school's bodies show them)
 //   education root  file/html/activity/<id>.html (also reached through a double slash) ("activities")
 // A record that is not there answers null.
 #include <QJsonArray>
@@ -145,19 +144,6 @@ void registerDetailRoutes(SimServer &server)
             const std::optional<QJsonObject> news =
                 recordOf(server, QStringLiteral("educationNews"), request.arg(QStringLiteral("id")));
             if (!news)
-                return SimResponse::notFound();
-            return SimResponse::bytes(
-                "image/jpeg", SimPictures::photoJpeg(news->value(QStringLiteral("title")).toString().left(6),
-                                                     news->value(QStringLiteral("id")).toInteger()));
-        },
-        SimAccess::File);
-    server.addRoute(
-        QStringLiteral("GET"), kSchoolRoot + QStringLiteral("file/:schoolId/news/:id.jpg"),
-        [&server](const SimRequest &request) {
-            const std::optional<QJsonObject> news =
-                recordOf(server, QStringLiteral("news"), request.arg(QStringLiteral("id")));
-            const std::optional<qint64> school = number(request.arg(QStringLiteral("schoolId")));
-            if (!news || !school || news->value(QStringLiteral("schoolId")).toInteger() != *school)
                 return SimResponse::notFound();
             return SimResponse::bytes(
                 "image/jpeg", SimPictures::photoJpeg(news->value(QStringLiteral("title")).toString().left(6),

@@ -52,12 +52,15 @@ QString escaped(const QString &text)
     return text.toHtmlEscaped();
 }
 
-SimResponse page(const QString &title, const QString &body)
+// `base`, when given, is where the page's relative addresses resolve instead of its own folder.
+SimResponse page(const QString &title, const QString &body, const QString &base = QString())
 {
+    const QString baseTag =
+        base.isEmpty() ? QString() : QStringLiteral("<base href=\"%1\">").arg(base.toHtmlEscaped());
     const QString html = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
-                                        "<meta name=\"viewport\" content=\"width=device-width\">"
-                                        "<title>%1</title></head><body>%2</body></html>")
-                             .arg(escaped(title), body);
+                                        "<meta name=\"viewport\" content=\"width=device-width\">%1"
+                                        "<title>%2</title></head><body>%3</body></html>")
+                             .arg(baseTag, escaped(title), body);
     return SimResponse::bytes("text/html; charset=utf-8", html.toUtf8());
 }
 
@@ -78,11 +81,15 @@ SimResponse newsPage(const SimServer &server, const SimRequest &request, bool ed
     if (request.value(QStringLiteral("page")) == u"2")
         return page(title + QStringLiteral(" · 相关阅读"),
                     QStringLiteral("<h2 id=\"second\">相关阅读</h2><p>%1</p>").arg(escaped(title)));
-    const QString second = QStringLiteral("news.html?id=%1&amp;m=%2&amp;page=2")
+    // The record's body links its pictures and pages from the content root, as the detail page shows
+    // it; the page says so, so that they resolve here as well.
+    const QString root = QLatin1Char('/') + (education ? kEducationRoot : kSchoolRoot);
+    const QString second = QStringLiteral("file/news.html?id=%1&amp;m=%2&amp;page=2")
                                .arg(QString::fromLatin1(QUrl::toPercentEncoding(idText)), kind);
     return page(title,
                 QStringLiteral("<h2>%1</h2><div>%2</div><p><a id=\"more\" href=\"%3\">相关阅读</a></p>")
-                    .arg(escaped(title), record->value(QStringLiteral("description")).toString(), second));
+                    .arg(escaped(title), record->value(QStringLiteral("description")).toString(), second),
+                root);
 }
 
 SimResponse activityPage(const SimServer &server, const SimRequest &request)

@@ -1,6 +1,9 @@
 // The records of the detail pages, the news and activity pages of the file area and the deletion of a
 // course knowledge item.
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -16,8 +19,9 @@ struct RecordCase
 {
     const char *label;
     QString path;
-    QString field; // where the record's title is
-    QString title; // empty: the answer is null
+    QString field;         // where the record's title is
+    QString title;         // empty: the answer is null
+    QString bodyRoot = {}; // where the detail page resolves the record's body
 };
 
 void PrintTo(const RecordCase &c, std::ostream *os)
@@ -48,18 +52,57 @@ TEST_P(SimDetailRecordTest, AnswersTheRecordOrNull)
     EXPECT_TRUE(record.value("description").toString().contains("<p>"));
 }
 
+// The address of every picture in `html`, as a page at `page` resolves it (after its <base>, if any).
+QList<QUrl> picturesOf(const QString &html, const QUrl &page)
+{
+    QUrl base = page;
+    const QRegularExpressionMatch baseTag = QRegularExpression(R"re(<base href="([^"]*)")re").match(html);
+    if (baseTag.hasMatch())
+        base = page.resolved(QUrl(baseTag.captured(1)));
+    QList<QUrl> pictures;
+    QRegularExpressionMatchIterator found =
+        QRegularExpression(R"re(<img [^>]*src="([^"]*)")re").globalMatch(html);
+    while (found.hasNext())
+        pictures << base.resolved(QUrl(found.next().captured(1)));
+    return pictures;
+}
+
+// Every picture of a record's body, resolved against the content root the detail page gives the body,
+// is served without a session (the web view sends none). Would catch a picture the detail page shows
+// as a broken-image icon.
+TEST_P(SimDetailRecordTest, PicturesOfTheBodyAreServed)
+{
+    const RecordCase &c = GetParam();
+    if (c.bodyRoot.isEmpty())
+        GTEST_SKIP() << "no record to show";
+    SimClient client(baseUrl());
+    client.signIn(kParentAccount, kPassword);
+    const QString body = client.send("GET", c.path).json().object().value("description").toString();
+    const QList<QUrl> pictures = picturesOf(body, QUrl(baseUrl() + "/" + c.bodyRoot));
+    ASSERT_FALSE(pictures.isEmpty()) << body.toStdString();
+    SimClient bare(baseUrl());
+    for (const QUrl &picture : pictures) {
+        const SimClient::Answer answer = bare.send("GET", picture.path().mid(1));
+        EXPECT_EQ(answer.status, 200) << picture.toString().toStdString();
+        EXPECT_EQ(answer.contentType, "image/jpeg") << picture.toString().toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Records, SimDetailRecordTest,
     ::testing::Values(
         RecordCase{"regional news", "brell_spring_education/rest/news/7001", "title",
-                   "青川市教育局召开春季开学工作会议"},
-        RecordCase{"school news", "brell_spring/rest/news/5201", "title", "学校食堂开放日"},
+                   "青川市教育局召开春季开学工作会议", "brell_spring_education/"},
+        RecordCase{"school news", "brell_spring/rest/news/5201", "title", "学校食堂开放日", "brell_spring/"},
         RecordCase{"regional id on the school root", "brell_spring/rest/news/7001", "", ""},
-        RecordCase{"cookbook", "brell_spring/rest/cook/8101", "name", "本周食谱（3月第2周）"},
+        RecordCase{"cookbook", "brell_spring/rest/cook/8101", "name", "本周食谱（3月第2周）",
+                   "brell_spring/"},
         RecordCase{"missing cookbook", "brell_spring/rest/cook/8199", "", ""},
-        RecordCase{"elective", "brell_spring/rest/elective/8201", "name", "少儿编程"},
-        RecordCase{"question", "brell_spring_education/rest/faq/8301", "title", "如何办理转学手续？"},
-        RecordCase{"course knowledge", "brell_spring/rest/courseKnowledge/8401", "name", "分数的初步认识"}));
+        RecordCase{"elective", "brell_spring/rest/elective/8201", "name", "少儿编程", "brell_spring/"},
+        RecordCase{"question", "brell_spring_education/rest/faq/8301", "title", "如何办理转学手续？",
+                   "brell_spring/"},
+        RecordCase{"course knowledge", "brell_spring/rest/courseKnowledge/8401", "name", "分数的初步认识",
+                   "brell_spring/"}));
 
 class SimDetailPageTest : public support::SimServerFixture
 {
@@ -90,6 +133,17 @@ TEST_F(SimDetailPageTest, PagesOfTheFileArea)
     EXPECT_TRUE(
         page("brell_spring/file/news.html", {{"id", "7101"}, {"m", "notice"}}).contains("内容不存在"));
     EXPECT_TRUE(page("brell_spring_education//file/html/activity/36.html", {}).contains("青少年科技节报名"));
+    // The record's pictures show on its news page too, from either root.
+    for (const QString &path : {QStringLiteral("brell_spring_education/file/news.html?id=7001&m=news"),
+                                QStringLiteral("brell_spring/file/news.html?id=5201&m=news")}) {
+        const QUrl address(baseUrl() + "/" + path);
+        const QList<QUrl> pictures =
+            picturesOf(page(address.path().mid(1), QUrlQuery(address).queryItems()), address);
+        ASSERT_FALSE(pictures.isEmpty()) << path.toStdString();
+        for (const QUrl &picture : pictures)
+            EXPECT_EQ(bare.send("GET", picture.path().mid(1)).status, 200)
+                << picture.toString().toStdString();
+    }
     EXPECT_EQ(bare.send("GET", "brell_spring_education//file/html/activity/99.html").status, 404);
 }
 

@@ -123,6 +123,8 @@ GALLERY_ENTRY("me-report", [](const QSize &size) -> std::unique_ptr<QWidget> {
     std::unique_ptr<Window> window = windowWith(screen, size);
     settle([screen] { return screen->naviBar() && screen->naviBar()->titleLabel()->text() != "数据统计"; },
            15000);
+    // The title comes with the load; the engine paints its first frames a little after it.
+    settle([] { return false; }, 1000);
     return window;
 });
 
@@ -150,6 +152,8 @@ GALLERY_ENTRY("me-help", [](const QSize &size) -> std::unique_ptr<QWidget> {
     std::unique_ptr<Window> window = windowWith(screen, size);
     settle([screen] { return screen->naviBar() && screen->naviBar()->titleLabel()->text() != "使用帮助"; },
            15000);
+    // The title comes with the load; the engine paints its first frames a little after it.
+    settle([] { return false; }, 1000);
     return window;
 });
 

@@ -19,7 +19,8 @@ public:
     virtual ~WebEngine() = default;
 
     // A new page shown in a widget that is a child of `parent`. `client` is told of navigations and
-    // loads until the page is destroyed; it must outlive the page.
+    // loads until the page is destroyed; it must outlive the page. The page shows no scroll bars and
+    // keeps every picture within its column.
     virtual std::unique_ptr<WebEnginePage> createPage(WebEngineClient *client, QWidget *parent) = 0;
 };
 

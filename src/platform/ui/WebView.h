@@ -27,6 +27,9 @@ class WebLoadErrorView;
 // loads it again (WebLoadErrorView); the engine's own error page never shows. The load-finished hook is
 // still told of the failure.
 //
+// Every page is shown as a phone shows it: laid out at the view's width with no scroll bars (it still
+// scrolls by wheel and drag), its pictures never wider than their column.
+//
 // Links: only http and https addresses are followed inside the view. A link to any other scheme (tel:,
 // mailto:, sms:, an app's own scheme) is never opened here; it goes to the external-address handler,
 // and with no handler set it is dropped (logged at debug level). The handler is where the host asks

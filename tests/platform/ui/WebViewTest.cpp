@@ -224,6 +224,85 @@ TEST_F(WebViewTest, ClosedHostIsNotCalledBack)
     EXPECT_TRUE(weakHost.isNull());
 }
 
+namespace {
+// A server's photo far wider than any phone (1200 by 800), under a page of text taller than the view.
+QString widePhotoPage(const QString &style = QString())
+{
+    QString text;
+    for (int i = 0; i < 40; ++i)
+        text += QStringLiteral("<p>第%1段：本周五举行食堂开放日，欢迎家长参加，了解学生午餐的准备过程。</p>")
+                    .arg(i);
+    // Built by joining: the picture's escapes read as place markers to QString::arg.
+    return QStringLiteral("<html><head><style>") + style +
+           QStringLiteral(
+               "</style></head><body><h1>开放日</h1>"
+               "<img id=\"photo\" src=\"data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg'"
+               " width='1200' height='800'%3E%3Crect width='1200' height='800' fill='%23cde'/%3E"
+               "%3C/svg%3E\">") +
+           text + QStringLiteral("</body></html>");
+}
+
+struct FitCase
+{
+    const char *label;
+    qreal width;
+    WebView::PageScripts scripts;
+};
+
+void PrintTo(const FitCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+class WebViewFitTest : public WebViewTest, public ::testing::WithParamInterface<FitCase>
+{
+};
+} // namespace
+
+// A page is shown as a phone shows it, with its own scripts running or not (a server's body runs
+// without): laid out at the view's whole width with no scroll bar beside it, a photo wider than the
+// screen shrunk into the page's column with its proportions kept, nothing wider than the view, and the
+// page still scrolls. Would catch the desktop's scroll bars (with arrow buttons, taking
+// part of a narrow screen) or a full-size photo that makes the page scroll sideways.
+TEST_P(WebViewFitTest, PageFitsThePhone)
+{
+    const FitCase &c = GetParam();
+    view->setFrame(QRectF(0, 0, c.width, 480));
+    load(widePhotoPage(), c.scripts);
+    const QVariantList sizes =
+        evaluate(QStringLiteral("(() => { const d = document.documentElement;"
+                                " const r = document.getElementById('photo').getBoundingClientRect();"
+                                " return [window.innerWidth, d.clientWidth, d.scrollWidth, r.right, r.width,"
+                                " r.height]; })()"))
+            .toList();
+    ASSERT_EQ(sizes.size(), 6);
+    EXPECT_EQ(sizes[0].toDouble(), c.width) << "the page is laid out at the view's width";
+    EXPECT_EQ(sizes[1].toDouble(), c.width) << "a scroll bar takes part of the width";
+    EXPECT_LE(sizes[2].toDouble(), c.width) << "the page is wider than the view";
+    EXPECT_LE(sizes[3].toDouble(), c.width) << "the photo reaches past the view's edge";
+    EXPECT_GT(sizes[4].toDouble(), c.width / 2) << "the photo is shrunk to its column, not away";
+    EXPECT_NEAR(sizes[5].toDouble(), sizes[4].toDouble() * 800 / 1200, 1);
+
+    EXPECT_GT(evaluate(QStringLiteral("window.scrollBy(0, 300); window.scrollY")).toDouble(), 0)
+        << "the page no longer scrolls";
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, WebViewFitTest,
+                         ::testing::Values(FitCase{"phone_375_scripts_on", 375, WebView::PageScripts::Run},
+                                           FitCase{"phone_375_scripts_off", 375, WebView::PageScripts::Off},
+                                           FitCase{"phone_320_scripts_off", 320, WebView::PageScripts::Off}));
+
+// The page's own picture sizes stand: the view only keeps pictures within their column. Would catch the
+// view's rule outweighing a page that sizes its pictures itself.
+TEST_F(WebViewTest, PagesOwnPictureSizesStand)
+{
+    view->setFrame(QRectF(0, 0, 375, 480));
+    load(widePhotoPage(QStringLiteral("img { height: 30px; }")), WebView::PageScripts::Off);
+    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('photo').getBoundingClientRect().height"))
+                  .toDouble(),
+              30);
+}
+
 #include "WebViewTest.moc"
 
 // A page that needs the user's session gets the cookies from the engine's store for its server: the

@@ -7,6 +7,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -39,6 +40,25 @@ WebEngineClient::Navigation toNavigation(QWebEnginePage::NavigationType type)
 bool isInPageScheme(const QString &scheme)
 {
     return scheme == u"about" || scheme == u"data" || scheme == u"blob";
+}
+
+// Pictures no wider than their column, so that a server's full-size photo never makes a page wider than
+// the phone. Adopted before the page's own content is parsed, in a world of its own (it runs with the
+// page's scripts off too), and at the least weight a rule can have: every size the page sets itself
+// still wins, only the picture's own size and its width and height attributes give way.
+QWebEngineScript pictureFitScript()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("qindra-picture-fit"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(
+        QStringLiteral("(() => { const sheet = new CSSStyleSheet();"
+                       " sheet.replaceSync(':where(img) { max-width: 100%; height: auto; }');"
+                       " document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];"
+                       " })();"));
+    return script;
 }
 } // namespace
 
@@ -106,6 +126,10 @@ QtWebEngineWidgetPage::QtWebEngineWidgetPage(WebEngineClient *client, QWidget *p
     // A failed load shows the view's own message: the engine's error page (in English, with the
     // engine's look) would only show beneath it.
     m_page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    // A phone shows no scroll bars: the page still scrolls by wheel and drag, and has the view's whole
+    // width to lay out in.
+    m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    m_page->scripts().insert(pictureFitScript());
     QObject::connect(m_page.get(), &QWebEnginePage::loadStarted, m_page.get(), [page = m_page.get()] {
         if (WebEngineClient *client = page->client())
             client->pageLoadStarted();

@@ -436,15 +436,16 @@ TEST_P(WebViewLoadFailureTest, ShowsTheErrorViewAndRetries)
     EXPECT_FALSE(shown.contains("reached") || shown.contains("ERR_") || shown.contains("HTTP ERROR"))
         << shown.toStdString();
 
-    // Retrying while the failure lasts fails again, visibly, and reaches the page once more.
-    const int requestsBefore = server.requestCount();
+    // Retrying while the failure lasts fails again, visibly, and reaches the page once more. Only the
+    // page's own requests count: the engine may also ask for the site's icon, when it likes.
+    const qsizetype requestsBefore = server.requestsTo("/help.html").size();
     tapRetry();
     QINDRA_PUMP_UNTIL(finished.size() == 2 && view->showsLoadError() &&
                       view->loadErrorView()->retryButton()->isEnabled());
     EXPECT_EQ(started, 2);
     if (!GetParam().answer)
         return;
-    EXPECT_EQ(server.requestCount(), requestsBefore + 1);
+    EXPECT_EQ(server.requestsTo("/help.html").size(), requestsBefore + 1);
 
     server.setResponse("/help.html", support::TestResponse::text(
                                          "<html><head><title>使用帮助</title></head><body>帮助</body></html>",

@@ -22,12 +22,19 @@ constexpr int kLongestHoldMSecs = 2000;
 
 int main(int argc, char **argv)
 {
-    // Web pages: Chromium composites them in software, so it needs no GL context shared with Qt's and
-    // none is made at start (on a display that loads and sets up the GL driver in every start, also the
-    // many that show no page). As root Chromium starts only without its sandbox.
+    // Web pages: Qt WebEngine needs shared GL contexts before the application object exists. Without a
+    // display it renders in software, and as root Chromium starts only without its sandbox.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     const bool asRoot = geteuid() == 0;
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", asRoot ? "--no-sandbox --disable-gpu" : "--disable-gpu");
+    const bool offscreen = qgetenv("QT_QPA_PLATFORM") == "offscreen";
+    if ((asRoot || offscreen) && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {
+        QByteArrayList flags;
+        if (asRoot)
+            flags << "--no-sandbox";
+        if (offscreen)
+            flags << "--disable-gpu";
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(' '));
+    }
     if (asRoot && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);

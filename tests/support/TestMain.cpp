@@ -21,8 +21,8 @@ int main(int argc, char **argv)
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // No GL context shared with the web engine is asked for before the application object exists: the
-    // app makes none at start either, and a warning from the engine's loading fails the web view tests.
+    // Qt WebEngine needs this before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     support::AppHomeFixture::addFreshHomeStep(&QVConfigrationTool::reload);

@@ -1,14 +1,41 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include <QCoreApplication>
 #include <QWidget>
 #include <QWindow>
 
-// What the benches share: the median of their rounds and a window shown until the platform exposes it.
+// What the benches share: the quickest mode, the median of their rounds and a window shown until the
+// platform exposes it.
 namespace bench {
+
+// Whether the program was started with `--smoke`: the smallest sizes and one round, still checking the
+// answers, so that the test suite keeps every bench working without timing anything. Read from the
+// process's own command line because the sizes are namespace constants, set up before main runs.
+inline bool smoke()
+{
+    static const bool on = [] {
+        std::ifstream file("/proc/self/cmdline", std::ios::binary);
+        const std::string line((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        for (std::size_t at = 0; at < line.size(); at += std::strlen(line.c_str() + at) + 1)
+            if (std::strcmp(line.c_str() + at, "--smoke") == 0)
+                return true;
+        return false;
+    }();
+    return on;
+}
+
+// `full` when measuring, `quick` in the quickest mode.
+template <typename T> T pick(T full, T quick)
+{
+    return smoke() ? quick : full;
+}
 
 // The middle of `values` (0 for none): one slow round from the machine does not move it.
 inline double median(std::vector<double> values)

@@ -38,9 +38,9 @@ using bench::pumpUntil;
 
 namespace {
 
-constexpr int kComments = 1000;
+const int kComments = bench::pick<int>(1000, 50);
 constexpr qint64 kBenchBroadcast = 7110;
-constexpr int kRepeats = 7;
+const int kRepeats = bench::pick(7, 1);
 const QSizeF kScreen(375, 667);
 
 struct Figures

@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 
+#include "BenchSupport.h"
 #include "core/chat/CallVideoFrames.h"
 
 namespace {
@@ -17,8 +18,8 @@ namespace {
 constexpr int kFrameWidth = 352;
 constexpr int kFrameHeight = 288;
 constexpr int kFrameStride = 368;
-constexpr int kFramesPerRound = 200;
-constexpr int kFrameRounds = 9;
+const int kFramesPerRound = bench::pick<int>(200, 2);
+const int kFrameRounds = bench::pick(9, 1);
 
 template <typename Work> double medianMicrosPerFrame(Work work)
 {

@@ -29,8 +29,8 @@ using bench::median;
 
 namespace {
 
-constexpr int kRows = 10000;
-constexpr int kRounds = 3;
+const int kRows = bench::pick<int>(10000, 100);
+const int kRounds = bench::pick(3, 1);
 constexpr int kIdentifiers = 11; // five kinds on two sides, and the time row
 const QSizeF kScreen(375, 667);
 

@@ -22,8 +22,8 @@ using namespace platform::ui;
 
 namespace {
 
-constexpr int kMessages = 100000;
-constexpr int kRounds = 5;
+const int kMessages = bench::pick<int>(100000, 200);
+const int kRounds = bench::pick(5, 1);
 constexpr qint64 kStart = 1767225600000; // 2026-01-01
 const QSizeF kScreen(375, 667);
 const QString kBenchParent = QStringLiteral("3001");

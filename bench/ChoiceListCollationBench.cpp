@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int kCollationRecords = 20000;
-constexpr int kCollationRounds = 9;
+const int kCollationRecords = bench::pick<int>(20000, 200);
+const int kCollationRounds = bench::pick(9, 1);
 
 // Names as a school's contact book holds them: mostly a CJK surname and one or two given characters,
 // some Latin names, some starting with a digit or an emoji.

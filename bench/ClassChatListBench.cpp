@@ -36,8 +36,8 @@ using bench::median;
 
 namespace {
 
-constexpr int kClassChatMessages = 200;
-constexpr int kClassChatRounds = 9;
+const int kClassChatMessages = bench::pick<int>(200, 20);
+const int kClassChatRounds = bench::pick(9, 1);
 const QSizeF kClassChatScreen(375, 667);
 
 QString classChatBenchText(int i)

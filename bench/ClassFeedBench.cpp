@@ -45,7 +45,7 @@ using bench::showAndExpose;
 
 namespace {
 
-constexpr int kRecords = 1000;
+const int kRecords = bench::pick<int>(1000, 100);
 constexpr int kPage = QVWeiboFeed::kRows;
 constexpr qreal kReferenceRowHeight = 120;
 const QSizeF kScreen(375, 667);

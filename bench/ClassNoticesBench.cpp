@@ -41,7 +41,7 @@ using bench::showAndExpose;
 
 namespace {
 
-constexpr int kRows = 1000;
+const int kRows = bench::pick<int>(1000, 100);
 constexpr int kPage = 10;
 const QSizeF kScreen(375, 667);
 

@@ -33,8 +33,8 @@ using platform::ImMessageBody;
 
 namespace {
 
-constexpr int kConversations = 2000;
-constexpr int kRounds = 5;
+const int kConversations = bench::pick<int>(2000, 50);
+const int kRounds = bench::pick(5, 1);
 const QSizeF kScreen(375, 667);
 
 void fillConversations(platform::LocalImClient &client)

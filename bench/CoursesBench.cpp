@@ -47,8 +47,8 @@ using bench::showAndExpose;
 namespace {
 
 const QSizeF kScreen(375, 667);
-constexpr int kRuns = 30;
-constexpr int kScoreRows = 100;
+const int kRuns = bench::pick(30, 1);
+const int kScoreRows = bench::pick<int>(100, 10);
 
 std::unique_ptr<Window> windowWith(ViewController *screen)
 {

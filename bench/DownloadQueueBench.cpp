@@ -23,8 +23,8 @@
 #include "platform/foundation/AppHome.h"
 
 namespace {
-constexpr qint64 kBenchFileBytes = 256LL * 1024 * 1024;
-constexpr int kBenchRounds = 3;
+const qint64 kBenchFileBytes = bench::pick<qint64>(256LL * 1024 * 1024, 4LL * 1024 * 1024);
+const int kBenchRounds = bench::pick(3, 1);
 const QString kBenchPath = QStringLiteral("brell_spring/file/bench/big.bin");
 
 // Seconds for the queue to bring the file whole into `finalPath`, from a part of `partBytes` already

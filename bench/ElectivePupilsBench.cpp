@@ -38,8 +38,8 @@ using bench::showAndExpose;
 namespace {
 
 const QSizeF kPupilScreen(375, 667);
-constexpr int kPupilRuns = 30;
-constexpr int kPupils = 100;
+const int kPupilRuns = bench::pick(30, 1);
+const int kPupils = bench::pick<int>(100, 10);
 
 struct Figures
 {

@@ -6,6 +6,7 @@
 // to a bare TableView with 1,000 plain rows shown and scrolled the same way in the same run.
 #include <QApplication>
 
+#include "BenchSupport.h"
 #include "CachedListBench.h"
 #include "account/QVFavoritesViewController.h"
 #include "core/QVConfigrationTool.h"
@@ -15,8 +16,8 @@
 
 namespace {
 
-constexpr int kCards = 1000;
-constexpr int kRounds = 5;
+const int kCards = bench::pick<int>(1000, 50);
+const int kRounds = bench::pick(5, 1);
 const QSizeF kScreen(375, 667);
 
 QVariantList favoritesAnswer()

@@ -40,8 +40,8 @@ using bench::showAndExpose;
 namespace {
 
 const QSizeF kGridScreen(375, 667);
-constexpr int kGridRuns = 20;
-constexpr int kGridStudents = 1000;
+const int kGridRuns = bench::pick(20, 1);
+const int kGridStudents = bench::pick<int>(1000, 50);
 
 struct GridFigures
 {

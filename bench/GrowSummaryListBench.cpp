@@ -28,8 +28,8 @@ using bench::showAndExpose;
 
 namespace {
 
-constexpr int kEntries = 500;
-constexpr int kRuns = 30;
+const int kEntries = bench::pick<int>(500, 20);
+const int kRuns = bench::pick(30, 1);
 const QSizeF kScreen(375, 667);
 
 QVariantList entries()

@@ -46,7 +46,7 @@ using bench::showAndExpose;
 
 namespace {
 
-constexpr int kRecords = 2000;
+const int kRecords = bench::pick<int>(2000, 100);
 constexpr int kPage = QVGrowTimeline::kRows;
 constexpr qreal kReferenceRowHeight = 120;
 const QSizeF kScreen(375, 667);

@@ -20,9 +20,9 @@ using bench::median;
 
 namespace {
 
-constexpr int kPoints = 400;
+const int kPoints = bench::pick<int>(400, 20);
 constexpr int kPlots = 3;
-constexpr int kRounds = 15;
+const int kRounds = bench::pick(15, 1);
 const QSize kSize(kPoints * 15, 370);
 
 QVariantList series(double base, double slope)

@@ -39,8 +39,8 @@ using bench::pumpUntil;
 
 namespace {
 
-constexpr int kRows = 200;
-constexpr int kRepeats = 7;
+const int kRows = bench::pick<int>(200, 20);
+const int kRepeats = bench::pick(7, 1);
 constexpr qreal kFixedHeight = 180;
 const QSizeF kScreen(375, 667);
 

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/services/ImChatListener.h"
 #include "platform/services/ImMessage.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int kRounds = 1000;
+const int kRounds = bench::pick<int>(1000, 10);
 constexpr int kWaitMSecs = 10000;
 
 struct Arrivals : platform::ImChatListener

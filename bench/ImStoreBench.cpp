@@ -12,20 +12,21 @@
 
 #include <sqlite3.h>
 
+#include "BenchSupport.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/services/ImStore.h"
 
 namespace {
 
-constexpr int kMessages = 100000;
+const int kMessages = bench::pick<int>(100000, 1000);
 constexpr int kPage = 20;
-constexpr int kRounds = 2000;
+const int kRounds = bench::pick<int>(2000, 20);
 constexpr qint64 kStart = 1773540000000;
 
 double medianMicros(int rounds, const std::function<void(int)> &run)
 {
     std::vector<double> times;
-    for (int batch = 0; batch < 7; ++batch) {
+    for (int batch = 0; batch < bench::pick(7, 1); ++batch) {
         QElapsedTimer timer;
         timer.start();
         for (int i = 0; i < rounds; ++i)

@@ -12,22 +12,23 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
 #include "core/chat/MessageModelManager.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/services/LocalImClient.h"
 
 namespace {
 
-constexpr int kMessages = 10000;
+const int kMessages = bench::pick<int>(10000, 200);
 constexpr int kPage = 20;
-constexpr int kRounds = 300;
+const int kRounds = bench::pick<int>(300, 5);
 constexpr qint64 kStart = 1773540000000;
 const QString kPeer = QStringLiteral("2002");
 
 double medianMicros(int rounds, const std::function<void(int)> &run)
 {
     std::vector<double> times;
-    for (int batch = 0; batch < 7; ++batch) {
+    for (int batch = 0; batch < bench::pick(7, 1); ++batch) {
         QElapsedTimer timer;
         timer.start();
         for (int i = 0; i < rounds; ++i)

@@ -33,7 +33,7 @@ using bench::median;
 
 namespace {
 
-constexpr int kRounds = 5;
+const int kRounds = bench::pick(5, 1);
 constexpr qsizetype kBodyBytes = 200 * 1024;
 constexpr int kLimitMSecs = 60000;
 const QSizeF kScreen(375, 667);

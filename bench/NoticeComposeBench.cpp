@@ -57,10 +57,10 @@ using bench::showAndExpose;
 
 namespace {
 
-constexpr int kRounds = 5;
+const int kRounds = bench::pick(5, 1);
 constexpr int kPictures = 9;
 constexpr int kClipSeconds = 60;
-constexpr int kNotices = 500;
+const int kNotices = bench::pick<int>(500, 20);
 const QSizeF kScreen(375, 667);
 
 void runUntil(const std::function<bool()> &done, int limitMSecs = 30000)

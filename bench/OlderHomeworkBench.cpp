@@ -40,8 +40,8 @@ using bench::median;
 
 namespace {
 
-constexpr int kOlderRows = 1000;
-constexpr int kOlderRepeats = 7;
+const int kOlderRows = bench::pick<int>(1000, 50);
+const int kOlderRepeats = bench::pick(7, 1);
 const QSizeF kOlderScreen(375, 667);
 
 struct OlderFigures

@@ -37,7 +37,7 @@ using bench::median;
 
 namespace {
 
-constexpr int kRounds = 9;
+const int kRounds = bench::pick(9, 1);
 constexpr int kHoldMSecs = 50;
 constexpr int kLimitMSecs = 20000;
 

@@ -29,8 +29,8 @@ using bench::showAndExpose;
 
 namespace {
 
-constexpr int kSchools = 500;
-constexpr int kRounds = 7;
+const int kSchools = bench::pick<int>(500, 20);
+const int kRounds = bench::pick(7, 1);
 const QSizeF kScreen(375, 667);
 
 QVariantList schoolsAnswer()

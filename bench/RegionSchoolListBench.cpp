@@ -32,8 +32,8 @@ using bench::showAndExpose;
 
 namespace {
 
-constexpr int kSchoolCount = 1000;
-constexpr int kSchoolRounds = 7;
+const int kSchoolCount = bench::pick<int>(1000, 50);
+const int kSchoolRounds = bench::pick(7, 1);
 const QSizeF kSchoolScreen(375, 667);
 
 QByteArray schoolsBytes()

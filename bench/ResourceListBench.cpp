@@ -29,8 +29,8 @@ using namespace platform::ui;
 
 namespace {
 
-constexpr int kResources = 5000;
-constexpr int kRepeats = 7;
+const int kResources = bench::pick<int>(5000, 50);
+const int kRepeats = bench::pick(7, 1);
 const QSizeF kScreen(375, 667);
 
 QByteArray resourceAnswer()

@@ -33,9 +33,9 @@ using namespace platform::ui;
 
 namespace {
 
-constexpr int kTransferResources = 2000;
-constexpr int kTransferLocal = 500;
-constexpr int kTransferRepeats = 7;
+const int kTransferResources = bench::pick<int>(2000, 50);
+const int kTransferLocal = bench::pick<int>(500, 10);
+const int kTransferRepeats = bench::pick(7, 1);
 const QSizeF kTransferScreen(375, 667);
 
 QByteArray transferAnswer()

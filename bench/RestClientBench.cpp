@@ -28,15 +28,16 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "BenchSupport.h"
 #include "core/HSHttpClient.h"
 #include "core/QVConfigrationTool.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace {
-constexpr int kRequests = 400;
+const int kRequests = bench::pick<int>(400, 8);
 constexpr int kConcurrency = 4; // the shared queue's limit, given to the reference too
-constexpr int kParseRounds = 15;
+const int kParseRounds = bench::pick(15, 1);
 
 QByteArray rows(int count, int padding)
 {
@@ -137,6 +138,20 @@ private:
     std::promise<quint16> m_port;
 };
 
+// Whether `answer` is the list served: `count` rows, each carrying its own index as its id.
+bool isServedList(const QVariant &answer, int count)
+{
+    if (answer.typeId() != QMetaType::QVariantList)
+        return false;
+    const QVariantList list = answer.toList();
+    if (list.size() != count)
+        return false;
+    for (int i = 0; i < count; ++i)
+        if (list[i].toMap().value(QStringLiteral("id")) != QVariant(i))
+            return false;
+    return true;
+}
+
 double medianMSecs(int rounds, const std::function<void()> &work)
 {
     std::vector<double> times;
@@ -190,6 +205,8 @@ int main(int argc, char **argv)
         double client = 0;
     };
     std::vector<Figures> figures;
+    // A request that fails or answers other than the list served is no throughput: it fails the bench.
+    int failed = 0;
     QNetworkAccessManager manager;
     for (std::size_t index = 0; index < answers.size(); ++index) {
         const QString resource = QStringLiteral("rest/list/%1").arg(index);
@@ -201,8 +218,12 @@ int main(int argc, char **argv)
         const QUrl url(listAddress);
         f.raw = perSecond(kRequests, kConcurrency, [&](std::function<void()> done) {
             QNetworkReply *reply = manager.get(QNetworkRequest(url));
-            QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done] {
-                QJsonDocument::fromJson(reply->readAll()).toVariant();
+            QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done, rowCount, &failed] {
+                const QVariant answer = QJsonDocument::fromJson(reply->readAll()).toVariant();
+                if (reply->error() != QNetworkReply::NoError ||
+                    reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200 ||
+                    !isServedList(answer, rowCount))
+                    ++failed;
                 reply->deleteLater();
                 done();
             });
@@ -219,14 +240,25 @@ int main(int argc, char **argv)
             HSHttpClient *fresh = clients.emplace(id, std::make_unique<HSHttpClient>()).first->second.get();
             fresh->httpResqustSessionWithUrlString(
                 resource, QStringLiteral("GET"), {{"page", 0}, {"rows", rowCount}},
-                [finish](const QVariant &) { finish(); },
-                [finish](const platform::HttpError &) { finish(); });
+                [finish, rowCount, &failed](const QVariant &answer) {
+                    if (!isServedList(answer, rowCount))
+                        ++failed;
+                    finish();
+                },
+                [finish, &failed](const platform::HttpError &) {
+                    ++failed;
+                    finish();
+                });
         });
         figures.push_back(f);
     }
 
     server.quit();
     server.wait();
+    if (failed > 0) {
+        std::fprintf(stderr, "%d requests failed or answered other than the list served\n", failed);
+        return 1;
+    }
 
     const double reference = medianMSecs(kParseRounds, [&] { QJsonDocument::fromJson(big).toVariant(); });
     const double parse = medianMSecs(kParseRounds, [&] { HSHttpClient::parseDocument(big); });

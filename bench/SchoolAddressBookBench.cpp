@@ -37,8 +37,8 @@ using bench::showAndExpose;
 
 namespace {
 
-constexpr int kContacts = 5000;
-constexpr int kRounds = 5;
+const int kContacts = bench::pick<int>(5000, 50);
+const int kRounds = bench::pick(5, 1);
 const QSizeF kScreen(375, 667);
 // What a user types, one keystroke at a time: a surname, a given-name character, Latin letters.
 const QStringList kKeystrokes{"王", "王小", "张", "l", "li", "lin", "E", "Em", "1", "李"};

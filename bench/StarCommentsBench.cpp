@@ -41,9 +41,9 @@ using bench::pumpUntil;
 
 namespace {
 
-constexpr int kComments = 1000;
+const int kComments = bench::pick<int>(1000, 50);
 constexpr qint64 kBenchStar = 9101;
-constexpr int kRepeats = 7;
+const int kRepeats = bench::pick(7, 1);
 const QSizeF kScreen(375, 667);
 
 struct Figures

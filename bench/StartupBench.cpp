@@ -5,8 +5,9 @@
 // the frame, and its quitting, is not counted. The medians and their ratios are printed, the start-up
 // ratio last; the time from start to exit is printed beside them.
 //
-//   bench_startupbench [--qindra PATH] [--runs N]
+//   bench_startupbench [--qindra PATH] [--runs N] [--smoke]
 //   bench_startupbench --bare        (the floor program itself)
+//   bench_startupbench --bare-text   (the floor with a line of Chinese, printed beside it)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,10 +25,13 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QLabel>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+
+#include "BenchSupport.h"
 
 namespace {
 constexpr char kReportVariable[] = "QINDRA_FIRST_FRAME_REPORT";
@@ -67,11 +71,15 @@ private:
     bool m_quitting = false;
 };
 
-int runBare(int argc, char **argv)
+// The floor: an empty window, or (`withText`) one that also draws a line of Chinese, so that it loads
+// a font with Chinese glyphs as the app's first screen does.
+int runBare(int argc, char **argv, bool withText)
 {
     QApplication app(argc, argv);
     QWidget window;
     window.setFixedSize(375, 667);
+    if (withText)
+        new QLabel(QStringLiteral("首页 消息 我的"), &window);
     FirstFrameQuitter quitter;
     window.installEventFilter(&quitter);
     window.show();
@@ -155,12 +163,12 @@ std::optional<Run> run(const QString &program, const QStringList &arguments, QPr
 int main(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]) == "--bare")
-            return runBare(argc, argv);
+        if (QByteArray(argv[i]) == "--bare" || QByteArray(argv[i]) == "--bare-text")
+            return runBare(argc, argv, QByteArray(argv[i]) == "--bare-text");
 
     QCoreApplication app(argc, argv);
     QString qindra = QDir(QCoreApplication::applicationDirPath()).filePath("../src/qindra");
-    int runs = 7;
+    int runs = bench::pick(7, 1);
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == "--qindra")
@@ -183,11 +191,17 @@ int main(int argc, char **argv)
     std::vector<double> bare_exit_ms;
     std::vector<double> app_mb;
     std::vector<double> bare_mb;
+    std::vector<double> text_ms;
+    std::vector<double> text_mb;
     for (int i = 0; i < runs; ++i) {
         const std::optional<Run> bare = run(QCoreApplication::applicationFilePath(), {"--bare"}, env, report);
+        const std::optional<Run> text =
+            run(QCoreApplication::applicationFilePath(), {"--bare-text"}, env, report);
         const std::optional<Run> full = run(qindra, {"--home", home.path()}, env, report);
-        if (!bare || !full)
+        if (!bare || !text || !full)
             return 1;
+        text_ms.push_back(text->ms);
+        text_mb.push_back(text->peakMegabytes);
         bare_ms.push_back(bare->ms);
         app_ms.push_back(full->ms);
         bare_mb.push_back(bare->peakMegabytes);
@@ -205,6 +219,10 @@ int main(int argc, char **argv)
            "window %.1f ms\n",
            medianMs(app_exit_ms), medianMs(bare_exit_ms));
     printf("peak memory at first frame: qindra %.1f MB, bare Qt window %.1f MB\n", fullMemory, bareMemory);
+    const double text = medianMs(text_ms);
+    const double textMemory = medianMs(text_mb);
+    printf("window with a line of Chinese: %.1f ms, %.1f MB; qindra / it: startup %.2f, memory %.2f\n", text,
+           textMemory, text > 0 ? full / text : 0.0, textMemory > 0 ? fullMemory / textMemory : 0.0);
     printf("memory ratio (qindra / bare window): %.2f\n", bareMemory > 0 ? fullMemory / bareMemory : 0.0);
     printf("startup ratio (qindra / bare window): %.2f\n", bare > 0 ? full / bare : 0.0);
     return 0;

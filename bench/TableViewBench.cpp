@@ -25,8 +25,8 @@ using bench::showAndExpose;
 
 namespace {
 
-constexpr int kRows = 10000;
-constexpr int kRounds = 5;
+const int kRows = bench::pick<int>(10000, 100);
+const int kRounds = bench::pick(5, 1);
 const QSizeF kScreen(375, 667);
 
 QString rowText(int row)

@@ -41,9 +41,9 @@
 
 namespace {
 
-constexpr qint64 kUploadBenchBytes = 256LL * 1024 * 1024;
+const qint64 kUploadBenchBytes = bench::pick<qint64>(256LL * 1024 * 1024, 4LL * 1024 * 1024);
 constexpr qint64 kUploadBenchChunk = 1024 * 1024;
-constexpr int kUploadBenchRounds = 3;
+const int kUploadBenchRounds = bench::pick(3, 1);
 // Long enough for a slow disk; a round that takes longer has failed.
 constexpr int kUploadBenchRoundLimitMSecs = 10 * 60 * 1000;
 const char *const kUploadBenchServeOption = "--serve";

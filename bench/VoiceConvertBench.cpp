@@ -15,13 +15,14 @@
 
 #include <opencore-amrnb/interf_enc.h>
 
+#include "BenchSupport.h"
 #include "chatViews/VoiceConvert/IMVoiceConverter.h"
 #include "platform/media/WavFile.h"
 
 namespace {
-constexpr int kSeconds = 60;
+const int kSeconds = bench::pick<int>(60, 2);
 constexpr int kSampleRate = 8000;
-constexpr int kRounds = 7;
+const int kRounds = bench::pick(7, 1);
 
 // Speech-like sound: a few harmonics of a gliding pitch under a syllable-rate envelope, with noise.
 QVector<qint16> recording()

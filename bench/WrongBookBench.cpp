@@ -32,8 +32,8 @@ using bench::median;
 
 namespace {
 
-constexpr int kQuestions = 1000;
-constexpr int kRepeats = 7;
+const int kQuestions = bench::pick<int>(1000, 50);
+const int kRepeats = bench::pick(7, 1);
 const QSizeF kScreen(375, 667);
 
 QByteArray answerBytes()

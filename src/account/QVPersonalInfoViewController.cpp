@@ -64,7 +64,7 @@ void QVPersonalInfoViewController::viewDidLoad()
     m_exitButton->titleLabel()->setFont(QVLook::buttonFont());
     m_exitButton->setTitleColor(Qt::white);
     m_exitButton->setTitleColor(QVLook::pressedTitleOnTintColor(), Control::StateHighlighted);
-    m_exitButton->setBackgroundColor(rgb(235, 87, 87));
+    m_exitButton->setBackgroundColor(QVLook::alertRedColor());
     m_exitButton->addTarget(
         this, [this] { exitButtonClick(); }, Control::TouchUpInside);
     footer->addSubview(m_exitButton);

@@ -25,6 +25,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
+#include "widgets/QVLook.h"
 
 using platform::ImCallSession;
 using platform::media::AudioSession;
@@ -302,7 +303,7 @@ void CallViewController::initializeCamera()
     const auto statistic = [&](int x, int y) {
         auto *label = new Label(QRectF(x * column, y * row, column, row), m_propertyView);
         label->setBackgroundColor(Qt::transparent);
-        label->setTextColor(Qt::red);
+        label->setTextColor(QVLook::alertRedColor());
         return label;
     };
     m_sizeLabel = statistic(0, 0);

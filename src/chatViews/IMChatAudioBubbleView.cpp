@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "widgets/QVLook.h"
 
 using platform::ui::Image;
 using platform::ui::ImageView;
@@ -42,7 +43,7 @@ IMChatAudioBubbleView::IMChatAudioBubbleView(const QRectF &frame, QWidget *paren
     addSubview(m_timeLabel);
 
     m_isReadView = new View(QRectF(0, 0, kDotSize, kDotSize));
-    m_isReadView->setBackgroundColor(Qt::red);
+    m_isReadView->setBackgroundColor(QVLook::alertRedColor());
     m_isReadView->setCornerRadius(kDotSize / 2);
     m_isReadView->setClipsToBounds(true);
     addSubview(m_isReadView);

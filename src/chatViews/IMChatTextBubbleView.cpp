@@ -5,6 +5,7 @@
 #include "chatViews/IMChatRouterEvents.h"
 #include "chatViews/IMChatRowLayout.h"
 #include "platform/ui/AttributedLabel.h"
+#include "widgets/QVLook.h"
 
 using platform::LinkDetector;
 using platform::ui::AttributedLabel;
@@ -55,7 +56,7 @@ void IMChatTextBubbleView::highlightLinksWithIndex(qsizetype index)
         range.start = int(link.start);
         range.length = int(link.length);
         range.format.setForeground(isIndexInRange(index, link.start, link.length) ? QColor(Qt::gray)
-                                                                                  : QColor(Qt::blue));
+                                                                                  : QVLook::linkColor());
         range.format.setFontUnderline(true);
         formats.append(range);
     }

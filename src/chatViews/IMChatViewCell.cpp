@@ -30,9 +30,8 @@ IMChatViewCell::IMChatViewCell(const MessageModel &model, const QString &reuseId
     setSelectionStyle(SelectionStyle::None);
     platform::ui::ImageView *head = headImageView();
     head->setClipsToBounds(true);
-    head->setCornerRadius(IMChatRowLayout::kHeadSize / 2);
-    head->setBorderWidth(2);
-    head->setBorderColor(Qt::white);
+    // The same rounded square as the class chat's head pictures, so that both chats look alike.
+    head->setCornerRadius(5);
     setupSubviewsForMessageModel(model);
 }
 

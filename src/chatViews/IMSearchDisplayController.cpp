@@ -20,9 +20,6 @@ IMSearchDisplayController::IMSearchDisplayController(IMSearchBar *searchBar,
         m_resultsTable->setDataSource(this);
         m_resultsTable->setDelegate(this);
     }
-    if (searchBar)
-        searchBar->cancelButton()->addTarget(
-            this, [this] { setActive(false, true); }, platform::ui::Control::TouchUpInside);
 }
 
 IMSearchDisplayController::~IMSearchDisplayController()

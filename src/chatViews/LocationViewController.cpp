@@ -13,6 +13,7 @@
 #include "platform/ui/MapView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
+#include "widgets/QVLook.h"
 
 using platform::AuthorizationStatus;
 using platform::LocationCoordinate;
@@ -79,7 +80,7 @@ void LocationViewController::viewDidLoad()
         m_mapView->setShowsUserLocation(true);
         m_sendButton = new Button(QRectF(0, 0, kSendButtonWidth, kSendButtonHeight));
         m_sendButton->setTitle(QVLocalizedStrings::text(QStringLiteral("send")));
-        m_sendButton->setTitleColor(QColor(32, 134, 158), Button::StateNormal);
+        m_sendButton->setTitleColor(QVLook::tintColor(), Button::StateNormal);
         m_sendButton->setTitleColor(Qt::white, Button::StateHighlighted);
         m_sendButton->addTarget(
             this, [this] { sendLocation(); }, platform::ui::Control::TouchUpInside);

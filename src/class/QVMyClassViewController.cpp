@@ -96,7 +96,11 @@ void QVMyClassViewController::buildViews()
     m_addBroadcastButton = new Button(QRectF(width - kAddButtonSize - 12,
                                              QVLook::kNavigationBarHeight + tableHeight - kAddButtonSize - 12,
                                              kAddButtonSize, kAddButtonSize));
-    m_addBroadcastButton->setImage(Image::named(QStringLiteral("addNotice_add")));
+    // The same round tinted button as the school tab's, not the dashed tile that adds a picture.
+    m_addBroadcastButton->setBackgroundColor(QVLook::tintColor());
+    m_addBroadcastButton->setCornerRadius(kAddButtonSize / 2);
+    m_addBroadcastButton->setClipsToBounds(true);
+    m_addBroadcastButton->setImage(Image::named(QStringLiteral("schoolNotice_add")));
     m_addBroadcastButton->setHidden(true);
     m_addBroadcastButton->setAutoresizingMask(View::FlexibleLeftMargin | View::FlexibleTopMargin);
     m_addBroadcastButton->addTarget(

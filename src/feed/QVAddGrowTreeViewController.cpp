@@ -31,6 +31,8 @@ using namespace platform::ui;
 
 namespace {
 constexpr qreal kAddGrowTextHeight = 120;
+// The 取消 and 确定 buttons at the ends of the time sheet's bar.
+constexpr qreal kSheetButtonWidth = 60;
 constexpr qreal kAddGrowMarkWidth = 40;
 constexpr qreal kAddGrowMarkHeight = 25;
 constexpr qreal kAddGrowMarkStep = 35;
@@ -315,6 +317,31 @@ void QVAddGrowTreeViewController::showTimePickerView()
     m_sheetBar->addSubview(title);
     m_sheetBar->addSubview(QVUserToolView::createLineWithFrame(QRectF(0, 43.5, bounds.width(), 0.5)));
     m_sheetLayer->addSubview(m_sheetBar);
+    // The pair every sheet of the app carries: 取消 puts back the time the sheet opened with, 确定 keeps
+    // the one turned to. A tap beside the sheet keeps it too.
+    const QDateTime opened = m_selectDate;
+    const auto barButton = [this](const QString &text, qreal x) {
+        auto *button = new Button(QRectF(x, 0, kSheetButtonWidth, kSheetBarHeight));
+        button->setTitle(text);
+        button->setTitleColor(QVLook::tintColor(), Control::StateNormal);
+        button->titleLabel()->setFont(QVLook::textFont());
+        m_sheetBar->addSubview(button);
+        return button;
+    };
+    barButton(QStringLiteral("取消"), 0)
+        ->addTarget(
+            this,
+            [this, opened] {
+                if (m_myDatePicker && opened.isValid())
+                    m_myDatePicker->setDate(opened);
+                m_selectDate = opened;
+                showDate();
+                cancelDatePickerViewPressed();
+            },
+            Control::TouchUpInside);
+    barButton(QStringLiteral("确定"), bounds.width() - kSheetButtonWidth)
+        ->addTarget(
+            this, [this] { cancelDatePickerViewPressed(); }, Control::TouchUpInside);
 
     m_myDatePicker =
         new DatePickerView(QRectF(0, bounds.height() + kSheetBarHeight, bounds.width(), kSheetPickerHeight));

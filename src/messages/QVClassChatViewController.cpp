@@ -757,7 +757,7 @@ void QVClassChatViewController::speakButtonTouchDown()
     m_recorder = std::make_unique<AudioRecorder>(
         m_urlPath, AudioRecorder::Settings{AudioRecorder::Format::Aac, 44100, 1});
     m_recorder->setMeteringEnabled(true);
-    m_speakButton->setBackgroundColor(QColor(0, 122, 255));
+    m_speakButton->setBackgroundColor(QVLook::tintColor());
 
     if (m_audioImageView)
         m_audioImageView->removeFromSuperview();

@@ -19,6 +19,7 @@
 #include "widgets/CustomNavigationBar/UtilityFunc.h"
 #include "widgets/QVLook.h"
 #include "widgets/QVMySearchDisplayController.h"
+#include "widgets/QVSearchBar.h"
 #include "widgets/QVUserToolView.h"
 #include "widgets/UIViewController_ZRPOP.h"
 
@@ -68,11 +69,10 @@ void QVMainContactsViewController::viewDidLoad()
 
 void QVMainContactsViewController::addSearchBar()
 {
-    m_searchBar = new TextField(QRectF(0, 0, UtilityFunc::mainScreenSize().width(), kSearchBarHeight));
-    m_searchBar->setPlaceholder(QString::fromUtf8(kSearchPlaceholder));
-    m_searchBar->setTextColor(QVLook::titleTextColor());
-    m_searchBar->setBackgroundColor(QColor(240, 240, 240));
-    m_myTableView->setTableHeaderView(m_searchBar);
+    auto *bar = new QVSearchBar(QRectF(0, 0, UtilityFunc::mainScreenSize().width(), kSearchBarHeight));
+    bar->setPlaceholder(QString::fromUtf8(kSearchPlaceholder));
+    m_searchBar = bar->textField();
+    m_myTableView->setTableHeaderView(bar);
     m_searchController = new QVMySearchDisplayController(m_searchBar, this);
     m_results = m_searchController->searchResultsTableView();
     m_results->setRowHeight(QVMainContactCell::kRowHeight);

@@ -11,6 +11,7 @@
 #include "widgets/CustomNavigationBar/UtilityFunc.h"
 #include "widgets/QVLook.h"
 #include "widgets/QVMySearchDisplayController.h"
+#include "widgets/QVSearchBar.h"
 #include "widgets/QVUserToolView.h"
 #include "widgets/UIViewController_ZRPOP.h"
 
@@ -65,11 +66,10 @@ void QVSchoolContactViewController::viewDidLoad()
 
 void QVSchoolContactViewController::addSearchBar()
 {
-    m_searchBar = new TextField(QRectF(0, 0, UtilityFunc::mainScreenSize().width(), kSearchBarHeight));
-    m_searchBar->setPlaceholder(QString::fromUtf8(kSearchPlaceholder));
-    m_searchBar->setTextColor(QVLook::titleTextColor());
-    m_searchBar->setBackgroundColor(QColor(240, 240, 240));
-    m_myTableView->setTableHeaderView(m_searchBar);
+    auto *bar = new QVSearchBar(QRectF(0, 0, UtilityFunc::mainScreenSize().width(), kSearchBarHeight));
+    bar->setPlaceholder(QString::fromUtf8(kSearchPlaceholder));
+    m_searchBar = bar->textField();
+    m_myTableView->setTableHeaderView(bar);
     m_searchController = new QVMySearchDisplayController(m_searchBar, this);
     TableView *results = m_searchController->searchResultsTableView();
     m_results = results;

@@ -175,6 +175,8 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"btn_photo",             0xe3b6, 44, kImageThemeColor},
     {"warnning.png",          0xe002, 64, QColor(255, 255, 255)},
     {"Cancel.png",            0xe872, 64, QColor(255, 255, 255)},
+    // The magnifier at the start of a search bar's field.
+    {"search_bar_icon",       0xe8b6, 18, kTabIconColor},
 };
 // clang-format on
 } // namespace

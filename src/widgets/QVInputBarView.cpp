@@ -25,6 +25,10 @@ using platform::ui::Window;
 
 namespace {
 
+// Space on each side of the text inside the field, besides the text view's own line padding, so the
+// first character keeps clear of the rounded border.
+constexpr qreal kTextSideInset = 4;
+
 // A hairline of the app's separator grey.
 View *createLine(const QRectF &frame)
 {
@@ -52,6 +56,9 @@ QVInputBarView::QVInputBarView(const QRectF &frame, QWidget *parent) : View(pare
     m_textView->setBorderColor(platform::ui::Appearance::lightGrayColor());
     m_textView->setReturnKeyType(platform::ui::ReturnKeyType::Send);
     m_textView->setFont(QVLook::textFont());
+    platform::ui::EdgeInsets inset = m_textView->textContainerInset();
+    inset.left = inset.right = kTextSideInset;
+    m_textView->setTextContainerInset(inset);
     m_textView->setShouldChangeText([this](const platform::ui::TextRange &range, const QString &replacement) {
         return textView(m_textView, range, replacement);
     });

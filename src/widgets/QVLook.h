@@ -30,8 +30,10 @@ public:
     static QColor lineColor() { return QColor(216, 216, 216); }
     // Stronger hairlines: the top of the tab bar and the input bar, the user tool's rows.
     static QColor strongLineColor() { return QColor(184, 184, 184); }
-    // Badges and destructive choices.
-    static QColor alertRedColor() { return QColor(255, 0, 0); }
+    // Text links, where they sit on white or on a light tinted bubble: the tint, deep enough to read.
+    static QColor linkColor() { return tintColor().darker(150); }
+    // Badges, unread marks and destructive choices: the one red of the app.
+    static QColor alertRedColor() { return QColor(235, 87, 87); }
     // Light grey fields: sheet backgrounds, thumbnails before their image arrives.
     static QColor fieldColor() { return QColor(238, 238, 238); }
     // The white of a title on a tinted button while it is pressed.

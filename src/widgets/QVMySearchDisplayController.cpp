@@ -1,9 +1,11 @@
 #include "widgets/QVMySearchDisplayController.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "widgets/QVSearchBar.h"
 
 using platform::ui::ScrollView;
 using platform::ui::TableView;
@@ -17,6 +19,14 @@ QVMySearchDisplayController::QVMySearchDisplayController(TextField *searchBar,
         return;
     connect(searchBar, &TextField::editingDidBegin, this, [this] { setActive(true, true); });
     connect(searchBar, &TextField::editingChanged, this, [this] { searchTextChanged(); });
+    if (QVSearchBar *bar = searchBarView())
+        bar->cancelButton()->addTarget(
+            this, [this] { setActive(false, true); }, platform::ui::Control::TouchUpInside);
+}
+
+QVSearchBar *QVMySearchDisplayController::searchBarView() const
+{
+    return m_searchBar ? qobject_cast<QVSearchBar *>(m_searchBar->parentWidget()) : nullptr;
 }
 
 QVMySearchDisplayController::~QVMySearchDisplayController() = default;
@@ -93,8 +103,11 @@ void QVMySearchDisplayController::placeResults()
     if (!m_results || !m_contents || !m_searchBar)
         return;
     platform::ui::View *root = m_contents->view();
-    // Below the bar when it sits in the screen's view; over the whole view when it sits elsewhere.
-    const qreal top =
-        root->isAncestorOf(m_searchBar) ? m_searchBar->mapTo(root, QPoint(0, m_searchBar->height())).y() : 0;
+    // Below the bar when it sits in the screen's view; over the whole view when it sits elsewhere. A field
+    // inside a search bar's strip hangs the results below the strip, not below the field.
+    QWidget *bar = searchBarView();
+    if (!bar)
+        bar = m_searchBar;
+    const qreal top = root->isAncestorOf(bar) ? bar->mapTo(root, QPoint(0, bar->height())).y() : 0;
     m_results->setFrame(QRectF(0, top, root->width(), qMax<qreal>(0, root->height() - top)));
 }

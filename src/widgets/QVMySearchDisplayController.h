@@ -7,9 +7,12 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 
+class QVSearchBar;
+
 // A search bar over a results list, for a screen's own list: while active and the bar holds text, the
 // results table covers the screen below the bar; the screen sets the table's data source and delegate
-// and answers from searchBar()->text(). Editing in the bar makes it active; a bar inside a scrolled list
+// and answers from searchBar()->text(). A field inside a QVSearchBar takes the bar's cancel button as
+// the way out of the search. Editing in the bar makes it active; a bar inside a scrolled list
 // is scrolled back into view when the search starts. Switching never animates.
 //
 // Ownership: the controller belongs to its contents screen; the results table to the screen's view.
@@ -36,6 +39,8 @@ Q_SIGNALS:
     void activeChanged(bool active);
 
 private:
+    // The bar around the field, when the field sits in one.
+    QVSearchBar *searchBarView() const;
     void searchTextChanged();
     void showSearchBar();
     void placeResults();

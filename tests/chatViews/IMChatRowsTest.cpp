@@ -27,6 +27,7 @@
 #include "support/AppHomeFixture.h"
 #include "support/CasePrinters.h"
 #include "widgets/QVAppImages.h"
+#include "widgets/QVLook.h"
 
 // The app's images live in the static app library and need registering once.
 static void imChatRowsInitResources()
@@ -258,8 +259,8 @@ INSTANTIATE_TEST_SUITE_P(Points, TextBubbleTapTest,
                              return std::string(info.param.label);
                          });
 
-// Links are blue and underlined, the rest of the text keeps the label's colour; a text without links
-// has no coloured range. Would catch ranges coloured from a previous model's links.
+// Links take the look's link colour and are underlined, the rest of the text keeps the label's colour; a
+// text without links has no coloured range. Would catch ranges coloured from a previous model's links.
 TEST_F(ChatRowsFixture, LinksAreDrawnBlueAndUnderlined)
 {
     auto *bubble =
@@ -270,7 +271,7 @@ TEST_F(ChatRowsFixture, LinksAreDrawnBlueAndUnderlined)
     EXPECT_EQ(formats[0].length, 8);
     EXPECT_EQ(formats[1].start, 13);
     for (const QTextLayout::FormatRange &range : formats) {
-        EXPECT_EQ(range.format.foreground().color(), QColor(Qt::blue));
+        EXPECT_EQ(range.format.foreground().color(), QVLook::linkColor());
         EXPECT_TRUE(range.format.fontUnderline());
     }
     bubble->setModel(chatrows::text(QStringLiteral("没有链接的消息"), false));

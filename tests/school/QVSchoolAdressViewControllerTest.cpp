@@ -15,6 +15,7 @@
 #include "school/QVSchoolAdressViewController.h"
 #include "school/QVSchoolContactViewController.h"
 #include "widgets/QVMySearchDisplayController.h"
+#include "widgets/QVSearchBar.h"
 #include "widgets/QVUserToolView.h"
 
 namespace {
@@ -195,6 +196,37 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A search finds contacts of every group whose names contain the text, ignoring case, in the
 // server's order, in one section without index; the side index stays with the main list.
+// The search at the head of the book is a bar as phones draw it: a white field inset in a grey strip,
+// its text well in from the field's rounded edge, and a cancel button while it is in use that ends the
+// search. A bare field as the header put the text 2 points from the screen's edge, cut the first
+// character's stroke and offered no way out but a tap elsewhere.
+TEST_F(AddressBookTest, SearchBarHoldsAnInsetFieldAndACancelButton)
+{
+    QVSchoolContactViewController *list = open();
+    platform::ui::TextField *field = list->searchBar();
+    ASSERT_NE(field, nullptr);
+    auto *bar = qobject_cast<QVSearchBar *>(list->myTableView()->tableHeaderView());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(field->parentWidget(), bar);
+    EXPECT_EQ(bar->frame().height(), 44);
+    EXPECT_GE(field->frame().left(), 8);
+    EXPECT_GE(field->frame().top(), 6);
+    EXPECT_LE(field->frame().bottom(), bar->height() - 6);
+    EXPECT_GE(field->textRectForBounds(field->bounds()).left(), 8);
+
+    list->searchController()->setActive(true, false);
+    support::pumpEvents();
+    ASSERT_TRUE(bar->cancelButton()->isVisibleTo(bar));
+    EXPECT_LE(field->frame().right(), bar->cancelButton()->frame().left());
+    field->setText(QStringLiteral("王"));
+    Q_EMIT field->editingChanged();
+    bar->cancelButton()->sendActions(platform::ui::Control::TouchUpInside);
+    support::pumpEvents();
+    EXPECT_FALSE(list->searchController()->isActive());
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_FALSE(bar->cancelButton()->isVisibleTo(bar));
+}
+
 TEST_F(AddressBookTest, SearchFindsAcrossGroupsIgnoringCase)
 {
     answerBook(R"([{"name": "王丽", "department": "校长室"}, {"name": "Emily Wang", "department": "英语组"},

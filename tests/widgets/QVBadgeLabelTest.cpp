@@ -2,6 +2,7 @@
 
 #include "platform/ui/Label.h"
 #include "widgets/QVBadgeLabel.h"
+#include "widgets/QVLook.h"
 
 using platform::ui::Label;
 using platform::ui::rgb;
@@ -40,7 +41,7 @@ TEST_P(QVBadgeLabelTest, TextAndSizeByCount)
         EXPECT_EQ(badge.frame().height(), 20);
     }
     EXPECT_EQ(badge.tag(), QVBadgeLabel::kTag);
-    EXPECT_EQ(badge.backgroundColor(), rgb(255, 0, 0));
+    EXPECT_EQ(badge.backgroundColor(), QVLook::alertRedColor());
     EXPECT_EQ(badge.textColor(), QColor(Qt::white));
     EXPECT_EQ(badge.textAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_EQ(badge.font().pointSizeF(), Label::systemFont(12).pointSizeF());

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/Label.h"
+#include "widgets/QVLook.h"
 #include "widgets/ZRActionSheet.h"
 
 using namespace platform::ui;
@@ -69,7 +70,7 @@ TEST_F(ZRActionSheetTest, LaysOutMessageRowsGapAndCancel)
     EXPECT_EQ(rows[1]->frame(), QRectF(0, 100, 375, 50));
     EXPECT_EQ(rows[2]->frame(), QRectF(0, 155, 375, 50));
     EXPECT_EQ(rows[0]->titleColor(Control::StateNormal), rgb(0, 0, 0));
-    EXPECT_EQ(rows[1]->titleColor(Control::StateNormal), rgb(255, 0, 0));
+    EXPECT_EQ(rows[1]->titleColor(Control::StateNormal), QVLook::alertRedColor());
     EXPECT_EQ(rows[2]->titleColor(Control::StateNormal), rgb(0, 0, 0));
 }
 
@@ -109,7 +110,8 @@ TEST_P(ZRActionSheetLayoutTest, PanelHeightAndRedRow)
     const QList<Button *> rows = shown->rowButtons();
     ASSERT_EQ(rows.size(), c.titles.size() + 1);
     for (int i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(rows[i]->titleColor(Control::StateNormal), i == c.redRow ? rgb(255, 0, 0) : rgb(0, 0, 0))
+        EXPECT_EQ(rows[i]->titleColor(Control::StateNormal),
+                  i == c.redRow ? QVLook::alertRedColor() : rgb(0, 0, 0))
             << "row " << i;
     }
 }

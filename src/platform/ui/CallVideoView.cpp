@@ -75,7 +75,7 @@ void CallVideoView::paintEvent(QPaintEvent *event)
     painter.setPen(ink);
     painter.setFont(Label::systemFont(15));
     painter.drawText(QRectF(picture.left(), centre.y() + 42, picture.width(), 24),
-                     Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("no video"));
+                     Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("暂无视频"));
 }
 
 } // namespace platform::ui

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -119,7 +120,7 @@ struct SignInCase
     const char *name;
     const char *user;
     bool rightPassword;
-    enum Change { None, UntrustedCertificate, ClosedPort } change;
+    enum Change { None, UntrustedCertificate, ClosedPort, NothingListens } change;
     int expectedError; // 0: signed in
 };
 
@@ -129,6 +130,7 @@ class XmppImClientSignInTest : public XmppImClientTest, public ::testing::WithPa
 
 // A sign-in succeeds only for a provisioned account with the shared password, over TLS with the
 // trusted certificate: a client that skipped verification or took any answer as success fails here.
+// A server that is not there is told from a refused password, as only the former is worth retrying.
 TEST_P(XmppImClientSignInTest, SignsInOnlyWithTheRightAccountAndServer)
 {
     const SignInCase &c = GetParam();
@@ -145,6 +147,11 @@ TEST_P(XmppImClientSignInTest, SignsInOnlyWithTheRightAccountAndServer)
         s.trustedCertificate = cert;
     } else if (c.change == SignInCase::ClosedPort) {
         s.port = server().httpPort(); // listens, but speaks HTTP, not XMPP
+    } else if (c.change == SignInCase::NothingListens) {
+        // A port that was free a moment ago: the connection is refused, as with the server down.
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        s.port = probe.serverPort();
     }
     RecordingListener listener;
     XmppImClient &client = makeClient(s, &listener);
@@ -174,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
         SignInCase{"UnknownAccount", "999", true, SignInCase::None, ImError::AuthenticationFailed},
         SignInCase{"UntrustedCertificate", "3001", true, SignInCase::UntrustedCertificate,
                    ImError::ServerNotReachable},
-        SignInCase{"NotAnXmppServer", "3001", true, SignInCase::ClosedPort, ImError::ServerNotReachable}),
+        SignInCase{"NotAnXmppServer", "3001", true, SignInCase::ClosedPort, ImError::ServerNotReachable},
+        SignInCase{"NoServer", "3001", true, SignInCase::NothingListens, ImError::ServerNotReachable}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The groups are the account's class rooms: a parent's come from the classes of its children, and an

@@ -1,5 +1,7 @@
 #include "core/messages/QVAppDelegate_QVImService.h"
 
+#include <algorithm>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -147,6 +149,21 @@ void ensureLocalImAccount(ImClient &client, const QString &userName, const QStri
         local->addAccount(userName, password);
 }
 
+namespace {
+void retryLoginChat(QVImServiceObserver &service, QVImServiceObserver::SignInRetry &state)
+{
+    const qint64 delay =
+        std::min(kSignInRetryMaxDelayMSecs, kSignInRetryFirstDelayMSecs << std::min(state.failures, 5));
+    ++state.failures;
+    platform::Scheduler::instance().cancel(state.task);
+    QVImServiceObserver *observer = &service;
+    state.task = platform::Scheduler::instance().after(&service, delay, [observer] {
+        observer->signInRetry()->task = 0;
+        loginChat(*observer);
+    });
+}
+} // namespace
+
 void loginChat(QVImServiceObserver &service)
 {
     if (isSignedOut())
@@ -155,29 +172,40 @@ void loginChat(QVImServiceObserver &service)
     const QString userName = imUserName();
     ImClient &client = service.client();
     ensureLocalImAccount(client, userName, service.options().password);
-    // The completion is called by the client, which outlives it; the observer is not needed there.
+    platform::Scheduler::instance().cancel(service.signInRetry()->task);
+    service.signInRetry()->task = 0;
+    // The completion is called by the client, which outlives it; the observer may be gone by then,
+    // which its retry state tells.
     ImClient *signingIn = &client;
+    QVImServiceObserver *observer = &service;
+    const std::weak_ptr<QVImServiceObserver::SignInRetry> retry = service.signInRetry();
     const quint64 signOutsAtStart = QVSignOut::signOutCount();
-    client.asyncLogin(
-        userName, service.options().password,
-        [signingIn, signOutsAtStart](const QVariantMap &loginInfo, const platform::ImErrorOpt &error) {
-            if (error || loginInfo.isEmpty()) {
-                qCInfo(lcImService).noquote() << "登陆失败 -" << (error ? error->description : QString());
-                return;
-            }
-            // The app signed out while the IM service answered: its log-off found
-            // nobody signed in, so this sign-in is undone here.
-            if (QVSignOut::signOutCount() != signOutsAtStart) {
-                signingIn->asyncLogoff(true, {});
-                return;
-            }
-            qCInfo(lcImService, "登陆成功");
-            signingIn->setIsAutoLoginEnabled(true);
-            signingIn->loadDataFromDatabase();
-            signingIn->asyncFetchMyGroupsList({});
-            NotificationCenter::defaultCenter().postNotificationName(
-                name(QVNotificationNames::kLoginStateChangeNotification), true);
-        });
+    client.asyncLogin(userName, service.options().password,
+                      [signingIn, observer, retry, signOutsAtStart](const QVariantMap &loginInfo,
+                                                                    const platform::ImErrorOpt &error) {
+                          const std::shared_ptr<QVImServiceObserver::SignInRetry> state = retry.lock();
+                          if (error || loginInfo.isEmpty()) {
+                              qCInfo(lcImService).noquote()
+                                  << "登陆失败 -" << (error ? error->description : QString());
+                              if (state && error && error->code == platform::ImError::ServerNotReachable)
+                                  retryLoginChat(*observer, *state);
+                              return;
+                          }
+                          if (state)
+                              state->failures = 0;
+                          // The app signed out while the IM service answered: its log-off found
+                          // nobody signed in, so this sign-in is undone here.
+                          if (QVSignOut::signOutCount() != signOutsAtStart) {
+                              signingIn->asyncLogoff(true, {});
+                              return;
+                          }
+                          qCInfo(lcImService, "登陆成功");
+                          signingIn->setIsAutoLoginEnabled(true);
+                          signingIn->loadDataFromDatabase();
+                          signingIn->asyncFetchMyGroupsList({});
+                          NotificationCenter::defaultCenter().postNotificationName(
+                              name(QVNotificationNames::kLoginStateChangeNotification), true);
+                      });
 }
 
 void loginStateChange(ImClient &client, const Notification &notification)

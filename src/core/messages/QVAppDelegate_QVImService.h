@@ -38,7 +38,13 @@ void unRegisterImNotification(QVImServiceObserver &service);
 void setupNotifiers(QVImServiceObserver &service);
 
 // Signs the current app user in to the IM service; nothing while signed out (user type -200).
+// A sign-in that fails because the IM server cannot be reached is tried again by itself, after a
+// pause that doubles with each such failure in a row, from kSignInRetryFirstDelayMSecs up to
+// kSignInRetryMaxDelayMSecs; any other failure (a refused password) is not. A new request replaces
+// the try that waits.
 void loginChat(QVImServiceObserver &service);
+constexpr qint64 kSignInRetryFirstDelayMSecs = 2000;
+constexpr qint64 kSignInRetryMaxDelayMSecs = 60000;
 // Records a sign-in result (the notification's object): "uImDidLgoin" is YES only when the result
 // and the client's automatic sign-in are both on; "nLoginStateChangeNotiFication" carries the result.
 void loginStateChange(platform::ImClient &client, const platform::Notification &notification);

@@ -34,6 +34,7 @@ QVImServiceObserver::~QVImServiceObserver()
 {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
     m_client.removeChatListener(this);
+    platform::Scheduler::instance().cancel(m_signInRetry->task);
 }
 
 void QVImServiceObserver::didLoginWithInfo(const QVariantMap &, const platform::ImErrorOpt &error)

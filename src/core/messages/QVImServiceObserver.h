@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QString>
 #include <QVariantMap>
 
+#include "platform/foundation/Scheduler.h"
 #include "platform/services/ImChatListener.h"
 
 namespace platform {
@@ -41,6 +43,16 @@ public:
     platform::ImClient &client() const { return m_client; }
     const Options &options() const { return m_options; }
 
+    // A sign-in that found the IM server unreachable is tried again after a pause (loginChat): how
+    // many tries in a row failed so, and the next one waiting. Shared with the sign-ins' completions,
+    // which hold it weakly, as the client may answer after the observer is gone.
+    struct SignInRetry
+    {
+        int failures = 0;
+        platform::Scheduler::TaskId task = 0;
+    };
+    const std::shared_ptr<SignInRetry> &signInRetry() const { return m_signInRetry; }
+
     // The client's sign-in events.
     void didLoginWithInfo(const QVariantMap &loginInfo, const platform::ImErrorOpt &error) override;
     void didLoginFromOtherDevice() override;
@@ -53,4 +65,5 @@ public:
 private:
     platform::ImClient &m_client;
     Options m_options;
+    std::shared_ptr<SignInRetry> m_signInRetry = std::make_shared<SignInRetry>();
 };

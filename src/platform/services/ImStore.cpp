@@ -357,6 +357,15 @@ bool ImStore::markRead(const QString &messageId)
     return statement.bind(messageId).exec() && statement.query().numRowsAffected() > 0;
 }
 
+int ImStore::failMessagesInFlight()
+{
+    Statement statement(m_database, m_statementsRun,
+                        QStringLiteral("UPDATE messages SET delivery_state = ? WHERE delivery_state = ?"));
+    return statement.bind(int(ImMessage::Failure)).bind(int(ImMessage::Delivering)).exec()
+               ? statement.query().numRowsAffected()
+               : 0;
+}
+
 int ImStore::markAllRead(const QString &chatter, int type)
 {
     Statement statement(m_database, m_statementsRun,

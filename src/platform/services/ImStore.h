@@ -51,6 +51,8 @@ public:
     bool updateMessage(const ImMessage &message);
     bool removeMessage(const QString &messageId);
     int removeMessages(const QString &chatter, int type);
+    // Turns every message still Delivering into Failure; how many there were.
+    int failMessagesInFlight();
     // At most `count` messages strictly older than `beforeTime`, oldest first.
     QList<ImMessage> messagesBefore(const QString &chatter, int type, qint64 beforeTime, int count);
     std::optional<ImMessage> latestMessage(const QString &chatter, int type);

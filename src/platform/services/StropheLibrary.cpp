@@ -4,21 +4,24 @@
 #include <mutex>
 
 #include <dlfcn.h>
+#include <pthread.h>
+#include <signal.h>
 #include <strophe.h>
+#include <time.h>
 
 #include <QFile>
 #include <QStringList>
 
 // Every libstrophe function the XMPP client calls: its result, name, parameters and the arguments that
-// pass them on.
-#define QINDRA_STROPHE_FUNCTIONS(X)                                                                          \
+// pass them on. W marks those that may write to the socket.
+#define QINDRA_STROPHE_FUNCTIONS(X, W)                                                                       \
     X(void, xmpp_initialize, (void), ())                                                                     \
     X(xmpp_ctx_t *, xmpp_ctx_new, (const xmpp_mem_t *mem, const xmpp_log_t *log), (mem, log))                \
     X(void, xmpp_ctx_free, (xmpp_ctx_t * ctx), (ctx))                                                        \
     X(void, xmpp_free, (const xmpp_ctx_t *ctx, void *p), (ctx, p))                                           \
-    X(void, xmpp_run_once, (xmpp_ctx_t * ctx, unsigned long timeout), (ctx, timeout))                        \
+    W(void, xmpp_run_once, (xmpp_ctx_t * ctx, unsigned long timeout), (ctx, timeout))                        \
     X(xmpp_conn_t *, xmpp_conn_new, (xmpp_ctx_t * ctx), (ctx))                                               \
-    X(int, xmpp_conn_release, (xmpp_conn_t * conn), (conn))                                                  \
+    W(int, xmpp_conn_release, (xmpp_conn_t * conn), (conn))                                                  \
     X(int, xmpp_conn_set_flags, (xmpp_conn_t * conn, long flags), (conn, flags))                             \
     X(void, xmpp_conn_set_jid, (xmpp_conn_t * conn, const char *jid), (conn, jid))                           \
     X(void, xmpp_conn_set_cafile, (xmpp_conn_t * conn, const char *path), (conn, path))                      \
@@ -30,12 +33,12 @@
     X(int, xmpp_conn_is_connecting, (xmpp_conn_t * conn), (conn))                                            \
     X(int, xmpp_conn_is_disconnected, (xmpp_conn_t * conn), (conn))                                          \
     X(int, xmpp_conn_send_queue_len, (const xmpp_conn_t *conn), (conn))                                      \
-    X(int, xmpp_connect_client,                                                                              \
+    W(int, xmpp_connect_client,                                                                              \
       (xmpp_conn_t * conn, const char *altdomain, unsigned short altport, xmpp_conn_handler callback,        \
        void *userdata),                                                                                      \
       (conn, altdomain, altport, callback, userdata))                                                        \
-    X(void, xmpp_disconnect, (xmpp_conn_t * conn), (conn))                                                   \
-    X(void, xmpp_send_raw, (xmpp_conn_t * conn, const char *data, size_t len), (conn, data, len))            \
+    W(void, xmpp_disconnect, (xmpp_conn_t * conn), (conn))                                                   \
+    W(void, xmpp_send_raw, (xmpp_conn_t * conn, const char *data, size_t len), (conn, data, len))            \
     X(void, xmpp_handler_add,                                                                                \
       (xmpp_conn_t * conn, xmpp_handler handler, const char *ns, const char *name, const char *type,         \
        void *userdata),                                                                                      \
@@ -60,7 +63,7 @@ namespace {
 struct Functions
 {
 #define QINDRA_STROPHE_POINTER(result, name, parameters, arguments) decltype(&::name) name = nullptr;
-    QINDRA_STROPHE_FUNCTIONS(QINDRA_STROPHE_POINTER)
+    QINDRA_STROPHE_FUNCTIONS(QINDRA_STROPHE_POINTER, QINDRA_STROPHE_POINTER)
 #undef QINDRA_STROPHE_POINTER
 };
 
@@ -90,6 +93,41 @@ const Functions &functions()
     return lib.functions;
 }
 
+// Keeps SIGPIPE from this thread while libstrophe may write. Its plain socket and its TLS layer write
+// without MSG_NOSIGNAL, so a write to a connection the server has closed raises SIGPIPE, whose default
+// action ends the process; the write's EPIPE is what libstrophe handles. A SIGPIPE raised meanwhile
+// stays pending while blocked and is taken off before the old mask comes back (one that was pending
+// before is left as it was).
+class SigpipeBlock
+{
+public:
+    SigpipeBlock()
+    {
+        sigemptyset(&m_pipe);
+        sigaddset(&m_pipe, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        m_wasPending = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_previous);
+    }
+    ~SigpipeBlock()
+    {
+        if (!m_wasPending) {
+            const timespec none{0, 0};
+            while (sigtimedwait(&m_pipe, nullptr, &none) == SIGPIPE) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+    }
+    SigpipeBlock(const SigpipeBlock &) = delete;
+    SigpipeBlock &operator=(const SigpipeBlock &) = delete;
+
+private:
+    sigset_t m_pipe;
+    sigset_t m_previous;
+    bool m_wasPending = false;
+};
+
 } // namespace
 
 namespace platform::strophe {
@@ -112,7 +150,7 @@ bool load(QString *error)
     found.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                                  \
     if (!found.name)                                                                                         \
         missing << QStringLiteral(#name);
-            QINDRA_STROPHE_FUNCTIONS(QINDRA_STROPHE_FIND)
+            QINDRA_STROPHE_FUNCTIONS(QINDRA_STROPHE_FIND, QINDRA_STROPHE_FIND)
 #undef QINDRA_STROPHE_FIND
             if (missing.isEmpty()) {
                 lib.functions = found;
@@ -153,6 +191,13 @@ extern "C" {
     {                                                                                                        \
         return functions().name arguments;                                                                   \
     }
-QINDRA_STROPHE_FUNCTIONS(QINDRA_STROPHE_FORWARD)
+#define QINDRA_STROPHE_FORWARD_WRITING(result, name, parameters, arguments)                                  \
+    result name parameters                                                                                   \
+    {                                                                                                        \
+        const SigpipeBlock block;                                                                            \
+        return functions().name arguments;                                                                   \
+    }
+QINDRA_STROPHE_FUNCTIONS(QINDRA_STROPHE_FORWARD, QINDRA_STROPHE_FORWARD_WRITING)
 #undef QINDRA_STROPHE_FORWARD
+#undef QINDRA_STROPHE_FORWARD_WRITING
 }

@@ -310,6 +310,7 @@ void XmppImClient::connectAs(const QString &username, const QString &password)
 
     m_certificateRefused = false;
     m_timedOut = false;
+    m_reachedServer = false;
     // A server that accepts the connection but never answers as XMPP fails the sign-in in time.
     Scheduler::instance().cancel(m_loginDeadline);
     m_loginDeadline = Scheduler::instance().after(this, kLoginDeadlineMSecs, [this] {
@@ -378,8 +379,10 @@ void XmppImClient::disconnected(int error, bool conflict, bool notAuthorized)
     const Phase phase = m_phase;
     const bool certificateRefused = m_certificateRefused;
     const bool timedOut = m_timedOut;
+    const bool reachedServer = m_reachedServer;
     m_certificateRefused = false;
     m_timedOut = false;
+    m_reachedServer = false;
     Scheduler::instance().cancel(m_loginDeadline);
     m_loginDeadline = 0;
     m_phase = Phase::Idle;
@@ -408,12 +411,12 @@ void XmppImClient::disconnected(int error, bool conflict, bool notAuthorized)
         if (certificateRefused)
             failure = {ImError::ServerNotReachable,
                        QStringLiteral("the server's certificate is not trusted")};
-        else if (timedOut || (error != 0 && !notAuthorized))
+        else if (!reachedServer || timedOut || (error != 0 && !notAuthorized))
             failure = {ImError::ServerNotReachable, QStringLiteral("the server cannot be reached")};
         const bool wasAuto = m_isAutoLogin;
         finishLogin(failure);
-        // libstrophe reports a refused connection like a refused sign-in; a session that was signed
-        // in on this run keeps trying with its known password, whatever the failure.
+        // A session that was signed in on this run keeps trying with its known password, whatever
+        // the failure.
         if (wasAuto && (failure.code == ImError::ServerNotReachable || !m_currentUser.isEmpty()))
             scheduleReconnect();
         return;
@@ -761,6 +764,7 @@ void XmppImClient::pump()
     // the pump stops only after steps that found nothing more.
     int idleSteps = 0;
     for (int step = 0; step < kMaxStepsPerPump && m_conn && idleSteps < kIdleStepsToStop; ++step) {
+        noteReachedServer();
         const quint64 handledBefore = m_handledStanzas;
         xmpp_run_once(m_ctx, 0);
         idleSteps = m_handledStanzas == handledBefore ? idleSteps + 1 : 0;
@@ -775,9 +779,23 @@ void XmppImClient::pump()
             m_conn && (xmpp_conn_is_connecting(m_conn) || xmpp_conn_send_queue_len(m_conn) > 0));
 }
 
+void XmppImClient::noteReachedServer()
+{
+    // libstrophe reports a refused or unanswered connection as it reports a refused password (no
+    // error, no stream error), so the socket itself tells: it has a peer once the connection is made.
+    // Asked before each step, while the socket is still open: the steps that follow the connection
+    // (the TLS handshake, the stream, the sign-in) take several.
+    if (m_reachedServer || m_socket < 0 || m_phase != Phase::SigningIn)
+        return;
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    m_reachedServer = ::getpeername(m_socket, reinterpret_cast<sockaddr *>(&peer), &length) == 0;
+}
+
 void XmppImClient::watchSocket(int fd)
 {
     unwatchSocket();
+    m_socket = fd;
     m_readNotifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, m_context.get());
     m_writeNotifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Write, m_context.get());
     QObject::connect(m_readNotifier, &QSocketNotifier::activated, m_context.get(), [this] { pump(); });
@@ -794,6 +812,7 @@ void XmppImClient::unwatchSocket()
     }
     m_readNotifier = nullptr;
     m_writeNotifier = nullptr;
+    m_socket = -1;
 }
 
 void XmppImClient::dropConnection()

@@ -163,6 +163,7 @@ private:
     void requestBookmarks();
     void receivedBookmarks(_xmpp_stanza_t *result);
     void pump();
+    void noteReachedServer();
     void watchSocket(int fd);
     void unwatchSocket();
     void dropConnection();
@@ -263,6 +264,10 @@ private:
     bool m_destroying = false;
     bool m_certificateRefused = false;
     bool m_timedOut = false;
+    // The socket libstrophe connects on, and whether its connection to the server was ever made: a
+    // sign-in that never got that far found the server unreachable, whatever libstrophe reports.
+    int m_socket = -1;
+    bool m_reachedServer = false;
     Scheduler::TaskId m_loginDeadline = 0;
 
     QString m_appKey;

@@ -166,8 +166,14 @@ void XmppImClient::openStore()
         return;
     m_store.close();
     m_storeUser.clear();
-    if (m_store.open(ImStore::pathForUser(m_currentUser)))
-        m_storeUser = m_currentUser;
+    if (!m_store.open(ImStore::pathForUser(m_currentUser)))
+        return;
+    m_storeUser = m_currentUser;
+    // Sends are waited for only while the store is open (closing it fails them), so a message still
+    // Delivering in a store just opened was on its way when the process ended. Whether it reached the
+    // peer is unknown: it is failed, which offers the resend, and a resend keeps its id, so a peer that
+    // has it already keeps one copy.
+    m_store.failMessagesInFlight();
 }
 
 void XmppImClient::closeStore()

@@ -50,6 +50,12 @@ using support::LogCapture;
 class RecordingImClient : public platform::LocalImClient
 {
 public:
+    void asyncLogin(const QString &username, const QString &password, LoginCompletion completion) override
+    {
+        ++logins;
+        LocalImClient::asyncLogin(username, password, std::move(completion));
+    }
+    int logins = 0;
     void asyncLogoff(bool unbindDeviceToken, LogoffCompletion completion) override
     {
         logoffs << unbindDeviceToken;
@@ -275,6 +281,56 @@ TEST_F(ImServiceTest, TwoRequestsSignInTwice)
     QINDRA_PUMP_UNTIL(m_stateChanges.size() == 2u);
     EXPECT_EQ(m_stateChanges, std::vector<bool>({true, true}));
     EXPECT_EQ(m_client->loginInfo().value("username").toString(), QString::number(kTeacherAtSchoolB));
+}
+
+// A sign-in that finds the IM server unreachable is tried again after pauses that double, until one
+// succeeds and records YES; a refused password is reported once and never retried. Would catch a
+// sign-in given up at the first unreachable server, a retry that does not wait or does not grow, a
+// retry of a refused password, and tries that go on after a success.
+TEST_F(ImServiceTest, AnUnreachableServerIsTriedAgainWithGrowingPausesARefusedPasswordIsNot)
+{
+    launch();
+    defaults().setInteger(QVUserTool::kUserTypeParent, QVDefaultsKeys::kCurrentUserTypeKey);
+    defaults().setObject(QVariantMap{{"id", kParent}}, QVDefaultsKeys::kCurrentParentsInfoKey);
+    const platform::ImError unreachable{platform::ImError::ServerNotReachable, QStringLiteral("offline")};
+    m_client->failNextLogin(unreachable);
+    im::loginChat(*m_service);
+    QINDRA_PUMP_UNTIL(!m_stateNotices.empty());
+    ASSERT_EQ(m_client->logins, 1);
+    // Each pause is twice the one before; the third try finds the server back.
+    const qint64 first = im::kSignInRetryFirstDelayMSecs;
+    for (const qint64 pause : {first, 2 * first}) {
+        SCOPED_TRACE(pause);
+        const int before = m_client->logins;
+        const size_t failures = m_stateNotices.size();
+        m_client->failNextLogin(unreachable);
+        advance(pause - 1);
+        support::pumpEvents();
+        EXPECT_EQ(m_client->logins, before);
+        advance(1);
+        QINDRA_PUMP_UNTIL(m_client->logins == before + 1 && m_stateNotices.size() == failures + 1);
+    }
+    advance(4 * first);
+    QINDRA_PUMP_UNTIL(m_client->isLoggedIn());
+    QINDRA_PUMP_UNTIL(defaults().boolForKey(QVDefaultsKeys::kImDidLoginKey));
+    EXPECT_EQ(m_stateChanges, std::vector<bool>({true}));
+    EXPECT_EQ(m_client->logins, 4);
+    advance(10 * im::kSignInRetryMaxDelayMSecs);
+    support::pumpEvents();
+    EXPECT_EQ(m_client->logins, 4);
+
+    // Signed off, a refused password is tried once only.
+    bool loggedOff = false;
+    m_client->asyncLogoff(false,
+                          [&](const QVariantMap &, const platform::ImErrorOpt &) { loggedOff = true; });
+    QINDRA_PUMP_UNTIL(loggedOff);
+    m_client->failNextLogin({platform::ImError::AuthenticationFailed, QStringLiteral("wrong password")});
+    im::loginChat(*m_service);
+    QINDRA_PUMP_UNTIL(m_client->logins == 5);
+    advance(10 * im::kSignInRetryMaxDelayMSecs);
+    support::pumpEvents();
+    EXPECT_EQ(m_client->logins, 5);
+    EXPECT_FALSE(m_client->isLoggedIn());
 }
 
 // ----- Recording the state

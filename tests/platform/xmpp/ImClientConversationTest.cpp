@@ -633,6 +633,49 @@ TEST_P(XmppConversationTest, AMessageFailsWhileTheServerIsDownAndIsResentAfterwa
     EXPECT_EQ(kept(a, b.user, lost->message.messageId)->deliveryState, ImMessage::Delivered);
 }
 
+// A message still on its way when the process ended is found in the store at the next sign-in: it
+// fails, which offers the resend, instead of staying Delivering for good; messages that were settled
+// keep their state, and the resend under the same id reaches the peer once. A client that left the
+// message Delivering, or failed every message of the store, fails here.
+TEST_P(XmppConversationTest, AMessageLeftOnItsWayByAnEndedProcessFailsAtTheNextSignIn)
+{
+    ImMessage inFlight =
+        ImMessage::textMessage(QStringLiteral("2003"), QStringLiteral("3004"), uniqueText("in flight"));
+    inFlight.messageId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    inFlight.to = inFlight.conversationChatter = QStringLiteral("3004");
+    inFlight.timestamp = 1000;
+    inFlight.deliveryState = ImMessage::Delivering;
+    ImMessage settled = inFlight;
+    settled.messageId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    settled.timestamp = 900;
+    settled.deliveryState = ImMessage::Delivered;
+    {
+        platform::ImStore store;
+        ASSERT_TRUE(store.open(platform::ImStore::pathForUser(QStringLiteral("2003"))));
+        ASSERT_TRUE(store.saveMessage(settled));
+        ASSERT_TRUE(store.saveMessage(inFlight));
+    }
+    Side &a = side("2003");
+    Side &b = side("3004");
+    signIn(a);
+    signIn(b);
+    ASSERT_TRUE(kept(a, b.user, inFlight.messageId));
+    EXPECT_EQ(kept(a, b.user, inFlight.messageId)->deliveryState, ImMessage::Failure);
+    EXPECT_EQ(kept(a, b.user, settled.messageId)->deliveryState, ImMessage::Delivered);
+
+    auto resent = std::make_shared<SendResult>();
+    a.client->asyncResendMessage(*kept(a, b.user, inFlight.messageId), {},
+                                 [resent](const ImMessage &m, const ImErrorOpt &e) {
+                                     resent->done = true;
+                                     resent->message = m;
+                                     resent->error = e;
+                                 });
+    QINDRA_PUMP_UNTIL(resent->done && b.recorder.hasReceived(inFlight.messageId));
+    EXPECT_FALSE(resent->error);
+    EXPECT_EQ(resent->message.messageId, inFlight.messageId);
+    EXPECT_EQ(kept(a, b.user, inFlight.messageId)->deliveryState, ImMessage::Delivered);
+}
+
 // A group message reaches the other members of the class room, named by the account that said it:
 // a member who takes another member's name as its nickname in the room still speaks as itself. A
 // client that named the sender by nickname, or by a field of the message, fails here.

@@ -1,10 +1,16 @@
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -119,7 +125,7 @@ struct SignInCase
     const char *name;
     const char *user;
     bool rightPassword;
-    enum Change { None, UntrustedCertificate, ClosedPort } change;
+    enum Change { None, UntrustedCertificate, ClosedPort, NothingListens } change;
     int expectedError; // 0: signed in
 };
 
@@ -129,6 +135,7 @@ class XmppImClientSignInTest : public XmppImClientTest, public ::testing::WithPa
 
 // A sign-in succeeds only for a provisioned account with the shared password, over TLS with the
 // trusted certificate: a client that skipped verification or took any answer as success fails here.
+// A server that is not there is told from a refused password, as only the former is worth retrying.
 TEST_P(XmppImClientSignInTest, SignsInOnlyWithTheRightAccountAndServer)
 {
     const SignInCase &c = GetParam();
@@ -145,6 +152,11 @@ TEST_P(XmppImClientSignInTest, SignsInOnlyWithTheRightAccountAndServer)
         s.trustedCertificate = cert;
     } else if (c.change == SignInCase::ClosedPort) {
         s.port = server().httpPort(); // listens, but speaks HTTP, not XMPP
+    } else if (c.change == SignInCase::NothingListens) {
+        // A port that was free a moment ago: the connection is refused, as with the server down.
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        s.port = probe.serverPort();
     }
     RecordingListener listener;
     XmppImClient &client = makeClient(s, &listener);
@@ -174,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
         SignInCase{"UnknownAccount", "999", true, SignInCase::None, ImError::AuthenticationFailed},
         SignInCase{"UntrustedCertificate", "3001", true, SignInCase::UntrustedCertificate,
                    ImError::ServerNotReachable},
-        SignInCase{"NotAnXmppServer", "3001", true, SignInCase::ClosedPort, ImError::ServerNotReachable}),
+        SignInCase{"NotAnXmppServer", "3001", true, SignInCase::ClosedPort, ImError::ServerNotReachable},
+        SignInCase{"NoServer", "3001", true, SignInCase::NothingListens, ImError::ServerNotReachable}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The groups are the account's class rooms: a parent's come from the classes of its children, and an
@@ -281,6 +294,49 @@ TEST_F(XmppImClientTest, AutomaticSignInFollowsSignInAndSignOff)
     support::pumpEvents();
     EXPECT_EQ(third.autoLoginsAnnounced, 0);
     EXPECT_FALSE(afterSignOff.isLoggedIn());
+}
+
+// The client's socket to the server: the open descriptor whose peer is the server's port.
+int socketToServer(quint16 port)
+{
+    for (int fd = 0; fd < 1024; ++fd) {
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &length) == 0 &&
+            peer.sin_family == AF_INET && ntohs(peer.sin_port) == port)
+            return fd;
+    }
+    return -1;
+}
+
+// A connection closed under the client, then a send: the write fails with EPIPE, which raises
+// SIGPIPE. The client survives it on its own, with SIGPIPE at its default action (which ends the
+// process) rather than ignored as the app's event loop has it, and takes the connection as lost. Runs
+// in a child process, which the signal would end.
+TEST_F(XmppImClientTest, ASendOnAClosedConnectionDoesNotEndTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            std::signal(SIGPIPE, SIG_DFL);
+            XmppImClient client(settings());
+            client.registerWithAppKey(QStringLiteral("qindra#test"), QString(), {});
+            bool signedIn = false;
+            client.asyncLogin(QStringLiteral("3003"), server().password(),
+                              [&](const QVariantMap &, const ImErrorOpt &error) { signedIn = !error; });
+            if (!support::pumpUntil([&] { return signedIn; }, 5000))
+                std::_Exit(2);
+            // The connection ends for writing, as one the server has closed: the next write fails.
+            const int fd = socketToServer(server().port());
+            if (fd < 0 || ::shutdown(fd, SHUT_WR) != 0)
+                std::_Exit(3);
+            std::optional<bool> answered;
+            client.ping([&](bool a) { answered = a; });
+            if (!support::pumpUntil([&] { return answered.has_value(); }, 5000))
+                std::_Exit(4);
+            std::_Exit(*answered ? 5 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -19,7 +19,8 @@ void registerHelpRoutes(SimServer &server)
     for (const auto &[path, file] : pages)
         server.addRoute(
             QStringLiteral("GET"), path,
-            [file](const SimRequest &) {
+            // Captured by a named copy: clang before 16 does not capture structured bindings.
+            [file = file](const SimRequest &) {
                 QFile page(file);
                 if (!page.open(QIODevice::ReadOnly))
                     return SimResponse::notFound();

@@ -1,6 +1,5 @@
 #include "region/QVIntroCommonViewController.h"
 
-#include "app/QVScreenRegistry.h"
 #include "core/HSHttpClient.h"
 #include "core/VariantValue.h"
 #include "core/region/QVRegionIntroTool.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/TextField.h"
 #include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/QVUserToolView.h"
 #include "widgets/UIViewController_ZRPOP.h"
 

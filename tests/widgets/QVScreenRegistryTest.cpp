@@ -44,8 +44,9 @@ TEST_P(QVScreenRegistryRefusalTest, RefusedEntryChangesNothing)
 {
     const RefusalCase &c = GetParam();
     const QString first = QString::fromLatin1(c.className);
-    if (!first.isEmpty())
+    if (!first.isEmpty()) {
         ASSERT_TRUE(QVScreenRegistry::registerClass(first, [] { return makeTagged("first"); }));
+    }
     const QStringList before = QVScreenRegistry::classNames();
 
     QVScreenRegistry::Factory second;
@@ -54,11 +55,12 @@ TEST_P(QVScreenRegistryRefusalTest, RefusedEntryChangesNothing)
     EXPECT_FALSE(QVScreenRegistry::registerClass(QString::fromLatin1(c.secondName), second));
 
     EXPECT_EQ(QVScreenRegistry::classNames(), before);
-    if (!first.isEmpty())
+    if (!first.isEmpty()) {
         EXPECT_EQ(madeBy(first), QStringLiteral("first"));
-    EXPECT_EQ(madeBy(QString::fromLatin1(c.secondName)), first == QString::fromLatin1(c.secondName)
-                                                             ? QStringLiteral("first")
-                                                             : QStringLiteral("<none>"));
+    }
+    EXPECT_EQ(madeBy(QString::fromLatin1(c.secondName)),
+              !first.isEmpty() && first == QString::fromLatin1(c.secondName) ? QStringLiteral("first")
+                                                                             : QStringLiteral("<none>"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

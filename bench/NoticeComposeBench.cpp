@@ -28,7 +28,7 @@
 #include "BenchSupport.h"
 #include "SimServer.h"
 #include "app/QVAppWiring.h"
-#include "app/QVScreenRegistry.h"
+#include "app/QVScreenRegistryFiller.h"
 #include "core/HSHttpClient.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
@@ -125,7 +125,7 @@ struct Bench
         platform::AppHome::setRoot(home.path());
         platform::UserDefaults::standardUserDefaults().reload();
         QVAppWiring::install();
-        QVScreenRegistry::registerPageScreens();
+        QVScreenRegistryFiller::registerPageScreens();
         server = sim::SimServer::withDemoSeed();
         for (int i = 0; i < kNotices; ++i)
             server->data().insert(

@@ -4,6 +4,9 @@
 #   src/core       no Qt Widgets header, no QGuiApplication or QWindow, no platform/ui/, app/,
 #                  widgets/ or screen folder
 #   src/widgets    no app/ and no screen folder
+#   screen folders no app/ (screens open one another through widgets/QVScreenRegistry.h, which the
+#                  app fills), except app/QVAppDelegate.h, which screens still call for the login
+#                  and the tabs
 #   all of these   no Qt WebEngine header, except the web engine plugin (platform/ui/webengine/), and no
 #                  Qt Multimedia header, except the multimedia plugin (platform/media/multimedia/), and
 #                  no libavcodec or libavutil header, except the AAC codec plugin (platform/media/aac/)
@@ -37,15 +40,21 @@ function(is_widgets_header header out)
 endfunction()
 
 set(faults)
-file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/platform/*" "${SOURCE_DIR}/core/*"
-    "${SOURCE_DIR}/widgets/*")
+set(checked_dirs platform core widgets ${screen_dirs})
+list(TRANSFORM checked_dirs PREPEND "${SOURCE_DIR}/")
+list(TRANSFORM checked_dirs APPEND "/*")
+file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" ${checked_dirs})
 foreach(file IN LISTS files)
     if(NOT file MATCHES "\\.(h|cpp)$")
         continue()
     endif()
     set(forbidden "^(app|${screens})/")
+    set(allowed "")
     set(no_widgets FALSE)
-    if(file MATCHES "^platform/")
+    if(file MATCHES "^(${screens})/")
+        set(forbidden "^app/")
+        set(allowed "^app/QVAppDelegate\\.h$")
+    elseif(file MATCHES "^platform/")
         set(forbidden "^(core|app|widgets|${screens})/")
         if(NOT file MATCHES "^platform/ui/")
             set(forbidden "^(core|app|widgets|platform/ui|${screens})/")
@@ -70,7 +79,7 @@ foreach(file IN LISTS files)
     file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line IN LISTS includes)
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" header "${line}")
-        if(header MATCHES "${forbidden}")
+        if(header MATCHES "${forbidden}" AND (allowed STREQUAL "" OR NOT header MATCHES "${allowed}"))
             list(APPEND faults "src/${file}: includes ${header}")
         elseif(no_widgets)
             is_widgets_header("${header}" widgets_header)

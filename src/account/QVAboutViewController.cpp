@@ -2,10 +2,10 @@
 
 #include "account/QVInstallShare.h"
 #include "account/QVWebViewViewController.h"
-#include "app/QVScreenRegistry.h"
 #include "core/account/QVAppInstall.h"
 #include "platform/ui/Image.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/QVUserToolView.h"
 
 using namespace platform::ui;

@@ -2,7 +2,6 @@
 
 #include <QPointer>
 
-#include "app/QVScreenRegistry.h"
 #include "core/HSHttpClient.h"
 #include "core/QVUserTool.h"
 #include "core/VariantValue.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/UIViewController_ZRPOP.h"
 
 using namespace platform::ui;

@@ -2,13 +2,13 @@
 
 #include <QPointer>
 
-#include "app/QVScreenRegistry.h"
 #include "core/HSHttpClient.h"
 #include "core/QVUserTool.h"
 #include "core/account/QVFavoriteTool.h"
 #include "platform/ui/NavigationController.h"
 #include "region/QVRegionNewsCell.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/UIAlertView_CallBackBlock.h"
 
 using namespace platform::ui;

@@ -4,7 +4,6 @@
 
 #include "account/QVAboutViewController.h"
 #include "account/QVPushSettingViewController.h"
-#include "app/QVScreenRegistry.h"
 #include "core/HSHttpClient.h"
 #include "core/QVConfigrationTool.h"
 #include "core/account/QVAppInstall.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Image.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/UIViewController_ZRPOP.h"
 
 using namespace platform::ui;

@@ -12,7 +12,7 @@
 #include "app/QVImAlerts.h"
 #include "app/QVImCallRouter.h"
 #include "app/QVPushRouter.h"
-#include "app/QVScreenRegistry.h"
+#include "app/QVScreenRegistryFiller.h"
 #include "app/QVWidgetAppInterface.h"
 #include "class/QVMyClassViewController.h"
 #include "core/HSHttpClient.h"
@@ -46,6 +46,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/UIAlertView_CallBackBlock.h"
 #include "widgets/UIViewController_ZRPOP.h"
 #include "widgets/ZRMyMainNavigationController.h"
@@ -258,8 +259,8 @@ void QVAppDelegate::setTabBarItemViewControllers()
     ZRTabViewController *tabs = m_tabViewController;
     if (!tabs)
         return;
-    QVScreenRegistry::registerTabRootScreens();
-    QVScreenRegistry::registerPageScreens();
+    QVScreenRegistryFiller::registerTabRootScreens();
+    QVScreenRegistryFiller::registerPageScreens();
     QList<ZRTabItem *> items;
     for (const TabInfo &tab : tabInfos()) {
         ZRMyViewController *screen = QVScreenRegistry::createByClassName(key(tab.className));

@@ -4,7 +4,6 @@
 #include <QPointer>
 
 #include "app/QVAppDelegate.h"
-#include "app/QVScreenRegistry.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVPushRouteGuard.h"
 #include "core/QVPushRouteTable.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NotificationBanner.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/ZRMyViewController.h"
 #include "widgets/ZRTabViewController.h"
 

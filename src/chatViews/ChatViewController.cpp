@@ -6,7 +6,6 @@
 #include <QMetaObject>
 #include <QRandomGenerator>
 
-#include "app/QVScreenRegistry.h"
 #include "chatViews/ChatViewController_Category.h"
 #include "chatViews/IMAlertView.h"
 #include "chatViews/IMCDDeviceManager.h"
@@ -46,6 +45,7 @@
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/PullToRefreshControl.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "widgets/QVScreenRegistry.h"
 
 using platform::ImMessage;
 using platform::ImMessageBody;

@@ -2,7 +2,6 @@
 
 #include <QPointer>
 
-#include "app/QVScreenRegistry.h"
 #include "class/QVCanSelectedCourseCell.h"
 #include "class/QVCourseStudentsViewController.h"
 #include "class/QVElectiveHeadView.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/NavigationController.h"
 #include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/UIViewController_ZRPOP.h"
 
 using namespace platform::ui;

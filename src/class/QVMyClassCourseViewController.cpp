@@ -2,7 +2,6 @@
 
 #include <QLoggingCategory>
 
-#include "app/QVScreenRegistry.h"
 #include "class/QVCoursePopView.h"
 #include "core/QVUserTool.h"
 #include "core/VariantValue.h"
@@ -17,6 +16,7 @@
 #include "widgets/CustomNavigationBar/CustomNaviBarView.h"
 #include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/UIView_QVLayer.h"
 
 using namespace platform::ui;

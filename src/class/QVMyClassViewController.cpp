@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QPointer>
 
-#include "app/QVScreenRegistry.h"
 #include "class/QVClassMenuView.h"
 #include "class/QVClassNoticeCell.h"
 #include "class/QVClassTopMenuView.h"
@@ -24,6 +23,7 @@
 #include "widgets/LoopScrollView/QVFocusImageFrame.h"
 #include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/QVUserToolView.h"
 #include "widgets/UIButton_QVRightImage.h"
 #include "widgets/UITableView_Pull.h"

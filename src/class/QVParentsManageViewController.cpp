@@ -2,11 +2,11 @@
 
 #include <QPointer>
 
-#include "app/QVScreenRegistry.h"
 #include "class/QVUserImageNameCell.h"
 #include "core/class/QVClassTabTool.h"
 #include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVScreenRegistry.h"
 
 using namespace platform::ui;
 

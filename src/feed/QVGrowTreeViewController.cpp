@@ -4,7 +4,6 @@
 
 #include <QBuffer>
 
-#include "app/QVScreenRegistry.h"
 #include "core/HSHttpClient.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVUserTool.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/Pasteboard.h"
 #include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/UIViewController_ZRPOP.h"
 #include "widgets/ZRActionSheet.h"
 

@@ -1,6 +1,5 @@
 #include "feed/QVSchoolWeiBoViewController.h"
 
-#include "app/QVScreenRegistry.h"
 #include "core/HSHttpClient.h"
 #include "core/QVChangeAnswer.h"
 #include "core/QVCommentRule.h"
@@ -19,6 +18,7 @@
 #include "widgets/QVInputBarView.h"
 #include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/QVUserToolView.h"
 #include "widgets/UIAlertView_CallBackBlock.h"
 #include "widgets/UITableView_Pull.h"

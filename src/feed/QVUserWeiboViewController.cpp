@@ -1,6 +1,5 @@
 #include "feed/QVUserWeiboViewController.h"
 
-#include "app/QVScreenRegistry.h"
 #include "core/QVNotificationNames.h"
 #include "core/QVUserTool.h"
 #include "core/QVsystemAuthTool.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/TableView.h"
 #include "widgets/CustomNavigationBar/UtilityFunc.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/UIView_QVLayer.h"
 
 using namespace platform::ui;

@@ -1,12 +1,12 @@
 #include "homework/QVExamsListViewController.h"
 
-#include "app/QVScreenRegistry.h"
 #include "core/VariantValue.h"
 #include "core/homework/QVScoreBookTool.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/UIViewController_ZRPOP.h"
 
 using namespace platform::ui;

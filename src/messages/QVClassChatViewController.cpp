@@ -5,7 +5,6 @@
 #include <QTextDocument>
 #include <QUrl>
 
-#include "app/QVScreenRegistry.h"
 #include "core/HSHttpClient.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVTextMeasurer.h"
@@ -40,6 +39,7 @@
 #include "platform/ui/Window.h"
 #include "widgets/QVLook.h"
 #include "widgets/QVPhotoBrowserScreen.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/QVUserToolView.h"
 #include "widgets/UIImage_QVSize.h"
 #include "widgets/UIView_QVLayer.h"

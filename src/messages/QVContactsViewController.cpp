@@ -1,6 +1,5 @@
 #include "messages/QVContactsViewController.h"
 
-#include "app/QVScreenRegistry.h"
 #include "chatViews/ChatViewController.h"
 #include "core/HSHttpClient.h"
 #include "core/QVUserTool.h"
@@ -15,6 +14,7 @@
 #include "widgets/CustomNavigationBar/CustomNaviBarView.h"
 #include "widgets/CustomNavigationBar/UtilityFunc.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/QVUserToolView.h"
 #include "widgets/UIAlertView_CallBackBlock.h"
 #include "widgets/UIViewController_ZRPOP.h"

@@ -1,6 +1,5 @@
 #include "messages/QVMainContactsViewController.h"
 
-#include "app/QVScreenRegistry.h"
 #include "chatViews/ChatViewController.h"
 #include "core/HSHttpClient.h"
 #include "core/QVUserTool.h"
@@ -19,6 +18,7 @@
 #include "widgets/CustomNavigationBar/UtilityFunc.h"
 #include "widgets/QVLook.h"
 #include "widgets/QVMySearchDisplayController.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/QVSearchBar.h"
 #include "widgets/QVUserToolView.h"
 #include "widgets/UIViewController_ZRPOP.h"

@@ -1,6 +1,5 @@
 #include "region/QVAdviceDetailViewController.h"
 
-#include "app/QVScreenRegistry.h"
 #include "core/HSHttpClient.h"
 #include "core/QVConfigrationTool.h"
 #include "core/VariantValue.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/WebView.h"
 #include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/QVUserToolView.h"
 #include "widgets/UIViewController_ZRPOP.h"
 

@@ -1,6 +1,5 @@
 #include "region/QVIntroCommonViewController.h"
 
-#include "app/QVScreenRegistry.h"
 #include "core/HSHttpClient.h"
 #include "core/VariantValue.h"
 #include "core/region/QVRegionIntroTool.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/TextField.h"
 #include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/QVSearchBar.h"
 #include "widgets/QVUserToolView.h"
 #include "widgets/UIViewController_ZRPOP.h"

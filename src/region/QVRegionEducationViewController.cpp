@@ -4,7 +4,6 @@
 #include <QUrl>
 
 #include "app/QVAppDelegate.h"
-#include "app/QVScreenRegistry.h"
 #include "core/HSHttpClient.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
@@ -29,6 +28,7 @@
 #include "widgets/LoopScrollView/QVFocusImageFrame.h"
 #include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/QVUserToolView.h"
 #include "widgets/UITableView_Pull.h"
 

@@ -1,8 +1,8 @@
 #include "region/QVRegionListPage.h"
 
-#include "app/QVScreenRegistry.h"
 #include "platform/ui/View.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVScreenRegistry.h"
 
 using namespace platform::ui;
 

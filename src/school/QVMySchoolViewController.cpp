@@ -8,7 +8,6 @@
 
 #include "account/ChooseLoginUserView.h"
 #include "app/QVAppDelegate.h"
-#include "app/QVScreenRegistry.h"
 #include "core/HSHttpClient.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVMenuDataTool.h"
@@ -34,6 +33,7 @@
 #include "widgets/LoopScrollView/QVFocusImageFrame.h"
 #include "widgets/QVLook.h"
 #include "widgets/QVPhotoBrowserScreen.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/QVUserToolView.h"
 #include "widgets/UIAlertView_CallBackBlock.h"
 #include "widgets/UITableView_Pull.h"

@@ -1,6 +1,5 @@
 #include "school/QVSchoolCookBookViewController.h"
 
-#include "app/QVScreenRegistry.h"
 #include "core/QVCacheNames.h"
 #include "core/QVUserTool.h"
 #include "core/VariantValue.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/QVUserToolView.h"
 
 using namespace platform::ui;

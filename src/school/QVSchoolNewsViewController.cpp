@@ -1,11 +1,11 @@
 #include "school/QVSchoolNewsViewController.h"
 
-#include "app/QVScreenRegistry.h"
 #include "core/school/QVSchoolNewsTool.h"
 #include "region/QVNewsTableViewCell.h"
 #include "widgets/CustomNavigationBar/UtilityFunc.h"
 #include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/QVUserToolView.h"
 
 using namespace platform::ui;

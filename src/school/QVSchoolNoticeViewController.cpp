@@ -1,6 +1,5 @@
 #include "school/QVSchoolNoticeViewController.h"
 
-#include "app/QVScreenRegistry.h"
 #include "core/HSHttpClient.h"
 #include "core/QVCacheNames.h"
 #include "core/QVCustomTool.h"
@@ -16,6 +15,7 @@
 #include "school/QVNewsHeadView.h"
 #include "widgets/CustomNavigationBar/UtilityFunc.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/QVUserToolView.h"
 #include "widgets/UITableView_Pull.h"
 

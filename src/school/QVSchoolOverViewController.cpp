@@ -1,11 +1,11 @@
 #include "school/QVSchoolOverViewController.h"
 
-#include "app/QVScreenRegistry.h"
 #include "core/VariantValue.h"
 #include "core/school/QVSchoolNewsTool.h"
 #include "region/QVOverViewCell.h"
 #include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVScreenRegistry.h"
 
 using namespace platform::ui;
 

@@ -2,7 +2,6 @@
 
 #include <QPointer>
 
-#include "app/QVScreenRegistry.h"
 #include "class/QVClassStarCell.h"
 #include "core/QVCacheNames.h"
 #include "core/QVUserTool.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Window.h"
 #include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVScreenRegistry.h"
 
 using namespace platform::ui;
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "AppDelegateFixture.h"
-#include "app/QVScreenRegistry.h"
+#include "app/QVScreenRegistryFiller.h"
 #include "core/HSHttpClient.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVSession.h"
@@ -31,6 +31,7 @@
 #include "widgets/QVFinishedStudentsView.h"
 #include "widgets/QVInputBarView.h"
 #include "widgets/QVPhotoBrowserScreen.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/ZRActionSheet.h"
 #include "widgets/ZRMyViewController.h"
 #include "widgets/ZRTextView.h"
@@ -329,7 +330,7 @@ TEST_F(BroadcastEndToEndTest, TeacherReadsSignersAndDeletes)
 // The class tab opens a broadcast row as the broadcast's detail with its id.
 TEST_F(BroadcastEndToEndTest, RegistryBuildsTheDetailWithItsId)
 {
-    QVScreenRegistry::registerPageScreens();
+    QVScreenRegistryFiller::registerPageScreens();
     std::unique_ptr<ZRMyViewController> screen(QVScreenRegistry::createByClassName(
         QStringLiteral("QVClassBroadcastDetailView"), {{"broadcastId", 7110}}));
     auto *detail = qobject_cast<QVClassBroadcastDetailView *>(screen.get());

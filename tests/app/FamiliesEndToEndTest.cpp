@@ -11,7 +11,6 @@
 #include "account/QVMyVirivViewController.h"
 #include "account/QVStudentsInfoCell.h"
 #include "account/QVVirivPhotoUpload.h"
-#include "app/QVScreenRegistry.h"
 #include "class/QVParentsManageViewController.h"
 #include "core/HSHttpClient.h"
 #include "core/QVDefaultsKeys.h"
@@ -25,6 +24,7 @@
 #include "platform/ui/StatusBarNotice.h"
 #include "platform/ui/TextField.h"
 #include "support/Pump.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/ZRActionSheet.h"
 #include "widgets/ZRTabViewController.h"
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "AppDelegateFixture.h"
-#include "app/QVScreenRegistry.h"
 #include "class/QVMyClassViewController.h"
 #include "core/HSHttpClient.h"
 #include "core/QVDefaultsKeys.h"
@@ -35,6 +34,7 @@
 #include "platform/ui/StatusBarNotice.h"
 #include "support/Pump.h"
 #include "widgets/QVDatePickerView.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/ZRActionSheet.h"
 #include "widgets/ZRTabViewController.h"
 

@@ -5,7 +5,6 @@
 
 #include "AppDelegateFixture.h"
 #include "SimDemoSeed.h"
-#include "app/QVScreenRegistry.h"
 #include "class/QVMyClassViewController.h"
 #include "core/HSHttpClient.h"
 #include "core/QVDefaultsKeys.h"
@@ -23,6 +22,7 @@
 #include "routes/SimHomeworkRoutes.h"
 #include "support/Pump.h"
 #include "widgets/QVImageContentView.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/ZRActionSheet.h"
 #include "widgets/ZRTabViewController.h"
 #include "widgets/ZRTextView.h"

@@ -6,7 +6,6 @@
 
 #include "AppDelegateFixture.h"
 #include "SimDemoSeed.h"
-#include "app/QVScreenRegistry.h"
 #include "class/QVClassMenuView.h"
 #include "class/QVMyClassViewController.h"
 #include "core/HSHttpClient.h"
@@ -29,6 +28,7 @@
 #include "routes/SimHomeworkRoutes.h"
 #include "support/Pump.h"
 #include "widgets/QVInputBarView.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/ZRTabViewController.h"
 #include "widgets/ZRTextView.h"
 

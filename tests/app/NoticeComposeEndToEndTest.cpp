@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "AppDelegateFixture.h"
-#include "app/QVScreenRegistry.h"
 #include "core/HSHttpClient.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVSession.h"
@@ -25,6 +24,7 @@
 #include "support/ComposerDoubles.h"
 #include "support/Pump.h"
 #include "widgets/QVImageContentView.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/ZRTabViewController.h"
 #include "widgets/ZRTextView.h"
 

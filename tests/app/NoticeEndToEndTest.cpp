@@ -6,7 +6,6 @@
 
 #include "AppDelegateFixture.h"
 #include "account/QVFavoritesViewController.h"
-#include "app/QVScreenRegistry.h"
 #include "core/HSHttpClient.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVSession.h"
@@ -30,6 +29,7 @@
 #include "support/Pump.h"
 #include "widgets/QVFinishedStudentsView.h"
 #include "widgets/QVPhotoBrowserScreen.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/ZRActionSheet.h"
 
 namespace {

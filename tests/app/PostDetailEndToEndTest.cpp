@@ -5,7 +5,6 @@
 #include "AppDelegateFixture.h"
 #include "account/QVFavoritesViewController.h"
 #include "account/QVPlaceholderViewController.h"
-#include "app/QVScreenRegistry.h"
 #include "class/QVMyClassViewController.h"
 #include "core/HSHttpClient.h"
 #include "core/QVDefaultsKeys.h"
@@ -28,6 +27,7 @@
 #include "platform/ui/TableView.h"
 #include "support/ComposerDoubles.h"
 #include "support/Pump.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/ZRTabViewController.h"
 
 namespace {

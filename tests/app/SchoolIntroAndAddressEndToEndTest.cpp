@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "AppDelegateFixture.h"
-#include "app/QVScreenRegistry.h"
 #include "core/HSHttpClient.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
@@ -27,6 +26,7 @@
 #include "widgets/LoopScrollView/QVFocusImageFrame.h"
 #include "widgets/QVMySearchDisplayController.h"
 #include "widgets/QVMyWebviewController.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/QVUserToolView.h"
 #include "widgets/ZRActionSheet.h"
 

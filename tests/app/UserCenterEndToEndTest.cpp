@@ -17,7 +17,6 @@
 #include "account/QVSettingViewController.h"
 #include "account/QVUserCenterViewController.h"
 #include "account/QVWebViewViewController.h"
-#include "app/QVScreenRegistry.h"
 #include "class/QVParentsManageViewController.h"
 #include "core/HSHttpClient.h"
 #include "core/QVConfigrationTool.h"
@@ -39,6 +38,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/ZRActionSheet.h"
 #include "widgets/ZRTabViewController.h"
 

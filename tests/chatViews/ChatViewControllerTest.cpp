@@ -9,7 +9,7 @@
 
 #include "SimDemoSeed.h"
 #include "app/QVAppWiring.h"
-#include "app/QVScreenRegistry.h"
+#include "app/QVScreenRegistryFiller.h"
 #include "chatViews/ChatViewController.h"
 #include "chatViews/IMChatImageBubbleView.h"
 #include "chatViews/IMChatViewCell.h"
@@ -42,6 +42,7 @@
 #include "support/Pump.h"
 #include "support/ServiceDoubles.h"
 #include "support/SimServerFixture.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/ZRMyMainNavigationController.h"
 
 static void chatScreenInitResources()
@@ -88,7 +89,7 @@ protected:
         SimServerFixture::SetUp();
         chatScreenInitResources();
         QVAppWiring::install();
-        QVScreenRegistry::registerPageScreens();
+        QVScreenRegistryFiller::registerPageScreens();
         m_doubles = std::make_unique<support::ServiceDoubles>();
         ASSERT_NO_FATAL_FAILURE(actAs(kParentAccount, QVUserTool::kUserTypeParent, kSchoolA));
         ASSERT_NO_FATAL_FAILURE(signIn(im(), QString::number(kParent)));

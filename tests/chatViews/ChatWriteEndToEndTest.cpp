@@ -19,7 +19,7 @@
 
 #include "SimDemoSeed.h"
 #include "app/QVAppWiring.h"
-#include "app/QVScreenRegistry.h"
+#include "app/QVScreenRegistryFiller.h"
 #include "chatViews/ChatViewController.h"
 #include "chatViews/IMCDDeviceManager.h"
 #include "chatViews/IMChatRouterEvents.h"
@@ -68,6 +68,7 @@
 #include "support/Pump.h"
 #include "support/ServiceDoubles.h"
 #include "support/SimServerFixture.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/ZRMyMainNavigationController.h"
 
 static void chatWriteInitResources()
@@ -104,7 +105,7 @@ protected:
         SimServerFixture::SetUp();
         chatWriteInitResources();
         QVAppWiring::install();
-        QVScreenRegistry::registerPageScreens();
+        QVScreenRegistryFiller::registerPageScreens();
         IMCDDeviceManager::resetSharedInstance();
         platform::media::AudioSession::instance().reset();
         platform::PrivacyAuthorization::setInstance(std::make_unique<support::Microphone>(true));

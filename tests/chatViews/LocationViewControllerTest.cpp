@@ -11,7 +11,7 @@
 
 #include "ChatSideFixture.h"
 #include "app/QVAppWiring.h"
-#include "app/QVScreenRegistry.h"
+#include "app/QVScreenRegistryFiller.h"
 #include "chatViews/LocationViewController.h"
 #include "chatViews/LocationViewDelegate.h"
 #include "platform/foundation/PrivacyAuthorization.h"
@@ -24,6 +24,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "support/AppHomeFixture.h"
 #include "support/Pump.h"
+#include "widgets/QVScreenRegistry.h"
 
 static void locationViewInitResources()
 {
@@ -145,7 +146,7 @@ protected:
 // "longitude" (as the location bubble opens it) it is the same screen.
 TEST_F(LocationViewTest, ShowModeCentresOnePinWithoutAsking)
 {
-    QVScreenRegistry::registerPageScreens();
+    QVScreenRegistryFiller::registerPageScreens();
     ZRMyViewController *opened = QVScreenRegistry::createByClassName(
         QStringLiteral("LocationViewController"),
         {{QStringLiteral("latitude"), 10.5}, {QStringLiteral("longitude"), 20.25}});

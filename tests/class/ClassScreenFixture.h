@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/QVAppWiring.h"
-#include "app/QVScreenRegistry.h"
+#include "app/QVScreenRegistryFiller.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVSession.h"
 #include "core/QVUserTool.h"
@@ -42,7 +42,7 @@ protected:
         services = std::make_unique<support::ServiceDoubles>();
         platform::ui::ImageView::setUrlLoader(
             [](const QUrl &, std::function<void(const QImage &)>) { return std::function<void()>([] {}); });
-        QVScreenRegistry::registerPageScreens();
+        QVScreenRegistryFiller::registerPageScreens();
         QDir().mkpath(CustomViewController::cacheFolderPath());
     }
     void TearDown() override

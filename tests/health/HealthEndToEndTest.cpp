@@ -16,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
+#include "widgets/QVScreenRegistry.h"
 #include "widgets/UIViewController_ZRPOP.h"
 #include "widgets/ZRActionSheet.h"
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/QVAppWiring.h"
-#include "app/QVScreenRegistry.h"
+#include "app/QVScreenRegistryFiller.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVSession.h"
 #include "platform/foundation/UserDefaults.h"
@@ -50,7 +50,7 @@ protected:
         platform::ui::ImageView::setUrlLoader(
             [](const QUrl &, std::function<void(const QImage &)>) { return std::function<void()>([] {}); });
         QVUserToolView::setDialer([this](const QUrl &url) { dialed << url; });
-        QVScreenRegistry::registerPageScreens();
+        QVScreenRegistryFiller::registerPageScreens();
         QDir().mkpath(CustomViewController::cacheFolderPath());
     }
     void TearDown() override

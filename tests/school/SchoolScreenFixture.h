@@ -10,7 +10,7 @@
 
 #include "SimDemoSeed.h"
 #include "app/QVAppWiring.h"
-#include "app/QVScreenRegistry.h"
+#include "app/QVScreenRegistryFiller.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVSession.h"
 #include "platform/foundation/UserDefaults.h"
@@ -67,7 +67,7 @@ protected:
         initSchoolTestResources();
         QVAppWiring::install();
         platform::ui::ImageView::setUrlLoader(pictures.loader());
-        QVScreenRegistry::registerPageScreens();
+        QVScreenRegistryFiller::registerPageScreens();
         // The app's start-up makes the response cache's folder.
         QDir().mkpath(CustomViewController::cacheFolderPath());
     }

@@ -12,7 +12,7 @@
 #include "GallerySim.h"
 #include "SimServer.h"
 #include "app/QVAppWiring.h"
-#include "app/QVScreenRegistry.h"
+#include "app/QVScreenRegistryFiller.h"
 #include "class/QVClassManageViewController.h"
 #include "class/QVClassSelectView.h"
 #include "class/QVMyClassViewController.h"
@@ -59,7 +59,7 @@ void signIn(const QString &account, int userType, qint64 schoolId = 101)
     QVSession::saveUserInfoAfterLoginWithData(QJsonDocument(*answer).object().toVariantMap(), userType);
     for (int kind : {2, 4})
         defaults.setObject(1735689600000.0, QVUserTool::keyNoReadContentType(kind));
-    QVScreenRegistry::registerPageScreens();
+    QVScreenRegistryFiller::registerPageScreens();
 }
 
 std::unique_ptr<QWidget> classTab(const QSize &size, const QString &account, int userType, qint64 schoolId,

@@ -12,7 +12,7 @@
 #include "GallerySim.h"
 #include "SimServer.h"
 #include "app/QVAppWiring.h"
-#include "app/QVScreenRegistry.h"
+#include "app/QVScreenRegistryFiller.h"
 #include "class/QVCoursePopView.h"
 #include "class/QVMyCalssCourseCell.h"
 #include "class/QVMyClassCourseViewController.h"
@@ -59,7 +59,7 @@ void signInForCourses(const QString &account, int userType)
     defaults.setInteger(userType, QVDefaultsKeys::kCurrentUserTypeKey);
     defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
     QVSession::saveUserInfoAfterLoginWithData(QJsonDocument(*answer).object().toVariantMap(), userType);
-    QVScreenRegistry::registerPageScreens();
+    QVScreenRegistryFiller::registerPageScreens();
 }
 
 std::unique_ptr<Window> coursesWindow(ViewController *screen, const QSize &size)

@@ -14,7 +14,7 @@
 #include "account/QVMemberAndVirivManagerViewController.h"
 #include "account/QVMyVirivViewController.h"
 #include "app/QVAppWiring.h"
-#include "app/QVScreenRegistry.h"
+#include "app/QVScreenRegistryFiller.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVSession.h"
@@ -66,7 +66,7 @@ void signIn(const QString &account, int userType)
     defaults.setInteger(userType, QVDefaultsKeys::kCurrentUserTypeKey);
     defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
     QVSession::saveUserInfoAfterLoginWithData(QJsonDocument(*answer).object().toVariantMap(), userType);
-    QVScreenRegistry::registerPageScreens();
+    QVScreenRegistryFiller::registerPageScreens();
 }
 
 QVariantMap child(qint64 id)

@@ -12,7 +12,7 @@
 #include "Gallery.h"
 #include "SimServer.h"
 #include "app/QVAppWiring.h"
-#include "app/QVScreenRegistry.h"
+#include "app/QVScreenRegistryFiller.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVSession.h"
@@ -66,7 +66,7 @@ void signIn(const QString &account, int userType)
     defaults.setInteger(userType, QVDefaultsKeys::kCurrentUserTypeKey);
     defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
     QVSession::saveUserInfoAfterLoginWithData(QJsonDocument(*answer).object().toVariantMap(), userType);
-    QVScreenRegistry::registerPageScreens();
+    QVScreenRegistryFiller::registerPageScreens();
 }
 
 enum class Scene {

@@ -12,7 +12,7 @@
 #include "GallerySim.h"
 #include "SimServer.h"
 #include "app/QVAppWiring.h"
-#include "app/QVScreenRegistry.h"
+#include "app/QVScreenRegistryFiller.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVSession.h"
@@ -69,7 +69,7 @@ void signIn(const QString &account, int userType, qint64 schoolId = 101)
     defaults.setInteger(schoolId, QVDefaultsKeys::kCurrentSchoolIdKey);
     QVSession::saveUserInfoAfterLoginWithData(QJsonDocument(*answer).object().toVariantMap(), userType);
     defaults.setInteger(0, QVDefaultsKeys::kCurrentClassIndexKey);
-    QVScreenRegistry::registerPageScreens();
+    QVScreenRegistryFiller::registerPageScreens();
 }
 
 std::unique_ptr<QWidget> healthTab(const QSize &size, int tab)

@@ -13,7 +13,7 @@
 #include "GallerySim.h"
 #include "SimServer.h"
 #include "app/QVAppWiring.h"
-#include "app/QVScreenRegistry.h"
+#include "app/QVScreenRegistryFiller.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVSession.h"
@@ -68,7 +68,7 @@ void signIn(const QString &account, int userType)
     defaults.setInteger(userType, QVDefaultsKeys::kCurrentUserTypeKey);
     defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
     QVSession::saveUserInfoAfterLoginWithData(QJsonDocument(*answer).object().toVariantMap(), userType);
-    QVScreenRegistry::registerPageScreens();
+    QVScreenRegistryFiller::registerPageScreens();
 }
 
 // The form pushed over a plain screen, as the homework list pushes it.

@@ -20,7 +20,7 @@
 #include "account/QVUserCenterViewController.h"
 #include "account/QVWebViewViewController.h"
 #include "app/QVAppWiring.h"
-#include "app/QVScreenRegistry.h"
+#include "app/QVScreenRegistryFiller.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVSession.h"
@@ -64,7 +64,7 @@ void signIn(const Identity &who)
     }
     QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, server->baseUrl());
     QVConfigrationTool::setValue(QVAppInstall::kHelpSiteRootSetting, server->baseUrl() + "/brell_spring");
-    QVScreenRegistry::registerPageScreens();
+    QVScreenRegistryFiller::registerPageScreens();
     platform::SystemNotificationSettings::setAllowsNotifications(true);
     platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
     defaults.setInteger(who.account.isEmpty() ? QVUserTool::kUserTypeSignedOut : who.userType,

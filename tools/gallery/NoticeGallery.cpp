@@ -12,7 +12,7 @@
 #include "GallerySim.h"
 #include "SimServer.h"
 #include "app/QVAppWiring.h"
-#include "app/QVScreenRegistry.h"
+#include "app/QVScreenRegistryFiller.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVSession.h"
@@ -70,7 +70,7 @@ void signInAdministrator()
     defaults.setInteger(0, QVDefaultsKeys::kCurrentSchoolIndexKey);
     QVSession::saveUserInfoAfterLoginWithData(QJsonDocument(*answer).object().toVariantMap(),
                                               QVUserTool::kUserTypeTeacher);
-    QVScreenRegistry::registerPageScreens();
+    QVScreenRegistryFiller::registerPageScreens();
 }
 
 // A photo-like picture: a sky, a hill and a sun in colours of `seed`.

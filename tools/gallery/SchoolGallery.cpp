@@ -15,7 +15,7 @@
 #include "account/ChooseLoginUserView.h"
 #include "account/QVPhoneTableViewCell.h"
 #include "app/QVAppWiring.h"
-#include "app/QVScreenRegistry.h"
+#include "app/QVScreenRegistryFiller.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVSession.h"
@@ -78,7 +78,7 @@ void signInTeacher(qint64 schoolId)
     defaults.setInteger(schoolId == 101 ? 0 : 1, QVDefaultsKeys::kCurrentSchoolIndexKey);
     const QVariantMap data = QJsonDocument(*answer).object().toVariantMap();
     QVSession::saveUserInfoAfterLoginWithData(data, QVUserTool::kUserTypeTeacher);
-    QVScreenRegistry::registerPageScreens();
+    QVScreenRegistryFiller::registerPageScreens();
 }
 
 enum class TabState { Top, Footer, Card };

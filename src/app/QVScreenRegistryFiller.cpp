@@ -1,6 +1,4 @@
-#include "app/QVScreenRegistry.h"
-
-#include <map>
+#include "app/QVScreenRegistryFiller.h"
 
 #include "account/QVAboutViewController.h"
 #include "account/QVDataStatisticsViewController.h"
@@ -65,69 +63,26 @@
 #include "school/QVSchoolNewsViewController.h"
 #include "school/QVSchoolNoticeDetailViewController.h"
 #include "school/QVSchoolOverViewController.h"
+#include "widgets/QVScreenRegistry.h"
 #include "wrongbook/QVWrongQuestionViewController.h"
 
 namespace {
-std::map<QString, QVScreenRegistry::Factory> &factories()
-{
-    static std::map<QString, QVScreenRegistry::Factory> map;
-    return map;
-}
-
 template <typename Screen> void enter(const char *className)
 {
     QVScreenRegistry::registerClass(QString::fromLatin1(className), [] { return new Screen(); });
 }
 } // namespace
 
-bool QVScreenRegistry::registerClass(const QString &className, Factory factory)
+bool QVScreenRegistryFiller::registerPlaceholder(const QString &className, const QString &title)
 {
-    if (className.isEmpty() || !factory || factories().count(className) > 0)
-        return false;
-    factories().emplace(className, std::move(factory));
-    return true;
-}
-
-bool QVScreenRegistry::contains(const QString &className)
-{
-    return factories().count(className) > 0;
-}
-
-QStringList QVScreenRegistry::classNames()
-{
-    QStringList names;
-    for (const auto &[name, factory] : factories())
-        names << name;
-    return names;
-}
-
-ZRMyViewController *QVScreenRegistry::createByClassName(const QString &className)
-{
-    const auto found = factories().find(className);
-    return found == factories().end() ? nullptr : found->second();
-}
-
-ZRMyViewController *QVScreenRegistry::createByClassName(const QString &className,
-                                                        const QVariantMap &properties)
-{
-    ZRMyViewController *screen = createByClassName(className);
-    if (!screen)
-        return nullptr;
-    for (auto it = properties.begin(); it != properties.end(); ++it)
-        screen->setProperty(it.key().toUtf8().constData(), it.value());
-    return screen;
-}
-
-bool QVScreenRegistry::registerPlaceholder(const QString &className, const QString &title)
-{
-    return registerClass(className, [className, title] {
+    return QVScreenRegistry::registerClass(className, [className, title] {
         auto *screen = new QVPlaceholderViewController(title, QStringLiteral("该页面即将上线。"));
         screen->setPageClassName(className);
         return screen;
     });
 }
 
-void QVScreenRegistry::registerPageScreens()
+void QVScreenRegistryFiller::registerPageScreens()
 {
     enter<QVSchoolOverViewController>("QVSchoolOverViewController");
     enter<QVSchoolNewsViewController>("QVSchoolNewsViewController");
@@ -208,7 +163,7 @@ void QVScreenRegistry::registerPageScreens()
     enter<LocationViewController>("LocationViewController");
 }
 
-void QVScreenRegistry::registerTabRootScreens()
+void QVScreenRegistryFiller::registerTabRootScreens()
 {
     enter<QVRegionEducationViewController>("QVRegionEducationViewController");
     enter<QVMySchoolViewController>("QVMySchoolViewController");

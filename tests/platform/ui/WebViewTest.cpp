@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -457,7 +458,12 @@ TEST_P(WebViewLoadFailureTest, ShowsTheErrorViewAndRetries)
     EXPECT_FALSE(view->showsLoadError());
     EXPECT_EQ(view->title(), "使用帮助");
     ASSERT_EQ(server.requestsTo("/help.html").size(), 1);
-    EXPECT_EQ(server.requestsTo("/help.html").first().header("Cookie"), QByteArray("rsessionid=abc123"));
+    // The engine's cookie store lasts as long as the process and keeps cookies per host, so other tests'
+    // cookies for this host may come along; the page's own must be there.
+    const QList<QByteArray> sent = server.requestsTo("/help.html").first().header("Cookie").split(';');
+    EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [](const QByteArray &cookie) {
+        return cookie.trimmed() == "rsessionid=abc123";
+    })) << server.requestsTo("/help.html").first().header("Cookie").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

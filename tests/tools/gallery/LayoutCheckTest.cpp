@@ -207,12 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                  finding::kBrokenImage, QStringLiteral("ImageView")},
         TreeCase{"PageWiderThanItsView",
                  [](View *screen) { addPage(screen, QStringLiteral("<div style=\"width:600px\">宽</div>")); },
-                 finding::kWidePage, QStringLiteral("WebView")},
-        // A page that scrolls shows the engine's desktop scroll bar.
-        TreeCase{
-            "PageWithScrollBars",
-            [](View *screen) { addPage(screen, QStringLiteral("<div style=\"height:2000px\">长</div>")); },
-            finding::kScrollBar, QStringLiteral("WebView")}),
+                 finding::kWidePage, QStringLiteral("WebView")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Trees a sound screen is made of that look like faults to a careless check.
@@ -306,7 +301,12 @@ INSTANTIATE_TEST_SUITE_P(
             "ViewWaitingOffScreen",
             [](View *screen) { addBox(screen, QRectF(0, kScreenHeight, kScreenWidth, 216), Qt::white); }},
         SoundCase{"PageThatFits",
-                  [](View *screen) { addPage(screen, QStringLiteral("<p>一段短短的文字。</p>")); }}),
+                  [](View *screen) { addPage(screen, QStringLiteral("<p>一段短短的文字。</p>")); }},
+        // A long page scrolls with no desktop scroll bar taking room: the app's engine draws none. Were
+        // its bars back, the check would name them here.
+        SoundCase{
+            "LongPageShowsNoScrollBar",
+            [](View *screen) { addPage(screen, QStringLiteral("<div style=\"height:2000px\">长</div>")); }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The allow-list lets a known finding of one entry stand, refuses lines it cannot use, and says which

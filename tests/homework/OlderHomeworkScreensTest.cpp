@@ -192,6 +192,7 @@ TEST_F(OlderHomeworkScreensTest, MarkActsOnTheAskedHomework)
 TEST_F(OlderHomeworkScreensTest, MarkInFlightAndRefusedMark)
 {
     QVHomeSchoolEduViewController *list = openList(kParentAccount, 1);
+    const int firstLoads = listLoads();
     sim().addFault(olderHeldOnce("POST", kOlderCompletePath));
     card(list, kHomeworkWithoutPicture)->finishButton()->sendActions(Control::TouchUpInside);
     support::pumpEvents();
@@ -202,7 +203,8 @@ TEST_F(OlderHomeworkScreensTest, MarkInFlightAndRefusedMark)
     support::pumpEvents();
     answerAlert(0);
     sim().releaseHeld();
-    QINDRA_PUMP_UNTIL(!list->isChanging());
+    // The reload asked meanwhile and the one after the accepted mark both reach the server.
+    QINDRA_PUMP_UNTIL(!list->isChanging() && listLoads() == firstLoads + 2);
     EXPECT_EQ(requestCount("POST", kOlderCompletePath), 1);
     EXPECT_TRUE(sim::homeworkUpload(simServer().data(), kHomeworkWithoutPicture, kStudentA1).has_value());
     EXPECT_FALSE(sim::homeworkUpload(simServer().data(), kHomeworkWithPicture, kStudentA1).has_value());

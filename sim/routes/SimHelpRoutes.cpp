@@ -1,7 +1,7 @@
 // The static pages, laid out for a phone: the maker's usage help and terms of service on the school
 // root ("help.html", "privacy.html"), so that the app's help-site setting can point at the simulated
 // server, and the regional portal's home page on the bureau root ("file/portal.html"), a plain page
-// that stands for it. Public.
+// that stands for it, with the stylesheet the first two share ("phone.css"). Public.
 #include <QFile>
 
 #include "SimServer.h"
@@ -11,20 +11,30 @@ namespace sim {
 
 void registerHelpRoutes(SimServer &server)
 {
-    const QList<QPair<QString, QString>> pages{
-        {kSchoolRoot + QStringLiteral("help.html"), QStringLiteral(":/sim/pages/help.html")},
-        {kSchoolRoot + QStringLiteral("privacy.html"), QStringLiteral(":/sim/pages/privacy.html")},
-        {kEducationRoot + QStringLiteral("file/portal.html"), QStringLiteral(":/sim/pages/portal.html")},
+    struct Page
+    {
+        QString path;
+        QString file;
+        QByteArray type;
     };
-    for (const auto &[path, file] : pages)
+    const QByteArray html = "text/html; charset=utf-8";
+    const QList<Page> pages{
+        {kSchoolRoot + QStringLiteral("help.html"), QStringLiteral(":/sim/pages/help.html"), html},
+        {kSchoolRoot + QStringLiteral("privacy.html"), QStringLiteral(":/sim/pages/privacy.html"), html},
+        {kSchoolRoot + QStringLiteral("phone.css"), QStringLiteral(":/sim/pages/phone.css"),
+         "text/css; charset=utf-8"},
+        {kEducationRoot + QStringLiteral("file/portal.html"), QStringLiteral(":/sim/pages/portal.html"),
+         html},
+    };
+    for (const auto &[path, file, type] : pages)
         server.addRoute(
             QStringLiteral("GET"), path,
             // Captured by a named copy: clang before 16 does not capture structured bindings.
-            [file = file](const SimRequest &) {
+            [file = file, type = type](const SimRequest &) {
                 QFile page(file);
                 if (!page.open(QIODevice::ReadOnly))
                     return SimResponse::notFound();
-                return SimResponse::bytes("text/html; charset=utf-8", page.readAll());
+                return SimResponse::bytes(type, page.readAll());
             },
             SimAccess::File);
 }

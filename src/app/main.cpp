@@ -1,4 +1,5 @@
 // The executable `qindra`: a phone-sized window on the desktop.
+#include <csignal>
 #include <memory>
 
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "core/QindraOptions.h"
 #include "core/messages/QVImBackend.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/TerminationSignals.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/FirstFrame.h"
 #include "platform/ui/Image.h"
@@ -65,6 +67,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(QINDRA_VERSION));
     // The app speaks Chinese; so do the dialogs Qt shows for it.
     platform::ui::QtTranslations::install(QLocale(QLocale::Chinese, QLocale::China));
+    // Ctrl-C (scripts/run), `kill` or a closed terminal end the app as closing its window does.
+    platform::TerminationSignals::quitEventLoopOn({SIGINT, SIGTERM, SIGHUP});
 
     const std::optional<QindraOptions> options = QindraOptions::parse(QApplication::arguments());
     if (!options)

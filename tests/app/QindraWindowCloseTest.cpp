@@ -1,4 +1,8 @@
-// The executable `qindra` itself, started as its user starts it: what closing its window does.
+// The executable `qindra` itself, started as its user starts it: what closing its window, or a signal
+// to end it, does.
+#include <csignal>
+
+#include <sys/types.h>
 
 #include <gtest/gtest.h>
 
@@ -37,5 +41,34 @@ TEST_F(QindraWindowCloseTest, ClosingTheWindowWhileTheCrashQuestionIsUpEndsThePr
     defaults().reload();
     EXPECT_FALSE(defaults().boolForKey(QVDefaultsKeys::kFindLastExceptionKey));
 }
+
+// Ctrl-C in the terminal of scripts/run, `kill` or a closed terminal end the app as closing its window
+// does: through the orderly shutdown, with the status a shell gives that signal. Killed on the spot,
+// the app never signed off nor closed its stores.
+class QindraSignalTest : public QindraWindowCloseTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(QindraSignalTest, EndsThroughTheOrderlyShutdown)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral(QINDRA_EXECUTABLE), {"--home", homePath(), "--server", baseUrl()});
+    ASSERT_TRUE(child.waitForStarted(10'000));
+    // Its first request comes from its event loop, after the signals are taken over.
+    ASSERT_TRUE(support::pumpUntil([this] { return !simServer().requestLog().isEmpty(); }, 30'000))
+        << child.readAllStandardError().toStdString();
+    ASSERT_EQ(::kill(pid_t(child.processId()), GetParam()), 0);
+    const bool ended = support::pumpUntil([&] { return child.state() == QProcess::NotRunning; }, 30'000);
+    if (!ended)
+        child.kill();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
+    EXPECT_EQ(child.exitCode(), 128 + GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QindraSignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
 
 } // namespace

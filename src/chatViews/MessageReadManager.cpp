@@ -1,20 +1,36 @@
 #include "chatViews/MessageReadManager.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QPointer>
 #include <QUrl>
 
 #include "chatViews/IMCDDeviceManager.h"
 #include "platform/services/ImClient.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PhotoBrowser.h"
 #include "platform/ui/Window.h"
 #include "widgets/QVPhotoBrowserScreen.h"
+#include "widgets/QVSavePicture.h"
 
 using namespace platform::ui;
 
 namespace {
 const QString kReadManagerPlayedKey = QStringLiteral("isPlayed");
+
+// The browser's action button: the picture shown can be kept in the photo library.
+void offerToSavePhoto(const QImage &photo)
+{
+    ActionSheet *sheet =
+        ActionSheet::create(QString(), QStringLiteral("取消"), QString(), {QStringLiteral("保存图片")});
+    sheet->setCallback([sheet, photo](int index) {
+        if (index == sheet->firstOtherButtonIndex())
+            QVSavePicture::saveToPhotoLibrary(photo, QCoreApplication::instance());
+    });
+    sheet->show();
 }
+} // namespace
 
 MessageReadManager &MessageReadManager::defaultManager()
 {
@@ -53,20 +69,15 @@ void MessageReadManager::showBrowserWithImages(const QList<QVariant> &images)
     auto *screen = new QVPhotoBrowserScreen([photos](PhotoBrowser *browser) {
         browser->setZoomPhotosToFill(true);
         browser->setDisplaysNavigationArrows(true);
+        browser->setDisplaysActionButton(true);
+        browser->setHidesControlsWhenIdle(true);
         QVPhotoBrowserScreen::useAppImageLoader(browser);
-        QList<QImage> images;
-        QList<QUrl> urls;
-        for (const QVariant &photo : photos) {
-            if (photo.metaType() == QMetaType::fromType<QImage>())
-                images << photo.value<QImage>();
-            else
-                urls << photo.toUrl();
-        }
-        // The browser takes one kind of list: addresses when any, else pictures.
-        if (urls.isEmpty())
-            browser->setPhotoImages(images);
-        else
-            browser->setPhotoUrls(urls);
+        QPointer<PhotoBrowser> guarded(browser);
+        browser->setActionHandler([guarded](int index) {
+            if (guarded)
+                offerToSavePhoto(guarded->photoImage(index));
+        });
+        browser->setPhotoItems(photos);
         browser->setCurrentIndex(0);
     });
     auto *navigation = new NavigationController(screen);

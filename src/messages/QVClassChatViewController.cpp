@@ -39,6 +39,7 @@
 #include "platform/ui/Window.h"
 #include "widgets/QVLook.h"
 #include "widgets/QVPhotoBrowserScreen.h"
+#include "widgets/QVSavePicture.h"
 #include "widgets/QVScreenRegistry.h"
 #include "widgets/QVUserToolView.h"
 #include "widgets/UIImage_QVSize.h"
@@ -381,13 +382,7 @@ void QVClassChatViewController::sendMessageToOtherUserWithData(const QVariant &c
 
 void QVClassChatViewController::saveMessagePicture(const QImage &picture)
 {
-    platform::PhotoLibrary::instance().saveImage(
-        picture, this, [](const platform::PhotoLibrary::SaveResult &result) {
-            AlertView::create(QString(),
-                              result.ok() ? QStringLiteral("保存图片成功") : QStringLiteral("保存图片失败"),
-                              nullptr, QStringLiteral("确定"))
-                ->show();
-        });
+    QVSavePicture::saveToPhotoLibrary(picture, this);
 }
 
 // ----- media

@@ -61,6 +61,57 @@ void PhotoBrowser::setPhotoImages(const QList<QImage> &images)
     setPhotos(std::move(photos));
 }
 
+void PhotoBrowser::setPhotoItems(const QList<QVariant> &items)
+{
+    QList<Photo> photos;
+    for (const QVariant &item : items) {
+        if (item.metaType() == QMetaType::fromType<QImage>()) {
+            const QImage image = item.value<QImage>();
+            photos.append(Photo{QUrl(), image, image.isNull() ? PhotoState::Failed : PhotoState::Loaded});
+        } else if (item.metaType() == QMetaType::fromType<QUrl>()) {
+            photos.append(Photo{item.toUrl(), QImage(), PhotoState::Waiting});
+        }
+    }
+    setPhotos(std::move(photos));
+}
+
+void PhotoBrowser::setDisplaysActionButton(bool show)
+{
+    m_showAction = show;
+    update();
+}
+
+void PhotoBrowser::setHidesControlsWhenIdle(bool hide)
+{
+    m_hideControlsWhenIdle = hide;
+    // A pointer moving over the browser counts as use.
+    setMouseTracking(hide);
+    showControls();
+}
+
+void PhotoBrowser::showControls()
+{
+    Scheduler::instance().cancel(m_hideControlsTask);
+    m_hideControlsTask = 0;
+    if (!m_controlsVisible) {
+        m_controlsVisible = true;
+        update();
+    }
+    if (!m_hideControlsWhenIdle)
+        return;
+    m_hideControlsTask = Scheduler::instance().after(this, kControlsIdleMSecs, [this] {
+        m_hideControlsTask = 0;
+        m_controlsVisible = false;
+        update();
+    });
+}
+
+QRectF PhotoBrowser::actionButtonRect() const
+{
+    // Below where a status bar sits, in the top right corner.
+    return QRectF(width() - kActionButtonSize - 12, 28, kActionButtonSize, kActionButtonSize);
+}
+
 void PhotoBrowser::setPhotos(QList<Photo> photos)
 {
     // Pictures still on their way belong to the old list.
@@ -306,6 +357,8 @@ void PhotoBrowser::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    m_pressFoundControlsHidden = !m_controlsVisible;
+    showControls();
     if (m_scrollAnimation)
         m_scrollAnimation->stop();
     m_drag = Drag::Undecided;
@@ -317,6 +370,7 @@ void PhotoBrowser::mousePressEvent(QMouseEvent *event)
 
 void PhotoBrowser::mouseMoveEvent(QMouseEvent *event)
 {
+    showControls();
     if (m_drag == Drag::None)
         return;
     const QPointF delta = event->position() - m_pressAt;
@@ -367,13 +421,23 @@ void PhotoBrowser::mouseReleaseEvent(QMouseEvent *event)
     const QPointF delta = at - m_pressAt;
     switch (drag) {
     case Drag::Undecided: {
-        // A tap: the arrows turn pages; elsewhere it closes, once it is clear no second tap follows.
+        // A tap: the arrows turn pages, the action button acts; elsewhere it closes, once it is clear
+        // no second tap follows. A tap on a faded control only brought it back.
         const bool arrows = m_showArrows && count() > 1;
-        if (arrows && previousArrowRect().contains(at)) {
+        const bool onAction = m_showAction && !m_photos.isEmpty() && actionButtonRect().contains(at);
+        const bool onBar = !m_photos.isEmpty() && at.y() >= height() - kBarHeight;
+        if (m_pressFoundControlsHidden && (onAction || onBar)) {
+            // brought back
+        } else if (onAction) {
+            if (m_action) {
+                const auto handler = m_action;
+                handler(m_current);
+            }
+        } else if (arrows && previousArrowRect().contains(at)) {
             showPreviousPhoto();
         } else if (arrows && nextArrowRect().contains(at)) {
             showNextPhoto();
-        } else if (!m_photos.isEmpty() && at.y() >= height() - kBarHeight) {
+        } else if (onBar) {
             // The caption bar itself does nothing.
         } else {
             Scheduler::instance().cancel(m_pendingTap);
@@ -422,6 +486,7 @@ void PhotoBrowser::mouseDoubleClickEvent(QMouseEvent *event)
 
 void PhotoBrowser::wheelEvent(QWheelEvent *event)
 {
+    showControls();
     const QPoint angle = event->angleDelta();
     if (event->modifiers() & Qt::ControlModifier) {
         setZoomScale(m_zoom * std::pow(1.0015, angle.y()), event->position());
@@ -446,6 +511,7 @@ void PhotoBrowser::wheelEvent(QWheelEvent *event)
 
 void PhotoBrowser::keyPressEvent(QKeyEvent *event)
 {
+    showControls();
     switch (event->key()) {
     case Qt::Key_Left:
         showPreviousPhoto();
@@ -506,6 +572,7 @@ void PhotoBrowser::paintEvent(QPaintEvent *)
             drawSpinner(painter, pageCentre);
     }
     drawBar(painter);
+    drawActionButton(painter);
 }
 
 void PhotoBrowser::drawSpinner(QPainter &painter, const QPointF &centre) const
@@ -525,8 +592,41 @@ void PhotoBrowser::drawSpinner(QPainter &painter, const QPointF &centre) const
     painter.restore();
 }
 
+void PhotoBrowser::drawActionButton(QPainter &painter) const
+{
+    if (!m_showAction || !m_controlsVisible || m_photos.isEmpty())
+        return;
+    // A share mark: a tray with an arrow rising out of it, on a dark disc.
+    const QRectF area = actionButtonRect();
+    const QPointF c = area.center();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 140));
+    painter.drawEllipse(area);
+    painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    QPainterPath tray;
+    tray.moveTo(c + QPointF(-4, -3));
+    tray.lineTo(c + QPointF(-8, -3));
+    tray.lineTo(c + QPointF(-8, 10));
+    tray.lineTo(c + QPointF(8, 10));
+    tray.lineTo(c + QPointF(8, -3));
+    tray.lineTo(c + QPointF(4, -3));
+    painter.drawPath(tray);
+    painter.drawLine(c + QPointF(0, 4), c + QPointF(0, -11));
+    QPainterPath head;
+    head.moveTo(c + QPointF(-4, -7));
+    head.lineTo(c + QPointF(0, -11));
+    head.lineTo(c + QPointF(4, -7));
+    painter.drawPath(head);
+    painter.restore();
+}
+
 void PhotoBrowser::drawBar(QPainter &painter) const
 {
+    if (!m_controlsVisible)
+        return;
     const QRectF bar(0, height() - kBarHeight, width(), kBarHeight);
     painter.fillRect(bar, QColor(0, 0, 0, 140));
     painter.setPen(Qt::white);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPointer>
 #include <QUrl>
+#include <QVariant>
 
 #include "platform/ui/View.h"
 
@@ -16,9 +17,10 @@ namespace platform::ui {
 
 // A full-screen picture browser: one picture per page, swiped sideways (the pages follow the finger
 // and snap), zoomed by double tap (1x/2x), Ctrl+wheel or a pinch, panned when zoomed, with a caption
-// "i/n" and previous/next arrows in a bar at the bottom. Pictures given by address are fetched
-// through the loader hook while a placeholder and a spinner show. A single tap, Escape or a vertical
-// swipe asks the host to close the browser (the close handler).
+// "i/n" and previous/next arrows in a bar at the bottom, and optionally an action button in the top
+// corner; the controls can fade when not in use and come back at the next touch, move or key. Pictures
+// given by address are fetched through the loader hook while a placeholder and a spinner show. A single
+// tap, Escape or a vertical swipe asks the host to close the browser (the close handler).
 class PhotoBrowser : public View
 {
     Q_OBJECT
@@ -37,6 +39,8 @@ public:
 
     void setPhotoUrls(const QList<QUrl> &urls);
     void setPhotoImages(const QList<QImage> &images);
+    // Pictures (QImage) and addresses (QUrl) mixed, in their order; other elements are left out.
+    void setPhotoItems(const QList<QVariant> &items);
     int count() const { return int(m_photos.size()); }
 
     int currentIndex() const { return m_photos.isEmpty() ? 0 : m_current; }
@@ -59,6 +63,16 @@ public:
     void setZoomPhotosToFill(bool fill);
     bool displaysNavigationArrows() const { return m_showArrows; }
     void setDisplaysNavigationArrows(bool show);
+    // The action button calls the action handler with the current page.
+    bool displaysActionButton() const { return m_showAction; }
+    void setDisplaysActionButton(bool show);
+    void setActionHandler(std::function<void(int index)> handler) { m_action = std::move(handler); }
+    QRectF actionButtonRect() const;
+    // Bar, arrows and action button fade after kControlsIdleMSecs without input; the next input
+    // brings them back (a touch on a faded control only brings it back).
+    bool hidesControlsWhenIdle() const { return m_hideControlsWhenIdle; }
+    void setHidesControlsWhenIdle(bool hide);
+    bool controlsVisible() const { return m_controlsVisible; }
 
     // Zoom of the current photo relative to its fitted size: 1 to 3.
     qreal zoomScale() const { return m_zoom; }
@@ -75,6 +89,8 @@ public:
     static constexpr qreal kDoubleTapZoom = 2.0;
     static constexpr qreal kPageGap = 20;
     static constexpr qreal kBarHeight = 44;
+    static constexpr qreal kActionButtonSize = 40;
+    static constexpr int kControlsIdleMSecs = 4000;
 
 protected:
     void layoutSubviews() override;
@@ -111,6 +127,8 @@ private:
     qreal pageStride() const { return width() + kPageGap; }
     void drawSpinner(QPainter &painter, const QPointF &centre) const;
     void drawBar(QPainter &painter) const;
+    void drawActionButton(QPainter &painter) const;
+    void showControls();
 
     QList<Photo> m_photos;
     int m_current = 0;
@@ -122,6 +140,13 @@ private:
     QImage m_placeholder;
     bool m_zoomToFill = false;
     bool m_showArrows = true;
+    bool m_showAction = false;
+    bool m_hideControlsWhenIdle = false;
+    bool m_controlsVisible = true;
+    // The press that started the current drag found the controls faded.
+    bool m_pressFoundControlsHidden = false;
+    quint64 m_hideControlsTask = 0;
+    std::function<void(int)> m_action;
     Loader m_loader;
     std::function<void()> m_close;
     std::function<void(int)> m_pageChanged;

@@ -296,3 +296,57 @@ TEST_F(PhotoBrowserTest, EmptyListIsHarmless)
     QImage canvas(320, 480, QImage::Format_ARGB32);
     browser->render(&canvas);
 }
+
+// Pictures and addresses mixed keep their order: the pictures show at once, the addresses load
+// through the loader around the current page; anything else is left out.
+TEST_F(PhotoBrowserTest, MixedItemsKeepTheirOrder)
+{
+    const QImage first = picture(40, 30);
+    const QUrl second(QStringLiteral("http://127.0.0.1:9/second.jpg"));
+    browser->setPhotoItems({QVariant::fromValue(first), QVariant(QStringLiteral("not a photo")),
+                            QVariant::fromValue(second), QVariant::fromValue(QImage())});
+    ASSERT_EQ(browser->count(), 3);
+    EXPECT_EQ(browser->photoState(0), PhotoBrowserState::Loaded);
+    EXPECT_EQ(browser->photoImage(0), first);
+    EXPECT_EQ(requestedNames(), QStringList{"second.jpg"});
+    EXPECT_EQ(browser->photoState(2), PhotoBrowserState::Failed);
+    requests.first().second(picture(30, 40));
+    EXPECT_EQ(browser->photoState(1), PhotoBrowserState::Loaded);
+    EXPECT_EQ(browser->captionText(), "1/3");
+}
+
+// Controls set to fade go after a while without input; the next touch brings them back without
+// acting (a tap where a faded arrow or action button was neither turns the page nor acts), and a
+// tap on the action button then acts on the current page. Without fading they stay.
+TEST_F(PhotoBrowserTest, FadedControlsComeBackBeforeTheyAct)
+{
+    browser->setPhotoUrls(urls(3));
+    QList<int> actions;
+    browser->setDisplaysActionButton(true);
+    browser->setActionHandler([&](int index) { actions << index; });
+    advance(PhotoBrowser::kControlsIdleMSecs * 2);
+    EXPECT_TRUE(browser->controlsVisible());
+
+    browser->setHidesControlsWhenIdle(true);
+    advance(PhotoBrowser::kControlsIdleMSecs - 1);
+    EXPECT_TRUE(browser->controlsVisible());
+    advance(1);
+    EXPECT_FALSE(browser->controlsVisible());
+
+    const QPointF nextArrow(310, 470);
+    tap(browser.get(), nextArrow);
+    EXPECT_TRUE(browser->controlsVisible());
+    EXPECT_EQ(browser->currentIndex(), 0);
+    tap(browser.get(), nextArrow);
+    EXPECT_EQ(browser->currentIndex(), 1);
+
+    advance(PhotoBrowser::kControlsIdleMSecs);
+    ASSERT_FALSE(browser->controlsVisible());
+    const QPointF action = browser->actionButtonRect().center();
+    tap(browser.get(), action);
+    EXPECT_TRUE(actions.isEmpty());
+    tap(browser.get(), action);
+    EXPECT_EQ(actions, QList<int>{1});
+    advance(QApplication::doubleClickInterval() + 50);
+    EXPECT_EQ(closed, 0);
+}

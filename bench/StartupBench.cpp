@@ -1,23 +1,26 @@
 // Time from process start to the first shown frame of `qindra`, and the peak memory (resident set) it
-// reached by then, beside a bare Qt Widgets program that shows one empty window (the floor). Both are
-// started as processes, several times in turn, and note themselves when their first frame is up (the
-// steady clock and their peak memory, written to a file the bench names), so what either does after
-// the frame, and its quitting, is not counted. The medians and their ratios are printed, the start-up
-// ratio last; the time from start to exit is printed beside them.
+// reached by then, beside bare Qt Widgets programs: a window with a line of Chinese (the floor the
+// figures are taken against: it loads a font with Chinese glyphs as the app's first screen does) and an
+// empty window. Each is started as a process, several times in turn, headless (offscreen) and on an X
+// display (xcb, on an Xvfb the bench starts for itself), and notes when its first frame is up (the
+// steady clock and its peak memory, written to a file the bench names), so what it does after the
+// frame, and its quitting, is not counted. The medians and their ratios to the floor are printed per
+// platform, the start-up ratios last; the time from start to exit is printed beside them.
 //
 //   bench_startupbench [--qindra PATH] [--runs N] [--smoke]
-//   bench_startupbench --bare        (the floor program itself)
-//   bench_startupbench --bare-text   (the floor with a line of Chinese, printed beside it)
-#include <algorithm>
+//   bench_startupbench --bare        (the empty window)
+//   bench_startupbench --bare-text   (the window with a line of Chinese)
 #include <chrono>
 #include <cstdio>
 #include <optional>
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -86,12 +89,6 @@ int runBare(int argc, char **argv, bool withText)
     return app.exec();
 }
 
-double medianMs(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 struct Run
 {
     double ms = 0;            // start to first frame
@@ -158,6 +155,100 @@ std::optional<Run> run(const QString &program, const QStringList &arguments, QPr
     return Run{frameMs, double(peakKb) / 1024.0, exitMs};
 }
 
+// An X server of the bench's own (Xvfb) on a free display, for the runs on xcb; stopped when this goes.
+class VirtualDisplay
+{
+public:
+    // Starts it and waits until it takes connections; isUp() says whether it did.
+    VirtualDisplay()
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        // Xvfb writes its display number to the pipe once it listens.
+        char displayFd[] = "3";
+        char program[] = "Xvfb";
+        char displayFdFlag[] = "-displayfd";
+        char screenFlag[] = "-screen";
+        char screen[] = "0";
+        char geometry[] = "1280x1024x24";
+        char noTcp[] = "-nolisten";
+        char tcp[] = "tcp";
+        char *argv[] = {program, displayFdFlag, displayFd, screenFlag, screen, geometry, noTcp, tcp, nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
+        posix_spawn_file_actions_addclose(&actions, ready[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawnp(&m_pid, program, &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(ready[1]);
+        if (spawned != 0) {
+            m_pid = 0;
+            close(ready[0]);
+            return;
+        }
+        QByteArray number;
+        char c = 0;
+        while (read(ready[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(ready[0]);
+        bool ok = false;
+        number.toInt(&ok);
+        if (ok)
+            m_display = ':' + number;
+    }
+    ~VirtualDisplay()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGTERM);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+    }
+    VirtualDisplay(const VirtualDisplay &) = delete;
+    VirtualDisplay &operator=(const VirtualDisplay &) = delete;
+
+    bool isUp() const { return !m_display.isEmpty(); }
+    QString display() const { return m_display; }
+
+private:
+    pid_t m_pid = 0;
+    QString m_display;
+};
+
+// The runs of one program on one platform.
+struct Series
+{
+    std::vector<double> ms;
+    std::vector<double> megabytes;
+    std::vector<double> exitMs;
+
+    void add(const Run &run)
+    {
+        ms.push_back(run.ms);
+        megabytes.push_back(run.peakMegabytes);
+        exitMs.push_back(run.exitMs);
+    }
+    double medianMs() const { return bench::median(ms); }
+    double medianMegabytes() const { return bench::median(megabytes); }
+    double medianExitMs() const { return bench::median(exitMs); }
+};
+
+struct Platform
+{
+    const char *name;
+    QProcessEnvironment env;
+    Series qindra;
+    Series label; // the window with a line of Chinese
+    Series empty;
+};
+
+double ratio(double part, double whole)
+{
+    return whole > 0 ? part / whole : 0.0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -178,52 +269,70 @@ int main(int argc, char **argv)
     }
 
     QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!env.contains("QT_QPA_PLATFORM") && !env.contains("DISPLAY"))
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("QINDRA_QUIT_AFTER_FIRST_FRAME", "1");
+    QProcessEnvironment common = QProcessEnvironment::systemEnvironment();
+    common.insert("QINDRA_QUIT_AFTER_FIRST_FRAME", "1");
+    std::vector<Platform> platforms;
+    // Headless: no display at all, so that nothing reaches for one.
+    QProcessEnvironment offscreen = common;
+    offscreen.insert("QT_QPA_PLATFORM", "offscreen");
+    offscreen.remove("DISPLAY");
+    offscreen.remove("WAYLAND_DISPLAY");
+    platforms.push_back({"offscreen", offscreen, {}, {}, {}});
+    const VirtualDisplay display;
+    if (display.isUp()) {
+        QProcessEnvironment xcb = common;
+        xcb.insert("QT_QPA_PLATFORM", "xcb");
+        xcb.insert("DISPLAY", display.display());
+        xcb.remove("WAYLAND_DISPLAY");
+        xcb.remove("XAUTHORITY");
+        platforms.push_back({"xcb", xcb, {}, {}, {}});
+    } else {
+        fprintf(stderr, "startup bench: no X display for the xcb runs (Xvfb did not start)\n");
+    }
 
     QTemporaryDir reports;
     const QString report = QDir(reports.path()).filePath("first-frame");
-    std::vector<double> app_ms;
-    std::vector<double> bare_ms;
-    std::vector<double> app_exit_ms;
-    std::vector<double> bare_exit_ms;
-    std::vector<double> app_mb;
-    std::vector<double> bare_mb;
-    std::vector<double> text_ms;
-    std::vector<double> text_mb;
+    const QString self = QCoreApplication::applicationFilePath();
     for (int i = 0; i < runs; ++i) {
-        const std::optional<Run> bare = run(QCoreApplication::applicationFilePath(), {"--bare"}, env, report);
-        const std::optional<Run> text =
-            run(QCoreApplication::applicationFilePath(), {"--bare-text"}, env, report);
-        const std::optional<Run> full = run(qindra, {"--home", home.path()}, env, report);
-        if (!bare || !text || !full)
-            return 1;
-        text_ms.push_back(text->ms);
-        text_mb.push_back(text->peakMegabytes);
-        bare_ms.push_back(bare->ms);
-        app_ms.push_back(full->ms);
-        bare_mb.push_back(bare->peakMegabytes);
-        app_mb.push_back(full->peakMegabytes);
-        bare_exit_ms.push_back(bare->exitMs);
-        app_exit_ms.push_back(full->exitMs);
+        for (Platform &platform : platforms) {
+            const std::optional<Run> empty = run(self, {"--bare"}, platform.env, report);
+            const std::optional<Run> label = run(self, {"--bare-text"}, platform.env, report);
+            const std::optional<Run> full = run(qindra, {"--home", home.path()}, platform.env, report);
+            if (!empty || !label || !full) {
+                fprintf(stderr, "startup bench: a run on %s failed\n", platform.name);
+                return 1;
+            }
+            platform.empty.add(*empty);
+            platform.label.add(*label);
+            platform.qindra.add(*full);
+        }
     }
-    const double bare = medianMs(bare_ms);
-    const double full = medianMs(app_ms);
-    const double bareMemory = medianMs(bare_mb);
-    const double fullMemory = medianMs(app_mb);
-    printf("startup to first frame, median of %d runs: qindra %.1f ms, bare Qt window %.1f ms\n", runs, full,
-           bare);
-    printf("start to exit (the first frame, what was let go behind it, quitting): qindra %.1f ms, bare Qt "
-           "window %.1f ms\n",
-           medianMs(app_exit_ms), medianMs(bare_exit_ms));
-    printf("peak memory at first frame: qindra %.1f MB, bare Qt window %.1f MB\n", fullMemory, bareMemory);
-    const double text = medianMs(text_ms);
-    const double textMemory = medianMs(text_mb);
-    printf("window with a line of Chinese: %.1f ms, %.1f MB; qindra / it: startup %.2f, memory %.2f\n", text,
-           textMemory, text > 0 ? full / text : 0.0, textMemory > 0 ? fullMemory / textMemory : 0.0);
-    printf("memory ratio (qindra / bare window): %.2f\n", bareMemory > 0 ? fullMemory / bareMemory : 0.0);
-    printf("startup ratio (qindra / bare window): %.2f\n", bare > 0 ? full / bare : 0.0);
+
+    for (const Platform &p : platforms) {
+        printf("%s, median of %d runs:\n", p.name, runs);
+        printf("  start to first frame: qindra %.1f ms, window with a line of Chinese %.1f ms, empty window "
+               "%.1f ms\n",
+               p.qindra.medianMs(), p.label.medianMs(), p.empty.medianMs());
+        printf("  peak memory at first frame: qindra %.1f MB, window with a line of Chinese %.1f MB, empty "
+               "window %.1f MB\n",
+               p.qindra.medianMegabytes(), p.label.medianMegabytes(), p.empty.medianMegabytes());
+        printf(
+            "  start to exit (the first frame, what was let go behind it, quitting): qindra %.1f ms, window "
+            "with a line of Chinese %.1f ms\n",
+            p.qindra.medianExitMs(), p.label.medianExitMs());
+        printf("  qindra / empty window: startup %.2f, memory %.2f\n",
+               ratio(p.qindra.medianMs(), p.empty.medianMs()),
+               ratio(p.qindra.medianMegabytes(), p.empty.medianMegabytes()));
+        printf("  qindra / window with a line of Chinese: startup %.2f (goal 1.5), memory %.2f (goal 2)\n",
+               ratio(p.qindra.medianMs(), p.label.medianMs()),
+               ratio(p.qindra.medianMegabytes(), p.label.medianMegabytes()));
+    }
+    printf("memory ratio (qindra / window with a line of Chinese):");
+    for (const Platform &p : platforms)
+        printf(" %s %.2f", p.name, ratio(p.qindra.medianMegabytes(), p.label.medianMegabytes()));
+    printf("\nstartup ratio (qindra / window with a line of Chinese):");
+    for (const Platform &p : platforms)
+        printf(" %s %.2f", p.name, ratio(p.qindra.medianMs(), p.label.medianMs()));
+    printf("\n");
     return 0;
 }

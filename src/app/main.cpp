@@ -47,9 +47,8 @@ protected:
 
 int main(int argc, char **argv)
 {
-    // Web pages: Qt WebEngine needs shared GL contexts before the application object exists. Without a
-    // display it renders in software, and as root Chromium starts only without its sandbox.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Web pages: without a display Chromium renders in software, and as root it starts only without its
+    // sandbox. The GL context the engine shares is made by its loader when the first page is shown.
     const bool asRoot = geteuid() == 0;
     const bool offscreen = qgetenv("QT_QPA_PLATFORM") == "offscreen";
     if ((asRoot || offscreen) && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {

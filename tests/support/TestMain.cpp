@@ -21,8 +21,8 @@ int main(int argc, char **argv)
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // Qt WebEngine needs this before the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No GL context shared with the web engine is asked for before the application exists: the app
+    // asks for none either, and its web views load the engine into the running application.
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     support::AppHomeFixture::addFreshHomeStep(&QVConfigrationTool::reload);

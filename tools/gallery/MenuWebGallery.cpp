@@ -117,12 +117,11 @@ std::unique_ptr<QWidget> subMenuScreen(const QSize &size)
     return screen;
 }
 
-// Web pages need these before the application object exists: a shared GL context for the engine,
-// software rendering (a headless machine has no GPU, and the engine warns when it finds no GL context)
-// and, as root (in a container), no Chromium sandbox, which refuses to start there. Set at load time so
-// the gallery's main stays as it is.
+// Web pages need these before the application object exists: software rendering (a headless machine
+// has no GPU, and the engine warns when it finds no GL context) and, as root (in a container), no
+// Chromium sandbox, which refuses to start there. Set at load time so the gallery's main stays as it
+// is. The GL context the engine shares is made when the first page is shown, as in the app.
 const bool kWebEngineReady = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))

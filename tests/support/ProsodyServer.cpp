@@ -92,7 +92,7 @@ bool ProsodyServer::provision()
     return true;
 }
 
-bool ProsodyServer::createOpenRoom(const QString &name)
+bool ProsodyServer::createOpenRoom(const QString &name, const QString &owner)
 {
     QProcess console;
     console.setProcessChannelMode(QProcess::MergedChannels);
@@ -103,6 +103,10 @@ bool ProsodyServer::createOpenRoom(const QString &name)
                                  "whois=\"anyone\"; public=true})\n")
                       .arg(name, m_roomsDomain)
                       .toUtf8());
+    if (!owner.isEmpty())
+        console.write(QStringLiteral("muc:room(\"%1@%2\"):set_affiliation(true, \"%3@%4\", \"owner\")\n")
+                          .arg(name, m_roomsDomain, owner, m_domain)
+                          .toUtf8());
     console.closeWriteChannel();
     if (!console.waitForFinished(30000) || console.exitCode() != 0) {
         m_error = QStringLiteral("the room was not made: %1").arg(QString::fromUtf8(console.readAll()));

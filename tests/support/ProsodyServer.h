@@ -30,8 +30,9 @@ public:
     // The password every provisioned account shares.
     QString password() const { return QStringLiteral("test-im-secret"); }
 
-    // Makes an open room `name` on the rooms domain (anyone may join; everyone sees who is who).
-    bool createOpenRoom(const QString &name);
+    // Makes an open room `name` on the rooms domain (anyone may join; everyone sees who is who), with
+    // the account `owner`, when given, as its owner and so a moderator (who may kick and set the subject).
+    bool createOpenRoom(const QString &name, const QString &owner = {});
 
     // Stops Prosody and starts it again on the same ports and data, for tests of a dropped server.
     bool stop();

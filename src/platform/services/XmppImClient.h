@@ -244,6 +244,7 @@ private:
     void joinRoom(const QString &roomId);
     void receivedPresence(_xmpp_stanza_t *stanza);
     void receivedRoomMessage(_xmpp_stanza_t *stanza);
+    void receivedChatroomSubject(const QString &roomId, const QString &subject);
     void receivedRoomArchiveMessage(_xmpp_stanza_t *stanza, const QString &roomId, qint64 archivedAt);
     // The message an occupant said in a room, from its stanza; none when it carries nothing usable.
     std::optional<ImMessage> roomMessage(_xmpp_stanza_t *stanza, const QString &roomId, int type,

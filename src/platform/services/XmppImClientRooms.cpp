@@ -104,6 +104,16 @@ void XmppImClient::receivedPresence(xmpp_stanza_t *stanza)
         const QString left = occupants.take(nick);
         if (isSelf) {
             m_occupants.remove(roomId);
+            // A moderator removed the user from the chat room (307): it is no longer joined, is not
+            // joined again when the connection comes back, and the chat screens hear of it.
+            if (isChatroom && hasStatus(x, "307")) {
+                m_chatrooms.remove(roomId);
+                m_chatroomJoins.remove(roomId);
+                m_store.removeChatroom(roomId);
+                m_chatListeners.forEach([&](ImChatListener *l) {
+                    l->didBeRemovedFromChatroom(room, ImChatroom::RemovedByModerator);
+                });
+            }
             return;
         }
         if (isChatroom && !left.isEmpty())
@@ -114,14 +124,8 @@ void XmppImClient::receivedPresence(xmpp_stanza_t *stanza)
         return;
     const bool isNew = !occupants.contains(nick);
     occupants.insert(nick, account);
-    if (isSelf) {
-        if (ChatroomCompletion completion = m_chatroomJoins.take(roomId)) {
-            m_store.saveChatroom(room);
-            m_store.ensureConversation(roomId, ImMessage::ChatRoom);
-            completion(room, std::nullopt);
-        }
-        return;
-    }
+    if (isSelf)
+        return; // the join completes with the room's subject, which the room sends last
     if (isChatroom && isNew && !m_chatroomJoins.contains(roomId))
         m_chatListeners.forEach([&](ImChatListener *l) { l->chatroomOccupantDidJoin(room, account); });
 }
@@ -138,7 +142,15 @@ void XmppImClient::receivedRoomMessage(xmpp_stanza_t *stanza)
     if (type < 0)
         return;
     const QString id = roomAttributeOf(stanza, "id");
-    if (roomAttributeOf(stanza, "type") == QLatin1String("error")) {
+    const bool isError = roomAttributeOf(stanza, "type") == QLatin1String("error");
+    // A subject without a body sets the room's subject; the room sends it last when the user joins.
+    xmpp_stanza_t *subject = xmpp_stanza_get_child_by_name(stanza, "subject");
+    if (!isError && subject && !xmpp_stanza_get_child_by_name(stanza, "body")) {
+        if (type == ImMessage::ChatRoom)
+            receivedChatroomSubject(roomId, roomTextOf(subject));
+        return;
+    }
+    if (isError) {
         const std::optional<ImMessage> kept = id.isEmpty() ? std::nullopt : m_store.message(id);
         if (kept && kept->from == m_currentUser && kept->conversationChatter == roomId)
             finishSend(id, ImError{ImError::General, QStringLiteral("the room refused the message")});
@@ -168,6 +180,20 @@ void XmppImClient::receivedRoomMessage(xmpp_stanza_t *stanza)
         return;
     }
     storeIncoming(*message, true);
+}
+
+// The chat room's subject, sent when the user joins and whenever a moderator changes it. The first one
+// completes the join.
+void XmppImClient::receivedChatroomSubject(const QString &roomId, const QString &subject)
+{
+    if (!hasStore())
+        return;
+    const ImChatroom room{roomId, subject};
+    m_store.saveChatroom(room);
+    if (ChatroomCompletion completion = m_chatroomJoins.take(roomId)) {
+        m_store.ensureConversation(roomId, ImMessage::ChatRoom);
+        completion(room, std::nullopt);
+    }
 }
 
 // A message of the group's room archive, read while catching up. The room records each message with

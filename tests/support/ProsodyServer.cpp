@@ -74,6 +74,7 @@ void ProsodyServer::readEnvironment()
     m_roomsDomain = env.value(QStringLiteral("im_rooms_domain")).toString();
     m_uploadDomain = env.value(QStringLiteral("im_upload_domain")).toString();
     m_certificatePath = env.value(QStringLiteral("im_certificate")).toString();
+    m_admin = env.value(QStringLiteral("im_admin")).toString();
 }
 
 bool ProsodyServer::provision()

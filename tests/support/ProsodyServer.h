@@ -27,6 +27,8 @@ public:
     QString roomsDomain() const { return m_roomsDomain; }
     QString uploadDomain() const { return m_uploadDomain; }
     QString certificatePath() const { return m_certificatePath; }
+    // The account that made the class rooms and owns them.
+    QString admin() const { return m_admin; }
     // The password every provisioned account shares.
     QString password() const { return QStringLiteral("test-im-secret"); }
 
@@ -53,6 +55,7 @@ private:
     QString m_roomsDomain;
     QString m_uploadDomain;
     QString m_certificatePath;
+    QString m_admin;
 };
 
 } // namespace support

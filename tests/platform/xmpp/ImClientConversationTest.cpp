@@ -909,6 +909,75 @@ TEST_P(XmppConversationTest, AModeratorSetsTheSubjectAndKicks)
     b.client->removeChatListener(&removals);
 }
 
+// The owner of a class room renames it and then takes a member out of it: the member hears the new
+// name as the group's new information (the subject the room sends at the join is no change), then that
+// it left the group, removed by the owner, and the group is gone from its list. Would catch a group
+// that never hears its new name, a join taken for a renaming, and a removal that leaves the group
+// listed. The member is put back at the end.
+TEST_P(XmppConversationTest, AClassRoomsOwnerRenamesItAndRemovesAMember)
+{
+    const QString group = QStringLiteral("142563001011"); // 3001 is a parent here and in one more class
+    const QString room = group + QLatin1Char('@') + server().roomsDomain();
+    const QString member = QStringLiteral("3001@") + server().domain();
+    struct GroupEar : ImChatListener
+    {
+        QStringList updates;
+        QList<QPair<QString, int>> left;
+        void groupDidUpdateInfo(const platform::ImGroup &g, const ImErrorOpt &) override
+        {
+            updates << g.groupId + QLatin1Char(':') + g.groupSubject;
+        }
+        void didLeaveGroup(const platform::ImGroup &g, int reason, const ImErrorOpt &) override
+        {
+            left << qMakePair(g.groupId, reason);
+        }
+    } ear;
+    Side &owner = side(server().admin());
+    Side &parent = side("3001");
+    parent.client->addChatListener(&ear);
+    signIn(owner);
+    signIn(parent);
+    QINDRA_PUMP_UNTIL(!parent.client->groupList().isEmpty());
+    const auto settle = [&](Side &s) {
+        bool answered = false;
+        raw(s).ping([&](bool yes) { answered = yes; });
+        QINDRA_PUMP_UNTIL(answered);
+    };
+    settle(parent); // the member is in the room
+    EXPECT_TRUE(ear.updates.isEmpty());
+
+    raw(owner).sendXml(QStringLiteral("<presence to='%1/owner'><x xmlns='http://jabber.org/protocol/muc'>"
+                                      "<history maxstanzas='0'/></x></presence>")
+                           .arg(room));
+    settle(owner);
+    raw(owner).sendXml(
+        QStringLiteral("<message type='groupchat' to='%1'><subject>三年级二班（新）</subject></message>")
+            .arg(room));
+    QINDRA_PUMP_UNTIL(!ear.updates.isEmpty());
+    EXPECT_EQ(ear.updates, QStringList{group + QStringLiteral(":三年级二班（新）")});
+
+    const auto setAffiliation = [&](const char *affiliation) {
+        raw(owner).sendXml(
+            QStringLiteral("<iq type='set' id='%1' to='%2'>"
+                           "<query xmlns='http://jabber.org/protocol/muc#admin'>"
+                           "<item affiliation='%3' jid='%4'/></query></iq>")
+                .arg(uniqueText("aff").remove(QLatin1Char(' ')), room, QLatin1String(affiliation), member));
+        settle(owner);
+    };
+    setAffiliation("none");
+    QINDRA_PUMP_UNTIL(!ear.left.isEmpty());
+    EXPECT_EQ(ear.left, (QList<QPair<QString, int>>{{group, int(platform::ImGroup::RemovedByOwner)}}));
+    const QList<platform::ImGroup> groups = parent.client->groupList();
+    EXPECT_FALSE(std::any_of(groups.begin(), groups.end(),
+                             [&](const platform::ImGroup &g) { return g.groupId == group; }));
+    EXPECT_FALSE(groups.isEmpty()); // the parent's other class stays
+
+    setAffiliation("member");
+    raw(owner).sendXml(QStringLiteral("<message type='groupchat' to='%1'><subject/></message>").arg(room));
+    settle(owner);
+    parent.client->removeChatListener(&ear);
+}
+
 // A file address in a message from a third account that points anywhere but the server's own
 // file service over http(s) is never fetched, and nothing lands in the store's files.
 TEST_P(XmppConversationTest, OnlyFilesOfTheServerAreFetched)

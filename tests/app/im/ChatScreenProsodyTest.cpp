@@ -1,6 +1,7 @@
 // The chat screen on the XMPP client against a real Prosody: the parent 3001 reads a text of the
 // teacher 2002, whose client gets the read acknowledgement; the parent joins a chat room the teacher
-// moderates and is kicked out of it; the parent's account signs in a second time elsewhere.
+// moderates and is kicked out of it; the owner of a class room renames it and takes the parent out;
+// the parent's account signs in a second time elsewhere.
 #include <memory>
 
 #include <QCoreApplication>
@@ -184,6 +185,48 @@ TEST_F(ChatScreenProsodyTest, AChatRoomIsRememberedWithItsSubjectAndAKickClosesI
         EXPECT_TRUE(screen->isKicked());
     }
     EXPECT_TRUE(hints().contains(QStringLiteral("你已被移出聊天室 %1").arg(room)));
+}
+
+// The parent's class group chat is open when the room's owner renames the room (the title follows)
+// and then takes the parent out of it (the chat closes). Would catch group events that never reach the
+// chat screen over this client. The parent is put back in the room at the end.
+TEST_F(ChatScreenProsodyTest, AClassGroupsRenamingAndRemovalReachTheChat)
+{
+    support::ProsodyServer &server = support::ProsodyServer::shared();
+    const QString group = QStringLiteral("142563001011"); // the parent 3001 is a member
+    const QString room = group + QLatin1Char('@') + server.roomsDomain();
+    QINDRA_PUMP_UNTIL(!m_parent->groupList().isEmpty());
+    settle(*m_parent); // in the room
+    QPointer<ChatViewController> screen = openChat(group, ImMessage::GroupChat);
+
+    auto owner = std::make_unique<ModeratorXmppImClient>(support::prosodyClientSettings(server));
+    ASSERT_FALSE(owner->registerWithAppKey(QStringLiteral("qindra#test"), QString(), {}));
+    ChatProsodyEar ownerEar;
+    owner->addChatListener(&ownerEar);
+    ASSERT_NO_FATAL_FAILURE(signIn(*owner, ownerEar, server.admin()));
+    owner->sendXml(QStringLiteral("<presence to='%1/owner'><x xmlns='http://jabber.org/protocol/muc'>"
+                                  "<history maxstanzas='0'/></x></presence>")
+                       .arg(room));
+    settle(*owner);
+    owner->sendXml(
+        QStringLiteral("<message type='groupchat' to='%1'><subject>三年级二班家校群</subject></message>")
+            .arg(room));
+    QINDRA_PUMP_UNTIL(screen->naviBar()->title() == QStringLiteral("三年级二班家校群"));
+
+    const auto setAffiliation = [&](const QString &affiliation) {
+        owner->sendXml(QStringLiteral("<iq type='set' id='aff-%1' to='%2'>"
+                                      "<query xmlns='http://jabber.org/protocol/muc#admin'>"
+                                      "<item affiliation='%1' jid='3001@%3'/></query></iq>")
+                           .arg(affiliation, room, server.domain()));
+        settle(*owner);
+    };
+    setAffiliation(QStringLiteral("none"));
+    QINDRA_PUMP_UNTIL(!screen || m_root->topViewController() != screen.data());
+
+    setAffiliation(QStringLiteral("member"));
+    owner->sendXml(QStringLiteral("<message type='groupchat' to='%1'><subject/></message>").arg(room));
+    settle(*owner);
+    owner->removeChatListener(&ownerEar);
 }
 
 // The parent's account signs in on a second client: the server closes the first session, whose open

@@ -37,6 +37,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
+#include "widgets/CustomNavigationBar/CustomNaviBarView.h"
 #include "widgets/QVLook.h"
 #include "widgets/QVPhotoBrowserScreen.h"
 #include "widgets/QVScreenRegistry.h"
@@ -100,8 +101,12 @@ void QVClassChatViewController::viewDidLoad()
         setNaviBarTitle(VariantValue::textValue(QVUserTool::currentClassName()));
         m_someoneId = QVUserTool::currentClassId();
     }
-    setNaviBarRightBtnWithTitle(QString::fromUtf8(QVContactsViewController::kTitle), this,
-                                [this] { schoolmateButtonPress(); });
+    // The bar's standard slot reaches past the screen's edge, which suits an image, not three characters.
+    const QRectF slot = CustomNaviBarView::rightBtnFrame();
+    setNaviBarRightBtn(
+        CustomNaviBarView::createNormalNaviBarBtnByTitle(QString::fromUtf8(QVContactsViewController::kTitle),
+                                                         this, [this] { schoolmateButtonPress(); }),
+        QRectF(slot.x() - 24, slot.y(), slot.width() + 16, slot.height()));
     const qreal width = Window::keyScreenSize().width();
     const qreal height = view()->bounds().height();
     view()->setBackgroundColor(QColor(245, 245, 245));

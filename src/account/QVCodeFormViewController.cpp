@@ -9,6 +9,7 @@
 #include "core/account/QVAccountForm.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
@@ -33,6 +34,11 @@ void QVCodeFormViewController::viewDidLoad()
     view()->setBackgroundColor(Qt::white);
 }
 
+void QVCodeFormViewController::scrollViewWillBeginDragging(ScrollView *)
+{
+    Keyboard::endEditing(view());
+}
+
 void QVCodeFormViewController::buildForm(const QString &passwordPlaceholder, const QString &sureTitle)
 {
     View *root = view();
@@ -40,6 +46,7 @@ void QVCodeFormViewController::buildForm(const QString &passwordPlaceholder, con
     m_contentScrollView = new ScrollView(
         QRectF(0, QVLook::kNavigationBarHeight, w, root->height() - QVLook::kNavigationBarHeight));
     m_contentScrollView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    m_contentScrollView->setDelegate(this);
     root->addSubview(m_contentScrollView);
 
     m_phoneTextField = addInputRow(0, QStringLiteral("手机号"), QStringLiteral("请输入手机号"),

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextInputTraits.h"
 #include "widgets/ZRMyViewController.h"
 
@@ -13,7 +14,6 @@ struct HttpError;
 namespace platform::ui {
 class Button;
 class Label;
-class ScrollView;
 class TextField;
 } // namespace platform::ui
 
@@ -23,7 +23,7 @@ class TextField;
 // The code request goes to "rest/verify/{phone}". The server may refuse it (too soon after the last
 // one, a number it does not take): the refusal's message is shown and the countdown does not start,
 // so the user can ask again; any other answer starts the countdown and says the code was sent.
-class QVCodeFormViewController : public ZRMyViewController
+class QVCodeFormViewController : public ZRMyViewController, public platform::ui::ScrollViewDelegate
 {
     Q_OBJECT
 
@@ -43,6 +43,9 @@ public:
     platform::ui::TextField *phoneTextField() const { return m_phoneTextField; }
     platform::ui::TextField *codeTextField() const { return m_codeTextField; }
     platform::ui::TextField *passwordTextField() const { return m_passwordTextField; }
+
+    // Dragging the form closes the keyboard.
+    void scrollViewWillBeginDragging(platform::ui::ScrollView *scrollView) override;
 
     // The get-code button's action: a number the phone check refuses is answered on the screen.
     void codeButtonPressed(platform::ui::Button *sender);

@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 #include "widgets/QVLook.h"
 #include "widgets/UIViewController_ZRPOP.h"
 #include "widgets/ZRTextView.h"
@@ -91,6 +92,19 @@ void QVRegisterViewController::viewDidLoad()
     m_messageTextView->setBorderColor(QColor::fromRgbF(0.829f, 0.829f, 0.829f));
     m_messageTextView->setPlaceholder(QStringLiteral("示例：我是张明"));
     m_messageTextView->setAutoresizingMask(View::FlexibleWidth);
+    // While the message is edited the form shows it from its top; a typed line break closes the
+    // keyboard and is still taken.
+    connect(m_messageTextView, &TextView::didBeginEditing, this, [this] {
+        contentScrollView()->scrollRectToVisible(QRectF(0, m_messageTextView->frame().y(),
+                                                        contentScrollView()->width(),
+                                                        Window::keyScreenSize().height()),
+                                                 true);
+    });
+    m_messageTextView->setShouldChangeText([this](const TextRange &, const QString &replacement) {
+        if (replacement == QLatin1String("\n"))
+            m_messageTextView->resignFirstResponder();
+        return true;
+    });
     scroll->addSubview(m_messageTextView);
 
     const qreal bottom = std::max(m_messageTextView->frame().bottom(), scroll->height());

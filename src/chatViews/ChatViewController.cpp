@@ -690,6 +690,23 @@ void ChatViewController::didBeRemovedFromChatroom(const platform::ImChatroom &ch
 
 // ----- IM events
 
+void ChatViewController::didFetchingMessageAttachments(const ImMessage &, float progress)
+{
+    qInfo().noquote() << QString::asprintf("didFetchingMessageAttachment: %f", double(progress));
+}
+
+void ChatViewController::didLoginFromOtherDevice()
+{
+    platform::ui::ImagePicker *picker = imagePicker();
+    if (picker->mediaType() == platform::ui::ImagePicker::MediaType::Movie)
+        picker->stopVideoCapture();
+}
+
+void ChatViewController::didRemovedFromServer()
+{
+    didLoginFromOtherDevice();
+}
+
 void ChatViewController::didSendMessage(const ImMessage &message, const platform::ImErrorOpt &)
 {
     m_rows.setDeliveryState(message.messageId, message.deliveryState);
@@ -972,13 +989,27 @@ void ChatViewController::didInterruptionRecordAudio()
     if (m_chatToolBar)
         m_chatToolBar->cancelTouchRecord();
     client().markAllMessagesAsRead(m_chatter, m_conversationType);
-    if (m_isPlayingAudio) {
-        IMCDDeviceManager::sharedInstance().stopPlaying();
-        messageReadManager().stopMessageAudioModel();
-        markVoiceRows(nullptr, nullptr);
-        m_isPlayingAudio = false;
-        IMCDDeviceManager::sharedInstance().disableProximitySensor();
-    }
+    if (m_isPlayingAudio)
+        stopAudioPlayingWithChangeCategory(true);
+}
+
+void ChatViewController::stopAudioPlayingWithChangeCategory(bool changeCategory)
+{
+    // The screen stays the device manager's delegate: the next voice it plays still follows the
+    // proximity sensor.
+    IMCDDeviceManager &devices = IMCDDeviceManager::sharedInstance();
+    devices.stopPlayingWithChangeCategory(changeCategory);
+    devices.disableProximitySensor();
+    messageReadManager().stopMessageAudioModel();
+    markVoiceRows(nullptr, nullptr);
+    m_isPlayingAudio = false;
+}
+
+void ChatViewController::callSessionStatusChanged(const platform::ImCallSession &, int reason,
+                                                  const platform::ImErrorOpt &)
+{
+    if (reason == platform::ImCallSession::NoReason && IMCDDeviceManager::sharedInstance().isPlaying())
+        stopAudioPlayingWithChangeCategory(false);
 }
 
 // ----- the more panel

@@ -163,6 +163,18 @@ public:
     void chatroomOccupantDidJoin(const platform::ImChatroom &chatroom, const QString &username) override;
     void chatroomOccupantDidLeave(const platform::ImChatroom &chatroom, const QString &username) override;
     void didBeRemovedFromChatroom(const platform::ImChatroom &chatroom, int reason) override;
+    void didFetchingMessageAttachments(const platform::ImMessage &message, float progress) override;
+    // The user's IM session ended under the screen: signed in on another device, or the account was
+    // removed. The screen stays open (the app signs off); a camera movie being taken stops.
+    void didLoginFromOtherDevice() override;
+    void didRemovedFromServer() override;
+
+    // ImCallListener: a call's state changed; one without a reason stops the voice playing.
+    void callSessionStatusChanged(const platform::ImCallSession &callSession, int reason,
+                                  const platform::ImErrorOpt &error) override;
+    // Stops the voice playing (its row stops showing it) and the proximity sensor; `changeCategory`
+    // also returns the audio session to idle, where a call keeps its own.
+    void stopAudioPlayingWithChangeCategory(bool changeCategory);
 
     // Router events of the rows.
     bool routerEventWithName(const QString &eventName, const QVariantMap &userInfo) override;
@@ -200,6 +212,7 @@ public:
     void imagePickerControllerDidCancel();
     // The album's picker, made on first use (tests give it a chooser).
     platform::ui::ImagePicker *imagePicker();
+    bool hasImagePicker() const { return m_imagePicker != nullptr; }
     // Exports a movie to an MPEG-4 file of the same name with the index at the front, off the main
     // thread; `completion` gets the new file's URL, or an empty URL and the reason, on the main thread.
     static void convert2Mp4(const QUrl &movieUrl,

@@ -37,6 +37,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
+#include "widgets/CustomNavigationBar/CustomNaviBarView.h"
 #include "widgets/QVLook.h"
 #include "widgets/QVPhotoBrowserScreen.h"
 #include "widgets/QVSavePicture.h"
@@ -101,6 +102,12 @@ void QVClassChatViewController::viewDidLoad()
         setNaviBarTitle(VariantValue::textValue(QVUserTool::currentClassName()));
         m_someoneId = QVUserTool::currentClassId();
     }
+    // The bar's standard slot reaches past the screen's edge, which suits an image, not three characters.
+    const QRectF slot = CustomNaviBarView::rightBtnFrame();
+    setNaviBarRightBtn(
+        CustomNaviBarView::createNormalNaviBarBtnByTitle(QString::fromUtf8(QVContactsViewController::kTitle),
+                                                         this, [this] { schoolmateButtonPress(); }),
+        QRectF(slot.x() - 24, slot.y(), slot.width() + 16, slot.height()));
     const qreal width = Window::keyScreenSize().width();
     const qreal height = view()->bounds().height();
     view()->setBackgroundColor(QColor(245, 245, 245));
@@ -704,10 +711,14 @@ void QVClassChatViewController::handleLongPress()
 {
     MenuController &menu = MenuController::sharedMenuController();
     QPointer<QVClassChatViewController> self(this);
-    menu.setMenuItems({{QStringLiteral("粘贴"), [self] {
-                            if (self)
-                                self->pasteImage();
-                        }}});
+    QList<MenuController::MenuItem> items;
+    if (canPasteImage())
+        items.append({QStringLiteral("粘贴"), [self] {
+                          if (self)
+                              self->pasteImage();
+                      }});
+    // Without a picture there is nothing to offer, and the menu does not show.
+    menu.setMenuItems(items);
     m_inputTextView->becomeFirstResponder();
     menu.setTargetRect(QRectF(5, 0, 0, 0), m_inputTextView);
     menu.setMenuVisible(true, true);
@@ -729,14 +740,23 @@ void QVClassChatViewController::pasteImage()
     }
     if (!pasteboard.hasStrings())
         return;
-    // At the cursor, in place of any selection: what was typed stays.
+    // The pasted text takes the place of the whole input.
     const QString pasted = pasteboard.string();
-    const TextRange range = m_inputTextView->selectedRange();
-    QString text = m_inputTextView->text();
-    text.replace(range.location, range.length, pasted);
-    m_inputTextView->setText(text);
-    m_inputTextView->setSelectedRange(TextRange{int(range.location + pasted.size()), 0});
+    m_inputTextView->setText(pasted);
+    m_inputTextView->setSelectedRange(TextRange{int(pasted.size()), 0});
     textViewDidChange();
+}
+
+void QVClassChatViewController::schoolmateButtonPress()
+{
+    ZRMyViewController *book = QVScreenRegistry::createByClassName(QStringLiteral("QVContactsViewController"),
+                                                                   {{QStringLiteral("contactsType"), 0}});
+    if (!book)
+        return;
+    if (navigationController())
+        navigationController()->pushViewController(book, true);
+    else
+        delete book;
 }
 
 // ----- hold to talk

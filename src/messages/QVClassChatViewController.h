@@ -101,10 +101,12 @@ public:
     void setImageModal(bool on);
     void imagePickButtonPressed(int tag);
     void textViewDidChange();
-    // The paste menu of the input text and its one item.
+    // The paste menu of the input text: its one item, offered while the pasteboard holds a picture.
     void handleLongPress();
     bool canPasteImage() const;
     void pasteImage();
+    // The navigation bar's button: the class address book for browsing, pushed.
+    void schoolmateButtonPress();
 
     // Hold to talk.
     void speakButtonTouchDown();

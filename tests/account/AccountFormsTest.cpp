@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -23,9 +25,11 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "routes/SimAccountRoutes.h"
@@ -34,6 +38,7 @@
 #include "widgets/UIButton_Code.h"
 #include "widgets/ZRActionSheet.h"
 #include "widgets/ZRMyMainNavigationController.h"
+#include "widgets/ZRTextView.h"
 
 namespace {
 
@@ -226,6 +231,35 @@ TEST_F(AccountFormsTest, ResetReportsTheRefusalAndPopsAfterSuccess)
 }
 
 // ----- Registration
+
+// The keyboard on the registration form: editing the message scrolls the form to show it, a typed line
+// break closes the keyboard and stays in the text, and dragging the form closes the keyboard of any
+// field. Would catch a message left under the keyboard, a line break that keeps it up, and a drag that
+// scrolls under a keyboard that stays.
+TEST_F(AccountFormsTest, RegistrationKeyboardFollowsTheMessageAndClosesOnLineBreakAndDrag)
+{
+    auto *screen = push(new QVRegisterViewController());
+    platform::ui::ScrollView *form = screen->contentScrollView();
+    ZRTextView *message = screen->messageTextView();
+    ASSERT_EQ(form->contentOffset().y(), 0);
+    ASSERT_TRUE(message->becomeFirstResponder());
+    support::pumpEvents();
+    EXPECT_GT(form->contentOffset().y(), 0);
+    EXPECT_LE(form->contentOffset().y(), message->frame().y());
+    QTest::keyClicks(message->textEdit(), QStringLiteral("Li"));
+    QTest::keyClick(message->textEdit(), Qt::Key_Return);
+    support::pumpEvents();
+    EXPECT_FALSE(message->isFirstResponder());
+    EXPECT_EQ(message->text(), QStringLiteral("Li\n"));
+
+    form->setContentOffset(QPointF(0, 0), false);
+    ASSERT_TRUE(screen->phoneTextField()->becomeFirstResponder());
+    support::pumpEvents();
+    const QPointF inForm = form->mapTo(m_window.get(), QPointF(form->width() / 2, form->height() - 20));
+    testing_ui::Finger(m_window.get()).drag(inForm, inForm - QPointF(0, 150));
+    support::pumpEvents();
+    EXPECT_FALSE(screen->phoneTextField()->isFirstResponder());
+}
 
 // The fields are checked in order, each empty one answered with its placeholder; a name the rule
 // refuses goes nowhere. Emoji cannot be typed into the name.

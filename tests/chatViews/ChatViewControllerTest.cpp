@@ -563,9 +563,9 @@ TEST_F(ChatScreenTest, CallSummaryJoinsOnlyThePeersChat)
 
 // A chat room is joined when its screen opens and remembered once under the signed-in user with its
 // subject (an empty text for none; a later subject does not replace it); others joining show a hint;
-// removal from another room changes nothing, removal from this one closes the screen without leaving
-// the room again. Would catch a remembered subject overwritten, the removal of any room closing the
-// chat, and a kicked screen leaving the room at tear-down.
+// removal from another room changes nothing, removal from this one closes the screen with the hint that
+// says so, without leaving the room again. Would catch a remembered subject overwritten, the removal
+// of any room closing the chat, a silent close, and a kicked screen leaving the room at tear-down.
 TEST_F(ChatScreenTest, ChatRoomIsRememberedOnceAndClosesWhenRemoved)
 {
     const QString room = QStringLiteral("room7");
@@ -592,6 +592,7 @@ TEST_F(ChatScreenTest, ChatRoomIsRememberedOnceAndClosesWhenRemoved)
     im().simulateRemovedFromChatroom(room, 0);
     EXPECT_TRUE(screen->isKicked());
     QINDRA_PUMP_UNTIL(root()->topViewController() != screen);
+    EXPECT_TRUE(hints().contains(QStringLiteral("你已被移出聊天室 room7")));
 }
 
 // The microphone as the user decides it: undecided until the test answers.

@@ -64,6 +64,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/ComposerDoubles.h"
+#include "support/LogCapture.h"
 #include "support/ManualMovies.h"
 #include "support/Pump.h"
 #include "support/ServiceDoubles.h"
@@ -521,6 +522,44 @@ TEST_F(ChatWriteTest, HeldRecordButtonSendsAVoiceMessage)
 }
 
 // ----- what arrives
+
+// A call whose state changes without a reason (one ringing in, say) stops the voice playing, and its
+// row stops showing it; a change with a reason leaves the voice playing. The voice's fetch writes its
+// progress to the console. Would catch a chat that talks over a call, or one stopped by every call
+// event.
+TEST_F(ChatWriteTest, ACallChangeWithoutAReasonStopsTheVoice)
+{
+    ImMessageBody voice;
+    voice.type = ImMessageBody::Voice;
+    voice.localPath = recordedVoice();
+    voice.duration = 2;
+    voice.displayName = QStringLiteral("audio");
+    ChatViewController *screen = openChat();
+    const ImMessage sent = teacherSends(voice);
+    QINDRA_PUMP_UNTIL(rowOf(screen, sent.messageId) >= 0);
+    IMCDDeviceManager &devices = IMCDDeviceManager::sharedInstance();
+    support::LogCapture log;
+    tapBubble(screen, sent.messageId);
+    QINDRA_PUMP_UNTIL(devices.isPlaying());
+    EXPECT_TRUE(log.text().contains(QStringLiteral("didFetchingMessageAttachment: 1.000000")));
+
+    platform::ImCallSession call;
+    call.sessionId = QStringLiteral("call-1");
+    call.sessionChatter = kWriteTeacher;
+    call.status = platform::ImCallSession::Disconnected;
+    im().simulateCallSessionStatus(call, platform::ImCallSession::Hangup);
+    support::pumpEvents();
+    EXPECT_TRUE(devices.isPlaying());
+    EXPECT_TRUE(screen->isPlayingAudio());
+
+    call.status = platform::ImCallSession::IncomingWaiting;
+    im().simulateCallSessionStatus(call, platform::ImCallSession::NoReason);
+    support::pumpEvents();
+    EXPECT_FALSE(devices.isPlaying());
+    EXPECT_FALSE(screen->isPlayingAudio());
+    EXPECT_FALSE(modelOf(screen, sent.messageId).isPlaying);
+    EXPECT_FALSE(devices.isProximitySensorEnabled());
+}
 
 // The teacher's voice plays on a tap once fetched, a second tap stops it, and its unplayed mark is
 // gone for good: it stays gone when the chat opens again on a restarted client.

@@ -22,6 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MenuController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/TextView.h"
@@ -32,6 +33,7 @@ namespace {
 
 using platform::media::AudioSession;
 using platform::ui::Control;
+using platform::ui::MenuController;
 using platform::ui::Pasteboard;
 
 const QString kClassChatListRoute = QStringLiteral("brell_spring/rest/chat");
@@ -347,8 +349,9 @@ TEST_F(ClassChatScreensTest, ClipsByLengthAndPlayback)
     EXPECT_EQ(AudioSession::instance().route(), AudioSession::Route::Earpiece);
 }
 
-// "复制" puts the message's own text on the pasteboard and leaves the bubble as it was; a pasted
-// picture shows the preview over everything and goes out; pasted text lands at the cursor.
+// "复制" puts the message's own text on the pasteboard and leaves the bubble as it was; the input's
+// long press offers "粘贴" only while the pasteboard holds a picture; a pasted picture shows the
+// preview over everything and goes out; pasted text takes the place of the whole input.
 TEST_F(ClassChatScreensTest, CopyAndPaste)
 {
     QVClassChatViewController *chat = openChat();
@@ -364,14 +367,20 @@ TEST_F(ClassChatScreensTest, CopyAndPaste)
     chat->inputTextView()->setText(QStringLiteral("ab"));
     chat->inputTextView()->setSelectedRange(platform::ui::TextRange{1, 0});
     Pasteboard::general().setString(QStringLiteral("XY"));
+    chat->handleLongPress();
+    EXPECT_TRUE(MenuController::sharedMenuController().menuItems().isEmpty());
+    EXPECT_FALSE(MenuController::sharedMenuController().isMenuVisible());
     chat->pasteImage();
-    EXPECT_EQ(chat->inputTextView()->text(), QStringLiteral("aXYb"));
+    EXPECT_EQ(chat->inputTextView()->text(), QStringLiteral("XY"));
 
     QImage picture(120, 80, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     Pasteboard::general().setImage(picture);
     chat->handleLongPress();
-    chat->pasteImage();
+    ASSERT_EQ(MenuController::sharedMenuController().menuItems().size(), 1);
+    EXPECT_EQ(MenuController::sharedMenuController().menuItems().first().title, QStringLiteral("粘贴"));
+    EXPECT_TRUE(MenuController::sharedMenuController().isMenuVisible());
+    MenuController::sharedMenuController().menuItems().first().action();
     support::pumpEvents();
     QVPasteImageView *preview = nullptr;
     for (QWidget *overlay : window->overlays())
@@ -381,6 +390,22 @@ TEST_F(ClassChatScreensTest, CopyAndPaste)
     preview->sendButton()->sendActions(Control::TouchUpInside);
     QINDRA_PUMP_UNTIL(posts(kClassChatListRoute, 1).size() == 1);
     EXPECT_EQ(descriptionParts(posts(kClassChatListRoute, 1).last()).size(), 1);
+}
+
+// The navigation bar's "同学录" pushes the class address book for browsing over the class chat.
+// Would catch a missing button, or a book opened to choose a member to forward to.
+TEST_F(ClassChatScreensTest, SchoolmateButtonOpensTheAddressBook)
+{
+    QVClassChatViewController *chat = openChat();
+    platform::ui::Button *button = chat->naviBar()->rightBtn();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->title(Control::StateNormal), QStringLiteral("同学录"));
+    button->sendActions(Control::TouchUpInside);
+    support::pumpEvents();
+    auto *book = qobject_cast<QVContactsViewController *>(navigation->topViewController());
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->contactsType(), 0);
+    EXPECT_EQ(navigation->presentedViewController(), nullptr);
 }
 
 // The private conversation sends to "message" with the partner as "toUserId", its rows read by

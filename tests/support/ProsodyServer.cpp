@@ -74,6 +74,7 @@ void ProsodyServer::readEnvironment()
     m_roomsDomain = env.value(QStringLiteral("im_rooms_domain")).toString();
     m_uploadDomain = env.value(QStringLiteral("im_upload_domain")).toString();
     m_certificatePath = env.value(QStringLiteral("im_certificate")).toString();
+    m_admin = env.value(QStringLiteral("im_admin")).toString();
 }
 
 bool ProsodyServer::provision()
@@ -92,7 +93,7 @@ bool ProsodyServer::provision()
     return true;
 }
 
-bool ProsodyServer::createOpenRoom(const QString &name)
+bool ProsodyServer::createOpenRoom(const QString &name, const QString &owner)
 {
     QProcess console;
     console.setProcessChannelMode(QProcess::MergedChannels);
@@ -103,6 +104,10 @@ bool ProsodyServer::createOpenRoom(const QString &name)
                                  "whois=\"anyone\"; public=true})\n")
                       .arg(name, m_roomsDomain)
                       .toUtf8());
+    if (!owner.isEmpty())
+        console.write(QStringLiteral("muc:room(\"%1@%2\"):set_affiliation(true, \"%3@%4\", \"owner\")\n")
+                          .arg(name, m_roomsDomain, owner, m_domain)
+                          .toUtf8());
     console.closeWriteChannel();
     if (!console.waitForFinished(30000) || console.exitCode() != 0) {
         m_error = QStringLiteral("the room was not made: %1").arg(QString::fromUtf8(console.readAll()));

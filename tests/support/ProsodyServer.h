@@ -27,11 +27,14 @@ public:
     QString roomsDomain() const { return m_roomsDomain; }
     QString uploadDomain() const { return m_uploadDomain; }
     QString certificatePath() const { return m_certificatePath; }
+    // The account that made the class rooms and owns them.
+    QString admin() const { return m_admin; }
     // The password every provisioned account shares.
     QString password() const { return QStringLiteral("test-im-secret"); }
 
-    // Makes an open room `name` on the rooms domain (anyone may join; everyone sees who is who).
-    bool createOpenRoom(const QString &name);
+    // Makes an open room `name` on the rooms domain (anyone may join; everyone sees who is who), with
+    // the account `owner`, when given, as its owner and so a moderator (who may kick and set the subject).
+    bool createOpenRoom(const QString &name, const QString &owner = {});
 
     // Stops Prosody and starts it again on the same ports and data, for tests of a dropped server.
     bool stop();
@@ -52,6 +55,7 @@ private:
     QString m_roomsDomain;
     QString m_uploadDomain;
     QString m_certificatePath;
+    QString m_admin;
 };
 
 } // namespace support

@@ -389,6 +389,7 @@ void XmppImClient::disconnected(int error, bool conflict, bool notAuthorized)
     for (PendingSend &pending : m_pendingSends)
         pending.sequence = 0;
     m_occupants.clear();
+    m_roomsAwaitingSubject.clear();
     m_catchingUp = false;
     m_caughtUp.clear();
     const QList<std::function<void(bool)>> pings = m_pings.values();
@@ -601,9 +602,7 @@ void XmppImClient::receivedBookmarks(xmpp_stanza_t *result)
             const bool joined = std::any_of(previous.begin(), previous.end(),
                                             [&](const ImGroup &g) { return g.groupId == group.groupId; });
             if (!joined || previous.isEmpty())
-                sendXml(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'>"
-                                       "<history maxstanzas='0'/></x></presence>")
-                            .arg(escaped(roomJid(group.groupId)), escaped(m_currentUser)));
+                joinRoom(group.groupId);
         }
     }
     if (!m_groupsKnown) {

@@ -244,6 +244,8 @@ private:
     void joinRoom(const QString &roomId);
     void receivedPresence(_xmpp_stanza_t *stanza);
     void receivedRoomMessage(_xmpp_stanza_t *stanza);
+    void receivedChatroomSubject(const QString &roomId, const QString &subject);
+    void receivedGroupSubject(const QString &roomId, const QString &subject);
     void receivedRoomArchiveMessage(_xmpp_stanza_t *stanza, const QString &roomId, qint64 archivedAt);
     // The message an occupant said in a room, from its stanza; none when it carries nothing usable.
     std::optional<ImMessage> roomMessage(_xmpp_stanza_t *stanza, const QString &roomId, int type,
@@ -307,7 +309,8 @@ private:
 
     // Room -> occupant nickname -> the occupant's account, as the room's presences tell.
     QHash<QString, QHash<QString, QString>> m_occupants;
-    QSet<QString> m_chatrooms;                           // chat rooms this user is in
+    QSet<QString> m_chatrooms;            // chat rooms this user is in
+    QSet<QString> m_roomsAwaitingSubject; // rooms joined whose first subject (the join's) has not come
     QHash<QString, QPair<QString, bool>> m_slotRequests; // iq id -> message id, whether the thumbnail
     QHash<QString, std::shared_ptr<HttpRequest>> m_downloads;
     QHash<QString, std::function<void(bool)>> m_pings;

@@ -62,6 +62,7 @@ bool XmppImClient::isGroup(const QString &roomId) const
 
 void XmppImClient::joinRoom(const QString &roomId)
 {
+    m_roomsAwaitingSubject.insert(roomId);
     sendXml(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'>"
                            "<history maxstanzas='0'/></x></presence>")
                 .arg(roomJid(roomId).toHtmlEscaped(), m_currentUser.toHtmlEscaped()));
@@ -104,6 +105,30 @@ void XmppImClient::receivedPresence(xmpp_stanza_t *stanza)
         const QString left = occupants.take(nick);
         if (isSelf) {
             m_occupants.remove(roomId);
+            // A moderator removed the user from the chat room (307): it is no longer joined, is not
+            // joined again when the connection comes back, and the chat screens hear of it.
+            // Removed from a group's room by its owner (kicked, banned, no longer a member), or the
+            // room is gone: the group is no longer the user's.
+            const bool destroyed = x && xmpp_stanza_get_child_by_name(x, "destroy");
+            if (isGroup(roomId) &&
+                (destroyed || hasStatus(x, "307") || hasStatus(x, "301") || hasStatus(x, "321"))) {
+                const auto it = std::find_if(m_groups.begin(), m_groups.end(),
+                                             [&](const ImGroup &g) { return g.groupId == roomId; });
+                const ImGroup group = *it;
+                m_groups.erase(it);
+                const int reason = destroyed ? ImGroup::Destroyed : ImGroup::RemovedByOwner;
+                m_chatListeners.forEach(
+                    [&](ImChatListener *l) { l->didLeaveGroup(group, reason, std::nullopt); });
+                return;
+            }
+            if (isChatroom && hasStatus(x, "307")) {
+                m_chatrooms.remove(roomId);
+                m_chatroomJoins.remove(roomId);
+                m_store.removeChatroom(roomId);
+                m_chatListeners.forEach([&](ImChatListener *l) {
+                    l->didBeRemovedFromChatroom(room, ImChatroom::RemovedByModerator);
+                });
+            }
             return;
         }
         if (isChatroom && !left.isEmpty())
@@ -114,14 +139,8 @@ void XmppImClient::receivedPresence(xmpp_stanza_t *stanza)
         return;
     const bool isNew = !occupants.contains(nick);
     occupants.insert(nick, account);
-    if (isSelf) {
-        if (ChatroomCompletion completion = m_chatroomJoins.take(roomId)) {
-            m_store.saveChatroom(room);
-            m_store.ensureConversation(roomId, ImMessage::ChatRoom);
-            completion(room, std::nullopt);
-        }
-        return;
-    }
+    if (isSelf)
+        return; // the join completes with the room's subject, which the room sends last
     if (isChatroom && isNew && !m_chatroomJoins.contains(roomId))
         m_chatListeners.forEach([&](ImChatListener *l) { l->chatroomOccupantDidJoin(room, account); });
 }
@@ -138,7 +157,18 @@ void XmppImClient::receivedRoomMessage(xmpp_stanza_t *stanza)
     if (type < 0)
         return;
     const QString id = roomAttributeOf(stanza, "id");
-    if (roomAttributeOf(stanza, "type") == QLatin1String("error")) {
+    const bool isError = roomAttributeOf(stanza, "type") == QLatin1String("error");
+    // A subject without a body sets the room's subject; the room sends it last when the user joins.
+    xmpp_stanza_t *subject = xmpp_stanza_get_child_by_name(stanza, "subject");
+    if (!isError && subject && !xmpp_stanza_get_child_by_name(stanza, "body")) {
+        const bool joining = m_roomsAwaitingSubject.remove(roomId);
+        if (type == ImMessage::ChatRoom)
+            receivedChatroomSubject(roomId, roomTextOf(subject));
+        else if (!joining)
+            receivedGroupSubject(roomId, roomTextOf(subject));
+        return;
+    }
+    if (isError) {
         const std::optional<ImMessage> kept = id.isEmpty() ? std::nullopt : m_store.message(id);
         if (kept && kept->from == m_currentUser && kept->conversationChatter == roomId)
             finishSend(id, ImError{ImError::General, QStringLiteral("the room refused the message")});
@@ -168,6 +198,34 @@ void XmppImClient::receivedRoomMessage(xmpp_stanza_t *stanza)
         return;
     }
     storeIncoming(*message, true);
+}
+
+// The chat room's subject, sent when the user joins and whenever a moderator changes it. The first one
+// completes the join.
+void XmppImClient::receivedChatroomSubject(const QString &roomId, const QString &subject)
+{
+    if (!hasStore())
+        return;
+    const ImChatroom room{roomId, subject};
+    m_store.saveChatroom(room);
+    if (ChatroomCompletion completion = m_chatroomJoins.take(roomId)) {
+        m_store.ensureConversation(roomId, ImMessage::ChatRoom);
+        completion(room, std::nullopt);
+    }
+}
+
+// A group room's subject changed while the user is in it: the group's name is the new subject. The one
+// the room sends at the join is not a change (the group keeps the name its bookmark gives).
+void XmppImClient::receivedGroupSubject(const QString &roomId, const QString &subject)
+{
+    for (ImGroup &group : m_groups) {
+        if (group.groupId != roomId)
+            continue;
+        group.groupSubject = subject;
+        const ImGroup updated = group;
+        m_chatListeners.forEach([&](ImChatListener *l) { l->groupDidUpdateInfo(updated, std::nullopt); });
+        return;
+    }
 }
 
 // A message of the group's room archive, read while catching up. The room records each message with

@@ -91,6 +91,10 @@ public:
     // Up to maximumCount() pictures from the album.
     void pickMultiple();
 
+    // Ends a movie the camera is taking. This device offers no camera (isSourceTypeAvailable), so no
+    // movie is ever being taken and there is nothing to end.
+    void stopVideoCapture() {}
+
     // Decodes the files the user chose; what pick() does after the chooser returns.
     Result decode(const QStringList &paths) const;
     // The reference URLs of the videos the user chose; a path that is no readable file is reported.

@@ -1,16 +1,21 @@
 // The chat screen on the XMPP client against a real Prosody: the parent 3001 reads a text of the
-// teacher 2002, whose client gets the read acknowledgement.
+// teacher 2002, whose client gets the read acknowledgement; the parent joins a chat room the teacher
+// moderates and is kicked out of it; the owner of a class room renames it and takes the parent out;
+// the parent's account signs in a second time elsewhere.
 #include <memory>
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
 #include "app/QVAppWiring.h"
 #include "chatViews/ChatViewController.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/services/ImChatListener.h"
 #include "platform/services/XmppImClient.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/AppHomeFixture.h"
@@ -24,10 +29,20 @@ namespace {
 using platform::ImMessage;
 using platform::XmppImClient;
 
+// The teacher's client, which also writes the stanzas of a room's moderator.
+class ModeratorXmppImClient : public XmppImClient
+{
+public:
+    using XmppImClient::sendXml;
+    using XmppImClient::XmppImClient;
+};
+
 struct ChatProsodyEar : platform::ImChatListener
 {
     QStringList receipts;
     int catchUps = 0;
+    int replaced = 0; // sessions closed by a sign-in elsewhere
+    void didLoginFromOtherDevice() override { ++replaced; }
     void didReceiveHasReadResponse(const platform::ImReadReceipt &receipt) override
     {
         receipts << receipt.chatId;
@@ -49,7 +64,8 @@ protected:
         m_parent->addChatListener(&m_parentEar);
         platform::ImClient::setInstance(std::move(parent));
         ASSERT_NO_FATAL_FAILURE(signIn(*m_parent, m_parentEar, QStringLiteral("3001")));
-        m_teacher = support::makeProsodyClient();
+        m_teacher = std::make_unique<ModeratorXmppImClient>(support::prosodyClientSettings(server));
+        ASSERT_FALSE(m_teacher->registerWithAppKey(QStringLiteral("qindra#test"), QString(), {}));
         m_teacher->addChatListener(&teacherEar);
         ASSERT_NO_FATAL_FAILURE(signIn(*m_teacher, teacherEar, QStringLiteral("2002")));
     }
@@ -57,6 +73,10 @@ protected:
     void TearDown() override
     {
         window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (m_second)
+            m_second->removeChatListener(&secondEar);
+        m_second.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (m_teacher)
             m_teacher->removeChatListener(&teacherEar);
@@ -72,12 +92,42 @@ protected:
         support::signInToProsody(im, ear, user);
     }
 
-    std::unique_ptr<platform::ui::Window> window;
-    ChatProsodyEar teacherEar;
-    std::unique_ptr<XmppImClient> m_teacher;
+    // The parent's chat with `chatter` (a chat room for type 2), open on a navigation stack.
+    ChatViewController *openChat(const QString &chatter, int type)
+    {
+        window = std::make_unique<platform::ui::Window>(QSizeF(375, 667));
+        m_root = new ZRMyMainNavigationController(new platform::ui::ViewController());
+        window->setRootViewController(m_root);
+        window->makeKeyAndVisible();
+        auto *screen = new ChatViewController(chatter, type);
+        m_root->pushViewController(screen, false);
+        support::pumpEvents();
+        return screen;
+    }
 
-private:
+    QStringList hints() const
+    {
+        QStringList texts;
+        for (platform::ui::ProgressHUD *hud : platform::ui::ProgressHUD::hudsOn(window.get()))
+            texts << hud->text();
+        return texts;
+    }
+
+    // Waits until the server has handled what `im` sent before: it answers a session's stanzas in order.
+    static void settle(XmppImClient &im)
+    {
+        bool answered = false;
+        im.ping([&](bool yes) { answered = yes; });
+        QINDRA_PUMP_UNTIL(answered);
+    }
+
+    std::unique_ptr<platform::ui::Window> window;
+    ZRMyMainNavigationController *m_root = nullptr;
+    ChatProsodyEar teacherEar;
+    std::unique_ptr<ModeratorXmppImClient> m_teacher;
     XmppImClient *m_parent = nullptr;
+    std::unique_ptr<XmppImClient> m_second;
+    ChatProsodyEar secondEar;
     ChatProsodyEar m_parentEar;
 };
 
@@ -100,6 +150,102 @@ TEST_F(ChatScreenProsodyTest, TextAppearsAndIsAcknowledged)
     QINDRA_PUMP_UNTIL(!screen->dataSource().isEmpty() && screen->dataSource().last().model &&
                       screen->dataSource().last().model->content == text);
     QINDRA_PUMP_UNTIL(teacherEar.receipts.contains(sent.messageId));
+}
+
+// The parent opens a chat room whose moderator, the teacher, has set its subject: the join remembers
+// the room under the parent with that subject. When the teacher kicks the parent, the chat closes with
+// the hint that says so and does not leave the room again. Would catch a subject remembered empty, a
+// kick the chat never hears, and a kicked chat that stays open.
+TEST_F(ChatScreenProsodyTest, AChatRoomIsRememberedWithItsSubjectAndAKickClosesIt)
+{
+    support::ProsodyServer &server = support::ProsodyServer::shared();
+    const QString room = QStringLiteral("parents-%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+    ASSERT_TRUE(server.createOpenRoom(room, QStringLiteral("2002"))) << server.error().toStdString();
+    bool teacherIn = false;
+    m_teacher->asyncJoinChatroom(
+        room, [&](const platform::ImChatroom &, const platform::ImErrorOpt &e) { teacherIn = !e; });
+    QINDRA_PUMP_UNTIL(teacherIn);
+    const QString subject = QStringLiteral("三年级二班家长群");
+    m_teacher->sendXml(QStringLiteral("<message type='groupchat' to='%1@%2'><subject>%3</subject></message>")
+                           .arg(room, server.roomsDomain(), subject));
+    settle(*m_teacher);
+
+    QPointer<ChatViewController> screen = openChat(room, ImMessage::ChatRoom);
+    const QString key = QStringLiteral("OnceJoinedChatrooms_3001");
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    QINDRA_PUMP_UNTIL(defaults.dictionaryForKey(key).contains(room));
+    EXPECT_EQ(defaults.dictionaryForKey(key).value(room).toString(), subject);
+
+    m_teacher->sendXml(QStringLiteral("<iq type='set' id='kick-parent' to='%1@%2'>"
+                                      "<query xmlns='http://jabber.org/protocol/muc#admin'>"
+                                      "<item nick='3001' role='none'/></query></iq>")
+                           .arg(room, server.roomsDomain()));
+    QINDRA_PUMP_UNTIL(!screen || m_root->topViewController() != screen.data());
+    if (screen) {
+        EXPECT_TRUE(screen->isKicked());
+    }
+    EXPECT_TRUE(hints().contains(QStringLiteral("你已被移出聊天室 %1").arg(room)));
+}
+
+// The parent's class group chat is open when the room's owner renames the room (the title follows)
+// and then takes the parent out of it (the chat closes). Would catch group events that never reach the
+// chat screen over this client. The parent is put back in the room at the end.
+TEST_F(ChatScreenProsodyTest, AClassGroupsRenamingAndRemovalReachTheChat)
+{
+    support::ProsodyServer &server = support::ProsodyServer::shared();
+    const QString group = QStringLiteral("142563001011"); // the parent 3001 is a member
+    const QString room = group + QLatin1Char('@') + server.roomsDomain();
+    QINDRA_PUMP_UNTIL(!m_parent->groupList().isEmpty());
+    settle(*m_parent); // in the room
+    QPointer<ChatViewController> screen = openChat(group, ImMessage::GroupChat);
+
+    auto owner = std::make_unique<ModeratorXmppImClient>(support::prosodyClientSettings(server));
+    ASSERT_FALSE(owner->registerWithAppKey(QStringLiteral("qindra#test"), QString(), {}));
+    ChatProsodyEar ownerEar;
+    owner->addChatListener(&ownerEar);
+    ASSERT_NO_FATAL_FAILURE(signIn(*owner, ownerEar, server.admin()));
+    owner->sendXml(QStringLiteral("<presence to='%1/owner'><x xmlns='http://jabber.org/protocol/muc'>"
+                                  "<history maxstanzas='0'/></x></presence>")
+                       .arg(room));
+    settle(*owner);
+    owner->sendXml(
+        QStringLiteral("<message type='groupchat' to='%1'><subject>三年级二班家校群</subject></message>")
+            .arg(room));
+    QINDRA_PUMP_UNTIL(screen->naviBar()->title() == QStringLiteral("三年级二班家校群"));
+
+    const auto setAffiliation = [&](const QString &affiliation) {
+        owner->sendXml(QStringLiteral("<iq type='set' id='aff-%1' to='%2'>"
+                                      "<query xmlns='http://jabber.org/protocol/muc#admin'>"
+                                      "<item affiliation='%1' jid='3001@%3'/></query></iq>")
+                           .arg(affiliation, room, server.domain()));
+        settle(*owner);
+    };
+    setAffiliation(QStringLiteral("none"));
+    QINDRA_PUMP_UNTIL(!screen || m_root->topViewController() != screen.data());
+
+    setAffiliation(QStringLiteral("member"));
+    owner->sendXml(QStringLiteral("<message type='groupchat' to='%1'><subject/></message>").arg(room));
+    settle(*owner);
+    owner->removeChatListener(&ownerEar);
+}
+
+// The parent's account signs in on a second client: the server closes the first session, whose open
+// chat hears it and stays open while its client is signed out. Would catch a chat that never hears the
+// replaced session, or closes on it.
+TEST_F(ChatScreenProsodyTest, ASecondSignInOfTheAccountLeavesTheChatOpen)
+{
+    ChatViewController *screen = openChat(QStringLiteral("2002"), ImMessage::Chat);
+    ASSERT_FALSE(screen->hasImagePicker());
+
+    m_second = support::makeProsodyClient();
+    m_second->addChatListener(&secondEar);
+    ASSERT_NO_FATAL_FAILURE(signIn(*m_second, secondEar, QStringLiteral("3001")));
+    QINDRA_PUMP_UNTIL(m_parentEar.replaced == 1);
+    EXPECT_FALSE(m_parent->isLoggedIn());
+    EXPECT_TRUE(m_second->isLoggedIn());
+    // The chat heard it: it took its picker to stop a camera movie.
+    EXPECT_TRUE(screen->hasImagePicker());
+    EXPECT_EQ(m_root->topViewController(), screen);
 }
 
 } // namespace

@@ -836,6 +836,148 @@ TEST_P(XmppConversationTest, ChatRoomsAreJoinedOnceAndCarryTheirMessages)
     a.client->removeChatListener(&occupancy);
 }
 
+// A chat room's subject as its moderator sets it reaches whoever joins afterwards with the join, and
+// a user the moderator kicks hears that it was removed from that room, is no longer in it (a join is a
+// new one) and hears nothing of others leaving. Would catch a join that always reports no subject, a
+// kick taken for a plain leave, and a kicked room still counted as joined (and joined again on
+// reconnecting).
+TEST_P(XmppConversationTest, AModeratorSetsTheSubjectAndKicks)
+{
+    const QString roomId = QStringLiteral("hall-%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+    Side &a = side("2003");
+    Side &b = side("3004");
+    ASSERT_TRUE(server().createOpenRoom(roomId, a.user)) << server().error().toStdString();
+    struct Removals : ImChatListener
+    {
+        QList<QPair<QString, int>> removed; // room id, reason
+        QStringList left;
+        void didBeRemovedFromChatroom(const platform::ImChatroom &room, int reason) override
+        {
+            removed << qMakePair(room.chatroomId, reason);
+        }
+        void chatroomOccupantDidLeave(const platform::ImChatroom &, const QString &user) override
+        {
+            left << user;
+        }
+    } removals;
+    signIn(a);
+    signIn(b);
+    b.client->addChatListener(&removals);
+
+    struct Joined
+    {
+        std::optional<ImErrorOpt> error;
+        platform::ImChatroom room;
+    };
+    const auto join = [&](Side &s) {
+        auto answer = std::make_shared<Joined>();
+        s.client->asyncJoinChatroom(roomId, [answer](const platform::ImChatroom &room, const ImErrorOpt &e) {
+            answer->error = e;
+            answer->room = room;
+        });
+        EXPECT_TRUE(support::pumpUntil([&] { return answer->error.has_value(); }));
+        return *answer;
+    };
+    const auto joined = [](const Joined &j) { return j.error && !*j.error; };
+    const Joined owner = join(a);
+    ASSERT_TRUE(joined(owner));
+    EXPECT_EQ(owner.room.chatroomSubject, QString());
+
+    const QString subject = QStringLiteral("三年级二班 <家长> & 老师");
+    raw(a).sendXml(QStringLiteral("<message type='groupchat' to='%1@%2'><subject>%3</subject></message>")
+                       .arg(roomId, server().roomsDomain(), subject.toHtmlEscaped()));
+    // The server handles a session's stanzas in order: once it answers a ping, the room has the subject.
+    bool answered = false;
+    raw(a).ping([&](bool yes) { answered = yes; });
+    QINDRA_PUMP_UNTIL(answered);
+    const Joined member = join(b);
+    ASSERT_TRUE(joined(member));
+    EXPECT_EQ(member.room.chatroomId, roomId);
+    EXPECT_EQ(member.room.chatroomSubject, subject);
+
+    raw(a).sendXml(QStringLiteral("<iq type='set' id='kick-1' to='%1@%2'>"
+                                  "<query xmlns='http://jabber.org/protocol/muc#admin'>"
+                                  "<item nick='%3' role='none'><reason>不再需要</reason></item></query></iq>")
+                       .arg(roomId, server().roomsDomain(), b.user));
+    QINDRA_PUMP_UNTIL(!removals.removed.isEmpty());
+    EXPECT_EQ(removals.removed, (QList<QPair<QString, int>>{{roomId, 0}}));
+    EXPECT_TRUE(removals.left.isEmpty());
+    // Removed, so a join is a new one that the room takes again.
+    const Joined again = join(b);
+    EXPECT_TRUE(joined(again));
+    EXPECT_EQ(again.room.chatroomSubject, subject);
+    b.client->removeChatListener(&removals);
+}
+
+// The owner of a class room renames it and then takes a member out of it: the member hears the new
+// name as the group's new information (the subject the room sends at the join is no change), then that
+// it left the group, removed by the owner, and the group is gone from its list. Would catch a group
+// that never hears its new name, a join taken for a renaming, and a removal that leaves the group
+// listed. The member is put back at the end.
+TEST_P(XmppConversationTest, AClassRoomsOwnerRenamesItAndRemovesAMember)
+{
+    const QString group = QStringLiteral("142563001011"); // 3001 is a parent here and in one more class
+    const QString room = group + QLatin1Char('@') + server().roomsDomain();
+    const QString member = QStringLiteral("3001@") + server().domain();
+    struct GroupEar : ImChatListener
+    {
+        QStringList updates;
+        QList<QPair<QString, int>> left;
+        void groupDidUpdateInfo(const platform::ImGroup &g, const ImErrorOpt &) override
+        {
+            updates << g.groupId + QLatin1Char(':') + g.groupSubject;
+        }
+        void didLeaveGroup(const platform::ImGroup &g, int reason, const ImErrorOpt &) override
+        {
+            left << qMakePair(g.groupId, reason);
+        }
+    } ear;
+    Side &owner = side(server().admin());
+    Side &parent = side("3001");
+    parent.client->addChatListener(&ear);
+    signIn(owner);
+    signIn(parent);
+    QINDRA_PUMP_UNTIL(!parent.client->groupList().isEmpty());
+    const auto settle = [&](Side &s) {
+        bool answered = false;
+        raw(s).ping([&](bool yes) { answered = yes; });
+        QINDRA_PUMP_UNTIL(answered);
+    };
+    settle(parent); // the member is in the room
+    EXPECT_TRUE(ear.updates.isEmpty());
+
+    raw(owner).sendXml(QStringLiteral("<presence to='%1/owner'><x xmlns='http://jabber.org/protocol/muc'>"
+                                      "<history maxstanzas='0'/></x></presence>")
+                           .arg(room));
+    settle(owner);
+    raw(owner).sendXml(
+        QStringLiteral("<message type='groupchat' to='%1'><subject>三年级二班（新）</subject></message>")
+            .arg(room));
+    QINDRA_PUMP_UNTIL(!ear.updates.isEmpty());
+    EXPECT_EQ(ear.updates, QStringList{group + QStringLiteral(":三年级二班（新）")});
+
+    const auto setAffiliation = [&](const char *affiliation) {
+        raw(owner).sendXml(
+            QStringLiteral("<iq type='set' id='%1' to='%2'>"
+                           "<query xmlns='http://jabber.org/protocol/muc#admin'>"
+                           "<item affiliation='%3' jid='%4'/></query></iq>")
+                .arg(uniqueText("aff").remove(QLatin1Char(' ')), room, QLatin1String(affiliation), member));
+        settle(owner);
+    };
+    setAffiliation("none");
+    QINDRA_PUMP_UNTIL(!ear.left.isEmpty());
+    EXPECT_EQ(ear.left, (QList<QPair<QString, int>>{{group, int(platform::ImGroup::RemovedByOwner)}}));
+    const QList<platform::ImGroup> groups = parent.client->groupList();
+    EXPECT_FALSE(std::any_of(groups.begin(), groups.end(),
+                             [&](const platform::ImGroup &g) { return g.groupId == group; }));
+    EXPECT_FALSE(groups.isEmpty()); // the parent's other class stays
+
+    setAffiliation("member");
+    raw(owner).sendXml(QStringLiteral("<message type='groupchat' to='%1'><subject/></message>").arg(room));
+    settle(owner);
+    parent.client->removeChatListener(&ear);
+}
+
 // A file address in a message from a third account that points anywhere but the server's own
 // file service over http(s) is never fetched, and nothing lands in the store's files.
 TEST_P(XmppConversationTest, OnlyFilesOfTheServerAreFetched)

@@ -139,6 +139,8 @@ void LocalImClient::signIn(const QString &username)
         if (!m_store.open(ImStore::pathForUser(username)))
             qCWarning(lcLocalIm).noquote()
                 << "the message store cannot be opened:" << m_store.database().errorText();
+        else
+            m_store.failMessagesInFlight();
     }
     m_currentUser = username;
     m_service->attach(username, this);

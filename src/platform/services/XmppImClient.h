@@ -209,8 +209,6 @@ private:
     QString lastArchiveId(const QString &roomId = {}) const;
     void rememberArchiveId(const QString &id, const QString &roomId = {});
     void sendReceipt(const QString &peer, const QString &messageId);
-    // Fills the bodies and extension of `message` from a peer's payload (JSON); false when unusable.
-    static bool readPayload(const QString &json, ImMessage &message);
 
     // Files (XmppImClientFiles.cpp).
     static bool needsUpload(const ImMessage &message);

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -15,6 +14,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 #include "platform/services/ImPictureThumbnail.h"
+#include "platform/services/XmppPayload.h"
 
 // One-to-one messages: sending with the server's acknowledgements, receiving, receipts, read
 // markers and the catch-up from the archive at sign-in.
@@ -34,7 +34,6 @@ const char *const kMamNs = "urn:xmpp:mam:2";
 const char *const kForwardNs = "urn:xmpp:forward:0";
 const char *const kDelayNs = "urn:xmpp:delay";
 const char *const kStanzasNs = "urn:ietf:params:xml:ns:xmpp-stanzas";
-constexpr qsizetype kMaxPayloadBytes = 64 * 1024;
 constexpr int kArchivePageSize = 100;
 
 QString attributeOf(xmpp_stanza_t *stanza, const char *name)
@@ -70,54 +69,6 @@ ImError error(int code, const QString &description)
     return ImError{code, description};
 }
 
-QJsonObject bodyToJson(const ImMessageBody &body)
-{
-    QJsonObject json{{QStringLiteral("type"), body.type}};
-    const auto put = [&](const char *key, const QString &value) {
-        if (!value.isEmpty())
-            json.insert(QLatin1String(key), value);
-    };
-    put("text", body.text);
-    put("displayName", body.displayName);
-    put("remotePath", body.remotePath);
-    put("thumbnailRemotePath", body.thumbnailRemotePath);
-    put("address", body.address);
-    if (body.width || body.height) {
-        json.insert(QStringLiteral("width"), body.width);
-        json.insert(QStringLiteral("height"), body.height);
-    }
-    if (body.fileLength)
-        json.insert(QStringLiteral("fileLength"), double(body.fileLength));
-    if (body.duration)
-        json.insert(QStringLiteral("duration"), body.duration);
-    if (body.type == ImMessageBody::Location) {
-        json.insert(QStringLiteral("latitude"), body.latitude);
-        json.insert(QStringLiteral("longitude"), body.longitude);
-    }
-    return json;
-}
-
-// A body read from a peer's payload: only known kinds, numbers within sense, texts as texts.
-std::optional<ImMessageBody> bodyFromJson(const QJsonObject &json)
-{
-    ImMessageBody body;
-    body.type = json.value(QStringLiteral("type")).toInt(0);
-    if (body.type < ImMessageBody::Text || body.type > ImMessageBody::Command)
-        return std::nullopt;
-    body.text = json.value(QStringLiteral("text")).toString();
-    body.displayName = json.value(QStringLiteral("displayName")).toString();
-    body.remotePath = json.value(QStringLiteral("remotePath")).toString();
-    body.thumbnailRemotePath = json.value(QStringLiteral("thumbnailRemotePath")).toString();
-    body.address = json.value(QStringLiteral("address")).toString();
-    body.width = std::max(0, json.value(QStringLiteral("width")).toInt());
-    body.height = std::max(0, json.value(QStringLiteral("height")).toInt());
-    body.fileLength = std::max<qint64>(0, qint64(json.value(QStringLiteral("fileLength")).toDouble()));
-    body.duration = std::max(0, json.value(QStringLiteral("duration")).toInt());
-    body.latitude = json.value(QStringLiteral("latitude")).toDouble();
-    body.longitude = json.value(QStringLiteral("longitude")).toDouble();
-    return body;
-}
-
 // What other clients show of a message without our payload.
 QString plainText(const ImMessage &message)
 {
@@ -139,19 +90,6 @@ qint64 parseStamp(const QString &stamp)
     return time.isValid() ? time.toMSecsSinceEpoch() : 0;
 }
 } // namespace
-
-bool XmppImClient::readPayload(const QString &json, ImMessage &message)
-{
-    if (json.size() > kMaxPayloadBytes)
-        return false;
-    const QJsonObject payload = QJsonDocument::fromJson(json.toUtf8()).object();
-    for (const QJsonValue &value : payload.value(QStringLiteral("bodies")).toArray()) {
-        if (std::optional<ImMessageBody> parsed = bodyFromJson(value.toObject()))
-            message.bodies.append(*parsed);
-    }
-    message.ext = payload.value(QStringLiteral("ext")).toObject().toVariantMap();
-    return !message.bodies.isEmpty();
-}
 
 // The store
 
@@ -424,13 +362,7 @@ void XmppImClient::transmit(PendingSend &pending)
     const std::optional<ImMessage> kept = m_store.message(pending.messageId);
     if (!kept || !m_conn)
         return;
-    QJsonArray bodies;
-    for (const ImMessageBody &body : kept->bodies)
-        bodies.append(bodyToJson(body));
-    QJsonObject payload{{QStringLiteral("bodies"), bodies}};
-    if (!kept->ext.isEmpty())
-        payload.insert(QStringLiteral("ext"), QJsonObject::fromVariantMap(kept->ext));
-    const QString json = QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
+    const QString json = XmppPayload::encode(*kept);
     if (kept->messageType != ImMessage::Chat) {
         sendXml(QStringLiteral("<message type='groupchat' to='%1' id='%2'><body>%3</body>"
                                "<payload xmlns='%4'>%5</payload><origin-id xmlns='%6' id='%2'/></message>")
@@ -624,9 +556,9 @@ void XmppImClient::receivedMessage(xmpp_stanza_t *stanza, bool fromArchive, qint
     message.deliveryState = ImMessage::Delivered;
     message.isRead = fromMe;
     if (payloadElement)
-        readPayload(textOf(payloadElement), message);
+        XmppPayload::decode(textOf(payloadElement), message);
     if (message.bodies.isEmpty())
-        message.bodies = {ImMessageBody::textBody(textOf(body).left(kMaxPayloadBytes))};
+        message.bodies = {ImMessageBody::textBody(textOf(body).left(XmppPayload::kMaxBytes))};
 
     const bool requestsReceipt = xmpp_stanza_get_child_by_name_and_ns(stanza, "request", kReceiptsNs);
     if (!fromMe && requestsReceipt && !fromArchive)

@@ -3,6 +3,7 @@
 #include <strophe.h>
 
 #include "platform/foundation/Clock.h"
+#include "platform/services/XmppPayload.h"
 
 // Group and chat-room messages and the rooms' presences. A group is a members-only class room the
 // account's bookmarks list; a chat room is an open room the user joins and leaves. Both live on the
@@ -217,7 +218,7 @@ std::optional<ImMessage> XmppImClient::roomMessage(xmpp_stanza_t *stanza, const 
     message.deliveryState = ImMessage::Delivered;
     message.isRead = sender == m_currentUser;
     if (payloadElement)
-        readPayload(roomTextOf(payloadElement), message);
+        XmppPayload::decode(roomTextOf(payloadElement), message);
     if (message.bodies.isEmpty())
         message.bodies = {ImMessageBody::textBody(roomTextOf(body).left(kRoomMaxPayloadBytes))};
     return message;

@@ -168,7 +168,7 @@ void XmppImClient::receivedRoomMessage(xmpp_stanza_t *stanza)
         m_chatListeners.forEach([&](ImChatListener *l) { l->didReceiveCmdMessage(*message); });
         return;
     }
-    storeIncoming(*message, true);
+    m_messages.receive(*message);
 }
 
 // A message of the group's room archive, read while catching up. The room records each message with
@@ -188,9 +188,7 @@ void XmppImClient::receivedRoomArchiveMessage(xmpp_stanza_t *stanza, const QStri
     if (!message || message->firstBodyType() == ImMessageBody::Command)
         return; // commands steer the app when they arrive, never from the archive
     message->timestamp = archivedAt > 0 ? archivedAt : Clock::nowMSecsSinceEpoch();
-    const bool isNew = !m_store.hasConversation(roomId, ImMessage::GroupChat);
-    m_store.saveMessage(*message);
-    notifyConversationsIfNew(isNew);
+    m_messages.keep(*message);
     if (sender != m_currentUser)
         m_caughtUp.append(*message);
 }

@@ -16,7 +16,6 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Scheduler.h"
-#include "platform/services/ImPictureThumbnail.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 #                  widgets/ or screen folder
 #   src/widgets    no app/ and no screen folder
 #   screen folders no app/ (screens open one another through widgets/QVScreenRegistry.h, which the
-#                  app fills), except app/QVAppDelegate.h, which screens still call for the login
-#                  and the tabs
+#                  app fills, and reach the sign-in and the tabs through widgets/QVAppNavigation.h,
+#                  which the app installs)
 #   all of these   no Qt WebEngine header, except the web engine plugin (platform/ui/webengine/), and no
 #                  Qt Multimedia header, except the multimedia plugin (platform/media/multimedia/), and
 #                  no libavcodec or libavutil header, except the AAC codec plugin (platform/media/aac/)
@@ -49,11 +49,9 @@ foreach(file IN LISTS files)
         continue()
     endif()
     set(forbidden "^(app|${screens})/")
-    set(allowed "")
     set(no_widgets FALSE)
     if(file MATCHES "^(${screens})/")
         set(forbidden "^app/")
-        set(allowed "^app/QVAppDelegate\\.h$")
     elseif(file MATCHES "^platform/")
         set(forbidden "^(core|app|widgets|${screens})/")
         if(NOT file MATCHES "^platform/ui/")
@@ -79,7 +77,7 @@ foreach(file IN LISTS files)
     file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line IN LISTS includes)
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" header "${line}")
-        if(header MATCHES "${forbidden}" AND (allowed STREQUAL "" OR NOT header MATCHES "${allowed}"))
+        if(header MATCHES "${forbidden}")
             list(APPEND faults "src/${file}: includes ${header}")
         elseif(no_widgets)
             is_widgets_header("${header}" widgets_header)

@@ -3,7 +3,6 @@
 #include <QPointer>
 
 #include "account/QVTopSelectRegionView.h"
-#include "app/QVAppDelegate.h"
 #include "core/HSHttpClient.h"
 #include "core/QVChangeAnswer.h"
 #include "core/QVUserTool.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "widgets/CustomNavigationBar/CustomNaviBarView.h"
+#include "widgets/QVAppNavigation.h"
 #include "widgets/QVLook.h"
 #include "widgets/QVUserToolView.h"
 #include "widgets/UIViewController_ZRPOP.h"
@@ -39,8 +39,8 @@ Label *rowTitle(const QString &text, qreal top)
 QVAddNewStudentViewController::QVAddNewStudentViewController(QObject *parent) : ZRMyViewController(parent)
 {
     m_reSignIn = [](std::function<void(bool)> done) {
-        if (QVAppDelegate *delegate = QVAppDelegate::sharedDelegate())
-            delegate->executeLoginThen(std::move(done));
+        if (QVAppNavigation *navigation = QVAppNavigation::installed())
+            navigation->executeLoginThen(std::move(done));
         else
             done(false);
     };

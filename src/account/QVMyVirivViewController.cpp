@@ -6,11 +6,11 @@
 #include "account/QVMemberAndVirivManagerViewController.h"
 #include "account/QVStudentsInfoCell.h"
 #include "account/QVVirivPhotoUpload.h"
-#include "app/QVAppDelegate.h"
 #include "core/HSHttpClient.h"
 #include "core/QVChangeAnswer.h"
 #include "core/account/QVVirivTool.h"
 #include "platform/ui/NavigationController.h"
+#include "widgets/QVAppNavigation.h"
 #include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
 #include "widgets/UIAlertView_CallBackBlock.h"
@@ -25,8 +25,8 @@ const QString kDeleteFailedText = QStringLiteral("删除失败，请检查网络
 QVMyVirivViewController::QVMyVirivViewController(QObject *parent) : ZRMyViewController(parent)
 {
     m_reSignIn = [](std::function<void(bool)> done) {
-        if (QVAppDelegate *delegate = QVAppDelegate::sharedDelegate())
-            delegate->executeLoginThen(std::move(done));
+        if (QVAppNavigation *navigation = QVAppNavigation::installed())
+            navigation->executeLoginThen(std::move(done));
         else
             done(false);
     };

@@ -5,7 +5,6 @@
 
 #include "account/QVEditUserInfoView.h"
 #include "account/QVVirivPhotoUpload.h"
-#include "app/QVAppDelegate.h"
 #include "core/HSHttpClient.h"
 #include "core/QVSession.h"
 #include "core/QVUserTool.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
+#include "widgets/QVAppNavigation.h"
 #include "widgets/QVLook.h"
 #include "widgets/UIAlertView_CallBackBlock.h"
 #include "widgets/UIViewController_ZRPOP.h"
@@ -173,8 +173,8 @@ void QVPersonalInfoViewController::exitButtonClick()
         [](int index) {
             if (index != 0)
                 return;
-            if (QVAppDelegate *delegate = QVAppDelegate::sharedDelegate())
-                delegate->logoutAndPopLoginView();
+            if (QVAppNavigation *navigation = QVAppNavigation::installed())
+                navigation->logoutAndPopLoginView();
         },
         QString(), QString::fromUtf8(kSignOutQuestion), QString(),
         {QStringLiteral("退出"), QStringLiteral("取消")});

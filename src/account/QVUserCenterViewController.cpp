@@ -10,7 +10,6 @@
 #include "account/QVDataStatisticsViewController.h"
 #include "account/QVPushSettingViewController.h"
 #include "account/QVUserCenterButtonRow.h"
-#include "app/QVAppDelegate.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVNotificationNames.h"
 #include "core/QVUserTool.h"
@@ -25,6 +24,7 @@
 #include "platform/ui/ImageEffects.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "widgets/CustomNavigationBar/CustomNaviBarView.h"
+#include "widgets/QVAppNavigation.h"
 #include "widgets/QVLook.h"
 #include "widgets/QVScreenRegistry.h"
 #include "widgets/QVUserToolView.h"
@@ -248,8 +248,8 @@ bool QVUserCenterViewController::popLoginView()
 {
     if (QVUserTool::currentUserType() != QVUserTool::kUserTypeSignedOut)
         return false;
-    if (QVAppDelegate *delegate = QVAppDelegate::sharedDelegate())
-        delegate->popLoginView();
+    if (QVAppNavigation *navigation = QVAppNavigation::installed())
+        navigation->popLoginView();
     return true;
 }
 

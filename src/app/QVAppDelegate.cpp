@@ -100,6 +100,7 @@ QVAppDelegate::QVAppDelegate(const QSizeF &screenSize, QObject *parent)
     : QObject(parent), m_screenSize(screenSize)
 {
     shared() = this;
+    QVAppNavigation::install(this);
 }
 
 QVAppDelegate::~QVAppDelegate()
@@ -125,6 +126,8 @@ QVAppDelegate::~QVAppDelegate()
     m_window.reset();
     if (shared() == this)
         shared() = nullptr;
+    if (QVAppNavigation::installed() == this)
+        QVAppNavigation::install(nullptr);
 }
 
 QVAppDelegate *QVAppDelegate::sharedDelegate()

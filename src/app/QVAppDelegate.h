@@ -14,6 +14,7 @@
 #include "platform/services/ImCallListener.h"
 #include "platform/services/ImChatListener.h"
 #include "platform/ui/AlertViewDelegate.h"
+#include "widgets/QVAppNavigation.h"
 #include "widgets/ZRTabViewControllerDelegate.h"
 
 class HSHttpClient;
@@ -40,7 +41,8 @@ class Window;
 // application's state. It starts the outside services in their order, owns the window with its root
 // navigation and tab frame, lays the welcome pages over it, checks the system notice, signs the user
 // in again silently, gates every tab switch, presents the sign-in and registration screens and signs
-// out. One delegate lives at a time (sharedDelegate); screens reach it there.
+// out. One delegate lives at a time (sharedDelegate); it is also the installed QVAppNavigation, through
+// which screens reach the sign-in, the sign-out and the tabs.
 //
 // Outside services are the process-wide platform instances (IM client, push, analytics, sharing kit,
 // password store); tests install doubles before the launch.
@@ -48,7 +50,8 @@ class QVAppDelegate : public QObject,
                       public platform::ImChatListener,
                       public platform::ImCallListener,
                       public platform::ui::AlertViewDelegate,
-                      public ZRTabViewControllerDelegate
+                      public ZRTabViewControllerDelegate,
+                      public QVAppNavigation
 {
     Q_OBJECT
 
@@ -119,10 +122,10 @@ public:
                                                            platform::ui::ViewController *viewController,
                                                            quint64 atIndex) override;
     // Marks a tab whose root screen rebuilds when next selected.
-    void addRefreshIndex(int index);
+    void addRefreshIndex(int index) override;
     QList<int> refreshItemIndexs() const { return m_refreshItemIndexs; }
     // Selects a tab through the tab controller (which asks the gate).
-    void setTabSelectAtIndex(int index);
+    void setTabSelectAtIndex(int index) override;
 
     // ----- Silent sign-in with the remembered credentials
 
@@ -134,14 +137,14 @@ public:
     void executeLoginShowHUD(bool showHUD, bool andNotInitData);
     // After the account's children changed: the same silent sign-in as executeLogin (a failure
     // presents the sign-in screen), and `done` hears whether it succeeded.
-    void executeLoginThen(std::function<void(bool success)> done);
+    void executeLoginThen(std::function<void(bool success)> done) override;
     // The engine of the silent sign-in started last, while it lives. The delegate does not keep it
     // alive; its destruction cancels every silent sign-in still running, which frees their engines.
     std::weak_ptr<QVLoginTool> silentLoginTool() const;
 
     // ----- Sign-in and registration screens (modal over the frame)
 
-    void popLoginView();
+    void popLoginView() override;
     void popLoginViewNotInitDataWhenLogin(bool notInitData);
     void popRegisterView();
 
@@ -150,7 +153,7 @@ public:
     // Ends the session on the server, clears every session key, signs off the IM service, clears the
     // push tags and rebuilds the frame on tab 0. Presents nothing.
     void logout();
-    void logoutAndPopLoginView();
+    void logoutAndPopLoginView() override;
     // DELETE "rest/auth" with the session; the answer is ignored.
     void exitLoginRequest();
 

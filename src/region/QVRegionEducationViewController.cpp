@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QUrl>
 
-#include "app/QVAppDelegate.h"
 #include "core/HSHttpClient.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
@@ -26,6 +25,7 @@
 #include "region/QVHomePublicViewController.h"
 #include "region/QVRegionNewsCell.h"
 #include "widgets/LoopScrollView/QVFocusImageFrame.h"
+#include "widgets/QVAppNavigation.h"
 #include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
 #include "widgets/QVScreenRegistry.h"
@@ -152,16 +152,16 @@ std::optional<int> QVRegionEducationViewController::tabAfterSignIn()
 void QVRegionEducationViewController::startLoadInitDataWhenLogin()
 {
     if (const std::optional<int> tab = tabAfterSignIn()) {
-        if (QVAppDelegate *delegate = QVAppDelegate::sharedDelegate())
-            delegate->setTabSelectAtIndex(*tab);
+        if (QVAppNavigation *navigation = QVAppNavigation::installed())
+            navigation->setTabSelectAtIndex(*tab);
     }
     startLoadInitData();
 }
 
 void QVRegionEducationViewController::loginButtonPressed()
 {
-    if (QVAppDelegate *delegate = QVAppDelegate::sharedDelegate())
-        delegate->popLoginView();
+    if (QVAppNavigation *navigation = QVAppNavigation::installed())
+        navigation->popLoginView();
 }
 
 // ----- Title and bureau chooser

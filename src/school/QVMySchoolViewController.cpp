@@ -7,7 +7,6 @@
 #include <QUrl>
 
 #include "account/ChooseLoginUserView.h"
-#include "app/QVAppDelegate.h"
 #include "core/HSHttpClient.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVMenuDataTool.h"
@@ -31,6 +30,7 @@
 #include "school/QVSchoolMenuView.h"
 #include "widgets/CustomNavigationBar/CustomNaviBarView.h"
 #include "widgets/LoopScrollView/QVFocusImageFrame.h"
+#include "widgets/QVAppNavigation.h"
 #include "widgets/QVLook.h"
 #include "widgets/QVPhotoBrowserScreen.h"
 #include "widgets/QVScreenRegistry.h"
@@ -521,9 +521,9 @@ void QVMySchoolViewController::startLoginWithUserInfo(const QVariantMap &identit
         self->setSchoolNameLogoInfo();
         self->layoutTableHeadView();
         self->requestSchoolMenuInfo();
-        if (QVAppDelegate *delegate = QVAppDelegate::sharedDelegate()) {
-            delegate->addRefreshIndex(2);
-            delegate->addRefreshIndex(3);
+        if (QVAppNavigation *navigation = QVAppNavigation::installed()) {
+            navigation->addRefreshIndex(2);
+            navigation->addRefreshIndex(3);
         }
         platform::NotificationCenter::defaultCenter().postNotificationName(
             schoolKey(QVNotificationNames::kStartLoadInitDataNotification));
@@ -542,8 +542,8 @@ void QVMySchoolViewController::switchFailed()
         [](int buttonIndex) {
             if (buttonIndex != 0)
                 return;
-            if (QVAppDelegate *delegate = QVAppDelegate::sharedDelegate())
-                delegate->popLoginView();
+            if (QVAppNavigation *navigation = QVAppNavigation::installed())
+                navigation->popLoginView();
         },
         QStringLiteral(""), QStringLiteral("切换失败！"), QString(),
         {QStringLiteral("重新登录"), QStringLiteral("取消")});

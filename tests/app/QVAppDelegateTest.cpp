@@ -58,6 +58,7 @@
 #include "support/ServiceDoubles.h"
 #include "support/SimServerFixture.h"
 #include "widgets/CustomNavigationBar/CustomNaviBarView.h"
+#include "widgets/QVAppNavigation.h"
 #include "widgets/QVPlaceholderView.h"
 #include "widgets/ZRMyMainNavigationController.h"
 #include "widgets/ZRTabViewController.h"
@@ -831,6 +832,21 @@ TEST_F(QVAppDelegateTest, SignInPromptPresentsTheSignInScreenToSignedOutUsers)
     EXPECT_TRUE(QVUserTool::userIsNotLoginAndToLoginView());
     EXPECT_EQ(qobject_cast<NavigationController *>(presented()), navigation);
     EXPECT_EQ(navigation->presentedViewController(), nullptr);
+}
+
+// Screens reach the sign-in and the tabs through the installed navigation, which is the living
+// delegate. Once the delegate is gone none is installed, so what a screen does afterwards (the answer
+// of an alert left open) calls nothing rather than a destroyed delegate.
+TEST_F(QVAppDelegateTest, ScreensReachTheLivingDelegateOnly)
+{
+    launchSignedInParent();
+    ASSERT_EQ(QVAppNavigation::installed(), m_delegate.get());
+    QVAppNavigation::installed()->popLoginView();
+    EXPECT_TRUE(signInScreenShown());
+
+    m_delegate.reset();
+    support::pumpEvents();
+    EXPECT_EQ(QVAppNavigation::installed(), nullptr);
 }
 
 struct SignInScreenCase

@@ -16,7 +16,6 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Scheduler.h"
-#include "platform/services/ImPictureThumbnail.h"
 
 namespace platform {
 
@@ -43,16 +42,12 @@ QString localNewId()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-// The chatter of a message's conversation: given, or the sender for one-to-one messages.
-QString localChatterOf(const ImMessage &message)
-{
-    return message.conversationChatter.isEmpty() ? message.from : message.conversationChatter;
-}
 } // namespace
 
 LocalImClient::LocalImClient(std::shared_ptr<LocalImService> service)
     : m_context(std::make_unique<QObject>()),
-      m_service(service ? std::move(service) : std::make_shared<LocalImService>())
+      m_service(service ? std::move(service) : std::make_shared<LocalImService>()),
+      m_messages(m_store, m_chatListeners, [this](std::function<void()> call) { later(std::move(call)); })
 {
     // Completions are queued to this object; it must live on the main thread whoever made the client.
     if (QCoreApplication *app = QCoreApplication::instance(); app && m_context->thread() != app->thread())
@@ -134,9 +129,8 @@ void LocalImClient::asyncLogin(const QString &username, const QString &password,
 
 void LocalImClient::signIn(const QString &username)
 {
-    if (m_currentUser != username || !m_store.isOpen()) {
-        m_store.close();
-        if (!m_store.open(ImStore::pathForUser(username)))
+    if (m_messages.username() != username || !m_messages.isOpen()) {
+        if (!m_messages.open(username))
             qCWarning(lcLocalIm).noquote()
                 << "the message store cannot be opened:" << m_store.database().errorText();
     }
@@ -156,7 +150,7 @@ void LocalImClient::signIn(const QString &username)
 void LocalImClient::signOutLocally()
 {
     m_service->detach(this);
-    m_store.close();
+    m_messages.close();
     m_currentUser.clear();
     m_connectionState = ImConnectionState::Disconnected;
     m_autoLogin = false;
@@ -295,24 +289,7 @@ QStringList LocalImClient::ignoredGroupIds() const
 
 QList<ImConversation> LocalImClient::conversations() const
 {
-    return isLoggedIn() ? m_store.conversations() : QList<ImConversation>();
-}
-
-// Keeps the message in its conversation (with its id, chatter and time filled in, as `kept`); true
-// when the conversation is new.
-bool LocalImClient::store(const ImMessage &message, ImMessage *kept)
-{
-    ImMessage filled = message;
-    filled.conversationChatter = localChatterOf(message);
-    if (filled.messageId.isEmpty())
-        filled.messageId = localNewId();
-    if (filled.timestamp == 0)
-        filled.timestamp = Clock::nowMSecsSinceEpoch();
-    const bool isNew = !m_store.hasConversation(filled.conversationChatter, filled.messageType);
-    m_store.saveMessage(filled);
-    if (kept)
-        *kept = filled;
-    return isNew;
+    return isLoggedIn() ? m_messages.conversations() : QList<ImConversation>();
 }
 
 // Listeners
@@ -501,22 +478,14 @@ void LocalImClient::setIgnoredGroupIds(const QStringList &groupIds)
 
 ImConversation LocalImClient::conversationForChatter(const QString &chatter, int type)
 {
-    if (!isLoggedIn() || chatter.isEmpty())
+    if (!isLoggedIn())
         return ImConversation{chatter, type, 0, std::nullopt};
-    const bool isNew = !m_store.hasConversation(chatter, type);
-    m_store.ensureConversation(chatter, type);
-    if (isNew) {
-        const QList<ImConversation> list = conversations();
-        later([this, list] {
-            m_chatListeners.forEach([&](ImChatListener *l) { l->didUpdateConversationList(list); });
-        });
-    }
-    return m_store.conversation(chatter, type);
+    return m_messages.conversationForChatter(chatter, type);
 }
 
 bool LocalImClient::removeConversationByChatter(const QString &chatter, bool deleteMessages)
 {
-    return isLoggedIn() && m_store.removeConversation(chatter, deleteMessages);
+    return isLoggedIn() && m_messages.removeConversation(chatter, deleteMessages);
 }
 
 void LocalImClient::removeConversationsByChatters(const QStringList &chatters, bool deleteMessages)
@@ -528,95 +497,44 @@ void LocalImClient::removeConversationsByChatters(const QStringList &chatters, b
 QList<ImMessage> LocalImClient::loadMessagesBefore(const QString &chatter, int type, qint64 beforeTime,
                                                    int count) const
 {
-    return isLoggedIn() ? m_store.messagesBefore(chatter, type, beforeTime, count) : QList<ImMessage>();
+    return isLoggedIn() ? m_messages.messagesBefore(chatter, type, beforeTime, count) : QList<ImMessage>();
 }
 
 bool LocalImClient::markMessageAsRead(const QString &chatter, int type, const QString &messageId)
 {
-    if (!isLoggedIn())
-        return false;
-    const std::optional<ImMessage> kept = m_store.message(messageId);
-    if (!kept || kept->conversationChatter != chatter || kept->messageType != type)
-        return false;
-    const bool changed = !kept->isRead && m_store.markRead(messageId);
-    if (changed)
-        later([this] {
-            m_chatListeners.forEach([](ImChatListener *l) { l->didUnreadMessagesCountChanged(); });
-        });
-    return true;
+    return isLoggedIn() && m_messages.markRead(chatter, type, messageId);
 }
 
 bool LocalImClient::markAllMessagesAsRead(const QString &chatter, int type)
 {
-    if (!isLoggedIn())
-        return false;
-    if (m_store.markAllRead(chatter, type) > 0)
-        later([this] {
-            m_chatListeners.forEach([](ImChatListener *l) { l->didUnreadMessagesCountChanged(); });
-        });
-    return true;
+    return isLoggedIn() && m_messages.markAllRead(chatter, type);
 }
 
 bool LocalImClient::insertMessageToConversation(const ImMessage &message)
 {
-    if (!isLoggedIn() || localChatterOf(message).isEmpty())
-        return false;
-    ImMessage kept;
-    notifyConversationsIfNew(store(message, &kept));
-    return m_store.message(kept.messageId).has_value();
+    return isLoggedIn() && m_messages.insert(message);
 }
 
 bool LocalImClient::updateMessageExtToDB(const ImMessage &message)
 {
-    if (!isLoggedIn())
-        return false;
-    std::optional<ImMessage> kept = m_store.message(message.messageId);
-    if (!kept)
-        return false;
-    kept->ext = message.ext;
-    return m_store.updateMessage(*kept);
+    return isLoggedIn() && m_messages.updateExt(message);
 }
 
 bool LocalImClient::removeMessage(const QString &chatter, int type, const QString &messageId)
 {
-    if (!isLoggedIn())
-        return false;
-    const std::optional<ImMessage> kept = m_store.message(messageId);
-    if (!kept || kept->conversationChatter != chatter || kept->messageType != type)
-        return false;
-    return m_store.removeMessage(messageId);
+    return isLoggedIn() && m_messages.remove(chatter, type, messageId);
 }
 
 bool LocalImClient::removeAllMessages(const QString &chatter, int type)
 {
-    if (!isLoggedIn())
-        return false;
-    m_store.removeMessages(chatter, type);
-    return true;
-}
-
-void LocalImClient::notifyConversationsIfNew(bool isNew)
-{
-    // The list is read from the store only for someone who hears it.
-    if (!isNew || m_chatListeners.count() == 0)
-        return;
-    const QList<ImConversation> list = conversations();
-    m_chatListeners.forEach([&](ImChatListener *l) { l->didUpdateConversationList(list); });
+    return isLoggedIn() && m_messages.removeAll(chatter, type);
 }
 
 // Receiving
 
 void LocalImClient::receive(const ImMessage &message)
 {
-    if (message.firstBodyType() == ImMessageBody::Command) {
-        // Commands steer the app; they are not kept in a conversation.
-        m_chatListeners.forEach([&](ImChatListener *l) { l->didReceiveCmdMessage(message); });
-        return;
-    }
-    ImMessage delivered;
-    notifyConversationsIfNew(store(message, &delivered));
-    m_chatListeners.forEach([&](ImChatListener *l) { l->didReceiveMessage(delivered); });
-    m_chatListeners.forEach([](ImChatListener *l) { l->didUnreadMessagesCountChanged(); });
+    m_messages.receive(message);
 }
 
 void LocalImClient::receiveOffline(const QList<ImMessage> &messages)
@@ -625,10 +543,10 @@ void LocalImClient::receiveOffline(const QList<ImMessage> &messages)
     QList<ImMessage> kept;
     for (const ImMessage &message : messages) {
         ImMessage filled;
-        newConversation = store(message, &filled) || newConversation;
+        newConversation = m_messages.save(message, &filled) || newConversation;
         kept.append(filled);
     }
-    notifyConversationsIfNew(newConversation);
+    m_messages.notifyConversationsIfNew(newConversation);
     m_chatListeners.forEach([&](ImChatListener *l) { l->didFinishedReceiveOfflineMessages(kept); });
     m_chatListeners.forEach([](ImChatListener *l) { l->didUnreadMessagesCountChanged(); });
 }
@@ -673,47 +591,15 @@ ImMessage LocalImClient::asyncSendMessage(const ImMessage &message, Progress pro
 ImMessage LocalImClient::asyncResendMessage(const ImMessage &message, Progress progress,
                                             MessageCompletion completion)
 {
-    const std::optional<ImMessage> kept = isLoggedIn() ? m_store.message(message.messageId) : std::nullopt;
-    const int state = kept ? kept->deliveryState : message.deliveryState;
-    if (state != ImMessage::Pending && state != ImMessage::Failure) {
-        // Sent or on its way: sending it again would deliver it twice.
-        const ImMessage unchanged = kept.value_or(message);
-        later([unchanged, completion] {
-            if (completion)
-                completion(unchanged, localError(ImError::General,
-                                                 QStringLiteral("the message is not waiting to be sent")));
-        });
-        return unchanged;
-    }
-    return send(kept.value_or(message), std::move(progress), std::move(completion));
+    ImMessage current;
+    if (m_messages.refuseResend(message, false, completion, &current))
+        return current;
+    return send(current, std::move(progress), std::move(completion));
 }
 
 ImMessage LocalImClient::send(const ImMessage &message, Progress progress, MessageCompletion completion)
 {
-    ImMessage sending = message;
-    if (sending.messageId.isEmpty())
-        sending.messageId = localNewId();
-    if (sending.conversationChatter.isEmpty())
-        sending.conversationChatter = sending.to;
-    if (sending.to.isEmpty())
-        sending.to = sending.conversationChatter;
-    sending.from = m_currentUser;
-    // A group or room message names its sender as the room's members see it: the sender's own rows
-    // tell themselves by this name.
-    if (sending.messageType != ImMessage::Chat)
-        sending.groupSenderName = m_currentUser;
-    if (sending.timestamp == 0)
-        sending.timestamp = Clock::nowMSecsSinceEpoch();
-    sending.isRead = true;
-    sending.deliveryState = ImMessage::Delivering;
-    // The receiver learns the file's size from the message, as from a hosted service.
-    for (ImMessageBody &body : sending.bodies) {
-        if (body.hasAttachment() && body.fileLength == 0 && !body.localPath.isEmpty())
-            body.fileLength = QFileInfo(body.localPath).size();
-        if (isLoggedIn())
-            ImPictureThumbnail::addTo(body, attachmentFolder());
-    }
-
+    ImMessage sending = ImMessageLedger::outgoing(message, m_currentUser);
     std::optional<PendingFailure> planted = m_nextSendFailure;
     m_nextSendFailure.reset();
     ImErrorOpt failure;
@@ -724,27 +610,19 @@ ImMessage LocalImClient::send(const ImMessage &message, Progress progress, Messa
     else if (planted)
         failure = planted->error;
 
-    if (isLoggedIn() && !sending.conversationChatter.isEmpty()) {
-        notifyConversationsIfNew(store(sending, &sending));
-        m_sent.append(sending);
+    if (!isLoggedIn() || sending.conversationChatter.isEmpty()) {
+        // Nothing was kept: the answer carries the message as it was handed in.
+        m_messages.refuseSend(sending, failure, completion);
+        return sending;
     }
-    if (planted && !planted->error && isLoggedIn()) {
+    m_messages.keepOutgoing(sending, attachmentFolder());
+    m_sent.append(sending);
+    if (planted && !planted->error) {
         // No answer: the send fails when its time is up.
         Scheduler::instance().after(this, kSendTimeoutMSecs, [this, sending, progress, completion] {
             finishSend(sending.messageId,
                        localError(ImError::SendTimedOut, QStringLiteral("the service did not answer")),
                        progress, completion);
-        });
-        return sending;
-    }
-    if (!isLoggedIn() || sending.conversationChatter.isEmpty()) {
-        // Nothing was kept: the answer carries the message as it was handed in.
-        later([this, sending, failure, completion] {
-            ImMessage failed = sending;
-            failed.deliveryState = ImMessage::Failure;
-            if (completion)
-                completion(failed, failure);
-            m_chatListeners.forEach([&](ImChatListener *l) { l->didSendMessage(failed, failure); });
         });
         return sending;
     }
@@ -759,31 +637,15 @@ void LocalImClient::finishSend(const QString &messageId, const ImErrorOpt &failu
 {
     if (!isLoggedIn())
         return;
-    std::optional<ImMessage> kept = m_store.message(messageId);
-    if (!kept)
+    const std::optional<ImMessage> sent =
+        m_messages.settleSend(messageId, failure, [this](ImMessage &delivered) { deliverToPeer(delivered); });
+    if (!sent)
         return; // deleted while it was on its way
-    ImMessage sent = *kept;
-    if (failure) {
-        sent.deliveryState = ImMessage::Failure;
-    } else {
-        deliverToPeer(sent);
-        sent.deliveryState = ImMessage::Delivered;
-        if (progress)
-            progress(1.0f);
-    }
-    m_store.saveMessage(sent);
     for (ImMessage &entry : m_sent) {
         if (entry.messageId == messageId)
-            entry = sent;
+            entry = *sent;
     }
-    if (completion)
-        completion(sent, failure);
-    m_chatListeners.forEach([&](ImChatListener *l) { l->didSendMessage(sent, failure); });
-    if (failure && failure->code == ImError::MessageContainsForbiddenWords) {
-        m_chatListeners.forEach([&](ImChatListener *l) {
-            l->didFailToSendMessage(sent.messageId, sent.conversationChatter, failure);
-        });
-    }
+    m_messages.reportSent(*sent, failure, progress, completion);
 }
 
 // Hands a sent message to its receiver: one-to-one messages go to the receiver's client when one is
@@ -837,21 +699,9 @@ void LocalImClient::sendReadAckForMessage(const ImMessage &message)
     if (LocalImClient *peer = m_service->clientOf(message.from); peer && peer != this) {
         peer->later([peer, receipt] {
             if (peer->isLoggedIn())
-                peer->receiveReceipt(receipt);
+                peer->m_messages.markReadByPeer(receipt.chatId, receipt.from);
         });
     }
-}
-
-void LocalImClient::receiveReceipt(const ImReadReceipt &receipt)
-{
-    // Only the peer a message was sent to can say it read it.
-    std::optional<ImMessage> kept = m_store.message(receipt.chatId);
-    if (!kept || kept->from != m_currentUser || kept->messageType != ImMessage::Chat ||
-        kept->conversationChatter != receipt.from)
-        return;
-    kept->isReadAcked = true;
-    m_store.saveMessage(*kept);
-    m_chatListeners.forEach([&](ImChatListener *l) { l->didReceiveHasReadResponse(receipt); });
 }
 
 void LocalImClient::simulateReadReceipt(const QString &messageId)
@@ -860,7 +710,7 @@ void LocalImClient::simulateReadReceipt(const QString &messageId)
         if (!isLoggedIn())
             return;
         const std::optional<ImMessage> kept = m_store.message(messageId);
-        receiveReceipt(ImReadReceipt{messageId, kept ? kept->to : QString(), m_currentUser});
+        m_messages.markReadByPeer(messageId, kept ? kept->to : QString());
     });
 }
 
@@ -886,21 +736,13 @@ void LocalImClient::asyncFetchMessageAttachment(const ImMessage &message, Progre
 void LocalImClient::fetch(const ImMessage &message, bool thumbnail, Progress progress,
                           MessageCompletion completion)
 {
-    const std::optional<ImMessage> kept = isLoggedIn() ? m_store.message(message.messageId) : std::nullopt;
-    const bool fits =
-        kept && !kept->bodies.isEmpty() &&
-        (thumbnail ? kept->bodies.first().hasThumbnail() : kept->bodies.first().hasAttachment());
-    if (!fits) {
-        later([message, completion] {
-            if (completion)
-                completion(message, localError(ImError::NotFound, QStringLiteral("no such attachment")));
-        });
+    const std::optional<ImMessage> kept =
+        isLoggedIn() ? m_messages.fetchable(message, thumbnail) : std::nullopt;
+    if (!kept) {
+        m_messages.refuseFetch(message, completion);
         return;
     }
-    ImMessage downloading = *kept;
-    (thumbnail ? downloading.bodies[0].thumbnailDownloadStatus
-               : downloading.bodies[0].attachmentDownloadStatus) = ImMessageBody::Downloading;
-    m_store.saveMessage(downloading);
+    m_messages.markFetching(*kept, thumbnail);
 
     later([this, id = message.messageId, thumbnail, progress, completion] {
         std::optional<ImMessage> current = isLoggedIn() ? m_store.message(id) : std::nullopt;
@@ -920,28 +762,7 @@ void LocalImClient::fetch(const ImMessage &message, bool thumbnail, Progress pro
         if (source.isEmpty() || !QFile::copy(source, target) ||
             !QFile::setPermissions(target, AppHome::kUserOnlyFile))
             failure = localError(ImError::NotFound, QStringLiteral("the file is not on the service"));
-        const int status = failure ? ImMessageBody::DownloadFailed : ImMessageBody::Downloaded;
-        if (thumbnail) {
-            body.thumbnailDownloadStatus = status;
-            if (!failure)
-                body.thumbnailLocalPath = target;
-        } else {
-            body.attachmentDownloadStatus = status;
-            if (!failure)
-                body.localPath = target;
-        }
-        m_store.saveMessage(*current);
-        const ImMessage result = *current;
-        if (!failure) {
-            if (progress)
-                progress(1.0f);
-            m_chatListeners.forEach(
-                [&](ImChatListener *l) { l->didFetchingMessageAttachments(result, 1.0f); });
-        }
-        if (completion)
-            completion(result, failure);
-        m_chatListeners.forEach(
-            [&](ImChatListener *l) { l->didMessageAttachmentsStatusChanged(result, failure); });
+        m_messages.finishFetch(*current, thumbnail, target, failure, progress, completion);
     });
 }
 

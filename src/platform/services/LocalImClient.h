@@ -8,6 +8,7 @@
 
 #include "platform/services/ImClient.h"
 #include "platform/services/ImConnectionState.h"
+#include "platform/services/ImMessageLedger.h"
 #include "platform/services/ImStore.h"
 #include "platform/services/ListenerList.h"
 #include "platform/services/LocalImService.h"
@@ -180,11 +181,9 @@ private:
     void deliverToPeer(ImMessage &sent);
     void receive(const ImMessage &message);
     void receiveOffline(const QList<ImMessage> &messages);
-    void receiveReceipt(const ImReadReceipt &receipt);
     ImMessage forReceiver(const ImMessage &sent) const;
     void fetch(const ImMessage &message, bool thumbnail, Progress progress, MessageCompletion completion);
     QString attachmentFolder() const;
-    void notifyConversationsIfNew(bool isNew);
     CallStart makeCall(const QString &chatter, int type, int timeout);
     void reportCall(const QString &sessionId, LocalImClient *side, int reason, const ImErrorOpt &error = {});
     void endCallNow(const QString &sessionId, int reason);
@@ -198,7 +197,6 @@ private:
     void forgetSession();
     QString readRememberedUser() const;
     void autoLogin();
-    bool store(const ImMessage &message, ImMessage *kept);
     void log(const QString &line) const;
 
     std::unique_ptr<QObject> m_context; // receiver of queued completions on the main thread
@@ -235,6 +233,8 @@ private:
 
     ListenerList<ImChatListener> m_chatListeners;
     ListenerList<ImCallListener> m_callListeners;
+    // The message work over m_store and m_chatListeners; declared after both.
+    ImMessageLedger m_messages;
 };
 
 } // namespace platform

@@ -159,7 +159,8 @@ struct XmppImClient::Callbacks
 };
 
 XmppImClient::XmppImClient(Settings settings)
-    : m_settings(std::move(settings)), m_context(std::make_unique<QObject>())
+    : m_settings(std::move(settings)), m_context(std::make_unique<QObject>()),
+      m_messages(m_store, m_chatListeners, [this](std::function<void()> call) { later(std::move(call)); })
 {
     m_stepTimer = new QTimer(m_context.get());
     m_stepTimer->setInterval(kStepIntervalMSecs);

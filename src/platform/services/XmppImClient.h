@@ -12,6 +12,7 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/services/ImClient.h"
 #include "platform/services/ImConnectionState.h"
+#include "platform/services/ImMessageLedger.h"
 #include "platform/services/ImStore.h"
 #include "platform/services/ListenerList.h"
 
@@ -202,15 +203,11 @@ private:
     void requestArchive();
     void startCatchUp();
     void catchUpNextRoom();
-    bool storeIncoming(const ImMessage &message, bool live);
-    void notifyConversationsIfNew(bool isNew);
     QString archiveStateFilePath() const;
     // The last archive entry read, of the account's own archive or of a group's room.
     QString lastArchiveId(const QString &roomId = {}) const;
     void rememberArchiveId(const QString &id, const QString &roomId = {});
     void sendReceipt(const QString &peer, const QString &messageId);
-    // Fills the bodies and extension of `message` from a peer's payload (JSON); false when unusable.
-    static bool readPayload(const QString &json, ImMessage &message);
 
     // Files (XmppImClientFiles.cpp).
     static bool needsUpload(const ImMessage &message);
@@ -322,6 +319,8 @@ private:
 
     ListenerList<ImChatListener> m_chatListeners;
     ListenerList<ImCallListener> m_callListeners;
+    // The message work over m_store and m_chatListeners; declared after both.
+    ImMessageLedger m_messages;
 };
 
 } // namespace platform

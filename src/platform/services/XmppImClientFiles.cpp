@@ -229,23 +229,16 @@ void XmppImClient::asyncFetchMessageAttachment(const ImMessage &message, Progres
 void XmppImClient::fetch(const ImMessage &message, bool thumbnail, Progress progress,
                          MessageCompletion completion)
 {
-    const std::optional<ImMessage> kept = hasStore() ? m_store.message(message.messageId) : std::nullopt;
-    const ImMessageBody body = kept && !kept->bodies.isEmpty() ? kept->bodies.first() : ImMessageBody();
-    const bool fits = kept && (thumbnail ? body.hasThumbnail() : body.hasAttachment());
+    const std::optional<ImMessage> kept = m_messages.fetchable(message, thumbnail);
+    const ImMessageBody body = kept ? kept->bodies.first() : ImMessageBody();
     const QUrl url(thumbnail && !body.thumbnailRemotePath.isEmpty() ? body.thumbnailRemotePath
                                                                     : body.remotePath);
     const QString key = message.messageId + (thumbnail ? QStringLiteral("#thumbnail") : QString());
-    if (!fits || !isServedFile(url) || m_downloads.contains(key)) {
-        later([message, completion] {
-            if (completion)
-                completion(message, ImError{ImError::NotFound, QStringLiteral("no such attachment")});
-        });
+    if (!kept || !isServedFile(url) || m_downloads.contains(key)) {
+        m_messages.refuseFetch(message, completion);
         return;
     }
-    ImMessage downloading = *kept;
-    (thumbnail ? downloading.bodies[0].thumbnailDownloadStatus
-               : downloading.bodies[0].attachmentDownloadStatus) = ImMessageBody::Downloading;
-    m_store.saveMessage(downloading);
+    m_messages.markFetching(*kept, thumbnail);
 
     std::shared_ptr<HttpRequest> request(new HttpRequest(url), HttpRequestDeleter());
     request->setMaxResponseBytes(kMaxAttachmentBytes);
@@ -271,28 +264,7 @@ void XmppImClient::fetch(const ImMessage &message, bool thumbnail, Progress prog
             if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
                 failure = ImError{ImError::General, QStringLiteral("the file could not be kept")};
         }
-        const int status = failure ? ImMessageBody::DownloadFailed : ImMessageBody::Downloaded;
-        if (thumbnail) {
-            target.thumbnailDownloadStatus = status;
-            if (!failure)
-                target.thumbnailLocalPath = path;
-        } else {
-            target.attachmentDownloadStatus = status;
-            if (!failure)
-                target.localPath = path;
-        }
-        m_store.saveMessage(*current);
-        const ImMessage result = *current;
-        if (!failure) {
-            if (progress)
-                progress(1.0f);
-            m_chatListeners.forEach(
-                [&](ImChatListener *l) { l->didFetchingMessageAttachments(result, 1.0f); });
-        }
-        if (completion)
-            completion(result, failure);
-        m_chatListeners.forEach(
-            [&](ImChatListener *l) { l->didMessageAttachmentsStatusChanged(result, failure); });
+        m_messages.finishFetch(*current, thumbnail, path, failure, progress, completion);
     };
     raw->setFinishedHandler(done);
     raw->setFailedHandler(done);

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -14,7 +13,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
-#include "platform/services/ImPictureThumbnail.h"
+#include "platform/services/XmppPayload.h"
 
 // One-to-one messages: sending with the server's acknowledgements, receiving, receipts, read
 // markers and the catch-up from the archive at sign-in.
@@ -34,7 +33,6 @@ const char *const kMamNs = "urn:xmpp:mam:2";
 const char *const kForwardNs = "urn:xmpp:forward:0";
 const char *const kDelayNs = "urn:xmpp:delay";
 const char *const kStanzasNs = "urn:ietf:params:xml:ns:xmpp-stanzas";
-constexpr qsizetype kMaxPayloadBytes = 64 * 1024;
 constexpr int kArchivePageSize = 100;
 
 QString attributeOf(xmpp_stanza_t *stanza, const char *name)
@@ -70,54 +68,6 @@ ImError error(int code, const QString &description)
     return ImError{code, description};
 }
 
-QJsonObject bodyToJson(const ImMessageBody &body)
-{
-    QJsonObject json{{QStringLiteral("type"), body.type}};
-    const auto put = [&](const char *key, const QString &value) {
-        if (!value.isEmpty())
-            json.insert(QLatin1String(key), value);
-    };
-    put("text", body.text);
-    put("displayName", body.displayName);
-    put("remotePath", body.remotePath);
-    put("thumbnailRemotePath", body.thumbnailRemotePath);
-    put("address", body.address);
-    if (body.width || body.height) {
-        json.insert(QStringLiteral("width"), body.width);
-        json.insert(QStringLiteral("height"), body.height);
-    }
-    if (body.fileLength)
-        json.insert(QStringLiteral("fileLength"), double(body.fileLength));
-    if (body.duration)
-        json.insert(QStringLiteral("duration"), body.duration);
-    if (body.type == ImMessageBody::Location) {
-        json.insert(QStringLiteral("latitude"), body.latitude);
-        json.insert(QStringLiteral("longitude"), body.longitude);
-    }
-    return json;
-}
-
-// A body read from a peer's payload: only known kinds, numbers within sense, texts as texts.
-std::optional<ImMessageBody> bodyFromJson(const QJsonObject &json)
-{
-    ImMessageBody body;
-    body.type = json.value(QStringLiteral("type")).toInt(0);
-    if (body.type < ImMessageBody::Text || body.type > ImMessageBody::Command)
-        return std::nullopt;
-    body.text = json.value(QStringLiteral("text")).toString();
-    body.displayName = json.value(QStringLiteral("displayName")).toString();
-    body.remotePath = json.value(QStringLiteral("remotePath")).toString();
-    body.thumbnailRemotePath = json.value(QStringLiteral("thumbnailRemotePath")).toString();
-    body.address = json.value(QStringLiteral("address")).toString();
-    body.width = std::max(0, json.value(QStringLiteral("width")).toInt());
-    body.height = std::max(0, json.value(QStringLiteral("height")).toInt());
-    body.fileLength = std::max<qint64>(0, qint64(json.value(QStringLiteral("fileLength")).toDouble()));
-    body.duration = std::max(0, json.value(QStringLiteral("duration")).toInt());
-    body.latitude = json.value(QStringLiteral("latitude")).toDouble();
-    body.longitude = json.value(QStringLiteral("longitude")).toDouble();
-    return body;
-}
-
 // What other clients show of a message without our payload.
 QString plainText(const ImMessage &message)
 {
@@ -127,12 +77,6 @@ QString plainText(const ImMessage &message)
     return QStringLiteral("[attachment]");
 }
 
-// The chatter of a message's conversation: given, or the sender for one-to-one messages.
-QString chatterOf(const ImMessage &message)
-{
-    return message.conversationChatter.isEmpty() ? message.from : message.conversationChatter;
-}
-
 qint64 parseStamp(const QString &stamp)
 {
     const QDateTime time = QDateTime::fromString(stamp, Qt::ISODateWithMs);
@@ -140,40 +84,21 @@ qint64 parseStamp(const QString &stamp)
 }
 } // namespace
 
-bool XmppImClient::readPayload(const QString &json, ImMessage &message)
-{
-    if (json.size() > kMaxPayloadBytes)
-        return false;
-    const QJsonObject payload = QJsonDocument::fromJson(json.toUtf8()).object();
-    for (const QJsonValue &value : payload.value(QStringLiteral("bodies")).toArray()) {
-        if (std::optional<ImMessageBody> parsed = bodyFromJson(value.toObject()))
-            message.bodies.append(*parsed);
-    }
-    message.ext = payload.value(QStringLiteral("ext")).toObject().toVariantMap();
-    return !message.bodies.isEmpty();
-}
-
 // The store
 
 bool XmppImClient::hasStore() const
 {
-    return !m_storeUser.isEmpty() && m_store.isOpen();
+    return !m_storeUser.isEmpty() && m_messages.isOpen();
 }
 
 void XmppImClient::openStore()
 {
-    if (m_storeUser == m_currentUser && m_store.isOpen())
+    if (m_storeUser == m_currentUser && m_messages.isOpen())
         return;
-    m_store.close();
     m_storeUser.clear();
-    if (!m_store.open(ImStore::pathForUser(m_currentUser)))
-        return;
-    m_storeUser = m_currentUser;
-    // Sends are waited for only while the store is open (closing it fails them), so a message still
-    // Delivering in a store just opened was on its way when the process ended. Whether it reached the
-    // peer is unknown: it is failed, which offers the resend, and a resend keeps its id, so a peer that
-    // has it already keeps one copy.
-    m_store.failMessagesInFlight();
+    // Opening fails what was left Delivering when the process ended, which offers the resend.
+    if (m_messages.open(m_currentUser))
+        m_storeUser = m_currentUser;
 }
 
 void XmppImClient::closeStore()
@@ -183,15 +108,9 @@ void XmppImClient::closeStore()
     m_pendingSends.clear();
     for (const PendingSend &entry : pending) {
         Scheduler::instance().cancel(entry.deadline);
-        std::optional<ImMessage> kept = hasStore() ? m_store.message(entry.messageId) : std::nullopt;
-        if (!kept)
-            continue;
-        kept->deliveryState = ImMessage::Failure;
-        m_store.saveMessage(*kept);
         const ImError failure = error(ImError::NotLoggedIn, QStringLiteral("signed out before it was sent"));
-        if (entry.completion)
-            entry.completion(*kept, failure);
-        m_chatListeners.forEach([&](ImChatListener *l) { l->didSendMessage(*kept, failure); });
+        if (const std::optional<ImMessage> failed = m_messages.settleSend(entry.messageId, failure))
+            m_messages.reportSent(*failed, failure, {}, entry.completion);
     }
     const QHash<QString, ChatroomCompletion> joins = std::move(m_chatroomJoins);
     m_chatroomJoins.clear();
@@ -200,7 +119,7 @@ void XmppImClient::closeStore()
     m_chatrooms.clear();
     m_occupants.clear();
     endCallLocally(ImCallSession::NoReason);
-    m_store.close();
+    m_messages.close();
     m_storeUser.clear();
     m_catchingUp = false;
     m_caughtUp.clear();
@@ -208,27 +127,17 @@ void XmppImClient::closeStore()
 
 QList<ImConversation> XmppImClient::conversations() const
 {
-    return hasStore() ? m_store.conversations() : QList<ImConversation>();
+    return m_messages.conversations();
 }
 
 ImConversation XmppImClient::conversationForChatter(const QString &chatter, int type)
 {
-    if (!hasStore() || chatter.isEmpty())
-        return ImConversation{chatter, type, 0, std::nullopt};
-    const bool isNew = !m_store.hasConversation(chatter, type);
-    m_store.ensureConversation(chatter, type);
-    if (isNew) {
-        const QList<ImConversation> list = conversations();
-        later([this, list] {
-            m_chatListeners.forEach([&](ImChatListener *l) { l->didUpdateConversationList(list); });
-        });
-    }
-    return m_store.conversation(chatter, type);
+    return m_messages.conversationForChatter(chatter, type);
 }
 
 bool XmppImClient::removeConversationByChatter(const QString &chatter, bool deleteMessages)
 {
-    return hasStore() && m_store.removeConversation(chatter, deleteMessages);
+    return m_messages.removeConversation(chatter, deleteMessages);
 }
 
 void XmppImClient::removeConversationsByChatters(const QStringList &chatters, bool deleteMessages)
@@ -240,86 +149,37 @@ void XmppImClient::removeConversationsByChatters(const QStringList &chatters, bo
 QList<ImMessage> XmppImClient::loadMessagesBefore(const QString &chatter, int type, qint64 beforeTime,
                                                   int count) const
 {
-    return hasStore() ? m_store.messagesBefore(chatter, type, beforeTime, count) : QList<ImMessage>();
+    return m_messages.messagesBefore(chatter, type, beforeTime, count);
 }
 
 bool XmppImClient::markMessageAsRead(const QString &chatter, int type, const QString &messageId)
 {
-    if (!hasStore())
-        return false;
-    const std::optional<ImMessage> kept = m_store.message(messageId);
-    if (!kept || kept->conversationChatter != chatter || kept->messageType != type)
-        return false;
-    if (!kept->isRead && m_store.markRead(messageId))
-        later([this] {
-            m_chatListeners.forEach([](ImChatListener *l) { l->didUnreadMessagesCountChanged(); });
-        });
-    return true;
+    return m_messages.markRead(chatter, type, messageId);
 }
 
 bool XmppImClient::markAllMessagesAsRead(const QString &chatter, int type)
 {
-    if (!hasStore())
-        return false;
-    if (m_store.markAllRead(chatter, type) > 0)
-        later([this] {
-            m_chatListeners.forEach([](ImChatListener *l) { l->didUnreadMessagesCountChanged(); });
-        });
-    return true;
+    return m_messages.markAllRead(chatter, type);
 }
 
 bool XmppImClient::insertMessageToConversation(const ImMessage &message)
 {
-    if (!hasStore() || chatterOf(message).isEmpty())
-        return false;
-    ImMessage filled = message;
-    filled.conversationChatter = chatterOf(message);
-    if (filled.messageId.isEmpty())
-        filled.messageId = newId();
-    if (filled.timestamp == 0)
-        filled.timestamp = Clock::nowMSecsSinceEpoch();
-    const bool isNew = !m_store.hasConversation(filled.conversationChatter, filled.messageType);
-    m_store.saveMessage(filled);
-    notifyConversationsIfNew(isNew);
-    return m_store.message(filled.messageId).has_value();
+    return m_messages.insert(message);
 }
 
 bool XmppImClient::updateMessageExtToDB(const ImMessage &message)
 {
-    if (!hasStore())
-        return false;
-    std::optional<ImMessage> kept = m_store.message(message.messageId);
-    if (!kept)
-        return false;
-    kept->ext = message.ext;
-    return m_store.updateMessage(*kept);
+    return m_messages.updateExt(message);
 }
 
 bool XmppImClient::removeMessage(const QString &chatter, int type, const QString &messageId)
 {
-    if (!hasStore())
-        return false;
-    const std::optional<ImMessage> kept = m_store.message(messageId);
-    if (!kept || kept->conversationChatter != chatter || kept->messageType != type)
-        return false;
-    return m_store.removeMessage(messageId);
+    return m_messages.remove(chatter, type, messageId);
 }
 
 bool XmppImClient::removeAllMessages(const QString &chatter, int type)
 {
-    if (!hasStore())
-        return false;
-    m_store.removeMessages(chatter, type);
-    return true;
-}
-
-void XmppImClient::notifyConversationsIfNew(bool isNew)
-{
-    // The list is read from the store only for someone who hears it.
-    if (!isNew || m_chatListeners.count() == 0)
-        return;
-    const QList<ImConversation> list = conversations();
-    m_chatListeners.forEach([&](ImChatListener *l) { l->didUpdateConversationList(list); });
+    return m_messages.removeAll(chatter, type);
 }
 
 // Sending
@@ -333,42 +193,17 @@ ImMessage XmppImClient::asyncSendMessage(const ImMessage &message, Progress prog
 ImMessage XmppImClient::asyncResendMessage(const ImMessage &message, Progress progress,
                                            MessageCompletion completion)
 {
-    const std::optional<ImMessage> kept = hasStore() ? m_store.message(message.messageId) : std::nullopt;
-    const int state = kept ? kept->deliveryState : message.deliveryState;
     const bool waiting = std::any_of(m_pendingSends.begin(), m_pendingSends.end(),
                                      [&](const PendingSend &p) { return p.messageId == message.messageId; });
-    if (waiting || (state != ImMessage::Pending && state != ImMessage::Failure)) {
-        // Sent or on its way: sending it again would only add traffic.
-        const ImMessage unchanged = kept.value_or(message);
-        later([unchanged, completion] {
-            if (completion)
-                completion(unchanged,
-                           error(ImError::General, QStringLiteral("the message is not waiting to be sent")));
-        });
-        return unchanged;
-    }
-    return send(kept.value_or(message), std::move(progress), std::move(completion));
+    ImMessage current;
+    if (m_messages.refuseResend(message, waiting, completion, &current))
+        return current;
+    return send(current, std::move(progress), std::move(completion));
 }
 
 ImMessage XmppImClient::send(const ImMessage &message, Progress progress, MessageCompletion completion)
 {
-    ImMessage sending = message;
-    if (sending.messageId.isEmpty())
-        sending.messageId = newId();
-    if (sending.conversationChatter.isEmpty())
-        sending.conversationChatter = sending.to;
-    if (sending.to.isEmpty())
-        sending.to = sending.conversationChatter;
-    sending.from = m_currentUser;
-    // A group or room message names its sender as the room's members see it: the sender's own rows
-    // tell themselves by this name.
-    if (sending.messageType != ImMessage::Chat)
-        sending.groupSenderName = m_currentUser;
-    if (sending.timestamp == 0)
-        sending.timestamp = Clock::nowMSecsSinceEpoch();
-    sending.isRead = true;
-    sending.deliveryState = ImMessage::Delivering;
-
+    ImMessage sending = ImMessageLedger::outgoing(message, m_currentUser);
     ImErrorOpt failure;
     if (!hasStore())
         failure = error(ImError::NotLoggedIn, QStringLiteral("nobody is signed in"));
@@ -380,24 +215,10 @@ ImMessage XmppImClient::send(const ImMessage &message, Progress progress, Messag
               !m_chatrooms.contains(sending.conversationChatter)))
         failure = error(ImError::General, QStringLiteral("the user is not in that room"));
     if (failure) {
-        later([this, sending, failure, completion] {
-            ImMessage failed = sending;
-            failed.deliveryState = ImMessage::Failure;
-            if (completion)
-                completion(failed, failure);
-            m_chatListeners.forEach([&](ImChatListener *l) { l->didSendMessage(failed, failure); });
-        });
+        m_messages.refuseSend(sending, failure, completion);
         return sending;
     }
-
-    for (ImMessageBody &body : sending.bodies) {
-        if (body.hasAttachment() && body.fileLength == 0 && !body.localPath.isEmpty())
-            body.fileLength = QFileInfo(body.localPath).size();
-        ImPictureThumbnail::addTo(body, attachmentFolder());
-    }
-    const bool isNew = !m_store.hasConversation(sending.conversationChatter, sending.messageType);
-    m_store.saveMessage(sending);
-    notifyConversationsIfNew(isNew);
+    m_messages.keepOutgoing(sending, attachmentFolder());
 
     PendingSend pending;
     pending.uploading = needsUpload(sending);
@@ -424,13 +245,7 @@ void XmppImClient::transmit(PendingSend &pending)
     const std::optional<ImMessage> kept = m_store.message(pending.messageId);
     if (!kept || !m_conn)
         return;
-    QJsonArray bodies;
-    for (const ImMessageBody &body : kept->bodies)
-        bodies.append(bodyToJson(body));
-    QJsonObject payload{{QStringLiteral("bodies"), bodies}};
-    if (!kept->ext.isEmpty())
-        payload.insert(QStringLiteral("ext"), QJsonObject::fromVariantMap(kept->ext));
-    const QString json = QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
+    const QString json = XmppPayload::encode(*kept);
     if (kept->messageType != ImMessage::Chat) {
         sendXml(QStringLiteral("<message type='groupchat' to='%1' id='%2'><body>%3</body>"
                                "<payload xmlns='%4'>%5</payload><origin-id xmlns='%6' id='%2'/></message>")
@@ -477,22 +292,9 @@ void XmppImClient::finishSend(const QString &messageId, const ImErrorOpt &failur
     const PendingSend pending = *it;
     m_pendingSends.erase(it);
     Scheduler::instance().cancel(pending.deadline);
-    std::optional<ImMessage> kept = hasStore() ? m_store.message(messageId) : std::nullopt;
-    if (!kept)
-        return; // deleted while it was on its way
     // A receipt may have come before the acknowledgement: that state stays.
-    kept->deliveryState = failure ? ImMessage::Failure : ImMessage::Delivered;
-    m_store.saveMessage(*kept);
-    if (!failure && pending.progress)
-        pending.progress(1.0f);
-    if (pending.completion)
-        pending.completion(*kept, failure);
-    m_chatListeners.forEach([&](ImChatListener *l) { l->didSendMessage(*kept, failure); });
-    if (failure && failure->code == ImError::MessageContainsForbiddenWords) {
-        m_chatListeners.forEach([&](ImChatListener *l) {
-            l->didFailToSendMessage(kept->messageId, kept->conversationChatter, failure);
-        });
-    }
+    if (const std::optional<ImMessage> settled = m_messages.settleSend(messageId, failure))
+        m_messages.reportSent(*settled, failure, pending.progress, pending.completion);
 }
 
 // Receiving
@@ -578,31 +380,15 @@ void XmppImClient::receivedMessage(xmpp_stanza_t *stanza, bool fromArchive, qint
         }
     }
 
-    // Receipts and read markers of messages this account sent to that very peer.
-    const auto ownMessageTo = [&](const QString &id) -> std::optional<ImMessage> {
-        std::optional<ImMessage> kept = id.isEmpty() ? std::nullopt : m_store.message(id);
-        if (!kept || kept->from != m_currentUser || kept->messageType != ImMessage::Chat ||
-            kept->conversationChatter != sender || fromMe)
-            return std::nullopt;
-        return kept;
-    };
+    // Receipts and read markers count only for messages this account sent to that very peer.
     if (xmpp_stanza_t *received = xmpp_stanza_get_child_by_name_and_ns(stanza, "received", kReceiptsNs)) {
-        if (std::optional<ImMessage> kept = ownMessageTo(attributeOf(received, "id"))) {
-            if (!kept->isDeliveryAcked) {
-                kept->isDeliveryAcked = true;
-                m_store.saveMessage(*kept);
-            }
-        }
+        if (!fromMe)
+            m_messages.markDeliveredByPeer(attributeOf(received, "id"), sender);
         return;
     }
     if (xmpp_stanza_t *displayed = xmpp_stanza_get_child_by_name_and_ns(stanza, "displayed", kMarkersNs)) {
-        if (std::optional<ImMessage> kept = ownMessageTo(attributeOf(displayed, "id"))) {
-            kept->isReadAcked = true;
-            kept->isDeliveryAcked = true;
-            m_store.saveMessage(*kept);
-            const ImReadReceipt receipt{kept->messageId, sender, m_currentUser};
-            m_chatListeners.forEach([&](ImChatListener *l) { l->didReceiveHasReadResponse(receipt); });
-        }
+        if (!fromMe)
+            m_messages.markReadByPeer(attributeOf(displayed, "id"), sender);
         return;
     }
 
@@ -624,44 +410,25 @@ void XmppImClient::receivedMessage(xmpp_stanza_t *stanza, bool fromArchive, qint
     message.deliveryState = ImMessage::Delivered;
     message.isRead = fromMe;
     if (payloadElement)
-        readPayload(textOf(payloadElement), message);
+        XmppPayload::decode(textOf(payloadElement), message);
     if (message.bodies.isEmpty())
-        message.bodies = {ImMessageBody::textBody(textOf(body).left(kMaxPayloadBytes))};
+        message.bodies = {ImMessageBody::textBody(textOf(body).left(XmppPayload::kMaxBytes))};
 
     const bool requestsReceipt = xmpp_stanza_get_child_by_name_and_ns(stanza, "request", kReceiptsNs);
     if (!fromMe && requestsReceipt && !fromArchive)
         sendReceipt(sender, message.messageId);
-    if (m_store.message(message.messageId))
-        return; // seen before: a resend or an archived copy of what arrived live
-    if (message.firstBodyType() == ImMessageBody::Command) {
-        // Commands steer the app; they are not kept in a conversation.
-        if (!fromArchive)
-            m_chatListeners.forEach([&](ImChatListener *l) { l->didReceiveCmdMessage(message); });
+    if (!fromArchive) {
+        m_messages.receive(message); // drops what was seen before: a resend, or a copy
         return;
     }
-    if (fromArchive) {
-        if (!fromMe && requestsReceipt)
-            sendReceipt(sender, message.messageId);
-        const bool isNew = !m_store.hasConversation(message.conversationChatter, message.messageType);
-        m_store.saveMessage(message);
-        notifyConversationsIfNew(isNew);
-        if (!fromMe)
-            m_caughtUp.append(message);
+    // Commands steer the app when they arrive, never from the archive.
+    if (m_messages.isKnown(message.messageId) || message.firstBodyType() == ImMessageBody::Command)
         return;
-    }
-    storeIncoming(message, true);
-}
-
-bool XmppImClient::storeIncoming(const ImMessage &message, bool live)
-{
-    const bool isNew = !m_store.hasConversation(message.conversationChatter, message.messageType);
-    m_store.saveMessage(message);
-    notifyConversationsIfNew(isNew);
-    if (live) {
-        m_chatListeners.forEach([&](ImChatListener *l) { l->didReceiveMessage(message); });
-        m_chatListeners.forEach([](ImChatListener *l) { l->didUnreadMessagesCountChanged(); });
-    }
-    return isNew;
+    if (!fromMe && requestsReceipt)
+        sendReceipt(sender, message.messageId);
+    m_messages.keep(message);
+    if (!fromMe)
+        m_caughtUp.append(message);
 }
 
 // A message of ours that came back as an error, from its receiver's address or from the server.
@@ -688,12 +455,8 @@ void XmppImClient::receivedBounce(xmpp_stanza_t *stanza, const QString &sender)
         return;
     }
     // Acknowledged already, refused afterwards.
-    ImMessage failed = *kept;
-    failed.deliveryState = ImMessage::Failure;
-    m_store.saveMessage(failed);
-    m_chatListeners.forEach([&](ImChatListener *l) { l->didSendMessage(failed, failure); });
-    if (policy)
-        m_chatListeners.forEach([&](ImChatListener *l) { l->didFailToSendMessage(id, sender, failure); });
+    if (const std::optional<ImMessage> failed = m_messages.settleSend(id, failure))
+        m_messages.reportSent(*failed, failure, {}, {});
 }
 
 void XmppImClient::sendReceipt(const QString &peer, const QString &messageId)

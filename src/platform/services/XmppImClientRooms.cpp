@@ -3,6 +3,7 @@
 #include <strophe.h>
 
 #include "platform/foundation/Clock.h"
+#include "platform/services/XmppPayload.h"
 
 // Group and chat-room messages and the rooms' presences. A group is a members-only class room the
 // account's bookmarks list; a chat room is an open room the user joins and leaves. Both live on the
@@ -197,7 +198,7 @@ void XmppImClient::receivedRoomMessage(xmpp_stanza_t *stanza)
         m_chatListeners.forEach([&](ImChatListener *l) { l->didReceiveCmdMessage(*message); });
         return;
     }
-    storeIncoming(*message, true);
+    m_messages.receive(*message);
 }
 
 // The chat room's subject, sent when the user joins and whenever a moderator changes it. The first one
@@ -245,9 +246,7 @@ void XmppImClient::receivedRoomArchiveMessage(xmpp_stanza_t *stanza, const QStri
     if (!message || message->firstBodyType() == ImMessageBody::Command)
         return; // commands steer the app when they arrive, never from the archive
     message->timestamp = archivedAt > 0 ? archivedAt : Clock::nowMSecsSinceEpoch();
-    const bool isNew = !m_store.hasConversation(roomId, ImMessage::GroupChat);
-    m_store.saveMessage(*message);
-    notifyConversationsIfNew(isNew);
+    m_messages.keep(*message);
     if (sender != m_currentUser)
         m_caughtUp.append(*message);
 }
@@ -275,7 +274,7 @@ std::optional<ImMessage> XmppImClient::roomMessage(xmpp_stanza_t *stanza, const 
     message.deliveryState = ImMessage::Delivered;
     message.isRead = sender == m_currentUser;
     if (payloadElement)
-        readPayload(roomTextOf(payloadElement), message);
+        XmppPayload::decode(roomTextOf(payloadElement), message);
     if (message.bodies.isEmpty())
         message.bodies = {ImMessageBody::textBody(roomTextOf(body).left(kRoomMaxPayloadBytes))};
     return message;

@@ -530,4 +530,35 @@ TEST_F(LocalImMessagingTest, BrokenStoreIsSetAsideAtSignIn)
     QINDRA_PUMP_UNTIL(third.loadMessagesBefore("1001", ImMessage::Chat, INT64_MAX, 20).size() == 1);
 }
 
+// A message still on its way when the process ended stays Delivering in the store, with nothing left
+// to finish it. The next sign-in fails it, so its conversation offers the resend, and the resend
+// reaches the peer under the same id.
+TEST_F(LocalImMessagingTest, MessageLeftOnItsWayFailsAtTheNextSignIn)
+{
+    me->addAccount("1003", kLocalImClientMessagingPassword);
+    ImMessage unfinished = ImMessage::textMessage("1003", "1002", "sent as the app closed");
+    unfinished.messageId = "on-its-way";
+    unfinished.to = "1002";
+    unfinished.timestamp = 1000;
+    unfinished.isRead = true;
+    unfinished.deliveryState = ImMessage::Delivering;
+    {
+        platform::ImStore left;
+        ASSERT_TRUE(left.open(platform::ImStore::pathForUser("1003")));
+        ASSERT_TRUE(left.saveMessage(unfinished));
+    }
+
+    LocalImClient third(me->service());
+    ASSERT_FALSE(third.registerWithAppKey("qindra#school01", "qindra_dev", {}));
+    login(third, "1003");
+    const QList<ImMessage> page = third.loadMessagesBefore("1002", ImMessage::Chat, INT64_MAX, 20);
+    ASSERT_EQ(page.size(), 1);
+    EXPECT_EQ(page[0].deliveryState, ImMessage::Failure) << "no resend would be offered";
+
+    const ImMessage resent = third.asyncResendMessage(page[0], {}, {});
+    EXPECT_EQ(resent.messageId, "on-its-way");
+    QINDRA_PUMP_UNTIL(theirs.received.size() == 1);
+    EXPECT_EQ(theirs.received[0].messageId, "on-its-way");
+}
+
 } // namespace

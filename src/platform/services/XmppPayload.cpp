@@ -1,0 +1,86 @@
+#include "platform/services/XmppPayload.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace platform {
+
+namespace {
+QJsonObject bodyToJson(const ImMessageBody &body)
+{
+    QJsonObject json{{QStringLiteral("type"), body.type}};
+    const auto put = [&](const char *key, const QString &value) {
+        if (!value.isEmpty())
+            json.insert(QLatin1String(key), value);
+    };
+    put("text", body.text);
+    put("displayName", body.displayName);
+    put("remotePath", body.remotePath);
+    put("thumbnailRemotePath", body.thumbnailRemotePath);
+    put("address", body.address);
+    if (body.width || body.height) {
+        json.insert(QStringLiteral("width"), body.width);
+        json.insert(QStringLiteral("height"), body.height);
+    }
+    if (body.fileLength)
+        json.insert(QStringLiteral("fileLength"), double(body.fileLength));
+    if (body.duration)
+        json.insert(QStringLiteral("duration"), body.duration);
+    if (body.type == ImMessageBody::Location) {
+        json.insert(QStringLiteral("latitude"), body.latitude);
+        json.insert(QStringLiteral("longitude"), body.longitude);
+    }
+    return json;
+}
+
+// A body read from a peer's payload: only known kinds, numbers within sense, texts as texts.
+std::optional<ImMessageBody> bodyFromJson(const QJsonObject &json)
+{
+    ImMessageBody body;
+    body.type = json.value(QStringLiteral("type")).toInt(0);
+    if (body.type < ImMessageBody::Text || body.type > ImMessageBody::Command)
+        return std::nullopt;
+    body.text = json.value(QStringLiteral("text")).toString();
+    body.displayName = json.value(QStringLiteral("displayName")).toString();
+    body.remotePath = json.value(QStringLiteral("remotePath")).toString();
+    body.thumbnailRemotePath = json.value(QStringLiteral("thumbnailRemotePath")).toString();
+    body.address = json.value(QStringLiteral("address")).toString();
+    body.width = std::max(0, json.value(QStringLiteral("width")).toInt());
+    body.height = std::max(0, json.value(QStringLiteral("height")).toInt());
+    body.fileLength = std::max<qint64>(0, qint64(json.value(QStringLiteral("fileLength")).toDouble()));
+    body.duration = std::max(0, json.value(QStringLiteral("duration")).toInt());
+    body.latitude = json.value(QStringLiteral("latitude")).toDouble();
+    body.longitude = json.value(QStringLiteral("longitude")).toDouble();
+    return body;
+}
+} // namespace
+
+QString XmppPayload::encode(const ImMessage &message)
+{
+    QJsonArray bodies;
+    for (const ImMessageBody &body : message.bodies)
+        bodies.append(bodyToJson(body));
+    QJsonObject payload{{QStringLiteral("bodies"), bodies}};
+    if (!message.ext.isEmpty())
+        payload.insert(QStringLiteral("ext"), QJsonObject::fromVariantMap(message.ext));
+    return QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
+}
+
+bool XmppPayload::decode(const QString &json, ImMessage &message)
+{
+    if (json.size() > kMaxBytes)
+        return false;
+    const QJsonObject payload = QJsonDocument::fromJson(json.toUtf8()).object();
+    for (const QJsonValue &value : payload.value(QStringLiteral("bodies")).toArray()) {
+        if (std::optional<ImMessageBody> parsed = bodyFromJson(value.toObject()))
+            message.bodies.append(*parsed);
+    }
+    message.ext = payload.value(QStringLiteral("ext")).toObject().toVariantMap();
+    return !message.bodies.isEmpty();
+}
+
+} // namespace platform

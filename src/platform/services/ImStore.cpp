@@ -165,6 +165,8 @@ const QString kRollback = QStringLiteral("ROLLBACK TO im_store");
 struct ImStore::Prepared
 {
     QHash<QString, QSqlQuery> queries;
+    // The conversation whose row the open transaction has made sure of.
+    QPair<QString, int> lastConversation;
 };
 
 // A statement of the open file, prepared at its first use, with its values bound in order; a failure
@@ -243,6 +245,8 @@ public:
     }
     ~Transaction()
     {
+        if (m_outer && m_store.m_prepared)
+            m_store.m_prepared->lastConversation = {};
         if (!m_open)
             return;
         --m_store.m_transactionDepth;
@@ -403,7 +407,13 @@ bool ImStore::insertMessage(const ImMessage &message, bool first)
     static const QString before = QStringLiteral("INSERT INTO messages (rowid, %1) VALUES ((SELECT "
                                                  "IFNULL(MIN(rowid), 1) FROM messages) - 1, %2)")
                                       .arg(kMessageColumns, placeholders(29));
-    ensureConversation(message.conversationChatter, message.messageType);
+    // A batch's messages are mostly of one conversation: its row is made once.
+    const QPair<QString, int> conversation{message.conversationChatter, message.messageType};
+    if (!m_prepared || m_prepared->lastConversation != conversation) {
+        ensureConversation(conversation.first, conversation.second);
+        if (m_prepared && m_transactionDepth > 0)
+            m_prepared->lastConversation = conversation;
+    }
     return Statement(*this, first ? before : upsert).bindAll(messageValues(message)).exec();
 }
 

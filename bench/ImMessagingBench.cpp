@@ -1,13 +1,15 @@
 // 1,000 text messages from one account to another through the local Prosody, each sent once the
-// previous one is stored by the receiver, beside 1,000 XMPP pings on the sender's connection, one at
-// a time likewise. The ratio says what a message costs beyond the bare round trip to the server:
-// the payload, the stream-management acknowledgement, the routing to the peer and both stores.
+// previous one is stored by the receiver, beside the same through a plain XMPP client (slixmpp with
+// stream management, which stores nothing) between two other accounts of the same server: the ratio
+// of message rates says what the app's client costs beyond the protocol. 1,000 pings on the sender's
+// connection give the bare round trip to the server. scripts/setup-bench installs the reference.
 #include <cstdio>
 #include <functional>
 #include <memory>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
@@ -69,6 +71,27 @@ double timeRounds(const std::function<bool()> &round)
     return timer.nsecsElapsed() / 1e6;
 }
 
+// Milliseconds the reference client took for `kRounds` messages; negative when it could not run.
+double referenceMessages(support::ProsodyServer &server)
+{
+    QProcess process;
+    // The Debian interpreter, which the package is installed for (a python3 earlier on PATH may not have it).
+    process.start(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral(QINDRA_BENCH_SOURCE_DIR "/xmpp_reference_client.py"), server.host(),
+                   QString::number(server.port()), server.domain(), server.certificatePath(),
+                   QStringLiteral("2101"), QStringLiteral("3002"), server.password(),
+                   QString::number(kRounds)});
+    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        std::fprintf(stderr, "the reference client did not run: %s\n",
+                     process.readAllStandardError().right(400).constData());
+        return -1;
+    }
+    bool ok = false;
+    const double elapsed = QString::fromUtf8(process.readAllStandardOutput()).trimmed().toDouble(&ok);
+    return ok ? elapsed : -1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -112,9 +135,20 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "a message or a ping got no answer\n");
         return 1;
     }
+    // The app's clients sign off first: the reference's accounts are others, but the server is shared.
+    sender.reset();
+    receiver.reset();
+    const double reference = referenceMessages(server);
     std::printf("%d messages stored by the receiver: %.1f ms (%.0f/s)\n", kRounds, messages,
                 kRounds * 1000.0 / messages);
-    std::printf("%d pings answered: %.1f ms (%.0f/s)\n", kRounds, pings, kRounds * 1000.0 / pings);
-    std::printf("ratio: a message round takes %.2fx a ping\n", messages / pings);
+    std::printf("%d pings answered: %.1f ms (%.0f/s); a message round takes %.2fx a ping\n", kRounds, pings,
+                kRounds * 1000.0 / pings, messages / pings);
+    if (reference < 0) {
+        std::printf("no reference client (python3-slixmpp; scripts/setup-bench installs it): no ratio\n");
+        return bench::smoke() ? 0 : 1;
+    }
+    std::printf("%d messages through the reference client: %.1f ms (%.0f/s)\n", kRounds, reference,
+                kRounds * 1000.0 / reference);
+    std::printf("ratio message rate (app client / reference client): %.2f\n", reference / messages);
     return 0;
 }

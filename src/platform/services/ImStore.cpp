@@ -1,5 +1,8 @@
 #include "platform/services/ImStore.h"
 
+#include <algorithm>
+
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -33,6 +36,11 @@ const QList<SqliteDatabase::Upgrade> &upgrades()
           QStringLiteral("CREATE INDEX messages_by_time ON messages (chatter, type, time_ms)"),
           QStringLiteral("CREATE TABLE groups (group_id TEXT PRIMARY KEY, subject TEXT)"),
           QStringLiteral("CREATE TABLE chatrooms (chatroom_id TEXT PRIMARY KEY, subject TEXT)")}},
+        // Where the server's archives were last read, and each archived message's id in its archive.
+        {2,
+         {QStringLiteral("ALTER TABLE messages ADD COLUMN archive_id TEXT"),
+          QStringLiteral(
+              "CREATE TABLE archive_positions (archive TEXT PRIMARY KEY, position TEXT NOT NULL)")}},
     };
     return steps;
 }
@@ -127,48 +135,161 @@ ImMessage messageFrom(const QSqlQuery &query)
     return message;
 }
 
-// A prepared statement with its values bound in order; a failure is reported as a warning.
-class Statement
+QString placeholders(int count)
+{
+    return QStringLiteral("?, ").repeated(count - 1) + QStringLiteral("?");
+}
+
+// Saving a message keeps its row (and so its place among messages of the same time) and its archive
+// id: an upsert of every other column.
+QString upsertMessage()
+{
+    QStringList updates;
+    for (const QString &column : kMessageColumns.split(QStringLiteral(", ")).mid(1))
+        updates << QStringLiteral("%1 = excluded.%1").arg(column);
+    return QStringLiteral("INSERT INTO messages (%1) VALUES (%2) ON CONFLICT (message_id) DO UPDATE SET %3")
+        .arg(kMessageColumns, placeholders(29), updates.join(QStringLiteral(", ")));
+}
+
+bool isStorable(const ImMessage &message)
+{
+    return !message.messageId.isEmpty() && !message.conversationChatter.isEmpty();
+}
+
+const QString kSavepoint = QStringLiteral("SAVEPOINT im_store");
+const QString kRelease = QStringLiteral("RELEASE im_store");
+const QString kRollback = QStringLiteral("ROLLBACK TO im_store");
+} // namespace
+
+// The statements prepared on the open file, by their text; dropped before the file closes.
+struct ImStore::Prepared
+{
+    QHash<QString, QSqlQuery> queries;
+    // The conversation whose row the open transaction has made sure of.
+    QPair<QString, int> lastConversation;
+};
+
+// A statement of the open file, prepared at its first use, with its values bound in order; a failure
+// is reported as a warning. Its rows are released when it goes, so no read stays open.
+class ImStore::Statement
 {
 public:
-    Statement(const SqliteDatabase &database, qint64 &run, const QString &text)
-        : m_query(database.database()), m_open(database.isOpen())
+    Statement(ImStore &store, const QString &text) : m_run(store.m_statementsRun)
     {
-        ++run;
-        m_query.setForwardOnly(true);
-        m_prepared = m_open && m_query.prepare(text);
+        if (!store.m_database.isOpen() || !store.m_prepared)
+            return;
+        auto it = store.m_prepared->queries.find(text);
+        if (it == store.m_prepared->queries.end()) {
+            QSqlQuery query(store.m_database.database());
+            query.setForwardOnly(true);
+            if (!query.prepare(text)) {
+                m_error = query.lastError().text();
+                return;
+            }
+            it = store.m_prepared->queries.insert(text, query);
+        }
+        m_query = &it.value();
     }
+    ~Statement()
+    {
+        if (m_query)
+            m_query->finish();
+    }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
     Statement &bind(const QVariant &value)
     {
-        m_query.addBindValue(value);
+        if (m_query)
+            m_query->bindValue(m_bound++, value);
         return *this;
     }
     Statement &bindAll(const QVariantList &values)
     {
         for (const QVariant &value : values)
-            m_query.addBindValue(value);
+            bind(value);
         return *this;
     }
     bool exec()
     {
-        if (m_prepared && m_query.exec())
+        ++m_run;
+        if (m_query && m_query->exec())
             return true;
         qCWarning(lcImStore).noquote()
             << "statement failed:"
-            << (m_open ? m_query.lastError().text() : QStringLiteral("the store is closed"));
+            << (m_query ? m_query->lastError().text()
+                        : (m_error.isEmpty() ? QStringLiteral("the store is closed") : m_error));
         return false;
     }
-    QSqlQuery &query() { return m_query; }
+    QSqlQuery &query() { return *m_query; }
+    bool next() { return m_query && m_query->next(); }
 
 private:
-    QSqlQuery m_query;
-    bool m_open = false;
-    bool m_prepared = false;
+    qint64 &m_run;
+    QSqlQuery *m_query = nullptr;
+    QString m_error;
+    int m_bound = 0;
 };
-} // namespace
+
+// One transaction of the store, as a savepoint so that it also nests in a transaction begun outside.
+// Only the outermost commits; it writes the noted archive positions with what it commits. A
+// transaction that is not committed is rolled back.
+class ImStore::Transaction
+{
+public:
+    explicit Transaction(ImStore &store) : m_store(store), m_outer(store.m_transactionDepth == 0)
+    {
+        m_open = !m_outer || Statement(m_store, kSavepoint).exec();
+        if (m_open)
+            ++m_store.m_transactionDepth;
+    }
+    ~Transaction()
+    {
+        if (m_outer && m_store.m_prepared)
+            m_store.m_prepared->lastConversation = {};
+        if (!m_open)
+            return;
+        --m_store.m_transactionDepth;
+        if (m_outer) {
+            Statement(m_store, kRollback).exec();
+            Statement(m_store, kRelease).exec();
+        }
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    bool isOpen() const { return m_open; }
+    bool commit()
+    {
+        if (!m_open)
+            return false;
+        if (!m_outer) {
+            m_open = false;
+            --m_store.m_transactionDepth;
+            return true;
+        }
+        const QHash<QString, QString> noted = m_store.m_notedPositions;
+        if (!m_store.writeNotedPositions() || !Statement(m_store, kRelease).exec()) {
+            m_store.m_notedPositions = noted;
+            return false; // rolled back when it goes
+        }
+        m_open = false;
+        --m_store.m_transactionDepth;
+        return true;
+    }
+
+private:
+    ImStore &m_store;
+    bool m_outer = false;
+    bool m_open = false;
+};
 
 ImStore::ImStore() = default;
-ImStore::~ImStore() = default;
+
+ImStore::~ImStore()
+{
+    close();
+}
 
 QString ImStore::pathForUser(const QString &username)
 {
@@ -180,11 +301,26 @@ QString ImStore::pathForUser(const QString &username)
 
 bool ImStore::open(const QString &path)
 {
-    return m_database.open(path, upgrades());
+    close();
+    // A commit waits for the operating system, not for the disk: the write-ahead log keeps the file
+    // whole through a crash of the app, and what a power loss could take back is the last commits.
+    if (!m_database.open(path, upgrades()) || !m_database.exec(QStringLiteral("PRAGMA synchronous=NORMAL"))) {
+        m_database.close();
+        return false;
+    }
+    m_prepared = std::make_unique<Prepared>();
+    return true;
 }
 
 void ImStore::close()
 {
+    if (m_prepared && !m_notedPositions.isEmpty()) {
+        Transaction transaction(*this);
+        transaction.commit();
+    }
+    m_notedPositions.clear();
+    m_prepared.reset();
+    m_transactionDepth = 0;
     m_database.close();
 }
 
@@ -197,8 +333,7 @@ bool ImStore::isOpen() const
 
 void ImStore::ensureConversation(const QString &chatter, int type)
 {
-    Statement(m_database, m_statementsRun,
-              QStringLiteral("INSERT OR IGNORE INTO conversations (chatter, type) VALUES (?, ?)"))
+    Statement(*this, QStringLiteral("INSERT OR IGNORE INTO conversations (chatter, type) VALUES (?, ?)"))
         .bind(chatter)
         .bind(type)
         .exec();
@@ -206,8 +341,7 @@ void ImStore::ensureConversation(const QString &chatter, int type)
 
 bool ImStore::hasConversation(const QString &chatter, int type)
 {
-    Statement statement(m_database, m_statementsRun,
-                        QStringLiteral("SELECT 1 FROM conversations WHERE chatter = ? AND type = ?"));
+    Statement statement(*this, QStringLiteral("SELECT 1 FROM conversations WHERE chatter = ? AND type = ?"));
     return statement.bind(chatter).bind(type).exec() && statement.query().next();
 }
 
@@ -229,7 +363,7 @@ QList<ImConversation> ImStore::conversations()
     for (const QString &column : kMessageColumns.split(QStringLiteral(", ")))
         columns += QStringLiteral("m.") + column + QStringLiteral(", ");
     Statement statement(
-        m_database, m_statementsRun,
+        *this,
         QStringLiteral("SELECT %1c.chatter, c.type, (SELECT COUNT(*) FROM messages u WHERE u.chatter = "
                        "c.chatter AND u.type = c.type AND u.is_read = 0) FROM conversations c LEFT JOIN "
                        "messages m ON m.rowid = (SELECT l.rowid FROM messages l WHERE l.chatter = c.chatter "
@@ -254,36 +388,102 @@ QList<ImConversation> ImStore::conversations()
 
 bool ImStore::removeConversation(const QString &chatter, bool deleteMessages)
 {
-    Statement remove(m_database, m_statementsRun,
-                     QStringLiteral("DELETE FROM conversations WHERE chatter = ?"));
+    Statement remove(*this, QStringLiteral("DELETE FROM conversations WHERE chatter = ?"));
     if (!remove.bind(chatter).exec())
         return false;
     const bool removed = remove.query().numRowsAffected() > 0;
     if (deleteMessages)
-        Statement(m_database, m_statementsRun, QStringLiteral("DELETE FROM messages WHERE chatter = ?"))
-            .bind(chatter)
-            .exec();
+        Statement(*this, QStringLiteral("DELETE FROM messages WHERE chatter = ?")).bind(chatter).exec();
     return removed;
 }
 
 // Messages
 
+bool ImStore::insertMessage(const ImMessage &message, bool first)
+{
+    static const QString upsert = upsertMessage();
+    // Rows of equal time are read in the order of their row numbers: one below every kept row goes
+    // first.
+    static const QString before = QStringLiteral("INSERT INTO messages (rowid, %1) VALUES ((SELECT "
+                                                 "IFNULL(MIN(rowid), 1) FROM messages) - 1, %2)")
+                                      .arg(kMessageColumns, placeholders(29));
+    // A batch's messages are mostly of one conversation: its row is made once.
+    const QPair<QString, int> conversation{message.conversationChatter, message.messageType};
+    if (!m_prepared || m_prepared->lastConversation != conversation) {
+        ensureConversation(conversation.first, conversation.second);
+        if (m_prepared && m_transactionDepth > 0)
+            m_prepared->lastConversation = conversation;
+    }
+    return Statement(*this, first ? before : upsert).bindAll(messageValues(message)).exec();
+}
+
 bool ImStore::saveMessage(const ImMessage &message)
 {
-    if (message.messageId.isEmpty() || message.conversationChatter.isEmpty())
+    if (!isStorable(message))
         return false;
-    ensureConversation(message.conversationChatter, message.messageType);
-    const QString placeholders = QStringLiteral("?, ").repeated(28) + QStringLiteral("?");
-    return Statement(m_database, m_statementsRun,
-                     QStringLiteral("INSERT OR REPLACE INTO messages (%1) VALUES (%2)")
-                         .arg(kMessageColumns, placeholders))
-        .bindAll(messageValues(message))
-        .exec();
+    Transaction transaction(*this);
+    return transaction.isOpen() && insertMessage(message) && transaction.commit();
+}
+
+bool ImStore::saveMessages(const QList<ImMessage> &messages)
+{
+    Transaction transaction(*this);
+    if (!transaction.isOpen())
+        return false;
+    for (const ImMessage &message : messages) {
+        if (isStorable(message) && !insertMessage(message))
+            return false;
+    }
+    return transaction.commit();
+}
+
+std::optional<QList<ImMessage>> ImStore::saveArchivePage(const QList<ArchivedMessage> &page,
+                                                         const QString &archive, const QString &position,
+                                                         bool older)
+{
+    Transaction transaction(*this);
+    if (!transaction.isOpen())
+        return std::nullopt;
+    QList<ImMessage> added;
+    // An older page goes in from its newest message, each below the one before.
+    for (qsizetype i = 0; i < page.size(); ++i) {
+        const ArchivedMessage &entry = page[older ? page.size() - 1 - i : i];
+        if (!isStorable(entry.message))
+            continue;
+        Statement known(*this, QStringLiteral("SELECT 1 FROM messages WHERE message_id = ?"));
+        if (!known.bind(entry.message.messageId).exec())
+            return std::nullopt;
+        if (known.next()) {
+            Statement(*this, QStringLiteral("UPDATE messages SET archive_id = ? WHERE message_id = ? AND "
+                                            "archive_id IS NULL"))
+                .bind(entry.archiveId)
+                .bind(entry.message.messageId)
+                .exec();
+            continue;
+        }
+        if (!insertMessage(entry.message, older) ||
+            !Statement(*this, QStringLiteral("UPDATE messages SET archive_id = ? WHERE message_id = ?"))
+                 .bind(entry.archiveId.isEmpty() ? QVariant() : QVariant(entry.archiveId))
+                 .bind(entry.message.messageId)
+                 .exec())
+            return std::nullopt;
+        added.append(entry.message);
+    }
+    if (older)
+        std::reverse(added.begin(), added.end());
+    const QHash<QString, QString> noted = m_notedPositions;
+    if (!position.isEmpty())
+        m_notedPositions.insert(archive, position);
+    if (!transaction.commit()) {
+        m_notedPositions = noted;
+        return std::nullopt;
+    }
+    return added;
 }
 
 std::optional<ImMessage> ImStore::message(const QString &messageId)
 {
-    Statement statement(m_database, m_statementsRun,
+    Statement statement(*this,
                         QStringLiteral("SELECT %1 FROM messages WHERE message_id = ?").arg(kMessageColumns));
     if (!statement.bind(messageId).exec() || !statement.query().next())
         return std::nullopt;
@@ -299,15 +499,13 @@ bool ImStore::updateMessage(const ImMessage &message)
 
 bool ImStore::removeMessage(const QString &messageId)
 {
-    Statement statement(m_database, m_statementsRun,
-                        QStringLiteral("DELETE FROM messages WHERE message_id = ?"));
+    Statement statement(*this, QStringLiteral("DELETE FROM messages WHERE message_id = ?"));
     return statement.bind(messageId).exec() && statement.query().numRowsAffected() > 0;
 }
 
 int ImStore::removeMessages(const QString &chatter, int type)
 {
-    Statement statement(m_database, m_statementsRun,
-                        QStringLiteral("DELETE FROM messages WHERE chatter = ? AND type = ?"));
+    Statement statement(*this, QStringLiteral("DELETE FROM messages WHERE chatter = ? AND type = ?"));
     return statement.bind(chatter).bind(type).exec() ? statement.query().numRowsAffected() : 0;
 }
 
@@ -318,10 +516,9 @@ QList<ImMessage> ImStore::messagesBefore(const QString &chatter, int type, qint6
         return page;
     // Newest first through the index, then turned round.
     Statement statement(
-        m_database, m_statementsRun,
-        QStringLiteral("SELECT %1 FROM messages WHERE chatter = ? AND type = ? AND time_ms < ? "
-                       "ORDER BY time_ms DESC, rowid DESC LIMIT ?")
-            .arg(kMessageColumns));
+        *this, QStringLiteral("SELECT %1 FROM messages WHERE chatter = ? AND type = ? AND time_ms < ? "
+                              "ORDER BY time_ms DESC, rowid DESC LIMIT ?")
+                   .arg(kMessageColumns));
     if (!statement.bind(chatter).bind(type).bind(beforeTime).bind(count).exec())
         return page;
     while (statement.query().next())
@@ -331,10 +528,9 @@ QList<ImMessage> ImStore::messagesBefore(const QString &chatter, int type, qint6
 
 std::optional<ImMessage> ImStore::latestMessage(const QString &chatter, int type)
 {
-    Statement statement(m_database, m_statementsRun,
-                        QStringLiteral("SELECT %1 FROM messages WHERE chatter = ? AND type = ? "
-                                       "ORDER BY time_ms DESC, rowid DESC LIMIT 1")
-                            .arg(kMessageColumns));
+    Statement statement(*this, QStringLiteral("SELECT %1 FROM messages WHERE chatter = ? AND type = ? "
+                                              "ORDER BY time_ms DESC, rowid DESC LIMIT 1")
+                                   .arg(kMessageColumns));
     if (!statement.bind(chatter).bind(type).exec() || !statement.query().next())
         return std::nullopt;
     return messageFrom(statement.query());
@@ -343,7 +539,7 @@ std::optional<ImMessage> ImStore::latestMessage(const QString &chatter, int type
 int ImStore::unreadCount(const QString &chatter, int type)
 {
     Statement statement(
-        m_database, m_statementsRun,
+        *this,
         QStringLiteral("SELECT COUNT(*) FROM messages WHERE chatter = ? AND type = ? AND is_read = 0"));
     if (!statement.bind(chatter).bind(type).exec() || !statement.query().next())
         return 0;
@@ -352,14 +548,13 @@ int ImStore::unreadCount(const QString &chatter, int type)
 
 bool ImStore::markRead(const QString &messageId)
 {
-    Statement statement(m_database, m_statementsRun,
-                        QStringLiteral("UPDATE messages SET is_read = 1 WHERE message_id = ?"));
+    Statement statement(*this, QStringLiteral("UPDATE messages SET is_read = 1 WHERE message_id = ?"));
     return statement.bind(messageId).exec() && statement.query().numRowsAffected() > 0;
 }
 
 int ImStore::failMessagesInFlight()
 {
-    Statement statement(m_database, m_statementsRun,
+    Statement statement(*this,
                         QStringLiteral("UPDATE messages SET delivery_state = ? WHERE delivery_state = ?"));
     return statement.bind(int(ImMessage::Failure)).bind(int(ImMessage::Delivering)).exec()
                ? statement.query().numRowsAffected()
@@ -368,33 +563,102 @@ int ImStore::failMessagesInFlight()
 
 int ImStore::markAllRead(const QString &chatter, int type)
 {
-    Statement statement(m_database, m_statementsRun,
+    Statement statement(*this,
                         QStringLiteral("UPDATE messages SET is_read = 1 WHERE chatter = ? AND type = ? "
                                        "AND is_read = 0"));
     return statement.bind(chatter).bind(type).exec() ? statement.query().numRowsAffected() : 0;
+}
+
+// Archive positions
+
+QString ImStore::archivePosition(const QString &archive)
+{
+    if (const auto noted = m_notedPositions.constFind(archive); noted != m_notedPositions.cend())
+        return noted.value();
+    Statement statement(
+        *this, QStringLiteral("SELECT position FROM archive_positions WHERE archive = COALESCE(?, '')"));
+    if (!statement.bind(archive).exec() || !statement.next())
+        return {};
+    return statement.query().value(0).toString();
+}
+
+void ImStore::noteArchivePosition(const QString &archive, const QString &position)
+{
+    if (!position.isEmpty() && isOpen())
+        m_notedPositions.insert(archive, position);
+}
+
+bool ImStore::writeNotedPositions()
+{
+    for (auto it = m_notedPositions.cbegin(); it != m_notedPositions.cend(); ++it) {
+        if (!Statement(*this, QStringLiteral("INSERT OR REPLACE INTO archive_positions (archive, position) "
+                                             "VALUES (COALESCE(?, ''), ?)"))
+                 .bind(it.key())
+                 .bind(it.value())
+                 .exec())
+            return false;
+    }
+    m_notedPositions.clear();
+    return true;
+}
+
+void ImStore::takeOverArchivePositions(const QString &jsonPath)
+{
+    QFile file(jsonPath);
+    if (!isOpen() || !file.exists())
+        return;
+    QJsonObject state;
+    if (file.size() <= 256 * 1024 && file.open(QIODevice::ReadOnly))
+        state = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    QHash<QString, QString> positions;
+    if (const QString own = state.value(QStringLiteral("last")).toString(); !own.isEmpty())
+        positions.insert(QString(), own);
+    const QJsonObject rooms = state.value(QStringLiteral("rooms")).toObject();
+    for (auto it = rooms.begin(); it != rooms.end(); ++it) {
+        if (!it.key().isEmpty() && !it.value().toString().isEmpty())
+            positions.insert(it.key(), it.value().toString());
+    }
+    Transaction transaction(*this);
+    for (auto it = positions.cbegin(); it != positions.cend(); ++it)
+        Statement(*this, QStringLiteral("INSERT OR IGNORE INTO archive_positions (archive, position) "
+                                        "VALUES (COALESCE(?, ''), ?)"))
+            .bind(it.key())
+            .bind(it.value())
+            .exec();
+    // The file goes once its positions are kept: a later version never reads it again.
+    if (transaction.commit())
+        QFile::remove(jsonPath);
+}
+
+QString ImStore::oldestArchiveId(const QString &chatter, int type)
+{
+    Statement statement(*this,
+                        QStringLiteral("SELECT archive_id FROM messages WHERE chatter = ? AND type = ? "
+                                       "AND archive_id IS NOT NULL ORDER BY time_ms, rowid LIMIT 1"));
+    if (!statement.bind(chatter).bind(type).exec() || !statement.next())
+        return {};
+    return statement.query().value(0).toString();
 }
 
 // Groups and chat rooms
 
 void ImStore::saveGroups(const QList<ImGroup> &groups)
 {
-    QSqlDatabase connection = m_database.database();
-    connection.transaction();
-    Statement(m_database, m_statementsRun, QStringLiteral("DELETE FROM groups")).exec();
+    Transaction transaction(*this);
+    Statement(*this, QStringLiteral("DELETE FROM groups")).exec();
     for (const ImGroup &group : groups)
-        Statement(m_database, m_statementsRun,
-                  QStringLiteral("INSERT OR REPLACE INTO groups (group_id, subject) VALUES (?, ?)"))
+        Statement(*this, QStringLiteral("INSERT OR REPLACE INTO groups (group_id, subject) VALUES (?, ?)"))
             .bind(group.groupId)
             .bind(group.groupSubject)
             .exec();
-    connection.commit();
+    transaction.commit();
 }
 
 QList<ImGroup> ImStore::groups()
 {
     QList<ImGroup> result;
-    Statement statement(m_database, m_statementsRun,
-                        QStringLiteral("SELECT group_id, subject FROM groups ORDER BY rowid"));
+    Statement statement(*this, QStringLiteral("SELECT group_id, subject FROM groups ORDER BY rowid"));
     if (!statement.exec())
         return result;
     while (statement.query().next())
@@ -404,8 +668,7 @@ QList<ImGroup> ImStore::groups()
 
 void ImStore::saveChatroom(const ImChatroom &chatroom)
 {
-    Statement(m_database, m_statementsRun,
-              QStringLiteral("INSERT OR REPLACE INTO chatrooms (chatroom_id, subject) VALUES (?, ?)"))
+    Statement(*this, QStringLiteral("INSERT OR REPLACE INTO chatrooms (chatroom_id, subject) VALUES (?, ?)"))
         .bind(chatroom.chatroomId)
         .bind(chatroom.chatroomSubject)
         .exec();
@@ -413,14 +676,13 @@ void ImStore::saveChatroom(const ImChatroom &chatroom)
 
 bool ImStore::removeChatroom(const QString &chatroomId)
 {
-    Statement statement(m_database, m_statementsRun,
-                        QStringLiteral("DELETE FROM chatrooms WHERE chatroom_id = ?"));
+    Statement statement(*this, QStringLiteral("DELETE FROM chatrooms WHERE chatroom_id = ?"));
     return statement.bind(chatroomId).exec() && statement.query().numRowsAffected() > 0;
 }
 
 std::optional<ImChatroom> ImStore::chatroom(const QString &chatroomId)
 {
-    Statement statement(m_database, m_statementsRun,
+    Statement statement(*this,
                         QStringLiteral("SELECT chatroom_id, subject FROM chatrooms WHERE chatroom_id = ?"));
     if (!statement.bind(chatroomId).exec() || !statement.query().next())
         return std::nullopt;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -18,15 +20,28 @@ namespace platform {
 // Pages are read by the index on (conversation, time). The store belongs to the main thread; what it
 // answers are copies, so work done elsewhere gets a snapshot. A broken file is set aside by
 // SqliteDatabase and the store starts empty.
+//
+// Each statement is prepared once per open file. A write is one transaction, however many statements it
+// takes, and a batch (a page of the server's archive, say) is one transaction with the archive position
+// it reaches, so the position is never ahead of the messages kept. The file is in WAL mode with
+// synchronous=NORMAL: a commit reaches the operating system before the call returns, so a crash of
+// the app loses nothing written; the log is flushed to the disk at each checkpoint, not at each commit.
 class ImStore
 {
 public:
+    // A message of a server's archive with the archive's id of it.
+    struct ArchivedMessage
+    {
+        ImMessage message;
+        QString archiveId;
+    };
+
     ImStore();
     ~ImStore();
     ImStore(const ImStore &) = delete;
     ImStore &operator=(const ImStore &) = delete;
 
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     // Where the store of `username` lives.
     static QString pathForUser(const QString &username);
 
@@ -44,8 +59,20 @@ public:
     // Removes the conversations of `chatter` (every type); true when one was there.
     bool removeConversation(const QString &chatter, bool deleteMessages);
 
-    // Messages. save() adds or replaces by message id and makes the conversation.
+    // Messages. save() adds or replaces by message id and makes the conversation, in one transaction.
     bool saveMessage(const ImMessage &message);
+    // Saves `messages` in one transaction; a message without an id or a chatter is left out. False,
+    // with nothing saved, when the transaction fails.
+    bool saveMessages(const QList<ImMessage> &messages);
+    // Keeps a page of an archive in one transaction with the position `archive` reaches (left as it is
+    // when `position` is empty). A message kept already stays as it is (it only learns its archive id);
+    // one without an id or a chatter is left out. Answers the messages newly kept, in the page's order;
+    // nullopt, with nothing kept and the position unchanged, when the transaction fails. A page `older`
+    // than everything kept (archives are read back from the newest) goes before the kept messages
+    // among messages of the same time: the archive's times are whole seconds.
+    std::optional<QList<ImMessage>> saveArchivePage(const QList<ArchivedMessage> &page,
+                                                    const QString &archive, const QString &position,
+                                                    bool older = false);
     std::optional<ImMessage> message(const QString &messageId);
     // Replaces a kept message; false when it is not kept.
     bool updateMessage(const ImMessage &message);
@@ -60,18 +87,37 @@ public:
     bool markRead(const QString &messageId);
     int markAllRead(const QString &chatter, int type);
 
+    // The last entry read of a server's archive ("" for the account's own, a room id for a room's).
+    QString archivePosition(const QString &archive);
+    // Notes a newer position; it is written with the store's next transaction, or at close.
+    void noteArchivePosition(const QString &archive, const QString &position);
+    // Takes over the positions an earlier version kept in a JSON file ({"last": own archive's,
+    // "rooms": {room id: room archive's}}) where the store has none, and removes the file.
+    void takeOverArchivePositions(const QString &jsonPath);
+    // The archive id of the oldest message of a conversation that has one; empty when none has.
+    QString oldestArchiveId(const QString &chatter, int type);
+
     void saveGroups(const QList<ImGroup> &groups);
     QList<ImGroup> groups();
     void saveChatroom(const ImChatroom &chatroom);
     bool removeChatroom(const QString &chatroomId);
     std::optional<ImChatroom> chatroom(const QString &chatroomId);
 
-    // How many statements the store has prepared since it was made: lets callers see what an
-    // operation costs in round trips to SQLite.
+    // How many statements the store has run since it was made: lets callers see what an operation
+    // costs in round trips to SQLite.
     qint64 statementsRun() const { return m_statementsRun; }
 
 private:
+    class Statement;
+    class Transaction;
+    struct Prepared;
+    bool insertMessage(const ImMessage &message, bool first = false);
+    bool writeNotedPositions();
+
     SqliteDatabase m_database;
+    std::unique_ptr<Prepared> m_prepared; // the statements prepared on the open file, by their text
+    int m_transactionDepth = 0;
+    QHash<QString, QString> m_notedPositions;
     qint64 m_statementsRun = 0;
 };
 

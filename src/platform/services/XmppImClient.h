@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QHash>
 #include <QList>
@@ -198,16 +199,46 @@ private:
     void receivedStanza(_xmpp_stanza_t *stanza);
     void receivedMessage(_xmpp_stanza_t *stanza, bool fromArchive, qint64 archivedAt);
     void receivedBounce(_xmpp_stanza_t *stanza, const QString &sender);
-    void receivedArchivePage(_xmpp_stanza_t *result);
-    // Asks the archive being read (the account's own, or m_archiveRoom's) for its next page.
-    void requestArchive();
+    void sendReceipt(const QString &peer, const QString &messageId);
+
+    // The server's archives (XmppImClientArchive.cpp). The catch-up after a sign-in reads the account's
+    // archive from the newest page back, then each group room's, and stops at the position read
+    // before; a store that has none takes the newest page only. Older history of a conversation is
+    // asked for when its store has no older messages. One query runs at a time.
+    struct ArchiveQuery
+    {
+        QString id;   // what its results carry
+        QString room; // the group whose room archive is read; empty for the account's own
+        bool history = false;
+        QString chatter; // history: the conversation
+        int type = 0;
+        QString before; // the page ends before this entry; empty for the newest page
+        QString known;  // catch-up: the position read before, where it stops
+        QString newest; // catch-up: the archive's newest entry, the position once it is over
+        bool reachedKnown = false;
+        QString resultId; // the archive's id of the result being read
+        QList<ImStore::ArchivedMessage> page;
+        QSet<QString> fromOthers; // ids of the page's messages that others sent
+    };
+    struct WantedHistory
+    {
+        QString chatter;
+        int type = 0;
+    };
     void startCatchUp();
     void catchUpNextRoom();
+    void startArchiveQuery(ArchiveQuery query);
+    void sendArchiveQuery();
+    void receivedArchiveResult(_xmpp_stanza_t *stanza, _xmpp_stanza_t *result);
+    void receivedArchivePage(_xmpp_stanza_t *result);
+    void finishHistoryPage(ArchiveQuery query, bool answered, const QString &first, bool complete);
+    // Keeps a message of the archive being read with the page it came in.
+    void keepArchived(const ImMessage &message, bool fromOthers);
+    void wantOlderHistory(const QString &chatter, int type);
+    void forgetArchiveQueries();
     QString archiveStateFilePath() const;
-    // The last archive entry read, of the account's own archive or of a group's room.
-    QString lastArchiveId(const QString &roomId = {}) const;
+    // Notes the last archive entry seen live, of the account's own archive or of a group's room.
     void rememberArchiveId(const QString &id, const QString &roomId = {});
-    void sendReceipt(const QString &peer, const QString &messageId);
 
     // Files (XmppImClientFiles.cpp).
     static bool needsUpload(const ImMessage &message);
@@ -296,8 +327,10 @@ private:
     // The catch-up after a sign-in reads the account's archive, then each group room's; the offline
     // report goes out when all are read.
     bool m_catchingUp = false; // the account's own archive is being read
-    QString m_archiveQueryId;
-    QString m_archiveRoom; // the group whose room archive is being read, if any
+    std::optional<ArchiveQuery> m_archiveQuery;
+    QList<WantedHistory> m_historyWanted;
+    QSet<QString> m_historyComplete;         // conversations whose archive has nothing older
+    QHash<QString, QString> m_historyBefore; // conversation -> the oldest entry its history reached
     QStringList m_roomsToCatchUp;
     QSet<QString> m_roomsCaughtUp;
     bool m_groupsKnown = false;

@@ -1,22 +1,19 @@
 #include "platform/services/XmppImClient.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <strophe.h>
 
-#include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 #include "platform/services/XmppPayload.h"
 
-// One-to-one messages: sending with the server's acknowledgements, receiving, receipts, read
-// markers and the catch-up from the archive at sign-in.
+// One-to-one messages: sending with the server's acknowledgements, receiving, receipts and read
+// markers. The archive's pages are read in XmppImClientArchive.cpp.
 //
 // A message travels as <message type='chat' id='ID'> with a plain <body> for other clients and our
 // payload (bodies and extension as JSON) in a <payload xmlns='urn:qindra:im:0'> element. The id is
@@ -30,10 +27,7 @@ const char *const kReceiptsNs = "urn:xmpp:receipts";
 const char *const kMarkersNs = "urn:xmpp:chat-markers:0";
 const char *const kStanzaIdNs = "urn:xmpp:sid:0";
 const char *const kMamNs = "urn:xmpp:mam:2";
-const char *const kForwardNs = "urn:xmpp:forward:0";
-const char *const kDelayNs = "urn:xmpp:delay";
 const char *const kStanzasNs = "urn:ietf:params:xml:ns:xmpp-stanzas";
-constexpr int kArchivePageSize = 100;
 
 QString attributeOf(xmpp_stanza_t *stanza, const char *name)
 {
@@ -77,11 +71,6 @@ QString plainText(const ImMessage &message)
     return QStringLiteral("[attachment]");
 }
 
-qint64 parseStamp(const QString &stamp)
-{
-    const QDateTime time = QDateTime::fromString(stamp, Qt::ISODateWithMs);
-    return time.isValid() ? time.toMSecsSinceEpoch() : 0;
-}
 } // namespace
 
 // The store
@@ -97,8 +86,10 @@ void XmppImClient::openStore()
         return;
     m_storeUser.clear();
     // Opening fails what was left Delivering when the process ended, which offers the resend.
-    if (m_messages.open(m_currentUser))
-        m_storeUser = m_currentUser;
+    if (!m_messages.open(m_currentUser))
+        return;
+    m_storeUser = m_currentUser;
+    m_store.takeOverArchivePositions(archiveStateFilePath());
 }
 
 void XmppImClient::closeStore()
@@ -123,6 +114,7 @@ void XmppImClient::closeStore()
     m_storeUser.clear();
     m_catchingUp = false;
     m_caughtUp.clear();
+    forgetArchiveQueries();
 }
 
 QList<ImConversation> XmppImClient::conversations() const
@@ -149,7 +141,12 @@ void XmppImClient::removeConversationsByChatters(const QStringList &chatters, bo
 QList<ImMessage> XmppImClient::loadMessagesBefore(const QString &chatter, int type, qint64 beforeTime,
                                                   int count) const
 {
-    return m_messages.messagesBefore(chatter, type, beforeTime, count);
+    const QList<ImMessage> page = m_messages.messagesBefore(chatter, type, beforeTime, count);
+    // Fewer than asked: older messages may still be in the server's archive. Asking for them changes
+    // nothing the caller sees now; what comes is reported as it is kept.
+    if (hasStore() && page.size() < count)
+        const_cast<XmppImClient *>(this)->wantOlderHistory(chatter, type);
+    return page;
 }
 
 bool XmppImClient::markMessageAsRead(const QString &chatter, int type, const QString &messageId)
@@ -306,22 +303,7 @@ void XmppImClient::receivedStanza(xmpp_stanza_t *stanza)
     // The archive's answers come from the archive asked (the account's own address, or the group's
     // room) and carry the archived stanza.
     if (xmpp_stanza_t *result = xmpp_stanza_get_child_by_name_and_ns(stanza, "result", kMamNs)) {
-        const QString from = attributeOf(stanza, "from");
-        const bool fromArchiveAsked = m_archiveRoom.isEmpty()
-                                          ? from.isEmpty() || from == userJid(m_currentUser)
-                                          : from == roomJid(m_archiveRoom);
-        if (!fromArchiveAsked || attributeOf(result, "queryid") != m_archiveQueryId ||
-            m_archiveQueryId.isEmpty())
-            return;
-        xmpp_stanza_t *forwarded = xmpp_stanza_get_child_by_name_and_ns(result, "forwarded", kForwardNs);
-        xmpp_stanza_t *delay =
-            forwarded ? xmpp_stanza_get_child_by_name_and_ns(forwarded, "delay", kDelayNs) : nullptr;
-        xmpp_stanza_t *inner = forwarded ? xmpp_stanza_get_child_by_name(forwarded, "message") : nullptr;
-        const qint64 archivedAt = parseStamp(attributeOf(delay, "stamp"));
-        if (inner && m_archiveRoom.isEmpty())
-            receivedMessage(inner, true, archivedAt);
-        else if (inner)
-            receivedRoomArchiveMessage(inner, m_archiveRoom, archivedAt);
+        receivedArchiveResult(stanza, result);
         return;
     }
     const char *type = xmpp_stanza_get_type(stanza);
@@ -426,9 +408,7 @@ void XmppImClient::receivedMessage(xmpp_stanza_t *stanza, bool fromArchive, qint
         return;
     if (!fromMe && requestsReceipt)
         sendReceipt(sender, message.messageId);
-    m_messages.keep(message);
-    if (!fromMe)
-        m_caughtUp.append(message);
+    keepArchived(message, !fromMe);
 }
 
 // A message of ours that came back as an error, from its receiver's address or from the server.
@@ -479,138 +459,6 @@ void XmppImClient::sendReadAckForMessage(const ImMessage &message)
     sendXml(QStringLiteral("<message type='chat' to='%1' id='%2'><displayed xmlns='%3' id='%4'/>"
                            "<store xmlns='urn:xmpp:hints'/></message>")
                 .arg(xml(userJid(kept->from)), newId(), QLatin1String(kMarkersNs), xml(kept->messageId)));
-}
-
-// The archive
-
-QString XmppImClient::archiveStateFilePath() const
-{
-    return AppHome::libraryPath() + QStringLiteral("/XmppImClient/archive-") + m_storeUser +
-           QStringLiteral(".json");
-}
-
-namespace {
-// {"last": the own archive's last entry read, "rooms": {group id: the room archive's last entry}}
-QJsonObject readArchiveState(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 256 * 1024)
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
-} // namespace
-
-QString XmppImClient::lastArchiveId(const QString &roomId) const
-{
-    const QJsonObject state = readArchiveState(archiveStateFilePath());
-    if (roomId.isEmpty())
-        return state.value(QStringLiteral("last")).toString();
-    return state.value(QStringLiteral("rooms")).toObject().value(roomId).toString();
-}
-
-void XmppImClient::rememberArchiveId(const QString &id, const QString &roomId)
-{
-    if (id.isEmpty() || m_storeUser.isEmpty())
-        return;
-    QJsonObject state = readArchiveState(archiveStateFilePath());
-    if (roomId.isEmpty()) {
-        state.insert(QStringLiteral("last"), id);
-    } else {
-        QJsonObject rooms = state.value(QStringLiteral("rooms")).toObject();
-        rooms.insert(roomId, id);
-        state.insert(QStringLiteral("rooms"), rooms);
-    }
-    AppHome::makeUserOnlyPath(QFileInfo(archiveStateFilePath()).absolutePath());
-    QSaveFile file(archiveStateFilePath());
-    const QByteArray data = QJsonDocument(state).toJson(QJsonDocument::Compact);
-    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
-        file.commit();
-}
-
-void XmppImClient::startCatchUp()
-{
-    m_archiveRoom.clear();
-    m_roomsToCatchUp.clear();
-    m_roomsCaughtUp.clear();
-    m_groupsKnown = false;
-    m_catchUpReportDue = true;
-    m_caughtUp.clear();
-    requestArchive();
-}
-
-void XmppImClient::catchUpNextRoom()
-{
-    if (!m_archiveQueryId.isEmpty())
-        return; // an archive is being read; the next one follows it
-    while (!m_roomsToCatchUp.isEmpty()) {
-        const QString roomId = m_roomsToCatchUp.takeFirst();
-        if (isGroup(roomId) && !m_roomsCaughtUp.contains(roomId)) {
-            m_archiveRoom = roomId;
-            requestArchive();
-            return;
-        }
-    }
-    m_archiveRoom.clear();
-    if (!m_groupsKnown || !m_catchUpReportDue)
-        return;
-    // Everything is read: what came is handed over in the order it was sent.
-    m_catchUpReportDue = false;
-    QList<ImMessage> caughtUp = std::move(m_caughtUp);
-    m_caughtUp.clear();
-    std::stable_sort(caughtUp.begin(), caughtUp.end(),
-                     [](const ImMessage &a, const ImMessage &b) { return a.timestamp < b.timestamp; });
-    m_chatListeners.forEach([&](ImChatListener *l) { l->didFinishedReceiveOfflineMessages(caughtUp); });
-    if (!caughtUp.isEmpty())
-        m_chatListeners.forEach([](ImChatListener *l) { l->didUnreadMessagesCountChanged(); });
-}
-
-void XmppImClient::requestArchive()
-{
-    if (!m_conn || !hasStore())
-        return;
-    if (m_archiveRoom.isEmpty())
-        m_catchingUp = true;
-    m_archiveQueryId = newId();
-    const QString after = lastArchiveId(m_archiveRoom);
-    const QByteArray iqId = QStringLiteral("archive%1").arg(m_nextId++).toUtf8();
-    xmpp_id_handler_add(
-        m_conn,
-        [](xmpp_conn_t *, xmpp_stanza_t *stanza, void *userdata) {
-            static_cast<XmppImClient *>(userdata)->receivedArchivePage(stanza);
-            return 0;
-        },
-        iqId.constData(), this);
-    const QString to =
-        m_archiveRoom.isEmpty() ? QString() : QStringLiteral(" to='%1'").arg(xml(roomJid(m_archiveRoom)));
-    sendXml(QStringLiteral("<iq type='set' id='%1'%6><query xmlns='%2' queryid='%3'>"
-                           "<set xmlns='http://jabber.org/protocol/rsm'><max>%4</max>%5</set></query></iq>")
-                .arg(QString::fromUtf8(iqId), QLatin1String(kMamNs), m_archiveQueryId)
-                .arg(kArchivePageSize)
-                .arg(after.isEmpty() ? QString() : QStringLiteral("<after>%1</after>").arg(xml(after)), to));
-}
-
-void XmppImClient::receivedArchivePage(xmpp_stanza_t *result)
-{
-    if (m_archiveQueryId.isEmpty() || !hasStore())
-        return;
-    xmpp_stanza_t *fin = xmpp_stanza_get_child_by_name_and_ns(result, "fin", kMamNs);
-    if (attributeOf(result, "type") == QLatin1String("result") && fin) {
-        xmpp_stanza_t *set = xmpp_stanza_get_child_by_name(fin, "set");
-        const QString last = textOf(set ? xmpp_stanza_get_child_by_name(set, "last") : nullptr);
-        if (!last.isEmpty())
-            rememberArchiveId(last, m_archiveRoom);
-        if (attributeOf(fin, "complete") != QLatin1String("true") && !last.isEmpty()) {
-            requestArchive();
-            return;
-        }
-    }
-    // This archive is done (or could not be read); the next one follows.
-    if (m_archiveRoom.isEmpty())
-        m_catchingUp = false;
-    else
-        m_roomsCaughtUp.insert(m_archiveRoom);
-    m_archiveQueryId.clear();
-    catchUpNextRoom();
 }
 
 } // namespace platform

@@ -229,8 +229,9 @@ void XmppImClient::receivedGroupSubject(const QString &roomId, const QString &su
     }
 }
 
-// A message of the group's room archive, read while catching up. The room records each message with
-// its occupant's real account, which is the sender; a message recorded without it is not taken.
+// A message of the group's room archive, read while catching up or going back in its history. The room
+// records each message with its occupant's real account, which is the sender; a message recorded without it
+// is not taken.
 void XmppImClient::receivedRoomArchiveMessage(xmpp_stanza_t *stanza, const QString &roomId, qint64 archivedAt)
 {
     if (!isGroup(roomId) || roomAttributeOf(stanza, "type") != QLatin1String("groupchat"))
@@ -246,9 +247,7 @@ void XmppImClient::receivedRoomArchiveMessage(xmpp_stanza_t *stanza, const QStri
     if (!message || message->firstBodyType() == ImMessageBody::Command)
         return; // commands steer the app when they arrive, never from the archive
     message->timestamp = archivedAt > 0 ? archivedAt : Clock::nowMSecsSinceEpoch();
-    m_messages.keep(*message);
-    if (sender != m_currentUser)
-        m_caughtUp.append(*message);
+    keepArchived(*message, sender != m_currentUser);
 }
 
 std::optional<ImMessage> XmppImClient::roomMessage(xmpp_stanza_t *stanza, const QString &roomId, int type,

@@ -1,4 +1,8 @@
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -263,6 +267,181 @@ TEST_P(ImStoreListTest, OneStatementForTheWholeList)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ImStoreListTest, ::testing::Values(1, 40));
+
+// Saving a message again (its state changed) keeps its place among messages of the same millisecond
+// and the archive id it was kept with: a replace by delete and insert moved it behind the others and
+// lost the id, so a chat's rows swapped when one turned Delivered.
+TEST_F(ImStoreTest, SavingAgainKeepsTheRowAndItsArchiveId)
+{
+    ASSERT_TRUE(store.saveArchivePage({{text("s1", "1002", 1000), "arch-1"}}, "", ""));
+    ASSERT_TRUE(store.saveMessage(text("s2", "1002", 1000)));
+    ImMessage delivered = text("s1", "1002", 1000, true);
+    delivered.deliveryState = ImMessage::Delivered;
+    ASSERT_TRUE(store.saveMessage(delivered));
+
+    EXPECT_EQ(ids(store.messagesBefore("1002", ImMessage::Chat, 2000, 20)), (QStringList{"s1", "s2"}));
+    EXPECT_TRUE(store.message("s1")->isRead);
+    EXPECT_EQ(store.oldestArchiveId("1002", ImMessage::Chat), "arch-1");
+}
+
+// A page of an archive is kept in one transaction with the position it reaches. A message kept
+// already stays as it is (a copy from the archive must not undo a read) and learns its archive id;
+// one without an id is left out; the oldest archive id of a conversation is that of its oldest
+// archived message.
+TEST_F(ImStoreTest, AnArchivePageKeepsNewMessagesWithItsPosition)
+{
+    ASSERT_TRUE(store.saveMessage(text("live", "1002", 3000, true)));
+    ImMessage unusable = text("", "1002", 2500);
+    const std::optional<QList<ImMessage>> added =
+        store.saveArchivePage({{text("p1", "1002", 1000), "a1"},
+                               {unusable, "a2"},
+                               {text("p2", "1003", 2000), "a3"},
+                               {text("live", "1002", 3000, false), "a4"},
+                               {text("p1", "1002", 1000), "a1"}},
+                              "", "a4");
+    ASSERT_TRUE(added);
+    EXPECT_EQ(ids(*added), (QStringList{"p1", "p2"}));
+    EXPECT_TRUE(store.message("live")->isRead);
+    EXPECT_EQ(store.archivePosition(""), "a4");
+    EXPECT_EQ(store.archivePosition("room-1"), "");
+    EXPECT_EQ(store.oldestArchiveId("1002", ImMessage::Chat), "a1");
+    EXPECT_EQ(store.oldestArchiveId("1003", ImMessage::Chat), "a3");
+    EXPECT_EQ(store.oldestArchiveId("1004", ImMessage::Chat), "");
+    EXPECT_TRUE(store.hasConversation("1003", ImMessage::Chat));
+
+    // A page without a position leaves the kept one as it is.
+    ASSERT_TRUE(store.saveArchivePage({{text("p0", "1002", 500), "a0"}}, "", ""));
+    EXPECT_EQ(store.archivePosition(""), "a4");
+    EXPECT_EQ(store.oldestArchiveId("1002", ImMessage::Chat), "a0");
+}
+
+// The archive's times are whole seconds, so a page read further back often shares its last second
+// with the oldest message kept. An older page goes before the kept messages of the same time, in its
+// own order; added after them, the older messages showed below the newer ones in the chat.
+TEST_F(ImStoreTest, AnOlderPageGoesBeforeKeptMessagesOfTheSameTime)
+{
+    ASSERT_TRUE(store.saveArchivePage({{text("n1", "1002", 2000), "a3"}, {text("n2", "1002", 2000), "a4"}},
+                                      "", "a4"));
+    const std::optional<QList<ImMessage>> added = store.saveArchivePage({{text("o1", "1002", 1000), "a0"},
+                                                                         {text("o2", "1002", 2000), "a1"},
+                                                                         {text("o3", "1002", 2000), "a2"}},
+                                                                        "", "", true);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(ids(*added), (QStringList{"o1", "o2", "o3"}));
+    EXPECT_EQ(ids(store.messagesBefore("1002", ImMessage::Chat, 3000, 20)),
+              (QStringList{"o1", "o2", "o3", "n1", "n2"}));
+    EXPECT_EQ(store.oldestArchiveId("1002", ImMessage::Chat), "a0");
+}
+
+// A page whose write fails part-way keeps nothing of the page and leaves the position where it was,
+// so the next catch-up reads the page again; a position noted before stays noted. A store that
+// committed message by message, or moved the position first, would skip the lost messages for good.
+TEST_F(ImStoreTest, AnArchivePageThatFailsPartWayKeepsNothingOfIt)
+{
+    ASSERT_TRUE(store.saveArchivePage({{text("old", "1002", 500), "a0"}}, "", "a0"));
+    store.noteArchivePosition("room-1", "r7");
+    ASSERT_TRUE(store.database().exec("CREATE TRIGGER refuse BEFORE INSERT ON messages WHEN "
+                                      "NEW.message_id = 'bad' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    {
+        support::ExpectWarning warning("statement failed");
+        EXPECT_FALSE(store.saveArchivePage({{text("p1", "1002", 1000), "a1"},
+                                            {text("bad", "1002", 2000), "a2"},
+                                            {text("p3", "1002", 3000), "a3"}},
+                                           "", "a3"));
+    }
+    EXPECT_FALSE(store.message("p1"));
+    EXPECT_FALSE(store.message("p3"));
+    EXPECT_EQ(store.archivePosition(""), "a0");
+    EXPECT_EQ(store.archivePosition("room-1"), "r7");
+
+    ASSERT_TRUE(store.database().exec("DROP TRIGGER refuse"));
+    store.close();
+    ASSERT_TRUE(store.open(ImStore::pathForUser("1001")));
+    EXPECT_EQ(store.archivePosition("room-1"), "r7") << "a noted position is written at close";
+    EXPECT_EQ(store.archivePosition(""), "a0");
+}
+
+// Positions survive a reopen; one noted is written with the next message saved, so what the app
+// reports as kept and where the archive was read agree after a crash. The writer here ends without
+// closing anything, as a killed app does.
+TEST_F(ImStoreTest, WhatWasSavedSurvivesACrash)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    store.close();
+    const QString path = ImStore::pathForUser("1001");
+    EXPECT_EXIT(
+        {
+            ImStore writer;
+            if (!writer.open(path))
+                _exit(2);
+            writer.noteArchivePosition("", "a9");
+            writer.saveMessage(text("c1", "1002", 1000));
+            writer.saveMessages({text("c2", "1002", 2000), text("c3", "1003", 3000)});
+            writer.noteArchivePosition("room-1", "r1"); // nothing saved after it: not written
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(ids(store.messagesBefore("1002", ImMessage::Chat, 5000, 20)), (QStringList{"c1", "c2"}));
+    EXPECT_TRUE(store.message("c3"));
+    EXPECT_EQ(store.archivePosition(""), "a9");
+    EXPECT_EQ(store.archivePosition("room-1"), "");
+}
+
+struct TakeOverCase
+{
+    const char *name;
+    QByteArray file; // the old file's content
+    QString keptOwn; // the store's own position before, if any
+    QString own;     // the positions after
+    QString room;    // of room "g1"
+};
+
+void PrintTo(const TakeOverCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ImStoreTakeOverTest : public ImStoreTest, public ::testing::WithParamInterface<TakeOverCase>
+{
+};
+
+// A home of an earlier version kept the archive positions in archive-<user>.json: the store takes
+// them over once, where it has none of its own, and the file goes, so a sign-in after the upgrade
+// does not read the whole archive again and a later one does not go back to the old position.
+TEST_P(ImStoreTakeOverTest, TakesOverTheOldPositionsOnce)
+{
+    const TakeOverCase &c = GetParam();
+    const QString json = platform::AppHome::libraryPath() + "/XmppImClient/archive-1001.json";
+    QDir().mkpath(QFileInfo(json).absolutePath());
+    QFile file(json);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.file);
+    file.close();
+    if (!c.keptOwn.isEmpty()) {
+        ASSERT_TRUE(store.saveArchivePage({}, "", c.keptOwn));
+    }
+
+    store.takeOverArchivePositions(json);
+    EXPECT_FALSE(QFile::exists(json));
+    EXPECT_EQ(store.archivePosition(""), c.own);
+    EXPECT_EQ(store.archivePosition("g1"), c.room);
+
+    store.close();
+    ASSERT_TRUE(store.open(ImStore::pathForUser("1001")));
+    store.takeOverArchivePositions(json);
+    EXPECT_EQ(store.archivePosition(""), c.own);
+    EXPECT_EQ(store.archivePosition("g1"), c.room);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ImStoreTakeOverTest,
+    ::testing::Values(TakeOverCase{"OwnAndRoom", R"({"last":"L1","rooms":{"g1":"R1"}})", "", "L1", "R1"},
+                      TakeOverCase{"StoreKeepsItsOwn", R"({"last":"L1","rooms":{"g1":"R1"}})", "S1", "S1",
+                                   "R1"},
+                      TakeOverCase{"OnlyARoom", R"({"rooms":{"g1":"R1"}})", "", "", "R1"},
+                      TakeOverCase{"Unreadable", "{not json", "", "", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // Each account has a file of its own.
 TEST_F(ImStoreTest, AccountsKeepSeparateFiles)

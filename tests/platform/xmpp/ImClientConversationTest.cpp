@@ -778,6 +778,53 @@ TEST_P(XmppConversationTest, AGroupMemberWhoWasAwayCatchesUpFromTheRoomsArchive)
     EXPECT_TRUE(caughtUpFromGroup().isEmpty());
 }
 
+// A fresh store (a new phone, say) catches up from the archive's newest page back: after one page
+// the newest messages are kept and reported, in order; older ones come from the archive when the chat
+// asks for messages before the oldest kept, and then the whole conversation reads in the order it
+// was sent. A client that read the archive from its start, every page before the newest messages
+// showed, fails here.
+TEST_P(XmppConversationTest, AFreshStoreShowsTheNewestPageFirstAndFetchesOlderOnScroll)
+{
+    constexpr int kSent = 150; // the archive answers 100 a page
+    Side &a = side("2101");
+    Side &b = side("3002");
+    signIn(a);
+    std::vector<SendResult *> results;
+    for (int i = 0; i < kSent; ++i)
+        results.push_back(send(a, b, uniqueText("history")));
+    QINDRA_PUMP_UNTIL(std::all_of(results.begin(), results.end(), [](SendResult *r) { return r->done; }));
+    QStringList sent;
+    for (SendResult *result : results) {
+        ASSERT_FALSE(result->error);
+        sent << result->message.messageId;
+    }
+    const auto idsOf = [&](const QList<ImMessage> &messages) {
+        QStringList ids;
+        for (const ImMessage &m : messages) {
+            if (m.conversationChatter == a.user)
+                ids << m.messageId;
+        }
+        return ids;
+    };
+
+    signIn(b);
+    ASSERT_EQ(b.recorder.offlineBatches.size(), 1);
+    EXPECT_EQ(idsOf(b.recorder.offlineBatches.last()), sent.mid(kSent - 100));
+    const QList<ImMessage> kept = b.client->loadMessagesBefore(a.user, ImMessage::Chat, LLONG_MAX, 100);
+    ASSERT_EQ(idsOf(kept), sent.mid(kSent - 100));
+    EXPECT_EQ(b.client->conversationForChatter(a.user, ImMessage::Chat).unreadMessagesCount, 100);
+
+    // The chat scrolled to its top asks for what is before its oldest row.
+    EXPECT_TRUE(b.client->loadMessagesBefore(a.user, ImMessage::Chat, kept.first().timestamp, 20).isEmpty());
+    QINDRA_PUMP_UNTIL(b.recorder.offlineBatches.size() == 2);
+    const QStringList older = idsOf(b.recorder.offlineBatches.last());
+    ASSERT_GE(older.size(), kSent - 100);
+    EXPECT_EQ(older.mid(older.size() - (kSent - 100)), sent.mid(0, kSent - 100));
+    EXPECT_EQ(idsOf(b.client->loadMessagesBefore(a.user, ImMessage::Chat, LLONG_MAX, kSent)), sent);
+    EXPECT_EQ(b.client->conversationForChatter(a.user, ImMessage::Chat).unreadMessagesCount, 100)
+        << "history scrolled back to is not news";
+}
+
 // Chat rooms: a user joins an open room once (a second join says so), hears who else joins and
 // leaves by account, and what is said there arrives in the room's conversation; a room that does
 // not exist cannot be joined.

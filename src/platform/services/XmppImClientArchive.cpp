@@ -1,0 +1,321 @@
+#include "platform/services/XmppImClient.h"
+
+#include <algorithm>
+
+#include <QDateTime>
+#include <QUuid>
+
+#include <strophe.h>
+
+#include "platform/foundation/AppHome.h"
+
+// The server's archives (XEP-0313 with result set management): the catch-up after a sign-in and the
+// older history of a conversation.
+//
+// The catch-up reads from the newest page back (an empty <before/> first, then before each page's
+// first entry), so the newest messages are kept and shown first, and stops at the entry it read up to
+// the time before. A store that has read no archive yet takes the newest page only: older history
+// comes when a chat asks for messages its store does not have. Each page is kept in one transaction
+// with the position it reaches; the position moves only when the catch-up has closed the gap to the
+// one before, so a catch-up cut short is read again from the newest page.
+
+namespace platform {
+
+namespace {
+const char *const kMamNs = "urn:xmpp:mam:2";
+const char *const kForwardNs = "urn:xmpp:forward:0";
+const char *const kDelayNs = "urn:xmpp:delay";
+const char *const kRsmNs = "http://jabber.org/protocol/rsm";
+constexpr int kArchivePageSize = 100;
+
+QString archiveAttributeOf(xmpp_stanza_t *stanza, const char *name)
+{
+    const char *value = stanza ? xmpp_stanza_get_attribute(stanza, name) : nullptr;
+    return value ? QString::fromUtf8(value) : QString();
+}
+
+QString archiveTextOf(xmpp_stanza_t *stanza)
+{
+    if (!stanza)
+        return {};
+    char *text = xmpp_stanza_get_text(stanza);
+    if (!text)
+        return {};
+    const QString result = QString::fromUtf8(text);
+    xmpp_free(xmpp_stanza_get_context(stanza), text);
+    return result;
+}
+
+qint64 parseStamp(const QString &stamp)
+{
+    const QDateTime time = QDateTime::fromString(stamp, Qt::ISODateWithMs);
+    return time.isValid() ? time.toMSecsSinceEpoch() : 0;
+}
+
+QString historyKey(const QString &chatter, int type)
+{
+    return QString::number(type) + QLatin1Char('/') + chatter;
+}
+} // namespace
+
+QString XmppImClient::archiveStateFilePath() const
+{
+    // Where an earlier version kept the positions; the store takes them over when it opens.
+    return AppHome::libraryPath() + QStringLiteral("/XmppImClient/archive-") + m_storeUser +
+           QStringLiteral(".json");
+}
+
+void XmppImClient::rememberArchiveId(const QString &id, const QString &roomId)
+{
+    if (hasStore())
+        m_store.noteArchivePosition(roomId, id);
+}
+
+void XmppImClient::forgetArchiveQueries()
+{
+    m_archiveQuery.reset();
+    m_historyWanted.clear();
+    m_historyComplete.clear();
+    m_historyBefore.clear();
+}
+
+void XmppImClient::startCatchUp()
+{
+    m_roomsToCatchUp.clear();
+    m_roomsCaughtUp.clear();
+    m_groupsKnown = false;
+    m_catchUpReportDue = true;
+    m_caughtUp.clear();
+    // A query of the connection before has no answer coming.
+    m_archiveQuery.reset();
+    m_historyWanted.clear();
+    if (!m_conn || !hasStore())
+        return;
+    m_catchingUp = true;
+    startArchiveQuery(ArchiveQuery{});
+}
+
+void XmppImClient::startArchiveQuery(ArchiveQuery query)
+{
+    if (!query.history)
+        query.known = m_store.archivePosition(query.room);
+    m_archiveQuery = std::move(query);
+    sendArchiveQuery();
+}
+
+void XmppImClient::catchUpNextRoom()
+{
+    if (m_archiveQuery)
+        return; // an archive is being read; the next query follows it
+    // Someone waits for older history: it goes before the rooms.
+    while (!m_historyWanted.isEmpty() && isLoggedIn()) {
+        const WantedHistory wanted = m_historyWanted.takeFirst();
+        ArchiveQuery query;
+        query.history = true;
+        query.chatter = wanted.chatter;
+        query.type = wanted.type;
+        if (wanted.type == ImMessage::GroupChat) {
+            if (!isGroup(wanted.chatter))
+                continue;
+            query.room = wanted.chatter;
+        }
+        const QString key = historyKey(wanted.chatter, wanted.type);
+        query.before = m_historyBefore.value(key, m_store.oldestArchiveId(wanted.chatter, wanted.type));
+        startArchiveQuery(std::move(query));
+        return;
+    }
+    while (!m_roomsToCatchUp.isEmpty()) {
+        const QString roomId = m_roomsToCatchUp.takeFirst();
+        if (isGroup(roomId) && !m_roomsCaughtUp.contains(roomId)) {
+            ArchiveQuery query;
+            query.room = roomId;
+            startArchiveQuery(std::move(query));
+            return;
+        }
+    }
+    if (m_catchingUp || !m_groupsKnown || !m_catchUpReportDue)
+        return;
+    // Everything is read: what came is handed over in the order it was sent.
+    m_catchUpReportDue = false;
+    QList<ImMessage> caughtUp = std::move(m_caughtUp);
+    m_caughtUp.clear();
+    std::stable_sort(caughtUp.begin(), caughtUp.end(),
+                     [](const ImMessage &a, const ImMessage &b) { return a.timestamp < b.timestamp; });
+    m_chatListeners.forEach([&](ImChatListener *l) { l->didFinishedReceiveOfflineMessages(caughtUp); });
+    if (!caughtUp.isEmpty())
+        m_chatListeners.forEach([](ImChatListener *l) { l->didUnreadMessagesCountChanged(); });
+}
+
+void XmppImClient::wantOlderHistory(const QString &chatter, int type)
+{
+    if (!hasStore() || !isLoggedIn() || chatter.isEmpty() ||
+        (type != ImMessage::Chat && type != ImMessage::GroupChat))
+        return;
+    const QString key = historyKey(chatter, type);
+    const auto same = [&](const WantedHistory &w) { return w.chatter == chatter && w.type == type; };
+    if (m_historyComplete.contains(key) ||
+        std::any_of(m_historyWanted.begin(), m_historyWanted.end(), same) ||
+        (m_archiveQuery && m_archiveQuery->history && m_archiveQuery->chatter == chatter &&
+         m_archiveQuery->type == type))
+        return;
+    m_historyWanted.append({chatter, type});
+    later([this] { catchUpNextRoom(); });
+}
+
+void XmppImClient::sendArchiveQuery()
+{
+    if (!m_conn || !m_archiveQuery)
+        return;
+    ArchiveQuery &query = *m_archiveQuery;
+    query.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    query.page.clear();
+    query.fromOthers.clear();
+    const QByteArray iqId = QStringLiteral("archive%1").arg(m_nextId++).toUtf8();
+    xmpp_id_handler_add(
+        m_conn,
+        [](xmpp_conn_t *, xmpp_stanza_t *stanza, void *userdata) {
+            static_cast<XmppImClient *>(userdata)->receivedArchivePage(stanza);
+            return 0;
+        },
+        iqId.constData(), this);
+    const QString to = query.room.isEmpty()
+                           ? QString()
+                           : QStringLiteral(" to='%1'").arg(roomJid(query.room).toHtmlEscaped());
+    // One conversation of the account's own archive is asked for by its peer's address.
+    const QString form =
+        query.history && query.room.isEmpty()
+            ? QStringLiteral("<x xmlns='jabber:x:data' type='submit'><field var='FORM_TYPE' type='hidden'>"
+                             "<value>%1</value></field><field var='with'><value>%2</value></field></x>")
+                  .arg(QLatin1String(kMamNs), userJid(query.chatter).toHtmlEscaped())
+            : QString();
+    const QString before = query.before.isEmpty()
+                               ? QStringLiteral("<before/>")
+                               : QStringLiteral("<before>%1</before>").arg(query.before.toHtmlEscaped());
+    sendXml(
+        QStringLiteral("<iq type='set' id='%1'%2><query xmlns='%3' queryid='%4'>%5"
+                       "<set xmlns='%6'><max>%7</max>%8</set></query></iq>")
+            .arg(QString::fromUtf8(iqId), to, QLatin1String(kMamNs), query.id, form, QLatin1String(kRsmNs))
+            .arg(kArchivePageSize)
+            .arg(before));
+}
+
+void XmppImClient::receivedArchiveResult(xmpp_stanza_t *stanza, xmpp_stanza_t *result)
+{
+    // The archive's answers come from the archive asked (the account's own address, or the group's
+    // room) and carry the archived stanza.
+    if (!m_archiveQuery)
+        return;
+    ArchiveQuery &query = *m_archiveQuery;
+    const QString from = archiveAttributeOf(stanza, "from");
+    const bool fromArchiveAsked =
+        query.room.isEmpty() ? from.isEmpty() || from == userJid(m_currentUser) : from == roomJid(query.room);
+    if (!fromArchiveAsked || archiveAttributeOf(result, "queryid") != query.id)
+        return;
+    const QString archiveId = archiveAttributeOf(result, "id");
+    if (!query.history && !query.known.isEmpty() && archiveId == query.known) {
+        // The entry read up to before: this page's older results were read then, and kept or removed.
+        query.reachedKnown = true;
+        query.page.clear();
+        query.fromOthers.clear();
+        return;
+    }
+    xmpp_stanza_t *forwarded = xmpp_stanza_get_child_by_name_and_ns(result, "forwarded", kForwardNs);
+    xmpp_stanza_t *delay =
+        forwarded ? xmpp_stanza_get_child_by_name_and_ns(forwarded, "delay", kDelayNs) : nullptr;
+    xmpp_stanza_t *inner = forwarded ? xmpp_stanza_get_child_by_name(forwarded, "message") : nullptr;
+    if (!inner)
+        return;
+    const qint64 archivedAt = parseStamp(archiveAttributeOf(delay, "stamp"));
+    query.resultId = archiveId;
+    if (query.room.isEmpty())
+        receivedMessage(inner, true, archivedAt);
+    else
+        receivedRoomArchiveMessage(inner, query.room, archivedAt);
+    if (m_archiveQuery)
+        m_archiveQuery->resultId.clear();
+}
+
+void XmppImClient::keepArchived(const ImMessage &message, bool fromOthers)
+{
+    if (!m_archiveQuery)
+        return;
+    ImMessage kept = message;
+    // History the user scrolls back to is not news.
+    if (m_archiveQuery->history)
+        kept.isRead = true;
+    m_archiveQuery->page.append({kept, m_archiveQuery->resultId});
+    if (fromOthers)
+        m_archiveQuery->fromOthers.insert(kept.messageId);
+}
+
+void XmppImClient::receivedArchivePage(xmpp_stanza_t *result)
+{
+    if (!m_archiveQuery || !hasStore())
+        return;
+    ArchiveQuery query = std::move(*m_archiveQuery);
+    m_archiveQuery.reset();
+    xmpp_stanza_t *fin = xmpp_stanza_get_child_by_name_and_ns(result, "fin", kMamNs);
+    const bool answered = archiveAttributeOf(result, "type") == QLatin1String("result") && fin;
+    xmpp_stanza_t *set = fin ? xmpp_stanza_get_child_by_name_and_ns(fin, "set", kRsmNs) : nullptr;
+    const QString first = archiveTextOf(set ? xmpp_stanza_get_child_by_name(set, "first") : nullptr);
+    const QString last = archiveTextOf(set ? xmpp_stanza_get_child_by_name(set, "last") : nullptr);
+    const bool complete = archiveAttributeOf(fin, "complete") == QLatin1String("true");
+    if (query.history) {
+        finishHistoryPage(std::move(query), answered, first, complete);
+        return;
+    }
+
+    if (query.newest.isEmpty())
+        query.newest = last;
+    // A store that has read nothing of this archive takes its newest page only.
+    const bool over = !answered || complete || first.isEmpty() || query.reachedKnown || query.known.isEmpty();
+    const QString position = answered && over ? query.newest : QString();
+    bool isNew = false;
+    for (const ImStore::ArchivedMessage &entry : std::as_const(query.page))
+        isNew =
+            isNew || !m_store.hasConversation(entry.message.conversationChatter, entry.message.messageType);
+    const std::optional<QList<ImMessage>> added =
+        m_store.saveArchivePage(query.page, query.room, position, !query.before.isEmpty());
+    if (added) {
+        m_messages.notifyConversationsIfNew(isNew);
+        for (const ImMessage &message : *added) {
+            if (query.fromOthers.contains(message.messageId))
+                m_caughtUp.append(message);
+        }
+    }
+    if (!over && added) {
+        query.before = first;
+        m_archiveQuery = std::move(query);
+        sendArchiveQuery();
+        return;
+    }
+    // This archive is done (or could not be read); the next one follows.
+    if (query.room.isEmpty())
+        m_catchingUp = false;
+    else
+        m_roomsCaughtUp.insert(query.room);
+    catchUpNextRoom();
+}
+
+void XmppImClient::finishHistoryPage(ArchiveQuery query, bool answered, const QString &first, bool complete)
+{
+    const QString key = historyKey(query.chatter, query.type);
+    // An archive that cannot answer is not asked again while this store is open.
+    if (!answered || complete || first.isEmpty())
+        m_historyComplete.insert(key);
+    else
+        m_historyBefore.insert(key, first);
+    const bool isNew = !query.page.isEmpty() && !m_store.hasConversation(query.chatter, query.type);
+    const std::optional<QList<ImMessage>> added =
+        m_store.saveArchivePage(query.page, query.room, QString(), true);
+    if (added && !added->isEmpty()) {
+        m_messages.notifyConversationsIfNew(isNew);
+        m_chatListeners.forEach([&](ImChatListener *l) { l->didFinishedReceiveOfflineMessages(*added); });
+    } else if (added && !m_historyComplete.contains(key)) {
+        // Only messages kept already: the page before them follows at once.
+        m_historyWanted.prepend({query.chatter, query.type});
+    }
+    catchUpNextRoom();
+}
+
+} // namespace platform

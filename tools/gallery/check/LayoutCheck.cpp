@@ -133,7 +133,12 @@ QList<DrawnLine> drawnLines(const Label *label)
     const qreal spacing = metrics.lineSpacing();
     qreal top = (label->height() - lines.size() * spacing) / 2;
     for (const QString &line : lines) {
-        const QRectF tight = metrics.tightBoundingRect(line);
+        // Leading spaces draw nothing: a mark may sit in the room they leave. The font's tight box
+        // always reaches back to where the text starts, so it is measured from the first character.
+        qsizetype firstDrawn = 0;
+        while (firstDrawn < line.size() && line.at(firstDrawn).isSpace())
+            ++firstDrawn;
+        const QRectF tight = metrics.tightBoundingRect(line.mid(firstDrawn));
         if (!tight.isEmpty()) {
             const qreal advance = metrics.horizontalAdvance(line);
             qreal x = 0;
@@ -142,7 +147,8 @@ QList<DrawnLine> drawnLines(const Label *label)
             else if (label->textAlignment() & Qt::AlignHCenter)
                 x = (label->width() - advance) / 2;
             const qreal baseline = top + (spacing - metrics.height()) / 2 + metrics.ascent();
-            const QRectF ink = tight.translated(x, baseline);
+            const QRectF ink =
+                tight.translated(x + metrics.horizontalAdvance(line.left(firstDrawn)), baseline);
             drawn << DrawnLine{QRectF(x, ink.top(), advance, ink.height()), ink};
         }
         top += spacing;

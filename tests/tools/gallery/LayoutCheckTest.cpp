@@ -310,6 +310,14 @@ INSTANTIATE_TEST_SUITE_P(
                       addLabel(screen, QRectF(15, 80, 200, 24), QStringLiteral("    班级通知公告"), 14);
                       addBox(screen, QRectF(15, 86, 10, 12), QColor(255, 120, 60));
                   }},
+        // A label that keeps its text clear of a mark at its left end by a text inset.
+        SoundCase{"MarkInATextInset",
+                  [](View *screen) {
+                      Label *label =
+                          addLabel(screen, QRectF(15, 80, 200, 24), QStringLiteral("班级通知公告"));
+                      label->setTextInsets({0, 20, 0, 0});
+                      addBox(screen, QRectF(17, 86, 14, 12), QColor(255, 120, 60));
+                  }},
         // A view placed wholly outside the window, waiting to slide in.
         SoundCase{
             "ViewWaitingOffScreen",

@@ -19,8 +19,10 @@ IMChatLocationBubbleView::IMChatLocationBubbleView(const QRectF &frame, QWidget 
     m_addressLabel = new Label;
     m_addressLabel->setFont(IMChatRowLayout::addressFont());
     m_addressLabel->setTextColor(Qt::white);
+    // The address has the 25 points under the map, one line of its 10-point text: a longer address is
+    // cut there and ends with an ellipsis.
     m_addressLabel->setNumberOfLines(0);
-    m_addressLabel->setLineBreakMode(Label::LineBreakMode::CharWrap);
+    m_addressLabel->setLineBreakMode(Label::LineBreakMode::TruncateTail);
     m_addressLabel->setBackgroundColor(Qt::transparent);
     m_locationImageView->addSubview(m_addressLabel);
 }

@@ -18,7 +18,9 @@ QVSummarizeCell::QVSummarizeCell(QWidget *parent)
     m_contenLabel->setFont(QVLook::bodyFont());
     m_contenLabel->setTextColor(Qt::white);
     m_contenLabel->setTextAlignment(Qt::AlignCenter);
-    // Titles of a dozen characters fit the narrow list by a slightly smaller type.
+    // Titles of a dozen characters fit the narrow list by a slightly smaller type, clear of the box's
+    // ends (the right one is round).
+    m_contenLabel->setTextInsets({0, kTextPadding, 0, kTextPadding});
     m_contenLabel->setAdjustsFontSizeToFitWidth(true);
     m_contenLabel->setMinimumScaleFactor(0.7);
     contentView()->addSubview(m_contenLabel);

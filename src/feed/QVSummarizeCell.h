@@ -15,6 +15,8 @@ class QVSummarizeCell : public platform::ui::TableViewCell
 public:
     static constexpr const char *kReuseIdentifier = "Cell";
     static constexpr qreal kLabelInset = 1;
+    // Room between the title and the ends of its shaded box.
+    static constexpr qreal kTextPadding = 8;
 
     explicit QVSummarizeCell(QWidget *parent = nullptr);
     ~QVSummarizeCell() override;

@@ -105,6 +105,10 @@ void QVHomeworkCell::setViewWithNewsInfo(const QVariantMap &info, bool isDetail,
 
     const QString text = VariantValue::textValue(info.value(QStringLiteral("description")));
     m_contentLabel->setText(text);
+    // The list cuts a long text to three lines and says so with an ellipsis; the detail gives the text
+    // all the lines it needs, so an ellipsis there would be a fault, not a cut.
+    m_contentLabel->setLineBreakMode(isDetail ? Label::LineBreakMode::CharWrap
+                                              : Label::LineBreakMode::TruncateTail);
     QRectF frame = m_contentLabel->frame();
     const qreal height = QVHomeworkList::textHeight(text, m_contentLabel->font(), frame.width(), isDetail);
     frame.setHeight(height);

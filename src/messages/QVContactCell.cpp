@@ -40,8 +40,9 @@ QVContactCell::QVContactCell(const QString &reuseIdentifier, QWidget *parent)
     m_userNameLabel = new Label();
     m_userNameLabel->setFont(QVLook::textFont());
     m_userNameLabel->setTextColor(QVLook::titleTextColor());
-    m_userNameLabel->setAdjustsFontSizeToFitWidth(true);
-    m_userNameLabel->setMinimumScaleFactor(0.7);
+    // A long "name - courses" keeps its size: it goes on to a second line, and ends with "…" only past
+    // that.
+    m_userNameLabel->setNumberOfLines(2);
     contentView()->addSubview(m_userNameLabel);
 
     auto makeButton = [this](const char *image, int tag) {

@@ -38,8 +38,9 @@ QVMainContactCell::QVMainContactCell(const QString &reuseIdentifier, QWidget *pa
     m_userNameLabel = new Label();
     m_userNameLabel->setFont(QVLook::textFont());
     m_userNameLabel->setTextColor(QVLook::titleTextColor());
-    m_userNameLabel->setAdjustsFontSizeToFitWidth(true);
-    m_userNameLabel->setMinimumScaleFactor(0.8);
+    // A long "name - courses" keeps its size: it goes on to a second line, and ends with "…" only past
+    // that.
+    m_userNameLabel->setNumberOfLines(2);
     contentView()->addSubview(m_userNameLabel);
 
     m_phoneButton = new Button();

@@ -1,6 +1,9 @@
 #include "resources/QVResourceTableViewCell.h"
 
+#include <cmath>
+
 #include <QFileInfo>
+#include <QFontMetricsF>
 
 #include "core/QVConfigrationTool.h"
 #include "core/TimeSeparate.h"
@@ -25,6 +28,22 @@ using namespace platform::ui;
 namespace {
 constexpr qreal kResourceCellTextX = 70;
 constexpr double kResourceCopyTipSeconds = 1.0;
+constexpr qreal kPinnedMarkSide = 12;
+constexpr qreal kPinnedMarkGap = 2;
+
+// A pinned name starts with four spaces, and the mark goes in the room they leave: it ends a small gap
+// before the first character and is centred on the first of the name's two top-aligned lines. The
+// spaces are narrower than the mark in the CJK font, so the mark starts a little left of the text.
+QRectF pinnedMarkFrame(const Label *title)
+{
+    const QFontMetricsF metrics(title->font());
+    const QRectF frame = title->frame();
+    const qreal lineHeight = metrics.lineSpacing();
+    const qreal firstLineCentre = frame.y() + (frame.height() - 2 * lineHeight) / 2 + lineHeight / 2;
+    const qreal right = frame.x() + metrics.horizontalAdvance(QStringLiteral("    ")) - kPinnedMarkGap;
+    return QRectF(right - kPinnedMarkSide, std::round(firstLineCentre - kPinnedMarkSide / 2), kPinnedMarkSide,
+                  kPinnedMarkSide);
+}
 
 Label *resourceCellLabel(const QRectF &frame, qreal fontSize, const QColor &color)
 {
@@ -46,7 +65,7 @@ QVResourceTableViewCell::QVResourceTableViewCell(qreal width, QWidget *parent)
     m_titleLab = resourceCellLabel(QRectF(kResourceCellTextX, 10, textWidth, 36), 14, Qt::black);
     m_titleLab->setNumberOfLines(2);
     content->addSubview(m_titleLab);
-    m_topView = new ImageView(QRectF(kResourceCellTextX, 13, 13, 13));
+    m_topView = new ImageView(pinnedMarkFrame(m_titleLab));
     m_topView->setImage(Image::named(QStringLiteral("source_top")));
     m_topView->setBackgroundColor(QColor(255, 120, 60));
     m_topView->setCornerRadius(3);

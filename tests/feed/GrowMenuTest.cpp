@@ -1,5 +1,6 @@
 #include <memory>
 
+#include <QImage>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -462,6 +463,35 @@ TEST_F(GrowMenuTest, HideAndShowWithTheAnimationsRunning)
         [&probeDone](bool) { probeDone = true; });
     QINDRA_PUMP_UNTIL(probeDone);
     expectMenuShown(true);
+}
+
+// A summary title of a dozen characters in the 140-point box: white text on the row's shade. The text
+// must keep clear of the box's ends (the right one is round), not run from edge to edge, and stay
+// readable (10 px at least, not cut).
+TEST(GrowSummaryCellTest, LongTitleKeepsClearOfTheBoxEnds)
+{
+    QVSummarizeCell cell;
+    cell.setFrame(QRectF(0, 0, QVGrowMenuLayout::kSummaryPanelWidth, QVGrowMenuLayout::kSummaryRowHeight));
+    cell.layoutIfNeeded();
+    platform::ui::Label *title = cell.contenLabel();
+    title->setText(QStringLiteral("2025年秋季学期成长总结"));
+    title->setBackgroundColor(QVGrowMenuLayout::summaryRowColor(1, 2));
+    EXPECT_GE(title->displayedFont().pixelSize(), 10);
+    EXPECT_FALSE(title->displayedLines().join(QString()).contains(QChar(0x2026)));
+
+    QImage image(title->size(), QImage::Format_RGB32);
+    image.fill(QVGrowMenuLayout::summaryRowColor(1, 2));
+    title->render(&image);
+    int first = image.width(), last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) > 235) {
+                first = qMin(first, x);
+                last = qMax(last, x);
+            }
+    ASSERT_GE(last, 0) << "no text drawn";
+    EXPECT_GE(first, 6);
+    EXPECT_LE(last, image.width() - 1 - 6);
 }
 
 } // namespace

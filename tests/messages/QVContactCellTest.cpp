@@ -1,5 +1,6 @@
 // The class address book's row: what each fill shows by role, mode and signed-in user, and which
 // index each button reports.
+#include <QFontMetricsF>
 #include <QList>
 
 #include <gtest/gtest.h>
@@ -162,5 +163,55 @@ TEST_F(QVContactCellTest, ButtonsReportTheirIndexInsideTheRow)
         EXPECT_LE(button->frame().right(), 320);
     }
 }
+
+struct ContactCellNameCase
+{
+    const char *scenario;
+    QString courses;
+    bool whole; // all of the text shows, on two lines at most
+};
+
+class QVContactCellNameTest : public QVContactCellFixture,
+                              public ::testing::WithParamInterface<ContactCellNameCase>
+{
+};
+
+// A teacher of several subjects has a name line wider than the room the three buttons leave on a
+// 320-point phone. It keeps the row's text size (a row whose name shrinks to 10 px reads as a fault next
+// to its neighbours): it wraps on to a second line inside the row, and only text past that ends in "…".
+TEST_P(QVContactCellNameTest, ALongNameKeepsItsSizeAndWrapsInsideTheRow)
+{
+    const ContactCellNameCase &c = GetParam();
+    platform::UserDefaults::standardUserDefaults().setInteger(QVUserTool::kUserTypeTeacher,
+                                                              QVDefaultsKeys::kCurrentUserTypeKey);
+    QVContactCell cell;
+    cell.setFrame(QRectF(0, 0, 320, QVContactCell::kRowHeight));
+    QVariantMap teacher = kContactCellTeacher;
+    teacher.insert(QStringLiteral("courseName"), c.courses);
+    cell.setViewWithInfo(teacher, true, QVContactCell::kBrowseType);
+    cell.layoutIfNeeded();
+
+    const platform::ui::Label *name = cell.userNameLabel();
+    EXPECT_EQ(name->displayedFont().pixelSize(), name->font().pixelSize());
+    const QStringList lines = name->displayedLines();
+    ASSERT_FALSE(lines.isEmpty());
+    // Two line boxes of the row's text may overhang the 43-point label by under a point; no glyph does.
+    EXPECT_LE(lines.size() * QFontMetricsF(name->displayedFont()).lineSpacing(), name->height() + 1);
+    if (c.whole) {
+        EXPECT_EQ(lines.join(QString()), name->text());
+    } else {
+        EXPECT_EQ(lines.size(), 2);
+        EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << lines.last().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, QVContactCellNameTest,
+    ::testing::Values(ContactCellNameCase{"oneLine", QStringLiteral("美术"), true},
+                      ContactCellNameCase{"twoLines", QStringLiteral("语文、英语、物理"), true},
+                      ContactCellNameCase{"pastTwoLines",
+                                          QStringLiteral("语文、英语、物理、化学、生物、历史、地理、政治"),
+                                          false}),
+    [](const auto &info) { return std::string(info.param.scenario); });
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <functional>
 
+#include <QFontMetricsF>
 #include <QList>
 
 #include <gtest/gtest.h>
@@ -177,5 +178,79 @@ TEST_F(ContactRowTest, ButtonsTellTheDelegateTheirIndexAndTheRecord)
     cell.phoneButton()->sendActions(platform::ui::Control::TouchUpInside);
     EXPECT_EQ(delegate.presses.size(), 4);
 }
+
+struct MainContactNameCase
+{
+    const char *scenario;
+    std::function<void(QVMainContactCell &)> fill;
+    bool whole; // all of the text shows, on two lines at most
+};
+
+class ContactRowNameTest : public ContactRowFixture, public ::testing::WithParamInterface<MainContactNameCase>
+{
+};
+
+// A teacher of several subjects, or a school contact of a long department, has a name line wider than
+// the room the two buttons leave on a 320-point phone. It keeps the row's text size (a name shrunk
+// below its neighbours reads as a fault): it wraps on to a second line inside the row, and only text
+// past that ends in "…".
+TEST_P(ContactRowNameTest, ALongNameKeepsItsSizeAndWrapsInsideTheRow)
+{
+    const MainContactNameCase &c = GetParam();
+    QVMainContactCell cell;
+    cell.setFrame(QRectF(0, 0, 320, QVMainContactCell::kRowHeight));
+    c.fill(cell);
+    cell.layoutIfNeeded();
+
+    const platform::ui::Label *name = cell.userNameLabel();
+    EXPECT_EQ(name->displayedFont().pixelSize(), name->font().pixelSize());
+    const QStringList lines = name->displayedLines();
+    ASSERT_FALSE(lines.isEmpty());
+    // Two line boxes of the row's text may overhang the 43-point label by under a point; no glyph does.
+    EXPECT_LE(lines.size() * QFontMetricsF(name->displayedFont()).lineSpacing(), name->height() + 1);
+    if (c.whole) {
+        EXPECT_EQ(lines.join(QString()), name->text());
+    } else {
+        EXPECT_EQ(lines.size(), 2);
+        EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << lines.last().toStdString();
+    }
+}
+
+QVariantMap withField(QVariantMap record, const char *key, const QString &value)
+{
+    record.insert(QString::fromLatin1(key), value);
+    return record;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ContactRowNameTest,
+    ::testing::Values(
+        MainContactNameCase{
+            "teacherOneLine",
+            [](QVMainContactCell &cell) { cell.setViewWithInfo(kMainContactCellTeacher, true); }, true},
+        MainContactNameCase{"teacherTwoLines",
+                            [](QVMainContactCell &cell) {
+                                cell.setViewWithInfo(withField(kMainContactCellTeacher, "courseName",
+                                                               QStringLiteral("语文、英语、物理、化学")),
+                                                     true);
+                            },
+                            true},
+        MainContactNameCase{"schoolContactTwoLines",
+                            [](QVMainContactCell &cell) {
+                                cell.setViewWithSchoolContactInfo(
+                                    withField(kSchoolContact, "department",
+                                              QStringLiteral("学生发展中心心理健康教育辅导室")));
+                            },
+                            true},
+        MainContactNameCase{"teacherPastTwoLines",
+                            [](QVMainContactCell &cell) {
+                                cell.setViewWithInfo(
+                                    withField(kMainContactCellTeacher, "courseName",
+                                              QStringLiteral(
+                                                  "语文、英语、物理、化学、生物、历史、地理、政治、音乐")),
+                                    true);
+                            },
+                            false}),
+    [](const auto &info) { return std::string(info.param.scenario); });
 
 } // namespace

@@ -1,6 +1,7 @@
 // The school resources page and the resource lists in a phone window against the simulated server.
 #include <QDate>
 #include <QFile>
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
@@ -387,6 +388,35 @@ TEST_F(ResourceRowFillTest, FillsAndMeasuresAndCopies)
     row.copyUrlButtonClick();
     EXPECT_EQ(platform::ui::Pasteboard::general().string(),
               QVConfigrationTool::schoolRoot() + QStringLiteral("file/101/resource/9.pptx"));
+}
+
+// A pinned name starts with four spaces that leave room for the pinned mark. The mark must lie in that
+// room, between the type icon and the name's first character, and on the name's first line: a mark
+// placed at the name's left edge with its own size lies over the first character.
+TEST_F(ResourceRowFillTest, PinnedMarkLiesBeforeTheNamesFirstCharacter)
+{
+    signIn(kTeacherAccount, 0);
+    show(new ZRMyViewController());
+    const QVariantMap item{
+        {"topStart", "2026-03-14"},
+        {"topEnd", "2026-03-16"},
+        {"attachment", QVariantMap{{"attachmentName", "三年级数学第二单元课件与配套练习"}}}};
+    for (const qreal width : {320.0, 375.0}) {
+        QVResourceTableViewCell row(width);
+        row.setViewValueWith(item, 0, 2, false);
+        ASSERT_FALSE(row.topView()->isHidden());
+        const platform::ui::Label *title = row.titleLab();
+        const QFontMetricsF metrics(title->font());
+        const QString firstLine = title->displayedLines().value(0);
+        ASSERT_TRUE(firstLine.startsWith(QStringLiteral("    三"))) << firstLine.toStdString();
+        const qreal firstCharacter = title->frame().x() + metrics.horizontalAdvance(QStringLiteral("    "));
+        const QRectF mark = row.topView()->frame();
+        EXPECT_GE(mark.left(), row.imgView()->frame().right()) << width;
+        EXPECT_LE(mark.right(), firstCharacter - 1) << width;
+        const qreal lineTop = title->frame().y() + (title->frame().height() - 2 * metrics.lineSpacing()) / 2;
+        EXPECT_GE(mark.top(), lineTop) << width;
+        EXPECT_LE(mark.bottom(), lineTop + metrics.lineSpacing()) << width;
+    }
 }
 
 } // namespace

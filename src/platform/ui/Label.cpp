@@ -102,6 +102,13 @@ void Label::setAdjustsFontSizeToFitWidth(bool adjusts)
     Q_EMIT contentChanged();
 }
 
+void Label::setTextInsets(const EdgeInsets &insets)
+{
+    m_textInsets = insets;
+    update();
+    Q_EMIT contentChanged();
+}
+
 namespace {
 
 // Shrinking to fit stops here: smaller text cannot be read on a phone. A font set smaller on purpose
@@ -196,16 +203,16 @@ QStringList Label::displayedLines() const
     if (maxLines == 0) {
         // As many lines as the height holds.
         const qreal lineHeight = QFontMetricsF(font).lineSpacing();
-        maxLines = lineHeight > 0 ? qMax(1, int(height() / lineHeight)) : 1;
+        maxLines = lineHeight > 0 ? qMax(1, int(textRect().height() / lineHeight)) : 1;
     }
-    return layoutLines(font, width(), maxLines);
+    return layoutLines(font, textRect().width(), maxLines);
 }
 
 QFont Label::displayedFont() const
 {
     if (!(m_adjustsFontSize || m_minimumScaleFactor > 0) || m_numberOfLines != 1 || m_text.isEmpty())
         return m_font;
-    const qreal width = this->width();
+    const qreal width = textRect().width();
     QFont font = m_font;
     const int full = m_font.pixelSize() > 0 ? m_font.pixelSize() : int(m_font.pointSizeF());
     const int scaled = int(std::floor(full * (m_minimumScaleFactor > 0 ? m_minimumScaleFactor : 0.5)));
@@ -223,13 +230,14 @@ QFont Label::displayedFont() const
 QSizeF Label::sizeThatFits(const QSizeF &size) const
 {
     const QFontMetricsF metrics(m_font);
-    const qreal maxWidth = size.width() > 0 ? size.width() : 1e6;
+    const qreal maxWidth = size.width() > 0 ? qMax<qreal>(1, size.width() - m_textInsets.horizontal()) : 1e6;
     const QStringList lines = layoutLines(m_font, maxWidth, m_numberOfLines);
     qreal widest = 0;
     for (const QString &line : lines)
         widest = qMax(widest, metrics.horizontalAdvance(line));
     const qreal height = lines.isEmpty() ? 0 : lines.size() * metrics.lineSpacing();
-    return QSizeF(std::ceil(qMin(widest, maxWidth)), std::ceil(height));
+    return QSizeF(std::ceil(qMin(widest, maxWidth) + m_textInsets.horizontal()),
+                  std::ceil(height + m_textInsets.vertical()));
 }
 
 void Label::paintEvent(QPaintEvent *event)
@@ -246,9 +254,10 @@ void Label::paintEvent(QPaintEvent *event)
     const QFontMetricsF metrics(font);
     const qreal lineHeight = metrics.lineSpacing();
     const qreal total = lines.size() * lineHeight;
-    qreal y = (height() - total) / 2;
+    const QRectF area = textRect();
+    qreal y = area.y() + (area.height() - total) / 2;
     for (const QString &line : lines) {
-        const QRectF lineRect(0, y, width(), lineHeight);
+        const QRectF lineRect(area.x(), y, area.width(), lineHeight);
         painter.drawText(lineRect, int(m_alignment | Qt::AlignVCenter) | Qt::TextSingleLine, line);
         y += lineHeight;
     }

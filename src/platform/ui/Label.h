@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 
+#include "platform/ui/EdgeInsets.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
@@ -36,6 +37,11 @@ public:
     void setMinimumScaleFactor(qreal factor);
     bool adjustsFontSizeToFitWidth() const { return m_adjustsFontSize; }
     void setAdjustsFontSizeToFitWidth(bool adjusts);
+    // Room inside the label's edges that the text keeps clear of; the background still fills it.
+    EdgeInsets textInsets() const { return m_textInsets; }
+    void setTextInsets(const EdgeInsets &insets);
+    // Where the text is laid out and drawn: the bounds less the text insets.
+    QRectF textRect() const { return m_textInsets.inset(QRectF(0, 0, width(), height())); }
 
     QSizeF sizeThatFits(const QSizeF &size) const override;
     // The lines as drawn now (after wrapping and truncation); tests and fitting code read these.
@@ -64,6 +70,7 @@ private:
     LineBreakMode m_lineBreakMode = LineBreakMode::TruncateTail;
     qreal m_minimumScaleFactor = 0;
     bool m_adjustsFontSize = false;
+    EdgeInsets m_textInsets;
 };
 
 } // namespace platform::ui

@@ -53,6 +53,44 @@ TEST(LabelTest, MinimumScaleShrinksOneLineText)
     EXPECT_FALSE(label.displayedLines().first().contains(QChar(0x2026)));
 }
 
+// Text insets keep the text clear of the label's edges while the background fills them: a title too
+// wide for the label shrinks to the room inside the insets, and is drawn inside them; sizeThatFits
+// counts them in.
+TEST(LabelTest, TextInsetsKeepTheTextClearOfTheEdges)
+{
+    Label label(QRectF(0, 0, 160, 28));
+    label.setFont(Label::systemFont(14));
+    label.setTextColor(Qt::black);
+    label.setMinimumScaleFactor(0.7);
+    label.setText(QStringLiteral("2025年秋季学期成长总结"));
+    label.setTextInsets({0, 20, 0, 10});
+    EXPECT_FALSE(label.displayedLines().first().contains(QChar(0x2026)));
+
+    label.setBackgroundColor(Qt::white);
+    QImage image(label.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    label.render(&image);
+    int first = image.width(), last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 160) {
+                first = qMin(first, x);
+                last = qMax(last, x);
+            }
+    ASSERT_GE(last, 0) << "no text drawn";
+    EXPECT_GE(first, 20);
+    EXPECT_LE(last, 160 - 10);
+
+    Label plain;
+    plain.setFont(Label::systemFont(14));
+    plain.setText(QStringLiteral("成长总结"));
+    Label padded;
+    padded.setFont(Label::systemFont(14));
+    padded.setText(QStringLiteral("成长总结"));
+    padded.setTextInsets({2, 10, 4, 6});
+    EXPECT_EQ(padded.sizeThatFits(QSizeF(300, 0)), plain.sizeThatFits(QSizeF(300, 0)) + QSizeF(16, 6));
+}
+
 namespace {
 // The label drawn on white; the columns (x) where a pixel leaning strongly to `color` (pure red or
 // pure blue) appears.

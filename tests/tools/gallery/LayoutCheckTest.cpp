@@ -189,6 +189,14 @@ INSTANTIATE_TEST_SUITE_P(
                      addBox(screen, QRectF(60, 82, 20, 20), Qt::red)->setObjectName(QStringLiteral("badge"));
                  },
                  finding::kCoversText, QStringLiteral("View#badge")},
+        // A mark meant for the room of a name's leading spaces, drawn over its first character instead.
+        TreeCase{"MarkOverTheFirstCharacter",
+                 [](View *screen) {
+                     addLabel(screen, QRectF(15, 80, 200, 24), QStringLiteral("    班级通知公告"), 14);
+                     addBox(screen, QRectF(22, 86, 12, 12), QColor(255, 120, 60))
+                         ->setObjectName(QStringLiteral("mark"));
+                 },
+                 finding::kCoversText, QStringLiteral("View#mark")},
         // A desktop list with more rows than it can show gets a scroll bar.
         TreeCase{"ListWithAScrollBar",
                  [](View *screen) {
@@ -295,6 +303,20 @@ INSTANTIATE_TEST_SUITE_P(
                           addBox(screen, QRectF(0, 0, kScreenWidth, kScreenHeight), QColor(0, 0, 0, 100));
                       View *sheet = addBox(layer, QRectF(20, 0, 200, 82), Qt::white);
                       addLabel(sheet, QRectF(10, 10, 180, 24), QStringLiteral("删除"));
+                  }},
+        // A mark in the room a name's four leading spaces leave: the spaces draw nothing under it.
+        SoundCase{"MarkInTheRoomOfLeadingSpaces",
+                  [](View *screen) {
+                      addLabel(screen, QRectF(15, 80, 200, 24), QStringLiteral("    班级通知公告"), 14);
+                      addBox(screen, QRectF(15, 86, 10, 12), QColor(255, 120, 60));
+                  }},
+        // A label that keeps its text clear of a mark at its left end by a text inset.
+        SoundCase{"MarkInATextInset",
+                  [](View *screen) {
+                      Label *label =
+                          addLabel(screen, QRectF(15, 80, 200, 24), QStringLiteral("班级通知公告"));
+                      label->setTextInsets({0, 20, 0, 0});
+                      addBox(screen, QRectF(17, 86, 14, 12), QColor(255, 120, 60));
                   }},
         // A view placed wholly outside the window, waiting to slide in.
         SoundCase{

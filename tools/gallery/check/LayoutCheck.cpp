@@ -131,18 +131,25 @@ QList<DrawnLine> drawnLines(const Label *label)
     const QStringList lines = label->displayedLines();
     const QFontMetricsF metrics(label->displayedFont());
     const qreal spacing = metrics.lineSpacing();
-    qreal top = (label->height() - lines.size() * spacing) / 2;
+    const QRectF area = label->textRect();
+    qreal top = area.y() + (area.height() - lines.size() * spacing) / 2;
     for (const QString &line : lines) {
-        const QRectF tight = metrics.tightBoundingRect(line);
+        // Leading spaces draw nothing: a mark may sit in the room they leave. The font's tight box
+        // always reaches back to where the text starts, so it is measured from the first character.
+        qsizetype firstDrawn = 0;
+        while (firstDrawn < line.size() && line.at(firstDrawn).isSpace())
+            ++firstDrawn;
+        const QRectF tight = metrics.tightBoundingRect(line.mid(firstDrawn));
         if (!tight.isEmpty()) {
             const qreal advance = metrics.horizontalAdvance(line);
-            qreal x = 0;
+            qreal x = area.x();
             if (label->textAlignment() & Qt::AlignRight)
-                x = label->width() - advance;
+                x = area.right() - advance;
             else if (label->textAlignment() & Qt::AlignHCenter)
-                x = (label->width() - advance) / 2;
+                x = area.x() + (area.width() - advance) / 2;
             const qreal baseline = top + (spacing - metrics.height()) / 2 + metrics.ascent();
-            const QRectF ink = tight.translated(x, baseline);
+            const QRectF ink =
+                tight.translated(x + metrics.horizontalAdvance(line.left(firstDrawn)), baseline);
             drawn << DrawnLine{QRectF(x, ink.top(), advance, ink.height()), ink};
         }
         top += spacing;

@@ -72,12 +72,10 @@ void QVRegisterViewController::viewDidLoad()
     m_noticeLabel->setAutoresizingMask(View::FlexibleWidth);
     scroll->addSubview(m_noticeLabel);
 
-    QRectF sure = sureButton()->frame();
-    sure.moveTop(m_noticeLabel->frame().bottom() + 40);
-    sureButton()->setFrame(sure);
-
+    // The choices and the message are fields of the form too: they come before the register button,
+    // which follows the last of them, so that the form reads top to bottom and scrolls as one.
     const qreal left = kRowLeft;
-    m_regionButton = choiceButton(QRectF(left, sure.bottom() + 25, w - 2 * left, 40));
+    m_regionButton = choiceButton(QRectF(left, m_noticeLabel->frame().bottom() + 10, w - 2 * left, 40));
     m_regionButton->addTarget(
         this, [this] { regionButtonPressed(); }, Control::TouchUpInside);
     scroll->addSubview(m_regionButton);
@@ -107,7 +105,11 @@ void QVRegisterViewController::viewDidLoad()
     });
     scroll->addSubview(m_messageTextView);
 
-    const qreal bottom = std::max(m_messageTextView->frame().bottom(), scroll->height());
+    QRectF sure = sureButton()->frame();
+    sure.moveTop(m_messageTextView->frame().bottom() + 25);
+    sureButton()->setFrame(sure);
+
+    const qreal bottom = std::max(sure.bottom(), scroll->height());
     scroll->setContentSize(QSizeF(w, bottom + 20));
     layoutRegionSchoolClassView();
 }

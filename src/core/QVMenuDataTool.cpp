@@ -24,11 +24,15 @@ HSHttpClient::CompletionBlock QVMenuDataTool::listOnly(ResponseBlock responseBlo
     };
 }
 
-void QVMenuDataTool::getMenuDataWithParameter(const QVariantMap &parameter, ResponseBlock responseBlock)
+void QVMenuDataTool::getMenuDataWithParameter(const QVariantMap &parameter, ResponseBlock responseBlock,
+                                              FailureBlock failure)
 {
     menuDataClient()->httpResqustSessionWithUrlString(
         QStringLiteral("rest/%1").arg(QStringLiteral("userMenu")), QStringLiteral("GET"), parameter,
-        listOnly(std::move(responseBlock)), [](const platform::HttpError &) {});
+        listOnly(std::move(responseBlock)), [failure = std::move(failure)](const platform::HttpError &) {
+            if (failure)
+                failure();
+        });
 }
 
 void QVMenuDataTool::getEdcMenuDataWithParameter(const QVariantMap &parameter, ResponseBlock responseBlock)

@@ -11,11 +11,12 @@
 // Fetches the server-configured menus of the school, class and region tabs. A tab screen owns one
 // tool and asks again each time it loads; the tool keeps no copy of a menu. Only the latest request
 // of a tool answers: starting one cancels the one before. Only a list answer reaches the block;
-// failures and other answers leave the screen's menu as it was.
+// failures and other answers leave the screen's menu as it was (a caller may hear of a failure).
 class QVMenuDataTool
 {
 public:
     using ResponseBlock = std::function<void(const QVariantList &menu)>;
+    using FailureBlock = std::function<void()>;
 
     QVMenuDataTool();
     ~QVMenuDataTool();
@@ -23,7 +24,9 @@ public:
     QVMenuDataTool &operator=(const QVMenuDataTool &) = delete;
 
     // GET "rest/userMenu" on the school platform root ("type" "school" or "classes", "version").
-    void getMenuDataWithParameter(const QVariantMap &parameter, ResponseBlock responseBlock);
+    // `failure` hears of a request that failed.
+    void getMenuDataWithParameter(const QVariantMap &parameter, ResponseBlock responseBlock,
+                                  FailureBlock failure = {});
     // GET "rest/menu/data" on the education-bureau root ("educationId", "version", and "parentId"
     // for a module's sub-menu).
     void getEdcMenuDataWithParameter(const QVariantMap &parameter, ResponseBlock responseBlock);

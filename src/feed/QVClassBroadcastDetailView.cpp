@@ -25,6 +25,7 @@
 #include "platform/ui/Window.h"
 #include "widgets/QVInputBarView.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVPictureStack.h"
 #include "widgets/QVUserToolView.h"
 #include "widgets/UIAlertView_CallBackBlock.h"
 #include "widgets/UIViewController_ZRPOP.h"
@@ -205,23 +206,34 @@ void QVClassBroadcastDetailView::dealViewWithData(const QVariantMap &data)
         old->deleteLater();
     }
     const int pictures = int(qMax<qint64>(0, VariantValue::integerValue(data.value(QStringLiteral("pic")))));
-    const qreal textBottom = kTextTop + textHeight;
-    qreal y = textBottom + BroadcastTool::kPicturesGap;
+    m_picturesTop = kTextTop + textHeight + BroadcastTool::kPicturesGap;
     for (int n = 0; n < pictures; ++n) {
-        auto *picture = new ImageView(QRectF(10, y, width - 20, BroadcastTool::kPictureHeight));
+        auto *picture = new ImageView(QRectF(10, m_picturesTop, width - 20, BroadcastTool::kPictureHeight));
         picture->setTag(kPictureTagBase + n);
         picture->setContentMode(ImageView::ContentMode::ScaleAspectFit);
         picture->setClipsToBounds(true);
         m_headerView->addSubview(picture);
         picture->setImageWithUrl(QUrl(BroadcastTool::pictureUrl(m_broadcastId, n)),
                                  Image::named(QStringLiteral("edc_notice_default")));
+        // An arrived picture gives its view its own height; the views below and the header follow.
+        connect(picture, &ImageView::imageChanged, this, [this] { layoutPictures(); });
         picture->setUserInteractionEnabled(true);
         auto *tap = new TapGestureRecognizer;
         tap->addTarget(this, [this, n] { imageButtonPressed(n); });
         addGestureRecognizer(picture, tap);
-        y += BroadcastTool::kPictureStep;
     }
-    const qreal headerHeight = BroadcastTool::headerHeight(textBottom, pictures);
+    layoutPictures();
+}
+
+void QVClassBroadcastDetailView::layoutPictures()
+{
+    if (!m_headerView)
+        return;
+    const qreal width = screenWidth();
+    // The header ends one gap below the last picture (the text's gap when there is none).
+    const qreal headerHeight = QVPictureStack::stack(
+        pictureViews(), m_picturesTop, BroadcastTool::kPictureStep - BroadcastTool::kPictureHeight,
+        BroadcastTool::kPictureHeight, Image::named(QStringLiteral("edc_notice_default")));
     m_headerBottomLine->setFrame(QRectF(0, headerHeight - 0.5, width, 0.5));
     m_headerView->setFrame(QRectF(0, 0, width, headerHeight));
     reloadView();

@@ -86,6 +86,9 @@ public:
     void requestBroadcastDetailInfo();
     void dealViewWithData(const QVariantMap &data);
     void reloadView();
+    // Stacks the pictures under the text, each as high as its arrived picture, and ends the header below
+    // them.
+    void layoutPictures();
     void setFunctiontState();
     void requestBroadcastDetailCommentInfoScrollToBottom(bool scrollToBottom);
     // A comment list answer: shown and, with `scrollToBottom`, scrolled to its last comment. Any other
@@ -144,6 +147,7 @@ private:
 
     platform::ui::TableView *m_myTableView = nullptr;
     platform::ui::View *m_headerView = nullptr;
+    qreal m_picturesTop = 0;
     platform::ui::View *m_headerBottomLine = nullptr;
     platform::ui::Label *m_titleLabel = nullptr;
     platform::ui::Label *m_timeLabel = nullptr;

@@ -397,6 +397,8 @@ void QVRegionEducationViewController::requestRegionLatestNewsInfo()
             UITableView_Pull::stopRefreshAnimating(m_myTableView);
             if (answer.typeId() != QMetaType::QVariantList)
                 return;
+            if (m_loadErrorView)
+                m_loadErrorView->deleteLater();
             m_newsDataInfo = answer.toList();
             if (!QVRegionHomeTool::keepsLoaderAfter(m_newsDataInfo.size()))
                 UITableView_Pull::setFooterScrollEnbled(m_myTableView, false);
@@ -406,7 +408,23 @@ void QVRegionEducationViewController::requestRegionLatestNewsInfo()
         [this](const platform::HttpError &) {
             UITableView_Pull::stopRefreshAnimating(m_myTableView);
             showErrorMsgWithMessage(QString::fromUtf8(QVListRequest::kLoadFailedText));
+            if (m_newsDataInfo.isEmpty())
+                showLoadErrorView();
         });
+}
+
+void QVRegionEducationViewController::showLoadErrorView()
+{
+    // With nothing loaded and nothing kept the tab would stay blank: it says why and offers to try again.
+    if (m_loadErrorView)
+        return;
+    m_loadErrorView = new WebLoadErrorView(m_myTableView->frame());
+    m_loadErrorView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    m_loadErrorView->setRetryHandler([this] {
+        m_loadErrorView->deleteLater();
+        startLoadInitData();
+    });
+    view()->insertSubviewAboveSubview(m_loadErrorView, m_myTableView);
 }
 
 void QVRegionEducationViewController::requestFoodDataWhenPullUp()

@@ -10,6 +10,7 @@
 
 #include "platform/ui/PendingImageLoad.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/WebLoadErrorView.h"
 #include "region/QVHomeMenuViewDelegate.h"
 #include "widgets/LoopScrollView/QVFocusImageFrameDelegate.h"
 #include "widgets/ZRMyViewController.h"
@@ -59,6 +60,8 @@ public:
     static std::optional<int> tabAfterSignIn();
 
     platform::ui::TableView *myTableView() const { return m_myTableView; }
+    // Over the list while its load failed with nothing to show; its button loads the tab again.
+    platform::ui::WebLoadErrorView *loadErrorView() const { return m_loadErrorView; }
     platform::ui::View *tableHeadView() const { return m_tableHeadView; }
     platform::ui::View *titleEdcNameView() const { return m_titleEdcNameView; }
     QVHomeEduMenuView *chooser();
@@ -89,6 +92,7 @@ public:
     void layoutTopMenuViewWithData(const QVariantList &menus);
     void layoutTableHeadView();
     void requestRegionLatestNewsInfo();
+    void showLoadErrorView();
     void requestFoodDataWhenPullUp();
     // Opens the page of a latest-list or focus record; a record of another kind opens nothing.
     void pushDetailViewWithDictionary(const QVariantMap &record);
@@ -117,6 +121,7 @@ private:
 
     platform::ui::TableView *m_myTableView = nullptr;
     QPointer<platform::ui::View> m_tableHeadView;
+    QPointer<platform::ui::WebLoadErrorView> m_loadErrorView;
     QPointer<platform::ui::View> m_titleEdcNameView;
     QPointer<platform::ui::ImageView> m_logoView;
     platform::ui::PendingImageLoad m_logoLoad;

@@ -265,14 +265,37 @@ void QVMySchoolViewController::requestSchoolMenuInfo()
     const QVariantMap parameters{{QStringLiteral("type"), QStringLiteral("school")},
                                  {QStringLiteral("version"), QCoreApplication::applicationVersion()}};
     const QPointer<QVMySchoolViewController> self(this);
-    menuTool()->getMenuDataWithParameter(parameters, [self](const QVariantList &menu) {
-        if (!self)
-            return;
-        self->m_menuArray = menu;
-        self->layoutTableHeadView();
-        if (!menu.isEmpty())
-            self->requestNewsDataShowMore(false);
+    menuTool()->getMenuDataWithParameter(
+        parameters,
+        [self](const QVariantList &menu) {
+            if (!self)
+                return;
+            if (self->m_loadErrorView)
+                self->m_loadErrorView->deleteLater();
+            self->m_menuArray = menu;
+            self->layoutTableHeadView();
+            if (!menu.isEmpty())
+                self->requestNewsDataShowMore(false);
+        },
+        [self] {
+            if (self && self->m_menuArray.isEmpty())
+                self->showLoadErrorView();
+        });
+}
+
+void QVMySchoolViewController::showLoadErrorView()
+{
+    // Without its menu the tab shows only its picture and asks for nothing more: it says why and
+    // offers to try again.
+    if (m_loadErrorView)
+        return;
+    m_loadErrorView = new WebLoadErrorView(m_myTableView->frame());
+    m_loadErrorView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    m_loadErrorView->setRetryHandler([this] {
+        m_loadErrorView->deleteLater();
+        requestSchoolMenuInfo();
     });
+    view()->insertSubviewAboveSubview(m_loadErrorView, m_myTableView);
 }
 
 void QVMySchoolViewController::requestNewsDataShowMore(bool showMore)

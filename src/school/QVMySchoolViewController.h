@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include "platform/ui/TableView.h"
+#include "platform/ui/WebLoadErrorView.h"
 #include "school/QVSchoolMenuViewDelegate.h"
 #include "widgets/LoopScrollView/QVFocusImageFrameDelegate.h"
 #include "widgets/ZRMyViewController.h"
@@ -88,6 +89,9 @@ public:
     void layoutTopMenuView();
     // Asks for the school menu; a non-empty one then brings the latest news.
     void requestSchoolMenuInfo();
+    // Over the tab while its menu failed to load with none shown; its button asks for the menu again.
+    void showLoadErrorView();
+    platform::ui::WebLoadErrorView *loadErrorView() const { return m_loadErrorView; }
     QVMenuDataTool *menuTool();
     // Shows the cached latest news, then asks the server; `showMore` tells whether the end of the list
     // was reached (the footer then shows).
@@ -135,6 +139,7 @@ private:
     platform::ui::ImageView *m_arrowImageView = nullptr;
     platform::ui::TableView *m_myTableView = nullptr;
     QPointer<platform::ui::View> m_tableHeadView;
+    QPointer<platform::ui::WebLoadErrorView> m_loadErrorView;
     QPointer<platform::ui::View> m_myFooterView;
     // The footer is made anew each time it shows (the table deletes a footer it no longer shows).
     QPointer<platform::ui::Label> m_newsCountLab;

@@ -23,6 +23,7 @@
 #include "widgets/QVFinishedStudentsView.h"
 #include "widgets/QVLook.h"
 #include "widgets/QVPhotoBrowserScreen.h"
+#include "widgets/QVPictureStack.h"
 #include "widgets/QVUserToolView.h"
 #include "widgets/UIAlertView_CallBackBlock.h"
 #include "widgets/UIViewController_ZRPOP.h"
@@ -204,22 +205,34 @@ void QVSchoolNoticeDetailViewController::dealViewWithData(const QVariantMap &dat
     const qreal width = m_contentScrollView->bounds().width();
     const qint64 noticeId = VariantValue::integerValue(data.value(QStringLiteral("id")));
     const int pictures = int(VariantValue::integerValue(data.value(QStringLiteral("pic"))));
-    qreal y = Tool::kTextTop + textHeight + Tool::kPicturesGap;
+    m_picturesTop = Tool::kTextTop + textHeight + Tool::kPicturesGap;
     for (int n = 0; n < pictures; ++n) {
-        auto *picture = new ImageView(QRectF(10, y, width - 20, Tool::kPictureHeight));
+        auto *picture = new ImageView(QRectF(10, m_picturesTop, width - 20, Tool::kPictureHeight));
         picture->setTag(kPictureTagBase + n);
         picture->setContentMode(ImageView::ContentMode::ScaleAspectFit);
         picture->setClipsToBounds(true);
         m_contentScrollView->addSubview(picture);
         picture->setImageWithUrl(QUrl(Tool::pictureUrl(noticeId ? noticeId : m_dataId, n)),
                                  Image::named(QStringLiteral("edc_notice_default")));
+        // An arrived picture gives its view its own height; the views below and the content follow.
+        connect(picture, &ImageView::imageChanged, this, [this] { layoutPictures(); });
         picture->setUserInteractionEnabled(true);
         auto *tap = new TapGestureRecognizer;
         tap->addTarget(this, [this, n] { imageButtonPressed(n); });
         addGestureRecognizer(picture, tap);
-        y += Tool::kPictureStep;
     }
-    m_contentScrollView->setContentSize(QSizeF(width, y + Tool::kContentBottom));
+    layoutPictures();
+}
+
+void QVSchoolNoticeDetailViewController::layoutPictures()
+{
+    if (!m_contentScrollView)
+        return;
+    const qreal bottom =
+        QVPictureStack::stack(pictureViews(), m_picturesTop, Tool::kPictureStep - Tool::kPictureHeight,
+                              Tool::kPictureHeight, Image::named(QStringLiteral("edc_notice_default")));
+    m_contentScrollView->setContentSize(
+        QSizeF(m_contentScrollView->bounds().width(), bottom + Tool::kContentBottom));
     scrollViewDidScroll(m_contentScrollView);
 }
 

@@ -84,6 +84,9 @@ public:
     void viewDidLoad() override;
     void viewDidDisappear(bool animated) override;
     void scrollViewDidScroll(platform::ui::ScrollView *scrollView) override;
+    // Stacks the pictures under the text, each as high as its arrived picture, and ends the content
+    // below them.
+    void layoutPictures();
 
 private:
     void buildViews();
@@ -108,6 +111,7 @@ private:
     QPointer<QVPhotoBrowserScreen> m_photoBrowserScreen;
 
     platform::ui::ScrollView *m_contentScrollView = nullptr;
+    qreal m_picturesTop = 0;
     platform::ui::Label *m_titleLabel = nullptr;
     platform::ui::Label *m_timeLabel = nullptr;
     platform::ui::Label *m_broadcastTypeLabel = nullptr;

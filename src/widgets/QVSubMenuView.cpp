@@ -91,16 +91,25 @@ void QVSubMenuView::showInView(View *host)
     area->setShowsHorizontalScrollIndicator(false);
     area->setShowsVerticalScrollIndicator(false);
 
-    const qreal available = availableWidth();
-    qreal x = m_leftDistanceW;
-    qreal y = m_topDistanceH;
-    qreal h = 0;
-    QList<QVWrongSelectButton *> row;
+    QList<QVWrongSelectButton *> buttons;
     for (int i = 0; i < m_dataScource.size(); ++i) {
         auto *button = new QVWrongSelectButton(area);
         if (!m_menuDic.isEmpty())
             button->setValuesForKeysWithDictionary(m_menuDic);
         button->setTitle(itemName(m_dataScource.at(i)));
+        button->addTarget(
+            this, [this, button] { menuButtonPressed(button); }, Control::TouchUpInside);
+        button->setTag(kMenuButtonTag + i);
+        buttons.append(button);
+    }
+    m_rowGap = m_directiontype != 0 && !m_isAverage ? sidewaysGap(buttons) : m_menuDistanceW;
+
+    const qreal available = availableWidth();
+    qreal x = m_leftDistanceW;
+    qreal y = m_topDistanceH;
+    qreal h = 0;
+    QList<QVWrongSelectButton *> row;
+    for (QVWrongSelectButton *button : std::as_const(buttons)) {
         const QSizeF size = button->frame().size();
         if (m_directiontype == 0 && x + size.width() + m_menuDistanceW > available) {
             averageButtonWidthWith(row, x);
@@ -109,10 +118,7 @@ void QVSubMenuView::showInView(View *host)
         }
         button->setFrame(QRectF(QPointF(x, y), size));
         row.append(button);
-        button->addTarget(
-            this, [this, button] { menuButtonPressed(button); }, Control::TouchUpInside);
-        button->setTag(kMenuButtonTag + i);
-        x = x + size.width() + m_menuDistanceW;
+        x = x + size.width() + m_rowGap;
         h = size.height();
     }
     // The content keeps the width of the rows as laid out, before the last row is stretched.
@@ -129,6 +135,43 @@ void QVSubMenuView::showInView(View *host)
     area->show();
     if (host)
         host->addSubview(this);
+}
+
+qreal QVSubMenuView::sidewaysGap(const QList<QVWrongSelectButton *> &buttons) const
+{
+    const qreal areaWidth = m_contentScrollView ? m_contentScrollView->width() : width();
+    qreal widths = 0;
+    for (const QVWrongSelectButton *button : buttons)
+        widths += button->width();
+    const qreal count = buttons.size();
+    if (count == 0 || m_leftDistanceW + widths + count * m_menuDistanceW <= areaWidth)
+        return m_menuDistanceW;
+
+    // Too long for the area: closer buttons may still all show.
+    const qreal minimum = qMin(m_menuDistanceW, kMinimumRowGap);
+    const qreal closed = (areaWidth - m_leftDistanceW - widths) / count;
+    if (closed >= minimum)
+        return closed;
+
+    // The row scrolls. Its first view ends where no title is cut: the button under the area's edge
+    // either comes in with its title whole (the gaps closed up) or starts its title past the edge (the
+    // gaps opened up).
+    qreal start = m_leftDistanceW; // where button j starts, less the gaps before it
+    for (int j = 0; j < buttons.size(); ++j) {
+        const QVWrongSelectButton *button = buttons.at(j);
+        const qreal inset = button->titleInset();
+        const qreal x = start + j * m_menuDistanceW;
+        const bool cut = !button->title(Control::StateNormal).isEmpty() && x + inset < areaWidth &&
+                         x + button->width() - inset > areaWidth;
+        if (cut && j > 0) {
+            const qreal closer = (areaWidth - start - button->width() + inset) / j;
+            return closer >= minimum ? closer : (areaWidth - start - inset) / j;
+        }
+        if (x + button->width() >= areaWidth)
+            break;
+        start += button->width();
+    }
+    return m_menuDistanceW;
 }
 
 void QVSubMenuView::averageButtonWidthWith(QList<QVWrongSelectButton *> &buttons, qreal oWidth)
@@ -168,7 +211,7 @@ void QVSubMenuView::scrollButtonToVisibleWithIndex(int index)
     QVWrongSelectButton *button = menuButtonAtIndex(index);
     if (!button)
         return;
-    const QRectF target(button->x() - m_menuDistanceW, 0, m_contentScrollView->width(),
+    const QRectF target(button->x() - m_rowGap, 0, m_contentScrollView->width(),
                         m_contentScrollView->height());
     m_contentScrollView->scrollRectToVisible(target, true);
 }

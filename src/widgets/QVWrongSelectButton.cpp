@@ -119,6 +119,11 @@ void QVWrongSelectButton::setTitle(const QString &title)
     setSelected(false);
 }
 
+qreal QVWrongSelectButton::titleInset() const
+{
+    return orDefault(m_textDefaultW, kDefaultTextDefaultW) / 2;
+}
+
 void QVWrongSelectButton::setSelected(bool selected)
 {
     Control::setSelected(selected);

@@ -55,6 +55,8 @@ public:
 
     // Styles and sizes the button for `title` (normal state) and leaves it not selected. The origin stays.
     void setTitle(const QString &title);
+    // The room on either side of the centred title: half the extra width the button adds to it.
+    qreal titleInset() const;
     // Sets the selected state and shows that state's colours.
     void setSelected(bool selected);
     void setSelectedOppositionState();

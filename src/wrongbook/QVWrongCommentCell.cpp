@@ -15,7 +15,9 @@ QVWrongCommentCell::QVWrongCommentCell(QWidget *parent)
     : TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
 {
     const qreal width = Window::keyScreenSize().width();
-    m_bgImageView = new ImageView(QRectF(0, 0, width, 20));
+    // The box's middle fills the row whatever its size: it starts as large as the content view and
+    // grows and shrinks with it when the table gives the row its width and height.
+    m_bgImageView = new ImageView(contentView()->bounds());
     m_bgImageView->setImage(Image::stretchable(Image::named(QStringLiteral("wrong_comment_center")), 60, 10));
     m_bgImageView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
     contentView()->addSubview(m_bgImageView);
@@ -56,5 +58,4 @@ void QVWrongCommentCell::setViewWithInfo(const QVariantMap &info)
     m_contentLabel->setStyledText(text, highlightedRanges(info));
     const QRectF frame = m_contentLabel->frame();
     m_contentLabel->setFrame(QRectF(frame.x(), frame.y(), frame.width(), heightWithText(text) - 10));
-    m_bgImageView->setFrame(QRectF(0, 0, Window::keyScreenSize().width(), heightWithText(text)));
 }

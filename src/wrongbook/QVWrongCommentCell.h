@@ -30,6 +30,8 @@ public:
 
     void setViewWithInfo(const QVariantMap &info);
     platform::ui::StyledLabel *contentLabel() const { return m_contentLabel; }
+    // The grey middle of the comment box behind the text.
+    platform::ui::ImageView *bgImageView() const { return m_bgImageView; }
 
 private:
     platform::ui::StyledLabel *m_contentLabel = nullptr;

@@ -330,6 +330,41 @@ TEST_F(AccountFormsTest, RegistrationReportsRefusalsAndClosesAfterSuccess)
     EXPECT_TRUE(simServer().data().checkPassword(kNewcomer, "abc123"));
 }
 
+class RegisterFormLayoutTest : public AccountFormsTest, public ::testing::WithParamInterface<QSizeF>
+{
+};
+
+// The form reads top to bottom on every screen: the four rows, the notice, the region and school
+// choices, the message and then the register button, none over another, and the scroll view's content
+// reaches past the button, so a small screen scrolls to every part. A form that kept the button
+// under the notice put the choices and the message below it, where at 320 x 568 the message was cut.
+TEST_P(RegisterFormLayoutTest, TheRegisterButtonFollowsEveryField)
+{
+    m_window = std::make_unique<platform::ui::Window>(GetParam());
+    m_root = new ZRMyMainNavigationController(new ViewController());
+    m_window->setRootViewController(m_root);
+    m_window->makeKeyAndVisible();
+    auto *screen = push(new QVRegisterViewController());
+
+    const QList<QPair<const char *, QWidget *>> parts{
+        {"name row", screen->nameTextFiled()},  {"notice", screen->noticeLabel()},
+        {"region", screen->regionButton()},     {"school", screen->schoolButton()},
+        {"message", screen->messageTextView()}, {"register", screen->sureButton()}};
+    for (int i = 1; i < parts.size(); ++i)
+        EXPECT_LE(parts[i - 1].second->geometry().bottom(), parts[i].second->geometry().top())
+            << parts[i - 1].first << " reaches under " << parts[i].first;
+    platform::ui::ScrollView *scroll = screen->contentScrollView();
+    EXPECT_GT(scroll->contentSize().height(), screen->sureButton()->geometry().bottom());
+    for (const auto &[name, part] : parts)
+        EXPECT_LE(part->geometry().right(), scroll->width()) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RegisterFormLayoutTest,
+                         ::testing::Values(QSizeF(320, 568), QSizeF(375, 667)),
+                         [](const ::testing::TestParamInfo<QSizeF> &info) {
+                             return "Width" + std::to_string(int(info.param.width()));
+                         });
+
 // ----- The picker
 
 // The region picker of an account without a bureau opens on the default bureau's path (Shandong,

@@ -12,6 +12,8 @@
 #include "platform/foundation/Clock.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TableView.h"
@@ -159,6 +161,30 @@ TEST_F(BroadcastScreensTest, FittingBroadcastSignsOnceAndStaysSigned)
     QINDRA_PUMP_UNTIL(!again->commentData().isEmpty());
     EXPECT_EQ(requestCount("POST", kBroadcastSignsRoute), 1);
     EXPECT_EQ(refreshes, 1);
+}
+
+// The broadcast's pictures, once they arrive, each take a view as high as the picture shown across the
+// view's 355 points (a wide one 200, a tall one 710), 10 apart, and the header ends 10 below the last.
+// Views of a fixed 320 points left white bands 60 points high above and below the wide picture.
+TEST_F(BroadcastScreensTest, PictureViewsTakeTheirPicturesHeight)
+{
+    platform::ui::ImageView::setUrlLoader([](const QUrl &url, std::function<void(const QImage &)> done) {
+        QImage picture(url.path().contains(QStringLiteral("/0")) ? QSize(710, 400) : QSize(300, 600),
+                       QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QMetaObject::invokeMethod(
+            qApp, [done, picture] { done(picture); }, Qt::QueuedConnection);
+        return std::function<void()>([] {});
+    });
+    QVClassBroadcastDetailView *detail = openDetail(kBroadcastParent, 1, kLongBroadcast);
+    ASSERT_EQ(detail->pictureViews().size(), 2);
+    support::pumpEvents();
+    const QList<platform::ui::ImageView *> views = detail->pictureViews();
+    const qreal top = views.at(0)->frame().top();
+    EXPECT_EQ(views.at(0)->frame(), QRectF(10, top, 355, 200));
+    EXPECT_EQ(views.at(1)->frame(), QRectF(10, top + 210, 355, 710));
+    EXPECT_EQ(detail->headerView()->frame().height(), top + 210 + 720);
+    EXPECT_EQ(detail->myTableView()->tableHeaderView(), detail->headerView());
 }
 
 // A teacher reaching the end of a broadcast that asks for receipts sends none: the receipt is only

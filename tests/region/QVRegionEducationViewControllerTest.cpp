@@ -11,6 +11,7 @@
 #include "platform/ui/InfiniteScrollControl.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/WebLoadErrorView.h"
 #include "region/QVHomeEduMenuView.h"
 #include "region/QVHomeMenuView.h"
 #include "region/QVMyFavoritesCell.h"
@@ -141,6 +142,37 @@ TEST_F(RegionHomeTest, PullUpsAskTwentyThenFortyThenStop)
     QINDRA_PUMP_UNTIL(home->newsDataInfo().size() == 40);
     EXPECT_EQ(sim().requests("GET", kRegionIndexPath).last().value("rows"), "40");
     EXPECT_FALSE(home->myTableView()->infiniteScrollControl()->isLoadMoreEnabled());
+}
+
+// A first load that fails with nothing kept leaves no blank tab: the list's place says the network
+// failed and offers "重新加载", which loads the tab again and gives way to the list. A later failure
+// (a pull-up) with rows on screen keeps the rows and shows no such view.
+TEST_F(RegionHomeTest, FailedFirstLoadOffersToLoadAgain)
+{
+    sim::SimFault failing = support::answerWith("GET", kRegionIndexPath, 500, "{}", "application/json");
+    failing.times = 1;
+    sim().addFault(failing);
+    auto *home = new QVRegionEducationViewController();
+    show(home);
+    QINDRA_PUMP_UNTIL(home->loadErrorView() != nullptr);
+    platform::ui::WebLoadErrorView *failed = home->loadErrorView();
+    EXPECT_FALSE(failed->isHidden());
+    EXPECT_EQ(failed->frame(), home->myTableView()->frame());
+    EXPECT_EQ(failed->retryButton()->currentTitle(), QStringLiteral("重新加载"));
+    EXPECT_TRUE(home->newsDataInfo().isEmpty());
+
+    failed->retryButton()->sendActions(Control::TouchUpInside);
+    QINDRA_PUMP_UNTIL(home->newsDataInfo().size() == 20);
+    QINDRA_PUMP_UNTIL(home->loadErrorView() == nullptr);
+    EXPECT_EQ(requestCount("GET", kRegionIndexPath), 2);
+    EXPECT_EQ(requestCount("GET", kRegionMenuPath), 2);
+
+    sim().addFault(failing);
+    home->requestFoodDataWhenPullUp();
+    QINDRA_PUMP_UNTIL(requestCount("GET", kRegionIndexPath) == 3);
+    support::pumpEvents();
+    EXPECT_EQ(home->loadErrorView(), nullptr);
+    EXPECT_EQ(home->newsDataInfo().size(), 20);
 }
 
 // Rows and carousel items open the page of their record; a row of another module opens nothing.

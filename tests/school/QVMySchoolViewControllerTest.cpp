@@ -237,6 +237,34 @@ TEST_F(SchoolTabTest, EmptyMenuSendsNoNewsRequest)
     EXPECT_EQ(requestCount("GET", kNewsPath), 0);
 }
 
+// A menu that fails to load leaves no tab of one picture: the tab says the network failed and offers
+// "重新加载", which asks for the menu again and, answered, gives way to the menu and its news. A menu
+// already shown stays when a later request fails, with no such view.
+TEST_F(SchoolTabTest, FailedMenuOffersToLoadAgain)
+{
+    sim::SimFault failing = support::answerWith("GET", kMenuPath, 500, "{}");
+    failing.times = 1;
+    sim().addFault(failing);
+    QVMySchoolViewController *tab = showTab();
+    ASSERT_TRUE(support::pumpUntil([&] { return tab->loadErrorView() != nullptr; }));
+    EXPECT_EQ(tab->loadErrorView()->frame(), tab->myTableView()->frame());
+    EXPECT_EQ(requestCount("GET", kNewsPath), 0);
+
+    tab->loadErrorView()->retryButton()->sendActions(Control::TouchUpInside);
+    ASSERT_TRUE(support::pumpUntil([&] { return !tab->newsDataArray().isEmpty(); }));
+    ASSERT_TRUE(support::pumpUntil([&] { return tab->loadErrorView() == nullptr; }));
+    EXPECT_EQ(requestCount("GET", kMenuPath), 2);
+    ASSERT_NE(menu(tab), nullptr);
+    EXPECT_FALSE(menu(tab)->menuButtons().isEmpty());
+
+    sim().addFault(failing);
+    tab->requestSchoolMenuInfo();
+    ASSERT_TRUE(support::pumpUntil([&] { return requestCount("GET", kMenuPath) == 3; }));
+    support::pumpEvents();
+    EXPECT_EQ(tab->loadErrorView(), nullptr);
+    EXPECT_FALSE(menu(tab)->menuButtons().isEmpty());
+}
+
 // A failed news request stops the load-more spinner of a scroll to the end, so the list can ask
 // again; a spinner left running would block every later scroll to the end.
 TEST_F(SchoolTabTest, FailedNewsRequestStopsTheLoadMoreSpinner)

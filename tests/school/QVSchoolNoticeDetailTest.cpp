@@ -118,6 +118,39 @@ class NoticeDetailTest : public NoticeDetailFixture
 {
 };
 
+// Each picture view is as high as its picture shown across the view's 355 points, the views 10 apart
+// and the content ending 20 below the last gap: a wide picture makes a low view, a tall one a high
+// view, and one that failed keeps the 320 points of its placeholder. Views of a fixed 320 left white
+// bands above and below every wide picture.
+TEST_F(NoticeDetailTest, PictureViewsTakeTheirPicturesHeight)
+{
+    signInParent();
+    QVSchoolNoticeDetailViewController *detail = open(900);
+    QINDRA_PUMP_UNTIL(detail->pictureViews().size() == 3);
+    const QList<platform::ui::ImageView *> views = detail->pictureViews();
+    const qreal top = views.at(0)->frame().top();
+    const QList<QSize> sizes{QSize(710, 355), QSize(200, 400), QSize()};
+    for (int n = 0; n < 3; ++n) {
+        const QString path = QStringLiteral("/brell_spring/file/101/notice/900/%1@l.jpg").arg(n);
+        ASSERT_TRUE(pictures.paths().contains(path)) << pictures.paths().join(' ').toStdString();
+        QImage image;
+        if (sizes.at(n).isValid()) {
+            image = QImage(sizes.at(n), QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+        }
+        pictures.requests.at(pictures.paths().indexOf(path))->done(image);
+    }
+    support::pumpEvents();
+
+    const QList<qreal> heights{177.5, 710, 320};
+    qreal y = top;
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_EQ(views.at(n)->frame(), QRectF(10, y, 355, heights.at(n))) << n;
+        y += heights.at(n) + 10;
+    }
+    EXPECT_EQ(detail->contentScrollView()->contentSize().height(), y + 20);
+}
+
 // A receipt notice shown from the cache while the server holds its answer, its end in view: no
 // receipt goes out on the cached copy alone. The server's record then signs once; reaching the end
 // again signs no more. Would catch the receipt sent from the cache, or sent on every arrival at the end.

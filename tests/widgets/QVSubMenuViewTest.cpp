@@ -327,3 +327,92 @@ TEST_F(SubMenuTapTest, SelectingScrollsTheButtonIntoView)
     ASSERT_EQ(recorder.picks.size(), 1);
     EXPECT_EQ(recorder.picks[0].data.value("id"), 2);
 }
+
+namespace {
+
+struct SidewaysRowCase
+{
+    const char *scenario;
+    qreal menuWidth;
+    QStringList names;
+    QVariantMap style;
+    bool fits; // all buttons show without scrolling
+};
+
+void PrintTo(const SidewaysRowCase &c, std::ostream *out)
+{
+    *out << c.scenario;
+}
+
+class SubMenuSidewaysRowTest : public ::testing::TestWithParam<SidewaysRowCase>
+{
+};
+
+const QStringList kFileTypes{QStringLiteral("全部"), QStringLiteral("文档"), QStringLiteral("图片"),
+                             QStringLiteral("视频"), QStringLiteral("音频"), QStringLiteral("压缩包"),
+                             QStringLiteral("文件"), QStringLiteral("其他")};
+const QStringList kResourceTags{QStringLiteral("全部"), QStringLiteral("课件"), QStringLiteral("教案"),
+                                QStringLiteral("习题"), QStringLiteral("试卷"), QStringLiteral("素材"),
+                                QStringLiteral("微课")};
+const QVariantMap kSmallTextStyle{{"textFont", 11}, {"textDefaultW", 10}, {"textHeight", 20}};
+const QVariantMap kTabTextStyle{{"textFont", 14}, {"textDefaultW", 10}, {"textHeight", 21}};
+
+} // namespace
+
+// A sideways row of titled buttons at a narrow width: the buttons keep their fitted widths, all share one
+// gap, and the area's right edge at the first view never runs through a title. A row that fits with the
+// given gap keeps it; one that fits with the gaps closed (not under 4 points) shows whole; a longer one
+// scrolls with its edge between titles. Laid out with the given gap alone, the file-type row at 320 and
+// the tag strip at 267 end in half a character.
+TEST_P(SubMenuSidewaysRowTest, NoTitleIsCutAtTheEdge)
+{
+    const SidewaysRowCase &c = GetParam();
+    View host(QRectF(0, 0, 400, 200));
+    auto *menu = new QVSubMenuView(QRectF(0, 0, c.menuWidth, 40), namedItems(c.names));
+    menu->setMenuDic(c.style);
+    menu->setDirectiontype(1);
+    menu->setIsAverage(false);
+    menu->setTopDistanceH(10);
+    menu->showInView(&host);
+
+    QVWrongSelectButton probe;
+    probe.setValuesForKeysWithDictionary(c.style);
+    qreal widths = 0;
+    QList<QRectF> frames;
+    for (int i = 0; i < c.names.size(); ++i) {
+        QVWrongSelectButton *button = menu->menuButtonAtIndex(i);
+        ASSERT_NE(button, nullptr);
+        probe.setTitle(c.names[i]);
+        EXPECT_EQ(button->width(), probe.width()) << i;
+        frames << button->frame();
+        widths += button->width();
+    }
+    const qreal gap = frames[1].left() - frames[0].right();
+    for (int i = 1; i < frames.size(); ++i)
+        EXPECT_NEAR(frames[i].left() - frames[i - 1].right(), gap, 0.01) << i;
+    EXPECT_GE(gap, 4);
+    if (15 + widths + c.names.size() * 10 <= c.menuWidth) {
+        EXPECT_EQ(gap, 10);
+    }
+
+    const qreal contentWidth = menu->contentScrollView()->contentSize().width();
+    EXPECT_EQ(contentWidth <= c.menuWidth, c.fits) << contentWidth;
+    const qreal inset = probe.titleInset();
+    for (int i = 0; i < frames.size(); ++i) {
+        const bool cut = frames[i].left() + inset < c.menuWidth && frames[i].right() - inset > c.menuWidth;
+        EXPECT_FALSE(cut) << "title " << i << " spans " << frames[i].left() + inset << " to "
+                          << frames[i].right() - inset;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SubMenuSidewaysRowTest,
+    ::testing::Values(SidewaysRowCase{"file types at 375", 375, kFileTypes, kSmallTextStyle, true},
+                      SidewaysRowCase{"file types at 320", 320, kFileTypes, kSmallTextStyle, true},
+                      SidewaysRowCase{"tag strip at 267", 267, kResourceTags, kTabTextStyle, false},
+                      SidewaysRowCase{"tag strip at 200", 200, kResourceTags, kTabTextStyle, false},
+                      SidewaysRowCase{"bordered tags at 320", 320, kResourceTags, {}, false},
+                      SidewaysRowCase{"bordered tags at 250", 250, kResourceTags, {}, false}),
+    [](const ::testing::TestParamInfo<SidewaysRowCase> &info) {
+        return "Case" + std::to_string(info.index);
+    });

@@ -119,6 +119,37 @@ TEST_F(WrongDetailTest, RepliesAndDeletesOwnComment)
     EXPECT_EQ(requestCount("DELETE", kWrongCommentPath + "/:commentId"), 1);
 }
 
+class WrongDetailBoxTest : public WrongDetailTest, public ::testing::WithParamInterface<QSizeF>
+{
+};
+
+// Head, comment rows and foot draw one box: every row's grey middle fills its row, as wide as the
+// screen (the box's edges lie inside its picture) and as high as the row. Sized once when the row was
+// filled and then again by the table's resizing, the middle ended past the screen's right edge and a
+// few points high, so the rows' text stood on white outside the box.
+TEST_P(WrongDetailBoxTest, CommentRowsFillTheBox)
+{
+    signIn(kTeacherAccount, 0);
+    const qint64 id = questionWithComments();
+    auto *detail = new QVWrongDetailViewController();
+    detail->setWrongId(id);
+    open(detail, GetParam());
+    ASSERT_TRUE(support::pumpUntil([&] { return detail->commentListData().size() == 3; }));
+    detail->myTableView()->layoutIfNeeded();
+    for (int row = 0; row < 3; ++row) {
+        auto *cell = qobject_cast<QVWrongCommentCell *>(
+            detail->myTableView()->cellForRowAtIndexPath(IndexPath(1, row)));
+        ASSERT_NE(cell, nullptr) << row;
+        EXPECT_EQ(cell->bgImageView()->frame(), QRectF(QPointF(0, 0), cell->contentView()->size())) << row;
+        EXPECT_EQ(cell->contentView()->width(), GetParam().width()) << row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WrongDetailBoxTest, ::testing::Values(QSizeF(320, 568), QSizeF(375, 667)),
+                         [](const ::testing::TestParamInfo<QSizeF> &info) {
+                             return "Width" + std::to_string(int(info.param.width()));
+                         });
+
 // 256 characters are sent and 257 alert "评论不能超过256个字" without a request; a comment the server
 // failed keeps its text: opening the comment bar again brings it back. A parent's carries the child.
 TEST_F(WrongDetailTest, LimitAndFailedCommentKeepsItsText)

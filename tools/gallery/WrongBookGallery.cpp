@@ -3,11 +3,13 @@
 // parent, the detail with its comments and the comment bar, and the list by exam.
 #include "Gallery.h"
 #include "GallerySim.h"
+#include "KeyboardPicture.h"
 #include "core/QVUserTool.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "widgets/QVInputBarView.h"
 #include "wrongbook/QVAddWrongViewController.h"
 #include "wrongbook/QVCourseWrongViewController.h"
 #include "wrongbook/QVSegmentedControl.h"
@@ -97,6 +99,10 @@ std::unique_ptr<QWidget> detail(const QSize &size)
     std::unique_ptr<Window> window = windowWith(screen, size);
     settle([screen] { return !screen->commentListData().isEmpty(); });
     screen->commentButtonPressed();
+    // The comment bar rises with the keyboard; the picture shows the keyboard it rose above.
+    gallery::keyboardPicture(screen->view(), size.width(), size.height());
+    if (screen->inputBarView())
+        screen->inputBarView()->raise();
     settle([] { return false; }, 800);
     return window;
 }

@@ -141,6 +141,51 @@ QString endedWithEllipsis(const QString &line, const QFontMetricsF &metrics, qre
     return withoutTrailingSpaces(kept.left(end)) + ellipsis;
 }
 
+// The paragraph broken into lines of at most `width`. Lines break where the Unicode line-breaking
+// rules allow (so "，" or "）" never starts a line and "（" never ends one), and anywhere only inside a
+// word too long for a line.
+QStringList wrappedLines(const QString &paragraph, const QFont &font, qreal width)
+{
+    QStringList lines;
+    QTextLayout layout(paragraph, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(qMax<qreal>(1, width));
+        const QString text = paragraph.mid(line.textStart(), line.textLength());
+        const bool wrapped = line.textStart() + line.textLength() < paragraph.size();
+        lines << (wrapped ? withoutTrailingSpaces(text) : text);
+    }
+    layout.endLayout();
+    return lines;
+}
+
+bool isOneCharacter(const QString &line)
+{
+    const QString kept = withoutTrailingSpaces(line);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, kept);
+    return !kept.isEmpty() && graphemes.toNextBoundary() == kept.size();
+}
+
+// The lines of wrappedLines, unless their last holds one character alone ("科学小实" over "验"): then
+// it takes one or more characters from the lines above, laid out narrower point by point until the
+// last line holds more, as long as that needs no further line.
+QStringList withoutLoneLastCharacter(const QString &paragraph, const QFont &font, qreal width,
+                                     const QStringList &lines)
+{
+    if (lines.size() < 2 || !isOneCharacter(lines.last()))
+        return lines;
+    for (qreal narrower = std::floor(width) - 1; narrower >= 1; --narrower) {
+        const QStringList tried = wrappedLines(paragraph, font, narrower);
+        if (tried.size() > lines.size())
+            break;
+        if (!isOneCharacter(tried.last()))
+            return tried;
+    }
+    return lines;
+}
 } // namespace
 
 QStringList Label::layoutLines(const QFont &font, qreal width, int maxLines) const
@@ -157,20 +202,11 @@ QStringList Label::layoutLines(const QFont &font, qreal width, int maxLines) con
             lines << paragraph;
             continue;
         }
-        // Lines break where the Unicode line-breaking rules allow (so "，" or "）" never starts a line
-        // and "（" never ends one), and anywhere only inside a word too long for a line.
-        QTextLayout layout(paragraph, font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(qMax<qreal>(1, width));
-            const QString text = paragraph.mid(line.textStart(), line.textLength());
-            const bool wrapped = line.textStart() + line.textLength() < paragraph.size();
-            lines << (wrapped ? withoutTrailingSpaces(text) : text);
-        }
-        layout.endLayout();
+        QStringList wrapped = wrappedLines(paragraph, font, width);
+        // Only a paragraph shown whole is evened out: one cut short keeps the most text it can show.
+        if (maxLines <= 0 || lines.size() + wrapped.size() <= maxLines)
+            wrapped = withoutLoneLastCharacter(paragraph, font, width, wrapped);
+        lines << wrapped;
         if (paragraph.isEmpty())
             lines << QString();
     }

@@ -299,3 +299,56 @@ TEST(EmojiColourTest, EmojiDrawInColourWithTheAppsFonts)
     label.render(&image);
     EXPECT_GT(colouredPixels(image), 50);
 }
+
+namespace {
+
+struct LoneCharacterCase
+{
+    const char *name;
+    QString text;
+    qreal width;
+    int numberOfLines;
+    QStringList lines;
+};
+
+void PrintTo(const LoneCharacterCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LoneLastCharacterTest : public ::testing::TestWithParam<LoneCharacterCase>
+{
+};
+
+} // namespace
+
+// A narrow column (a course or an exam name in a table at 320 wide) does not leave one character alone
+// on the last line: the lines above give up characters to it when that needs no further line. Where it
+// would ("一二" over "三"), or where the text is cut short by the line limit, the lines stay as they
+// fall. Laid out plainly, "科学小实验" at four characters a line showed "科学小实" over "验".
+TEST_P(LoneLastCharacterTest, LastLineHoldsMoreThanOneCharacter)
+{
+    const LoneCharacterCase &c = GetParam();
+    Label label(QRectF(0, 0, c.width, 200));
+    label.setFont(Label::systemFont(15));
+    label.setNumberOfLines(c.numberOfLines);
+    label.setText(c.text);
+    EXPECT_EQ(label.displayedLines(), c.lines);
+    EXPECT_EQ(label.sizeThatFits(QSizeF(c.width, 0)).height(),
+              std::ceil(c.lines.size() * QFontMetricsF(Label::systemFont(15)).lineSpacing()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, LoneLastCharacterTest,
+    ::testing::Values(
+        LoneCharacterCase{"fourAndOne", QStringLiteral("科学小实验"), 62, 0, {"科学小", "实验"}},
+        LoneCharacterCase{"fiveAndOne", QStringLiteral("第一单元测验"), 77, 2, {"第一单元", "测验"}},
+        LoneCharacterCase{
+            "threeLines", QStringLiteral("第一单元测验考试卷"), 62, 0, {"第一单", "元测验", "考试卷"}},
+        LoneCharacterCase{
+            "eachParagraph", QStringLiteral("科学小实验\n科学"), 62, 0, {"科学小", "实验", "科学"}},
+        LoneCharacterCase{"noRoomAbove", QStringLiteral("一二三"), 32, 0, {"一二", "三"}},
+        LoneCharacterCase{
+            "cutShort", QStringLiteral("第一单元测验一二三四五"), 77, 2, {"第一单元测", "验一二三…"}},
+        LoneCharacterCase{"oneLine", QStringLiteral("科学小实验"), 80, 0, {"科学小实验"}}),
+    [](const ::testing::TestParamInfo<LoneCharacterCase> &info) { return std::string(info.param.name); });

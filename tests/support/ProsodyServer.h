@@ -27,6 +27,10 @@ public:
     QString roomsDomain() const { return m_roomsDomain; }
     QString uploadDomain() const { return m_uploadDomain; }
     QString certificatePath() const { return m_certificatePath; }
+    // Where the push component connects, its address, and the file holding its secret.
+    quint16 componentPort() const { return m_componentPort; }
+    QString pushDomain() const { return m_pushDomain; }
+    QString pushSecretFile() const { return m_pushSecretFile; }
     // The password every provisioned account shares.
     QString password() const { return QStringLiteral("test-im-secret"); }
 
@@ -52,6 +56,9 @@ private:
     QString m_roomsDomain;
     QString m_uploadDomain;
     QString m_certificatePath;
+    quint16 m_componentPort = 0;
+    QString m_pushDomain;
+    QString m_pushSecretFile;
 };
 
 } // namespace support

@@ -55,6 +55,9 @@ public:
         QString uploadService;      // the HTTP upload service's address
         QString trustedCertificate; // PEM file the server's certificate must verify against
         QString autoLoginPassword;  // the shared password an automatic sign-in uses
+        // The push service's address (a component of the server): messages from it are remote
+        // notifications, handed to platform::PushService. Empty: no pushes.
+        QString pushService;
     };
 
     static constexpr const char *kResource = "qindra";
@@ -209,6 +212,8 @@ private:
     QString lastArchiveId(const QString &roomId = {}) const;
     void rememberArchiveId(const QString &id, const QString &roomId = {});
     void sendReceipt(const QString &peer, const QString &messageId);
+    // Pushes (XmppImClientPush.cpp): true when the message came from the push service, whatever it held.
+    bool receivedPush(_xmpp_stanza_t *stanza, bool fromArchive);
     // Fills the bodies and extension of `message` from a peer's payload (JSON); false when unusable.
     static bool readPayload(const QString &json, ImMessage &message);
 
@@ -314,6 +319,7 @@ private:
     std::optional<Call> m_call;
     QHash<QString, ChatroomCompletion> m_chatroomJoins;
 
+    QSet<QString> m_pushIds; // pushes handed over, so one that comes live and from the archive counts once
     ImPushOptions m_pushOptions;
     QByteArray m_deviceToken;
 

@@ -11,6 +11,9 @@ c2s_direct_tls_ports = { }
 -- acknowledgement.
 network_settings = { nagle = false }
 s2s_ports = { }
+-- The push component of the simulated bureau server connects here.
+component_ports = { @COMPONENT_PORT@ }
+component_interfaces = { "127.0.0.1" }
 http_ports = { @HTTP_PORT@ }
 http_interfaces = { "127.0.0.1" }
 https_ports = { }
@@ -66,3 +69,8 @@ Component "@UPLOAD_DOMAIN@" "http_file_share"
     http_file_share_size_limit = 16 * 1024 * 1024
     http_file_share_daily_quota = 256 * 1024 * 1024
     http_file_share_access = { "@DOMAIN@" }
+
+-- Pushes: the simulated bureau server connects as this component (its secret is in this file, which is
+-- user-only) and sends each push as a message to the user's bare address.
+Component "@PUSH_DOMAIN@"
+    component_secret = "@PUSH_SECRET@"

@@ -166,6 +166,24 @@ void SimServer::setSystemNotice(qint64 id, const QString &description)
                            {QStringLiteral("description"), description}};
 }
 
+int SimServer::push(const QString &tag, const QString &module, qint64 id, const QString &alert,
+                    const QString &author)
+{
+    if (!m_pushSink)
+        return 0;
+    const QJsonObject payload{{QStringLiteral("module"), module},
+                              {QStringLiteral("id"), id},
+                              {QStringLiteral("aps"), QJsonObject{{QStringLiteral("alert"), alert}}}};
+    int sent = 0;
+    for (const QString &account : m_pushRegistry.accountsFor(tag, m_sessions)) {
+        if (account == author)
+            continue;
+        m_pushSink(account, payload);
+        ++sent;
+    }
+    return sent;
+}
+
 int SimServer::addFault(SimFault fault)
 {
     const int id = m_nextFaultId++;

@@ -15,6 +15,7 @@
 #include "SimData.h"
 #include "SimFault.h"
 #include "SimLogEntry.h"
+#include "SimPushRegistry.h"
 #include "SimRequestLimits.h"
 #include "SimRoute.h"
 #include "SimSessionStore.h"
@@ -93,6 +94,17 @@ public:
     void clearSystemNotice() { m_notice.reset(); }
     std::optional<QJsonObject> systemNotice() const { return m_notice; }
 
+    // Pushes: the server plays the push provider too. Apps register their tags (SimPushRegistry); what is
+    // published goes to every account registered under the tag its audience has, through the sink (the
+    // IM server's push component, or a test's recorder). Without a sink nothing is sent.
+    using PushSink = std::function<void(const QString &account, const QJsonObject &payload)>;
+    void setPushSink(PushSink sink) { m_pushSink = std::move(sink); }
+    SimPushRegistry &pushRegistry() { return m_pushRegistry; }
+    // Sends the payload {"module", "id", "aps": {"alert"}} to every account under `tag` but `author`'s
+    // (who published it); returns how many accounts it went to.
+    int push(const QString &tag, const QString &module, qint64 id, const QString &alert,
+             const QString &author = {});
+
     // Faults: each returns or takes the id addFault gave.
     int addFault(SimFault fault);
     void removeFault(int id);
@@ -160,6 +172,8 @@ private:
     std::optional<QJsonObject> m_notice;
     QString m_appCode = kDefaultAppCode;
     std::function<qint64()> m_clock;
+    SimPushRegistry m_pushRegistry;
+    PushSink m_pushSink;
     quint16 m_port = 0;
     SimHttpListener *m_listener; // owned as a child
 };

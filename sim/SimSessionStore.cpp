@@ -90,6 +90,12 @@ std::optional<SimSession> SimSessionStore::find(const QString &id)
     return it->session;
 }
 
+bool SimSessionStore::isOpen(const QString &id) const
+{
+    const auto it = m_sessions.constFind(id);
+    return it != m_sessions.constEnd() && !expired(*it, m_clock());
+}
+
 bool SimSessionStore::end(const QString &id)
 {
     const auto it = m_sessions.find(id);

@@ -49,6 +49,8 @@ public:
     SimSession create(const QString &username, int userType, qint64 schoolId, qint64 userId);
     // The open session with `id`; finding it counts as a use. An expired session is ended here.
     std::optional<SimSession> find(const QString &id);
+    // Whether the session `id` is open, without counting the question as a use.
+    bool isOpen(const QString &id) const;
     // Ends one session; false when it was not open.
     bool end(const QString &id);
     // Ends every session, as a server restart or a mass expiry would.

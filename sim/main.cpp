@@ -1,9 +1,12 @@
 // qindra-sim: the simulated bureau server as a process, for running the app against it by hand.
 #include <cstdio>
+#include <memory>
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QGuiApplication>
 
+#include "SimPushSender.h"
 #include "SimServer.h"
 #include "routes/SimAccountRoutes.h"
 
@@ -32,7 +35,25 @@ int main(int argc, char **argv)
     const QCommandLineOption noticeOption(QStringLiteral("notice"),
                                           QStringLiteral("Serve a system notice with this text."),
                                           QStringLiteral("TEXT"));
-    parser.addOptions({portOption, seedOption, logOption, codeOption, noticeOption});
+    // The pushes go out through the IM server's push component; without --push-port none are sent. The
+    // secret is read from a file (kept user-only), never taken on the command line, where every user
+    // of the machine could read it.
+    const QCommandLineOption pushHostOption(QStringLiteral("push-host"),
+                                            QStringLiteral("The IM server's component address."),
+                                            QStringLiteral("HOST"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption pushPortOption(
+        QStringLiteral("push-port"), QStringLiteral("The IM server's component port."), QStringLiteral("N"));
+    const QCommandLineOption pushComponentOption(QStringLiteral("push-component"),
+                                                 QStringLiteral("The push component's address."),
+                                                 QStringLiteral("DOMAIN"));
+    const QCommandLineOption imDomainOption(QStringLiteral("im-domain"),
+                                            QStringLiteral("The domain of the users' IM addresses."),
+                                            QStringLiteral("DOMAIN"));
+    const QCommandLineOption pushSecretOption(
+        QStringLiteral("push-secret-file"),
+        QStringLiteral("File whose first line is the component's secret."), QStringLiteral("FILE"));
+    parser.addOptions({portOption, seedOption, logOption, codeOption, noticeOption, pushHostOption,
+                       pushPortOption, pushComponentOption, imDomainOption, pushSecretOption});
     parser.process(app);
 
     bool portOk = false;
@@ -70,6 +91,32 @@ int main(int argc, char **argv)
                              std::fprintf(stderr, "qindra-sim: SMS code for %s: %s\n", qPrintable(mobile),
                                           qPrintable(*code));
                      });
+    std::unique_ptr<sim::SimPushSender> pushes;
+    if (parser.isSet(pushPortOption)) {
+        sim::SimPushSender::Settings push;
+        push.host = parser.value(pushHostOption);
+        const uint pushPort = parser.value(pushPortOption).toUInt(&portOk);
+        push.component = parser.value(pushComponentOption);
+        push.userDomain = parser.value(imDomainOption);
+        QFile secretFile(parser.value(pushSecretOption));
+        if (secretFile.open(QIODevice::ReadOnly) && secretFile.size() <= 1024)
+            push.secret = secretFile.readLine().trimmed();
+        if (!portOk || pushPort == 0 || pushPort > 65535 || push.component.isEmpty() ||
+            push.userDomain.isEmpty() || push.secret.isEmpty()) {
+            std::fprintf(stderr, "qindra-sim: pushes want --push-port, --push-component, --im-domain and a "
+                                 "readable --push-secret-file\n");
+            return 2;
+        }
+        push.port = quint16(pushPort);
+        pushes = std::make_unique<sim::SimPushSender>(push);
+        QObject::connect(pushes.get(), &sim::SimPushSender::failed, [](const QString &reason) {
+            std::fprintf(stderr, "qindra-sim: pushes: %s\n", qPrintable(reason));
+        });
+        server.setPushSink([sender = pushes.get()](const QString &account, const QJsonObject &payload) {
+            sender->send(account, payload);
+        });
+        pushes->start();
+    }
     if (server.listen(quint16(port)) == 0) {
         std::fprintf(stderr, "qindra-sim: cannot listen on 127.0.0.1:%u\n", port);
         return 1;

@@ -193,6 +193,12 @@ SimResponse publish(SimServer &server, PictureStore &pictures, const SimRequest 
     const QJsonObject stored = server.data().insert(kHomeworkCollection, record);
     if (!picture.isEmpty())
         pictures.insert(QString::number(field(stored, "id")), picture);
+    // The class's parents hear of it; the homework list opens from the push.
+    server.push(
+        QStringLiteral("brell_classes_%1_parents").arg(*classId), QStringLiteral("homework"),
+        field(stored, "id"),
+        (homework ? QStringLiteral("作业：%1") : QStringLiteral("活动：%1")).arg(description.left(50)),
+        SimPushRegistry::accountOf(*request.session));
     return accepted(QStringLiteral("发布成功"), stored.value(QStringLiteral("id")));
 }
 

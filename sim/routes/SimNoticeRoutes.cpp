@@ -219,7 +219,16 @@ void registerNoticeRoutes(SimServer &server)
             record->insert(QStringLiteral("targetIds"), targets);
             record->insert(QStringLiteral("targetType"), request.value(QStringLiteral("targetType")));
             const QJsonObject stored = server.data().insert(kNotices, *record);
-            keepFiles(*files, kNotices, stored.value(QStringLiteral("id")).toInteger(), pictures, voice);
+            const qint64 id = stored.value(QStringLiteral("id")).toInteger();
+            keepFiles(*files, kNotices, id, pictures, voice);
+            // The audience the notice was sent to: the school's teachers (0), its parents (1) or both (2).
+            static const char *const kAudience[] = {"brell_school_%1_teacher", "brell_school_%1_parents",
+                                                    "brell_school_%1"};
+            server.push(QString::fromLatin1(kAudience[targets])
+                            .arg(author->value(QStringLiteral("schoolId")).toInteger()),
+                        QStringLiteral("notice"), id,
+                        QStringLiteral("学校公告：%1").arg(record->value(QStringLiteral("title")).toString()),
+                        SimPushRegistry::accountOf(*request.session));
             return created(stored);
         });
 
@@ -242,7 +251,12 @@ void registerNoticeRoutes(SimServer &server)
             record->insert(QStringLiteral("classesId"), *classId);
             record->insert(QStringLiteral("type"), QStringLiteral("broadcast"));
             const QJsonObject stored = server.data().insert(kBroadcasts, *record);
-            keepFiles(*files, kBroadcasts, stored.value(QStringLiteral("id")).toInteger(), pictures, voice);
+            const qint64 id = stored.value(QStringLiteral("id")).toInteger();
+            keepFiles(*files, kBroadcasts, id, pictures, voice);
+            // Everyone of the class hears of it.
+            server.push(QStringLiteral("brell_classes_%1").arg(*classId), QStringLiteral("broadcast"), id,
+                        QStringLiteral("班级通知：%1").arg(record->value(QStringLiteral("title")).toString()),
+                        SimPushRegistry::accountOf(*request.session));
             return created(stored);
         });
 

@@ -45,6 +45,7 @@ void registerAllRoutes(SimServer &server)
     registerClassChatRoutes(server);
     registerWrongRoutes(server);
     registerAttachmentRoutes(server);
+    registerPushRoutes(server);
 }
 
 } // namespace sim

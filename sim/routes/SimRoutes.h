@@ -46,5 +46,6 @@ void registerTeacherRoutes(SimServer &server);    // the teachers of a class
 void registerClassChatRoutes(SimServer &server);  // the class chat, private messages and their groups
 void registerWrongRoutes(SimServer &server);      // the wrong-question book: questions, comments, by exam
 void registerAttachmentRoutes(SimServer &server); // uploaded files and the resources made of them
+void registerPushRoutes(SimServer &server);       // the tags an app wants pushes under
 
 } // namespace sim

@@ -37,6 +37,7 @@ const QHash<QString, QString> &defaults()
         {QVConfigrationTool::kImRoomsDomain, QStringLiteral("rooms.im.qindra.test")},
         {QVConfigrationTool::kImUploadService, QStringLiteral("upload.im.qindra.test")},
         {QVConfigrationTool::kImTrustedCertificate, QString()},
+        {QVConfigrationTool::kImPushService, QStringLiteral("push.im.qindra.test")},
         {QVConfigrationTool::kAnalyticsAppKey, QStringLiteral("53f2e8a7fd98c5a1b3000001")},
         {QVConfigrationTool::kPushAppKey, QStringLiteral("qindra-push")},
         {QVConfigrationTool::kShareAppKey, QStringLiteral("qindra-share")},

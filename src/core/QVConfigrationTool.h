@@ -26,6 +26,8 @@ public:
     static constexpr const char *kImRoomsDomain = "imRoomsDomain";
     static constexpr const char *kImUploadService = "imUploadService";
     static constexpr const char *kImTrustedCertificate = "imTrustedCertificate";
+    // The address of the IM server's push service, whose messages are the app's remote notifications.
+    static constexpr const char *kImPushService = "imPushService";
     static constexpr const char *kAnalyticsAppKey = "analyticsAppKey";
     static constexpr const char *kPushAppKey = "pushAppKey";
     static constexpr const char *kShareAppKey = "shareAppKey";

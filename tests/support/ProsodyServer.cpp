@@ -75,6 +75,9 @@ void ProsodyServer::readEnvironment()
     m_uploadDomain = env.value(QStringLiteral("im_upload_domain")).toString();
     m_certificatePath = env.value(QStringLiteral("im_certificate")).toString();
     m_admin = env.value(QStringLiteral("im_admin")).toString();
+    m_componentPort = quint16(env.value(QStringLiteral("im_component_port")).toUInt());
+    m_pushDomain = env.value(QStringLiteral("im_push_domain")).toString();
+    m_pushSecretFile = env.value(QStringLiteral("im_push_secret_file")).toString();
 }
 
 bool ProsodyServer::provision()

@@ -29,6 +29,10 @@ public:
     QString certificatePath() const { return m_certificatePath; }
     // The account that made the class rooms and owns them.
     QString admin() const { return m_admin; }
+    // Where the push component connects, its address, and the file holding its secret.
+    quint16 componentPort() const { return m_componentPort; }
+    QString pushDomain() const { return m_pushDomain; }
+    QString pushSecretFile() const { return m_pushSecretFile; }
     // The password every provisioned account shares.
     QString password() const { return QStringLiteral("test-im-secret"); }
 
@@ -56,6 +60,9 @@ private:
     QString m_uploadDomain;
     QString m_certificatePath;
     QString m_admin;
+    quint16 m_componentPort = 0;
+    QString m_pushDomain;
+    QString m_pushSecretFile;
 };
 
 } // namespace support

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "core/QVConfigrationTool.h"
+#include "core/QVPushTagUpload.h"
+#include "platform/services/XmppPushService.h"
 
 std::optional<platform::XmppImClient::Settings> QVImBackend::xmppSettings()
 {
@@ -20,6 +22,7 @@ std::optional<platform::XmppImClient::Settings> QVImBackend::xmppSettings()
     settings.uploadService = QVConfigrationTool::value(QVConfigrationTool::kImUploadService);
     settings.trustedCertificate = QVConfigrationTool::value(QVConfigrationTool::kImTrustedCertificate);
     settings.autoLoginPassword = QVConfigrationTool::value(QVConfigrationTool::kImPassword);
+    settings.pushService = QVConfigrationTool::value(QVConfigrationTool::kImPushService).trimmed();
     return settings;
 }
 
@@ -29,5 +32,8 @@ bool QVImBackend::install()
     if (!settings)
         return false;
     platform::ImClient::setInstance(std::make_unique<platform::XmppImClient>(*settings));
+    // The pushes come over the same server; the tags go to the provider the bureau server serves.
+    platform::PushService::setInstance(
+        std::make_unique<platform::XmppPushService>(&QVPushTagUpload::registerTags));
     return true;
 }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QVariantMap>
 
 #include "platform/foundation/Scheduler.h"
 #include "platform/net/HttpRequest.h"
@@ -57,6 +58,9 @@ public:
         QString uploadService;      // the HTTP upload service's address
         QString trustedCertificate; // PEM file the server's certificate must verify against
         QString autoLoginPassword;  // the shared password an automatic sign-in uses
+        // The push service's address (a component of the server): messages from it are remote
+        // notifications, handed to platform::PushService. Empty: no pushes.
+        QString pushService;
     };
 
     static constexpr const char *kResource = "qindra";
@@ -219,6 +223,8 @@ private:
         QString resultId; // the archive's id of the result being read
         QList<ImStore::ArchivedMessage> page;
         QSet<QString> fromOthers; // ids of the page's messages that others sent
+        QList<QPair<QString, QVariantMap>>
+            pushes; // the page's pushes (id, payload), handed over once it is kept
     };
     struct WantedHistory
     {
@@ -239,6 +245,10 @@ private:
     QString archiveStateFilePath() const;
     // Notes the last archive entry seen live, of the account's own archive or of a group's room.
     void rememberArchiveId(const QString &id, const QString &roomId = {});
+    // Pushes (XmppImClientPush.cpp): true when the message came from the push service, whatever it held.
+    bool receivedPush(_xmpp_stanza_t *stanza, bool fromArchive);
+    // Hands a push to the push service, once per id in this process.
+    void handOverPush(const QString &id, const QVariantMap &payload);
 
     // Files (XmppImClientFiles.cpp).
     static bool needsUpload(const ImMessage &message);
@@ -347,6 +357,7 @@ private:
     std::optional<Call> m_call;
     QHash<QString, ChatroomCompletion> m_chatroomJoins;
 
+    QSet<QString> m_pushIds; // pushes handed over, so one that comes live and from the archive counts once
     ImPushOptions m_pushOptions;
     QByteArray m_deviceToken;
 

@@ -22,7 +22,7 @@
 namespace platform {
 
 namespace {
-const char *const kMamNs = "urn:xmpp:mam:2";
+const char *const kArchiveMamNs = "urn:xmpp:mam:2";
 const char *const kForwardNs = "urn:xmpp:forward:0";
 const char *const kDelayNs = "urn:xmpp:delay";
 const char *const kRsmNs = "http://jabber.org/protocol/rsm";
@@ -186,17 +186,17 @@ void XmppImClient::sendArchiveQuery()
         query.history && query.room.isEmpty()
             ? QStringLiteral("<x xmlns='jabber:x:data' type='submit'><field var='FORM_TYPE' type='hidden'>"
                              "<value>%1</value></field><field var='with'><value>%2</value></field></x>")
-                  .arg(QLatin1String(kMamNs), userJid(query.chatter).toHtmlEscaped())
+                  .arg(QLatin1String(kArchiveMamNs), userJid(query.chatter).toHtmlEscaped())
             : QString();
     const QString before = query.before.isEmpty()
                                ? QStringLiteral("<before/>")
                                : QStringLiteral("<before>%1</before>").arg(query.before.toHtmlEscaped());
-    sendXml(
-        QStringLiteral("<iq type='set' id='%1'%2><query xmlns='%3' queryid='%4'>%5"
-                       "<set xmlns='%6'><max>%7</max>%8</set></query></iq>")
-            .arg(QString::fromUtf8(iqId), to, QLatin1String(kMamNs), query.id, form, QLatin1String(kRsmNs))
-            .arg(kArchivePageSize)
-            .arg(before));
+    sendXml(QStringLiteral("<iq type='set' id='%1'%2><query xmlns='%3' queryid='%4'>%5"
+                           "<set xmlns='%6'><max>%7</max>%8</set></query></iq>")
+                .arg(QString::fromUtf8(iqId), to, QLatin1String(kArchiveMamNs), query.id, form,
+                     QLatin1String(kRsmNs))
+                .arg(kArchivePageSize)
+                .arg(before));
 }
 
 void XmppImClient::receivedArchiveResult(xmpp_stanza_t *stanza, xmpp_stanza_t *result)
@@ -217,6 +217,7 @@ void XmppImClient::receivedArchiveResult(xmpp_stanza_t *stanza, xmpp_stanza_t *r
         query.reachedKnown = true;
         query.page.clear();
         query.fromOthers.clear();
+        query.pushes.clear();
         return;
     }
     xmpp_stanza_t *forwarded = xmpp_stanza_get_child_by_name_and_ns(result, "forwarded", kForwardNs);
@@ -254,7 +255,7 @@ void XmppImClient::receivedArchivePage(xmpp_stanza_t *result)
         return;
     ArchiveQuery query = std::move(*m_archiveQuery);
     m_archiveQuery.reset();
-    xmpp_stanza_t *fin = xmpp_stanza_get_child_by_name_and_ns(result, "fin", kMamNs);
+    xmpp_stanza_t *fin = xmpp_stanza_get_child_by_name_and_ns(result, "fin", kArchiveMamNs);
     const bool answered = archiveAttributeOf(result, "type") == QLatin1String("result") && fin;
     xmpp_stanza_t *set = fin ? xmpp_stanza_get_child_by_name_and_ns(fin, "set", kRsmNs) : nullptr;
     const QString first = archiveTextOf(set ? xmpp_stanza_get_child_by_name(set, "first") : nullptr);
@@ -282,6 +283,9 @@ void XmppImClient::receivedArchivePage(xmpp_stanza_t *result)
             if (query.fromOthers.contains(message.messageId))
                 m_caughtUp.append(message);
         }
+        for (const auto &[id, payload] : std::as_const(query.pushes))
+            handOverPush(id, payload);
+        query.pushes.clear();
     }
     if (!over && added) {
         query.before = first;

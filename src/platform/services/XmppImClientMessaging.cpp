@@ -318,6 +318,8 @@ void XmppImClient::receivedStanza(xmpp_stanza_t *stanza)
 
 void XmppImClient::receivedMessage(xmpp_stanza_t *stanza, bool fromArchive, qint64 archivedAt)
 {
+    if (receivedPush(stanza, fromArchive))
+        return;
     const QString type = attributeOf(stanza, "type");
     const QString from = attributeOf(stanza, "from");
     const QString bare = from.section(QLatin1Char('/'), 0, 0);

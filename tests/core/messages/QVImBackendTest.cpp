@@ -3,6 +3,7 @@
 #include "core/QVConfigrationTool.h"
 #include "core/messages/QVImBackend.h"
 #include "platform/services/LocalImClient.h"
+#include "platform/services/XmppPushService.h"
 #include "support/AppHomeFixture.h"
 
 namespace {
@@ -21,12 +22,14 @@ protected:
     void TearDown() override
     {
         platform::ImClient::setInstance(nullptr);
+        platform::PushService::setInstance(nullptr);
         AppHomeFixture::TearDown();
     }
 };
 
 // The XMPP client serves only with a host and a valid port configured; otherwise the in-process client
-// stays, so a home without IM settings never tries to reach a server.
+// stays, so a home without IM settings never tries to reach a server. The push client goes with it: the
+// pushes arrive over that server, from its configured push service.
 TEST_P(QVImBackendTest, InstallsTheXmppClientOnlyWhenAServerIsConfigured)
 {
     QVConfigrationTool::setValue(QVConfigrationTool::kImHost, QString::fromUtf8(GetParam().host));
@@ -34,7 +37,10 @@ TEST_P(QVImBackendTest, InstallsTheXmppClientOnlyWhenAServerIsConfigured)
     QVConfigrationTool::setValue(QVConfigrationTool::kImDomain, QStringLiteral("users.test"));
     QVConfigrationTool::setValue(QVConfigrationTool::kImPassword, QStringLiteral("shared-secret"));
     QVConfigrationTool::setValue(QVConfigrationTool::kImTrustedCertificate, QStringLiteral("server.crt"));
+    QVConfigrationTool::setValue(QVConfigrationTool::kImPushService, QStringLiteral("push.users.test"));
     EXPECT_EQ(QVImBackend::install(), GetParam().xmpp);
+    EXPECT_EQ(dynamic_cast<platform::XmppPushService *>(&platform::PushService::instance()) != nullptr,
+              GetParam().xmpp);
     auto *xmpp = dynamic_cast<platform::XmppImClient *>(&platform::ImClient::instance());
     ASSERT_EQ(xmpp != nullptr, GetParam().xmpp);
     if (!xmpp) {
@@ -46,6 +52,7 @@ TEST_P(QVImBackendTest, InstallsTheXmppClientOnlyWhenAServerIsConfigured)
     EXPECT_EQ(xmpp->userJid("3001"), "3001@users.test");
     EXPECT_EQ(xmpp->settings().autoLoginPassword, "shared-secret");
     EXPECT_EQ(xmpp->settings().trustedCertificate, "server.crt");
+    EXPECT_EQ(xmpp->settings().pushService, "push.users.test");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QVImBackendTest,

@@ -1,0 +1,84 @@
+#include "platform/services/XmppImClient.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <strophe.h>
+
+#include "platform/services/PushService.h"
+
+// Remote notifications over the IM connection: the push service (a component of the server) sends each
+// as a message to the user's bare address, with the payload as JSON in a <push xmlns='urn:qindra:push:0'>
+// element. The server keeps messages for a user who is away in the archive, so a push sent while the user
+// was signed off arrives with the catch-up at the next sign-in; the archive position moves past one that
+// came live, as for chat messages, and a push seen live and again in the archive is handed over once.
+// Only the configured service's own address is trusted: the server stamps every sender's address, so no
+// user can send a push.
+
+namespace platform {
+
+namespace {
+const char *const kPushNs = "urn:qindra:push:0";
+const char *const kPushStanzaIdNs = "urn:xmpp:sid:0";
+constexpr qsizetype kMaxPushBytes = 16 * 1024;
+
+QString pushAttribute(xmpp_stanza_t *stanza, const char *name)
+{
+    const char *value = stanza ? xmpp_stanza_get_attribute(stanza, name) : nullptr;
+    return value ? QString::fromUtf8(value) : QString();
+}
+
+QString pushText(xmpp_stanza_t *stanza)
+{
+    char *text = xmpp_stanza_get_text(stanza);
+    if (!text)
+        return {};
+    const QString result = QString::fromUtf8(text);
+    xmpp_free(xmpp_stanza_get_context(stanza), text);
+    return result;
+}
+} // namespace
+
+bool XmppImClient::receivedPush(xmpp_stanza_t *stanza, bool fromArchive)
+{
+    const QString from = pushAttribute(stanza, "from").section(QLatin1Char('/'), 0, 0);
+    if (m_settings.pushService.isEmpty() || from != m_settings.pushService)
+        return false;
+    if (!fromArchive && !m_catchingUp) {
+        xmpp_stanza_t *stanzaId = xmpp_stanza_get_child_by_name_and_ns(stanza, "stanza-id", kPushStanzaIdNs);
+        if (stanzaId && pushAttribute(stanzaId, "by") == userJid(m_currentUser))
+            rememberArchiveId(pushAttribute(stanzaId, "id"));
+    }
+    const QString type = pushAttribute(stanza, "type");
+    if (!type.isEmpty() && type != QLatin1String("normal") && type != QLatin1String("chat"))
+        return true;
+    xmpp_stanza_t *element = xmpp_stanza_get_child_by_name_and_ns(stanza, "push", kPushNs);
+    const QString json = element ? pushText(element) : QString();
+    if (json.isEmpty() || json.size() > kMaxPushBytes)
+        return true;
+    const QVariantMap payload = QJsonDocument::fromJson(json.toUtf8()).object().toVariantMap();
+    const QString id = pushAttribute(stanza, "id");
+    if (payload.isEmpty())
+        return true;
+    if (fromArchive) {
+        // From the catch-up, pushes wait for their page: the page's entries up to the position read
+        // before were handed over then. History scrolled back to holds no news.
+        if (m_archiveQuery && !m_archiveQuery->history)
+            m_archiveQuery->pushes.append({id, payload});
+        return true;
+    }
+    handOverPush(id, payload);
+    return true;
+}
+
+void XmppImClient::handOverPush(const QString &id, const QVariantMap &payload)
+{
+    if (!id.isEmpty() && m_pushIds.contains(id))
+        return;
+    if (!id.isEmpty())
+        m_pushIds.insert(id);
+    // Handed over after libstrophe's handler, on the main thread, in the order the pushes came.
+    later([payload] { PushService::instance().handleRemoteNotification(payload); });
+}
+
+} // namespace platform

@@ -1,0 +1,226 @@
+// Pushes end to end: the simulated server sends what a teacher publishes through Prosody's push
+// component, and the running app of the parent 13800000002 (张伟, child in class 1011) shows it. While the
+// app is in use the banner shows and a tap opens the class notice; while it is not, a desktop notification
+// does the same when clicked; a parent who switched pushes off gets nothing; one signed off from instant
+// messaging gets the push once, at the next sign-in.
+#include <memory>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkCookie>
+#include <QTest>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include "../AppDelegateFixture.h"
+#include "SimPushSender.h"
+#include "core/QVConfigrationTool.h"
+#include "core/QVUserTool.h"
+#include "core/account/QVPushSettingTool.h"
+#include "core/messages/QVImBackend.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/services/ImChatListener.h"
+#include "platform/services/PushNotificationListener.h"
+#include "platform/services/RecordingLocalNotificationService.h"
+#include "platform/services/XmppImClient.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NotificationBanner.h"
+#include "support/ProsodyServer.h"
+#include "support/Pump.h"
+#include "widgets/ZRTabViewController.h"
+
+namespace {
+
+using platform::ui::NotificationBanner;
+
+struct PushAlerts : platform::PushNotificationListener, platform::ImChatListener
+{
+    QStringList alerts;
+    int catchUps = 0;
+    void didReceiveRemoteNotification(const QVariantMap &payload) override
+    {
+        alerts << payload.value("aps").toMap().value("alert").toString();
+    }
+    void didFinishedReceiveOfflineMessages(const QList<platform::ImMessage> &) override { ++catchUps; }
+};
+
+class PushProsodyTest : public test::AppDelegateFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppDelegateFixture::SetUp();
+        support::ProsodyServer &server = support::ProsodyServer::shared();
+        ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+        QVConfigrationTool::setValue(QVConfigrationTool::kImHost, server.host());
+        QVConfigrationTool::setValue(QVConfigrationTool::kImPort, QString::number(server.port()));
+        QVConfigrationTool::setValue(QVConfigrationTool::kImDomain, server.domain());
+        QVConfigrationTool::setValue(QVConfigrationTool::kImRoomsDomain, server.roomsDomain());
+        QVConfigrationTool::setValue(QVConfigrationTool::kImTrustedCertificate, server.certificatePath());
+        QVConfigrationTool::setValue(QVConfigrationTool::kImPassword, server.password());
+        QVConfigrationTool::setValue(QVConfigrationTool::kImPushService, server.pushDomain());
+        ASSERT_TRUE(QVImBackend::install());
+        m_im = nullptr; // the stand-ins are gone
+        m_push = nullptr;
+        platform::PushService::instance().addNotificationListener(&m_heard);
+        platform::ImClient::instance().addChatListener(&m_heard);
+
+        sim::SimPushSender::Settings push;
+        push.port = server.componentPort();
+        push.component = server.pushDomain();
+        push.userDomain = server.domain();
+        QFile secret(server.pushSecretFile());
+        ASSERT_TRUE(secret.open(QIODevice::ReadOnly));
+        push.secret = secret.readLine().trimmed();
+        m_sender = std::make_unique<sim::SimPushSender>(push);
+        simServer().setPushSink(
+            [this](const QString &account, const QJsonObject &payload) { m_sender->send(account, payload); });
+        m_sender->start();
+        QINDRA_PUMP_UNTIL(m_sender->isReady());
+        m_teacherSession = simServer().sessions().create(QStringLiteral("13800000004"), 0, 101, 2002).id;
+    }
+    void TearDown() override
+    {
+        if (NotificationBanner *banner = NotificationBanner::current())
+            banner->dismiss(false);
+        simServer().setPushSink({});
+        m_sender.reset();
+        platform::ImClient::instance().removeChatListener(&m_heard);
+        platform::PushService::instance().removeNotificationListener(&m_heard);
+        AppDelegateFixture::TearDown();
+    }
+
+    platform::XmppImClient &xmpp()
+    {
+        return dynamic_cast<platform::XmppImClient &>(platform::ImClient::instance());
+    }
+    QSet<QString> parentTags() { return simServer().pushRegistry().tagsOf(QStringLiteral("3001")); }
+
+    // The parent's app, started in use: signed in again by itself, to instant messaging too, and its
+    // tags registered with the provider.
+    void launchParent()
+    {
+        ASSERT_NO_FATAL_FAILURE(
+            rememberSignIn(QStringLiteral("13800000002"), QVUserTool::kUserTypeParent, 101));
+        launch();
+        m_delegate->applicationStateChanged(Qt::ApplicationActive);
+        QINDRA_PUMP_UNTIL(xmpp().isLoggedIn() && m_heard.catchUps > 0);
+        QINDRA_PUMP_UNTIL(parentTags().contains(QStringLiteral("brell_classes_1011")));
+    }
+
+    // The teacher 陈志强 posts a class notice to class 1011; returns its id and the push's alert. The title
+    // is unique to the test: the server's archive keeps the pushes of earlier tests.
+    QPair<QString, QString> publish()
+    {
+        const QString title = QStringLiteral("春游") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+        platform::HttpRequestPtr request =
+            platform::HttpRequest::create(QUrl(baseUrl() + QStringLiteral("/brell_spring/rest/broadcast")));
+        for (const auto &[name, value] : {std::pair{"title", title},
+                                          {"description", QStringLiteral("带水杯")},
+                                          {"classesId", QStringLiteral("1011")},
+                                          {"sign", QStringLiteral("0")},
+                                          {"voiceLength", QStringLiteral("0")}})
+            request->addPostValue(QString::fromLatin1(name), value);
+        request->setRequestCookies({QNetworkCookie("code", sim::SimServer::kDefaultAppCode.toUtf8()),
+                                    QNetworkCookie("rsessionid", m_teacherSession.toUtf8())});
+        request->setMethod("POST");
+        bool done = false;
+        request->setFinishedHandler([&] { done = true; });
+        request->setFailedHandler([&] { done = true; });
+        request->start();
+        EXPECT_TRUE(support::pumpUntil([&] { return done; }));
+        EXPECT_EQ(request->responseStatusCode(), 200);
+        const QString id = QString::number(QJsonDocument::fromJson(request->responseData())
+                                               .object()
+                                               .value(QStringLiteral("id"))
+                                               .toInteger());
+        return {id, QStringLiteral("班级通知：") + title};
+    }
+
+    platform::ui::ViewController *top() const
+    {
+        return m_delegate->tabViewController()->navigationController()->topViewController();
+    }
+    bool opened(const QString &id) const
+    {
+        return top() &&
+               QString::fromLatin1(top()->metaObject()->className()) == "QVClassBroadcastDetailView" &&
+               top()->property("broadcastId").toString() == id;
+    }
+
+    PushAlerts m_heard;
+    std::unique_ptr<sim::SimPushSender> m_sender;
+    QString m_teacherSession;
+};
+
+// In use: the banner with the alert, and a tap opens the class notice; not in use: a desktop notification
+// whose click opens it. A push that never reached the app, or reached it without its record, fails here.
+TEST_F(PushProsodyTest, ABannerInUseADesktopNotificationOtherwiseEachOpensTheNotice)
+{
+    ASSERT_NO_FATAL_FAILURE(launchParent());
+    const auto [id, alert] = publish();
+    QINDRA_PUMP_UNTIL(NotificationBanner::current() && NotificationBanner::current()->detail() == alert);
+    EXPECT_EQ(NotificationBanner::current()->title(), QStringLiteral("温馨提示:"));
+    EXPECT_FALSE(opened(id));
+    QTest::mouseClick(NotificationBanner::current(), Qt::LeftButton, {}, QPoint(100, 40));
+    QINDRA_PUMP_UNTIL(opened(id));
+
+    m_delegate->applicationStateChanged(Qt::ApplicationInactive);
+    const auto [awayId, awayAlert] = publish();
+    platform::RecordingLocalNotificationService &desktop = m_services->localNotifications();
+    QINDRA_PUMP_UNTIL(!desktop.presentedNotifications().isEmpty() &&
+                      desktop.presentedNotifications().constLast().alertBody == awayAlert);
+    EXPECT_FALSE(m_heard.alerts.contains(awayAlert));
+    EXPECT_FALSE(opened(awayId));
+    ASSERT_TRUE(desktop.clickLast());
+    QINDRA_PUMP_UNTIL(opened(awayId));
+}
+
+// With 推送通知 off the provider has no tags of the parent's and sends nothing; on again, the next notice
+// comes. Only the one published while on arrives.
+TEST_F(PushProsodyTest, NothingComesWhilePushesAreSwitchedOff)
+{
+    ASSERT_NO_FATAL_FAILURE(launchParent());
+    QVPushSettingTool::switchChanged(QString::fromUtf8(QVPushSettingTool::kPushRow), false);
+    QINDRA_PUMP_UNTIL(parentTags().isEmpty());
+    const QString whileOff = publish().second;
+    QVPushSettingTool::switchChanged(QString::fromUtf8(QVPushSettingTool::kPushRow), true);
+    QINDRA_PUMP_UNTIL(parentTags().contains(QStringLiteral("brell_classes_1011")));
+    const QString whileOn = publish().second;
+    QINDRA_PUMP_UNTIL(m_heard.alerts.contains(whileOn));
+    support::pumpEvents();
+    EXPECT_FALSE(m_heard.alerts.contains(whileOff));
+}
+
+// Signed off from instant messaging (the session with the bureau server still open), the parent gets the
+// notice at the next sign-in, once, and not again at the sign-in after.
+TEST_F(PushProsodyTest, APushWhileSignedOffArrivesOnceAtTheNextSignIn)
+{
+    ASSERT_NO_FATAL_FAILURE(launchParent());
+    const auto signIn = [&] {
+        const int catchUps = m_heard.catchUps;
+        xmpp().asyncLogin(QStringLiteral("3001"), support::ProsodyServer::shared().password(), {});
+        QINDRA_PUMP_UNTIL(xmpp().isLoggedIn() && m_heard.catchUps > catchUps);
+    };
+    const auto signOff = [&] {
+        bool done = false;
+        xmpp().asyncLogoff(false, [&](const QVariantMap &, const platform::ImErrorOpt &) { done = true; });
+        QINDRA_PUMP_UNTIL(done);
+    };
+    ASSERT_NO_FATAL_FAILURE(signOff());
+    const QString alert = publish().second;
+    support::pumpEvents();
+    EXPECT_FALSE(m_heard.alerts.contains(alert));
+
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    QINDRA_PUMP_UNTIL(m_heard.alerts.contains(alert));
+    EXPECT_EQ(NotificationBanner::current() ? NotificationBanner::current()->detail() : QString(), alert);
+    ASSERT_NO_FATAL_FAILURE(signOff());
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    support::pumpEvents();
+    EXPECT_EQ(m_heard.alerts.count(alert), 1);
+}
+
+} // namespace

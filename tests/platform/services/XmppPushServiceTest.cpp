@@ -1,0 +1,96 @@
+// The push client whose notifications arrive over the IM connection: while the app is in use a
+// notification goes to the app's listeners (which show the banner); otherwise it becomes a desktop
+// notification that hands the payload back when clicked. The tags go to the provider as the service
+// accepts them.
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/ApplicationNotifications.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/services/LocalNotificationListener.h"
+#include "platform/services/PushNotificationListener.h"
+#include "platform/services/RecordingLocalNotificationService.h"
+#include "platform/services/XmppPushService.h"
+#include "support/AppHomeFixture.h"
+#include "support/Pump.h"
+#include "support/ServiceDoubles.h"
+
+namespace {
+
+struct HeardPushes : platform::PushNotificationListener, platform::LocalNotificationListener
+{
+    QList<QVariantMap> remote;
+    QList<QVariantMap> clicked;
+    void didReceiveRemoteNotification(const QVariantMap &payload) override { remote << payload; }
+    void didReceiveLocalNotification(const platform::LocalNotification &notification) override
+    {
+        clicked << notification.userInfo;
+    }
+};
+
+const QVariantMap kXmppPushPayload{
+    {"module", "broadcast"}, {"id", 12}, {"aps", QVariantMap{{"alert", "班级通知：带水杯"}}}};
+
+void postApplicationState(const char *name)
+{
+    platform::NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(name));
+}
+
+class XmppPushServiceTest : public support::AppHomeFixture
+{
+protected:
+    support::ServiceDoubles m_doubles;
+    HeardPushes m_heard;
+    QList<QSet<QString>> m_registered;
+};
+
+// Not in use from the launch until the app becomes active, in use until it resigns: a notification then
+// waits on the desktop, and its click gives the app the whole payload. One that reached the listeners
+// while the app was away would open its screen unasked.
+TEST_F(XmppPushServiceTest, ABannerWhileInUseADesktopNotificationOtherwise)
+{
+    platform::XmppPushService push([](const QSet<QString> &) {});
+    push.addNotificationListener(&m_heard);
+    m_doubles.localNotifications().addNotificationListener(&m_heard);
+
+    push.handleRemoteNotification(kXmppPushPayload);
+    EXPECT_TRUE(m_heard.remote.isEmpty());
+    ASSERT_EQ(m_doubles.localNotifications().presentedNotifications().size(), 1);
+    EXPECT_EQ(m_doubles.localNotifications().presentedNotifications().constFirst().alertBody,
+              "班级通知：带水杯");
+    ASSERT_TRUE(m_doubles.localNotifications().clickLast());
+    ASSERT_EQ(m_heard.clicked.size(), 1);
+    EXPECT_EQ(m_heard.clicked.constFirst(), kXmppPushPayload);
+
+    postApplicationState(platform::ApplicationNotifications::kDidBecomeActive);
+    push.handleRemoteNotification(kXmppPushPayload);
+    ASSERT_EQ(m_heard.remote.size(), 1);
+    EXPECT_EQ(m_heard.remote.constFirst(), kXmppPushPayload);
+    EXPECT_EQ(m_doubles.localNotifications().presentedNotifications().size(), 1);
+
+    postApplicationState(platform::ApplicationNotifications::kWillResignActive);
+    push.handleRemoteNotification(kXmppPushPayload);
+    EXPECT_EQ(m_heard.remote.size(), 1);
+    EXPECT_EQ(m_doubles.localNotifications().presentedNotifications().size(), 2);
+    m_doubles.localNotifications().removeNotificationListener(&m_heard);
+}
+
+// The provider gets the accepted tags as the device's whole set, an empty set when pushes are off; a tag
+// the service refuses never reaches it, and the completion says some were refused.
+TEST_F(XmppPushServiceTest, TheProviderGetsTheAcceptedTags)
+{
+    platform::XmppPushService push([this](const QSet<QString> &tags) { m_registered << tags; });
+    std::optional<bool> ok;
+    push.setTags({"brell", "brell_classes_1011", "bad tag"},
+                 [&](bool accepted, const QSet<QString> &) { ok = accepted; });
+    push.setTags({});
+    ASSERT_EQ(m_registered.size(), 2);
+    EXPECT_EQ(m_registered[0], (QSet<QString>{"brell", "brell_classes_1011"}));
+    EXPECT_TRUE(m_registered[1].isEmpty());
+    EXPECT_TRUE(push.tags().isEmpty());
+    ASSERT_TRUE(support::pumpUntil([&] { return ok.has_value(); }));
+    EXPECT_FALSE(*ok);
+}
+
+} // namespace

@@ -104,10 +104,4 @@ TEST_F(SimReportRoutesTest, InstallResourcesAndHelpPages)
     const SimClient::Answer help = anybody->send("GET", "brell_spring/help.html");
     EXPECT_TRUE(help.body.contains("<title>Qindra 使用帮助</title>"));
     EXPECT_TRUE(anybody->send("GET", "brell_spring/privacy.html").body.contains("服务协议"));
-    // Both pages take their layout from the stylesheet beside them.
-    ASSERT_TRUE(help.body.contains(R"(<link rel="stylesheet" href="phone.css">)"));
-    const SimClient::Answer style = anybody->send("GET", "brell_spring/phone.css");
-    ASSERT_EQ(style.status, 200);
-    EXPECT_TRUE(style.contentType.startsWith("text/css"));
-    EXPECT_TRUE(style.body.contains("max-width: 100%"));
 }

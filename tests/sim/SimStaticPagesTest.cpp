@@ -41,7 +41,18 @@ TEST_P(SimStaticPagesTest, FitsAPhone)
         << page.body.toStdString();
     EXPECT_TRUE(html.contains(QRegularExpression(
         QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"))));
-    EXPECT_TRUE(html.contains(QRegularExpression(QStringLiteral("img \\{[^}]*max-width: 100%;"))));
+    // The rules are in the page or in the stylesheet it links, served beside it.
+    QString style = html;
+    const QRegularExpressionMatch linked =
+        QRegularExpression(QStringLiteral("<link rel=\"stylesheet\" href=\"([^\"/]+)\">")).match(html);
+    if (linked.hasMatch()) {
+        const SimClient::Answer sheet =
+            anybody.send("GET", GetParam().path.section(QLatin1Char('/'), 0, -2) + "/" + linked.captured(1));
+        ASSERT_EQ(sheet.status, 200);
+        EXPECT_TRUE(sheet.contentType.startsWith("text/css"));
+        style = QString::fromUtf8(sheet.body);
+    }
+    EXPECT_TRUE(style.contains(QRegularExpression(QStringLiteral("img \\{[^}]*max-width: 100%;"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(

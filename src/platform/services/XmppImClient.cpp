@@ -18,6 +18,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/services/StropheLibrary.h"
+#include "platform/services/XmppStanzaText.h"
 
 namespace platform {
 
@@ -50,12 +51,6 @@ public:
 private:
     XmppImClient *m_previous;
 };
-
-QString attribute(xmpp_stanza_t *stanza, const char *name)
-{
-    const char *value = xmpp_stanza_get_attribute(stanza, name);
-    return value ? QString::fromUtf8(value) : QString();
-}
 
 QString escaped(const QString &text)
 {
@@ -116,8 +111,8 @@ struct XmppImClient::Callbacks
         const char *type = xmpp_stanza_get_type(stanza);
         if (!type || qstrcmp(type, "get") != 0)
             return 1;
-        const QString id = attribute(stanza, "id");
-        const QString from = attribute(stanza, "from");
+        const QString id = stanzaAttribute(stanza, "id");
+        const QString from = stanzaAttribute(stanza, "from");
         auto *client = static_cast<XmppImClient *>(userdata);
         client->sendXml(
             from.isEmpty()
@@ -150,7 +145,7 @@ struct XmppImClient::Callbacks
         const char *name = xmpp_stanza_get_name(stanza);
         if (name && qstrcmp(name, "a") == 0) {
             bool ok = false;
-            const quint32 handled = attribute(stanza, "h").toUInt(&ok);
+            const quint32 handled = stanzaAttribute(stanza, "h").toUInt(&ok);
             if (ok)
                 static_cast<XmppImClient *>(userdata)->receivedAck(handled);
         }
@@ -221,9 +216,9 @@ void XmppImClient::ping(std::function<void(bool answered)> done)
         m_conn,
         [](xmpp_conn_t *, xmpp_stanza_t *stanza, void *userdata) {
             auto *client = static_cast<XmppImClient *>(userdata);
-            const std::function<void(bool)> done = client->m_pings.take(attribute(stanza, "id"));
+            const std::function<void(bool)> done = client->m_pings.take(stanzaAttribute(stanza, "id"));
             if (done)
-                done(attribute(stanza, "type") == QLatin1String("result"));
+                done(stanzaAttribute(stanza, "type") == QLatin1String("result"));
             return 0;
         },
         id.toUtf8().constData(), this);
@@ -573,21 +568,21 @@ void XmppImClient::receivedBookmarks(xmpp_stanza_t *result)
 {
     QList<ImGroup> groups;
     ImErrorOpt error;
-    const QString type = attribute(result, "type");
+    const QString type = stanzaAttribute(result, "type");
     if (type == QLatin1String("result")) {
         xmpp_stanza_t *pubsub =
             xmpp_stanza_get_child_by_name_and_ns(result, "pubsub", "http://jabber.org/protocol/pubsub");
         xmpp_stanza_t *items = pubsub ? xmpp_stanza_get_child_by_name(pubsub, "items") : nullptr;
         for (xmpp_stanza_t *item = items ? xmpp_stanza_get_children(items) : nullptr; item;
              item = xmpp_stanza_get_next(item)) {
-            const QString jid = attribute(item, "id");
+            const QString jid = stanzaAttribute(item, "id");
             const QString suffix = QLatin1Char('@') + m_settings.roomsDomain;
             if (!jid.endsWith(suffix))
                 continue;
             xmpp_stanza_t *conference =
                 xmpp_stanza_get_child_by_name_and_ns(item, "conference", kBookmarksNode);
             groups.append(
-                {jid.chopped(suffix.size()), conference ? attribute(conference, "name") : QString()});
+                {jid.chopped(suffix.size()), conference ? stanzaAttribute(conference, "name") : QString()});
         }
     } else if (type == QLatin1String("error")) {
         // No bookmark node yet: the account is in no group.

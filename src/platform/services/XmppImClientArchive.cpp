@@ -8,6 +8,7 @@
 #include <strophe.h>
 
 #include "platform/foundation/AppHome.h"
+#include "platform/services/XmppStanzaText.h"
 
 // The server's archives (XEP-0313 with result set management): the catch-up after a sign-in and the
 // older history of a conversation.
@@ -27,24 +28,6 @@ const char *const kForwardNs = "urn:xmpp:forward:0";
 const char *const kDelayNs = "urn:xmpp:delay";
 const char *const kRsmNs = "http://jabber.org/protocol/rsm";
 constexpr int kArchivePageSize = 100;
-
-QString archiveAttributeOf(xmpp_stanza_t *stanza, const char *name)
-{
-    const char *value = stanza ? xmpp_stanza_get_attribute(stanza, name) : nullptr;
-    return value ? QString::fromUtf8(value) : QString();
-}
-
-QString archiveTextOf(xmpp_stanza_t *stanza)
-{
-    if (!stanza)
-        return {};
-    char *text = xmpp_stanza_get_text(stanza);
-    if (!text)
-        return {};
-    const QString result = QString::fromUtf8(text);
-    xmpp_free(xmpp_stanza_get_context(stanza), text);
-    return result;
-}
 
 qint64 parseStamp(const QString &stamp)
 {
@@ -206,12 +189,12 @@ void XmppImClient::receivedArchiveResult(xmpp_stanza_t *stanza, xmpp_stanza_t *r
     if (!m_archiveQuery)
         return;
     ArchiveQuery &query = *m_archiveQuery;
-    const QString from = archiveAttributeOf(stanza, "from");
+    const QString from = stanzaAttribute(stanza, "from");
     const bool fromArchiveAsked =
         query.room.isEmpty() ? from.isEmpty() || from == userJid(m_currentUser) : from == roomJid(query.room);
-    if (!fromArchiveAsked || archiveAttributeOf(result, "queryid") != query.id)
+    if (!fromArchiveAsked || stanzaAttribute(result, "queryid") != query.id)
         return;
-    const QString archiveId = archiveAttributeOf(result, "id");
+    const QString archiveId = stanzaAttribute(result, "id");
     if (!query.history && !query.known.isEmpty() && archiveId == query.known) {
         // The entry read up to before: this page's older results were read then, and kept or removed.
         query.reachedKnown = true;
@@ -226,7 +209,7 @@ void XmppImClient::receivedArchiveResult(xmpp_stanza_t *stanza, xmpp_stanza_t *r
     xmpp_stanza_t *inner = forwarded ? xmpp_stanza_get_child_by_name(forwarded, "message") : nullptr;
     if (!inner)
         return;
-    const qint64 archivedAt = parseStamp(archiveAttributeOf(delay, "stamp"));
+    const qint64 archivedAt = parseStamp(stanzaAttribute(delay, "stamp"));
     query.resultId = archiveId;
     if (query.room.isEmpty())
         receivedMessage(inner, true, archivedAt);
@@ -256,11 +239,11 @@ void XmppImClient::receivedArchivePage(xmpp_stanza_t *result)
     ArchiveQuery query = std::move(*m_archiveQuery);
     m_archiveQuery.reset();
     xmpp_stanza_t *fin = xmpp_stanza_get_child_by_name_and_ns(result, "fin", kArchiveMamNs);
-    const bool answered = archiveAttributeOf(result, "type") == QLatin1String("result") && fin;
+    const bool answered = stanzaAttribute(result, "type") == QLatin1String("result") && fin;
     xmpp_stanza_t *set = fin ? xmpp_stanza_get_child_by_name_and_ns(fin, "set", kRsmNs) : nullptr;
-    const QString first = archiveTextOf(set ? xmpp_stanza_get_child_by_name(set, "first") : nullptr);
-    const QString last = archiveTextOf(set ? xmpp_stanza_get_child_by_name(set, "last") : nullptr);
-    const bool complete = archiveAttributeOf(fin, "complete") == QLatin1String("true");
+    const QString first = stanzaText(set ? xmpp_stanza_get_child_by_name(set, "first") : nullptr);
+    const QString last = stanzaText(set ? xmpp_stanza_get_child_by_name(set, "last") : nullptr);
+    const bool complete = stanzaAttribute(fin, "complete") == QLatin1String("true");
     if (query.history) {
         finishHistoryPage(std::move(query), answered, first, complete);
         return;

@@ -1,4 +1,5 @@
 #include "platform/services/XmppImClient.h"
+#include "platform/services/XmppStanzaText.h"
 
 #include <QUuid>
 
@@ -15,12 +16,6 @@ namespace {
 const char *const kJingleMessageNs = "urn:xmpp:jingle-message:0";
 const char *const kJingleNs = "urn:xmpp:jingle:1";
 const char *const kRtpNs = "urn:xmpp:jingle:apps:rtp:1";
-
-QString callAttributeOf(xmpp_stanza_t *stanza, const char *name)
-{
-    const char *value = stanza ? xmpp_stanza_get_attribute(stanza, name) : nullptr;
-    return value ? QString::fromUtf8(value) : QString();
-}
 
 // End reasons onto Jingle reasons and back.
 QString jingleReason(int reason)
@@ -156,7 +151,7 @@ void XmppImClient::endCallLocally(int reason)
 void XmppImClient::receivedCallSignal(xmpp_stanza_t *signal, const QString &sender)
 {
     const char *name = xmpp_stanza_get_name(signal);
-    const QString sessionId = callAttributeOf(signal, "id");
+    const QString sessionId = stanzaAttribute(signal, "id");
     if (!name || sessionId.isEmpty() || sender == m_currentUser)
         return;
     if (qstrcmp(name, "propose") == 0) {
@@ -171,7 +166,7 @@ void XmppImClient::receivedCallSignal(xmpp_stanza_t *signal, const QString &send
         Call call;
         call.sessionId = sessionId;
         call.peer = sender;
-        call.type = callAttributeOf(description, "media") == QLatin1String("video") ? ImCallSession::Video
+        call.type = stanzaAttribute(description, "media") == QLatin1String("video") ? ImCallSession::Video
                                                                                     : ImCallSession::Voice;
         call.incoming = true;
         call.status = ImCallSession::IncomingWaiting;

@@ -10,6 +10,7 @@
 #include <strophe.h>
 
 #include "platform/services/ImStore.h"
+#include "platform/services/XmppStanzaText.h"
 
 // Attachments: a picture, video or voice clip goes up to the server's upload service before its
 // message goes out (a slot asked for over XMPP, then an HTTP PUT), and the message carries the
@@ -20,24 +21,6 @@ namespace platform {
 
 namespace {
 const char *const kUploadNs = "urn:xmpp:http:upload:0";
-
-QString fileAttributeOf(xmpp_stanza_t *stanza, const char *name)
-{
-    const char *value = stanza ? xmpp_stanza_get_attribute(stanza, name) : nullptr;
-    return value ? QString::fromUtf8(value) : QString();
-}
-
-QString fileTextOf(xmpp_stanza_t *stanza)
-{
-    if (!stanza)
-        return {};
-    char *text = xmpp_stanza_get_text(stanza);
-    if (!text)
-        return {};
-    const QString result = QString::fromUtf8(text);
-    xmpp_free(xmpp_stanza_get_context(stanza), text);
-    return result;
-}
 
 QString contentTypeOf(int bodyType, bool thumbnail)
 {
@@ -123,16 +106,16 @@ void XmppImClient::startUpload(const QString &messageId)
 
 void XmppImClient::receivedUploadSlot(xmpp_stanza_t *result)
 {
-    const auto request = m_slotRequests.take(fileAttributeOf(result, "id"));
+    const auto request = m_slotRequests.take(stanzaAttribute(result, "id"));
     const QString messageId = request.first;
     if (messageId.isEmpty())
         return;
     xmpp_stanza_t *slot = xmpp_stanza_get_child_by_name_and_ns(result, "slot", kUploadNs);
     xmpp_stanza_t *put = slot ? xmpp_stanza_get_child_by_name(slot, "put") : nullptr;
     xmpp_stanza_t *get = slot ? xmpp_stanza_get_child_by_name(slot, "get") : nullptr;
-    const QUrl putUrl(fileAttributeOf(put, "url"));
-    const QUrl getUrl(fileAttributeOf(get, "url"));
-    if (fileAttributeOf(result, "type") != QLatin1String("result") || !isWebAddress(putUrl) ||
+    const QUrl putUrl(stanzaAttribute(put, "url"));
+    const QUrl getUrl(stanzaAttribute(get, "url"));
+    if (stanzaAttribute(result, "type") != QLatin1String("result") || !isWebAddress(putUrl) ||
         !isServedFile(getUrl)) {
         finishSend(messageId,
                    ImError{ImError::General, QStringLiteral("the upload service refused the file")});
@@ -142,12 +125,12 @@ void XmppImClient::receivedUploadSlot(xmpp_stanza_t *result)
     QList<QPair<QByteArray, QByteArray>> headers;
     for (xmpp_stanza_t *child = xmpp_stanza_get_children(put); child; child = xmpp_stanza_get_next(child)) {
         const char *name = xmpp_stanza_get_name(child);
-        const QByteArray header = fileAttributeOf(child, "name").toLatin1();
+        const QByteArray header = stanzaAttribute(child, "name").toLatin1();
         if (name && qstrcmp(name, "header") == 0 &&
             (header.compare("Authorization", Qt::CaseInsensitive) == 0 ||
              header.compare("Cookie", Qt::CaseInsensitive) == 0 ||
              header.compare("Expires", Qt::CaseInsensitive) == 0))
-            headers.append(qMakePair(header, fileTextOf(child).simplified().toLatin1()));
+            headers.append(qMakePair(header, stanzaText(child).simplified().toLatin1()));
     }
     putFile(messageId, request.second, putUrl, getUrl, headers);
 }

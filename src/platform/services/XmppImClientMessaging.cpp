@@ -11,6 +11,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/services/XmppPayload.h"
+#include "platform/services/XmppStanzaText.h"
 
 // One-to-one messages: sending with the server's acknowledgements, receiving, receipts and read
 // markers. The archive's pages are read in XmppImClientArchive.cpp.
@@ -28,24 +29,6 @@ const char *const kMarkersNs = "urn:xmpp:chat-markers:0";
 const char *const kStanzaIdNs = "urn:xmpp:sid:0";
 const char *const kMamNs = "urn:xmpp:mam:2";
 const char *const kStanzasNs = "urn:ietf:params:xml:ns:xmpp-stanzas";
-
-QString attributeOf(xmpp_stanza_t *stanza, const char *name)
-{
-    const char *value = stanza ? xmpp_stanza_get_attribute(stanza, name) : nullptr;
-    return value ? QString::fromUtf8(value) : QString();
-}
-
-QString textOf(xmpp_stanza_t *stanza)
-{
-    if (!stanza)
-        return {};
-    char *text = xmpp_stanza_get_text(stanza);
-    if (!text)
-        return {};
-    const QString result = QString::fromUtf8(text);
-    xmpp_free(xmpp_stanza_get_context(stanza), text);
-    return result;
-}
 
 QString xml(const QString &text)
 {
@@ -307,7 +290,7 @@ void XmppImClient::receivedStanza(xmpp_stanza_t *stanza)
         return;
     }
     const char *type = xmpp_stanza_get_type(stanza);
-    const QString from = attributeOf(stanza, "from");
+    const QString from = stanzaAttribute(stanza, "from");
     if ((type && qstrcmp(type, "groupchat") == 0) ||
         !roomIdOf(from.section(QLatin1Char('/'), 0, 0)).isEmpty()) {
         receivedRoomMessage(stanza);
@@ -320,8 +303,8 @@ void XmppImClient::receivedMessage(xmpp_stanza_t *stanza, bool fromArchive, qint
 {
     if (receivedPush(stanza, fromArchive))
         return;
-    const QString type = attributeOf(stanza, "type");
-    const QString from = attributeOf(stanza, "from");
+    const QString type = stanzaAttribute(stanza, "type");
+    const QString from = stanzaAttribute(stanza, "from");
     const QString bare = from.section(QLatin1Char('/'), 0, 0);
     const QString domainSuffix = QLatin1Char('@') + m_settings.domain;
     if (!bare.endsWith(domainSuffix))
@@ -330,7 +313,7 @@ void XmppImClient::receivedMessage(xmpp_stanza_t *stanza, bool fromArchive, qint
     if (sender.isEmpty())
         return;
     const bool fromMe = sender == m_currentUser;
-    const QString to = attributeOf(stanza, "to").section(QLatin1Char('/'), 0, 0);
+    const QString to = stanzaAttribute(stanza, "to").section(QLatin1Char('/'), 0, 0);
     // Our own messages come back only from the archive, addressed to their peer.
     QString peer = sender;
     if (fromMe) {
@@ -341,8 +324,8 @@ void XmppImClient::receivedMessage(xmpp_stanza_t *stanza, bool fromArchive, qint
 
     if (!fromArchive && !m_catchingUp) {
         if (xmpp_stanza_t *stanzaId = xmpp_stanza_get_child_by_name_and_ns(stanza, "stanza-id", kStanzaIdNs);
-            stanzaId && attributeOf(stanzaId, "by") == userJid(m_currentUser))
-            rememberArchiveId(attributeOf(stanzaId, "id"));
+            stanzaId && stanzaAttribute(stanzaId, "by") == userJid(m_currentUser))
+            rememberArchiveId(stanzaAttribute(stanzaId, "id"));
     }
 
     if (type == QLatin1String("error")) {
@@ -367,12 +350,12 @@ void XmppImClient::receivedMessage(xmpp_stanza_t *stanza, bool fromArchive, qint
     // Receipts and read markers count only for messages this account sent to that very peer.
     if (xmpp_stanza_t *received = xmpp_stanza_get_child_by_name_and_ns(stanza, "received", kReceiptsNs)) {
         if (!fromMe)
-            m_messages.markDeliveredByPeer(attributeOf(received, "id"), sender);
+            m_messages.markDeliveredByPeer(stanzaAttribute(received, "id"), sender);
         return;
     }
     if (xmpp_stanza_t *displayed = xmpp_stanza_get_child_by_name_and_ns(stanza, "displayed", kMarkersNs)) {
         if (!fromMe)
-            m_messages.markReadByPeer(attributeOf(displayed, "id"), sender);
+            m_messages.markReadByPeer(stanzaAttribute(displayed, "id"), sender);
         return;
     }
 
@@ -381,9 +364,9 @@ void XmppImClient::receivedMessage(xmpp_stanza_t *stanza, bool fromArchive, qint
     if (!payloadElement && !body)
         return;
     ImMessage message;
-    message.messageId = attributeOf(stanza, "id");
+    message.messageId = stanzaAttribute(stanza, "id");
     if (xmpp_stanza_t *origin = xmpp_stanza_get_child_by_name_and_ns(stanza, "origin-id", kStanzaIdNs))
-        message.messageId = attributeOf(origin, "id");
+        message.messageId = stanzaAttribute(origin, "id");
     if (message.messageId.isEmpty() || message.messageId.size() > 128)
         return;
     message.messageType = ImMessage::Chat;
@@ -394,9 +377,9 @@ void XmppImClient::receivedMessage(xmpp_stanza_t *stanza, bool fromArchive, qint
     message.deliveryState = ImMessage::Delivered;
     message.isRead = fromMe;
     if (payloadElement)
-        XmppPayload::decode(textOf(payloadElement), message);
+        XmppPayload::decode(stanzaText(payloadElement), message);
     if (message.bodies.isEmpty())
-        message.bodies = {ImMessageBody::textBody(textOf(body).left(XmppPayload::kMaxBytes))};
+        message.bodies = {ImMessageBody::textBody(stanzaText(body).left(XmppPayload::kMaxBytes))};
 
     const bool requestsReceipt = xmpp_stanza_get_child_by_name_and_ns(stanza, "request", kReceiptsNs);
     if (!fromMe && requestsReceipt && !fromArchive)
@@ -416,7 +399,7 @@ void XmppImClient::receivedMessage(xmpp_stanza_t *stanza, bool fromArchive, qint
 // A message of ours that came back as an error, from its receiver's address or from the server.
 void XmppImClient::receivedBounce(xmpp_stanza_t *stanza, const QString &sender)
 {
-    const QString id = attributeOf(stanza, "id");
+    const QString id = stanzaAttribute(stanza, "id");
     if (m_call && m_call->sessionId == id && m_call->peer == sender && !m_call->incoming) {
         // The call's proposal found nobody to ring.
         endCallLocally(ImCallSession::Offline);

@@ -6,6 +6,7 @@
 #include <strophe.h>
 
 #include "platform/services/PushService.h"
+#include "platform/services/XmppStanzaText.h"
 
 // Remote notifications over the IM connection: the push service (a component of the server) sends each
 // as a message to the user's bare address, with the payload as JSON in a <push xmlns='urn:qindra:push:0'>
@@ -22,42 +23,27 @@ const char *const kPushNs = "urn:qindra:push:0";
 const char *const kPushStanzaIdNs = "urn:xmpp:sid:0";
 constexpr qsizetype kMaxPushBytes = 16 * 1024;
 
-QString pushAttribute(xmpp_stanza_t *stanza, const char *name)
-{
-    const char *value = stanza ? xmpp_stanza_get_attribute(stanza, name) : nullptr;
-    return value ? QString::fromUtf8(value) : QString();
-}
-
-QString pushText(xmpp_stanza_t *stanza)
-{
-    char *text = xmpp_stanza_get_text(stanza);
-    if (!text)
-        return {};
-    const QString result = QString::fromUtf8(text);
-    xmpp_free(xmpp_stanza_get_context(stanza), text);
-    return result;
-}
 } // namespace
 
 bool XmppImClient::receivedPush(xmpp_stanza_t *stanza, bool fromArchive)
 {
-    const QString from = pushAttribute(stanza, "from").section(QLatin1Char('/'), 0, 0);
+    const QString from = stanzaAttribute(stanza, "from").section(QLatin1Char('/'), 0, 0);
     if (m_settings.pushService.isEmpty() || from != m_settings.pushService)
         return false;
     if (!fromArchive && !m_catchingUp) {
         xmpp_stanza_t *stanzaId = xmpp_stanza_get_child_by_name_and_ns(stanza, "stanza-id", kPushStanzaIdNs);
-        if (stanzaId && pushAttribute(stanzaId, "by") == userJid(m_currentUser))
-            rememberArchiveId(pushAttribute(stanzaId, "id"));
+        if (stanzaId && stanzaAttribute(stanzaId, "by") == userJid(m_currentUser))
+            rememberArchiveId(stanzaAttribute(stanzaId, "id"));
     }
-    const QString type = pushAttribute(stanza, "type");
+    const QString type = stanzaAttribute(stanza, "type");
     if (!type.isEmpty() && type != QLatin1String("normal") && type != QLatin1String("chat"))
         return true;
     xmpp_stanza_t *element = xmpp_stanza_get_child_by_name_and_ns(stanza, "push", kPushNs);
-    const QString json = element ? pushText(element) : QString();
+    const QString json = element ? stanzaText(element) : QString();
     if (json.isEmpty() || json.size() > kMaxPushBytes)
         return true;
     const QVariantMap payload = QJsonDocument::fromJson(json.toUtf8()).object().toVariantMap();
-    const QString id = pushAttribute(stanza, "id");
+    const QString id = stanzaAttribute(stanza, "id");
     if (payload.isEmpty())
         return true;
     if (fromArchive) {

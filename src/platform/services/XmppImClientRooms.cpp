@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/services/XmppPayload.h"
+#include "platform/services/XmppStanzaText.h"
 
 // Group and chat-room messages and the rooms' presences. A group is a members-only class room the
 // account's bookmarks list; a chat room is an open room the user joins and leaves. Both live on the
@@ -19,30 +20,12 @@ const char *const kRoomStanzaIdNs = "urn:xmpp:sid:0";
 const char *const kRoomDelayNs = "urn:xmpp:delay";
 constexpr qsizetype kRoomMaxPayloadBytes = 64 * 1024;
 
-QString roomAttributeOf(xmpp_stanza_t *stanza, const char *name)
-{
-    const char *value = stanza ? xmpp_stanza_get_attribute(stanza, name) : nullptr;
-    return value ? QString::fromUtf8(value) : QString();
-}
-
-QString roomTextOf(xmpp_stanza_t *stanza)
-{
-    if (!stanza)
-        return {};
-    char *text = xmpp_stanza_get_text(stanza);
-    if (!text)
-        return {};
-    const QString result = QString::fromUtf8(text);
-    xmpp_free(xmpp_stanza_get_context(stanza), text);
-    return result;
-}
-
 bool hasStatus(xmpp_stanza_t *x, const char *code)
 {
     for (xmpp_stanza_t *child = x ? xmpp_stanza_get_children(x) : nullptr; child;
          child = xmpp_stanza_get_next(child)) {
         const char *name = xmpp_stanza_get_name(child);
-        if (name && qstrcmp(name, "status") == 0 && roomAttributeOf(child, "code") == QLatin1String(code))
+        if (name && qstrcmp(name, "status") == 0 && stanzaAttribute(child, "code") == QLatin1String(code))
             return true;
     }
     return false;
@@ -77,12 +60,12 @@ void XmppImClient::rejoinChatrooms()
 
 void XmppImClient::receivedPresence(xmpp_stanza_t *stanza)
 {
-    const QString from = roomAttributeOf(stanza, "from");
+    const QString from = stanzaAttribute(stanza, "from");
     const QString roomId = roomIdOf(from.section(QLatin1Char('/'), 0, 0));
     const QString nick = from.section(QLatin1Char('/'), 1);
     if (roomId.isEmpty() || !hasStore())
         return;
-    const QString type = roomAttributeOf(stanza, "type");
+    const QString type = stanzaAttribute(stanza, "type");
     const ImChatroom room{roomId, m_store.chatroom(roomId).value_or(ImChatroom{roomId, {}}).chatroomSubject};
 
     if (type == QLatin1String("error")) {
@@ -95,7 +78,7 @@ void XmppImClient::receivedPresence(xmpp_stanza_t *stanza)
     }
     xmpp_stanza_t *x = xmpp_stanza_get_child_by_name_and_ns(stanza, "x", kMucUserNs);
     xmpp_stanza_t *item = x ? xmpp_stanza_get_child_by_name(x, "item") : nullptr;
-    const QString realJid = roomAttributeOf(item, "jid").section(QLatin1Char('/'), 0, 0);
+    const QString realJid = stanzaAttribute(item, "jid").section(QLatin1Char('/'), 0, 0);
     const QString domainSuffix = QLatin1Char('@') + m_settings.domain;
     const QString account = realJid.endsWith(domainSuffix) ? realJid.chopped(domainSuffix.size()) : QString();
     const bool isSelf = hasStatus(x, "110");
@@ -148,7 +131,7 @@ void XmppImClient::receivedPresence(xmpp_stanza_t *stanza)
 
 void XmppImClient::receivedRoomMessage(xmpp_stanza_t *stanza)
 {
-    const QString from = roomAttributeOf(stanza, "from");
+    const QString from = stanzaAttribute(stanza, "from");
     const QString roomId = roomIdOf(from.section(QLatin1Char('/'), 0, 0));
     if (roomId.isEmpty())
         return;
@@ -157,16 +140,16 @@ void XmppImClient::receivedRoomMessage(xmpp_stanza_t *stanza)
                                                   : -1;
     if (type < 0)
         return;
-    const QString id = roomAttributeOf(stanza, "id");
-    const bool isError = roomAttributeOf(stanza, "type") == QLatin1String("error");
+    const QString id = stanzaAttribute(stanza, "id");
+    const bool isError = stanzaAttribute(stanza, "type") == QLatin1String("error");
     // A subject without a body sets the room's subject; the room sends it last when the user joins.
     xmpp_stanza_t *subject = xmpp_stanza_get_child_by_name(stanza, "subject");
     if (!isError && subject && !xmpp_stanza_get_child_by_name(stanza, "body")) {
         const bool joining = m_roomsAwaitingSubject.remove(roomId);
         if (type == ImMessage::ChatRoom)
-            receivedChatroomSubject(roomId, roomTextOf(subject));
+            receivedChatroomSubject(roomId, stanzaText(subject));
         else if (!joining)
-            receivedGroupSubject(roomId, roomTextOf(subject));
+            receivedGroupSubject(roomId, stanzaText(subject));
         return;
     }
     if (isError) {
@@ -185,8 +168,8 @@ void XmppImClient::receivedRoomMessage(xmpp_stanza_t *stanza)
             const char *name = xmpp_stanza_get_name(child);
             const char *ns = xmpp_stanza_get_ns(child);
             if (name && ns && qstrcmp(name, "stanza-id") == 0 && qstrcmp(ns, kRoomStanzaIdNs) == 0 &&
-                roomAttributeOf(child, "by") == roomJid(roomId))
-                rememberArchiveId(roomAttributeOf(child, "id"), roomId);
+                stanzaAttribute(child, "by") == roomJid(roomId))
+                rememberArchiveId(stanzaAttribute(child, "id"), roomId);
         }
     }
     const QString sender = m_occupants.value(roomId).value(from.section(QLatin1Char('/'), 1));
@@ -234,11 +217,11 @@ void XmppImClient::receivedGroupSubject(const QString &roomId, const QString &su
 // is not taken.
 void XmppImClient::receivedRoomArchiveMessage(xmpp_stanza_t *stanza, const QString &roomId, qint64 archivedAt)
 {
-    if (!isGroup(roomId) || roomAttributeOf(stanza, "type") != QLatin1String("groupchat"))
+    if (!isGroup(roomId) || stanzaAttribute(stanza, "type") != QLatin1String("groupchat"))
         return;
     xmpp_stanza_t *x = xmpp_stanza_get_child_by_name_and_ns(stanza, "x", kMucUserNs);
     xmpp_stanza_t *item = x ? xmpp_stanza_get_child_by_name(x, "item") : nullptr;
-    const QString realJid = roomAttributeOf(item, "jid").section(QLatin1Char('/'), 0, 0);
+    const QString realJid = stanzaAttribute(item, "jid").section(QLatin1Char('/'), 0, 0);
     const QString domainSuffix = QLatin1Char('@') + m_settings.domain;
     if (!realJid.endsWith(domainSuffix))
         return;
@@ -258,9 +241,9 @@ std::optional<ImMessage> XmppImClient::roomMessage(xmpp_stanza_t *stanza, const 
     if (sender.isEmpty() || (!payloadElement && !body))
         return std::nullopt;
     ImMessage message;
-    message.messageId = roomAttributeOf(stanza, "id");
+    message.messageId = stanzaAttribute(stanza, "id");
     if (xmpp_stanza_t *origin = xmpp_stanza_get_child_by_name_and_ns(stanza, "origin-id", kRoomStanzaIdNs))
-        message.messageId = roomAttributeOf(origin, "id");
+        message.messageId = stanzaAttribute(origin, "id");
     if (message.messageId.isEmpty() || message.messageId.size() > 128)
         return std::nullopt;
     if (m_store.message(message.messageId))
@@ -273,9 +256,9 @@ std::optional<ImMessage> XmppImClient::roomMessage(xmpp_stanza_t *stanza, const 
     message.deliveryState = ImMessage::Delivered;
     message.isRead = sender == m_currentUser;
     if (payloadElement)
-        XmppPayload::decode(roomTextOf(payloadElement), message);
+        XmppPayload::decode(stanzaText(payloadElement), message);
     if (message.bodies.isEmpty())
-        message.bodies = {ImMessageBody::textBody(roomTextOf(body).left(kRoomMaxPayloadBytes))};
+        message.bodies = {ImMessageBody::textBody(stanzaText(body).left(kRoomMaxPayloadBytes))};
     return message;
 }
 

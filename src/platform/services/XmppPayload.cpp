@@ -37,6 +37,8 @@ QJsonObject bodyToJson(const ImMessageBody &body)
     return json;
 }
 
+constexpr double kLargestFileLength = 1e15;
+
 // A body read from a peer's payload: only known kinds, numbers within sense, texts as texts.
 std::optional<ImMessageBody> bodyFromJson(const QJsonObject &json)
 {
@@ -51,7 +53,9 @@ std::optional<ImMessageBody> bodyFromJson(const QJsonObject &json)
     body.address = json.value(QStringLiteral("address")).toString();
     body.width = std::max(0, json.value(QStringLiteral("width")).toInt());
     body.height = std::max(0, json.value(QStringLiteral("height")).toInt());
-    body.fileLength = std::max<qint64>(0, qint64(json.value(QStringLiteral("fileLength")).toDouble()));
+    // Beyond any file (and beyond what a 64-bit length holds, where converting is undefined): unknown.
+    const double fileLength = json.value(QStringLiteral("fileLength")).toDouble();
+    body.fileLength = fileLength > 0 && fileLength < kLargestFileLength ? qint64(fileLength) : 0;
     body.duration = std::max(0, json.value(QStringLiteral("duration")).toInt());
     body.latitude = json.value(QStringLiteral("latitude")).toDouble();
     body.longitude = json.value(QStringLiteral("longitude")).toDouble();

@@ -104,4 +104,19 @@ INSTANTIATE_TEST_SUITE_P(
                     0}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A file length no file has reads as unknown, also one past what 64 bits hold (converting that is
+// undefined).
+TEST(XmppPayloadTest, ImpossibleFileLengthsReadAsUnknown)
+{
+    const QList<QPair<QString, qint64>> cases{
+        {"2048", 2048}, {"1e18", 0}, {"12e45", 0}, {"-1e300", 0}, {"\"7\"", 0}};
+    for (const auto &[length, expected] : cases) {
+        ImMessage message;
+        ASSERT_TRUE(
+            XmppPayload::decode(QString(R"({"bodies":[{"type":2,"fileLength":%1}]})").arg(length), message))
+            << length.toStdString();
+        EXPECT_EQ(message.bodies.first().fileLength, expected) << length.toStdString();
+    }
+}
+
 } // namespace

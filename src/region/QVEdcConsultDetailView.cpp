@@ -12,6 +12,7 @@
 #include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
 #include "widgets/QVUserToolView.h"
+#include "widgets/UIViewController_DismissKeyboard.h"
 #include "widgets/UIView_QVLayer.h"
 
 using namespace platform::ui;
@@ -77,6 +78,8 @@ void QVEdcConsultDetailView::viewDidLoad()
     m_myTableView->setTableFooterView(new View(QRectF(0, 0, view()->bounds().width(), 0)));
     m_myTableView->setDataSource(this);
     m_myTableView->setDelegate(this);
+    // While the keyboard shows, a touch anywhere on the page closes it.
+    UIViewController_DismissKeyboard::setupForDismissKeyboard(this);
     requestRegionConsultDetailInfo();
 }
 

@@ -2,6 +2,7 @@
 // routing and the public pages container, in a phone-sized window against the simulated server.
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTextEdit>
 
 #include "RegionScreenFixture.h"
 #include "core/HSHttpClient.h"
@@ -10,6 +11,9 @@
 #include "core/QVUserTool.h"
 #include "platform/services/RecordingAnalytics.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
@@ -222,6 +226,28 @@ TEST_F(RegionServicePagesTest, ReplyThroughTheInputBar)
     EXPECT_EQ(reply.value("updateUser"), QStringLiteral("张伟"));
     EXPECT_EQ(reply.value("updateUserId"), "3001");
     QINDRA_PUMP_UNTIL(notice() == QStringLiteral("网络连接错误，请检查网络连接！"));
+}
+
+// While the reply bar's keyboard shows, a touch on the page closes it; while it is down a touch on the
+// page reaches the page.
+TEST_F(RegionServicePagesTest, TouchOnThePageClosesTheKeyboard)
+{
+    signInParent();
+    auto *detail = new QVEdcConsultDetailView();
+    detail->setQuestionId(9002);
+    push(detail);
+    QINDRA_PUMP_UNTIL(detail->finishedLoads() == 1);
+    auto *bar = new QVInputBarView(QRectF(0, window->height() - 50, window->width(), 50));
+    detail->view()->addSubview(bar);
+    detail->setInputBarView(bar);
+    support::pumpEvents();
+    EXPECT_TRUE(platform::ui::gestureRecognizersOf(detail->view()).isEmpty());
+
+    bar->textView()->becomeFirstResponder();
+    QINDRA_PUMP_UNTIL(window->keyboard()->isVisible());
+    testing_ui::Finger(window.get()).tap(QPointF(window->width() / 2, 200));
+    QINDRA_PUMP_UNTIL(!window->keyboard()->isVisible());
+    EXPECT_FALSE(bar->textView()->textEdit()->hasFocus());
 }
 
 // The form checks the title first, then posts; only an answer saying success shows "发布成功", whose

@@ -1,4 +1,4 @@
-#include "chatViews/UIViewController_DismissKeyboard.h"
+#include "widgets/UIViewController_DismissKeyboard.h"
 
 #include <memory>
 

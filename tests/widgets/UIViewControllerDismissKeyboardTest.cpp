@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "chatViews/UIViewController_DismissKeyboard.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Window.h"
 #include "support/AppHomeFixture.h"
 #include "support/Pump.h"
+#include "widgets/UIViewController_DismissKeyboard.h"
 
 namespace {
 

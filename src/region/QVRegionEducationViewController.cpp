@@ -418,13 +418,7 @@ void QVRegionEducationViewController::showLoadErrorView()
     // With nothing loaded and nothing kept the tab would stay blank: it says why and offers to try again.
     if (m_loadErrorView)
         return;
-    m_loadErrorView = new WebLoadErrorView(m_myTableView->frame());
-    m_loadErrorView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
-    m_loadErrorView->setRetryHandler([this] {
-        m_loadErrorView->deleteLater();
-        startLoadInitData();
-    });
-    view()->insertSubviewAboveSubview(m_loadErrorView, m_myTableView);
+    m_loadErrorView = WebLoadErrorView::cover(m_myTableView, [this] { startLoadInitData(); });
 }
 
 void QVRegionEducationViewController::requestFoodDataWhenPullUp()

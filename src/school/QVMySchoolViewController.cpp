@@ -289,13 +289,7 @@ void QVMySchoolViewController::showLoadErrorView()
     // offers to try again.
     if (m_loadErrorView)
         return;
-    m_loadErrorView = new WebLoadErrorView(m_myTableView->frame());
-    m_loadErrorView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
-    m_loadErrorView->setRetryHandler([this] {
-        m_loadErrorView->deleteLater();
-        requestSchoolMenuInfo();
-    });
-    view()->insertSubviewAboveSubview(m_loadErrorView, m_myTableView);
+    m_loadErrorView = WebLoadErrorView::cover(m_myTableView, [this] { requestSchoolMenuInfo(); });
 }
 
 void QVMySchoolViewController::requestNewsDataShowMore(bool showMore)

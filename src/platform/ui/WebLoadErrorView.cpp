@@ -41,6 +41,19 @@ WebLoadErrorView::WebLoadErrorView(const QRectF &frame, QWidget *parent) : View(
     layoutSubviews();
 }
 
+WebLoadErrorView *WebLoadErrorView::cover(View *covered, std::function<void()> retry)
+{
+    auto *error = new WebLoadErrorView(covered->frame());
+    error->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    error->setRetryHandler([error, retry = std::move(retry)] {
+        error->deleteLater();
+        if (retry)
+            retry();
+    });
+    covered->superview()->insertSubviewAboveSubview(error, covered);
+    return error;
+}
+
 void WebLoadErrorView::layoutSubviews()
 {
     const QRectF area = bounds();

@@ -20,6 +20,9 @@ public:
     static constexpr const char16_t *kRetryTitle = u"重新加载";
 
     explicit WebLoadErrorView(const QRectF &frame, QWidget *parent = nullptr);
+    // Lies over `covered` (in its superview, following its size) until the retry button is tapped,
+    // then goes and calls `retry`.
+    static WebLoadErrorView *cover(View *covered, std::function<void()> retry);
 
     // Called when the user taps the retry button.
     void setRetryHandler(std::function<void()> handler) { m_retry = std::move(handler); }

@@ -65,6 +65,16 @@ struct Recorder : ImChatListener
         return std::any_of(received.begin(), received.end(),
                            [&](const ImMessage &m) { return m.messageId == id; });
     }
+    // Live, or with a catch-up: a message sent right after a sign-in may be read from the archive by
+    // the receiver's catch-up before it arrives live (the live copy is then a duplicate).
+    bool hasGot(const QString &id) const
+    {
+        return hasReceived(id) ||
+               std::any_of(offlineBatches.begin(), offlineBatches.end(), [&](const auto &batch) {
+                   return std::any_of(batch.begin(), batch.end(),
+                                      [&](const ImMessage &m) { return m.messageId == id; });
+               });
+    }
 };
 
 struct SendResult
@@ -628,7 +638,7 @@ TEST_P(XmppConversationTest, AMessageFailsWhileTheServerIsDownAndIsResentAfterwa
                                      resent->message = m;
                                      resent->error = e;
                                  });
-    QINDRA_PUMP_UNTIL(resent->done && b.recorder.hasReceived(lost->message.messageId));
+    QINDRA_PUMP_UNTIL(resent->done && b.recorder.hasGot(lost->message.messageId));
     EXPECT_FALSE(resent->error);
     EXPECT_EQ(kept(a, b.user, lost->message.messageId)->deliveryState, ImMessage::Delivered);
 }

@@ -57,9 +57,14 @@ TEST_P(QindraSignalTest, EndsThroughTheOrderlyShutdown)
     child.setProcessEnvironment(environment);
     child.start(QStringLiteral(QINDRA_EXECUTABLE), {"--home", homePath(), "--server", baseUrl()});
     ASSERT_TRUE(child.waitForStarted(10'000));
-    // Its first request comes from its event loop, after the signals are taken over.
+    // Its first request comes from its event loop, after the signals are taken over; the signal comes
+    // once the start's requests are over (a second and a half without one), as a user's Ctrl-C would.
     ASSERT_TRUE(support::pumpUntil([this] { return !simServer().requestLog().isEmpty(); }, 30'000))
         << child.readAllStandardError().toStdString();
+    for (qsizetype seen = -1; seen != simServer().requestLog().size();) {
+        seen = simServer().requestLog().size();
+        support::pumpUntil([&] { return simServer().requestLog().size() != seen; }, 1500);
+    }
     ASSERT_EQ(::kill(pid_t(child.processId()), GetParam()), 0);
     const bool ended = support::pumpUntil([&] { return child.state() == QProcess::NotRunning; }, 30'000);
     if (!ended)

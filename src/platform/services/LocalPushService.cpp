@@ -33,13 +33,7 @@ void LocalPushService::setTags(const QSet<QString> &tags, TagsCompletion complet
 {
     m_tags = filterValidTags(tags);
     ++m_tagRegistrations;
-    if (!completion)
-        return;
-    const bool ok = m_tags.size() == tags.size();
-    QMetaObject::invokeMethod(
-        m_context.get(),
-        [completion = std::move(completion), ok, registered = m_tags] { completion(ok, registered); },
-        Qt::QueuedConnection);
+    answerTagsLater(m_context.get(), tags, m_tags, std::move(completion));
 }
 
 void LocalPushService::handleRemoteNotification(const QVariantMap &payload)

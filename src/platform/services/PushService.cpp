@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <QMetaObject>
+#include <QObject>
+
 #include "platform/services/LocalPushService.h"
 
 namespace platform {
@@ -46,6 +49,17 @@ QSet<QString> PushService::filterValidTags(const QSet<QString> &tags) const
         if (isValidTag(tag))
             valid.insert(tag);
     return valid;
+}
+
+void PushService::answerTagsLater(QObject *context, const QSet<QString> &asked,
+                                  const QSet<QString> &registered, TagsCompletion completion)
+{
+    if (!completion)
+        return;
+    const bool ok = registered.size() == asked.size();
+    QMetaObject::invokeMethod(
+        context, [completion = std::move(completion), ok, registered] { completion(ok, registered); },
+        Qt::QueuedConnection);
 }
 
 } // namespace platform

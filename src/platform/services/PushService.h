@@ -11,6 +11,8 @@
 
 #include "platform/services/PushNotificationListener.h"
 
+class QObject;
+
 namespace platform {
 
 // The push-notification client: set up at launch, told which kinds of notification the app shows,
@@ -51,6 +53,12 @@ public:
 
     // A tag is 1 to 40 characters of A-Z, a-z, 0-9 and _ @ # : . -
     static bool isValidTag(const QString &tag);
+
+protected:
+    // Calls `completion` (if any) with the outcome of a setTags call once control is back in `context`'s
+    // event loop, as a push client answers: never from inside the call.
+    static void answerTagsLater(QObject *context, const QSet<QString> &asked, const QSet<QString> &registered,
+                                TagsCompletion completion);
 };
 
 } // namespace platform

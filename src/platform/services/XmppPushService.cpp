@@ -48,13 +48,7 @@ void XmppPushService::setTags(const QSet<QString> &tags, TagsCompletion completi
     m_tags = filterValidTags(tags);
     if (m_registrar)
         m_registrar(m_tags);
-    if (!completion)
-        return;
-    const bool ok = m_tags.size() == tags.size();
-    QMetaObject::invokeMethod(
-        m_context.get(),
-        [completion = std::move(completion), ok, registered = m_tags] { completion(ok, registered); },
-        Qt::QueuedConnection);
+    answerTagsLater(m_context.get(), tags, m_tags, std::move(completion));
 }
 
 void XmppPushService::handleRemoteNotification(const QVariantMap &payload)

@@ -45,9 +45,9 @@ QString localNewId()
 } // namespace
 
 LocalImClient::LocalImClient(std::shared_ptr<LocalImService> service)
-    : m_context(std::make_unique<QObject>()),
-      m_service(service ? std::move(service) : std::make_shared<LocalImService>()),
-      m_messages(m_store, m_chatListeners, [this](std::function<void()> call) { later(std::move(call)); })
+    : StoredImClient([this](std::function<void()> call) { later(std::move(call)); }),
+      m_context(std::make_unique<QObject>()),
+      m_service(service ? std::move(service) : std::make_shared<LocalImService>())
 {
     // Completions are queued to this object; it must live on the main thread whoever made the client.
     if (QCoreApplication *app = QCoreApplication::instance(); app && m_context->thread() != app->thread())
@@ -287,29 +287,8 @@ QStringList LocalImClient::ignoredGroupIds() const
     return m_ignoredGroupIds;
 }
 
-QList<ImConversation> LocalImClient::conversations() const
-{
-    return isLoggedIn() ? m_messages.conversations() : QList<ImConversation>();
-}
-
 // Listeners
 
-void LocalImClient::addChatListener(ImChatListener *listener)
-{
-    m_chatListeners.add(listener);
-}
-void LocalImClient::removeChatListener(ImChatListener *listener)
-{
-    m_chatListeners.remove(listener);
-}
-void LocalImClient::addCallListener(ImCallListener *listener)
-{
-    m_callListeners.add(listener);
-}
-void LocalImClient::removeCallListener(ImCallListener *listener)
-{
-    m_callListeners.remove(listener);
-}
 int LocalImClient::chatListenerCount() const
 {
     return m_chatListeners.count();
@@ -472,62 +451,6 @@ void LocalImClient::setGroups(const QList<ImGroup> &groups)
 void LocalImClient::setIgnoredGroupIds(const QStringList &groupIds)
 {
     m_ignoredGroupIds = groupIds;
-}
-
-// Conversations and messages of the store
-
-ImConversation LocalImClient::conversationForChatter(const QString &chatter, int type)
-{
-    if (!isLoggedIn())
-        return ImConversation{chatter, type, 0, std::nullopt};
-    return m_messages.conversationForChatter(chatter, type);
-}
-
-bool LocalImClient::removeConversationByChatter(const QString &chatter, bool deleteMessages)
-{
-    return isLoggedIn() && m_messages.removeConversation(chatter, deleteMessages);
-}
-
-void LocalImClient::removeConversationsByChatters(const QStringList &chatters, bool deleteMessages)
-{
-    for (const QString &chatter : chatters)
-        removeConversationByChatter(chatter, deleteMessages);
-}
-
-QList<ImMessage> LocalImClient::loadMessagesBefore(const QString &chatter, int type, qint64 beforeTime,
-                                                   int count) const
-{
-    return isLoggedIn() ? m_messages.messagesBefore(chatter, type, beforeTime, count) : QList<ImMessage>();
-}
-
-bool LocalImClient::markMessageAsRead(const QString &chatter, int type, const QString &messageId)
-{
-    return isLoggedIn() && m_messages.markRead(chatter, type, messageId);
-}
-
-bool LocalImClient::markAllMessagesAsRead(const QString &chatter, int type)
-{
-    return isLoggedIn() && m_messages.markAllRead(chatter, type);
-}
-
-bool LocalImClient::insertMessageToConversation(const ImMessage &message)
-{
-    return isLoggedIn() && m_messages.insert(message);
-}
-
-bool LocalImClient::updateMessageExtToDB(const ImMessage &message)
-{
-    return isLoggedIn() && m_messages.updateExt(message);
-}
-
-bool LocalImClient::removeMessage(const QString &chatter, int type, const QString &messageId)
-{
-    return isLoggedIn() && m_messages.remove(chatter, type, messageId);
-}
-
-bool LocalImClient::removeAllMessages(const QString &chatter, int type)
-{
-    return isLoggedIn() && m_messages.removeAll(chatter, type);
 }
 
 // Receiving

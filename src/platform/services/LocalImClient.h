@@ -6,12 +6,9 @@
 #include <QObject>
 #include <QSet>
 
-#include "platform/services/ImClient.h"
 #include "platform/services/ImConnectionState.h"
-#include "platform/services/ImMessageLedger.h"
-#include "platform/services/ImStore.h"
-#include "platform/services/ListenerList.h"
 #include "platform/services/LocalImService.h"
+#include "platform/services/StoredImClient.h"
 
 namespace platform {
 
@@ -22,7 +19,7 @@ namespace platform {
 // unless a failure was planted. Events a real service raises on its own come from the `simulate…`
 // calls. Automatic sign-in remembers the user name (never the password) in the app home, so it
 // survives a restart like a hosted client's.
-class LocalImClient : public ImClient
+class LocalImClient : public StoredImClient
 {
 public:
     // A send without answer fails after this long.
@@ -50,20 +47,6 @@ public:
     void asyncFetchMyGroupsList(GroupListCompletion completion) override;
     QList<ImGroup> groupList() const override;
     QStringList ignoredGroupIds() const override;
-    QList<ImConversation> conversations() const override;
-    ImConversation conversationForChatter(const QString &chatter, int type) override;
-    bool removeConversationByChatter(const QString &chatter, bool deleteMessages) override;
-    void removeConversationsByChatters(const QStringList &chatters, bool deleteMessages) override;
-
-    QList<ImMessage> loadMessagesBefore(const QString &chatter, int type, qint64 beforeTime,
-                                        int count) const override;
-    bool markMessageAsRead(const QString &chatter, int type, const QString &messageId) override;
-    bool markAllMessagesAsRead(const QString &chatter, int type) override;
-    bool insertMessageToConversation(const ImMessage &message) override;
-    bool updateMessageExtToDB(const ImMessage &message) override;
-    bool removeMessage(const QString &chatter, int type, const QString &messageId) override;
-    bool removeAllMessages(const QString &chatter, int type) override;
-
     ImMessage asyncSendMessage(const ImMessage &message, Progress progress,
                                MessageCompletion completion) override;
     ImMessage asyncResendMessage(const ImMessage &message, Progress progress,
@@ -86,11 +69,6 @@ public:
     ImVideoFormat videoCaptureFormat() const override;
     void processVideoFrame(const QString &sessionId, const QByteArray &frame, int width, int height) override;
     ImVideoStatistics videoStatistics(const QString &sessionId) const override;
-
-    void addChatListener(ImChatListener *listener) override;
-    void removeChatListener(ImChatListener *listener) override;
-    void addCallListener(ImCallListener *listener) override;
-    void removeCallListener(ImCallListener *listener) override;
 
     ImPushOptions pushOptions() const override;
     void setPushOptions(const ImPushOptions &options) override;
@@ -212,7 +190,6 @@ private:
     QString m_currentUser;
     bool m_autoLogin = false;
     ImConnectionState m_connectionState = ImConnectionState::Disconnected;
-    mutable ImStore m_store;
     QList<ImGroup> m_groups;
     QStringList m_ignoredGroupIds;
 
@@ -230,11 +207,6 @@ private:
     std::optional<PendingFailure> m_nextSendFailure;
     QList<ImMessage> m_sent;
     QSet<QString> m_silencedCalls;
-
-    ListenerList<ImChatListener> m_chatListeners;
-    ListenerList<ImCallListener> m_callListeners;
-    // The message work over m_store and m_chatListeners; declared after both.
-    ImMessageLedger m_messages;
 };
 
 } // namespace platform

@@ -154,8 +154,8 @@ struct XmppImClient::Callbacks
 };
 
 XmppImClient::XmppImClient(Settings settings)
-    : m_settings(std::move(settings)), m_context(std::make_unique<QObject>()),
-      m_messages(m_store, m_chatListeners, [this](std::function<void()> call) { later(std::move(call)); })
+    : StoredImClient([this](std::function<void()> call) { later(std::move(call)); }),
+      m_settings(std::move(settings)), m_context(std::make_unique<QObject>())
 {
     m_stepTimer = new QTimer(m_context.get());
     m_stepTimer->setInterval(kStepIntervalMSecs);
@@ -624,28 +624,6 @@ QList<ImGroup> XmppImClient::groupList() const
 QStringList XmppImClient::ignoredGroupIds() const
 {
     return {};
-}
-
-// Listeners
-
-void XmppImClient::addChatListener(ImChatListener *listener)
-{
-    m_chatListeners.add(listener);
-}
-
-void XmppImClient::removeChatListener(ImChatListener *listener)
-{
-    m_chatListeners.remove(listener);
-}
-
-void XmppImClient::addCallListener(ImCallListener *listener)
-{
-    m_callListeners.add(listener);
-}
-
-void XmppImClient::removeCallListener(ImCallListener *listener)
-{
-    m_callListeners.remove(listener);
 }
 
 // Push: nothing travels over XMPP; the options are kept for the app.

@@ -12,11 +12,9 @@
 
 #include "platform/foundation/Scheduler.h"
 #include "platform/net/HttpRequest.h"
-#include "platform/services/ImClient.h"
 #include "platform/services/ImConnectionState.h"
-#include "platform/services/ImMessageLedger.h"
 #include "platform/services/ImStore.h"
-#include "platform/services/ListenerList.h"
+#include "platform/services/StoredImClient.h"
 
 class QSocketNotifier;
 class QTimer;
@@ -46,7 +44,7 @@ namespace platform {
 // Groups and chat rooms are rooms of the rooms domain; their members' real accounts come from the
 // rooms' presences (the rooms show them to everyone), so a group message names the member who sent
 // it, never a nickname or a payload field.
-class XmppImClient : public ImClient
+class XmppImClient : public StoredImClient
 {
 public:
     struct Settings
@@ -91,19 +89,9 @@ public:
     void asyncFetchMyGroupsList(GroupListCompletion completion) override;
     QList<ImGroup> groupList() const override;
     QStringList ignoredGroupIds() const override;
-    QList<ImConversation> conversations() const override;
-
-    ImConversation conversationForChatter(const QString &chatter, int type) override;
-    bool removeConversationByChatter(const QString &chatter, bool deleteMessages) override;
-    void removeConversationsByChatters(const QStringList &chatters, bool deleteMessages) override;
+    // A page with fewer messages than asked also asks the server's archive for older history.
     QList<ImMessage> loadMessagesBefore(const QString &chatter, int type, qint64 beforeTime,
                                         int count) const override;
-    bool markMessageAsRead(const QString &chatter, int type, const QString &messageId) override;
-    bool markAllMessagesAsRead(const QString &chatter, int type) override;
-    bool insertMessageToConversation(const ImMessage &message) override;
-    bool updateMessageExtToDB(const ImMessage &message) override;
-    bool removeMessage(const QString &chatter, int type, const QString &messageId) override;
-    bool removeAllMessages(const QString &chatter, int type) override;
     ImMessage asyncSendMessage(const ImMessage &message, Progress progress,
                                MessageCompletion completion) override;
     ImMessage asyncResendMessage(const ImMessage &message, Progress progress,
@@ -123,11 +111,6 @@ public:
     ImVideoFormat videoCaptureFormat() const override;
     void processVideoFrame(const QString &sessionId, const QByteArray &frame, int width, int height) override;
     ImVideoStatistics videoStatistics(const QString &sessionId) const override;
-
-    void addChatListener(ImChatListener *listener) override;
-    void removeChatListener(ImChatListener *listener) override;
-    void addCallListener(ImCallListener *listener) override;
-    void removeCallListener(ImCallListener *listener) override;
 
     ImPushOptions pushOptions() const override;
     void setPushOptions(const ImPushOptions &options) override;
@@ -330,7 +313,6 @@ private:
     QList<GroupListCompletion> m_groupCompletions;
     int m_nextId = 1;
 
-    mutable ImStore m_store;
     QString m_storeUser;
     QList<PendingSend> m_pendingSends;
     quint32 m_sentStanzas = 0;
@@ -360,11 +342,6 @@ private:
     QSet<QString> m_pushIds; // pushes handed over, so one that comes live and from the archive counts once
     ImPushOptions m_pushOptions;
     QByteArray m_deviceToken;
-
-    ListenerList<ImChatListener> m_chatListeners;
-    ListenerList<ImCallListener> m_callListeners;
-    // The message work over m_store and m_chatListeners; declared after both.
-    ImMessageLedger m_messages;
 };
 
 } // namespace platform

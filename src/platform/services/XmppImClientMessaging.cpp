@@ -100,66 +100,15 @@ void XmppImClient::closeStore()
     forgetArchiveQueries();
 }
 
-QList<ImConversation> XmppImClient::conversations() const
-{
-    return m_messages.conversations();
-}
-
-ImConversation XmppImClient::conversationForChatter(const QString &chatter, int type)
-{
-    return m_messages.conversationForChatter(chatter, type);
-}
-
-bool XmppImClient::removeConversationByChatter(const QString &chatter, bool deleteMessages)
-{
-    return m_messages.removeConversation(chatter, deleteMessages);
-}
-
-void XmppImClient::removeConversationsByChatters(const QStringList &chatters, bool deleteMessages)
-{
-    for (const QString &chatter : chatters)
-        removeConversationByChatter(chatter, deleteMessages);
-}
-
 QList<ImMessage> XmppImClient::loadMessagesBefore(const QString &chatter, int type, qint64 beforeTime,
                                                   int count) const
 {
-    const QList<ImMessage> page = m_messages.messagesBefore(chatter, type, beforeTime, count);
+    const QList<ImMessage> page = StoredImClient::loadMessagesBefore(chatter, type, beforeTime, count);
     // Fewer than asked: older messages may still be in the server's archive. Asking for them changes
     // nothing the caller sees now; what comes is reported as it is kept.
     if (hasStore() && page.size() < count)
         const_cast<XmppImClient *>(this)->wantOlderHistory(chatter, type);
     return page;
-}
-
-bool XmppImClient::markMessageAsRead(const QString &chatter, int type, const QString &messageId)
-{
-    return m_messages.markRead(chatter, type, messageId);
-}
-
-bool XmppImClient::markAllMessagesAsRead(const QString &chatter, int type)
-{
-    return m_messages.markAllRead(chatter, type);
-}
-
-bool XmppImClient::insertMessageToConversation(const ImMessage &message)
-{
-    return m_messages.insert(message);
-}
-
-bool XmppImClient::updateMessageExtToDB(const ImMessage &message)
-{
-    return m_messages.updateExt(message);
-}
-
-bool XmppImClient::removeMessage(const QString &chatter, int type, const QString &messageId)
-{
-    return m_messages.remove(chatter, type, messageId);
-}
-
-bool XmppImClient::removeAllMessages(const QString &chatter, int type)
-{
-    return m_messages.removeAll(chatter, type);
 }
 
 // Sending

@@ -1,0 +1,91 @@
+#include "platform/services/StoredImClient.h"
+
+namespace platform {
+
+StoredImClient::StoredImClient(ImMessageLedger::Later later)
+    : m_messages(m_store, m_chatListeners, std::move(later))
+{
+}
+
+// Conversations and messages of the store
+
+QList<ImConversation> StoredImClient::conversations() const
+{
+    return m_messages.conversations();
+}
+
+ImConversation StoredImClient::conversationForChatter(const QString &chatter, int type)
+{
+    return m_messages.conversationForChatter(chatter, type);
+}
+
+bool StoredImClient::removeConversationByChatter(const QString &chatter, bool deleteMessages)
+{
+    return m_messages.removeConversation(chatter, deleteMessages);
+}
+
+void StoredImClient::removeConversationsByChatters(const QStringList &chatters, bool deleteMessages)
+{
+    for (const QString &chatter : chatters)
+        removeConversationByChatter(chatter, deleteMessages);
+}
+
+QList<ImMessage> StoredImClient::loadMessagesBefore(const QString &chatter, int type, qint64 beforeTime,
+                                                    int count) const
+{
+    return m_messages.messagesBefore(chatter, type, beforeTime, count);
+}
+
+bool StoredImClient::markMessageAsRead(const QString &chatter, int type, const QString &messageId)
+{
+    return m_messages.markRead(chatter, type, messageId);
+}
+
+bool StoredImClient::markAllMessagesAsRead(const QString &chatter, int type)
+{
+    return m_messages.markAllRead(chatter, type);
+}
+
+bool StoredImClient::insertMessageToConversation(const ImMessage &message)
+{
+    return m_messages.insert(message);
+}
+
+bool StoredImClient::updateMessageExtToDB(const ImMessage &message)
+{
+    return m_messages.updateExt(message);
+}
+
+bool StoredImClient::removeMessage(const QString &chatter, int type, const QString &messageId)
+{
+    return m_messages.remove(chatter, type, messageId);
+}
+
+bool StoredImClient::removeAllMessages(const QString &chatter, int type)
+{
+    return m_messages.removeAll(chatter, type);
+}
+
+// Listeners
+
+void StoredImClient::addChatListener(ImChatListener *listener)
+{
+    m_chatListeners.add(listener);
+}
+
+void StoredImClient::removeChatListener(ImChatListener *listener)
+{
+    m_chatListeners.remove(listener);
+}
+
+void StoredImClient::addCallListener(ImCallListener *listener)
+{
+    m_callListeners.add(listener);
+}
+
+void StoredImClient::removeCallListener(ImCallListener *listener)
+{
+    m_callListeners.remove(listener);
+}
+
+} // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "platform/services/ImCallListener.h"
+#include "platform/services/ImChatListener.h"
+#include "platform/services/ImClient.h"
+#include "platform/services/ImMessageLedger.h"
+#include "platform/services/ImStore.h"
+#include "platform/services/ListenerList.h"
+
+namespace platform {
+
+// An instant-messaging client that keeps the signed-in account's messages on the device. It holds the
+// store, the listener lists and the ledger over them, and answers the operations that only read or
+// change what the store keeps, the same whatever carries the messages. A client built on it adds its
+// transport: signing in (which opens the ledger), sending, receiving, files, rooms and calls. While no store
+// is open the store's operations do nothing and answer nothing.
+class StoredImClient : public ImClient
+{
+public:
+    QList<ImConversation> conversations() const override;
+    ImConversation conversationForChatter(const QString &chatter, int type) override;
+    bool removeConversationByChatter(const QString &chatter, bool deleteMessages) override;
+    void removeConversationsByChatters(const QStringList &chatters, bool deleteMessages) override;
+
+    QList<ImMessage> loadMessagesBefore(const QString &chatter, int type, qint64 beforeTime,
+                                        int count) const override;
+    bool markMessageAsRead(const QString &chatter, int type, const QString &messageId) override;
+    bool markAllMessagesAsRead(const QString &chatter, int type) override;
+    bool insertMessageToConversation(const ImMessage &message) override;
+    bool updateMessageExtToDB(const ImMessage &message) override;
+    bool removeMessage(const QString &chatter, int type, const QString &messageId) override;
+    bool removeAllMessages(const QString &chatter, int type) override;
+
+    void addChatListener(ImChatListener *listener) override;
+    void removeChatListener(ImChatListener *listener) override;
+    void addCallListener(ImCallListener *listener) override;
+    void removeCallListener(ImCallListener *listener) override;
+
+protected:
+    // `later` runs a call on a later turn of the main thread's event loop (the ledger reports through it).
+    explicit StoredImClient(ImMessageLedger::Later later);
+
+    mutable ImStore m_store;
+    ListenerList<ImChatListener> m_chatListeners;
+    ListenerList<ImCallListener> m_callListeners;
+    // The message work over m_store and m_chatListeners; declared after both.
+    ImMessageLedger m_messages;
+};
+
+} // namespace platform

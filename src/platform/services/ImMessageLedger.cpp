@@ -324,6 +324,17 @@ bool ImMessageLedger::markReadByPeer(const QString &messageId, const QString &pe
     return true;
 }
 
+std::optional<ImMessage> ImMessageLedger::acknowledgeRead(const QString &messageId)
+{
+    std::optional<ImMessage> kept =
+        isOpen() && !messageId.isEmpty() ? m_store.message(messageId) : std::nullopt;
+    if (!kept || kept->messageType != ImMessage::Chat || kept->from == m_username)
+        return std::nullopt;
+    kept->isReadAcked = true;
+    m_store.saveMessage(*kept);
+    return kept;
+}
+
 // Downloads
 
 std::optional<ImMessage> ImMessageLedger::fetchable(const ImMessage &message, bool thumbnail) const

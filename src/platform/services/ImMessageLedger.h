@@ -93,6 +93,10 @@ public:
     // else are ignored (false). Read implies delivered; the listeners hear the read mark.
     bool markDeliveredByPeer(const QString &messageId, const QString &peer);
     bool markReadByPeer(const QString &messageId, const QString &peer);
+    // The user read a message. Only a kept one-to-one message that a peer sent is acknowledged: a group
+    // or room message, or one of this account's own, has nobody to tell. It is kept marked and answered,
+    // so that the client tells its sender; none otherwise.
+    std::optional<ImMessage> acknowledgeRead(const QString &messageId);
 
     // Downloads of a received message's file or thumbnail: the kept message when it has such a file.
     std::optional<ImMessage> fetchable(const ImMessage &message, bool thumbnail) const;

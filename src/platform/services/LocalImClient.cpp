@@ -610,16 +610,10 @@ QList<ImMessage> LocalImClient::sentMessages() const
 
 // Read receipts
 
-void LocalImClient::sendReadAckForMessage(const ImMessage &message)
+void LocalImClient::transmitReadAck(const ImMessage &kept)
 {
-    if (!isLoggedIn() || message.messageId.isEmpty())
-        return;
-    if (std::optional<ImMessage> kept = m_store.message(message.messageId)) {
-        kept->isReadAcked = true;
-        m_store.saveMessage(*kept);
-    }
-    const ImReadReceipt receipt{message.messageId, m_currentUser, message.from};
-    if (LocalImClient *peer = m_service->clientOf(message.from); peer && peer != this) {
+    const ImReadReceipt receipt{kept.messageId, m_currentUser, kept.from};
+    if (LocalImClient *peer = m_service->clientOf(kept.from); peer && peer != this) {
         peer->later([peer, receipt] {
             if (peer->isLoggedIn())
                 peer->m_messages.markReadByPeer(receipt.chatId, receipt.from);

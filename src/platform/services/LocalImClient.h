@@ -51,7 +51,6 @@ public:
                                MessageCompletion completion) override;
     ImMessage asyncResendMessage(const ImMessage &message, Progress progress,
                                  MessageCompletion completion) override;
-    void sendReadAckForMessage(const ImMessage &message) override;
 
     void asyncFetchMessageThumbnail(const ImMessage &message, Progress progress,
                                     MessageCompletion completion) override;
@@ -157,6 +156,7 @@ private:
     void finishSend(const QString &messageId, const ImErrorOpt &failure, const Progress &progress,
                     const MessageCompletion &completion);
     void deliverToPeer(ImMessage &sent);
+    void transmitReadAck(const ImMessage &kept) override;
     void receive(const ImMessage &message);
     void receiveOffline(const QList<ImMessage> &messages);
     ImMessage forReceiver(const ImMessage &sent) const;

@@ -66,6 +66,14 @@ bool StoredImClient::removeAllMessages(const QString &chatter, int type)
     return m_messages.removeAll(chatter, type);
 }
 
+// Read acknowledgements
+
+void StoredImClient::sendReadAckForMessage(const ImMessage &message)
+{
+    if (const std::optional<ImMessage> kept = m_messages.acknowledgeRead(message.messageId))
+        transmitReadAck(*kept);
+}
+
 // Listeners
 
 void StoredImClient::addChatListener(ImChatListener *listener)

@@ -16,8 +16,8 @@ namespace platform {
 // An instant-messaging client that keeps the signed-in account's messages on the device. It holds the
 // store, the listener lists and the ledger over them, and answers the operations that only read or
 // change what the store keeps, the same whatever carries the messages. A client built on it adds its
-// transport: signing in (which opens the ledger), sending, receiving, files, rooms and calls. While no store
-// is open the store's operations do nothing and answer nothing.
+// transport: signing in (which opens the ledger), sending, receiving, files, rooms, calls and the read marks.
+// While no store is open the store's operations do nothing and answer nothing.
 class StoredImClient : public ImClient
 {
 public:
@@ -35,6 +35,9 @@ public:
     bool removeMessage(const QString &chatter, int type, const QString &messageId) override;
     bool removeAllMessages(const QString &chatter, int type) override;
 
+    // Only a kept one-to-one message that a peer sent is acknowledged, and only to that peer.
+    void sendReadAckForMessage(const ImMessage &message) override;
+
     void addChatListener(ImChatListener *listener) override;
     void removeChatListener(ImChatListener *listener) override;
     void addCallListener(ImCallListener *listener) override;
@@ -43,6 +46,10 @@ public:
 protected:
     // `later` runs a call on a later turn of the main thread's event loop (the ledger reports through it).
     explicit StoredImClient(ImMessageLedger::Later later);
+
+    // Tells the sender of `kept`, a received one-to-one message now marked acknowledged, that the user
+    // read it.
+    virtual void transmitReadAck(const ImMessage &kept) = 0;
 
     mutable ImStore m_store;
     ListenerList<ImChatListener> m_chatListeners;

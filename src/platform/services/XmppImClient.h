@@ -96,7 +96,6 @@ public:
                                MessageCompletion completion) override;
     ImMessage asyncResendMessage(const ImMessage &message, Progress progress,
                                  MessageCompletion completion) override;
-    void sendReadAckForMessage(const ImMessage &message) override;
     void asyncFetchMessageThumbnail(const ImMessage &message, Progress progress,
                                     MessageCompletion completion) override;
     void asyncFetchMessageAttachment(const ImMessage &message, Progress progress,
@@ -187,6 +186,7 @@ private:
     void receivedMessage(_xmpp_stanza_t *stanza, bool fromArchive, qint64 archivedAt);
     void receivedBounce(_xmpp_stanza_t *stanza, const QString &sender);
     void sendReceipt(const QString &peer, const QString &messageId);
+    void transmitReadAck(const ImMessage &kept) override;
 
     // The server's archives (XmppImClientArchive.cpp). The catch-up after a sign-in reads the account's
     // archive from the newest page back, then each group room's, and stops at the position read

@@ -379,20 +379,12 @@ void XmppImClient::sendReceipt(const QString &peer, const QString &messageId)
                 .arg(xml(userJid(peer)), newId(), QLatin1String(kReceiptsNs), xml(messageId)));
 }
 
-void XmppImClient::sendReadAckForMessage(const ImMessage &message)
+void XmppImClient::transmitReadAck(const ImMessage &kept)
 {
-    if (!hasStore() || message.messageId.isEmpty())
-        return;
-    std::optional<ImMessage> kept = m_store.message(message.messageId);
-    // Only a one-to-one message received from its peer is acknowledged, to that peer.
-    if (!kept || kept->messageType != ImMessage::Chat || kept->from == m_currentUser)
-        return;
-    kept->isReadAcked = true;
-    m_store.saveMessage(*kept);
     // The marker is archived, so a peer that is away gets it when it catches up.
     sendXml(QStringLiteral("<message type='chat' to='%1' id='%2'><displayed xmlns='%3' id='%4'/>"
                            "<store xmlns='urn:xmpp:hints'/></message>")
-                .arg(xml(userJid(kept->from)), newId(), QLatin1String(kMarkersNs), xml(kept->messageId)));
+                .arg(xml(userJid(kept.from)), newId(), QLatin1String(kMarkersNs), xml(kept.messageId)));
 }
 
 } // namespace platform

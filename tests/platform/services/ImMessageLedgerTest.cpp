@@ -307,6 +307,54 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkCase{"InAGroup", "1001", "g7", ImMessage::GroupChat, "g7", false}),
     [](const auto &info) { return std::string(info.param.name); });
 
+struct ReadAckCase
+{
+    const char *name;
+    const char *from;    // of the read message
+    const char *chatter; // of the read message
+    int type;
+    bool acknowledged;
+};
+
+void PrintTo(const ReadAckCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ImMessageLedgerReadAckTest : public ImMessageLedgerTest,
+                                   public ::testing::WithParamInterface<ReadAckCase>
+{
+};
+
+// The user reads a message: only a one-to-one message a peer sent is marked acknowledged and handed back
+// for its sender to be told. One that marked this account's own messages, or group and room messages,
+// would show a read mark the peer never sent and tell a member of a one-to-one read nobody asked for.
+TEST_P(ImMessageLedgerReadAckTest, OnlyAReceivedOneToOneMessageIsAcknowledged)
+{
+    const ReadAckCase &c = GetParam();
+    ImMessage read = ledgerText("r1", c.from, c.chatter, ImMessage::Delivered);
+    read.messageType = c.type;
+    ASSERT_TRUE(store.saveMessage(read));
+
+    const std::optional<ImMessage> acknowledged = ledger.acknowledgeRead("r1");
+    ASSERT_EQ(acknowledged.has_value(), c.acknowledged);
+    EXPECT_EQ(store.message("r1")->isReadAcked, c.acknowledged);
+    if (acknowledged) {
+        EXPECT_EQ(acknowledged->from, c.from);
+        EXPECT_TRUE(acknowledged->isReadAcked);
+    }
+    EXPECT_FALSE(ledger.acknowledgeRead("unknown"));
+    EXPECT_FALSE(ledger.acknowledgeRead(QString()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReadAcks, ImMessageLedgerReadAckTest,
+    ::testing::Values(ReadAckCase{"ReceivedFromThePeer", "1002", "1002", ImMessage::Chat, true},
+                      ReadAckCase{"SentByThisAccount", "1001", "1002", ImMessage::Chat, false},
+                      ReadAckCase{"OfAGroup", "1002", "g7", ImMessage::GroupChat, false},
+                      ReadAckCase{"OfAChatRoom", "1002", "r7", ImMessage::ChatRoom, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // Conversation lists and unread counts reach the listeners on a later turn, and only when something
 // changed: a conversation made on first use, a message read for the first time.
 TEST_F(ImMessageLedgerTest, ConversationAndUnreadNewsComeLaterAndOnlyOnChange)

@@ -340,6 +340,9 @@ private:
     QHash<QString, ChatroomCompletion> m_chatroomJoins;
 
     QSet<QString> m_pushIds; // pushes handed over, so one that comes live and from the archive counts once
+    // The store was made by this sign-in and has not caught up yet: the pushes its catch-up reads came
+    // before this device kept the account, and were announced when they came.
+    bool m_storeIsNew = false;
     ImPushOptions m_pushOptions;
     QByteArray m_deviceToken;
 };

@@ -266,8 +266,11 @@ void XmppImClient::receivedArchivePage(xmpp_stanza_t *result)
             if (query.fromOthers.contains(message.messageId))
                 m_caughtUp.append(message);
         }
-        for (const auto &[id, payload] : std::as_const(query.pushes))
-            handOverPush(id, payload);
+        // A store just made reads the newest page only, and its pushes are old news: none is handed over.
+        if (!m_storeIsNew) {
+            for (const auto &[id, payload] : std::as_const(query.pushes))
+                handOverPush(id, payload);
+        }
         query.pushes.clear();
     }
     if (!over && added) {
@@ -277,9 +280,12 @@ void XmppImClient::receivedArchivePage(xmpp_stanza_t *result)
         return;
     }
     // This archive is done (or could not be read); the next one follows.
-    if (query.room.isEmpty())
+    if (query.room.isEmpty()) {
         m_catchingUp = false;
-    else
+        // Caught up: what the archive holds beyond this came after the sign-in.
+        if (answered)
+            m_storeIsNew = false;
+    } else
         m_roomsCaughtUp.insert(query.room);
     catchUpNextRoom();
 }

@@ -68,10 +68,12 @@ void XmppImClient::openStore()
     if (m_storeUser == m_currentUser && m_messages.isOpen())
         return;
     m_storeUser.clear();
+    const bool existed = QFile::exists(ImStore::pathForUser(m_currentUser));
     // Opening fails what was left Delivering when the process ended, which offers the resend.
     if (!m_messages.open(m_currentUser))
         return;
     m_storeUser = m_currentUser;
+    m_storeIsNew = !existed;
     m_store.takeOverArchivePositions(archiveStateFilePath());
 }
 

@@ -198,4 +198,28 @@ TEST_F(XmppImClientPushTest, APushSentWhileAwayArrivesOnceAtTheNextSignIn)
     }();
 }
 
+// A home that never signed the account in (a new device, or the app's data cleared) reads the newest page
+// of the archive: the pushes on it came before this sign-in and were announced when they came, so none is
+// announced again; one that comes once the client is signed in is. A client that handed over what the
+// catch-up found would raise a banner for old news at every fresh sign-in.
+TEST_F(XmppImClientPushTest, AFreshHomeAnnouncesNoPushOfTheArchive)
+{
+    PushWritingClient &service = client();
+    ASSERT_NO_FATAL_FAILURE(signIn(service, kPushServiceUser));
+    service.sendXml(push(QStringLiteral("2004"), QStringLiteral("old-1"), payload("notice", 8, "旧公告")));
+    bool answered = false;
+    service.ping([&](bool) { answered = true; });
+    ASSERT_TRUE(support::pumpUntil([&] { return answered; }));
+
+    PushWritingClient &fresh = client();
+    ASSERT_NO_FATAL_FAILURE(signIn(fresh, QStringLiteral("2004")));
+    support::pumpEvents();
+    EXPECT_TRUE(pushes().isEmpty());
+    service.sendXml(push(QStringLiteral("2004"), QStringLiteral("new-1"), payload("notice", 9, "新公告")));
+    ASSERT_TRUE(support::pumpUntil([&] { return !pushes().isEmpty(); }));
+    support::pumpEvents();
+    ASSERT_EQ(pushes().size(), 1);
+    EXPECT_EQ(pushes()[0].value("id").toInt(), 9);
+}
+
 } // namespace

@@ -220,8 +220,8 @@ SimResponse linkPupil(SimServer &server, const SimRequest &request)
         linked = linked || link.value(QStringLiteral("studentId")).toInteger() == studentId;
     if (linked)
         return SimResponse::refusal(QStringLiteral("您已添加过该学生"));
-    data.insert(kLinks,
-                QJsonObject{{QStringLiteral("parentsId"), parentId},
+    const QJsonObject joinRequest = data.insert(
+        kLinks, QJsonObject{{QStringLiteral("parentsId"), parentId},
                             {QStringLiteral("studentId"), studentId},
                             {QStringLiteral("schoolId"), schoolClass->value(QStringLiteral("schoolId"))},
                             {QStringLiteral("classesId"), schoolClass->value(QStringLiteral("id"))},
@@ -230,6 +230,14 @@ SimResponse linkPupil(SimServer &server, const SimRequest &request)
                             {QStringLiteral("username"), parent->value(QStringLiteral("username"))},
                             {QStringLiteral("audit"), false},
                             {QStringLiteral("createTime"), server.nowMSecs()}});
+    // The class's teachers review the request; the push opens their list of requests.
+    server.push(
+        QStringLiteral("brell_classes_%1_teacher").arg(schoolClass->value(QStringLiteral("id")).toInteger()),
+        QStringLiteral("student_parents"), joinRequest.value(QStringLiteral("id")).toInteger(),
+        QStringLiteral("成员审核：%1申请成为%2的家长")
+            .arg(parent->value(QStringLiteral("name")).toString(),
+                 pupil->value(QStringLiteral("name")).toString()),
+        SimPushRegistry::accountOf(session));
     return accepted(QStringLiteral("添加成功，等待老师审核"));
 }
 } // namespace

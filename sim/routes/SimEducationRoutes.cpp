@@ -249,6 +249,11 @@ SimResponse answerQuestion(SimServer &server, const SimRequest &request)
                                {QStringLiteral("time"), server.nowMSecs()}});
     question->insert(QStringLiteral("answerList"), answers);
     server.data().update(QStringLiteral("questions"), *question);
+    // The asker hears of the answer.
+    server.push(QStringLiteral("brell_%1").arg(educationField(*question, "userId")),
+                QStringLiteral("question"), *id,
+                QStringLiteral("咨询回复：%1").arg(question->value(QStringLiteral("title")).toString()),
+                SimPushRegistry::accountOf(session));
     return SimResponse::json(QJsonObject{{QStringLiteral("success"), true},
                                          {QStringLiteral("message"), QStringLiteral("回复成功")}});
 }

@@ -309,6 +309,13 @@ SimResponse publishWeibo(SimServer &server, WeiboPictureStore &store, const SimR
             {QStringLiteral("createTime"), double(server.nowMSecs())}});
     for (qsizetype i = 0; i < pictures.size(); ++i)
         store.insert(QStringLiteral("%1/%2").arg(weiboField(stored, "id")).arg(i), pictures.at(i));
+    // Everyone of the class hears of a class post, everyone of the school of a school post.
+    server.push(*classId ? QStringLiteral("brell_classes_%1").arg(*classId)
+                         : QStringLiteral("brell_school_%1").arg(weiboField(stored, "schoolId")),
+                QStringLiteral("weibo"), weiboField(stored, "id"),
+                (*classId ? QStringLiteral("班级微博：%1") : QStringLiteral("校园微博：%1"))
+                    .arg(description.left(50)),
+                SimPushRegistry::accountOf(session));
     return SimResponse::json(QJsonObject{{QStringLiteral("success"), true},
                                          {QStringLiteral("message"), QStringLiteral("发布成功")},
                                          {QStringLiteral("id"), stored.value(QStringLiteral("id"))}});

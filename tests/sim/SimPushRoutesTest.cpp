@@ -1,6 +1,7 @@
 // The simulated server as the push provider: apps register their tags with their session, and what a
-// teacher publishes goes to every other account registered under the tag of its audience, while that
-// account's session lasts and it has not switched pushes off.
+// teacher publishes (or a parent asks of the class's teachers, or the bureau answers) goes to every other
+// account registered under the tag of its audience, while that account's session lasts and it has not
+// switched pushes off.
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,10 @@ struct PushCase
     QStringList recipients;
     const char *alert;
     enum Parent { Registered, SwitchedOff, SignedOut } parent = Registered;
+    // How the app posts it: an upload with an empty picture part named "image" or (the feed's) "pic",
+    // or a plain form.
+    enum Body { Upload, FeedUpload, Form } body = Upload;
+    qint64 id = 0; // the record the push names, when the answer names none
 };
 
 void PrintTo(const PushCase &c, std::ostream *os)
@@ -102,19 +107,28 @@ TEST_P(SimPushRoutesTest, APublicationReachesItsAudience)
     }
 
     // Posted as the app posts: text fields, no file.
-    QList<sim_multipart::Part> parts;
-    for (const auto &[name, value] : c.form)
-        parts << sim_multipart::field(name, value);
-    parts << sim_multipart::typeControl() << sim_multipart::noPicture();
-    const SimClient::Answer answer = SimClient::finish(
-        author->startMultipart(QString::fromLatin1(c.path), sim_multipart::multipart(parts)));
+    SimClient::Answer answer;
+    if (c.body == PushCase::Form) {
+        answer = author->send("POST", QString::fromLatin1(c.path), {}, c.form);
+    } else {
+        QList<sim_multipart::Part> parts;
+        for (const auto &[name, value] : c.form)
+            parts << sim_multipart::field(name, value);
+        sim_multipart::Part noPicture = sim_multipart::noPicture();
+        if (c.body == PushCase::FeedUpload)
+            noPicture.name = QStringLiteral("pic");
+        parts << sim_multipart::typeControl() << noPicture;
+        answer = SimClient::finish(
+            author->startMultipart(QString::fromLatin1(c.path), sim_multipart::multipart(parts)));
+    }
     ASSERT_EQ(answer.status, 200) << answer.body.toStdString();
+    const qint64 id = c.id ? c.id : answer.json().object().value("id").toInteger();
 
     QStringList recipients;
     for (const SentPush &sent : std::as_const(m_sent)) {
         recipients << sent.account;
         EXPECT_EQ(sent.payload.value("module").toString(), QString::fromLatin1(c.module));
-        EXPECT_EQ(sent.payload.value("id").toInteger(), answer.json().object().value("id").toInteger());
+        EXPECT_EQ(sent.payload.value("id").toInteger(), id);
         EXPECT_EQ(sent.payload.value("aps").toObject().value("alert").toString(), QString::fromUtf8(c.alert));
     }
     EXPECT_EQ(recipients, c.recipients);
@@ -125,6 +139,9 @@ const sim::SimFields kBroadcastForm{{"title", "带水杯"},
                                     {"classesId", "1011"},
                                     {"sign", "0"},
                                     {"voiceLength", "0"}};
+// The parent 3001 asks to join class 1011 as the parent of 孙浩然.
+const sim::SimFields kJoinForm{
+    {"schoolId", "101"}, {"classesId", "1011"}, {"studentId", "4004"}, {"studentName", "孙浩然"}};
 sim::SimFields noticeForm(const char *targets)
 {
     return {{"title", "运动会"}, {"description", "周五举行"}, {"targetIds", targets}, {"targetType", "group"},
@@ -168,6 +185,45 @@ INSTANTIATE_TEST_SUITE_P(
                                "homework",
                                {"3001"},
                                "活动：周末观察月亮"},
+                      PushCase{"ClassFeedPostToTheClassButItsAuthor",
+                               "13800000004",
+                               "brell_spring/rest/weibo",
+                               {{"description", "今天的手工课"}, {"classesId", "1011"}},
+                               "weibo",
+                               {"3001"},
+                               "班级微博：今天的手工课",
+                               PushCase::Registered,
+                               PushCase::FeedUpload},
+                      PushCase{"SchoolFeedPostToTheSchool",
+                               "13800000001",
+                               "brell_spring/rest/weibo",
+                               {{"description", "校园开放日"}, {"classesId", "0"}},
+                               "weibo",
+                               {"2002", "3001"},
+                               "校园微博：校园开放日",
+                               PushCase::Registered,
+                               PushCase::FeedUpload},
+                      // The first join request: the seed has none.
+                      PushCase{"JoinRequestToTheClassTeachers",
+                               "13800000002",
+                               "brell_spring/rest/studentParents/3001",
+                               kJoinForm,
+                               "student_parents",
+                               {"2002"},
+                               "成员审核：张伟申请成为孙浩然的家长",
+                               PushCase::Registered,
+                               PushCase::Form,
+                               1},
+                      PushCase{"AnswerToTheAsker",
+                               "13800000001",
+                               "brell_spring_education/rest/question/9002",
+                               {{"answer", "下午五点半结束。"}},
+                               "question",
+                               {"3001"},
+                               "咨询回复：小学课后服务几点结束？",
+                               PushCase::Registered,
+                               PushCase::Form,
+                               9002},
                       PushCase{"NothingForAParentWhoSwitchedPushesOff",
                                "13800000004",
                                "brell_spring/rest/broadcast",

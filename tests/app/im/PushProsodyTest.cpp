@@ -2,7 +2,8 @@
 // component, and the running app of the parent 13800000002 (张伟, child in class 1011) shows it. While the
 // app is in use the banner shows and a tap opens the class notice; while it is not, a desktop notification
 // does the same when clicked; a parent who switched pushes off gets nothing; one signed off from instant
-// messaging gets the push once, at the next sign-in.
+// messaging gets the push once, at the next sign-in. The bureau's answer to the parent's question comes
+// the same way and opens the question.
 #include <memory>
 
 #include <QFile>
@@ -110,21 +111,15 @@ protected:
         QINDRA_PUMP_UNTIL(parentTags().contains(QStringLiteral("brell_classes_1011")));
     }
 
-    // The teacher 陈志强 posts a class notice to class 1011; returns its id and the push's alert. The title
-    // is unique to the test: the server's archive keeps the pushes of earlier tests.
-    QPair<QString, QString> publish()
+    // Posts `fields` to `path` with the session `session`; answers the answer's JSON object.
+    QJsonObject post(const QString &path, const QList<std::pair<QString, QString>> &fields,
+                     const QString &session)
     {
-        const QString title = QStringLiteral("春游") + QUuid::createUuid().toString(QUuid::Id128).left(8);
-        platform::HttpRequestPtr request =
-            platform::HttpRequest::create(QUrl(baseUrl() + QStringLiteral("/brell_spring/rest/broadcast")));
-        for (const auto &[name, value] : {std::pair{"title", title},
-                                          {"description", QStringLiteral("带水杯")},
-                                          {"classesId", QStringLiteral("1011")},
-                                          {"sign", QStringLiteral("0")},
-                                          {"voiceLength", QStringLiteral("0")}})
-            request->addPostValue(QString::fromLatin1(name), value);
+        platform::HttpRequestPtr request = platform::HttpRequest::create(QUrl(baseUrl() + path));
+        for (const auto &[name, value] : fields)
+            request->addPostValue(name, value);
         request->setRequestCookies({QNetworkCookie("code", sim::SimServer::kDefaultAppCode.toUtf8()),
-                                    QNetworkCookie("rsessionid", m_teacherSession.toUtf8())});
+                                    QNetworkCookie("rsessionid", session.toUtf8())});
         request->setMethod("POST");
         bool done = false;
         request->setFinishedHandler([&] { done = true; });
@@ -132,11 +127,23 @@ protected:
         request->start();
         EXPECT_TRUE(support::pumpUntil([&] { return done; }));
         EXPECT_EQ(request->responseStatusCode(), 200);
-        const QString id = QString::number(QJsonDocument::fromJson(request->responseData())
-                                               .object()
-                                               .value(QStringLiteral("id"))
-                                               .toInteger());
-        return {id, QStringLiteral("班级通知：") + title};
+        return QJsonDocument::fromJson(request->responseData()).object();
+    }
+
+    // The teacher 陈志强 posts a class notice to class 1011; returns its id and the push's alert. The title
+    // is unique to the test: the server's archive keeps the pushes of earlier tests.
+    QPair<QString, QString> publish()
+    {
+        const QString title = QStringLiteral("春游") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+        const QJsonObject answer = post(QStringLiteral("/brell_spring/rest/broadcast"),
+                                        {{"title", title},
+                                         {"description", QStringLiteral("带水杯")},
+                                         {"classesId", QStringLiteral("1011")},
+                                         {"sign", QStringLiteral("0")},
+                                         {"voiceLength", QStringLiteral("0")}},
+                                        m_teacherSession);
+        return {QString::number(answer.value(QStringLiteral("id")).toInteger()),
+                QStringLiteral("班级通知：") + title};
     }
 
     platform::ui::ViewController *top() const
@@ -176,6 +183,22 @@ TEST_F(PushProsodyTest, ABannerInUseADesktopNotificationOtherwiseEachOpensTheNot
     EXPECT_FALSE(opened(awayId));
     ASSERT_TRUE(desktop.clickLast());
     QINDRA_PUMP_UNTIL(opened(awayId));
+}
+
+// The bureau's 王丽, who answers its questions, answers the parent's question 9002: the banner names it
+// and a tap opens the question. A server that sent nothing for an answer fails here.
+TEST_F(PushProsodyTest, AnAnswerToTheParentsQuestionOpensIt)
+{
+    ASSERT_NO_FATAL_FAILURE(launchParent());
+    const QString answerer = simServer().sessions().create(QStringLiteral("13800000001"), 0, 101, 2001).id;
+    post(QStringLiteral("/brell_spring_education/rest/question/9002"),
+         {{"answer", QStringLiteral("下午五点半结束。")}}, answerer);
+    const QString alert = QStringLiteral("咨询回复：小学课后服务几点结束？");
+    QINDRA_PUMP_UNTIL(NotificationBanner::current() && NotificationBanner::current()->detail() == alert);
+    QTest::mouseClick(NotificationBanner::current(), Qt::LeftButton, {}, QPoint(100, 40));
+    QINDRA_PUMP_UNTIL(top() &&
+                      QString::fromLatin1(top()->metaObject()->className()) == "QVEdcConsultDetailView" &&
+                      top()->property("questionId").toLongLong() == 9002);
 }
 
 // With 推送通知 off the provider has no tags of the parent's and sends nothing; on again, the next notice

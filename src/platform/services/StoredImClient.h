@@ -16,8 +16,8 @@ namespace platform {
 // An instant-messaging client that keeps the signed-in account's messages on the device. It holds the
 // store, the listener lists and the ledger over them, and answers the operations that only read or
 // change what the store keeps, the same whatever carries the messages. A client built on it adds its
-// transport: signing in (which opens the ledger), sending, receiving, files, rooms, calls and the read marks.
-// While no store is open the store's operations do nothing and answer nothing.
+// transport: signing in (which opens the ledger), sending, receiving, files, rooms, calls and read
+// marks. While no store is open the store's operations do nothing and answer nothing.
 class StoredImClient : public ImClient
 {
 public:

@@ -107,6 +107,15 @@ protected:
             .arg(to, server().domain(), unique(id), payload.toHtmlEscaped());
     }
     QString unique(const QString &id) { return id + QLatin1Char('-') + m_run; }
+    // Sends `stanza` and waits until the server keeps it: it handles a connection's stanzas in order, so
+    // once a ping sent after it is answered, the push is in the archive.
+    void sendKept(PushWritingClient &service, const QString &stanza)
+    {
+        service.sendXml(stanza);
+        bool answered = false;
+        service.ping([&](bool) { answered = true; });
+        ASSERT_TRUE(support::pumpUntil([&] { return answered; }));
+    }
     // A payload marked as this test's: the archive may hold pushes of earlier runs, which a fresh home
     // reads too.
     QString payload(const char *module, int id, const QString &alert) const
@@ -172,11 +181,8 @@ TEST_F(XmppImClientPushTest, APushSentWhileAwayArrivesOnceAtTheNextSignIn)
     ASSERT_NO_FATAL_FAILURE(signOff(first));
     PushWritingClient &service = client();
     ASSERT_NO_FATAL_FAILURE(signIn(service, kPushServiceUser));
-    service.sendXml(push(QStringLiteral("3006"), QStringLiteral("away-1"), payload("homework", 5, "作业")));
-    // The server handles a connection's stanzas in order: once the ping is answered the push is kept.
-    bool answered = false;
-    service.ping([&](bool) { answered = true; });
-    ASSERT_TRUE(support::pumpUntil([&] { return answered; }));
+    ASSERT_NO_FATAL_FAILURE(sendKept(
+        service, push(QStringLiteral("3006"), QStringLiteral("away-1"), payload("homework", 5, "作业"))));
 
     PushWritingClient &second = client();
     ASSERT_NO_FATAL_FAILURE(signIn(second, QStringLiteral("3006")));
@@ -206,10 +212,8 @@ TEST_F(XmppImClientPushTest, AFreshHomeAnnouncesNoPushOfTheArchive)
 {
     PushWritingClient &service = client();
     ASSERT_NO_FATAL_FAILURE(signIn(service, kPushServiceUser));
-    service.sendXml(push(QStringLiteral("2004"), QStringLiteral("old-1"), payload("notice", 8, "旧公告")));
-    bool answered = false;
-    service.ping([&](bool) { answered = true; });
-    ASSERT_TRUE(support::pumpUntil([&] { return answered; }));
+    ASSERT_NO_FATAL_FAILURE(sendKept(
+        service, push(QStringLiteral("2004"), QStringLiteral("old-1"), payload("notice", 8, "旧公告"))));
 
     PushWritingClient &fresh = client();
     ASSERT_NO_FATAL_FAILURE(signIn(fresh, QStringLiteral("2004")));

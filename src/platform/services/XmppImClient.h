@@ -199,6 +199,8 @@ private:
     void transmit(PendingSend &pending);
     void transmitPending();
     void finishSend(const QString &messageId, const ImErrorOpt &failure);
+    void requestAckSoon();
+    void requestAck();
     void receivedAck(quint32 handled);
     void receivedStanza(_xmpp_stanza_t *stanza);
     void receivedMessage(_xmpp_stanza_t *stanza, bool fromArchive, qint64 archivedAt);
@@ -333,7 +335,13 @@ private:
     mutable ImStore m_store;
     QString m_storeUser;
     QList<PendingSend> m_pendingSends;
+    // Stream management: our stanzas counted on the current stream, the server's counted once it has
+    // enabled it, and whether a request for its acknowledgement is due in this pass or unanswered.
     quint32 m_sentStanzas = 0;
+    quint32 m_receivedStanzas = 0;
+    bool m_streamManaged = false;
+    bool m_ackRequestDue = false;
+    bool m_ackAwaited = false;
     // The catch-up after a sign-in reads the account's archive, then each group room's; the offline
     // report goes out when all are read.
     bool m_catchingUp = false; // the account's own archive is being read

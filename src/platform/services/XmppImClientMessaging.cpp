@@ -232,7 +232,7 @@ void XmppImClient::transmit(PendingSend &pending)
                     .arg(xml(roomJid(kept->conversationChatter)), xml(kept->messageId), xml(plainText(*kept)),
                          QLatin1String(kPayloadNs), xml(json), QLatin1String(kStanzaIdNs)));
         pending.sequence = m_sentStanzas;
-        sendXml(QStringLiteral("<r xmlns='urn:xmpp:sm:3'/>"));
+        requestAckSoon();
         return;
     }
     sendXml(QStringLiteral("<message type='chat' to='%1' id='%2'><body>%3</body>"
@@ -243,7 +243,7 @@ void XmppImClient::transmit(PendingSend &pending)
                      QLatin1String(kPayloadNs), xml(json), QLatin1String(kReceiptsNs),
                      QLatin1String(kMarkersNs), QLatin1String(kStanzaIdNs)));
     pending.sequence = m_sentStanzas;
-    sendXml(QStringLiteral("<r xmlns='urn:xmpp:sm:3'/>"));
+    requestAckSoon();
 }
 
 void XmppImClient::transmitPending()
@@ -252,8 +252,36 @@ void XmppImClient::transmitPending()
         transmit(pending);
 }
 
+// One request for the server's acknowledgement covers every message sent before it: it goes once the
+// messages sent in this pass of the event loop are out, and while one is unanswered no other goes (its
+// answer asks again for what was sent meanwhile). A burst of messages costs one request, a lone
+// message one at once.
+void XmppImClient::requestAckSoon()
+{
+    if (m_ackRequestDue)
+        return;
+    m_ackRequestDue = true;
+    later([this] {
+        m_ackRequestDue = false;
+        requestAck();
+    });
+}
+
+void XmppImClient::requestAck()
+{
+    if (m_ackAwaited || !m_conn || m_phase != Phase::SignedIn)
+        return;
+    const bool unacknowledged = std::any_of(m_pendingSends.begin(), m_pendingSends.end(),
+                                            [](const PendingSend &p) { return p.sequence != 0; });
+    if (!unacknowledged)
+        return;
+    m_ackAwaited = true;
+    sendXml(QStringLiteral("<r xmlns='urn:xmpp:sm:3'/>"));
+}
+
 void XmppImClient::receivedAck(quint32 handled)
 {
+    m_ackAwaited = false;
     QStringList acknowledged;
     for (const PendingSend &pending : m_pendingSends) {
         if (pending.sequence != 0 && pending.sequence <= handled)
@@ -261,6 +289,8 @@ void XmppImClient::receivedAck(quint32 handled)
     }
     for (const QString &id : acknowledged)
         finishSend(id, std::nullopt);
+    // Sent after the request this answers: they want one of their own.
+    requestAck();
 }
 
 void XmppImClient::finishSend(const QString &messageId, const ImErrorOpt &failure)

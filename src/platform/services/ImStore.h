@@ -13,6 +13,8 @@
 #include "platform/services/ImGroup.h"
 #include "platform/services/ImMessage.h"
 
+struct sqlite3_stmt;
+
 namespace platform {
 
 // The messages, conversations, groups and chat rooms of one signed-in account, in one SQLite file
@@ -111,6 +113,8 @@ private:
     class Statement;
     class Transaction;
     struct Prepared;
+    sqlite3_stmt *libraryStatement(sqlite3_stmt *Prepared::*slot, const QString &text);
+    bool runLibraryStatement(sqlite3_stmt *statement);
     bool insertMessage(const ImMessage &message, bool first = false);
     bool writeNotedPositions();
 

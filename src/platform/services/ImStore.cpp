@@ -613,6 +613,14 @@ bool ImStore::insertMessage(const ImMessage &message, bool first)
     return runLibraryStatement(statement);
 }
 
+bool ImStore::inOneTransaction(const std::function<void()> &writes)
+{
+    Transaction transaction(*this);
+    if (transaction.isOpen())
+        writes();
+    return transaction.commit();
+}
+
 bool ImStore::saveMessage(const ImMessage &message)
 {
     if (!isStorable(message))

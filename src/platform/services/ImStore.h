@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -60,6 +61,9 @@ public:
     QList<ImConversation> conversations();
     // Removes the conversations of `chatter` (every type); true when one was there.
     bool removeConversation(const QString &chatter, bool deleteMessages);
+
+    // Runs `writes` in one transaction: what they write is committed together, once, at the end.
+    bool inOneTransaction(const std::function<void()> &writes);
 
     // Messages. save() adds or replaces by message id and makes the conversation, in one transaction.
     bool saveMessage(const ImMessage &message);

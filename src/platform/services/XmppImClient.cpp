@@ -368,6 +368,7 @@ void XmppImClient::connected()
     requestBookmarks();
     // Messages that waited through a drop go out again under their ids; the receiver keeps one copy.
     transmitPending();
+    sendReceipts();
     rejoinChatrooms();
     startCatchUp();
     setConnectionState(ImConnectionState::Connected);
@@ -495,6 +496,7 @@ void XmppImClient::asyncLogoff(bool unbindDeviceToken, LogoffCompletion completi
     m_reconnectTask = 0;
     forgetSession();
     if (m_phase == Phase::SignedIn && m_conn) {
+        sendReceipts();
         m_phase = Phase::SigningOff;
         m_logoffCompletions.append(std::move(completion));
         sendXml(QStringLiteral("<presence type='unavailable'/>"));
@@ -742,6 +744,7 @@ void XmppImClient::signOffForTermination()
     Scheduler::instance().cancel(m_reconnectTask);
     m_reconnectTask = 0;
     if (m_phase == Phase::SignedIn && m_conn && m_ctx) {
+        sendReceipts();
         m_phase = Phase::SigningOff;
         sendXml(QStringLiteral("<presence type='unavailable'/>"));
         xmpp_disconnect(m_conn);

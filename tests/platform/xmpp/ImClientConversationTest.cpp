@@ -741,6 +741,46 @@ TEST_P(XmppConversationTest, MessagesOnTheirWayWhenTheConnectionDropsAreSentAgai
     }
 }
 
+// How the receipts waiting at the receiver leave.
+enum class ReceiptsGo { AfterTheirDelay, AtSignOff };
+
+// Messages that arrive together are acknowledged to their sender together, a moment later, in one
+// stanza each way, and every one of them counts at the sender; a receiver that signs off first sends
+// them before it goes. A sender that read only the first receipt of a stanza, a receiver that never
+// sent those waiting, or one that dropped them at sign-off, leaves messages without their delivery mark.
+TEST_P(XmppConversationTest, ReceiptsOfMessagesThatArriveTogetherGoBackTogether)
+{
+    for (const ReceiptsGo how : {ReceiptsGo::AfterTheirDelay, ReceiptsGo::AtSignOff}) {
+        SCOPED_TRACE(how == ReceiptsGo::AfterTheirDelay ? "after their delay" : "at sign-off");
+        Side &a = side("2003");
+        Side &b = side("3004");
+        signIn(a);
+        signIn(b);
+        QList<SendResult *> burst;
+        for (int i = 0; i < 5; ++i)
+            burst << send(a, b, uniqueText("together"));
+        QINDRA_PUMP_UNTIL(std::all_of(burst.begin(), burst.end(), [&](const SendResult *r) {
+            return r->done && b.recorder.hasReceived(r->message.messageId);
+        }));
+        const auto deliveryMarks = [&] {
+            int marked = 0;
+            for (const SendResult *r : burst)
+                marked += kept(a, b.user, r->message.messageId)->isDeliveryAcked;
+            return marked;
+        };
+        // Pings of b and then of a: a receipt b had sent by now would have reached a before the answer.
+        ASSERT_TRUE(stillSignedIn(b));
+        ASSERT_TRUE(stillSignedIn(a));
+        EXPECT_EQ(deliveryMarks(), 0) << "a receipt went for each message";
+        if (how == ReceiptsGo::AfterTheirDelay)
+            advance(XmppImClient::kReceiptDelayMSecs);
+        else
+            signOff(b);
+        QINDRA_PUMP_UNTIL(deliveryMarks() == burst.size());
+        m_sides.clear();
+    }
+}
+
 // A message still on its way when the process ended is found in the store at the next sign-in: it
 // fails, which offers the resend, instead of staying Delivering for good; messages that were settled
 // keep their state, and the resend under the same id reaches the peer once. A client that left the

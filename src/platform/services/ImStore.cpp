@@ -484,7 +484,9 @@ QString ImStore::pathForUser(const QString &username)
 {
     // User names are decimal ids; anything else is kept to a safe file name.
     QString safe = username;
-    safe.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.@-]")), QStringLiteral("_"));
+    // Compiled once: each message sent asks for its account's folder.
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9_.@-]"));
+    safe.replace(unsafe, QStringLiteral("_"));
     return AppHome::libraryPath() + QStringLiteral("/im/") + safe + QStringLiteral("/messages.sqlite");
 }
 

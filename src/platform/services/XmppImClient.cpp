@@ -780,6 +780,11 @@ void XmppImClient::pump()
     if (m_pumping || !m_ctx)
         return;
     m_pumping = true;
+    // The request for an acknowledgement of the messages sent in this pass leaves with them.
+    if (m_ackRequestDue) {
+        m_ackRequestDue = false;
+        requestAck();
+    }
     ActiveClient active(this);
     // Steps on while they handle stanzas: what TLS has already decrypted raises no socket event, so
     // the pump stops only after steps that found nothing more.

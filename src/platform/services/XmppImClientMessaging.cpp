@@ -256,10 +256,10 @@ void XmppImClient::transmitPending()
         transmit(pending);
 }
 
-// One request for the server's acknowledgement covers every message sent before it: it goes once the
-// messages sent in this pass of the event loop are out, and while one is unanswered no other goes (its
-// answer asks again for what was sent meanwhile). A burst of messages costs one request, a lone
-// message one at once.
+// One request for the server's acknowledgement covers every message sent before it: it goes after the
+// messages sent in this pass of the event loop, in the write that takes them out (see pump()), and
+// while one is unanswered no other goes (its answer asks again for what was sent meanwhile). A burst
+// of messages costs one request, a lone message one at once.
 void XmppImClient::requestAckSoon()
 {
     if (m_ackRequestDue)

@@ -1,5 +1,9 @@
 #include "support/ProsodyServer.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -94,6 +98,18 @@ bool ProsodyServer::provision()
         return false;
     }
     return true;
+}
+
+int ProsodyServer::clientSocket() const
+{
+    for (int fd = 0; fd < 1024; ++fd) {
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &length) == 0 &&
+            peer.sin_family == AF_INET && ntohs(peer.sin_port) == m_port)
+            return fd;
+    }
+    return -1;
 }
 
 bool ProsodyServer::createOpenRoom(const QString &name, const QString &owner)

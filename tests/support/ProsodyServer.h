@@ -35,6 +35,9 @@ public:
     QString pushSecretFile() const { return m_pushSecretFile; }
     // The password every provisioned account shares.
     QString password() const { return QStringLiteral("test-im-secret"); }
+    // A socket of this process connected to the server's client port (the lowest descriptor); -1 when
+    // there is none. Tests cut a client's connection under it through this.
+    int clientSocket() const;
 
     // Makes an open room `name` on the rooms domain (anyone may join; everyone sees who is who), with
     // the account `owner`, when given, as its owner and so a moderator (who may kick and set the subject).

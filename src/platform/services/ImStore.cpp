@@ -7,8 +7,11 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 #include "platform/foundation/AppHome.h"
 
@@ -51,88 +54,234 @@ const QString kMessageColumns = QStringLiteral(
     "thumbnail_local_path, thumbnail_remote_path, width, height, file_length, duration, attachment_status, "
     "thumbnail_status, latitude, longitude, address, ext");
 
-QVariantList messageValues(const ImMessage &message)
+// Binds the values of a statement's parameters in order, from the first on; a null text binds NULL.
+class Binder
+{
+public:
+    explicit Binder(sqlite3_stmt *statement) : m_statement(statement) {}
+    Binder &text(const QString &value)
+    {
+        ++m_index;
+        if (value.isNull()) {
+            sqlite3_bind_null(m_statement, m_index);
+        } else {
+            const QByteArray utf8 = value.toUtf8();
+            sqlite3_bind_text(m_statement, m_index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+        return *this;
+    }
+    Binder &integer(qint64 value)
+    {
+        sqlite3_bind_int64(m_statement, ++m_index, value);
+        return *this;
+    }
+    Binder &real(double value)
+    {
+        sqlite3_bind_double(m_statement, ++m_index, value);
+        return *this;
+    }
+
+private:
+    sqlite3_stmt *m_statement;
+    int m_index = 0;
+};
+
+void appendJsonString(QString &json, const QString &text)
+{
+    json += QLatin1Char('"');
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '"':
+            json += QLatin1String("\\\"");
+            break;
+        case '\\':
+            json += QLatin1String("\\\\");
+            break;
+        case '\n':
+            json += QLatin1String("\\n");
+            break;
+        case '\r':
+            json += QLatin1String("\\r");
+            break;
+        case '\t':
+            json += QLatin1String("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20)
+                json += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                json += c;
+        }
+    }
+    json += QLatin1Char('"');
+}
+
+// The extension as compact JSON, as QJsonDocument writes it. An extension holds a sender's card: texts,
+// numbers and flags, which are written here directly (the JSON classes convert each map twice);
+// anything else goes through QJsonDocument.
+QString extJson(const QVariantMap &ext)
+{
+    if (ext.isEmpty())
+        return {};
+    QString json(QLatin1Char('{'));
+    for (auto it = ext.cbegin(); it != ext.cend(); ++it) {
+        if (json.size() > 1)
+            json += QLatin1Char(',');
+        appendJsonString(json, it.key());
+        json += QLatin1Char(':');
+        const QVariant &value = it.value();
+        switch (value.typeId()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            json += QLatin1String("null");
+            break;
+        case QMetaType::QString:
+            appendJsonString(json, value.toString());
+            break;
+        case QMetaType::Bool:
+            json += value.toBool() ? QLatin1String("true") : QLatin1String("false");
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+            json += QString::number(value.toLongLong());
+            break;
+        case QMetaType::Double:
+            if (!qIsFinite(value.toDouble()))
+                json += QLatin1String("null");
+            else
+                json += QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+            break;
+        default:
+            return QString::fromUtf8(
+                QJsonDocument(QJsonObject::fromVariantMap(ext)).toJson(QJsonDocument::Compact));
+        }
+    }
+    json += QLatin1Char('}');
+    return json;
+}
+
+// The message's values in the order of kMessageColumns.
+void bindMessage(Binder &&bind, const ImMessage &message)
 {
     const ImMessageBody body = message.bodies.isEmpty() ? ImMessageBody() : message.bodies.first();
-    const QString ext =
-        message.ext.isEmpty()
-            ? QString()
-            : QString::fromUtf8(
-                  QJsonDocument(QJsonObject::fromVariantMap(message.ext)).toJson(QJsonDocument::Compact));
-    return {message.messageId,
-            message.conversationChatter,
-            message.messageType,
-            message.from,
-            message.to,
-            message.groupSenderName,
-            message.timestamp,
-            message.bodies.isEmpty() ? 0 : body.type,
-            message.deliveryState,
-            message.isRead,
-            message.isReadAcked,
-            message.isDeliveryAcked,
-            message.isEncrypted,
-            body.text,
-            body.displayName,
-            body.localPath,
-            body.remotePath,
-            body.thumbnailLocalPath,
-            body.thumbnailRemotePath,
-            body.width,
-            body.height,
-            body.fileLength,
-            body.duration,
-            body.attachmentDownloadStatus,
-            body.thumbnailDownloadStatus,
-            body.latitude,
-            body.longitude,
-            body.address,
-            ext};
+    const QString ext = extJson(message.ext);
+    bind.text(message.messageId)
+        .text(message.conversationChatter)
+        .integer(message.messageType)
+        .text(message.from)
+        .text(message.to)
+        .text(message.groupSenderName)
+        .integer(message.timestamp)
+        .integer(message.bodies.isEmpty() ? 0 : body.type)
+        .integer(message.deliveryState)
+        .integer(message.isRead)
+        .integer(message.isReadAcked)
+        .integer(message.isDeliveryAcked)
+        .integer(message.isEncrypted)
+        .text(body.text)
+        .text(body.displayName)
+        .text(body.localPath)
+        .text(body.remotePath)
+        .text(body.thumbnailLocalPath)
+        .text(body.thumbnailRemotePath)
+        .integer(body.width)
+        .integer(body.height)
+        .integer(body.fileLength)
+        .integer(body.duration)
+        .integer(body.attachmentDownloadStatus)
+        .integer(body.thumbnailDownloadStatus)
+        .real(body.latitude)
+        .real(body.longitude)
+        .text(body.address)
+        .text(ext);
+}
+
+// The columns of a row as the message readers take them, from Qt SQL or from a statement of the
+// sqlite3 library.
+struct QueryRow
+{
+    const QSqlQuery &query;
+    QString text(int column) const { return query.value(column).toString(); }
+    qint64 integer(int column) const { return query.value(column).toLongLong(); }
+    double real(int column) const { return query.value(column).toDouble(); }
+};
+
+struct StatementRow
+{
+    sqlite3_stmt *statement;
+    QString text(int column) const
+    {
+        const auto *data = static_cast<const QChar *>(sqlite3_column_text16(statement, column));
+        return data ? QString(data, sqlite3_column_bytes16(statement, column) / int(sizeof(QChar)))
+                    : QString();
+    }
+    qint64 integer(int column) const { return sqlite3_column_int64(statement, column); }
+    double real(int column) const { return sqlite3_column_double(statement, column); }
+};
+
+// The extension of a JSON text: a map, or none for anything else.
+QVariantMap extFromJson(const QString &text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    return document.isObject() ? document.object().toVariantMap() : QVariantMap();
+}
+
+// The message of a row. `exts`, when given, keeps the extensions read so far by their text: the
+// messages of a page carry the cards of a few senders over and over.
+template <typename Row> ImMessage messageFrom(const Row &row, QHash<QString, QVariantMap> *exts = nullptr)
+{
+    ImMessage message;
+    message.messageId = row.text(0);
+    message.conversationChatter = row.text(1);
+    message.messageType = int(row.integer(2));
+    message.from = row.text(3);
+    message.to = row.text(4);
+    message.groupSenderName = row.text(5);
+    message.timestamp = row.integer(6);
+    const int kind = int(row.integer(7));
+    message.deliveryState = int(row.integer(8));
+    message.isRead = row.integer(9) != 0;
+    message.isReadAcked = row.integer(10) != 0;
+    message.isDeliveryAcked = row.integer(11) != 0;
+    message.isEncrypted = row.integer(12) != 0;
+    if (kind != 0) {
+        ImMessageBody body;
+        body.type = kind;
+        body.text = row.text(13);
+        body.displayName = row.text(14);
+        body.localPath = row.text(15);
+        body.remotePath = row.text(16);
+        body.thumbnailLocalPath = row.text(17);
+        body.thumbnailRemotePath = row.text(18);
+        body.width = int(row.integer(19));
+        body.height = int(row.integer(20));
+        body.fileLength = row.integer(21);
+        body.duration = int(row.integer(22));
+        body.attachmentDownloadStatus = int(row.integer(23));
+        body.thumbnailDownloadStatus = int(row.integer(24));
+        body.latitude = row.real(25);
+        body.longitude = row.real(26);
+        body.address = row.text(27);
+        message.bodies = {body};
+    }
+    const QString ext = row.text(28);
+    if (ext.isEmpty())
+        return message;
+    if (!exts) {
+        message.ext = extFromJson(ext);
+    } else {
+        auto known = exts->constFind(ext);
+        if (known == exts->cend())
+            known = exts->insert(ext, extFromJson(ext));
+        message.ext = known.value();
+    }
+    return message;
 }
 
 ImMessage messageFrom(const QSqlQuery &query)
 {
-    ImMessage message;
-    message.messageId = query.value(0).toString();
-    message.conversationChatter = query.value(1).toString();
-    message.messageType = query.value(2).toInt();
-    message.from = query.value(3).toString();
-    message.to = query.value(4).toString();
-    message.groupSenderName = query.value(5).toString();
-    message.timestamp = query.value(6).toLongLong();
-    const int kind = query.value(7).toInt();
-    message.deliveryState = query.value(8).toInt();
-    message.isRead = query.value(9).toBool();
-    message.isReadAcked = query.value(10).toBool();
-    message.isDeliveryAcked = query.value(11).toBool();
-    message.isEncrypted = query.value(12).toBool();
-    if (kind != 0) {
-        ImMessageBody body;
-        body.type = kind;
-        body.text = query.value(13).toString();
-        body.displayName = query.value(14).toString();
-        body.localPath = query.value(15).toString();
-        body.remotePath = query.value(16).toString();
-        body.thumbnailLocalPath = query.value(17).toString();
-        body.thumbnailRemotePath = query.value(18).toString();
-        body.width = query.value(19).toInt();
-        body.height = query.value(20).toInt();
-        body.fileLength = query.value(21).toLongLong();
-        body.duration = query.value(22).toInt();
-        body.attachmentDownloadStatus = query.value(23).toInt();
-        body.thumbnailDownloadStatus = query.value(24).toInt();
-        body.latitude = query.value(25).toDouble();
-        body.longitude = query.value(26).toDouble();
-        body.address = query.value(27).toString();
-        message.bodies = {body};
-    }
-    const QByteArray ext = query.value(28).toString().toUtf8();
-    if (!ext.isEmpty()) {
-        const QJsonDocument document = QJsonDocument::fromJson(ext);
-        if (document.isObject())
-            message.ext = document.object().toVariantMap();
-    }
-    return message;
+    return messageFrom(QueryRow{query});
 }
 
 QString placeholders(int count)
@@ -165,9 +314,49 @@ const QString kRollback = QStringLiteral("ROLLBACK TO im_store");
 struct ImStore::Prepared
 {
     QHash<QString, QSqlQuery> queries;
+    // The statements of the hot paths (a message written, a page read), run through the sqlite3 library
+    // on the same connection: Qt SQL's work for each bound value costs more than the statement itself.
+    sqlite3 *handle = nullptr;
+    sqlite3_stmt *upsertMessage = nullptr;
+    sqlite3_stmt *insertMessageFirst = nullptr;
+    sqlite3_stmt *pageOfMessages = nullptr;
     // The conversation whose row the open transaction has made sure of.
     QPair<QString, int> lastConversation;
+
+    ~Prepared()
+    {
+        for (sqlite3_stmt *statement : {upsertMessage, insertMessageFirst, pageOfMessages})
+            sqlite3_finalize(statement);
+    }
 };
+
+// `slot`'s statement of `text`, prepared on first use; null (with a warning) when it cannot be.
+sqlite3_stmt *ImStore::libraryStatement(sqlite3_stmt *Prepared::*slot, const QString &text)
+{
+    if (!m_prepared || !m_prepared->handle)
+        return nullptr;
+    sqlite3_stmt *&statement = (*m_prepared).*slot;
+    if (!statement && sqlite3_prepare_v3(m_prepared->handle, text.toUtf8().constData(), -1,
+                                         SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+        qCWarning(lcImStore).noquote() << "statement failed:" << sqlite3_errmsg(m_prepared->handle);
+        statement = nullptr;
+    }
+    return statement;
+}
+
+// Runs a write prepared by libraryStatement() with its values bound, and readies it for the next.
+bool ImStore::runLibraryStatement(sqlite3_stmt *statement)
+{
+    ++m_statementsRun;
+    if (!statement)
+        return false;
+    const bool done = sqlite3_step(statement) == SQLITE_DONE;
+    if (!done)
+        qCWarning(lcImStore).noquote() << "statement failed:" << sqlite3_errmsg(m_prepared->handle);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return done;
+}
 
 // A statement of the open file, prepared at its first use, with its values bound in order; a failure
 // is reported as a warning. Its rows are released when it goes, so no read stays open.
@@ -295,7 +484,9 @@ QString ImStore::pathForUser(const QString &username)
 {
     // User names are decimal ids; anything else is kept to a safe file name.
     QString safe = username;
-    safe.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.@-]")), QStringLiteral("_"));
+    // Compiled once: each message sent asks for its account's folder.
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9_.@-]"));
+    safe.replace(unsafe, QStringLiteral("_"));
     return AppHome::libraryPath() + QStringLiteral("/im/") + safe + QStringLiteral("/messages.sqlite");
 }
 
@@ -309,6 +500,9 @@ bool ImStore::open(const QString &path)
         return false;
     }
     m_prepared = std::make_unique<Prepared>();
+    const QVariant handle = m_database.database().driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        m_prepared->handle = *static_cast<sqlite3 *const *>(handle.constData());
     return true;
 }
 
@@ -414,7 +608,19 @@ bool ImStore::insertMessage(const ImMessage &message, bool first)
         if (m_prepared && m_transactionDepth > 0)
             m_prepared->lastConversation = conversation;
     }
-    return Statement(*this, first ? before : upsert).bindAll(messageValues(message)).exec();
+    sqlite3_stmt *statement = first ? libraryStatement(&Prepared::insertMessageFirst, before)
+                                    : libraryStatement(&Prepared::upsertMessage, upsert);
+    if (statement)
+        bindMessage(Binder(statement), message);
+    return runLibraryStatement(statement);
+}
+
+bool ImStore::inOneTransaction(const std::function<void()> &writes)
+{
+    Transaction transaction(*this);
+    if (transaction.isOpen())
+        writes();
+    return transaction.commit();
 }
 
 bool ImStore::saveMessage(const ImMessage &message)
@@ -515,14 +721,24 @@ QList<ImMessage> ImStore::messagesBefore(const QString &chatter, int type, qint6
     if (count <= 0)
         return page;
     // Newest first through the index, then turned round.
-    Statement statement(
-        *this, QStringLiteral("SELECT %1 FROM messages WHERE chatter = ? AND type = ? AND time_ms < ? "
-                              "ORDER BY time_ms DESC, rowid DESC LIMIT ?")
-                   .arg(kMessageColumns));
-    if (!statement.bind(chatter).bind(type).bind(beforeTime).bind(count).exec())
+    static const QString select = QStringLiteral("SELECT %1 FROM messages WHERE chatter = ? AND type = ? AND "
+                                                 "time_ms < ? ORDER BY time_ms DESC, rowid DESC LIMIT ?")
+                                      .arg(kMessageColumns);
+    sqlite3_stmt *statement = libraryStatement(&Prepared::pageOfMessages, select);
+    ++m_statementsRun;
+    if (!statement)
         return page;
-    while (statement.query().next())
-        page.prepend(messageFrom(statement.query()));
+    Binder(statement).text(chatter).integer(type).integer(beforeTime).integer(count);
+    page.reserve(count);
+    QHash<QString, QVariantMap> exts;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+        page.append(messageFrom(StatementRow{statement}, &exts));
+    if (step != SQLITE_DONE)
+        qCWarning(lcImStore).noquote() << "statement failed:" << sqlite3_errmsg(m_prepared->handle);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    std::reverse(page.begin(), page.end());
     return page;
 }
 

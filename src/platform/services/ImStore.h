@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -12,6 +13,8 @@
 #include "platform/services/ImConversation.h"
 #include "platform/services/ImGroup.h"
 #include "platform/services/ImMessage.h"
+
+struct sqlite3_stmt;
 
 namespace platform {
 
@@ -58,6 +61,9 @@ public:
     QList<ImConversation> conversations();
     // Removes the conversations of `chatter` (every type); true when one was there.
     bool removeConversation(const QString &chatter, bool deleteMessages);
+
+    // Runs `writes` in one transaction: what they write is committed together, once, at the end.
+    bool inOneTransaction(const std::function<void()> &writes);
 
     // Messages. save() adds or replaces by message id and makes the conversation, in one transaction.
     bool saveMessage(const ImMessage &message);
@@ -111,6 +117,8 @@ private:
     class Statement;
     class Transaction;
     struct Prepared;
+    sqlite3_stmt *libraryStatement(sqlite3_stmt *Prepared::*slot, const QString &text);
+    bool runLibraryStatement(sqlite3_stmt *statement);
     bool insertMessage(const ImMessage &message, bool first = false);
     bool writeNotedPositions();
 

@@ -133,21 +133,37 @@ struct XmppImClient::Callbacks
         return 1;
     }
 
-    static int anyStanza(xmpp_conn_t *, xmpp_stanza_t *, void *userdata)
+    static int anyStanza(xmpp_conn_t *, xmpp_stanza_t *stanza, void *userdata)
     {
-        ++static_cast<XmppImClient *>(userdata)->m_handledStanzas;
+        auto *client = static_cast<XmppImClient *>(userdata);
+        ++client->m_handledStanzas;
+        // The server counts the stanzas it sent us from its <enabled/> on; our answers to its
+        // requests say how many of them we have handled.
+        const char *name = xmpp_stanza_get_name(stanza);
+        if (client->m_streamManaged && name &&
+            (qstrcmp(name, "message") == 0 || qstrcmp(name, "presence") == 0 || qstrcmp(name, "iq") == 0))
+            ++client->m_receivedStanzas;
         return 1;
     }
 
     static int streamManagement(xmpp_conn_t *, xmpp_stanza_t *stanza, void *userdata)
     {
-        // The server's acknowledgement: how many of our stanzas on this stream it has handled.
+        auto *client = static_cast<XmppImClient *>(userdata);
         const char *name = xmpp_stanza_get_name(stanza);
-        if (name && qstrcmp(name, "a") == 0) {
+        if (!name)
+            return 1;
+        if (qstrcmp(name, "enabled") == 0) {
+            client->m_streamManaged = true;
+            client->m_receivedStanzas = 0;
+        } else if (qstrcmp(name, "r") == 0 && client->m_streamManaged) {
+            client->sendXml(
+                QStringLiteral("<a xmlns='urn:xmpp:sm:3' h='%1'/>").arg(client->m_receivedStanzas));
+        } else if (qstrcmp(name, "a") == 0) {
+            // The server's acknowledgement: how many of our stanzas on this stream it has handled.
             bool ok = false;
             const quint32 handled = stanzaAttribute(stanza, "h").toUInt(&ok);
             if (ok)
-                static_cast<XmppImClient *>(userdata)->receivedAck(handled);
+                client->receivedAck(handled);
         }
         return 1;
     }
@@ -291,7 +307,9 @@ void XmppImClient::connectAs(const QString &username, const QString &password)
     m_password = password;
 
     m_conn = xmpp_conn_new(m_ctx);
-    xmpp_conn_set_flags(m_conn, XMPP_CONN_FLAG_MANDATORY_TLS);
+    // Stream management is ours rather than libstrophe's, which asks the server for an acknowledgement
+    // after every stanza it sends: we ask once our messages have gone out (see requestAck()).
+    xmpp_conn_set_flags(m_conn, XMPP_CONN_FLAG_MANDATORY_TLS | XMPP_CONN_FLAG_DISABLE_SM);
     xmpp_conn_set_cafile(m_conn, QFile::encodeName(m_settings.trustedCertificate).constData());
     xmpp_conn_set_certfail_handler(m_conn, &Callbacks::certificate);
     xmpp_conn_set_sockopt_callback(m_conn, &Callbacks::socket);
@@ -340,13 +358,17 @@ void XmppImClient::connected()
     // Signed in, the socket's notifiers and our own sends drive the connection: libstrophe's own
     // time-outs matter only while it connects and while it closes the stream.
     m_stepTimer->stop();
-    // The stream is new: its stanzas are counted from here.
+    // The stream is new: its stanzas are counted from the request to manage it on.
+    m_streamManaged = false;
+    m_ackAwaited = false;
     m_sentStanzas = 0;
+    sendXml(QStringLiteral("<enable xmlns='urn:xmpp:sm:3' resume='true'/>"));
     openStore();
     sendXml(QStringLiteral("<presence/>"));
     requestBookmarks();
     // Messages that waited through a drop go out again under their ids; the receiver keeps one copy.
     transmitPending();
+    sendReceipts();
     rejoinChatrooms();
     startCatchUp();
     setConnectionState(ImConnectionState::Connected);
@@ -384,6 +406,8 @@ void XmppImClient::disconnected(int error, bool conflict, bool notAuthorized)
     m_phase = Phase::Idle;
     for (PendingSend &pending : m_pendingSends)
         pending.sequence = 0;
+    m_streamManaged = false;
+    m_ackAwaited = false;
     m_occupants.clear();
     m_roomsAwaitingSubject.clear();
     m_catchingUp = false;
@@ -472,6 +496,7 @@ void XmppImClient::asyncLogoff(bool unbindDeviceToken, LogoffCompletion completi
     m_reconnectTask = 0;
     forgetSession();
     if (m_phase == Phase::SignedIn && m_conn) {
+        sendReceipts();
         m_phase = Phase::SigningOff;
         m_logoffCompletions.append(std::move(completion));
         sendXml(QStringLiteral("<presence type='unavailable'/>"));
@@ -697,6 +722,7 @@ void XmppImClient::signOffForTermination()
     Scheduler::instance().cancel(m_reconnectTask);
     m_reconnectTask = 0;
     if (m_phase == Phase::SignedIn && m_conn && m_ctx) {
+        sendReceipts();
         m_phase = Phase::SigningOff;
         sendXml(QStringLiteral("<presence type='unavailable'/>"));
         xmpp_disconnect(m_conn);
@@ -732,6 +758,11 @@ void XmppImClient::pump()
     if (m_pumping || !m_ctx)
         return;
     m_pumping = true;
+    // The request for an acknowledgement of the messages sent in this pass leaves with them.
+    if (m_ackRequestDue) {
+        m_ackRequestDue = false;
+        requestAck();
+    }
     ActiveClient active(this);
     // Steps on while they handle stanzas: what TLS has already decrypted raises no socket event, so
     // the pump stops only after steps that found nothing more.

@@ -64,6 +64,10 @@ public:
     static constexpr const char *kResource = "qindra";
     // A sent message without the server's acknowledgement fails after this long.
     static constexpr qint64 kSendTimeoutMSecs = 30000;
+    // Receipts of messages that arrive together go back together, in one stanza to each peer, at most
+    // this long after the first of them arrived (or at sign-off, or once this many wait).
+    static constexpr qint64 kReceiptDelayMSecs = 200;
+    static constexpr int kMaxReceiptsPerStanza = 64;
     // The largest attachment sent or fetched (the server's own cap is the same).
     static constexpr qint64 kMaxAttachmentBytes = 16 * 1024 * 1024;
 
@@ -181,12 +185,16 @@ private:
     void transmit(PendingSend &pending);
     void transmitPending();
     void finishSend(const QString &messageId, const ImErrorOpt &failure);
+    void requestAckSoon();
+    void requestAck();
     void receivedAck(quint32 handled);
     void receivedStanza(_xmpp_stanza_t *stanza);
     void receivedMessage(_xmpp_stanza_t *stanza, bool fromArchive, qint64 archivedAt);
     void receivedBounce(_xmpp_stanza_t *stanza, const QString &sender);
     void sendReceipt(const QString &peer, const QString &messageId);
     void transmitReadAck(const ImMessage &kept) override;
+    void sendReceipts();
+    void receivedReceipts(_xmpp_stanza_t *first, const QString &sender);
 
     // The server's archives (XmppImClientArchive.cpp). The catch-up after a sign-in reads the account's
     // archive from the newest page back, then each group room's, and stops at the position read
@@ -315,7 +323,15 @@ private:
 
     QString m_storeUser;
     QList<PendingSend> m_pendingSends;
+    QHash<QString, QStringList> m_receiptsDue; // peer -> ids of its messages whose receipt waits
+    Scheduler::TaskId m_receiptsTask = 0;
+    // Stream management: our stanzas counted on the current stream, the server's counted once it has
+    // enabled it, and whether a request for its acknowledgement is due in this pass or unanswered.
     quint32 m_sentStanzas = 0;
+    quint32 m_receivedStanzas = 0;
+    bool m_streamManaged = false;
+    bool m_ackRequestDue = false;
+    bool m_ackAwaited = false;
     // The catch-up after a sign-in reads the account's archive, then each group room's; the offline
     // report goes out when all are read.
     bool m_catchingUp = false; // the account's own archive is being read

@@ -94,6 +94,10 @@ void XmppImClient::closeStore()
         it.value()(ImChatroom{it.key(), {}}, error(ImError::NotLoggedIn, QStringLiteral("signed out")));
     m_chatrooms.clear();
     m_occupants.clear();
+    // Receipts still waiting were for the account signed out (sign-off sends them first).
+    Scheduler::instance().cancel(m_receiptsTask);
+    m_receiptsTask = 0;
+    m_receiptsDue.clear();
     endCallLocally(ImCallSession::NoReason);
     m_messages.close();
     m_storeUser.clear();
@@ -183,7 +187,7 @@ void XmppImClient::transmit(PendingSend &pending)
                     .arg(xml(roomJid(kept->conversationChatter)), xml(kept->messageId), xml(plainText(*kept)),
                          QLatin1String(kPayloadNs), xml(json), QLatin1String(kStanzaIdNs)));
         pending.sequence = m_sentStanzas;
-        sendXml(QStringLiteral("<r xmlns='urn:xmpp:sm:3'/>"));
+        requestAckSoon();
         return;
     }
     sendXml(QStringLiteral("<message type='chat' to='%1' id='%2'><body>%3</body>"
@@ -194,7 +198,7 @@ void XmppImClient::transmit(PendingSend &pending)
                      QLatin1String(kPayloadNs), xml(json), QLatin1String(kReceiptsNs),
                      QLatin1String(kMarkersNs), QLatin1String(kStanzaIdNs)));
     pending.sequence = m_sentStanzas;
-    sendXml(QStringLiteral("<r xmlns='urn:xmpp:sm:3'/>"));
+    requestAckSoon();
 }
 
 void XmppImClient::transmitPending()
@@ -203,15 +207,60 @@ void XmppImClient::transmitPending()
         transmit(pending);
 }
 
+// One request for the server's acknowledgement covers every message sent before it: it goes after the
+// messages sent in this pass of the event loop, in the write that takes them out (see pump()), and
+// while one is unanswered no other goes (its answer asks again for what was sent meanwhile). A burst
+// of messages costs one request, a lone message one at once.
+void XmppImClient::requestAckSoon()
+{
+    if (m_ackRequestDue)
+        return;
+    m_ackRequestDue = true;
+    later([this] {
+        m_ackRequestDue = false;
+        requestAck();
+    });
+}
+
+void XmppImClient::requestAck()
+{
+    if (m_ackAwaited || !m_conn || m_phase != Phase::SignedIn)
+        return;
+    const bool unacknowledged = std::any_of(m_pendingSends.begin(), m_pendingSends.end(),
+                                            [](const PendingSend &p) { return p.sequence != 0; });
+    if (!unacknowledged)
+        return;
+    m_ackAwaited = true;
+    sendXml(QStringLiteral("<r xmlns='urn:xmpp:sm:3'/>"));
+}
+
 void XmppImClient::receivedAck(quint32 handled)
 {
-    QStringList acknowledged;
-    for (const PendingSend &pending : m_pendingSends) {
-        if (pending.sequence != 0 && pending.sequence <= handled)
-            acknowledged.append(pending.messageId);
+    m_ackAwaited = false;
+    QList<PendingSend> acknowledged;
+    for (auto it = m_pendingSends.begin(); it != m_pendingSends.end();) {
+        if (it->sequence != 0 && it->sequence <= handled) {
+            acknowledged.append(std::move(*it));
+            it = m_pendingSends.erase(it);
+        } else {
+            ++it;
+        }
     }
-    for (const QString &id : acknowledged)
-        finishSend(id, std::nullopt);
+    // The messages one acknowledgement covers turn Delivered in one transaction, and are reported once
+    // that is kept.
+    QList<std::pair<const PendingSend *, ImMessage>> settled;
+    m_store.inOneTransaction([&] {
+        for (const PendingSend &pending : acknowledged) {
+            Scheduler::instance().cancel(pending.deadline);
+            if (const std::optional<ImMessage> delivered =
+                    m_messages.settleSend(pending.messageId, std::nullopt))
+                settled.append({&pending, *delivered});
+        }
+    });
+    for (const auto &[pending, delivered] : settled)
+        m_messages.reportSent(delivered, std::nullopt, pending->progress, pending->completion);
+    // Sent after the request this answers: they want one of their own.
+    requestAck();
 }
 
 void XmppImClient::finishSend(const QString &messageId, const ImErrorOpt &failure)
@@ -301,7 +350,7 @@ void XmppImClient::receivedMessage(xmpp_stanza_t *stanza, bool fromArchive, qint
     // Receipts and read markers count only for messages this account sent to that very peer.
     if (xmpp_stanza_t *received = xmpp_stanza_get_child_by_name_and_ns(stanza, "received", kReceiptsNs)) {
         if (!fromMe)
-            m_messages.markDeliveredByPeer(stanzaAttribute(received, "id"), sender);
+            receivedReceipts(received, sender);
         return;
     }
     if (xmpp_stanza_t *displayed = xmpp_stanza_get_child_by_name_and_ns(stanza, "displayed", kMarkersNs)) {
@@ -375,10 +424,53 @@ void XmppImClient::receivedBounce(xmpp_stanza_t *stanza, const QString &sender)
         m_messages.reportSent(*failed, failure, {}, {});
 }
 
+// A receipt waits a little for those of the messages that follow, so that a burst (or a catch-up)
+// costs the server and the peer one stanza, not one each. It goes after the message was kept.
 void XmppImClient::sendReceipt(const QString &peer, const QString &messageId)
 {
-    sendXml(QStringLiteral("<message type='chat' to='%1' id='%2'><received xmlns='%3' id='%4'/></message>")
-                .arg(xml(userJid(peer)), newId(), QLatin1String(kReceiptsNs), xml(messageId)));
+    QStringList &due = m_receiptsDue[peer];
+    due.append(messageId);
+    if (due.size() >= kMaxReceiptsPerStanza) {
+        sendReceipts();
+        return;
+    }
+    if (m_receiptsTask == 0)
+        m_receiptsTask = Scheduler::instance().after(this, kReceiptDelayMSecs, [this] {
+            m_receiptsTask = 0;
+            sendReceipts();
+        });
+}
+
+// The receipts that wait, one stanza to each peer; while the connection is down they wait for it.
+void XmppImClient::sendReceipts()
+{
+    if (!isLoggedIn() || !m_conn)
+        return;
+    Scheduler::instance().cancel(m_receiptsTask);
+    m_receiptsTask = 0;
+    const QHash<QString, QStringList> due = std::move(m_receiptsDue);
+    m_receiptsDue.clear();
+    for (auto it = due.cbegin(); it != due.cend(); ++it) {
+        QString receipts;
+        for (const QString &id : it.value())
+            receipts +=
+                QStringLiteral("<received xmlns='%1' id='%2'/>").arg(QLatin1String(kReceiptsNs), xml(id));
+        sendXml(QStringLiteral("<message type='chat' to='%1' id='%2'>%3</message>")
+                    .arg(xml(userJid(it.key())), newId(), receipts));
+    }
+}
+
+// The peer's receipts for messages of ours, each of the stanza's, kept in one transaction.
+void XmppImClient::receivedReceipts(xmpp_stanza_t *first, const QString &sender)
+{
+    m_store.inOneTransaction([&] {
+        for (xmpp_stanza_t *received = first; received; received = xmpp_stanza_get_next(received)) {
+            const char *name = xmpp_stanza_get_name(received);
+            const char *ns = xmpp_stanza_get_ns(received);
+            if (name && ns && qstrcmp(name, "received") == 0 && qstrcmp(ns, kReceiptsNs) == 0)
+                m_messages.markDeliveredByPeer(stanzaAttribute(received, "id"), sender);
+        }
+    });
 }
 
 void XmppImClient::transmitReadAck(const ImMessage &kept)

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -441,6 +443,81 @@ INSTANTIATE_TEST_SUITE_P(
                                    "R1"},
                       TakeOverCase{"OnlyARoom", R"({"rooms":{"g1":"R1"}})", "", "", "R1"},
                       TakeOverCase{"Unreadable", "{not json", "", "", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct ExtCase
+{
+    const char *name;
+    QVariantMap ext;
+};
+
+void PrintTo(const ExtCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ImStoreExtTest : public ImStoreTest, public ::testing::WithParamInterface<ExtCase>
+{
+};
+
+// A message's extension is kept as JSON: whether read alone or in a page (in a batch written among
+// others with other extensions), it comes back as the JSON classes give it back, whatever its texts
+// hold (quotes, backslashes, control characters, Chinese) and whatever its values are. A writer that
+// escaped a character wrongly, wrote a number as a text or a flag as a number, or a page that handed
+// one message's extension to another, fails here.
+TEST_P(ImStoreExtTest, ComesBackAsJsonGivesItBack)
+{
+    const QVariantMap expected = QJsonObject::fromVariantMap(GetParam().ext).toVariantMap();
+    QList<ImMessage> batch;
+    for (int i = 0; i < 4; ++i) {
+        ImMessage other = text(QStringLiteral("o%1").arg(i), "1002", 1000 + i * 2);
+        other.ext = {{"name", QStringLiteral("其他 %1").arg(i % 2)}, {"id", 3000 + i % 2}};
+        batch << other;
+    }
+    ImMessage message = text("m", "1002", 1003);
+    message.ext = GetParam().ext;
+    batch.insert(2, message);
+    ASSERT_TRUE(store.saveMessages(batch));
+
+    EXPECT_EQ(store.message("m")->ext, expected);
+    const QList<ImMessage> page = store.messagesBefore("1002", ImMessage::Chat, 10000, 10);
+    ASSERT_EQ(ids(page), QStringList({"o0", "o1", "m", "o2", "o3"}));
+    for (const ImMessage &m : page) {
+        const QVariantMap wanted =
+            m.messageId == "m"
+                ? expected
+                : QJsonObject::fromVariantMap(batch[ids(batch).indexOf(m.messageId)].ext).toVariantMap();
+        EXPECT_EQ(m.ext, wanted) << m.messageId.toStdString();
+        EXPECT_EQ(QJsonDocument(QJsonObject::fromVariantMap(m.ext)).toJson(),
+                  QJsonDocument(QJsonObject::fromVariantMap(wanted)).toJson())
+            << m.messageId.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Extensions, ImStoreExtTest,
+    ::testing::Values(ExtCase{"SendersCard",
+                              {{"name", "王丽"}, {"id", 2001}, {"type", 0}, {"updateTime", "1740873600000"}}},
+                      ExtCase{"TextsThatNeedEscaping",
+                              {{"quote", "say \"hi\""},
+                               {"slash", "a\\b/c"},
+                               {"controls", QString("line\nnext\ttab\r") + QChar(1) + QChar(0x1f)},
+                               {"emoji", "作业 😀"},
+                               {"", "empty key"}}},
+                      ExtCase{"NumbersAndFlags",
+                              {{"big", qint64(9007199254740993)},
+                               {"negative", -42},
+                               {"unsigned", 7u},
+                               {"half", 0.5},
+                               {"whole", 3.0},
+                               {"tiny", 1e-300},
+                               {"infinite", qInf()},
+                               {"yes", true},
+                               {"no", false},
+                               {"nothing", QVariant()}}},
+                      ExtCase{"NestedValues",
+                              {{"list", QVariantList{1, "two", true}},
+                               {"map", QVariantMap{{"a", 1}, {"b", "c"}}}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Each account has a file of its own.

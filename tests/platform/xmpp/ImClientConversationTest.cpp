@@ -1,5 +1,8 @@
 #include <memory>
 
+#include <sys/socket.h>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -201,6 +204,31 @@ protected:
     }
 
     RawXmppImClient &raw(Side &s) { return static_cast<RawXmppImClient &>(*s.client); }
+
+    // How many times `s` was handed the message `id`, live or in a catch-up.
+    static int copiesOf(const Side &s, const QString &id)
+    {
+        int copies = 0;
+        for (const ImMessage &m : s.recorder.received)
+            copies += m.messageId == id;
+        for (const QList<ImMessage> &batch : s.recorder.offlineBatches)
+            for (const ImMessage &m : batch)
+                copies += m.messageId == id;
+        return copies;
+    }
+
+    // Whether the server still keeps the session of `s`: its answer to a ping comes after it has read
+    // everything `s` wrote before.
+    bool stillSignedIn(Side &s)
+    {
+        bool done = false;
+        bool answered = false;
+        raw(s).ping([&](bool ok) {
+            done = true;
+            answered = ok;
+        });
+        return support::pumpUntil([&] { return done; }) && answered && s.client->isLoggedIn();
+    }
 
     std::shared_ptr<platform::LocalImService> m_service;
     std::vector<std::unique_ptr<Side>> m_sides;
@@ -641,6 +669,116 @@ TEST_P(XmppConversationTest, AMessageFailsWhileTheServerIsDownAndIsResentAfterwa
     QINDRA_PUMP_UNTIL(resent->done && b.recorder.hasGot(lost->message.messageId));
     EXPECT_FALSE(resent->error);
     EXPECT_EQ(kept(a, b.user, lost->message.messageId)->deliveryState, ImMessage::Delivered);
+}
+
+// A burst of messages, some sent while the server's acknowledgement of those before is still on its
+// way: each turns Delivered without any time-out passing and reaches the peer once, and both sessions
+// stay up. A client that asked for no acknowledgement, or asked no more once its first request was
+// answered, leaves messages Delivering; one whose acknowledgements of the server's stanzas count more
+// than the server sent has its session closed by the server.
+TEST_P(XmppConversationTest, ABurstOfMessagesIsAcknowledgedWhole)
+{
+    Side &a = side("2003");
+    Side &b = side("3004");
+    signIn(a);
+    signIn(b);
+    QList<SendResult *> burst;
+    for (int pass = 0; pass < 4; ++pass) {
+        for (int i = 0; i < 5; ++i)
+            burst << send(a, b, uniqueText("burst"));
+        // One pass of the event loop: these go out with a request, whose answer is not back yet.
+        QCoreApplication::processEvents();
+    }
+    const auto allThere = [&] {
+        return std::all_of(burst.begin(), burst.end(), [&](const SendResult *r) {
+            return r->done && b.recorder.hasGot(r->message.messageId);
+        });
+    };
+    QINDRA_PUMP_UNTIL(allThere());
+    for (const SendResult *r : burst) {
+        EXPECT_FALSE(r->error);
+        EXPECT_EQ(kept(a, b.user, r->message.messageId)->deliveryState, ImMessage::Delivered);
+        EXPECT_EQ(copiesOf(b, r->message.messageId), 1);
+    }
+    EXPECT_TRUE(stillSignedIn(a));
+    EXPECT_TRUE(stillSignedIn(b));
+}
+
+// The connection drops under a burst of messages that the server has not acknowledged yet: once the
+// client has signed in again by itself, each goes out again and ends Delivered, and the peer has each
+// once; none fails, none stays Delivering. A client that kept waiting for the answer to a request made
+// on the lost connection asks nothing on the new one, and its messages stay Delivering.
+TEST_P(XmppConversationTest, MessagesOnTheirWayWhenTheConnectionDropsAreSentAgain)
+{
+    Side &a = side("2003");
+    signIn(a);
+    const int socket = server().clientSocket(); // a's: the only connection yet
+    ASSERT_GE(socket, 0);
+    Side &b = side("3004");
+    signIn(b);
+    QList<SendResult *> burst;
+    for (int i = 0; i < 5; ++i)
+        burst << send(a, b, uniqueText("before"));
+    QINDRA_PUMP_UNTIL(std::all_of(burst.begin(), burst.end(), [](const SendResult *r) { return r->done; }));
+    for (int i = 0; i < 5; ++i)
+        burst << send(a, b, uniqueText("cut off"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(::shutdown(socket, SHUT_RDWR), 0);
+    QINDRA_PUMP_UNTIL(!a.client->isLoggedIn());
+    for (int step = 0; step < 100 && !a.client->isLoggedIn(); ++step) {
+        if (a.recorder.autoSignInsStarted == a.recorder.autoSignInsFinished)
+            advance(1000);
+        support::pumpUntil([&] { return a.client->isLoggedIn(); }, 150);
+    }
+    ASSERT_TRUE(a.client->isLoggedIn());
+    QINDRA_PUMP_UNTIL(std::all_of(burst.begin(), burst.end(), [&](const SendResult *r) {
+        return r->done && b.recorder.hasGot(r->message.messageId);
+    }));
+    for (const SendResult *r : burst) {
+        EXPECT_FALSE(r->error);
+        EXPECT_EQ(kept(a, b.user, r->message.messageId)->deliveryState, ImMessage::Delivered);
+        EXPECT_EQ(copiesOf(b, r->message.messageId), 1);
+    }
+}
+
+// How the receipts waiting at the receiver leave.
+enum class ReceiptsGo { AfterTheirDelay, AtSignOff };
+
+// Messages that arrive together are acknowledged to their sender together, a moment later, in one
+// stanza each way, and every one of them counts at the sender; a receiver that signs off first sends
+// them before it goes. A sender that read only the first receipt of a stanza, a receiver that never
+// sent those waiting, or one that dropped them at sign-off, leaves messages without their delivery mark.
+TEST_P(XmppConversationTest, ReceiptsOfMessagesThatArriveTogetherGoBackTogether)
+{
+    for (const ReceiptsGo how : {ReceiptsGo::AfterTheirDelay, ReceiptsGo::AtSignOff}) {
+        SCOPED_TRACE(how == ReceiptsGo::AfterTheirDelay ? "after their delay" : "at sign-off");
+        Side &a = side("2003");
+        Side &b = side("3004");
+        signIn(a);
+        signIn(b);
+        QList<SendResult *> burst;
+        for (int i = 0; i < 5; ++i)
+            burst << send(a, b, uniqueText("together"));
+        QINDRA_PUMP_UNTIL(std::all_of(burst.begin(), burst.end(), [&](const SendResult *r) {
+            return r->done && b.recorder.hasReceived(r->message.messageId);
+        }));
+        const auto deliveryMarks = [&] {
+            int marked = 0;
+            for (const SendResult *r : burst)
+                marked += kept(a, b.user, r->message.messageId)->isDeliveryAcked;
+            return marked;
+        };
+        // Pings of b and then of a: a receipt b had sent by now would have reached a before the answer.
+        ASSERT_TRUE(stillSignedIn(b));
+        ASSERT_TRUE(stillSignedIn(a));
+        EXPECT_EQ(deliveryMarks(), 0) << "a receipt went for each message";
+        if (how == ReceiptsGo::AfterTheirDelay)
+            advance(XmppImClient::kReceiptDelayMSecs);
+        else
+            signOff(b);
+        QINDRA_PUMP_UNTIL(deliveryMarks() == burst.size());
+        m_sides.clear();
+    }
 }
 
 // A message still on its way when the process ended is found in the store at the next sign-in: it

@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <QDir>
@@ -296,19 +294,6 @@ TEST_F(XmppImClientTest, AutomaticSignInFollowsSignInAndSignOff)
     EXPECT_FALSE(afterSignOff.isLoggedIn());
 }
 
-// The client's socket to the server: the open descriptor whose peer is the server's port.
-int socketToServer(quint16 port)
-{
-    for (int fd = 0; fd < 1024; ++fd) {
-        sockaddr_in peer{};
-        socklen_t length = sizeof peer;
-        if (::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &length) == 0 &&
-            peer.sin_family == AF_INET && ntohs(peer.sin_port) == port)
-            return fd;
-    }
-    return -1;
-}
-
 // A connection closed under the client, then a send: the write fails with EPIPE, which raises
 // SIGPIPE. The client survives it on its own, with SIGPIPE at its default action (which ends the
 // process) rather than ignored as the app's event loop has it, and takes the connection as lost. Runs
@@ -327,7 +312,7 @@ TEST_F(XmppImClientTest, ASendOnAClosedConnectionDoesNotEndTheProcess)
             if (!support::pumpUntil([&] { return signedIn; }, 5000))
                 std::_Exit(2);
             // The connection ends for writing, as one the server has closed: the next write fails.
-            const int fd = socketToServer(server().port());
+            const int fd = server().clientSocket();
             if (fd < 0 || ::shutdown(fd, SHUT_WR) != 0)
                 std::_Exit(3);
             std::optional<bool> answered;

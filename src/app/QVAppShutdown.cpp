@@ -9,7 +9,10 @@
 #include "chatViews/IMCDDeviceManager.h"
 #include "platform/foundation/PrivacyAuthorization.h"
 #include "platform/media/FrontCamera.h"
+#include "platform/media/MovieFetch.h"
 #include "platform/media/ProximitySensor.h"
+#include "platform/net/HttpQueue.h"
+#include "platform/net/ImageLoader.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/ImClient.h"
 #include "platform/services/LocalNotificationService.h"
@@ -81,4 +84,11 @@ void QVAppShutdown::releaseServices()
     platform::PrivacyAuthorization::setInstance(nullptr);
     platform::media::FrontCamera::setInstance(nullptr);
     platform::media::ProximitySensor::setInstance(nullptr);
+    // The network goes last, after every service that may still cancel a request, and before the
+    // application object: a transfer under way is freed by Qt's network thread as it ends, through
+    // events the application delivers. Left to the application's destructor, they came when it was
+    // already half gone, were dropped, and the transfers leaked.
+    platform::ImageLoader::releaseShared();
+    platform::media::MovieFetch::releaseQueue();
+    platform::HttpQueue::releaseShared();
 }

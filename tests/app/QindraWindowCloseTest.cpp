@@ -70,8 +70,10 @@ TEST_P(QindraSignalTest, EndsThroughTheOrderlyShutdown)
     if (!ended)
         child.kill();
     ASSERT_TRUE(ended);
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
-    EXPECT_EQ(child.exitCode(), 128 + GetParam());
+    // A sanitizer's report ends the process with status 1; its text is on the standard error.
+    const std::string errors = child.readAllStandardError().toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << errors;
+    EXPECT_EQ(child.exitCode(), 128 + GetParam()) << errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, QindraSignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP));

@@ -27,6 +27,11 @@ QString movieFetchPath(const QUrl &url)
            QString::number(++serial) + QLatin1Char('.') + suffix;
 }
 
+QPointer<HttpQueue> &movieQueueSlot()
+{
+    static QPointer<HttpQueue> queue;
+    return queue;
+}
 } // namespace
 
 bool MovieFetch::needsFetch(const QUrl &url)
@@ -46,10 +51,15 @@ MovieFetch::~MovieFetch()
 
 HttpQueue &MovieFetch::queue()
 {
-    static QPointer<HttpQueue> queue;
+    QPointer<HttpQueue> &queue = movieQueueSlot();
     if (!queue)
         queue = new HttpQueue(kMaxConcurrent, QCoreApplication::instance());
     return *queue;
+}
+
+void MovieFetch::releaseQueue()
+{
+    delete movieQueueSlot().data();
 }
 
 void MovieFetch::start(Completion completion, HttpQueue *queue)

@@ -40,6 +40,8 @@ public:
 
     // The queue movie fetches use unless given another: two at a time.
     static HttpQueue &queue();
+    // Frees that queue, as HttpQueue::releaseShared does the shared one.
+    static void releaseQueue();
     static constexpr int kMaxConcurrent = 2;
 
 private:

@@ -24,12 +24,25 @@ HttpQueue::~HttpQueue()
             request->cancel();
 }
 
-HttpQueue &HttpQueue::shared()
+namespace {
+QPointer<HttpQueue> &sharedQueueSlot()
 {
     static QPointer<HttpQueue> queue;
+    return queue;
+}
+} // namespace
+
+HttpQueue &HttpQueue::shared()
+{
+    QPointer<HttpQueue> &queue = sharedQueueSlot();
     if (!queue)
         queue = new HttpQueue(kSharedMaxConcurrent, QCoreApplication::instance());
     return *queue;
+}
+
+void HttpQueue::releaseShared()
+{
+    delete sharedQueueSlot().data();
 }
 
 QNetworkAccessManager *HttpQueue::manager()

@@ -25,8 +25,13 @@ public:
     explicit HttpQueue(int maxConcurrent, QObject *parent = nullptr);
     ~HttpQueue() override;
 
-    // The queue every request uses unless it is given another; lives as long as the application.
+    // The queue every request uses unless it is given another; made on first use.
     static HttpQueue &shared();
+    // Frees the shared queue, its requests cancelled, and its network access with it; the next use
+    // makes a fresh one. Call it while the application object still exists: the ending network thread
+    // delivers its last events (the deletion of the transfers it was running) through it, and left to
+    // the application's destructor, those transfers were never freed.
+    static void releaseShared();
 
     int maxConcurrent() const { return m_maxConcurrent; }
     void setMaxConcurrent(int maxConcurrent);

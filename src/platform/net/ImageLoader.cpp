@@ -18,6 +18,12 @@ qint64 costOf(const QImage &image)
 {
     return qMax<qint64>(1, image.sizeInBytes() / 1024);
 }
+
+QPointer<ImageLoader> &sharedLoaderSlot()
+{
+    static QPointer<ImageLoader> loader;
+    return loader;
+}
 } // namespace
 
 ImageLoader::ImageLoader(QObject *parent) : QObject(parent)
@@ -29,10 +35,15 @@ ImageLoader::~ImageLoader() = default;
 
 ImageLoader &ImageLoader::shared()
 {
-    static QPointer<ImageLoader> loader;
+    QPointer<ImageLoader> &loader = sharedLoaderSlot();
     if (!loader)
         loader = new ImageLoader(QCoreApplication::instance());
     return *loader;
+}
+
+void ImageLoader::releaseShared()
+{
+    delete sharedLoaderSlot().data();
 }
 
 QString ImageLoader::cacheKey(const QUrl &url)

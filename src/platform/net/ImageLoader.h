@@ -41,6 +41,8 @@ public:
     explicit ImageLoader(QObject *parent = nullptr);
     ~ImageLoader() override;
     static ImageLoader &shared();
+    // Frees the shared loader with its queues, as HttpQueue::releaseShared does the shared queue.
+    static void releaseShared();
 
     // Returns the picture when the memory or disk cache holds it, and `ready` is not called. Otherwise
     // returns `placeholder` and calls `ready` on the main thread once the load ends: with the picture,

@@ -7,6 +7,7 @@
 
 #include "app/QVAppDelegate.h"
 #include "chatViews/IMCDDeviceManager.h"
+#include "core/resources/QVDownloadHndler.h"
 #include "platform/foundation/PrivacyAuthorization.h"
 #include "platform/media/FrontCamera.h"
 #include "platform/media/MovieFetch.h"
@@ -88,6 +89,7 @@ void QVAppShutdown::releaseServices()
     // application object: a transfer under way is freed by Qt's network thread as it ends, through
     // events the application delivers. Left to the application's destructor, they came when it was
     // already half gone, were dropped, and the transfers leaked.
+    QVDownloadHndler::sharedDownloadHndler().pauseAll();
     platform::ImageLoader::releaseShared();
     platform::media::MovieFetch::releaseQueue();
     platform::HttpQueue::releaseShared();

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "app/QVAppShutdown.h"
+#include "core/resources/QVDownloadHndler.h"
+#include "platform/foundation/AppHome.h"
 #include "platform/media/MovieFetch.h"
 #include "platform/net/HttpQueue.h"
 #include "platform/net/HttpRequest.h"
@@ -80,5 +82,19 @@ INSTANTIATE_TEST_SUITE_P(
                                        auto fetch = std::make_shared<platform::media::MovieFetch>(url);
                                        fetch->start([](bool, const QString &) {});
                                        return std::shared_ptr<void>(fetch);
+                                   }},
+                      // The download queue is a static object: without the shutdown it would end
+                      // only after the application object.
+                      TransferCase{"resourceDownload",
+                                   [](const QUrl &url, const void *) {
+                                       QVDownloadHndler::Transfer transfer;
+                                       transfer.key = QStringLiteral("under-way");
+                                       transfer.url = url;
+                                       transfer.tempPath = platform::AppHome::libraryPath() +
+                                                           QStringLiteral("/under-way.part");
+                                       transfer.finalPath =
+                                           platform::AppHome::libraryPath() + QStringLiteral("/under-way");
+                                       QVDownloadHndler::sharedDownloadHndler().start(transfer, nullptr);
+                                       return std::shared_ptr<void>();
                                    }}),
     [](const ::testing::TestParamInfo<TransferCase> &info) { return std::string(info.param.name); });

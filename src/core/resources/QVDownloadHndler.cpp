@@ -146,6 +146,13 @@ void QVDownloadHndler::pause(const QString &key)
     take(key);
 }
 
+void QVDownloadHndler::pauseAll()
+{
+    // Dropping the requests cancels them, as pause() does; no handler runs for them.
+    m_running.clear();
+    m_queue.releaseNetwork();
+}
+
 bool QVDownloadHndler::isRunning(const QString &key, QObject *progressDelegate)
 {
     Running *running = find(key);

@@ -81,6 +81,10 @@ public:
     // False when a transfer of that key is queued or running already.
     bool start(const Transfer &transfer, QObject *progressDelegate);
     void pause(const QString &key);
+    // Pauses every transfer (their parts stay, to be resumed at a later start) and frees the network
+    // access, for the end of the run: this queue outlives the application object, and a transfer left
+    // running would be freed by Qt's network thread through events no application delivers any more.
+    void pauseAll();
     // Whether a transfer of that key is queued or running; a given delegate becomes its receiver.
     bool isRunning(const QString &key, QObject *progressDelegate = nullptr);
     // No transfer tells `receiver` any more (a row about to show another item).

@@ -96,6 +96,13 @@ void HttpQueue::cancelAllRequests()
         request->cancel();
 }
 
+void HttpQueue::releaseNetwork()
+{
+    cancelAllRequests();
+    delete m_manager;
+    m_manager = nullptr;
+}
+
 void HttpQueue::requestProgressed(HttpRequest *request)
 {
     m_batch.insert(request, {request->bytesSent(), request->bytesToSend()});

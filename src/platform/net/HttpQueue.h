@@ -43,6 +43,10 @@ public:
     QList<HttpRequest *> requests() const;
     // Cancels every running and waiting request.
     void cancelAllRequests();
+    // Cancels every request and frees the network access; the next request makes it again. For a
+    // queue that outlives the application object (a static one): as releaseShared(), call it while
+    // the application object still exists.
+    void releaseNetwork();
 
     // The progress of the requests of the current batch (everything started since the queue was last
     // empty): bytes of their bodies sent over the bytes to send of those that have started. Told

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../AppDelegateFixture.h"
+#include "AppProsodySettings.h"
 #include "account/QVLoginViewController.h"
 #include "account/QVPersonalInfoViewController.h"
 #include "account/QVUserCenterViewController.h"
@@ -34,12 +35,7 @@ protected:
         AppDelegateFixture::SetUp();
         support::ProsodyServer &server = support::ProsodyServer::shared();
         ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
-        QVConfigrationTool::setValue(QVConfigrationTool::kImHost, server.host());
-        QVConfigrationTool::setValue(QVConfigrationTool::kImPort, QString::number(server.port()));
-        QVConfigrationTool::setValue(QVConfigrationTool::kImDomain, server.domain());
-        QVConfigrationTool::setValue(QVConfigrationTool::kImRoomsDomain, server.roomsDomain());
-        QVConfigrationTool::setValue(QVConfigrationTool::kImTrustedCertificate, server.certificatePath());
-        QVConfigrationTool::setValue(QVConfigrationTool::kImPassword, server.password());
+        test::configureAppForProsody(server);
         ASSERT_TRUE(QVImBackend::install());
         m_im = nullptr; // the in-process client is gone
     }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "../AppDelegateFixture.h"
+#include "AppProsodySettings.h"
 #include "SimPushSender.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVUserTool.h"
@@ -55,12 +56,7 @@ protected:
         AppDelegateFixture::SetUp();
         support::ProsodyServer &server = support::ProsodyServer::shared();
         ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
-        QVConfigrationTool::setValue(QVConfigrationTool::kImHost, server.host());
-        QVConfigrationTool::setValue(QVConfigrationTool::kImPort, QString::number(server.port()));
-        QVConfigrationTool::setValue(QVConfigrationTool::kImDomain, server.domain());
-        QVConfigrationTool::setValue(QVConfigrationTool::kImRoomsDomain, server.roomsDomain());
-        QVConfigrationTool::setValue(QVConfigrationTool::kImTrustedCertificate, server.certificatePath());
-        QVConfigrationTool::setValue(QVConfigrationTool::kImPassword, server.password());
+        test::configureAppForProsody(server);
         QVConfigrationTool::setValue(QVConfigrationTool::kImPushService, server.pushDomain());
         ASSERT_TRUE(QVImBackend::install());
         m_im = nullptr; // the stand-ins are gone

@@ -98,6 +98,10 @@ void UserDefaults::setObject(const QVariant &value, const QString &key)
         removeObjectForKey(key);
         return;
     }
+    // The same value again (the app sets some on every start) leaves the file alone.
+    const auto kept = m_values.constFind(key);
+    if (kept != m_values.constEnd() && kept->typeId() == value.typeId() && *kept == value)
+        return;
     m_values.insert(key, value);
     scheduleSave();
 }

@@ -58,6 +58,22 @@ QImage withSameMetadata(QImage copy, const QImage &original)
     return copy;
 }
 
+// A drawing without a see-through pixel is kept without alpha: Qt then copies it to the screen
+// instead of blending it, which for a full-screen picture is most of the first frame's drawing. The
+// bytes of an opaque premultiplied pixel are those of the same pixel without alpha.
+void dropAlphaWhenOpaque(QImage &image)
+{
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) != 255)
+                return;
+    }
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+}
+
 QImage tinted(const QImage &image, QPainter::CompositionMode mode, const QColor &color)
 {
     if (image.isNull())
@@ -151,6 +167,7 @@ QImage Image::fromSvg(const QString &path)
         painter.setRenderHint(QPainter::Antialiasing);
         renderer.render(&painter, QRectF(QPointF(0, 0), size));
     }
+    dropAlphaWhenOpaque(image);
     if (drawingCache())
         drawingCache()->store(key, image);
     return image;

@@ -69,6 +69,40 @@ TEST_F(UserDefaultsTest, ChangesAreSavedWithoutSynchronize)
     EXPECT_FALSE(defaults().hasKey("sampleUserId"));
 }
 
+// Setting a value the store already holds writes nothing (the app sets some on every start, and
+// each write waits for the disk); a changed value, or the same number as another kind, is written.
+TEST_F(UserDefaultsTest, OnlyChangesAreWritten)
+{
+    defaults().setBool(false, "sampleDidLogin");
+    defaults().setInteger(3, "sampleUserType");
+    ASSERT_TRUE(defaults().synchronize());
+    const QString file = defaults().filePath();
+    ASSERT_TRUE(QFile::remove(file));
+
+    defaults().setBool(false, "sampleDidLogin");
+    defaults().setInteger(3, "sampleUserType");
+    ASSERT_TRUE(defaults().synchronize());
+    support::pumpEvents();
+    EXPECT_FALSE(QFileInfo::exists(file)) << "unchanged values were written again";
+
+    struct Change
+    {
+        const char *key;
+        QVariant value;
+    };
+    for (const Change &change :
+         {Change{"sampleDidLogin", true}, Change{"sampleUserType", QVariant(qint64(4))},
+          Change{"sampleUserType", QStringLiteral("4")}}) {
+        QFile::remove(file);
+        defaults().setObject(change.value, change.key);
+        ASSERT_TRUE(defaults().synchronize());
+        EXPECT_TRUE(QFileInfo::exists(file))
+            << change.key << " set to " << qPrintable(change.value.toString());
+        defaults().reload();
+        EXPECT_EQ(defaults().objectForKey(change.key), change.value);
+    }
+}
+
 // A damaged file is set aside and reported; the store starts empty and works again.
 TEST_F(UserDefaultsTest, CorruptFileIsSetAside)
 {

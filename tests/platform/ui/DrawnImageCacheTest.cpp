@@ -79,6 +79,27 @@ TEST(DrawnImageCacheTest, KeepsAndFindsPicturesByKey)
     EXPECT_FALSE(cache.store(QStringLiteral("empty"), QImage()));
 }
 
+// A picture found earlier stays as it was when the file under its key is replaced (a later store, as
+// a redrawn picture or another instance of the app sharing the home does), and outlives its cache.
+TEST(DrawnImageCacheTest, FoundPictureOutlivesAReplacedFile)
+{
+    QTemporaryDir home;
+    QImage found;
+    const QImage picture = quarters();
+    {
+        const DrawnImageCache cache(home.path());
+        ASSERT_TRUE(cache.store(kDrawingKey, picture));
+        found = cache.find(kDrawingKey);
+        ASSERT_EQ(found, picture);
+        QImage other = picture.copy();
+        other.fill(Qt::yellow);
+        ASSERT_TRUE(cache.store(kDrawingKey, other));
+        EXPECT_EQ(cache.find(kDrawingKey), other);
+    }
+    EXPECT_EQ(found, picture);
+    EXPECT_EQ(found.pixelColor(5, 5), QColor(Qt::red));
+}
+
 class DrawnImageCacheDamageTest : public ::testing::TestWithParam<CacheFileDamage>
 {
 };
@@ -124,14 +145,15 @@ protected:
         Image::setRenderScale(2);
     }
 
-    QString writeSvg(const QString &name, const QString &fill)
+    QString writeSvg(const QString &name, const QString &fill, qreal opacity = 1)
     {
         const QString path = m_home.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"8\">"
-                                  "<rect width=\"10\" height=\"8\" fill=\"%1\"/></svg>")
+                                  "<rect width=\"10\" height=\"8\" fill=\"%1\" fill-opacity=\"%2\"/></svg>")
                        .arg(fill)
+                       .arg(opacity)
                        .toUtf8());
         return path;
     }
@@ -153,6 +175,23 @@ TEST_F(ImageDrawingCacheTest, SvgIsKeptUntilItsContentChanges)
 
     writeSvg(QStringLiteral("box.svg"), QStringLiteral("#0000ff"));
     EXPECT_EQ(Image::fromSvg(path).pixelColor(5, 5), QColor(Qt::blue));
+}
+
+// A drawing with no see-through pixel is kept without alpha, so that it is copied to the screen
+// rather than blended; one with any see-through pixel keeps its alpha, read back from the folder too.
+TEST_F(ImageDrawingCacheTest, OnlyOpaqueDrawingsDropTheirAlpha)
+{
+    const QString opaque = writeSvg(QStringLiteral("opaque.svg"), QStringLiteral("#ff0000"));
+    const QString seeThrough = writeSvg(QStringLiteral("see-through.svg"), QStringLiteral("#ff0000"), 0.5);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "drawn" : "read back");
+        const QImage full = Image::fromSvg(opaque);
+        EXPECT_FALSE(full.hasAlphaChannel());
+        EXPECT_EQ(full.pixelColor(3, 3), QColor(Qt::red));
+        const QImage half = Image::fromSvg(seeThrough);
+        EXPECT_TRUE(half.hasAlphaChannel());
+        EXPECT_NEAR(half.pixelColor(3, 3).alpha(), 128, 1);
+    }
 }
 
 // The scale is part of what a drawing depends on: after a change of scale the picture has the new

@@ -365,7 +365,9 @@ void ChatViewController::addMessage(const ImMessage &message)
         const std::optional<ImMessage> held = m_rows.heldMessage(id);
         if (!held)
             return;
-        m_rows.appendRows(m_rows.formatMessage(*held));
+        // Rows made again meanwhile (the app became active, a catch-up's page came) hold its row already.
+        if (m_rows.rowOfMessage(id) < 0)
+            m_rows.appendRows(m_rows.formatMessage(*held));
         if (!m_tableView)
             return;
         m_tableView->reloadData();

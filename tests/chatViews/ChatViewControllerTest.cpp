@@ -561,6 +561,84 @@ TEST_F(ChatScreenTest, CallSummaryJoinsOnlyThePeersChat)
         im().loadMessagesBefore(kChatTeacher, 0, platform::Clock::nowMSecsSinceEpoch() + 1, 20).isEmpty());
 }
 
+// The message ids of the screen's rows, in order, without the time rows.
+QStringList messageRowIds(const ChatViewController *screen)
+{
+    QStringList ids;
+    for (const ChatRow &row : screen->dataSource())
+        if (!row.isTime())
+            ids << row.model->messageId();
+    return ids;
+}
+
+// Posts "became active" as soon as the client's listeners (the open chat among them, which was there
+// first) have heard a message: the app's window is activated as the message comes in.
+struct ActivatedOnArrival : platform::ImChatListener
+{
+    void didReceiveMessage(const ImMessage &) override
+    {
+        platform::NotificationCenter::defaultCenter().postNotificationName(
+            QLatin1String(platform::ApplicationNotifications::kDidBecomeActive));
+    }
+};
+
+// The app becomes active (its window activated again, say by a click after the user answered on
+// another window) just as a message joins the open chat: the screen makes its rows again from the
+// messages it holds, the new one among them, before the new message's own row is added. A call
+// summary, a text the user sends and one that comes in each still show once. Would catch a message's
+// row added a second time after the rows were made again.
+TEST_F(ChatScreenTest, AMessageJoiningAsTheAppBecomesActiveShowsOnce)
+{
+    ChatViewController *screen = openChat();
+    platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
+    const auto becomeActive = [&center] {
+        center.postNotificationName(QLatin1String(platform::ApplicationNotifications::kDidBecomeActive));
+    };
+    ActivatedOnArrival activation;
+    im().addChatListener(&activation);
+    enum class Arrival { CallSummary, SentText, ReceivedText };
+    const struct
+    {
+        const char *name;
+        Arrival arrival;
+    } cases[] = {
+        {"call summary", Arrival::CallSummary},
+        {"sent text", Arrival::SentText},
+        {"received text", Arrival::ReceivedText},
+    };
+    QStringList shown;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ImMessage message;
+        switch (c.arrival) {
+        case Arrival::CallSummary:
+            message =
+                ImMessage::textMessage(QString::number(kParent), kChatTeacher, QStringLiteral("通话结束"));
+            message.messageId = QStringLiteral("call1");
+            message.timestamp = platform::Clock::nowMSecsSinceEpoch();
+            center.postNotificationName(QLatin1String(QVNotificationNames::kInsertCallMessageNotification),
+                                        QVariant::fromValue(message));
+            becomeActive();
+            break;
+        case Arrival::SentText:
+            message = ChatSendHelper::sendTextMessageWithString(QStringLiteral("好的"), kChatTeacher, 0,
+                                                                false, ChatSendHelper::extUsedInSend());
+            screen->addMessage(message);
+            becomeActive();
+            break;
+        case Arrival::ReceivedText:
+            message = storedFromTeacher(QStringLiteral("in1"), platform::Clock::nowMSecsSinceEpoch(),
+                                        QStringLiteral("明天见"));
+            break;
+        }
+        shown << message.messageId;
+        QINDRA_PUMP_UNTIL(screen->messages().size() == shown.size());
+        support::pumpEvents();
+        EXPECT_EQ(messageRowIds(screen), shown);
+    }
+    im().removeChatListener(&activation);
+}
+
 // A chat room is joined when its screen opens and remembered once under the signed-in user with its
 // subject (an empty text for none; a later subject does not replace it); others joining show a hint;
 // removal from another room changes nothing, removal from this one closes the screen with the hint that

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/VariantValue.h"
+#include "core/chat/ChatSendHelper.h"
 #include "core/chat/MessageModelManager.h"
 #include "core/chat/NSDate_Category.h"
 #include "core/messages/QVChatUserManager.h"
@@ -42,7 +43,14 @@ MessageModel ChatMessageRows::modelWithMessage(platform::ImMessage &message) con
     // Only the authenticated sender's own record is taken from the extension.
     QVChatUserManager &cache = QVChatUserManager::sharedInstance();
     cache.addChatUserOfMessage(message);
-    const QVariantMap record = cache.chatUserWithloginUser(model.username);
+    QVariantMap record = cache.chatUserWithloginUser(model.username);
+    // The user's own rows do not wait for a message of theirs to carry the record: a call's summary
+    // can be the first own row of a chat.
+    if (record.isEmpty() && model.isSender) {
+        const QVariantMap own = ChatSendHelper::extUsedInSend();
+        if (QVChatUserManager::isRecordOfUser(own, model.username))
+            record = own;
+    }
     if (!record.isEmpty()) {
         model.headImageURL = QUrl(QVChatUserManager::headImageUrlWithUserInfo(record));
         model.nickName = VariantValue::textValue(record.value(QStringLiteral("name")));

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "ChatImFixture.h"
+#include "core/QVDefaultsKeys.h"
+#include "core/QVUserTool.h"
 #include "core/chat/ChatMessageRows.h"
 #include "core/chat/ChatReadRule.h"
+#include "core/chat/QVCallSummary.h"
 #include "core/messages/QVChatUserManager.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/UserDefaults.h"
 #include "support/CasePrinters.h"
 
 namespace {
@@ -299,6 +303,30 @@ TEST_F(ChatMessageRowsTest, SendersComeFromTheCacheUnderTheirOwnName)
     EXPECT_EQ(QVChatUserManager::sharedInstance().chatUserWithloginUser(QStringLiteral("2002")).value("name"),
               QStringLiteral("陈志强"));
     EXPECT_TRUE(QVChatUserManager::sharedInstance().chatUserWithloginUser(QStringLiteral("3005")).isEmpty());
+}
+
+// A call's summary carries no extension and can be the first own row of a chat: the user's own row
+// still shows their name and photo, taken from the signed-in user; the peer's row without a cached
+// record stays without one (it is not given the user's).
+TEST_F(ChatMessageRowsTest, OwnRowsShowTheUserWithoutAMessageCarryingTheRecord)
+{
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setObject(QVariantMap{{"id", kParent}, {"name", QStringLiteral("张伟")}, {"updateTime", "1"}},
+                       QVDefaultsKeys::kCurrentParentsInfoKey);
+    defaults.setInteger(QVUserTool::kUserTypeParent, QVDefaultsKeys::kCurrentUserTypeKey);
+    ChatMessageRows rows(im());
+    ImMessage own = QVCallSummary::summaryMessage(QStringLiteral("通话结束"), kParent, kTeacher);
+    ImMessage theirs = QVCallSummary::summaryMessage(QStringLiteral("通话结束"), kTeacher, kTeacher);
+    theirs.messageId = own.messageId + QStringLiteral("-peer");
+
+    const QList<ChatRow> made = rows.formatMessages({own, theirs});
+    ASSERT_EQ(made.size(), 3);
+    ASSERT_TRUE(made[1].model->isSender);
+    EXPECT_EQ(made[1].model->nickName, QStringLiteral("张伟"));
+    EXPECT_FALSE(made[1].model->headImageURL.isEmpty());
+    ASSERT_FALSE(made[2].model->isSender);
+    EXPECT_TRUE(made[2].model->nickName.isEmpty());
+    EXPECT_TRUE(made[2].model->headImageURL.isEmpty());
 }
 
 } // namespace

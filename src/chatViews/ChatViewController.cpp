@@ -930,8 +930,15 @@ void ChatViewController::didStartRecordingVoiceAction(platform::ui::View *record
     QPointer<ChatViewController> self(this);
     QPointer<platform::ui::View> overlay(recordView);
     canRecord([self, overlay](bool allowed) {
-        if (!self || !allowed || !self->m_chatToolBar || !self->m_chatToolBar->recordButton()->isTracking())
+        if (!self || !self->m_chatToolBar || !self->m_chatToolBar->recordButton()->isTracking())
             return;
+        if (!allowed) {
+            // A refusal has had its alert; a machine without a microphone has had nothing yet.
+            if (platform::PrivacyAuthorization::instance().microphoneStatus() ==
+                platform::AuthorizationStatus::Restricted)
+                UIViewController_HUD::showHint(chatText("message.startRecordFail"));
+            return;
+        }
         if (overlay) {
             overlay->setFrame(QRectF(0, kNaviBarHeight, self->view()->width(),
                                      self->view()->height() - kNaviBarHeight - kChatTabBarHeight));
@@ -944,8 +951,11 @@ void ChatViewController::didStartRecordingVoiceAction(platform::ui::View *record
                                      .arg(QRandomGenerator::global()->bounded(100000));
         IMCDDeviceManager::sharedInstance().asyncStartRecordingWithFileName(
             fileName, [](const IMDeviceErrorOpt &error) {
-                if (error)
-                    qInfo().noquote() << chatText("message.startRecordFail");
+                if (!error)
+                    return;
+                // Said, not only logged: held in silence, the button would leave the user guessing.
+                qInfo().noquote() << chatText("message.startRecordFail");
+                UIViewController_HUD::showHint(chatText("message.startRecordFail"));
             });
     });
 }
@@ -1247,7 +1257,10 @@ void ChatViewController::playVoice(MessageModel model)
     IMCDDeviceManager &devices = IMCDDeviceManager::sharedInstance();
     devices.enableProximitySensor();
     QPointer<ChatViewController> self(this);
-    devices.asyncPlayingWithPath(model.chatVoice.localPath, [self](const IMDeviceErrorOpt &) {
+    devices.asyncPlayingWithPath(model.chatVoice.localPath, [self](const IMDeviceErrorOpt &error) {
+        // A clip that cannot be played (no audio output, say) is told, not left to silence.
+        if (error)
+            UIViewController_HUD::showHint(chatText("error.palyFail"));
         MessageReadManager::defaultManager().stopMessageAudioModel();
         if (!self)
             return;

@@ -7,6 +7,7 @@
 
 #include "core/HSHttpClient.h"
 #include "core/QVConfigrationTool.h"
+#include "core/QVLocalizedStrings.h"
 #include "core/QVTextMeasurer.h"
 #include "core/QVUserTool.h"
 #include "core/QVsystemAuthTool.h"
@@ -44,6 +45,7 @@
 #include "widgets/QVScreenRegistry.h"
 #include "widgets/QVUserToolView.h"
 #include "widgets/UIImage_QVSize.h"
+#include "widgets/UIViewController_ZRPOP.h"
 #include "widgets/UIView_QVLayer.h"
 
 using namespace platform::ui;
@@ -444,9 +446,18 @@ void QVClassChatViewController::playVoice(const QByteArray &clip, Button *button
 {
     m_audioPlayer = std::make_unique<AudioPlayer>();
     QPointer<QVClassChatViewController> self(this);
-    m_audioPlayer->setFinishedHandler([self](bool) {
+    // A clip that cannot be played here (no audio output, a clip that does not decode, an output that
+    // breaks down) is told, not left to silence.
+    const auto tellFailed = [self] {
+        if (self)
+            UIViewController_ZRPOP::popTipWithText(self,
+                                                   QVLocalizedStrings::text(QLatin1String("error.palyFail")));
+    };
+    m_audioPlayer->setFinishedHandler([self, tellFailed](bool successfully) {
         if (!self)
             return;
+        if (!successfully)
+            tellFailed();
         if (self->m_currentPlayButton)
             self->m_currentPlayButton->imageView()->stopAnimating();
         ProximitySensor::instance().setMonitoringEnabled(false);
@@ -464,6 +475,7 @@ void QVClassChatViewController::playVoice(const QByteArray &clip, Button *button
     session.setActive(true);
     if (!m_audioPlayer->playData(clip)) {
         m_audioPlayer.reset();
+        tellFailed();
         return;
     }
     ProximitySensor::instance().setMonitoringEnabled(true);

@@ -3,8 +3,6 @@
 #include "core/HSHttpClient.h"
 #include "core/VariantValue.h"
 #include "core/region/QVRegionIntroTool.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
@@ -41,10 +39,7 @@ View *QVIntroCommonViewController::makeSearchBand(View *root, bool embedded, qre
     text->setReturnKeyType(ReturnKeyType::Search);
     text->setPlaceholder(QString::fromUtf8(QVRegionIntroTool::kSearchPlaceholder));
     // A magnifier before the text, as in the app's search bars; it keeps the text clear of the border.
-    auto *icon = new ImageView(QRectF(0, 0, QVSearchBar::kIconWidth, 1));
-    icon->setImage(Image::named(QStringLiteral("search_bar_icon")));
-    icon->setContentMode(ImageView::ContentMode::Center);
-    text->setLeftView(icon);
+    text->setLeftView(QVSearchBar::makeMagnifierView());
     text->setLeftViewMode(TextField::ViewMode::Always);
     band->addSubview(text);
     root->addSubview(band);

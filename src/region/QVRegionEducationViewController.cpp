@@ -24,6 +24,7 @@
 #include "region/QVHomeMenuView.h"
 #include "region/QVHomePublicViewController.h"
 #include "region/QVRegionNewsCell.h"
+#include "region/QVSexondDefaultViewController.h"
 #include "widgets/LoopScrollView/QVFocusImageFrame.h"
 #include "widgets/QVAppNavigation.h"
 #include "widgets/QVListRequest.h"
@@ -31,6 +32,7 @@
 #include "widgets/QVScreenRegistry.h"
 #include "widgets/QVUserToolView.h"
 #include "widgets/UITableView_Pull.h"
+#include "widgets/UIViewController_ZRPOP.h"
 
 using namespace platform::ui;
 
@@ -369,8 +371,13 @@ void QVRegionEducationViewController::enterJumpToViewControllWithdata(const QVar
     const std::optional<QVRegionMenuRoute::Page> page =
         QVRegionMenuRoute::routeFor(data, QVUserTool::currentEducationRegionId(),
                                     QVConfigrationTool::value(QVConfigrationTool::kRegionPortalAddress));
-    if (page)
+    if (page) {
         tabPushViewController(QVHomePublicViewController::makePage(*page));
+        return;
+    }
+    // No page for this kind of module: the tap is answered as the school and class tabs answer theirs,
+    // so the user does not wait for a page.
+    UIViewController_ZRPOP::popTipWithText(this, QString::fromUtf8(QVSexondDefaultViewController::kMessage));
 }
 
 // ----- Latest list

@@ -4,7 +4,6 @@
 #include "core/QVConfigrationTool.h"
 #include "core/VariantValue.h"
 #include "core/school/QVSchoolNewsTool.h"
-#include "platform/foundation/UrlOpener.h"
 #include "platform/ui/Label.h"
 #include "school/QVSchoolDetailCell.h"
 #include "widgets/CustomNavigationBar/UtilityFunc.h"
@@ -201,6 +200,6 @@ void QVSchoolIntroDetailViewController::callPhoneRow()
     const QStringList numbers = phone.split(separator, Qt::SkipEmptyParts);
     ZRActionSheet::showWithTitles(
         numbers, QString::fromUtf8(kChooseNumberMessage), ZRActionSheet::kNoRedIndex, [numbers](int index) {
-            platform::UrlOpener::openUrl(QUrl(QStringLiteral("tel://%1").arg(numbers.value(index))));
+            QVUserToolView::openTelUrl(QUrl(QStringLiteral("tel://%1").arg(numbers.value(index))));
         });
 }

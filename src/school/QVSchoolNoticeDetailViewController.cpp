@@ -6,6 +6,7 @@
 #include "core/QVChangeAnswer.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVCustomTool.h"
+#include "core/QVLocalizedStrings.h"
 #include "core/QVTextMeasurer.h"
 #include "core/QVUserTool.h"
 #include "core/TimeSeparate.h"
@@ -524,8 +525,21 @@ void QVSchoolNoticeDetailViewController::speakButtonPressed()
 
 void QVSchoolNoticeDetailViewController::playVoice(const QByteArray &clip)
 {
+    // A clip that cannot be played here (no audio output, a clip that does not decode, an output that
+    // breaks down) is told, not left to silence.
+    const auto tellFailed = [this] {
+        UIViewController_ZRPOP::popTipWithText(this,
+                                               QVLocalizedStrings::text(QLatin1String("error.palyFail")));
+    };
     m_player = std::make_unique<AudioPlayer>();
-    m_player->playData(clip);
+    m_player->setFinishedHandler([tellFailed](bool successfully) {
+        if (!successfully)
+            tellFailed();
+    });
+    if (!m_player->playData(clip)) {
+        m_player.reset();
+        tellFailed();
+    }
 }
 
 void QVSchoolNoticeDetailViewController::stopVoice()

@@ -23,10 +23,7 @@ QVSearchBar::QVSearchBar(const QRectF &frame, QWidget *parent) : View(frame, par
     m_textField->setTextColor(QVLook::titleTextColor());
     // The magnifier keeps the text well in from the rounded edge, so no stroke of the first character
     // is cut by the corner.
-    auto *icon = new ImageView(QRectF(0, 0, kIconWidth, 1));
-    icon->setImage(platform::ui::Image::named(QStringLiteral("search_bar_icon")));
-    icon->setContentMode(ImageView::ContentMode::Center);
-    m_textField->setLeftView(icon);
+    m_textField->setLeftView(makeMagnifierView());
     m_textField->setLeftViewMode(TextField::ViewMode::Always);
     m_textField->setClearButtonMode(TextField::ViewMode::WhileEditing);
     addSubview(m_textField);
@@ -54,6 +51,17 @@ QVSearchBar::QVSearchBar(const QRectF &frame, QWidget *parent) : View(frame, par
 }
 
 QVSearchBar::~QVSearchBar() = default;
+
+ImageView *QVSearchBar::makeMagnifierView()
+{
+    const QImage magnifier = platform::ui::Image::named(QStringLiteral("search_bar_icon"));
+    // The field keeps the view's height, and a view shows nothing outside itself: a view lower than
+    // the picture would show only a slice of it.
+    auto *icon = new ImageView(QRectF(0, 0, kIconWidth, platform::ui::Image::pointSize(magnifier).height()));
+    icon->setImage(magnifier);
+    icon->setContentMode(ImageView::ContentMode::Center);
+    return icon;
+}
 
 void QVSearchBar::setCancelButtonTitle(const QString &title)
 {

@@ -6,6 +6,7 @@
 
 namespace platform::ui {
 class Button;
+class ImageView;
 class TextField;
 } // namespace platform::ui
 
@@ -25,6 +26,9 @@ public:
     static constexpr qreal kCancelWidth = 50;
 
     explicit QVSearchBar(const QRectF &frame, QWidget *parent = nullptr);
+    // The magnifier a search field shows before its text (TextField::setLeftView): kIconWidth wide and
+    // as tall as its picture, which the field centres in its height.
+    static platform::ui::ImageView *makeMagnifierView();
     ~QVSearchBar() override;
 
     platform::ui::TextField *textField() const { return m_textField; }

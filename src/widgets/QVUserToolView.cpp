@@ -7,6 +7,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "widgets/QVLook.h"
+#include "widgets/UIViewController_ZRPOP.h"
 
 using platform::ui::View;
 
@@ -24,7 +25,7 @@ void dialWithConfirmation(const QUrl &url)
                                                   {QStringLiteral("呼叫")});
     alert->setCallback([url](int buttonIndex) {
         if (buttonIndex == 1)
-            platform::UrlOpener::openUrl(url);
+            QVUserToolView::openTelUrl(url);
     });
     alert->show();
 }
@@ -80,6 +81,15 @@ void QVUserToolView::callPhone(const QString &phoneNumber)
         dialer(url);
     else
         dialWithConfirmation(url);
+}
+
+bool QVUserToolView::openTelUrl(const QUrl &telUrl)
+{
+    if (platform::UrlOpener::openUrl(telUrl))
+        return true;
+    // A desktop without a dialer would otherwise answer the tap with nothing at all.
+    UIViewController_ZRPOP::popAlertWithInfo(nullptr, QString::fromUtf8(kCannotCallText));
+    return false;
 }
 
 void QVUserToolView::setDialer(Dialer dialer)

@@ -22,6 +22,9 @@ class QVUserToolView
 public:
     QVUserToolView() = delete;
 
+    // What the user is told when nothing on the machine can dial.
+    static constexpr const char *kCannotCallText = "设备不支持拨打电话";
+
     // Hands the "tel:" address of callPhone to the desktop (or to a test).
     using Dialer = std::function<void(const QUrl &telUrl)>;
 
@@ -37,6 +40,9 @@ public:
     // Dials the number with every space taken out. The default dialer asks first, as a phone does
     // before it calls, then hands the address to the system (platform::UrlOpener).
     static void callPhone(const QString &phoneNumber);
+    // Hands a "tel:" address to the system; when nothing takes it, says so in an alert ("确定") instead
+    // of leaving the tap without an answer. Returns whether the address was handed on.
+    static bool openTelUrl(const QUrl &telUrl);
     // An empty dialer brings back the default one.
     static void setDialer(Dialer dialer);
 

@@ -42,6 +42,8 @@
 #include "platform/foundation/PrivacyAuthorization.h"
 #include "platform/foundation/UrlOpener.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/media/AudioPlayer.h"
 #include "platform/media/AudioRecorder.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/FedAudioInput.h"
@@ -63,6 +65,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "support/CasePrinters.h"
 #include "support/ComposerDoubles.h"
 #include "support/LogCapture.h"
 #include "support/ManualMovies.h"
@@ -521,6 +524,86 @@ TEST_F(ChatWriteTest, HeldRecordButtonSendsAVoiceMessage)
     EXPECT_EQ(teacherEar.received.size(), 1);
 }
 
+// A machine without a microphone: nothing to record from and nobody to ask.
+class NoMicrophone : public platform::PrivacyAuthorization
+{
+public:
+    QString systemVersion() const override { return QStringLiteral("12"); }
+    platform::AuthorizationStatus photoLibraryStatus() const override
+    {
+        return platform::AuthorizationStatus::Authorized;
+    }
+    platform::AuthorizationStatus cameraStatus() const override
+    {
+        return platform::AuthorizationStatus::Authorized;
+    }
+    platform::AuthorizationStatus microphoneStatus() const override
+    {
+        return platform::AuthorizationStatus::Restricted;
+    }
+    bool canRequestRecordPermission() const override { return false; }
+    void requestRecordPermission(RecordPermissionAnswer answer) override { answer(false); }
+    QUrl applicationSettingsUrl() const override { return {}; }
+};
+
+// The output of a machine without a sound card: it never starts.
+class DeviceLessOutput : public platform::media::AudioOutput
+{
+public:
+    bool start(const platform::media::PcmAudio &, FinishedHandler, QString *error) override
+    {
+        if (error)
+            *error = QStringLiteral("no audio output device");
+        return false;
+    }
+    void stop() override {}
+    qint64 playedFrames() const override { return 0; }
+};
+
+struct RecordStartCase
+{
+    const char *scenario;
+    bool microphone;  // false: the machine has none
+    bool inputStarts; // false: the audio input refuses to start
+};
+using scenario_cases::PrintTo;
+
+class RecordStartFailureTest : public ChatWriteTest, public ::testing::WithParamInterface<RecordStartCase>
+{
+};
+
+// Holding the record button where no recording can start (no microphone on the machine, or an input
+// that does not open) says "录音启动失败" at once instead of holding in silence; releasing sends nothing
+// and says nothing more. Would catch the failure left to the console.
+TEST_P(RecordStartFailureTest, HoldingSaysTheRecordingCannotStart)
+{
+    if (!GetParam().microphone)
+        platform::PrivacyAuthorization::setInstance(std::make_unique<NoMicrophone>());
+    if (!GetParam().inputStarts)
+        platform::media::AudioRecorder::setInputFactory([] { return nullptr; });
+    ChatViewController *screen = openChat();
+    QVMessageToolBar *bar = screen->chatToolBar();
+    bar->buttonAction(bar->styleChangeButton());
+    platform::ui::Button *record = bar->recordButton();
+    const QPoint inside = record->mapTo(window.get(), record->rect().center());
+    testing_ui::Finger finger(window.get());
+    finger.press(inside);
+    support::pumpEvents();
+    EXPECT_EQ(hints(), QStringList{text("message.startRecordFail")});
+    advance(3000);
+    finger.release();
+    support::pumpEvents();
+    EXPECT_FALSE(hints().contains(text("media.timeShort")));
+    EXPECT_TRUE(record->isEnabled());
+    support::pumpEvents();
+    EXPECT_TRUE(teacherEar.received.isEmpty());
+    EXPECT_TRUE(QDir(IMCDDeviceManager::chatBufferPath()).entryList(QDir::Files).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, RecordStartFailureTest,
+                         ::testing::Values(RecordStartCase{"noMicrophone", false, true},
+                                           RecordStartCase{"inputDoesNotStart", true, false}));
+
 // ----- what arrives
 
 // A call whose state changes without a reason (one ringing in, say) stops the voice playing, and its
@@ -610,6 +693,26 @@ TEST_F(ChatWriteTest, ReceivedVoicePlaysAndLosesItsMarkForGood)
     ChatViewController *reopened = openChat();
     QINDRA_PUMP_UNTIL(rowOf(reopened, sent.messageId) >= 0);
     EXPECT_TRUE(modelOf(reopened, sent.messageId).isPlayed);
+}
+
+// The teacher's voice on a machine without an audio output: the tap says "播放失败" and the row does not
+// stay marked as playing. Would catch the failure left unsaid.
+TEST_F(ChatWriteTest, VoiceWithoutAnOutputSaysThePlayFailed)
+{
+    platform::media::AudioPlayer::setOutputFactory([] { return std::make_unique<DeviceLessOutput>(); });
+    ImMessageBody voice;
+    voice.type = ImMessageBody::Voice;
+    voice.localPath = recordedVoice();
+    voice.duration = 2;
+    voice.displayName = QStringLiteral("audio");
+    ChatViewController *screen = openChat();
+    const ImMessage sent = teacherSends(voice);
+    QINDRA_PUMP_UNTIL(rowOf(screen, sent.messageId) >= 0);
+    tapBubble(screen, sent.messageId);
+    QINDRA_PUMP_UNTIL(hints().contains(text("error.palyFail")));
+    EXPECT_FALSE(screen->isPlayingAudio());
+    EXPECT_FALSE(modelOf(screen, sent.messageId).isPlaying);
+    EXPECT_FALSE(IMCDDeviceManager::sharedInstance().isPlaying());
 }
 
 // The teacher's picture opens in the photo browser once fetched, and is acknowledged then; the video

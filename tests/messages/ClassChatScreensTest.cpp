@@ -16,7 +16,9 @@
 #include "messages/QVMyMessageViewController.h"
 #include "messages/QVPasteImageView.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/media/AudioPlayer.h"
 #include "platform/media/AudioSession.h"
+#include "platform/media/RecordingAudioOutput.h"
 #include "platform/services/RecordingPhotoLibrary.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/MenuController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextView.h"
 #include "support/ComposerDoubles.h"
 #include "widgets/ZRMyViewController.h"
@@ -347,6 +350,46 @@ TEST_F(ClassChatScreensTest, ClipsByLengthAndPlayback)
     runMenuItem(row, QStringLiteral("听筒播放"));
     EXPECT_EQ(AudioSession::instance().category(), AudioSession::Category::PlayAndRecord);
     EXPECT_EQ(AudioSession::instance().route(), AudioSession::Route::Earpiece);
+}
+
+// A clip tapped on a machine without an audio output, or one whose output breaks down while it plays,
+// says "播放失败" instead of staying silent. Would catch the failure left unsaid.
+TEST_F(ClassChatScreensTest, ClipThatCannotPlaySaysSo)
+{
+    QVClassChatViewController *chat = openChat();
+    holdToTalk(chat, 5000);
+    QINDRA_PUMP_UNTIL(posts(kClassChatListRoute, 2).size() == 1);
+    advance(3000);
+    QINDRA_PUMP_UNTIL(lastRowOfType(chat, 2) >= 0);
+    const auto tips = [this] {
+        QStringList texts;
+        for (platform::ui::ProgressHUD *hud : platform::ui::ProgressHUD::hudsOn(window.get()))
+            texts << hud->text();
+        return texts;
+    };
+    for (const bool outputStarts : {false, true}) {
+        SCOPED_TRACE(outputStarts ? "the output breaks down" : "no audio output");
+        platform::media::AudioPlayer::setOutputFactory(
+            [outputStarts]() -> std::unique_ptr<platform::media::AudioOutput> {
+                if (!outputStarts)
+                    return nullptr;
+                auto breaking = std::make_unique<platform::media::RecordingAudioOutput>();
+                breaking->failAfterFrames(4410);
+                return breaking;
+            });
+        HSMessageTableViewCell *row = chat->messageCell(lastRowOfType(chat, 2));
+        ASSERT_NE(row, nullptr);
+        chat->palyVoiceOrScanImage(row->contentButton());
+        if (outputStarts) {
+            QINDRA_PUMP_UNTIL(chat->isPlayingVoice());
+            EXPECT_TRUE(tips().isEmpty());
+            advance(200);
+        }
+        QINDRA_PUMP_UNTIL(tips().contains(QStringLiteral("播放失败")));
+        advance(1100);
+        support::pumpEvents();
+        EXPECT_FALSE(chat->isPlayingVoice());
+    }
 }
 
 // "复制" puts the message's own text on the pasteboard and leaves the bubble as it was; the input's

@@ -707,8 +707,9 @@ class RegionModuleRoutingTest : public RegionServicePagesTest,
 {
 };
 
-// A tap on a module of the strip logs "edc_<tag>" and opens its page, or nothing; a module with
-// sub-items opens the container whatever its tag.
+// A tap on a module of the strip logs "edc_<tag>" and opens its page; a module of a kind without a
+// page opens nothing but says it is not open yet, where a silent tap left the user waiting. A module
+// with sub-items opens the container whatever its tag.
 TEST_P(RegionModuleRoutingTest, TapOpensThePage)
 {
     auto *home = new QVRegionEducationViewController();
@@ -719,8 +720,10 @@ TEST_P(RegionModuleRoutingTest, TapOpensThePage)
               QStringLiteral("edc_%1").arg(GetParam().item.value("tag").toString()));
     if (!GetParam().opened) {
         EXPECT_EQ(topScreen(), home);
+        EXPECT_EQ(tip(), QStringLiteral("暂未开放，尽请期待！"));
         return;
     }
+    EXPECT_EQ(tip(), QString());
     ASSERT_NE(topScreen(), home);
     EXPECT_STREQ(topScreen()->metaObject()->className(), GetParam().opened);
     EXPECT_EQ(topScreen()->title(), QStringLiteral("模块"));

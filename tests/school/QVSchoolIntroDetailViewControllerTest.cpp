@@ -7,6 +7,7 @@
 #include "SchoolScreenFixture.h"
 #include "core/QVConfigrationTool.h"
 #include "platform/foundation/UrlOpener.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -36,7 +37,7 @@ protected:
         QVUserToolView::setDialer([this](const QUrl &url) { dialed << url; });
         platform::UrlOpener::setHandler([this](const QUrl &url) {
             opened << url;
-            return true;
+            return desktopOpens;
         });
         signInTeacher();
     }
@@ -85,6 +86,7 @@ protected:
 
     QList<QUrl> dialed;
     QList<QUrl> opened;
+    bool desktopOpens = true;
 };
 
 struct RowsCase
@@ -331,7 +333,7 @@ TEST_F(SchoolIntroTest, UrlRowOpensTheWebPageOnlyForWebAddresses)
 
 // One number is dialled at once; "、"-separated numbers are offered in a sheet under "请选择要拨打的电话号码"
 // and the chosen one is opened as "tel://" with that number; "取消" calls nobody. The address and e-mail
-// rows do nothing.
+// rows do nothing. A desktop that cannot dial says so instead of leaving the choice unanswered.
 TEST_F(SchoolIntroTest, PhoneRowDialsOrOffersTheNumbers)
 {
     answerSchool(
@@ -372,6 +374,18 @@ TEST_F(SchoolIntroTest, PhoneRowDialsOrOffersTheNumbers)
     sheet()->buttonPressed(sheet()->rowButtons().last());
     QINDRA_PUMP_UNTIL(sheet() == nullptr);
     EXPECT_EQ(opened.size(), 1);
+    EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().isEmpty());
+
+    desktopOpens = false;
+    select(several, "phone");
+    ASSERT_NE(sheet(), nullptr);
+    sheet()->buttonPressed(sheet()->rowButtons().first());
+    QINDRA_PUMP_UNTIL(sheet() == nullptr);
+    EXPECT_EQ(opened.last(), QUrl("tel://0571-87012345"));
+    const QList<platform::ui::AlertView *> told = platform::ui::AlertView::visibleAlerts();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.first()->message(), "设备不支持拨打电话");
+    told.first()->clickButtonAtIndex(0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PopupScene.h"
+#include "platform/foundation/UrlOpener.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Label.h"
 #include "widgets/QVUserToolView.h"
@@ -30,6 +31,7 @@ protected:
     void TearDown() override
     {
         QVUserToolView::setDialer({});
+        platform::UrlOpener::setHandler({});
         PopupFixture::TearDown();
     }
 };
@@ -83,6 +85,37 @@ TEST_F(ScreenViewsTest, DefaultDialerAsksFirst)
     EXPECT_EQ(ask->buttonTitleAtIndex(0), QStringLiteral("取消"));
     EXPECT_EQ(ask->buttonTitleAtIndex(1), QStringLiteral("呼叫"));
     ask->clickButtonAtIndex(0);
+}
+
+// "呼叫" hands the address to the desktop; where nothing takes it (a desktop without a dialer) the
+// user is told so in an alert instead of the tap ending in silence. Would catch the opener's answer
+// left unread.
+TEST_F(ScreenViewsTest, CallWithoutADialerSaysSo)
+{
+    for (const bool desktopDials : {true, false}) {
+        SCOPED_TRACE(desktopDials ? "a dialer takes the address" : "no dialer");
+        QList<QUrl> handed;
+        platform::UrlOpener::setHandler([&handed, desktopDials](const QUrl &url) {
+            handed << url;
+            return desktopDials;
+        });
+        QVUserToolView::callPhone(QStringLiteral("0532 8888 6666"));
+        AlertView *ask = shownAlert();
+        ASSERT_NE(ask, nullptr);
+        ask->clickButtonAtIndex(1);
+        flushDeletions();
+        EXPECT_EQ(handed, QList<QUrl>{QUrl(QStringLiteral("tel:053288886666"))});
+        AlertView *told = shownAlert();
+        if (desktopDials) {
+            EXPECT_EQ(told, nullptr);
+            continue;
+        }
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(told->message(), QStringLiteral("设备不支持拨打电话"));
+        EXPECT_EQ(told->buttonTitleAtIndex(0), QStringLiteral("确定"));
+        told->clickButtonAtIndex(0);
+        flushDeletions();
+    }
 }
 
 } // namespace

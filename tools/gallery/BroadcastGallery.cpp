@@ -1,12 +1,16 @@
 // Class broadcasts against the simulated bureau server running inside the gallery: the detail for a
 // parent ("请签收") and for a teacher ("更多"), each with pictures, the speaker and comments, the
-// signers card, and the class's list.
+// parent's after the speaker was pressed without an audio output, the signers card, and the class's
+// list.
 #include "Gallery.h"
 #include "GallerySim.h"
 #include "core/QVUserTool.h"
 #include "feed/QVClassBroadcastDetailView.h"
 #include "feed/QVClassBroadcastViewController.h"
+#include "platform/media/AudioPlayer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "widgets/ZRMyViewController.h"
@@ -55,6 +59,19 @@ std::unique_ptr<QWidget> broadcastDetail(const QSize &size, bool teacher)
 }
 
 GALLERY_ENTRY("broadcast-detail-parent", [](const QSize &size) { return broadcastDetail(size, false); });
+
+// The speaker pressed on a machine without an audio output.
+GALLERY_ENTRY("broadcast-detail-voice-failed", [](const QSize &size) -> std::unique_ptr<QWidget> {
+    std::unique_ptr<Window> window;
+    QVClassBroadcastDetailView *detail = broadcastDetailIn(window, size, false);
+    if (!detail)
+        return nullptr;
+    platform::media::AudioPlayer::setOutputFactory([] { return nullptr; });
+    detail->speakerButton()->sendActions(Control::TouchUpInside);
+    settle([&window] { return !ProgressHUD::hudsOn(window.get()).isEmpty(); });
+    platform::media::AudioPlayer::setOutputFactory(nullptr);
+    return window;
+});
 GALLERY_ENTRY("broadcast-detail-teacher", [](const QSize &size) { return broadcastDetail(size, true); });
 
 std::unique_ptr<QWidget> broadcastSigners(const QSize &size)

@@ -1,7 +1,9 @@
 // The chat's input side over the local IM client, signed in as the parent 3001 in a chat with the teacher
 // 2002: the toolbar with a typed text and in voice mode, with the emoji board, the more panel of a
-// single and of a group chat, and the recording overlay while the finger is on the button and outside.
+// single and of a group chat, the recording overlay while the finger is on the button and outside, and
+// the hint of a machine without a microphone.
 #include <QCoreApplication>
+#include <QMouseEvent>
 
 #include "Gallery.h"
 #include "GallerySim.h"
@@ -12,6 +14,7 @@
 #include "chatViews/QVRecordView.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/PrivacyAuthorization.h"
 #include "platform/media/AudioRecorder.h"
 #include "platform/media/FedAudioInput.h"
 #include "platform/services/LocalImClient.h"
@@ -27,7 +30,29 @@ namespace {
 const QString kChatWriteParent = QStringLiteral("3001");
 const QString kChatWriteTeacher = QStringLiteral("2002");
 
-enum class ChatWriteState { Text, Voice, Emoji, More, RecordInside, RecordOutside };
+enum class ChatWriteState { Text, Voice, Emoji, More, RecordInside, RecordOutside, NoMicrophone };
+
+// A machine without a microphone: nothing to record from and nobody to ask.
+class NoMicrophone : public platform::PrivacyAuthorization
+{
+public:
+    QString systemVersion() const override { return QStringLiteral("12"); }
+    platform::AuthorizationStatus photoLibraryStatus() const override
+    {
+        return platform::AuthorizationStatus::Authorized;
+    }
+    platform::AuthorizationStatus cameraStatus() const override
+    {
+        return platform::AuthorizationStatus::Authorized;
+    }
+    platform::AuthorizationStatus microphoneStatus() const override
+    {
+        return platform::AuthorizationStatus::Restricted;
+    }
+    bool canRequestRecordPermission() const override { return false; }
+    void requestRecordPermission(RecordPermissionAnswer answer) override { answer(false); }
+    QUrl applicationSettingsUrl() const override { return {}; }
+};
 
 platform::LocalImClient &chatWriteSignIn()
 {
@@ -93,6 +118,18 @@ std::unique_ptr<QWidget> chatWriteScreen(const QSize &size, ChatWriteState state
         platform::media::AudioRecorder::setInputFactory(nullptr);
         break;
     }
+    case ChatWriteState::NoMicrophone: {
+        platform::PrivacyAuthorization::setInstance(std::make_unique<NoMicrophone>());
+        bar->buttonAction(bar->styleChangeButton());
+        Button *record = bar->recordButton();
+        const QPointF centre = record->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, centre, record->mapToGlobal(centre), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(record, &press);
+        gallery::settle([] { return false; }, 200);
+        platform::PrivacyAuthorization::setInstance(nullptr);
+        break;
+    }
     }
     gallery::settle();
     return window;
@@ -114,3 +151,5 @@ GALLERY_ENTRY("chat-record-inside",
               [](const QSize &size) { return chatWriteScreen(size, ChatWriteState::RecordInside); });
 GALLERY_ENTRY("chat-record-outside",
               [](const QSize &size) { return chatWriteScreen(size, ChatWriteState::RecordOutside); });
+GALLERY_ENTRY("chat-record-no-microphone",
+              [](const QSize &size) { return chatWriteScreen(size, ChatWriteState::NoMicrophone); });

@@ -74,11 +74,6 @@ void settle(const std::function<bool()> &done, int limitMSecs)
 platform::LocalImClient &signInWithLocalIm(const QString &imAccount)
 {
     signIn(sim::demo::kParentAccount, QVUserTool::kUserTypeParent);
-    static const bool uninstallAtQuit = [] {
-        qAddPostRoutine([] { platform::ImClient::setInstance(nullptr); });
-        return true;
-    }();
-    Q_UNUSED(uninstallAtQuit)
     auto owned = std::make_unique<platform::LocalImClient>();
     platform::LocalImClient *client = owned.get();
     platform::ImClient::setInstance(std::move(owned));

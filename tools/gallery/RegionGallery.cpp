@@ -1,6 +1,8 @@
 // The region tab against the simulated bureau server: the home of bureaus with a logo and without
 // (name in the bar) and with strips of 3, 5, 7 and 8 modules, the bureau chooser with its 20 bureaus,
 // each list page of the bureau, a consultation open and expired, and the official channels' sheet.
+#include <functional>
+
 #include "Gallery.h"
 #include "GallerySim.h"
 #include "SimDemoSeed.h"
@@ -41,7 +43,9 @@ void useBureau(qint64 bureau, qint64 region)
         QString::fromLatin1(QVDefaultsKeys::kCurrentEdcInfoKey));
 }
 
-std::unique_ptr<QWidget> regionHome(const QSize &size, qint64 bureau, qint64 region, bool chooser = false)
+// `then` runs on the shown tab, last.
+std::unique_ptr<QWidget> regionHome(const QSize &size, qint64 bureau, qint64 region, bool chooser = false,
+                                    const std::function<void(QVRegionEducationViewController *)> &then = {})
 {
     useBureau(bureau, region);
     auto *home = new QVRegionEducationViewController();
@@ -54,6 +58,8 @@ std::unique_ptr<QWidget> regionHome(const QSize &size, qint64 bureau, qint64 reg
         gallery::settle([home] { return home->chooser() && home->chooser()->bureauButtons().size() == 20; });
     }
     letPicturesArrive();
+    if (then)
+        then(home);
     return window;
 }
 
@@ -62,6 +68,13 @@ GALLERY_ENTRY("region-home-name-5-modules", [](const QSize &size) { return regio
 GALLERY_ENTRY("region-home-3-modules", [](const QSize &size) { return regionHome(size, 1177, 330000); });
 GALLERY_ENTRY("region-home-7-modules", [](const QSize &size) { return regionHome(size, 1179, 330102); });
 GALLERY_ENTRY("region-chooser", [](const QSize &size) { return regionHome(size, 1176, 330100, true); });
+// A module of a kind without a page (江苏省教育厅's 在线报名) answers its tap with a tip.
+GALLERY_ENTRY("region-home-module-not-open", [](const QSize &size) {
+    return regionHome(size, 1194, 320000, false, [](QVRegionEducationViewController *home) {
+        home->enterMenuViewWithData(QVariantMap{{"tag", 11}, {"title", "在线报名"}, {"hasViriv", false}});
+        gallery::settle([] { return false; }, 300);
+    });
+});
 
 std::unique_ptr<QWidget> listPage(const QSize &size, QVRegionListPage *page, const QString &title)
 {

@@ -71,6 +71,9 @@ GALLERY_ENTRY("region-container-5-pills",
               [](const QSize &size) { return container(size, 770317, QStringLiteral("信息公开")); });
 GALLERY_ENTRY("region-container-placeholder",
               [](const QSize &size) { return container(size, 770317, QStringLiteral("信息公开"), 1); });
+// 网上办事, whose address in the bureau's menu is no web address.
+GALLERY_ENTRY("region-container-dead-link",
+              [](const QSize &size) { return container(size, 770318, QStringLiteral("更多服务"), 1); });
 
 GALLERY_ENTRY("region-consult-detail", [](const QSize &size) {
     servicesBureau(1176, 330100);

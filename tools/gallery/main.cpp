@@ -11,6 +11,7 @@
 
 #include "Gallery.h"
 #include "LayoutCheckRun.h"
+#include "platform/services/ImClient.h"
 #include "platform/ui/Animation.h"
 
 static void initResources()
@@ -55,6 +56,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(countWarnings);
     QApplication app(argc, argv);
+    // The IM client an entry installed, or the one a screen made by asking for it, goes with the
+    // application: left to the end of the process, its store would close after Qt SQL's own globals.
+    qAddPostRoutine([] { platform::ImClient::setInstance(nullptr); });
     QApplication::setApplicationName(QStringLiteral("gallery"));
     initResources();
     platform::ui::Animation::setEnabled(false);

@@ -114,6 +114,10 @@ void WebView::loadUrl(const QUrl &url)
     }
     m_lastLoadUrl = url;
     m_lastLoad = [this, url] { loadUrl(url); };
+    if (url.isRelative()) {
+        failAddressWithoutScheme(url);
+        return;
+    }
     m_page->setPageScriptsEnabled(true);
     m_page->load(url);
 }
@@ -130,6 +134,10 @@ void WebView::loadUrl(const QUrl &url, const QList<QNetworkCookie> &cookies)
     }
     m_lastLoadUrl = url;
     m_lastLoad = [this, url, cookies] { loadUrl(url, cookies); };
+    if (url.isRelative()) {
+        failAddressWithoutScheme(url);
+        return;
+    }
     // Never as a Cookie header on the request: the engine keeps a request's own headers across a
     // redirect, so the session would follow the page to any server it is sent on to.
     const QUrl origin =
@@ -183,6 +191,21 @@ void WebView::failLoad()
         this,
         [this] {
             pageLoadStarted();
+            pageLoadFinished(false);
+        },
+        Qt::QueuedConnection);
+}
+
+// An address without a scheme ("xx", a path) names no page: the engine would leave the view blank
+// without a word, so it fails as a page that cannot be reached does, a little later.
+void WebView::failAddressWithoutScheme(const QUrl &url)
+{
+    qCDebug(lcWeb, "not loading an address without a scheme");
+    QMetaObject::invokeMethod(
+        this,
+        [this, url] {
+            pageLoadStarted();
+            pageLoadFailed(url);
             pageLoadFinished(false);
         },
         Qt::QueuedConnection);

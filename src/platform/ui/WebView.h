@@ -23,8 +23,9 @@ class WebLoadErrorView;
 // A view that shows web pages, on the web engine plugin (loaded when the first web view is made). When
 // the plugin cannot be loaded the view says so in place of the page, and every load fails.
 //
-// A page that fails to load (no connection, an error answer) is covered by a message with a button that
-// loads it again (WebLoadErrorView); the engine's own error page never shows. The load-finished hook is
+// A page that fails to load (no connection, an error answer, an address without a scheme, which no engine
+// can load) is covered by a message with a button that loads it again (WebLoadErrorView); the engine's
+// own error page never shows. The load-finished hook is
 // still told of the failure.
 //
 // Every page is shown as a phone shows it: laid out at the view's width with no scroll bars (it still
@@ -148,6 +149,7 @@ protected:
 private:
     void build(WebEngineLoader &engines);
     void failLoad();
+    void failAddressWithoutScheme(const QUrl &url);
     bool decideNavigation(const QUrl &url, Navigation navigation, bool isMainFrame) override;
     void followPopup(const QUrl &url) override;
     void pageLoadStarted() override;

@@ -477,6 +477,36 @@ INSTANTIATE_TEST_SUITE_P(
                                           return dropped;
                                       }()}));
 
+// An address that is no web address at all (a server's menu gave "xx") fails as a page that cannot be
+// reached: our message over the page, the host told of the failure, and a retry that fails again,
+// visibly. The engine would leave the view blank without a word. Nothing is handed to the desktop.
+TEST_F(WebViewLoadFailureTest, AddressWithoutSchemeShowsTheErrorView)
+{
+    QList<QUrl> handed;
+    view->setExternalUrlHandler([&](const QUrl &url) { handed << url; });
+    for (const bool withCookies : {false, true}) {
+        SCOPED_TRACE(withCookies ? "with the session's cookies" : "plain");
+        finished.clear();
+        started = 0;
+        if (withCookies)
+            view->loadUrl(QUrl("xx"), {QNetworkCookie("rsessionid", "abc123")});
+        else
+            view->loadUrl(QUrl("xx"));
+        QINDRA_PUMP_UNTIL(!finished.isEmpty() && view->showsLoadError());
+        EXPECT_EQ(finished, QList<bool>{false});
+        EXPECT_EQ(started, 1);
+        EXPECT_TRUE(errorOnTop());
+        EXPECT_EQ(view->loadErrorView()->messageLabel()->text(), "网络连接错误，请检查网络连接！");
+
+        tapRetry();
+        QINDRA_PUMP_UNTIL(finished.size() == 2 && view->showsLoadError() &&
+                          view->loadErrorView()->retryButton()->isEnabled());
+        EXPECT_EQ(started, 2);
+    }
+    support::pumpEvents();
+    EXPECT_TRUE(handed.isEmpty()) << QUrl::toStringList(handed).join(' ').toStdString();
+}
+
 // A load the host turns away, or one it stops, is no failure: the page stays without a message.
 TEST_F(WebViewTest, TurnedAwayOrStoppedLoadShowsNoError)
 {

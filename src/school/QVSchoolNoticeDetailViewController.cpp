@@ -26,6 +26,7 @@
 #include "widgets/QVPhotoBrowserScreen.h"
 #include "widgets/QVPictureStack.h"
 #include "widgets/QVUserToolView.h"
+#include "widgets/QVVoiceClipPlayback.h"
 #include "widgets/UIAlertView_CallBackBlock.h"
 #include "widgets/UIViewController_ZRPOP.h"
 #include "widgets/ZRActionSheet.h"
@@ -525,21 +526,7 @@ void QVSchoolNoticeDetailViewController::speakButtonPressed()
 
 void QVSchoolNoticeDetailViewController::playVoice(const QByteArray &clip)
 {
-    // A clip that cannot be played here (no audio output, a clip that does not decode, an output that
-    // breaks down) is told, not left to silence.
-    const auto tellFailed = [this] {
-        UIViewController_ZRPOP::popTipWithText(this,
-                                               QVLocalizedStrings::text(QLatin1String("error.palyFail")));
-    };
-    m_player = std::make_unique<AudioPlayer>();
-    m_player->setFinishedHandler([tellFailed](bool successfully) {
-        if (!successfully)
-            tellFailed();
-    });
-    if (!m_player->playData(clip)) {
-        m_player.reset();
-        tellFailed();
-    }
+    playVoiceClip(this, m_player, clip);
 }
 
 void QVSchoolNoticeDetailViewController::stopVoice()

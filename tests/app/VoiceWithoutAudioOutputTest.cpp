@@ -14,6 +14,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
 #include "school/QVSchoolNoticeDetailViewController.h"
+#include "support/ComposerDoubles.h"
 #include "support/Pump.h"
 #include "widgets/QVScreenRegistry.h"
 
@@ -22,20 +23,6 @@ namespace {
 using platform::media::AudioPlayer;
 using platform::ui::Button;
 using platform::ui::ViewController;
-
-// The output of a machine without a sound card: it never starts.
-class DeviceLessOutput : public platform::media::AudioOutput
-{
-public:
-    bool start(const platform::media::PcmAudio &, FinishedHandler, QString *error) override
-    {
-        if (error)
-            *error = QStringLiteral("no audio output device");
-        return false;
-    }
-    void stop() override {}
-    qint64 playedFrames() const override { return 0; }
-};
 
 // A screen whose speaker plays a voice fetched from the server, on an output that never starts or
 // one that breaks down after its first steps.
@@ -62,7 +49,7 @@ protected:
         AppDelegateFixture::SetUp();
         AudioPlayer::setOutputFactory([]() -> std::unique_ptr<platform::media::AudioOutput> {
             if (!GetParam().outputStarts)
-                return std::make_unique<DeviceLessOutput>();
+                return std::make_unique<support::DeviceLessOutput>();
             auto breaking = std::make_unique<platform::media::RecordingAudioOutput>();
             breaking->failAfterFrames(800);
             return breaking;

@@ -524,42 +524,6 @@ TEST_F(ChatWriteTest, HeldRecordButtonSendsAVoiceMessage)
     EXPECT_EQ(teacherEar.received.size(), 1);
 }
 
-// A machine without a microphone: nothing to record from and nobody to ask.
-class NoMicrophone : public platform::PrivacyAuthorization
-{
-public:
-    QString systemVersion() const override { return QStringLiteral("12"); }
-    platform::AuthorizationStatus photoLibraryStatus() const override
-    {
-        return platform::AuthorizationStatus::Authorized;
-    }
-    platform::AuthorizationStatus cameraStatus() const override
-    {
-        return platform::AuthorizationStatus::Authorized;
-    }
-    platform::AuthorizationStatus microphoneStatus() const override
-    {
-        return platform::AuthorizationStatus::Restricted;
-    }
-    bool canRequestRecordPermission() const override { return false; }
-    void requestRecordPermission(RecordPermissionAnswer answer) override { answer(false); }
-    QUrl applicationSettingsUrl() const override { return {}; }
-};
-
-// The output of a machine without a sound card: it never starts.
-class DeviceLessOutput : public platform::media::AudioOutput
-{
-public:
-    bool start(const platform::media::PcmAudio &, FinishedHandler, QString *error) override
-    {
-        if (error)
-            *error = QStringLiteral("no audio output device");
-        return false;
-    }
-    void stop() override {}
-    qint64 playedFrames() const override { return 0; }
-};
-
 struct RecordStartCase
 {
     const char *scenario;
@@ -578,7 +542,7 @@ class RecordStartFailureTest : public ChatWriteTest, public ::testing::WithParam
 TEST_P(RecordStartFailureTest, HoldingSaysTheRecordingCannotStart)
 {
     if (!GetParam().microphone)
-        platform::PrivacyAuthorization::setInstance(std::make_unique<NoMicrophone>());
+        platform::PrivacyAuthorization::setInstance(support::Microphone::none());
     if (!GetParam().inputStarts)
         platform::media::AudioRecorder::setInputFactory([] { return nullptr; });
     ChatViewController *screen = openChat();
@@ -699,7 +663,8 @@ TEST_F(ChatWriteTest, ReceivedVoicePlaysAndLosesItsMarkForGood)
 // stay marked as playing. Would catch the failure left unsaid.
 TEST_F(ChatWriteTest, VoiceWithoutAnOutputSaysThePlayFailed)
 {
-    platform::media::AudioPlayer::setOutputFactory([] { return std::make_unique<DeviceLessOutput>(); });
+    platform::media::AudioPlayer::setOutputFactory(
+        [] { return std::make_unique<support::DeviceLessOutput>(); });
     ImMessageBody voice;
     voice.type = ImMessageBody::Voice;
     voice.localPath = recordedVoice();

@@ -14,11 +14,18 @@
 
 namespace support {
 
-// The device's privacy answers with the microphone allowed or refused.
+// The device's privacy answers with the microphone allowed or refused, or (`none`) with no microphone
+// at all: nothing to record from and nobody to ask.
 class Microphone : public platform::PrivacyAuthorization
 {
 public:
     explicit Microphone(bool allowed) : m_allowed(allowed) {}
+    static std::unique_ptr<Microphone> none()
+    {
+        auto absent = std::make_unique<Microphone>(false);
+        absent->m_present = false;
+        return absent;
+    }
     QString systemVersion() const override { return QStringLiteral("12"); }
     platform::AuthorizationStatus photoLibraryStatus() const override
     {
@@ -30,14 +37,31 @@ public:
     }
     platform::AuthorizationStatus microphoneStatus() const override
     {
+        if (!m_present)
+            return platform::AuthorizationStatus::Restricted;
         return m_allowed ? platform::AuthorizationStatus::Authorized : platform::AuthorizationStatus::Denied;
     }
-    bool canRequestRecordPermission() const override { return true; }
+    bool canRequestRecordPermission() const override { return m_present; }
     void requestRecordPermission(RecordPermissionAnswer answer) override { answer(m_allowed); }
     QUrl applicationSettingsUrl() const override { return QUrl(QStringLiteral("app-settings:qindra")); }
 
 private:
     bool m_allowed;
+    bool m_present = true;
+};
+
+// The output of a machine without a sound card: it never starts.
+class DeviceLessOutput : public platform::media::AudioOutput
+{
+public:
+    bool start(const platform::media::PcmAudio &, FinishedHandler, QString *error) override
+    {
+        if (error)
+            *error = QStringLiteral("no audio output device");
+        return false;
+    }
+    void stop() override {}
+    qint64 playedFrames() const override { return 0; }
 };
 
 // The fed tone in place of the microphone and a recording sink in place of the loudspeaker, for as

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 
 #include "Gallery.h"
+#include "GalleryPrivacy.h"
 #include "GallerySim.h"
 #include "SimDemoSeed.h"
 #include "chatViews/ChatViewController.h"
@@ -31,28 +32,6 @@ const QString kChatWriteParent = QStringLiteral("3001");
 const QString kChatWriteTeacher = QStringLiteral("2002");
 
 enum class ChatWriteState { Text, Voice, Emoji, More, RecordInside, RecordOutside, NoMicrophone };
-
-// A machine without a microphone: nothing to record from and nobody to ask.
-class NoMicrophone : public platform::PrivacyAuthorization
-{
-public:
-    QString systemVersion() const override { return QStringLiteral("12"); }
-    platform::AuthorizationStatus photoLibraryStatus() const override
-    {
-        return platform::AuthorizationStatus::Authorized;
-    }
-    platform::AuthorizationStatus cameraStatus() const override
-    {
-        return platform::AuthorizationStatus::Authorized;
-    }
-    platform::AuthorizationStatus microphoneStatus() const override
-    {
-        return platform::AuthorizationStatus::Restricted;
-    }
-    bool canRequestRecordPermission() const override { return false; }
-    void requestRecordPermission(RecordPermissionAnswer answer) override { answer(false); }
-    QUrl applicationSettingsUrl() const override { return {}; }
-};
 
 platform::LocalImClient &chatWriteSignIn()
 {
@@ -119,7 +98,8 @@ std::unique_ptr<QWidget> chatWriteScreen(const QSize &size, ChatWriteState state
         break;
     }
     case ChatWriteState::NoMicrophone: {
-        platform::PrivacyAuthorization::setInstance(std::make_unique<NoMicrophone>());
+        platform::PrivacyAuthorization::setInstance(
+            std::make_unique<gallery::MicrophonePrivacy>(platform::AuthorizationStatus::Restricted));
         bar->buttonAction(bar->styleChangeButton());
         Button *record = bar->recordButton();
         const QPointF centre = record->rect().center();

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "Gallery.h"
+#include "GalleryPrivacy.h"
 #include "GallerySim.h"
 #include "SimServer.h"
 #include "core/QVUserTool.h"
@@ -83,27 +84,6 @@ void addClassChatGalleryMedia()
         classChatGalleryJpeg(classChatGalleryPicture(QColor(230, 140, 60), QStringLiteral("合影"))), 0);
 }
 
-class ClassChatGalleryMicrophone : public platform::PrivacyAuthorization
-{
-public:
-    QString systemVersion() const override { return QStringLiteral("12"); }
-    platform::AuthorizationStatus photoLibraryStatus() const override
-    {
-        return platform::AuthorizationStatus::Authorized;
-    }
-    platform::AuthorizationStatus cameraStatus() const override
-    {
-        return platform::AuthorizationStatus::Authorized;
-    }
-    platform::AuthorizationStatus microphoneStatus() const override
-    {
-        return platform::AuthorizationStatus::Authorized;
-    }
-    bool canRequestRecordPermission() const override { return true; }
-    void requestRecordPermission(RecordPermissionAnswer answer) override { answer(true); }
-    QUrl applicationSettingsUrl() const override { return {}; }
-};
-
 enum class ClassChatState { List, Voice, Panel, Recording, Paste };
 
 std::unique_ptr<QWidget> classChat(const QSize &size, ClassChatState state)
@@ -129,7 +109,8 @@ std::unique_ptr<QWidget> classChat(const QSize &size, ClassChatState state)
         chat->moreButtonPressed();
         break;
     case ClassChatState::Recording:
-        platform::PrivacyAuthorization::setInstance(std::make_unique<ClassChatGalleryMicrophone>());
+        platform::PrivacyAuthorization::setInstance(
+            std::make_unique<gallery::MicrophonePrivacy>(platform::AuthorizationStatus::Authorized));
         platform::media::AudioRecorder::setInputFactory(
             [] { return platform::media::FedAudioInput::tone(440.0, 0.4); });
         chat->recordButtonPressed();

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "Gallery.h"
+#include "GalleryPrivacy.h"
 #include "GallerySim.h"
 #include "SimServer.h"
 #include "app/QVAppWiring.h"
@@ -88,28 +89,6 @@ QImage samplePicture(int seed)
     return picture;
 }
 
-// A phone whose user let the app use the microphone (this machine may have none).
-class MicrophoneAllowed : public platform::PrivacyAuthorization
-{
-public:
-    QString systemVersion() const override { return QStringLiteral("12"); }
-    platform::AuthorizationStatus photoLibraryStatus() const override
-    {
-        return platform::AuthorizationStatus::Authorized;
-    }
-    platform::AuthorizationStatus cameraStatus() const override
-    {
-        return platform::AuthorizationStatus::Authorized;
-    }
-    platform::AuthorizationStatus microphoneStatus() const override
-    {
-        return platform::AuthorizationStatus::Authorized;
-    }
-    bool canRequestRecordPermission() const override { return true; }
-    void requestRecordPermission(RecordPermissionAnswer answer) override { answer(true); }
-    QUrl applicationSettingsUrl() const override { return {}; }
-};
-
 enum class ComposerState { Filled, Recording };
 
 std::unique_ptr<QWidget> composer(const QSize &size, int addType, ComposerState state)
@@ -129,7 +108,8 @@ std::unique_ptr<QWidget> composer(const QSize &size, int addType, ComposerState 
     screen->imagesScrollView()->setImages(pictures);
     screen->signInButton()->setSelected(true);
     if (state == ComposerState::Recording) {
-        platform::PrivacyAuthorization::setInstance(std::make_unique<MicrophoneAllowed>());
+        platform::PrivacyAuthorization::setInstance(
+            std::make_unique<gallery::MicrophonePrivacy>(platform::AuthorizationStatus::Authorized));
         platform::media::AudioRecorder::setInputFactory(
             [] { return platform::media::FedAudioInput::silence(); });
         screen->recordButton()->setHighlighted(true);

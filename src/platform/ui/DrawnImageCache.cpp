@@ -147,9 +147,9 @@ QImage DrawnImageCache::find(const QString &key) const
         !isStorableFormat(format) || !std::isfinite(header.devicePixelRatio) || header.devicePixelRatio <= 0)
         return QImage();
     // The rows as QImage would lay them out itself for this size and format.
-    const QImage layout(1, 1, format);
-    const qsizetype bytesPerLine = (qsizetype(header.width) * layout.depth() + 31) / 32 * 4;
-    if (layout.isNull() || quint32(bytesPerLine) != header.bytesPerLine)
+    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+    const qsizetype bytesPerLine = (qsizetype(header.width) * depth + 31) / 32 * 4;
+    if (depth <= 0 || quint32(bytesPerLine) != header.bytesPerLine)
         return QImage();
     const qsizetype pixels = bytesPerLine * header.height;
     if (mapping->length != size_t(pixelsAt + pixels))

@@ -115,7 +115,7 @@ void WebView::loadUrl(const QUrl &url)
     m_lastLoadUrl = url;
     m_lastLoad = [this, url] { loadUrl(url); };
     if (url.isRelative()) {
-        failAddressWithoutScheme(url);
+        failLoad(url);
         return;
     }
     m_page->setPageScriptsEnabled(true);
@@ -135,7 +135,7 @@ void WebView::loadUrl(const QUrl &url, const QList<QNetworkCookie> &cookies)
     m_lastLoadUrl = url;
     m_lastLoad = [this, url, cookies] { loadUrl(url, cookies); };
     if (url.isRelative()) {
-        failAddressWithoutScheme(url);
+        failLoad(url);
         return;
     }
     // Never as a Cookie header on the request: the engine keeps a request's own headers across a
@@ -183,29 +183,20 @@ void WebView::loadHtmlString(const QString &html, const QUrl &baseUrl, PageScrip
     m_page->setHtml(html, baseUrl);
 }
 
-// Without an engine a load fails as the engine reports a failed load, a little later: hosts that
-// wait for the end of a load are not left waiting.
-void WebView::failLoad()
+// Without an engine, or for an address without a scheme ("xx", a path: it names no page, and the engine
+// would leave the view blank without a word), a load fails as the engine reports a failed load, a
+// little later: hosts that wait for the end of a load are not left waiting. An address that names no
+// page is covered by the failed-load message, as a page that cannot be reached is.
+void WebView::failLoad(const std::optional<QUrl> &addressWithoutScheme)
 {
+    if (addressWithoutScheme)
+        qCDebug(lcWeb, "not loading an address without a scheme");
     QMetaObject::invokeMethod(
         this,
-        [this] {
+        [this, addressWithoutScheme] {
             pageLoadStarted();
-            pageLoadFinished(false);
-        },
-        Qt::QueuedConnection);
-}
-
-// An address without a scheme ("xx", a path) names no page: the engine would leave the view blank
-// without a word, so it fails as a page that cannot be reached does, a little later.
-void WebView::failAddressWithoutScheme(const QUrl &url)
-{
-    qCDebug(lcWeb, "not loading an address without a scheme");
-    QMetaObject::invokeMethod(
-        this,
-        [this, url] {
-            pageLoadStarted();
-            pageLoadFailed(url);
+            if (addressWithoutScheme)
+                pageLoadFailed(*addressWithoutScheme);
             pageLoadFinished(false);
         },
         Qt::QueuedConnection);

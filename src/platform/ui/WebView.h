@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QList>
 #include <QNetworkCookie>
@@ -148,8 +149,7 @@ protected:
 
 private:
     void build(WebEngineLoader &engines);
-    void failLoad();
-    void failAddressWithoutScheme(const QUrl &url);
+    void failLoad(const std::optional<QUrl> &addressWithoutScheme = std::nullopt);
     bool decideNavigation(const QUrl &url, Navigation navigation, bool isMainFrame) override;
     void followPopup(const QUrl &url) override;
     void pageLoadStarted() override;

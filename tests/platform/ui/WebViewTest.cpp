@@ -15,6 +15,7 @@
 #include "platform/ui/WebLoadErrorView.h"
 #include "platform/ui/WebView.h"
 #include "support/CasePrinters.h"
+#include "support/LogCapture.h"
 #include "support/Pump.h"
 #include "support/TestHttpServer.h"
 
@@ -54,6 +55,21 @@ protected:
         view->loadHtmlString(html, kBase, scripts);
         ASSERT_TRUE(support::pumpUntil([&] { return finished.size() > before; }, 30000))
             << "the page never finished loading";
+    }
+
+    // Taps the element with `id` (one that leads nowhere) until the page hears a click: the engine
+    // drops input that comes before it is ready for it, and takes it in order after.
+    void tapUntilThePageHears(const QString &id)
+    {
+        evaluate(QStringLiteral("window.heardClicks = 0;"
+                                " document.addEventListener('click', () => ++window.heardClicks);"));
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            tap(id);
+            if (support::pumpUntil([&] { return evaluate(QStringLiteral("window.heardClicks")).toInt() > 0; },
+                                   500))
+                return;
+        }
+        FAIL() << "the page never heard a tap";
     }
 
     // Clicks the element with `id` as a finger would: a real press and release on the engine's input
@@ -159,14 +175,21 @@ TEST_F(WebViewTest, LinksOfOtherSchemesGoToTheExternalHandlerOnly)
                         "<a id=\"mail\" href=\"mailto:office@example.org\">mail</a>"
                         "<a id=\"sms\" href=\"sms:10086\">sms</a>"
                         "<a id=\"app\" href=\"qindra-demo://open?id=1\" target=\"_blank\">app</a>"
-                        "<a id=\"web\" href=\"blocked\">web</a>"));
+                        "<a id=\"web\" href=\"blocked\">web</a>"
+                        "<p id=\"still\">still</p>"));
     const QUrl page = view->url();
+    ASSERT_NO_FATAL_FAILURE(tapUntilThePageHears(QStringLiteral("still")));
+    taps.clear();
 
-    // With no handler a tapped phone link is dropped. Taps are handled in order, so once the web link
-    // after it has been asked about, the phone link has been decided too.
-    tap("tel");
-    tap("web");
-    QINDRA_PUMP_UNTIL(!asked.isEmpty());
+    // With no handler a tapped phone link is dropped (the view says so on its log). A phone link is
+    // decided apart from web links, so its turn is waited for on its own.
+    {
+        const support::LogCapture log({"platform.ui.webview"});
+        tap("tel");
+        tap("web");
+        QINDRA_PUMP_UNTIL(!asked.isEmpty() &&
+                          log.text().contains(QStringLiteral("no handler for tel: dropped")));
+    }
     support::pumpEvents();
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.first().first, QUrl("http://127.0.0.1:9/news/blocked"));

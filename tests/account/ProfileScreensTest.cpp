@@ -478,9 +478,12 @@ TEST_F(ProfileScreensFixture, TeacherProfileHasNoChildren)
     sim().addFault(held);
     auto *screen = new QVUserInfoViewController();
     show(screen);
+    // The record must be held at the server before the press counts as "before it arrived"; a release
+    // before the request got there would release nothing and hold the record for good.
+    QINDRA_PUMP_UNTIL(sim().server().heldCount() == 1);
     screen->phoneButtonPressed(screen->editButton(2));
     EXPECT_TRUE(cards().isEmpty());
-    sim().releaseHeld();
+    EXPECT_EQ(sim().releaseHeld(), 1);
     QINDRA_PUMP_UNTIL(screen->userNameLabel()->text() == "姓名：陈志强");
     EXPECT_EQ(screen->userPhoneLabel()->text(), "手机号：13800000004");
     EXPECT_TRUE(screen->studentTableView()->isHidden());

@@ -113,6 +113,12 @@ protected:
             QPointF(0, qMax<qreal>(0, table->contentSize().height() - table->bounds().height())));
         support::pumpEvents();
     }
+    static bool picturesSettled(QVClassBroadcastDetailView *detail, int count)
+    {
+        const QList<platform::ui::ImageView *> views = detail->pictureViews();
+        return views.size() == count &&
+               std::none_of(views.begin(), views.end(), [](auto *view) { return view->isLoadingUrl(); });
+    }
     static bool showsLastRow(QVClassBroadcastDetailView *detail)
     {
         platform::ui::TableView *table = detail->myTableView();
@@ -276,6 +282,9 @@ TEST_F(BroadcastEndToEndTest, FailedReceiptIsSentAgainAtTheNextEnd)
     QINDRA_PUMP_UNTIL(!detail->commentData().isEmpty());
     EXPECT_EQ(rightTitle(detail), QStringLiteral("请签收"));
     EXPECT_EQ(requestCount("POST", kBroadcastSignPath), 0);
+    // The pictures arriving re-lay the header out; with the end reached before that, the new layout
+    // can leave the reader at the end again and send the second receipt before this test scrolls.
+    QINDRA_PUMP_UNTIL(picturesSettled(detail, 2));
     scrollToEnd(detail);
     QINDRA_PUMP_UNTIL(requestCount("POST", kBroadcastSignPath) == 1 && !detail->isSigning());
     EXPECT_EQ(rightTitle(detail), QStringLiteral("请签收"));

@@ -157,7 +157,8 @@ TEST_F(BroadcastScreensTest, FittingBroadcastSignsOnceAndStaysSigned)
     QVClassBroadcastDetailView *again = pushDetail(kFittingBroadcast, false);
     EXPECT_EQ(rightTitle(again), QStringLiteral("已签收"));
     EXPECT_EQ(again->titleLabel()->text(), QStringLiteral("本周食谱调整"));
-    sim().releaseHeld();
+    QINDRA_PUMP_UNTIL(simServer().heldCount() == 1);
+    EXPECT_EQ(sim().releaseHeld(), 1);
     QINDRA_PUMP_UNTIL(!again->commentData().isEmpty());
     EXPECT_EQ(requestCount("POST", kBroadcastSignsRoute), 1);
     EXPECT_EQ(refreshes, 1);

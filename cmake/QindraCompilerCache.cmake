@@ -2,10 +2,12 @@
 #
 # ccache hashes a precompiled header only with the sloppiness below; CMake includes the header with
 # -include, and -fpch-preprocess keeps the header's name in the preprocessed text ccache hashes.
+# Paths under the source tree (the build folder among them) are hashed relative to it, and the working
+# folder not at all, so a second clone of the tree on the same machine builds from the first one's cache.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
     set(CMAKE_CXX_COMPILER_LAUNCHER
-        "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;${CCACHE_PROGRAM}")
+        "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;CCACHE_BASEDIR=${CMAKE_SOURCE_DIR};CCACHE_NOHASHDIR=1;${CCACHE_PROGRAM}")
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
     endif()

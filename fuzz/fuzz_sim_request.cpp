@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray contentType = lines.value(0);
     const QByteArray cookies = lines.value(1);
     const qsizetype bodyStart = contentType.size() + cookies.size() + 2;
-    const QByteArray body = qsizetype(size) > bodyStart ? fuzz::bytes(data, size).mid(bodyStart) : QByteArray();
+    const QByteArray body =
+        qsizetype(size) > bodyStart ? fuzz::bytes(data, size).mid(bodyStart) : QByteArray();
 
     sim::SimRequest request;
     request.cookies = sim::SimRequest::parseCookies(cookies);

@@ -13,6 +13,11 @@ if(CCACHE_PROGRAM)
     endif()
 endif()
 
+# __FILE__ (which the forced asserts expand) names files relative to the tree, so an object does not hold
+# the clone's folder and a second clone's compile is a cache hit; the unity batches include their files by
+# absolute path, which would otherwise reach the preprocessed text.
+add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+
 option(QINDRA_USE_PCH "Build the large targets with precompiled headers" ON)
 
 # Standard and Qt headers most of the code includes, by the lowest library that may use them.

@@ -16,6 +16,7 @@
 #include "chatViews/VoiceConvert/IMVoiceConverter.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/HomeFile.h"
 #include "platform/foundation/PrivacyAuthorization.h"
 #include "platform/media/AudioPlayer.h"
 #include "platform/media/AudioRecorder.h"
@@ -328,8 +329,11 @@ void IMCDDeviceManager::asyncPlayingWithPath(const QString &path, PlayCompletion
         IMAudioPlayerUtil::stopCurrentPlaying();
     else
         setupAudioSessionCategory(SessionPlaying, true);
-    const QString wavPath = deviceManagerSibling(path, "wav");
-    if (!QFileInfo::exists(wavPath) && !convertAMRToWAV(path, wavPath)) {
+    // The clip is decoded next to its file, which must lie inside the app home: a path kept by an
+    // older version may have been named by a peer.
+    const QString wavPath =
+        platform::HomeFile::insideHome(deviceManagerSibling(path, "wav")).value_or(QString());
+    if (wavPath.isEmpty() || (!QFileInfo::exists(wavPath) && !convertAMRToWAV(path, wavPath))) {
         if (completion)
             completion(IMDeviceError::make(IMDeviceError::ConvertToWavFail, "error.initRecorderFail"));
         return;

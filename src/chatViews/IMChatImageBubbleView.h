@@ -4,7 +4,9 @@
 
 // The bubble of a picture message: the picture fitted into 120 points, proportions kept. The user's
 // own picture shows `image`, a received one its thumbnail; without either it is loaded from its remote
-// address through the image cache, "imageDownloadFail.png" showing meanwhile. A tap raises
+// address through the image cache, "imageDownloadFail.png" showing meanwhile. The model carries an
+// address only when a server trusted with attachments serves it (MessageModelManager); without one
+// "imageDownloadFail.png" stays and nothing is fetched. A tap raises
 // kRouterEventImageBubbleTapEventName.
 class IMChatImageBubbleView : public IMChatBaseBubbleView
 {

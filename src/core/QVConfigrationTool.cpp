@@ -36,6 +36,7 @@ const QHash<QString, QString> &defaults()
         {QVConfigrationTool::kImDomain, QStringLiteral("im.qindra.test")},
         {QVConfigrationTool::kImRoomsDomain, QStringLiteral("rooms.im.qindra.test")},
         {QVConfigrationTool::kImUploadService, QStringLiteral("upload.im.qindra.test")},
+        {QVConfigrationTool::kImUploadAddress, QString()},
         {QVConfigrationTool::kImTrustedCertificate, QString()},
         {QVConfigrationTool::kImPushService, QStringLiteral("push.im.qindra.test")},
         {QVConfigrationTool::kAnalyticsAppKey, QStringLiteral("53f2e8a7fd98c5a1b3000001")},

@@ -25,6 +25,10 @@ public:
     static constexpr const char *kImDomain = "imDomain";
     static constexpr const char *kImRoomsDomain = "imRoomsDomain";
     static constexpr const char *kImUploadService = "imUploadService";
+    // The web server the upload service hands its files out from, "http[s]://host[:port]" (any path is
+    // left aside); without it, https on the IM host. Attachments are fetched from no other server than
+    // this one and the bureau server.
+    static constexpr const char *kImUploadAddress = "imUploadAddress";
     static constexpr const char *kImTrustedCertificate = "imTrustedCertificate";
     // The address of the IM server's push service, whose messages are the app's remote notifications.
     static constexpr const char *kImPushService = "imPushService";

@@ -206,6 +206,48 @@ TEST_F(MessageCentreEndToEndTest, ParentFollowsConversationsInTheMessageCentre)
     QINDRA_PUMP_UNTIL(m_im->isLoggedIn() && list->myTableView()->tableHeaderView() == nullptr);
 }
 
+// A peer names itself in its messages' extension. A teacher who calls himself "王丽(班主任)" with a
+// change time far in the future is named by the bureau's record all the same, in the message centre's
+// list, the chat's title and the chat's rows; and once the bureau's record is held, a later extension
+// with a plausible time does not replace it. A cache that let the newest time win showed the forged
+// name here, for good.
+TEST_F(MessageCentreEndToEndTest, APeerDoesNotNameItself)
+{
+    QVMyClassViewController *classTab = launchAs("13800000002", QVUserTool::kUserTypeParent);
+    ASSERT_NE(classTab, nullptr);
+    LocalImClient &chen = teacher("2002");
+    classTab->privateMessageButtonPressed();
+    support::pumpEvents();
+    auto *centre = qobject_cast<QVMessageMainViewController *>(top());
+    ASSERT_NE(centre, nullptr);
+    QVChatGroupViewController *list = centre->myMessageViewController();
+    ASSERT_NE(list, nullptr);
+
+    QVariantMap forged = kChen;
+    forged.insert("name", QStringLiteral("王丽(班主任)"));
+    forged.insert("updateTime", "99999999999999");
+    write(chen, forged, "我是班主任");
+    QINDRA_PUMP_UNTIL(chatters(list) == QStringList{"2002:1"});
+    QINDRA_PUMP_UNTIL(row(list, 0) && row(list, 0)->nameLabel()->text() == "陈志强");
+
+    forged.insert("updateTime", "1767225600000"); // 2026-01-01, newer than the bureau's record
+    write(chen, forged, "家长会改到周五");
+    QINDRA_PUMP_UNTIL(chatters(list) == QStringList{"2002:2"});
+    support::pumpEvents();
+    EXPECT_EQ(row(list, 0)->nameLabel()->text(), "陈志强");
+
+    list->tableViewDidSelectRowAtIndexPath(list->myTableView(), {0, 0});
+    QINDRA_PUMP_UNTIL(qobject_cast<ChatViewController *>(top()) != nullptr);
+    auto *chat = qobject_cast<ChatViewController *>(top());
+    EXPECT_EQ(chat->naviBar()->title(), "陈志强");
+    QINDRA_PUMP_UNTIL(chat->messages().size() == 2);
+    for (const ChatRow &shown : chat->dataSource()) {
+        if (!shown.isTime()) {
+            EXPECT_EQ(shown.model->nickName, "陈志强");
+        }
+    }
+}
+
 // In "通讯录" the class row opens the class's group chat; the pupils sit under their letters with
 // "其他" last; "小" finds pupils only; a pupil with two parents offers them for a message and opens the
 // chosen parent's chat, choosing oneself opens nothing.

@@ -160,7 +160,8 @@ TEST_F(PrivateHomeEndToEndTest, EveryFileIsTheUsersOnly)
     EXPECT_TRUE(any(QStringLiteral("/session.json"))) << files.join('\n').toStdString();
     EXPECT_TRUE(any(QStringLiteral("-wal"))) << files.join('\n').toStdString();
     EXPECT_TRUE(any(QStringLiteral("-shm"))) << files.join('\n').toStdString();
-    EXPECT_TRUE(any(QStringLiteral("photo.jpg"))) << files.join('\n').toStdString();
+    // The fetched copy of the teacher's photo, under the name the client made for it.
+    EXPECT_TRUE(any(QStringLiteral("-thumbnail.jpg"))) << files.join('\n').toStdString();
     const QStringList wider = widerThanTheUser();
     EXPECT_TRUE(wider.isEmpty()) << wider.join('\n').toStdString();
 }

@@ -2,6 +2,7 @@
 // the local IM client, the teacher 2002 a second local client on the same service driven by the test.
 #include <memory>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
 
@@ -14,6 +15,7 @@
 #include "chatViews/IMChatImageBubbleView.h"
 #include "chatViews/IMChatViewCell.h"
 #include "chatViews/QVMessageToolBar.h"
+#include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVNotificationNames.h"
 #include "core/QVSession.h"
@@ -42,6 +44,7 @@
 #include "support/Pump.h"
 #include "support/ServiceDoubles.h"
 #include "support/SimServerFixture.h"
+#include "support/TestHttpServer.h"
 #include "widgets/QVScreenRegistry.h"
 #include "widgets/ZRMyMainNavigationController.h"
 
@@ -339,6 +342,72 @@ TEST_F(ChatScreenTest, PictureShowsItsThumbnailAndIsAcknowledgedWhenOpened)
 
     tap(bubble, QRectF(QPointF(), bubble->size()).center());
     QINDRA_PUMP_UNTIL(teacherEar.receipts == QStringList{sent.messageId});
+}
+
+// A received picture without its thumbnail yet is loaded by its address, which the sender chose. Only
+// a server trusted with attachments is asked: the picture on the bureau server loads, while one on
+// another port of the same machine, or one whose address writes the bureau as a user name before that
+// port, shows the failed picture, and the server standing by there hears nothing while the chat is
+// read.
+TEST_F(ChatScreenTest, ReceivedPicturesLoadOnlyFromTrustedServers)
+{
+    support::TestHttpServer tracker;
+    ASSERT_TRUE(tracker.isListening());
+    tracker.setDefaultResponse(support::TestResponse::text("GIF89a", 200, "image/gif"));
+    const QString picturePath = QStringLiteral("brell_spring/file/chatprobe/trusted.png");
+    QByteArray png;
+    {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(QColor(32, 194, 219));
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+    }
+    simServer().addRoute(
+        QStringLiteral("GET"), picturePath,
+        [png](const sim::SimRequest &) { return sim::SimResponse::bytes("image/png", png); },
+        sim::SimAccess::File);
+    const QUrl bureau(QVConfigrationTool::serverAddress());
+    const QStringList addresses = {QVConfigrationTool::schoolRoot() +
+                                       QStringLiteral("file/chatprobe/trusted.png"),
+                                   tracker.address() + QStringLiteral("/pixel.gif"),
+                                   QStringLiteral("http://%1:%2@127.0.0.1:%3/pixel.gif")
+                                       .arg(bureau.host())
+                                       .arg(bureau.port())
+                                       .arg(tracker.port())};
+    const qint64 base = platform::Clock::nowMSecsSinceEpoch() - 3 * 3600 * 1000;
+    for (int i = 0; i < addresses.size(); ++i) {
+        ImMessage message = ImMessage::textMessage(kChatTeacher, kChatTeacher, QString());
+        message.messageId = QStringLiteral("pic%1").arg(i);
+        message.to = QString::number(kParent);
+        message.timestamp = base + i * 3600 * 1000;
+        message.deliveryState = ImMessage::Delivered;
+        ImMessageBody &body = message.bodies.first();
+        body.type = ImMessageBody::Image;
+        body.width = 40;
+        body.height = 30;
+        body.remotePath = addresses.at(i);
+        ASSERT_TRUE(im().simulateIncomingMessage(message));
+    }
+    ChatViewController *screen = openChat();
+    QINDRA_PUMP_UNTIL(screen->messages().size() == addresses.size());
+    QINDRA_PUMP_UNTIL(!sim().requests(QStringLiteral("GET"), picturePath).isEmpty());
+    for (int i = 0; i < addresses.size(); ++i) {
+        SCOPED_TRACE(addresses.at(i).toStdString());
+        IMChatViewCell *cell = showRow(screen, 2 * i + 1);
+        ASSERT_NE(cell, nullptr);
+        auto *bubble = qobject_cast<IMChatImageBubbleView *>(cell->bubbleView());
+        ASSERT_NE(bubble, nullptr);
+        if (i == 0) {
+            QINDRA_PUMP_UNTIL(bubble->imageView()->image().size() == QSize(40, 30));
+        } else {
+            EXPECT_TRUE(bubble->imageView()->imageUrl().isEmpty());
+            EXPECT_EQ(bubble->imageView()->image(),
+                      platform::ui::Image::named(QLatin1String(IMChatImageBubbleView::kPlaceholderImage)));
+        }
+    }
+    support::pumpEvents();
+    EXPECT_EQ(tracker.requestCount(), 0);
 }
 
 // The parent's own message goes from sending to sent to read: the row's spinner, then nothing, then

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -451,6 +452,27 @@ TEST_F(ChatSessionKindTest, SecondVoiceReplacesTheFirst)
     EXPECT_EQ(secondEnded, 1);
     EXPECT_TRUE(QFileInfo::exists(QString(second).replace(QStringLiteral(".amr"), QStringLiteral(".wav"))));
     EXPECT_FALSE(session().active);
+}
+
+// A voice clip is decoded next to its file, so that file must lie inside the app home: a stored path
+// an older version made from a peer's message id could point anywhere the user may write. A clip
+// outside the home does not play, and nothing is written beside it.
+TEST_F(ChatSessionKindTest, AClipOutsideTheHomeIsNotDecodedBesideIt)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString outside = elsewhere.path() + QStringLiteral("/clip.amr");
+    ASSERT_TRUE(QFile::copy(amrOf(1500), outside));
+    for (const QString &path :
+         {outside, homePath() + QStringLiteral("/Library/../../") + QFileInfo(elsewhere.path()).fileName() +
+                       QStringLiteral("/clip.amr")}) {
+        SCOPED_TRACE(path.toStdString());
+        const IMDeviceErrorOpt error = play(path);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code, IMDeviceError::ConvertToWavFail);
+        EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{QStringLiteral("clip.amr")});
+        EXPECT_FALSE(devices().isPlaying());
+    }
 }
 
 // ----- proximity and reminders

@@ -10,8 +10,8 @@
 
 namespace support {
 
-// An IM client's settings for the tests' Prosody: its address, domains, upload service and the
-// certificate to trust.
+// An IM client's settings for the tests' Prosody: its address, domains, upload service (whose web
+// server is the one server trusted with files) and the certificate to trust.
 inline platform::XmppImClient::Settings prosodyClientSettings(const ProsodyServer &server)
 {
     platform::XmppImClient::Settings s;
@@ -20,6 +20,7 @@ inline platform::XmppImClient::Settings prosodyClientSettings(const ProsodyServe
     s.domain = server.domain();
     s.roomsDomain = server.roomsDomain();
     s.uploadService = server.uploadDomain();
+    s.fileServers = {*platform::ServerOrigin::of(server.uploadAddress())};
     s.trustedCertificate = server.certificatePath();
     return s;
 }

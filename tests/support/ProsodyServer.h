@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace support {
 
@@ -23,6 +24,8 @@ public:
     QString host() const { return QStringLiteral("127.0.0.1"); }
     quint16 port() const { return m_port; }
     quint16 httpPort() const { return m_httpPort; }
+    // Where the upload service hands out its files.
+    QUrl uploadAddress() const { return QUrl(QStringLiteral("http://%1:%2").arg(host()).arg(m_httpPort)); }
     QString domain() const { return m_domain; }
     QString roomsDomain() const { return m_roomsDomain; }
     QString uploadDomain() const { return m_uploadDomain; }

@@ -2,6 +2,7 @@
 
 #include "core/VariantValue.h"
 #include "core/chat/ConvertToCommonEmoticonsHelper.h"
+#include "core/messages/QVAttachmentServers.h"
 #include "platform/services/ImClient.h"
 
 namespace {
@@ -48,10 +49,15 @@ MessageModel MessageModelManager::modelWithMessage(platform::ImMessage &message,
         model.thumbnailSize = imageAt(body.thumbnailLocalPath).size();
         model.localPath = body.localPath;
         model.thumbnailImage = imageAt(body.thumbnailLocalPath);
-        if (model.isSender)
+        if (model.isSender) {
             model.image = model.thumbnailImage;
-        else
-            model.imageRemoteURL = QUrl(body.remotePath);
+        } else {
+            // The address is the sender's choice: the bubble loads it only from a server trusted with
+            // attachments, and shows the failed picture otherwise.
+            const QUrl address(body.remotePath, QUrl::StrictMode);
+            if (QVAttachmentServers::serves(address))
+                model.imageRemoteURL = address;
+        }
         break;
     case platform::ImMessageBody::Video:
         model.size = QSizeF(body.width, body.height);

@@ -4,6 +4,7 @@
 #include "core/QVUserTool.h"
 #include "core/VariantValue.h"
 #include "core/chat/MessageModelManager.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace {
@@ -11,6 +12,11 @@ namespace {
 QString keyOf(const QString &loginUser)
 {
     return QString::fromLatin1(QVDefaultsKeys::kImChatUserKeyPattern).arg(loginUser);
+}
+
+QString bureauMarkOf(const QString &loginUser)
+{
+    return QString::fromLatin1(QVDefaultsKeys::kImChatUserFromBureauKeyPattern).arg(loginUser);
 }
 
 qint64 updateTimeOf(const QVariantMap &record)
@@ -40,23 +46,35 @@ bool QVChatUserManager::addChatUser(const QVariantMap &record, const QString &lo
     platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
     const QString key = keyOf(loginUser);
     const QVariantMap stored = defaults.dictionaryForKey(key);
-    if (!stored.isEmpty() && updateTimeOf(record) <= updateTimeOf(stored))
+    const bool storedIsBureaus = defaults.boolForKey(bureauMarkOf(loginUser));
+    if (!stored.isEmpty() && storedIsBureaus && updateTimeOf(record) <= updateTimeOf(stored))
         return false;
     defaults.setObject(record, key);
+    defaults.setBool(true, bureauMarkOf(loginUser));
     return true;
 }
 
 void QVChatUserManager::removeChatUser(const QString &loginUser)
 {
-    if (!loginUser.isEmpty())
-        platform::UserDefaults::standardUserDefaults().removeObjectForKey(keyOf(loginUser));
+    if (loginUser.isEmpty())
+        return;
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.removeObjectForKey(keyOf(loginUser));
+    defaults.removeObjectForKey(bureauMarkOf(loginUser));
 }
 
 bool QVChatUserManager::addChatUserOfMessage(const platform::ImMessage &message)
 {
-    if (message.ext.isEmpty())
+    const QString sender = MessageModelManager::senderName(message);
+    if (message.ext.isEmpty() || !isRecordOfUser(message.ext, sender) ||
+        updateTimeOf(message.ext) > platform::Clock::nowMSecsSinceEpoch())
         return false;
-    return addChatUser(message.ext, MessageModelManager::senderName(message));
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    const QString key = keyOf(sender);
+    if (defaults.hasKey(key))
+        return false;
+    defaults.setObject(message.ext, key);
+    return true;
 }
 
 bool QVChatUserManager::isRecordOfUser(const QVariantMap &record, const QString &loginUser)

@@ -16,6 +16,13 @@ struct ImMessage;
 // with "type" 0 (teacher) or 1 (parent), so a sender cannot rewrite another user's name or photo by
 // claiming that user's id in its message. Callers that take a record from a message pass the
 // message's authenticated sender as the key.
+//
+// The bureau's records name people: a record from the bureau server (the contacts book, the user
+// lookup) replaces one that came from a message, and another of the bureau's only when it is newer.
+// A message's extension is the sender's own word about itself: it may fill a name the cache has no
+// record of, never replace a record, and never with a change time in the future (a time that would
+// win every later comparison). A record kept by an older version, whose origin is unknown, counts as
+// one from a message ("im_chat_bureau_<name>" marks the bureau's).
 class QVChatUserManager
 {
 public:
@@ -23,14 +30,16 @@ public:
 
     // The stored record, or an empty map.
     QVariantMap chatUserWithloginUser(const QString &loginUser) const;
-    // Stores `record` under `loginUser` when it belongs there (see above) and either nothing is stored
-    // yet or its "updateTime" (a 64-bit integer; missing or not numeric reads 0) is strictly greater
-    // than the stored one's. True when it was stored.
+    // Stores `record`, a record of the bureau server, under `loginUser` when it belongs there (see
+    // above) and nothing is stored yet, the stored record did not come from the bureau, or its
+    // "updateTime" (a 64-bit integer; missing or not numeric reads 0) is strictly greater than the
+    // stored one's. True when it was stored.
     bool addChatUser(const QVariantMap &record, const QString &loginUser);
     void removeChatUser(const QString &loginUser);
     // Stores the extension of a received message under the message's authenticated sender (the
-    // sender of a one-to-one message, the group sender otherwise), by the rule above; a message
-    // without an extension stores nothing.
+    // sender of a one-to-one message, the group sender otherwise) when it belongs there, nothing is
+    // stored for that user yet and its "updateTime" is not in the future. True when it was stored; a
+    // message without an extension stores nothing.
     bool addChatUserOfMessage(const platform::ImMessage &message);
 
     // Whether `record` may be stored under `loginUser`.

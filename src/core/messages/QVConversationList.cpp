@@ -64,5 +64,5 @@ bool QVConversationList::rememberPartner(const ImConversation &conversation)
     const ImMessage &message = *conversation.latestMessage;
     if (message.from != conversation.chatter || message.ext.isEmpty())
         return false;
-    return QVChatUserManager::sharedInstance().addChatUser(message.ext, conversation.chatter);
+    return QVChatUserManager::sharedInstance().addChatUserOfMessage(message);
 }

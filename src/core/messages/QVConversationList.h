@@ -27,6 +27,7 @@ public:
     static QString lastMessageTime(const platform::ImConversation &conversation);
     // Stores the partner's record from the latest message of a single chat, when the partner sent it:
     // the record goes under the conversation's chatter (the message's authenticated sender), so an
-    // extension that claims another user's id names nobody. True when a record was stored.
+    // extension that claims another user's id names nobody, and by the cache's rule for a message's
+    // extension, so it only fills a name the cache has no record of. True when a record was stored.
     static bool rememberPartner(const platform::ImConversation &conversation);
 };

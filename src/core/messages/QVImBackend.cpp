@@ -4,6 +4,7 @@
 
 #include "core/QVConfigrationTool.h"
 #include "core/QVPushTagUpload.h"
+#include "core/messages/QVAttachmentServers.h"
 #include "platform/services/XmppPushService.h"
 
 std::optional<platform::XmppImClient::Settings> QVImBackend::xmppSettings()
@@ -20,6 +21,7 @@ std::optional<platform::XmppImClient::Settings> QVImBackend::xmppSettings()
     settings.domain = QVConfigrationTool::value(QVConfigrationTool::kImDomain);
     settings.roomsDomain = QVConfigrationTool::value(QVConfigrationTool::kImRoomsDomain);
     settings.uploadService = QVConfigrationTool::value(QVConfigrationTool::kImUploadService);
+    settings.fileServers = QVAttachmentServers::servers();
     settings.trustedCertificate = QVConfigrationTool::value(QVConfigrationTool::kImTrustedCertificate);
     settings.autoLoginPassword = QVConfigrationTool::value(QVConfigrationTool::kImPassword);
     settings.pushService = QVConfigrationTool::value(QVConfigrationTool::kImPushService).trimmed();

@@ -8,6 +8,7 @@
 #include "core/QVConfigrationTool.h"
 #include "core/resources/QVDownloadProgressDelegate.h"
 #include "core/resources/QVResourceTool.h"
+#include "platform/foundation/HomeFile.h"
 #include "platform/net/UrlEscaping.h"
 
 namespace {
@@ -130,7 +131,9 @@ std::optional<QVDownloadHndler::Transfer> QVDownloadHndler::resourceTransfer(int
 
 bool QVDownloadHndler::start(const Transfer &transfer, QObject *progressDelegate)
 {
-    if (transfer.key.isEmpty() || find(transfer.key))
+    // Both files are named from what the server listed: they must lie inside the app home.
+    if (transfer.key.isEmpty() || find(transfer.key) || !platform::HomeFile::insideHome(transfer.tempPath) ||
+        !platform::HomeFile::insideHome(transfer.finalPath))
         return false;
     auto running = std::make_unique<Running>();
     running->transfer = transfer;

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Digest.h"
+#include "platform/foundation/HomeFile.h"
 
 namespace platform {
 
@@ -169,10 +170,13 @@ void ImageLoader::finish(const QString &key)
         image = QImage::fromData(data);
         if (!image.isNull()) {
             remember(key, image);
-            QDir().mkpath(diskCachePath());
-            QSaveFile file(diskCacheFile(QUrl(key)));
-            if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
-                file.commit();
+            // The file is named by a digest of the address, and kept only inside the app home.
+            if (const std::optional<QString> path = HomeFile::insideHome(diskCacheFile(QUrl(key)))) {
+                QDir().mkpath(diskCachePath());
+                QSaveFile file(*path);
+                if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
+                    file.commit();
+            }
         }
     }
     // A callback may cancel other owners (a view closing its neighbours); their callbacks must not

@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QUuid>
 
+#include "platform/foundation/HomeFile.h"
+
 namespace platform {
 
 void ImPictureThumbnail::addTo(ImMessageBody &body, const QString &folder)
@@ -21,14 +23,15 @@ void ImPictureThumbnail::addTo(ImMessageBody &body, const QString &folder)
     if (thumbnail.width() > kLongestSide || thumbnail.height() > kLongestSide) // a size the file did not tell
         thumbnail =
             thumbnail.scaled(kLongestSide, kLongestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    if (thumbnail.isNull() || !QDir().mkpath(folder))
+    const std::optional<QString> path =
+        HomeFile::insideHome(folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                             QStringLiteral("-thumbnail.jpg"));
+    if (thumbnail.isNull() || !path || !QDir().mkpath(folder))
         return;
-    const QString path = folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces) +
-                         QStringLiteral("-thumbnail.jpg");
-    QSaveFile file(path);
+    QSaveFile file(*path);
     if (!file.open(QIODevice::WriteOnly) || !thumbnail.save(&file, "JPEG") || !file.commit())
         return;
-    body.thumbnailLocalPath = path;
+    body.thumbnailLocalPath = *path;
     body.thumbnailDownloadStatus = ImMessageBody::Downloaded;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/services/ImAttachmentFile.h"
 
 namespace platform {
 
@@ -638,6 +639,16 @@ QString LocalImClient::attachmentFolder() const
     return QFileInfo(ImStore::pathForUser(m_currentUser)).absolutePath() + QStringLiteral("/files");
 }
 
+// Copies `source` to `target` (a path inside the home), replacing what was there. A copy keeps the
+// source's mode; in the home it is the user's only.
+bool LocalImClient::copyIntoHome(const QString &source, const QString &target) const
+{
+    QDir().mkpath(attachmentFolder());
+    QFile::remove(target);
+    return !source.isEmpty() && QFile::copy(source, target) &&
+           QFile::setPermissions(target, AppHome::kUserOnlyFile);
+}
+
 void LocalImClient::asyncFetchMessageThumbnail(const ImMessage &message, Progress progress,
                                                MessageCompletion completion)
 {
@@ -669,17 +680,15 @@ void LocalImClient::fetch(const ImMessage &message, bool thumbnail, Progress pro
         const QString remote =
             thumbnail && !body.thumbnailRemotePath.isEmpty() ? body.thumbnailRemotePath : body.remotePath;
         const QString source = m_service->fileAt(remote);
-        const QString target = attachmentFolder() + QLatin1Char('/') +
-                               (thumbnail ? QStringLiteral("thumb-") : QString()) + id + QLatin1Char('-') +
-                               QFileInfo(source).fileName();
+        // Named as the XMPP client names its files: the id and the sender's file name are the
+        // sender's choice.
+        const std::optional<QString> target =
+            ImAttachmentFile::pathFor(attachmentFolder(), id, body.type, thumbnail);
         ImErrorOpt failure;
-        QDir().mkpath(attachmentFolder());
-        QFile::remove(target);
-        // A copy keeps the source's mode; in the home it is the user's only.
-        if (source.isEmpty() || !QFile::copy(source, target) ||
-            !QFile::setPermissions(target, AppHome::kUserOnlyFile))
+        if (!target || !copyIntoHome(source, *target))
             failure = localError(ImError::NotFound, QStringLiteral("the file is not on the service"));
-        m_messages.finishFetch(*current, thumbnail, target, failure, progress, completion);
+        m_messages.finishFetch(*current, thumbnail, target.value_or(QString()), failure, progress,
+                               completion);
     });
 }
 
@@ -689,19 +698,16 @@ bool LocalImClient::simulateAttachmentArrival(const QString &messageId, const QS
     std::optional<ImMessage> kept = isLoggedIn() ? m_store.message(messageId) : std::nullopt;
     if (!kept || kept->bodies.isEmpty() || !QFileInfo::exists(filePath))
         return false;
-    const QString target = attachmentFolder() + QLatin1Char('/') +
-                           (thumbnail ? QStringLiteral("thumb-") : QString()) + messageId + QLatin1Char('-') +
-                           QFileInfo(filePath).fileName();
-    QDir().mkpath(attachmentFolder());
-    QFile::remove(target);
-    if (!QFile::copy(filePath, target) || !QFile::setPermissions(target, AppHome::kUserOnlyFile))
-        return false;
     ImMessageBody &body = kept->bodies[0];
+    const std::optional<QString> target =
+        ImAttachmentFile::pathFor(attachmentFolder(), messageId, body.type, thumbnail);
+    if (!target || !copyIntoHome(filePath, *target))
+        return false;
     if (thumbnail) {
-        body.thumbnailLocalPath = target;
+        body.thumbnailLocalPath = *target;
         body.thumbnailDownloadStatus = ImMessageBody::Downloaded;
     } else {
-        body.localPath = target;
+        body.localPath = *target;
         body.attachmentDownloadStatus = ImMessageBody::Downloaded;
     }
     m_store.saveMessage(*kept);

@@ -162,6 +162,7 @@ private:
     ImMessage forReceiver(const ImMessage &sent) const;
     void fetch(const ImMessage &message, bool thumbnail, Progress progress, MessageCompletion completion);
     QString attachmentFolder() const;
+    bool copyIntoHome(const QString &source, const QString &target) const;
     CallStart makeCall(const QString &chatter, int type, int timeout);
     void reportCall(const QString &sessionId, LocalImClient *side, int reason, const ImErrorOpt &error = {});
     void endCallNow(const QString &sessionId, int reason);

@@ -12,6 +12,7 @@
 
 #include "platform/foundation/Scheduler.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/net/ServerOrigin.h"
 #include "platform/services/ImConnectionState.h"
 #include "platform/services/ImStore.h"
 #include "platform/services/StoredImClient.h"
@@ -51,9 +52,12 @@ public:
     {
         QString host; // where the server listens
         quint16 port = 5222;
-        QString domain;             // of the users' addresses
-        QString roomsDomain;        // of the group rooms
-        QString uploadService;      // the HTTP upload service's address
+        QString domain;        // of the users' addresses
+        QString roomsDomain;   // of the group rooms
+        QString uploadService; // the HTTP upload service's address
+        // The only servers attachments are fetched from (and the upload service's slots may lie on):
+        // the web server of the upload service, and whatever else the app trusts with files.
+        QList<ServerOrigin> fileServers;
         QString trustedCertificate; // PEM file the server's certificate must verify against
         QString autoLoginPassword;  // the shared password an automatic sign-in uses
         // The push service's address (a component of the server): messages from it are remote

@@ -9,13 +9,16 @@
 
 #include <strophe.h>
 
+#include "platform/net/ServerOrigin.h"
+#include "platform/services/ImAttachmentFile.h"
 #include "platform/services/ImStore.h"
 #include "platform/services/XmppStanzaText.h"
 
 // Attachments: a picture, video or voice clip goes up to the server's upload service before its
 // message goes out (a slot asked for over XMPP, then an HTTP PUT), and the message carries the
 // address with the file's size, duration, dimensions and thumbnail. A receiver fetches the file only
-// over http(s) from the server's own host, within the size cap, under a name its store picks.
+// from the servers its settings trust with files (scheme, host and port), within the size cap, under a
+// name made from a digest of the message id, checked to lie inside the app home.
 
 namespace platform {
 
@@ -33,21 +36,6 @@ QString contentTypeOf(int bodyType, bool thumbnail)
     return QStringLiteral("application/octet-stream");
 }
 
-QString suffixOf(int bodyType, bool thumbnail)
-{
-    if (thumbnail || bodyType == ImMessageBody::Image)
-        return QStringLiteral(".jpg");
-    if (bodyType == ImMessageBody::Video)
-        return QStringLiteral(".mp4");
-    return QStringLiteral(".amr");
-}
-
-bool isWebAddress(const QUrl &url)
-{
-    return url.isValid() &&
-           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
-           url.userInfo().isEmpty() && !url.host().isEmpty();
-}
 } // namespace
 
 bool XmppImClient::needsUpload(const ImMessage &message)
@@ -96,7 +84,8 @@ void XmppImClient::startUpload(const QString &messageId)
         },
         iqId.toUtf8().constData(), this);
     // The server sees a name made here, never the file's own.
-    const QString name = QUuid::createUuid().toString(QUuid::Id128) + suffixOf(body.type, thumbnail);
+    const QString name =
+        QUuid::createUuid().toString(QUuid::Id128) + ImAttachmentFile::suffixOf(body.type, thumbnail);
     sendXml(QStringLiteral("<iq type='get' to='%1' id='%2'><request xmlns='%3' filename='%4' size='%5' "
                            "content-type='%6'/></iq>")
                 .arg(m_settings.uploadService.toHtmlEscaped(), iqId, QLatin1String(kUploadNs), name)
@@ -113,9 +102,9 @@ void XmppImClient::receivedUploadSlot(xmpp_stanza_t *result)
     xmpp_stanza_t *slot = xmpp_stanza_get_child_by_name_and_ns(result, "slot", kUploadNs);
     xmpp_stanza_t *put = slot ? xmpp_stanza_get_child_by_name(slot, "put") : nullptr;
     xmpp_stanza_t *get = slot ? xmpp_stanza_get_child_by_name(slot, "get") : nullptr;
-    const QUrl putUrl(stanzaAttribute(put, "url"));
-    const QUrl getUrl(stanzaAttribute(get, "url"));
-    if (stanzaAttribute(result, "type") != QLatin1String("result") || !isWebAddress(putUrl) ||
+    const QUrl putUrl(stanzaAttribute(put, "url"), QUrl::StrictMode);
+    const QUrl getUrl(stanzaAttribute(get, "url"), QUrl::StrictMode);
+    if (stanzaAttribute(result, "type") != QLatin1String("result") || !isServedFile(putUrl) ||
         !isServedFile(getUrl)) {
         finishSend(messageId,
                    ImError{ImError::General, QStringLiteral("the upload service refused the file")});
@@ -186,10 +175,10 @@ void XmppImClient::putFile(const QString &messageId, bool thumbnail, const QUrl 
     raw->start();
 }
 
-// A file address this client fetches: http(s), no user name, on the server's own host.
+// A file address this client fetches or uploads to: on one of the servers trusted with files.
 bool XmppImClient::isServedFile(const QUrl &url) const
 {
-    return isWebAddress(url) && url.host().compare(m_settings.host, Qt::CaseInsensitive) == 0;
+    return ServerOrigin::anyServes(m_settings.fileServers, url);
 }
 
 QString XmppImClient::attachmentFolder() const
@@ -215,7 +204,8 @@ void XmppImClient::fetch(const ImMessage &message, bool thumbnail, Progress prog
     const std::optional<ImMessage> kept = m_messages.fetchable(message, thumbnail);
     const ImMessageBody body = kept ? kept->bodies.first() : ImMessageBody();
     const QUrl url(thumbnail && !body.thumbnailRemotePath.isEmpty() ? body.thumbnailRemotePath
-                                                                    : body.remotePath);
+                                                                    : body.remotePath,
+                   QUrl::StrictMode);
     const QString key = message.messageId + (thumbnail ? QStringLiteral("#thumbnail") : QString());
     if (!kept || !isServedFile(url) || m_downloads.contains(key)) {
         m_messages.refuseFetch(message, completion);
@@ -232,22 +222,22 @@ void XmppImClient::fetch(const ImMessage &message, bool thumbnail, Progress prog
         std::optional<ImMessage> current = hasStore() ? m_store.message(id) : std::nullopt;
         if (!keep || !current)
             return;
-        ImMessageBody &target = current->bodies[0];
-        // The store picks the name: the message id and the kind, nothing of the address or the sender.
-        const QString path = attachmentFolder() + QLatin1Char('/') + id +
-                             (thumbnail ? QStringLiteral("-thumbnail") : QString()) +
-                             suffixOf(target.type, thumbnail);
+        // The name is made here, from a digest of the id: the id is the sender's choice.
+        const std::optional<QString> path =
+            ImAttachmentFile::pathFor(attachmentFolder(), id, current->bodies[0].type, thumbnail);
         ImErrorOpt failure;
         if (raw->state() != HttpRequest::State::Finished || raw->responseStatusCode() != 200) {
             failure = ImError{ImError::NotFound, QStringLiteral("the file could not be fetched")};
+        } else if (!path) {
+            failure = ImError{ImError::General, QStringLiteral("the file has no place in the app home")};
         } else {
             QDir().mkpath(attachmentFolder());
-            QSaveFile file(path);
+            QSaveFile file(*path);
             const QByteArray data = raw->responseData();
             if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
                 failure = ImError{ImError::General, QStringLiteral("the file could not be kept")};
         }
-        m_messages.finishFetch(*current, thumbnail, path, failure, progress, completion);
+        m_messages.finishFetch(*current, thumbnail, path.value_or(QString()), failure, progress, completion);
     };
     raw->setFinishedHandler(done);
     raw->setFailedHandler(done);

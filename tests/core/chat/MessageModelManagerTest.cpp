@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/QVConfigrationTool.h"
 #include "core/chat/ChatImFixture.h"
 #include "core/chat/MessageModelManager.h"
 #include "support/CasePrinters.h"
@@ -77,6 +78,68 @@ protected:
     }
 };
 
+struct PictureAddressCase
+{
+    const char *scenario;
+    const char *uploadAddress; // the setting; empty: none
+    const char *remotePath;
+    bool loads;
+};
+
+class MessageModelPictureAddressTest : public ChatImFixture,
+                                       public ::testing::WithParamInterface<PictureAddressCase>
+{
+};
+
+// A received picture's address is its sender's choice: the bubble gets it to load only when the bureau
+// server or the IM server's upload service serves it, by scheme, host and port. Any other address
+// leaves the model without one, so the bubble shows the failed picture and fetches nothing; a tracking
+// address of the sender's is never fetched when the chat is read.
+TEST_P(MessageModelPictureAddressTest, KeepsOnlyAddressesOfTrustedServers)
+{
+    const PictureAddressCase &c = GetParam();
+    QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress,
+                                 QStringLiteral("https://bureau.example.cn"));
+    QVConfigrationTool::setValue(QVConfigrationTool::kImHost, QStringLiteral("127.0.0.1"));
+    QVConfigrationTool::setValue(QVConfigrationTool::kImUploadAddress, QString::fromUtf8(c.uploadAddress));
+    ImMessageBody picture;
+    picture.type = ImMessageBody::Image;
+    picture.remotePath = QString::fromUtf8(c.remotePath);
+    ImMessage message;
+    message.messageId = QStringLiteral("m-picture");
+    message.from = QString::fromLatin1(kTeacher);
+    message.conversationChatter = message.from;
+    message.bodies = {picture};
+    const MessageModel model = MessageModelManager::modelWithMessage(message, im());
+    EXPECT_EQ(model.imageRemoteURL, c.loads ? QUrl(picture.remotePath) : QUrl());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, MessageModelPictureAddressTest,
+    ::testing::Values(PictureAddressCase{"the bureau's file", "http://127.0.0.1:5280",
+                                         "https://bureau.example.cn/brell_spring/file/101/a.jpg", true},
+                      PictureAddressCase{"the upload service's file", "http://127.0.0.1:5280",
+                                         "http://127.0.0.1:5280/file_share/a/b.jpg", true},
+                      PictureAddressCase{"another port of the IM host", "http://127.0.0.1:5280",
+                                         "http://127.0.0.1:5281/a.jpg", false},
+                      PictureAddressCase{"another host", "http://127.0.0.1:5280",
+                                         "http://tracker.example.com/pixel.jpg", false},
+                      PictureAddressCase{"the bureau as a user name", "http://127.0.0.1:5280",
+                                         "https://bureau.example.cn@tracker.example.com/a.jpg", false},
+                      PictureAddressCase{"a user name on the bureau", "http://127.0.0.1:5280",
+                                         "https://good@bureau.example.cn/a.jpg", false},
+                      PictureAddressCase{"the bureau over http", "http://127.0.0.1:5280",
+                                         "http://bureau.example.cn/a.jpg", false},
+                      PictureAddressCase{"a local file", "http://127.0.0.1:5280", "file:///etc/passwd",
+                                         false},
+                      PictureAddressCase{"a data address", "http://127.0.0.1:5280",
+                                         "data:image/png;base64,iVBORw0KGgo=", false},
+                      PictureAddressCase{"without the setting: https on the IM host", "",
+                                         "https://127.0.0.1/file_share/a.jpg", true},
+                      PictureAddressCase{"without the setting: not another port", "",
+                                         "http://127.0.0.1:5280/file_share/a.jpg", false}),
+    [](const auto &info) { return std::to_string(info.index); });
+
 // Each body kind fills its own fields: a text shows emoji for its codes, a received picture its
 // thumbnail and remote address (a sent one the thumbnail as its picture), a video its thumbnail as
 // picture and path with the size twice, a location its place.
@@ -91,6 +154,8 @@ TEST_F(MessageModelManagerTest, FillsTheFieldsOfEachBodyKind)
     ImMessageBody picture;
     picture.type = ImMessageBody::Image;
     picture.localPath = QStringLiteral("/nowhere/full.jpg");
+    // On the bureau server, which is trusted with attachments.
+    QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, QStringLiteral("http://127.0.0.1:1"));
     picture.remotePath = QStringLiteral("http://127.0.0.1:1/files/full.jpg");
     picture.thumbnailLocalPath = pictureFile(QStringLiteral("thumb.png"), 40, 30);
     picture.width = 800;

@@ -84,6 +84,102 @@ INSTANTIATE_TEST_SUITE_P(
         ReplacementCase{"empty key", std::nullopt, record(QString(), 0, 5), QString(), false}),
     [](const auto &info) { return std::to_string(info.index); });
 
+// Where a record came from: the bureau server (contacts book, user lookup), a message's extension, or
+// an older version of the app, which kept records without saying where they came from.
+enum class RecordSource { Nobody, Bureau, Message, OlderVersion };
+
+struct SourceCase
+{
+    const char *scenario;
+    RecordSource storedBy;
+    QVariantMap stored;
+    RecordSource offeredBy;
+    QVariantMap offered;
+    bool replaces;
+};
+
+class QVChatUserManagerSourceTest : public support::AppHomeFixture,
+                                    public ::testing::WithParamInterface<SourceCase>
+{
+protected:
+    static bool offer(RecordSource source, const QVariantMap &record)
+    {
+        QVChatUserManager &cache = QVChatUserManager::sharedInstance();
+        switch (source) {
+        case RecordSource::Bureau:
+            return cache.addChatUser(record, QStringLiteral("2002"));
+        case RecordSource::Message: {
+            platform::ImMessage message = platform::ImMessage::textMessage("2002", "2002", "你好");
+            message.ext = record;
+            return cache.addChatUserOfMessage(message);
+        }
+        case RecordSource::OlderVersion:
+            platform::UserDefaults::standardUserDefaults().setObject(record, QStringLiteral("im_chat_2002"));
+            return true;
+        case RecordSource::Nobody:
+            break;
+        }
+        return false;
+    }
+};
+
+// The bureau's records name people; a message's extension is the sender's own word about itself. It
+// fills a name the cache has none of, never replaces one (not even another extension's), and never
+// with a change time in the future, which would have won every later comparison. The bureau's record
+// replaces an extension's, and a record an older version kept, whatever their times: such a record
+// may be a peer's, planted with a time far ahead.
+TEST_P(QVChatUserManagerSourceTest, TheBureausRecordsNamePeople)
+{
+    const SourceCase &c = GetParam();
+    if (c.storedBy != RecordSource::Nobody) {
+        ASSERT_TRUE(offer(c.storedBy, c.stored));
+    }
+    EXPECT_EQ(offer(c.offeredBy, c.offered), c.replaces);
+    EXPECT_EQ(QVChatUserManager::sharedInstance().chatUserWithloginUser(QStringLiteral("2002")),
+              c.replaces ? c.offered : c.stored);
+}
+
+// The manual clock stands at 2026-03-15; 1767225600000 is 2026-01-01, 99999999999999 the year 5138.
+const QVariantMap kBureauChen = record(2002, 0, 1735862400000LL);
+const QVariantMap kSelfNamed = record(2002, 0, 1767225600000LL, QStringLiteral("王丽(班主任)"));
+const QVariantMap kSelfNamedAhead =
+    record(2002, 0, QStringLiteral("99999999999999"), QStringLiteral("王丽(班主任)"));
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, QVChatUserManagerSourceTest,
+    ::testing::Values(
+        SourceCase{"an extension fills an empty cache",
+                   RecordSource::Nobody,
+                   {},
+                   RecordSource::Message,
+                   kSelfNamed,
+                   true},
+        SourceCase{"an extension without a time fills an empty cache",
+                   RecordSource::Nobody,
+                   {},
+                   RecordSource::Message,
+                   record(2002, 1, QVariant()),
+                   true},
+        SourceCase{"an extension with a time in the future fills nothing",
+                   RecordSource::Nobody,
+                   {},
+                   RecordSource::Message,
+                   kSelfNamedAhead,
+                   false},
+        SourceCase{"an extension does not replace the bureau's record", RecordSource::Bureau, kBureauChen,
+                   RecordSource::Message, kSelfNamed, false},
+        SourceCase{"an extension does not replace an extension's record", RecordSource::Message,
+                   record(2002, 0, 1735862400000LL), RecordSource::Message, kSelfNamed, false},
+        SourceCase{"an extension does not replace an older version's record", RecordSource::OlderVersion,
+                   kBureauChen, RecordSource::Message, kSelfNamed, false},
+        SourceCase{"the bureau replaces an extension's record, an older one too", RecordSource::Message,
+                   kSelfNamed, RecordSource::Bureau, kBureauChen, true},
+        SourceCase{"the bureau replaces a record planted with a time ahead", RecordSource::OlderVersion,
+                   kSelfNamedAhead, RecordSource::Bureau, kBureauChen, true},
+        SourceCase{"the bureau keeps its newer record", RecordSource::Bureau, kBureauChen,
+                   RecordSource::Bureau, record(2002, 0, 1700000000000LL, QStringLiteral("旧")), false}),
+    [](const auto &info) { return std::to_string(info.index); });
+
 class QVChatUserManagerTest : public support::AppHomeFixture
 {
 };

@@ -1,6 +1,8 @@
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -255,6 +257,30 @@ TEST_F(QVDownloadHndlerTest, KeepsOneRequestPerKindAndResource)
     simServer().releaseHeld();
     QINDRA_PUMP_UNTIL(ends() == 2);
     EXPECT_EQ(hndlerFile(finalPath), expected);
+}
+
+// Both files of a transfer must lie inside the app home, whatever named them: a transfer whose part
+// or whose whole file would land outside it is refused before any request, and nothing is written.
+TEST_F(QVDownloadHndlerTest, RefusesFilesOutsideTheHome)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const std::optional<QVDownloadHndler::Transfer> transfer =
+        QVDownloadHndler::resourceTransfer(2, hndlerItem());
+    ASSERT_TRUE(transfer);
+    const QString steppedOut = QFileInfo(finalPath).absolutePath() + QStringLiteral("/../../../../") +
+                               QFileInfo(elsewhere.path()).fileName() + QStringLiteral("/stepped.xlsx");
+    for (const QString &outside : {elsewhere.path() + QStringLiteral("/plain.xlsx"), steppedOut}) {
+        for (const bool part : {true, false}) {
+            QVDownloadHndler::Transfer hostile = *transfer;
+            (part ? hostile.tempPath : hostile.finalPath) = outside;
+            EXPECT_FALSE(engine.start(hostile, &receiver)) << outside.toStdString() << part;
+        }
+    }
+    support::pumpEvents();
+    EXPECT_TRUE(engine.keys().isEmpty());
+    EXPECT_TRUE(sim().requests(QStringLiteral("GET"), kHndlerPath).isEmpty());
+    EXPECT_TRUE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 // At most five downloads run; the sixth waits in the queue until one ends. While it waits it counts as

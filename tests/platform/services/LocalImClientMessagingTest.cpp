@@ -1,6 +1,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -324,6 +327,57 @@ TEST_F(LocalImMessagingTest, TextPictureAndVoiceReachThePeer)
     EXPECT_EQ(mine.receipts[0].from, "1002");
     EXPECT_TRUE(storedOf(*me, "1002", textId).isReadAcked);
     EXPECT_FALSE(storedOf(*me, "1002", pictureId).isReadAcked);
+}
+
+// In the in-process service too, a message's id is its sender's choice. The files of a picture whose
+// id steps out of the app home land in the receiver's folder of files under names made from a digest,
+// and the file next to the home that a name made of the id and the sender's file name would have hit
+// is neither replaced nor removed.
+TEST_F(LocalImMessagingTest, ASendersIdNeverNamesAFile)
+{
+    QTemporaryDir parent;
+    ASSERT_TRUE(parent.isValid());
+    platform::AppHome::setRoot(parent.path() + "/home");
+    const QString tag = QUuid::createUuid().toString(QUuid::Id128);
+    const QString victim = parent.path() + "/" + tag + "-photo.jpg";
+    {
+        QFile out(victim);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write("keep me") == 7);
+    }
+    ImMessage picture;
+    picture.messageId = "../../../../../" + tag;
+    picture.conversationChatter = "1001";
+    ImMessageBody body;
+    body.type = ImMessageBody::Image;
+    body.localPath = file("send/photo.jpg", "full picture");
+    body.thumbnailLocalPath = file("send/photo-thumb.jpg", "small picture");
+    picture.bodies = {body};
+    peer->asyncSendMessage(picture, {}, {});
+    QINDRA_PUMP_UNTIL(mine.received.size() == 1);
+
+    QList<ImMessage> fetched;
+    const auto keep = [&](const ImMessage &m, const ImErrorOpt &e) {
+        EXPECT_FALSE(e);
+        fetched << m;
+    };
+    me->asyncFetchMessageAttachment(mine.received[0], {}, keep);
+    me->asyncFetchMessageThumbnail(mine.received[0], {}, keep);
+    QINDRA_PUMP_UNTIL(fetched.size() == 2);
+    const QString files = QFileInfo(platform::ImStore::pathForUser("1001")).absolutePath() + "/files";
+    static const QRegularExpression digestName("^[0-9a-f]{64}(-thumbnail)?\\.jpg$");
+    for (const QString &path : {fetched[0].bodies[0].localPath, fetched[1].bodies[0].thumbnailLocalPath}) {
+        EXPECT_EQ(QFileInfo(path).absolutePath(), files) << path.toStdString();
+        EXPECT_TRUE(digestName.match(QFileInfo(path).fileName()).hasMatch()) << path.toStdString();
+    }
+    EXPECT_EQ(contents(fetched[0].bodies[0].localPath), "full picture");
+    EXPECT_EQ(contents(fetched[1].bodies[0].thumbnailLocalPath), "small picture");
+    EXPECT_EQ(contents(victim), "keep me");
+    EXPECT_EQ(QDir(parent.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({tag + "-photo.jpg", "home"}));
+    // The clients close their files while the home is there.
+    peer.reset();
+    me.reset();
+    platform::AppHome::setRoot(homePath());
 }
 
 // A download of a file the service does not have fails, and says so on the stored message.

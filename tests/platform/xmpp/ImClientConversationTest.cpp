@@ -4,12 +4,19 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/AppHome.h"
 #include "platform/services/ImCallListener.h"
 #include "platform/services/ImChatListener.h"
 #include "platform/services/ImStore.h"
@@ -20,6 +27,7 @@
 #include "support/ProsodyClientSettings.h"
 #include "support/ProsodyServer.h"
 #include "support/Pump.h"
+#include "support/TestHttpServer.h"
 
 using platform::ImChatListener;
 using platform::ImClient;
@@ -573,6 +581,87 @@ TEST_P(ImClientCallTest, CallsEndWithTheReasonBothSidesAgreeOn)
 // What only the server can do to a conversation, or a misbehaving account tries on it.
 class XmppConversationTest : public ImClientConversationTest
 {
+protected:
+    // Writes a file message to `to` as a plain XMPP client could: its origin id and the file's address
+    // are whatever the writer chose.
+    void sendRawFileMessage(Side &from, const Side &to, const QString &originId, int type,
+                            const QString &address)
+    {
+        // With every figure a file of its kind has, so that only the id and the address are odd.
+        const QJsonObject body{{QStringLiteral("type"), type},
+                               {QStringLiteral("remotePath"), address},
+                               {QStringLiteral("thumbnailRemotePath"), address},
+                               {QStringLiteral("width"), 4},
+                               {QStringLiteral("height"), 3},
+                               {QStringLiteral("duration"), 2},
+                               {QStringLiteral("fileLength"), 44}};
+        const QString payload =
+            QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("bodies"), QJsonArray{body}}})
+                                  .toJson(QJsonDocument::Compact));
+        raw(from).sendXml(QStringLiteral("<message type='chat' to='%1@%2' id='%3'>"
+                                         "<payload xmlns='urn:qindra:im:0'>%4</payload>"
+                                         "<origin-id xmlns='urn:xmpp:sid:0' id=\"%5\"/></message>")
+                              .arg(to.user, server().domain(), QUuid::createUuid().toString(QUuid::Id128),
+                                   payload.toHtmlEscaped(), originId.toHtmlEscaped()));
+    }
+
+    // Fetches the file, or the thumbnail, of a message `s` received; the message as the fetch left it.
+    std::pair<ImMessage, ImErrorOpt> fetchFile(Side &s, const ImMessage &message, bool thumbnail)
+    {
+        std::optional<std::pair<ImMessage, ImErrorOpt>> result;
+        const auto done = [&](const ImMessage &m, const ImErrorOpt &e) { result = std::make_pair(m, e); };
+        if (thumbnail)
+            s.client->asyncFetchMessageThumbnail(message, {}, done);
+        else
+            s.client->asyncFetchMessageAttachment(message, {}, done);
+        EXPECT_TRUE(support::pumpUntil([&] { return result.has_value(); }));
+        return result.value_or(std::make_pair(ImMessage(), ImErrorOpt()));
+    }
+
+    static const ImMessage *receivedMessage(const Side &s, const QString &id)
+    {
+        for (const ImMessage &m : s.recorder.received)
+            if (m.messageId == id)
+                return &m;
+        return nullptr;
+    }
+
+    static QString filesFolderOf(const QString &user)
+    {
+        return QFileInfo(platform::ImStore::pathForUser(user)).absolutePath() + QStringLiteral("/files");
+    }
+
+    // Sends a picture from `from` to `to` and answers the address the upload service gave its file,
+    // with the file's bytes.
+    std::pair<QString, QByteArray> uploadedPicture(Side &from, const Side &to)
+    {
+        const QByteArray bytes = "picture " + QUuid::createUuid().toByteArray();
+        const QString path = platform::AppHome::documentsPath() + QStringLiteral("/sent.jpg");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        ImMessage message;
+        message.conversationChatter = to.user;
+        message.to = to.user;
+        ImMessageBody body;
+        body.type = ImMessageBody::Image;
+        body.localPath = path;
+        message.bodies = {body};
+        auto sent = std::make_shared<SendResult>();
+        sent->message =
+            from.client->asyncSendMessage(message, {}, [sent](const ImMessage &m, const ImErrorOpt &e) {
+                sent->done = true;
+                sent->message = m;
+                sent->error = e;
+            });
+        EXPECT_TRUE(support::pumpUntil([&] { return sent->done; }));
+        EXPECT_FALSE(sent->error);
+        return {kept(from, to.user, sent->message.messageId).value_or(ImMessage()).bodies.value(0).remotePath,
+                bytes};
+    }
+
+    // A folder for a test that puts the app home inside it; it outlives the test's clients.
+    QTemporaryDir m_parentOfHome;
 };
 
 // A bounce of the peer's server for forbidden content fails the message with 1014 and reports it;
@@ -1206,6 +1295,123 @@ TEST_P(XmppConversationTest, OnlyFilesOfTheServerAreFetched)
     EXPECT_TRUE(QDir(QFileInfo(platform::ImStore::pathForUser(a.user)).absolutePath() + "/files")
                     .entryList(QDir::Files)
                     .isEmpty());
+}
+
+// The id of a message is its sender's choice: ".." steps out of the app home or out of the folder of
+// files, an absolute path, dots, steps as long as an id may be. Whatever it is, the files of
+// the message and their thumbnails land in the receiver's folder of files under a digest name, with
+// the bytes of the server's file, and nothing is written anywhere else, in the home or next to it.
+// Ids the client does not keep (empty, too long) are never fetched.
+TEST_P(XmppConversationTest, ASendersIdNeverNamesAFile)
+{
+    // The home lies one folder down, so that steps out of it land where this test looks.
+    const QTemporaryDir &parent = m_parentOfHome;
+    ASSERT_TRUE(parent.isValid());
+    const QString home = parent.path() + QStringLiteral("/home");
+    platform::AppHome::setRoot(home);
+    Side &a = side("2003");
+    Side &c = side("2101");
+    signIn(a);
+    signIn(c);
+    const auto [address, bytes] = uploadedPicture(c, a);
+    ASSERT_FALSE(address.isEmpty());
+
+    const QString tag = QUuid::createUuid().toString(QUuid::Id128);
+    const QList<QPair<QString, int>> keptIds = {
+        {QStringLiteral("../../../../../") + tag + QStringLiteral("-p"), ImMessageBody::Image},
+        {QStringLiteral("../../../../../") + tag + QStringLiteral("-v"), ImMessageBody::Voice},
+        {QStringLiteral("../../../../../") + tag + QStringLiteral("-m"), ImMessageBody::Video},
+        {QStringLiteral("../") + tag, ImMessageBody::Image},
+        {QStringLiteral("/") + tag, ImMessageBody::Voice},
+        {QStringLiteral(".."), ImMessageBody::Image},
+        // 127 characters, the longest an id may have, that climb no higher than the others.
+        {QStringLiteral("./").repeated(54) + QStringLiteral("../../../../../") + tag.left(4),
+         ImMessageBody::Video}};
+    static const QRegularExpression digestName(QStringLiteral("^[0-9a-f]{64}(-thumbnail)?\\.(jpg|amr|mp4)$"));
+    const QString files = filesFolderOf(a.user);
+    for (const auto &[id, type] : keptIds) {
+        SCOPED_TRACE(id.toStdString());
+        sendRawFileMessage(c, a, id, type, address);
+        QINDRA_PUMP_UNTIL(receivedMessage(a, id) != nullptr);
+        const ImMessage message = *receivedMessage(a, id);
+        for (const bool thumbnail : {false, true}) {
+            if (thumbnail && !message.bodies.value(0).hasThumbnail())
+                continue;
+            const auto [fetched, error] = fetchFile(a, message, thumbnail);
+            ASSERT_FALSE(error) << error->description.toStdString();
+            const ImMessageBody body = fetched.bodies.value(0);
+            const QFileInfo kept(thumbnail ? body.thumbnailLocalPath : body.localPath);
+            EXPECT_EQ(kept.absolutePath(), files);
+            EXPECT_TRUE(digestName.match(kept.fileName()).hasMatch()) << kept.fileName().toStdString();
+            QFile got(kept.filePath());
+            ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+            EXPECT_EQ(got.readAll(), bytes);
+        }
+    }
+    for (const QString &id : {QString(), QStringLiteral("x").repeated(129)}) {
+        sendRawFileMessage(c, a, id, ImMessageBody::Image, address);
+        SendResult *after = send(c, a, uniqueText("after"));
+        QINDRA_PUMP_UNTIL(a.recorder.hasReceived(after->message.messageId));
+        EXPECT_FALSE(receivedMessage(a, id)) << id.size();
+    }
+
+    // Nothing next to the home; in the home, no file of such a kind outside the folders of files but
+    // the picture the sender sent, and none in the receiver's that a digest did not name.
+    EXPECT_EQ(QDir(parent.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("home")});
+    QDirIterator walk(home, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QFileInfo found(walk.next());
+        if (!QStringList{"jpg", "amr", "mp4"}.contains(found.suffix()) ||
+            found.filePath() == platform::AppHome::documentsPath() + QStringLiteral("/sent.jpg") ||
+            found.absolutePath() == filesFolderOf(c.user))
+            continue;
+        EXPECT_EQ(found.absolutePath(), files) << found.filePath().toStdString();
+        EXPECT_TRUE(digestName.match(found.fileName()).hasMatch()) << found.filePath().toStdString();
+    }
+}
+
+// A file's address is its sender's choice too. Files come only from the server of the upload service,
+// by its scheme, host and port: another port of the same host (any service of the machine), the
+// trusted host written as a user name before another, a user name on the trusted host, another
+// loopback host, another name of the host, another scheme, a local file and a data address all fail
+// as not found without a request, so the servers standing by on those addresses hear nothing, and
+// nothing is kept.
+TEST_P(XmppConversationTest, FilesComeOnlyFromTheUploadServicesOwnServer)
+{
+    support::TestHttpServer otherPort;
+    support::TestHttpServer otherHost(nullptr, QHostAddress(QStringLiteral("127.0.0.2")));
+    ASSERT_TRUE(otherPort.isListening() && otherHost.isListening());
+    for (support::TestHttpServer *standby : {&otherPort, &otherHost})
+        standby->setDefaultResponse(
+            support::TestResponse::text("bytes of the writer's choice", 200, "image/jpeg"));
+    Side &a = side("2003");
+    Side &c = side("2101");
+    signIn(a);
+    signIn(c);
+    const QString trusted = QStringLiteral("127.0.0.1:%1").arg(server().httpPort());
+    const QString port = QString::number(otherPort.port());
+    for (const QString &address :
+         {otherPort.address() + QStringLiteral("/x.jpg"),
+          QStringLiteral("http://%1@127.0.0.1:%2/x.jpg").arg(trusted, port),
+          QStringLiteral("http://reader@%1/file_share/x.jpg").arg(trusted),
+          otherHost.address() + QStringLiteral("/x.jpg"),
+          QStringLiteral("http://localhost:%1/x.jpg").arg(port),
+          QStringLiteral("https://%1/file_share/x.jpg").arg(trusted), QStringLiteral("file:///etc/hostname"),
+          QStringLiteral("data:image/jpeg;base64,/9j/4AAQSkZJRgABAQ==")}) {
+        SCOPED_TRACE(address.toStdString());
+        const QString id = QUuid::createUuid().toString(QUuid::Id128);
+        sendRawFileMessage(c, a, id, ImMessageBody::Image, address);
+        QINDRA_PUMP_UNTIL(receivedMessage(a, id) != nullptr);
+        for (const bool thumbnail : {false, true}) {
+            const auto [fetched, error] = fetchFile(a, *receivedMessage(a, id), thumbnail);
+            EXPECT_TRUE(error);
+            EXPECT_EQ(error.value_or(ImError{}).code, ImError::NotFound);
+        }
+    }
+    EXPECT_EQ(otherPort.requestCount(), 0);
+    EXPECT_EQ(otherHost.requestCount(), 0);
+    EXPECT_TRUE(QDir(filesFolderOf(a.user)).entryList(QDir::Files).isEmpty());
 }
 
 // Call signals from a third account for a running call's session change nothing: neither its

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,22 @@ private:
 QString scriptPath()
 {
     return QStringLiteral(QINDRA_SOURCE_DIR "/scripts/im-server");
+}
+
+// A Lua string literal of `text`: quotes, backslashes, controls and bytes beyond ASCII escaped.
+QString luaString(const QString &text)
+{
+    QString literal = QStringLiteral("\"");
+    for (const char byte : text.toUtf8()) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code == '"' || code == '\\')
+            literal += QStringLiteral("\\") + QLatin1Char(char(code));
+        else if (code < 0x20 || code == 0x7f || code >= 0x80)
+            literal += QStringLiteral("\\%1").arg(int(code), 3, 10, QLatin1Char('0'));
+        else
+            literal += QLatin1Char(char(code));
+    }
+    return literal + QLatin1Char('"');
 }
 } // namespace
 
@@ -138,6 +155,46 @@ bool ProsodyServer::createOpenRoom(const QString &name, const QString &owner)
         return false;
     }
     return true;
+}
+
+std::optional<QString> ProsodyServer::console(const QStringList &lines, const QString &what)
+{
+    QProcess console;
+    console.setProcessChannelMode(QProcess::MergedChannels);
+    console.start(QStringLiteral("prosodyctl"),
+                  {QStringLiteral("--config"), m_dir.filePath(QStringLiteral("prosody.cfg.lua")),
+                   QStringLiteral("shell")});
+    for (const QString &line : lines)
+        console.write(line.toUtf8() + '\n');
+    console.closeWriteChannel();
+    if (!console.waitForFinished(30000) || console.exitCode() != 0) {
+        m_error = QStringLiteral("%1 failed: %2").arg(what, QString::fromUtf8(console.readAll()));
+        return std::nullopt;
+    }
+    const QString output = QString::fromUtf8(console.readAll());
+    if (output.contains(QLatin1String("! "))) {
+        m_error = QStringLiteral("%1 failed: %2").arg(what, output);
+        return std::nullopt;
+    }
+    return output;
+}
+
+std::optional<int> ProsodyServer::archivedWith(const QString &user, const QString &name, const QString &ns)
+{
+    const std::optional<QString> output =
+        console({QStringLiteral(">local a = require'core.storagemanager'.open(%1, 'archive', 'archive'); "
+                                "local n = 0; for _, item in a:find(%2, {}) do "
+                                "if item:get_child(%3, %4) then n = n + 1 end end; return 'archived:' .. n")
+                     .arg(luaString(m_domain), luaString(user), luaString(name), luaString(ns))},
+                QStringLiteral("counting the archive of %1").arg(user));
+    const QRegularExpressionMatch count =
+        QRegularExpression(QStringLiteral("archived:(\\d+)")).match(output.value_or(QString()));
+    if (!count.hasMatch()) {
+        if (output)
+            m_error = QStringLiteral("the archive of %1 was not counted: %2").arg(user, *output);
+        return std::nullopt;
+    }
+    return count.captured(1).toInt();
 }
 
 bool ProsodyServer::stop()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace support {
@@ -43,6 +46,10 @@ public:
     // the account `owner`, when given, as its owner and so a moderator (who may kick and set the subject).
     bool createOpenRoom(const QString &name, const QString &owner = {});
 
+    // How many entries of the archive of the account `user` carry an element `name` of the namespace
+    // `ns` (read marks, receipts), as the server's console counts them; none when it does not answer.
+    std::optional<int> archivedWith(const QString &user, const QString &name, const QString &ns);
+
     // Stops Prosody and starts it again on the same ports and data, for tests of a dropped server.
     bool stop();
     bool restart();
@@ -50,6 +57,9 @@ public:
 private:
     ProsodyServer();
     bool run(const QString &command);
+    // Runs console lines (a line that starts with ">" is Lua inside the server); the console's output,
+    // or none with m_error set when it failed or refused a line.
+    std::optional<QString> console(const QStringList &lines, const QString &what);
     bool provision();
     void readEnvironment();
 

@@ -68,6 +68,9 @@ public:
     // this long after the first of them arrived (or at sign-off, or once this many wait).
     static constexpr qint64 kReceiptDelayMSecs = 200;
     static constexpr int kMaxReceiptsPerStanza = 64;
+    // Read marks go the same way: those of messages read together leave in one stanza to their sender.
+    static constexpr qint64 kReadMarkDelayMSecs = kReceiptDelayMSecs;
+    static constexpr int kMaxReadMarksPerStanza = 64;
     // The largest attachment sent or fetched (the server's own cap is the same).
     static constexpr qint64 kMaxAttachmentBytes = 16 * 1024 * 1024;
 
@@ -195,6 +198,9 @@ private:
     void transmitReadAck(const ImMessage &kept) override;
     void sendReceipts();
     void receivedReceipts(_xmpp_stanza_t *first, const QString &sender);
+    // Read marks (XmppImClientReadMarks.cpp): batched per peer as receipts are.
+    void sendReadMarks();
+    void receivedReadMarks(_xmpp_stanza_t *first, const QString &sender);
 
     // The server's archives (XmppImClientArchive.cpp). The catch-up after a sign-in reads the account's
     // archive from the newest page back, then each group room's, and stops at the position read
@@ -325,6 +331,8 @@ private:
     QList<PendingSend> m_pendingSends;
     QHash<QString, QStringList> m_receiptsDue; // peer -> ids of its messages whose receipt waits
     Scheduler::TaskId m_receiptsTask = 0;
+    QHash<QString, QStringList> m_readMarksDue; // peer -> ids of its messages read, whose mark waits
+    Scheduler::TaskId m_readMarksTask = 0;
     // Stream management: our stanzas counted on the current stream, the server's counted once it has
     // enabled it, and whether a request for its acknowledgement is due in this pass or unanswered.
     quint32 m_sentStanzas = 0;

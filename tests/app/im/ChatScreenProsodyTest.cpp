@@ -1,5 +1,5 @@
-// The chat screen on the XMPP client against a real Prosody: the parent 3001 reads a text of the
-// teacher 2002, whose client gets the read acknowledgement; the parent joins a chat room the teacher
+// The chat screen on the XMPP client against a real Prosody: the parent 3001 reads texts of the
+// teacher 2002, whose client gets the read acknowledgements; the parent joins a chat room the teacher
 // moderates and is kicked out of it; the owner of a class room renames it and takes the parent out;
 // the parent's account signs in a second time elsewhere.
 #include <memory>
@@ -121,6 +121,24 @@ protected:
         QINDRA_PUMP_UNTIL(answered);
     }
 
+    // Whether the parent's client has acknowledged reading the teacher's message `id` (its read mark
+    // then waits a moment for others).
+    bool readAcked(const QString &id) const
+    {
+        const QList<ImMessage> kept =
+            m_parent->loadMessagesBefore(QStringLiteral("2002"), ImMessage::Chat, LLONG_MAX, 1000);
+        return std::any_of(kept.begin(), kept.end(),
+                           [&](const ImMessage &m) { return m.messageId == id && m.isReadAcked; });
+    }
+
+    // A text of the teacher to the parent.
+    ImMessage teacherSendsText(const QString &text)
+    {
+        ImMessage message = ImMessage::textMessage(QStringLiteral("2002"), QStringLiteral("3001"), text);
+        message.to = QStringLiteral("3001");
+        return m_teacher->asyncSendMessage(message, nullptr, nullptr);
+    }
+
     std::unique_ptr<platform::ui::Window> window;
     ZRMyMainNavigationController *m_root = nullptr;
     ChatProsodyEar teacherEar;
@@ -149,7 +167,47 @@ TEST_F(ChatScreenProsodyTest, TextAppearsAndIsAcknowledged)
     const ImMessage sent = m_teacher->asyncSendMessage(message, nullptr, nullptr);
     QINDRA_PUMP_UNTIL(!screen->dataSource().isEmpty() && screen->dataSource().last().model &&
                       screen->dataSource().last().model->content == text);
+    QINDRA_PUMP_UNTIL(readAcked(sent.messageId));
+    advance(XmppImClient::kReadMarkDelayMSecs);
     QINDRA_PUMP_UNTIL(teacherEar.receipts.contains(sent.messageId));
+}
+
+// The parent opens the chat with a page of the teacher's texts unread: the chat acknowledges them all
+// at once, and their read marks go to the teacher together, a moment later, in one stanza (one entry of
+// the parent's archive); the teacher hears each of them read. Would catch a stanza per mark, which
+// buries the archive a new device of the parent catches up from.
+TEST_F(ChatScreenProsodyTest, TextsReadTogetherAreMarkedReadInOneStanza)
+{
+    support::ProsodyServer &server = support::ProsodyServer::shared();
+    const QString markers = QStringLiteral("urn:xmpp:chat-markers:0");
+    QStringList ids;
+    for (int i = 0; i < ChatViewController::kPageSize; ++i)
+        ids << teacherSendsText(QStringLiteral("第%1题订正 %2").arg(i).arg(QUuid::createUuid().toString()))
+                   .messageId;
+    const auto kept = [&] {
+        QStringList found;
+        for (const ImMessage &m :
+             m_parent->loadMessagesBefore(QStringLiteral("2002"), ImMessage::Chat, LLONG_MAX, 1000))
+            if (ids.contains(m.messageId))
+                found << m.messageId;
+        return found;
+    };
+    QINDRA_PUMP_UNTIL(kept().size() == ids.size());
+    const std::optional<int> marksBefore = server.archivedWith(QStringLiteral("3001"), "displayed", markers);
+    ASSERT_TRUE(marksBefore) << server.error().toStdString();
+
+    openChat(QStringLiteral("2002"), ImMessage::Chat);
+    QINDRA_PUMP_UNTIL(std::all_of(ids.begin(), ids.end(), [&](const QString &id) { return readAcked(id); }));
+    settle(*m_parent);
+    settle(*m_teacher);
+    EXPECT_TRUE(teacherEar.receipts.isEmpty()) << "a mark went for each message";
+    advance(XmppImClient::kReadMarkDelayMSecs);
+    QINDRA_PUMP_UNTIL(teacherEar.receipts.size() == ids.size());
+    QStringList heard = teacherEar.receipts;
+    heard.sort();
+    ids.sort();
+    EXPECT_EQ(heard, ids);
+    EXPECT_EQ(server.archivedWith(QStringLiteral("3001"), "displayed", markers), *marksBefore + 1);
 }
 
 // The parent opens a chat room whose moderator, the teacher, has set its subject: the join remembers

@@ -268,6 +268,7 @@ TEST_P(ImClientConversationTest, TextsWithExtensionTravelBothWaysWithStatesAndAc
     EXPECT_EQ(a.recorder.received.last().from, b.user);
 
     b.client->sendReadAckForMessage(arrived);
+    advance(XmppImClient::kReadMarkDelayMSecs); // the mark waits a moment for others
     QINDRA_PUMP_UNTIL(!a.recorder.readResponses.isEmpty());
     EXPECT_EQ(a.recorder.readResponses.last().chatId, there->message.messageId);
     EXPECT_EQ(a.recorder.readResponses.last().from, b.user);
@@ -779,6 +780,74 @@ TEST_P(XmppConversationTest, ReceiptsOfMessagesThatArriveTogetherGoBackTogether)
         QINDRA_PUMP_UNTIL(deliveryMarks() == burst.size());
         m_sides.clear();
     }
+}
+
+// Messages read together are marked read to their sender together, a moment later, in one stanza
+// (one entry of the reader's archive), and every mark of it counts at the sender; a reader that signs
+// off first sends them before it goes. A mark alone in its stanza, as earlier versions send it, still
+// counts. A reader that sent a stanza per mark (and so buried the archive a new device catches up
+// from), a sender that read only the first mark of a stanza, or a reader that dropped the marks
+// waiting at sign-off, fails here.
+TEST_P(XmppConversationTest, ReadMarksOfMessagesReadTogetherGoBackTogether)
+{
+    const QString markers = QStringLiteral("urn:xmpp:chat-markers:0");
+    constexpr int kReadTogether = 40;
+    for (const ReceiptsGo how : {ReceiptsGo::AfterTheirDelay, ReceiptsGo::AtSignOff}) {
+        SCOPED_TRACE(how == ReceiptsGo::AfterTheirDelay ? "after their delay" : "at sign-off");
+        Side &a = side("2003");
+        Side &b = side("3004");
+        signIn(a);
+        signIn(b);
+        QList<SendResult *> sent;
+        for (int i = 0; i < kReadTogether; ++i)
+            sent << send(a, b, uniqueText("read together"));
+        QINDRA_PUMP_UNTIL(std::all_of(sent.begin(), sent.end(), [&](const SendResult *r) {
+            return r->done && b.recorder.hasReceived(r->message.messageId);
+        }));
+        const std::optional<int> marksBefore = server().archivedWith(b.user, "displayed", markers);
+        ASSERT_TRUE(marksBefore) << server().error().toStdString();
+        // The chat shows them all at once and acknowledges each.
+        for (const SendResult *r : sent)
+            b.client->sendReadAckForMessage(*kept(b, a.user, r->message.messageId));
+        const auto readMarks = [&] {
+            int marked = 0;
+            for (const SendResult *r : sent)
+                marked += kept(a, b.user, r->message.messageId)->isReadAcked;
+            return marked;
+        };
+        // Pings of b and then of a: a mark b had sent by now would have reached a before the answer.
+        ASSERT_TRUE(stillSignedIn(b));
+        ASSERT_TRUE(stillSignedIn(a));
+        EXPECT_EQ(readMarks(), 0) << "a mark went for each message";
+        if (how == ReceiptsGo::AfterTheirDelay)
+            advance(XmppImClient::kReadMarkDelayMSecs);
+        else
+            signOff(b);
+        QINDRA_PUMP_UNTIL(readMarks() == kReadTogether);
+        QStringList heard; // read responses for these messages (a catch-up may repeat older ones)
+        for (const ImReadReceipt &response : a.recorder.readResponses) {
+            if (std::any_of(sent.begin(), sent.end(),
+                            [&](const SendResult *r) { return r->message.messageId == response.chatId; }))
+                heard << response.chatId;
+        }
+        EXPECT_EQ(heard.size(), kReadTogether);
+        EXPECT_EQ(server().archivedWith(b.user, "displayed", markers), *marksBefore + 1);
+        m_sides.clear();
+    }
+
+    Side &a = side("2003");
+    Side &b = side("3004");
+    signIn(a);
+    signIn(b);
+    SendResult *one = send(a, b, uniqueText("marked alone"));
+    QINDRA_PUMP_UNTIL(one->done && b.recorder.hasReceived(one->message.messageId));
+    raw(b).sendXml(QStringLiteral("<message type='chat' to='%1@%2' id='%3'><displayed xmlns='%4' id='%5'/>"
+                                  "<store xmlns='urn:xmpp:hints'/></message>")
+                       .arg(a.user, server().domain(), QUuid::createUuid().toString(QUuid::WithoutBraces),
+                            markers, one->message.messageId));
+    QINDRA_PUMP_UNTIL(kept(a, b.user, one->message.messageId)->isReadAcked);
+    ASSERT_FALSE(a.recorder.readResponses.isEmpty());
+    EXPECT_EQ(a.recorder.readResponses.last().chatId, one->message.messageId);
 }
 
 // A message still on its way when the process ended is found in the store at the next sign-in: it

@@ -179,6 +179,40 @@ std::optional<QString> ProsodyServer::console(const QStringList &lines, const QS
     return output;
 }
 
+bool ProsodyServer::archiveAcknowledgements(const QString &user, const QString &peer, int count)
+{
+    const QString line =
+        QStringLiteral(
+            ">local st = require'util.stanza'; local uuid = require'util.uuid'; "
+            "local a = require'core.storagemanager'.open(%1, 'archive', 'archive'); "
+            "local me, other = %2 .. '@' .. %1, %3 .. '@' .. %1; "
+            "for i = 1, %4 do local m; "
+            "if i % 2 == 1 then "
+            "m = st.message({from = me .. '/qindra', to = other, type = 'chat', id = uuid.generate()})"
+            ":tag('displayed', {xmlns = 'urn:xmpp:chat-markers:0', id = uuid.generate()}):up()"
+            ":tag('store', {xmlns = 'urn:xmpp:hints'}):up(); "
+            "else "
+            "m = st.message({from = other .. '/qindra', to = me, type = 'chat', id = uuid.generate()})"
+            ":tag('received', {xmlns = 'urn:xmpp:receipts', id = uuid.generate()}):up(); "
+            "end; assert(a:append(%2, nil, m, os.time(), other)) end; return 'archived'")
+            .arg(luaString(m_domain), luaString(user), luaString(peer), QString::number(count));
+    const std::optional<QString> output =
+        console({line}, QStringLiteral("archiving acknowledgements for %1").arg(user));
+    if (output && !output->contains(QLatin1String("Result: archived"))) {
+        m_error = QStringLiteral("archiving acknowledgements for %1 failed: %2").arg(user, *output);
+        return false;
+    }
+    return output.has_value();
+}
+
+bool ProsodyServer::clearArchive(const QString &user)
+{
+    const QString line =
+        QStringLiteral(">return require'core.storagemanager'.open(%1, 'archive', 'archive'):delete(%2)")
+            .arg(luaString(m_domain), luaString(user));
+    return console({line}, QStringLiteral("clearing the archive of %1").arg(user)).has_value();
+}
+
 std::optional<int> ProsodyServer::archivedWith(const QString &user, const QString &name, const QString &ns)
 {
     const std::optional<QString> output =

@@ -46,6 +46,12 @@ public:
     // the account `owner`, when given, as its owner and so a moderator (who may kick and set the subject).
     bool createOpenRoom(const QString &name, const QString &owner = {});
 
+    // Writes `count` entries into the archive of the account `user` at once, as if it had exchanged them
+    // with `peer`: by turns a read mark of `user` and a receipt of `peer`, one a stanza, for messages
+    // that need not exist (quicker than sending them, which has the server write both archives).
+    bool archiveAcknowledgements(const QString &user, const QString &peer, int count);
+    // Empties the archive of the account `user`.
+    bool clearArchive(const QString &user);
     // How many entries of the archive of the account `user` carry an element `name` of the namespace
     // `ns` (read marks, receipts), as the server's console counts them; none when it does not answer.
     std::optional<int> archivedWith(const QString &user, const QString &name, const QString &ns);

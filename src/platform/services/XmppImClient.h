@@ -71,6 +71,12 @@ public:
     // Read marks go the same way: those of messages read together leave in one stanza to their sender.
     static constexpr qint64 kReadMarkDelayMSecs = kReceiptDelayMSecs;
     static constexpr int kMaxReadMarksPerStanza = 64;
+    // A read of an archive (the catch-up of one archive, or one step back in a conversation's history)
+    // wants this many messages, whatever else the archive holds between them, and reads at most this
+    // many pages of it: a peer can fill an archive with marks and receipts, and a read that has found
+    // too few messages by then ends as if it had reached the archive's start.
+    static constexpr int kArchiveMessagesWanted = 100;
+    static constexpr int kMaxArchivePagesPerRead = 30;
     // The largest attachment sent or fetched (the server's own cap is the same).
     static constexpr qint64 kMaxAttachmentBytes = 16 * 1024 * 1024;
 
@@ -204,8 +210,9 @@ private:
 
     // The server's archives (XmppImClientArchive.cpp). The catch-up after a sign-in reads the account's
     // archive from the newest page back, then each group room's, and stops at the position read
-    // before; a store that has none takes the newest page only. Older history of a conversation is
-    // asked for when its store has no older messages. One query runs at a time.
+    // before; a store that has none takes the newest page of messages only. Older history of a
+    // conversation is asked for when its store has no older messages. One query runs at a time, and
+    // one read takes at most kMaxArchivePagesPerRead pages.
     struct ArchiveQuery
     {
         QString id;   // what its results carry
@@ -218,6 +225,11 @@ private:
         QString newest; // catch-up: the archive's newest entry, the position once it is over
         bool reachedKnown = false;
         QString resultId; // the archive's id of the result being read
+        int pages = 0;    // pages this read has asked for
+        int found = 0;    // messages its pages brought that the store did not have
+        // What its pages added that is to be reported once it is over, oldest first: the catch-up's
+        // messages from others, or the history's every message.
+        QList<ImMessage> added;
         QList<ImStore::ArchivedMessage> page;
         QSet<QString> fromOthers; // ids of the page's messages that others sent
         QList<QPair<QString, QVariantMap>>

@@ -1042,6 +1042,143 @@ TEST_P(XmppConversationTest, AFreshStoreShowsTheNewestPageFirstAndFetchesOlderOn
         << "history scrolled back to is not news";
 }
 
+// What a parent says to a teacher over raw stanzas, quicker than through the client, kept in order;
+// and the teacher's archive emptied at the end, so that no later test of this program reads it.
+class XmppArchiveTest : public XmppConversationTest
+{
+protected:
+    void TearDown() override
+    {
+        if (!m_cleared.isEmpty()) {
+            EXPECT_TRUE(server().clearArchive(m_cleared)) << server().error().toStdString();
+        }
+        XmppConversationTest::TearDown();
+    }
+
+    // `count` texts of `from` to `to`; the server has archived them once the call returns.
+    void say(Side &from, const QString &to, int count)
+    {
+        m_cleared = to;
+        for (int i = 0; i < count; ++i) {
+            const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            raw(from).sendXml(QStringLiteral("<message type='chat' to='%1@%2' id='%3'><body>第%4条</body>"
+                                             "<origin-id xmlns='urn:xmpp:sid:0' id='%3'/></message>")
+                                  .arg(to, server().domain(), id)
+                                  .arg(said.size()));
+            said << id;
+            // A ping now and then, so that no wait for the server's answer grows long.
+            if ((i + 1) % 200 == 0 || i + 1 == count) {
+                ASSERT_TRUE(stillSignedIn(from));
+            }
+        }
+    }
+
+    // `count` read marks and receipts between `user` and `peer`, newest in `user`'s archive.
+    void acknowledge(const QString &user, const QString &peer, int count)
+    {
+        m_cleared = user;
+        ASSERT_TRUE(server().archiveAcknowledgements(user, peer, count)) << server().error().toStdString();
+    }
+
+    static QStringList idsWith(const QString &chatter, const QList<ImMessage> &messages)
+    {
+        QStringList ids;
+        for (const ImMessage &m : messages) {
+            if (m.conversationChatter == chatter)
+                ids << m.messageId;
+        }
+        return ids;
+    }
+
+    QStringList said; // in the order sent
+
+private:
+    QString m_cleared;
+};
+
+// A teacher's archive of 3,000 entries: a thousand messages of a parent, a thousand read marks and
+// receipts with four messages among them, a hundred messages, and then, newest, 900 read marks and
+// receipts with two messages among them. A new device of the teacher is handed the newest page of
+// messages at sign-in, in the order they were sent, and keeps them; the chat scrolled back to its top
+// gets the page of messages before them, from behind the older marks. A catch-up that took a page of
+// the archive for a page of messages shows (nearly) nothing; a history that stopped at the first page
+// with a message in it brings one; pages handed over newest first come out of order.
+TEST_P(XmppArchiveTest, ANewDeviceFindsTheNewestMessagesBehindThousandsOfMarks)
+{
+    const QString teacher = QStringLiteral("2102");
+    Side &parent = side("3003");
+    signIn(parent);
+    ASSERT_NO_FATAL_FAILURE(say(parent, teacher, 1000));
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NO_FATAL_FAILURE(acknowledge(teacher, parent.user, 249));
+        ASSERT_NO_FATAL_FAILURE(say(parent, teacher, 1));
+    }
+    ASSERT_NO_FATAL_FAILURE(say(parent, teacher, 100));
+    ASSERT_NO_FATAL_FAILURE(acknowledge(teacher, parent.user, 450));
+    ASSERT_NO_FATAL_FAILURE(say(parent, teacher, 1));
+    ASSERT_NO_FATAL_FAILURE(acknowledge(teacher, parent.user, 448));
+    ASSERT_NO_FATAL_FAILURE(say(parent, teacher, 1));
+
+    Side &fresh = side(teacher);
+    signIn(fresh);
+    ASSERT_EQ(fresh.recorder.offlineBatches.size(), 1);
+    const QStringList caughtUp = idsWith(parent.user, fresh.recorder.offlineBatches.last());
+    ASSERT_GE(caughtUp.size(), XmppImClient::kArchiveMessagesWanted);
+    EXPECT_EQ(caughtUp, said.mid(said.size() - caughtUp.size()));
+    const QList<ImMessage> shown =
+        fresh.client->loadMessagesBefore(parent.user, ImMessage::Chat, LLONG_MAX, int(caughtUp.size()));
+    ASSERT_EQ(idsWith(parent.user, shown), caughtUp);
+
+    // The chat scrolled to its top asks for what is before its oldest row.
+    EXPECT_TRUE(fresh.client->loadMessagesBefore(parent.user, ImMessage::Chat, shown.first().timestamp, 20)
+                    .isEmpty());
+    QINDRA_PUMP_UNTIL(fresh.recorder.offlineBatches.size() == 2);
+    const QStringList older = idsWith(parent.user, fresh.recorder.offlineBatches.last());
+    ASSERT_GE(older.size(), XmppImClient::kArchiveMessagesWanted);
+    const qsizetype end = said.size() - caughtUp.size();
+    EXPECT_EQ(older, said.mid(end - older.size(), older.size()));
+    EXPECT_EQ(idsWith(parent.user, fresh.client->loadMessagesBefore(parent.user, ImMessage::Chat, LLONG_MAX,
+                                                                    int(caughtUp.size() + older.size()))),
+              said.mid(end - older.size()));
+}
+
+// A read of the archive is bounded: behind more marks and receipts than its pages take, a new device's
+// catch-up ends with what it found (the one message before them) instead of reading on through
+// whatever a peer put there; the chat scrolled back, asking again as the user scrolls, reaches the
+// messages behind them a bounded read at a time. A catch-up without a bound reads the whole archive.
+TEST_P(XmppArchiveTest, AReadOfTheArchiveStopsAtItsBound)
+{
+    const QString teacher = QStringLiteral("2001");
+    constexpr int kPageEntries = 100; // what the server answers a page
+    Side &parent = side("3002");
+    signIn(parent);
+    ASSERT_NO_FATAL_FAILURE(say(parent, teacher, 100));
+    ASSERT_NO_FATAL_FAILURE(
+        acknowledge(teacher, parent.user, XmppImClient::kMaxArchivePagesPerRead * kPageEntries));
+    ASSERT_NO_FATAL_FAILURE(say(parent, teacher, 1));
+
+    // Reading a long archive to its bound takes the server a while: the waits are longer than usual.
+    constexpr int kReadLimitMSecs = 90000;
+    Side &fresh = side(teacher);
+    bool in = false;
+    fresh.client->asyncLogin(teacher, password(), [&](const QVariantMap &, const ImErrorOpt &e) { in = !e; });
+    ASSERT_TRUE(
+        support::pumpUntil([&] { return in && !fresh.recorder.offlineBatches.isEmpty(); }, kReadLimitMSecs));
+    EXPECT_EQ(idsWith(parent.user, fresh.recorder.offlineBatches.last()), said.mid(said.size() - 1));
+    const QList<ImMessage> shown =
+        fresh.client->loadMessagesBefore(parent.user, ImMessage::Chat, LLONG_MAX, 20);
+    ASSERT_EQ(idsWith(parent.user, shown), said.mid(said.size() - 1));
+
+    // Asks while a read goes on change nothing.
+    ASSERT_TRUE(support::pumpUntil(
+        [&] {
+            fresh.client->loadMessagesBefore(parent.user, ImMessage::Chat, shown.first().timestamp, 20);
+            return fresh.recorder.offlineBatches.size() == 2;
+        },
+        kReadLimitMSecs));
+    EXPECT_EQ(idsWith(parent.user, fresh.recorder.offlineBatches.last()), said.mid(0, said.size() - 1));
+}
+
 // Chat rooms: a user joins an open room once (a second join says so), hears who else joins and
 // leaves by account, and what is said there arrives in the room's conversation; a room that does
 // not exist cannot be joined.
@@ -1317,6 +1454,8 @@ TEST_P(XmppConversationTest, CallSignalsFromAThirdAccountChangeNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, XmppConversationTest, ::testing::Values(Backend::Xmpp),
+                         [](const auto &) { return "Xmpp"; });
+INSTANTIATE_TEST_SUITE_P(Server, XmppArchiveTest, ::testing::Values(Backend::Xmpp),
                          [](const auto &) { return "Xmpp"; });
 
 INSTANTIATE_TEST_SUITE_P(Backends, ImClientCallTest, ::testing::Values(Backend::Local, Backend::Xmpp),

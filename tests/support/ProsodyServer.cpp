@@ -179,6 +179,41 @@ std::optional<QString> ProsodyServer::console(const QStringList &lines, const QS
     return output;
 }
 
+bool ProsodyServer::createClassRoom(const QString &name, const QString &subject, const QStringList &members)
+{
+    const QString room = luaString(name + QLatin1Char('@') + m_roomsDomain);
+    QStringList lines{
+        QStringLiteral(
+            "muc:create(%1, {persistent=true; members_only=true; whois=\"anyone\"; archiving=true; "
+            "public=false; name=%2})")
+            .arg(room, luaString(subject)),
+        QStringLiteral("muc:room(%1):set_affiliation(true, %2, \"owner\")")
+            .arg(room, luaString(m_admin + QLatin1Char('@') + m_domain))};
+    for (const QString &member : members) {
+        lines << QStringLiteral("muc:room(%1):set_affiliation(true, %2, \"member\")")
+                     .arg(room, luaString(member + QLatin1Char('@') + m_domain));
+        lines << QStringLiteral(
+                     ">local st = require\"util.stanza\"; "
+                     "local item = st.stanza(\"item\", {xmlns=\"http://jabber.org/protocol/pubsub\"; id=%1})"
+                     ":tag(\"conference\", {xmlns=\"urn:xmpp:bookmarks:1\"; name=%2; autojoin=\"true\"})"
+                     ":tag(\"nick\"):text(%3):up():up(); "
+                     "return prosody.hosts[%4].modules.pep.get_pep_service(%3)"
+                     ":publish(\"urn:xmpp:bookmarks:1\", true, %1, item, {persist_items=true; "
+                     "max_items=\"max\"; send_last_published_item=\"never\"; access_model=\"whitelist\"})")
+                     .arg(room, luaString(subject), luaString(member), luaString(m_domain));
+    }
+    return console(lines, QStringLiteral("making the class room %1").arg(name)).has_value();
+}
+
+bool ProsodyServer::removeBookmark(const QString &member, const QString &name)
+{
+    const QString line =
+        QStringLiteral(">return prosody.hosts[%1].modules.pep.get_pep_service(%2)"
+                       ":retract(\"urn:xmpp:bookmarks:1\", true, %3)")
+            .arg(luaString(m_domain), luaString(member), luaString(name + QLatin1Char('@') + m_roomsDomain));
+    return console({line}, QStringLiteral("removing the bookmark of %1").arg(name)).has_value();
+}
+
 bool ProsodyServer::archiveAcknowledgements(const QString &user, const QString &peer, int count)
 {
     const QString line =

@@ -46,6 +46,13 @@ public:
     // the account `owner`, when given, as its owner and so a moderator (who may kick and set the subject).
     bool createOpenRoom(const QString &name, const QString &owner = {});
 
+    // Makes a members-only class room `name` as the provisioning makes those of the seed: owned by the
+    // administrator, archived, with `members` as its members, each with a bookmark of it (which a
+    // member's client reads at its next sign-in).
+    bool createClassRoom(const QString &name, const QString &subject, const QStringList &members);
+    // Takes the bookmark of the room `name` out of the account `member`'s store.
+    bool removeBookmark(const QString &member, const QString &name);
+
     // Writes `count` entries into the archive of the account `user` at once, as if it had exchanged them
     // with `peer`: by turns a read mark of `user` and a receipt of `peer`, one a stanza, for messages
     // that need not exist (quicker than sending them, which has the server write both archives).

@@ -330,16 +330,34 @@ TEST_F(ChatScreenProsodyTest, ASecondSignInOfTheAccountLeavesTheChatOpen)
     EXPECT_EQ(m_root->topViewController(), screen);
 }
 
-// How a class room's owner puts the parent out of it, as a stanza to the room ({room} the room,
-// {parent} the parent's address).
-struct ClassRoomRemoval
+// How a room's owner puts the parent out of it, as a stanza to the room ({room} the room, {parent} the
+// parent's address).
+struct RoomRemoval
 {
     const char *scenario;
     const char *stanza;
 };
 
+const RoomRemoval kKicked{"kicked", "<iq type='set' id='kick-parent' to='{room}'>"
+                                    "<query xmlns='http://jabber.org/protocol/muc#admin'>"
+                                    "<item nick='3001' role='none'/></query></iq>"};
+const RoomRemoval kBanned{"banned", "<iq type='set' id='ban-parent' to='{room}'>"
+                                    "<query xmlns='http://jabber.org/protocol/muc#admin'>"
+                                    "<item affiliation='outcast' jid='{parent}'/></query></iq>"};
+const RoomRemoval kDestroyed{"destroyed", "<iq type='set' id='destroy-room' to='{room}'>"
+                                          "<query xmlns='http://jabber.org/protocol/muc#owner'>"
+                                          "<destroy/></query></iq>"};
+
+QString removalStanza(const RoomRemoval &removal, const QString &room)
+{
+    return QString::fromLatin1(removal.stanza)
+        .replace(QLatin1String("{room}"), room)
+        .replace(QLatin1String("{parent}"),
+                 QStringLiteral("3001@") + support::ProsodyServer::shared().domain());
+}
+
 class ClassRoomRemovalProsodyTest : public ChatScreenProsodyTest,
-                                    public ::testing::WithParamInterface<ClassRoomRemoval>
+                                    public ::testing::WithParamInterface<RoomRemoval>
 {
 protected:
     // The parent's bookmark of the test's room goes, so that no later sign-in of this program joins it.
@@ -388,26 +406,59 @@ TEST_P(ClassRoomRemovalProsodyTest, TheGroupChatCloses)
                                   "<history maxstanzas='0'/></x></presence>")
                        .arg(room));
     settle(*owner);
-    owner->sendXml(QString::fromLatin1(GetParam().stanza)
-                       .replace(QLatin1String("{room}"), room)
-                       .replace(QLatin1String("{parent}"), QStringLiteral("3001@") + server.domain()));
+    owner->sendXml(removalStanza(GetParam(), room));
     QINDRA_PUMP_UNTIL(!screen || m_root->topViewController() != screen.data());
     EXPECT_FALSE(listed());
     settle(*owner);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Removals, ClassRoomRemovalProsodyTest,
-    ::testing::Values(ClassRoomRemoval{"kicked", "<iq type='set' id='kick-parent' to='{room}'>"
-                                                 "<query xmlns='http://jabber.org/protocol/muc#admin'>"
-                                                 "<item nick='3001' role='none'/></query></iq>"},
-                      ClassRoomRemoval{"banned", "<iq type='set' id='ban-parent' to='{room}'>"
-                                                 "<query xmlns='http://jabber.org/protocol/muc#admin'>"
-                                                 "<item affiliation='outcast' jid='{parent}'/></query></iq>"},
-                      ClassRoomRemoval{"destroyed", "<iq type='set' id='destroy-room' to='{room}'>"
-                                                    "<query xmlns='http://jabber.org/protocol/muc#owner'>"
-                                                    "<destroy/></query></iq>"}),
-    [](const ::testing::TestParamInfo<ClassRoomRemoval> &info) { return std::string(info.param.scenario); });
+INSTANTIATE_TEST_SUITE_P(Removals, ClassRoomRemovalProsodyTest,
+                         ::testing::Values(kKicked, kBanned, kDestroyed),
+                         [](const ::testing::TestParamInfo<RoomRemoval> &info) {
+                             return std::string(info.param.scenario);
+                         });
+
+class ChatRoomRemovalProsodyTest : public ChatScreenProsodyTest,
+                                   public ::testing::WithParamInterface<RoomRemoval>
+{
+};
+
+// The parent's chat room is open when the teacher, its owner, bans the parent or destroys the room:
+// the chat closes with the hint that says so, and the client counts the room as left (a join is a new
+// one, which the room refuses). Would catch a chat room whose ban or end the client takes for someone
+// else's leave: the chat stays open on a room that takes nothing, and the room stays joined.
+TEST_P(ChatRoomRemovalProsodyTest, TheChatClosesAndTheRoomIsLeft)
+{
+    support::ProsodyServer &server = support::ProsodyServer::shared();
+    const QString room = QStringLiteral("parents-%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+    ASSERT_TRUE(server.createOpenRoom(room, QStringLiteral("2002"))) << server.error().toStdString();
+    bool teacherIn = false;
+    m_teacher->asyncJoinChatroom(
+        room, [&](const platform::ImChatroom &, const platform::ImErrorOpt &e) { teacherIn = !e; });
+    QINDRA_PUMP_UNTIL(teacherIn);
+    QPointer<ChatViewController> screen = openChat(room, ImMessage::ChatRoom);
+    QINDRA_PUMP_UNTIL(platform::UserDefaults::standardUserDefaults()
+                          .dictionaryForKey(QStringLiteral("OnceJoinedChatrooms_3001"))
+                          .contains(room));
+
+    m_teacher->sendXml(removalStanza(GetParam(), room + QLatin1Char('@') + server.roomsDomain()));
+    QINDRA_PUMP_UNTIL(!screen || m_root->topViewController() != screen.data());
+    if (screen) {
+        EXPECT_TRUE(screen->isKicked());
+    }
+    EXPECT_TRUE(hints().contains(QStringLiteral("你已被移出聊天室 %1").arg(room)));
+    std::optional<platform::ImErrorOpt> again;
+    m_parent->asyncJoinChatroom(
+        room, [&](const platform::ImChatroom &, const platform::ImErrorOpt &e) { again = e; });
+    QINDRA_PUMP_UNTIL(again.has_value());
+    ASSERT_TRUE(*again);
+    EXPECT_EQ((*again)->code, platform::ImError::NotFound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Removals, ChatRoomRemovalProsodyTest, ::testing::Values(kBanned, kDestroyed),
+                         [](const ::testing::TestParamInfo<RoomRemoval> &info) {
+                             return std::string(info.param.scenario);
+                         });
 
 // The teacher's calls, the parent's chat with the teacher open, and a voice of the teacher in it: the
 // devices, the microphone and the loudspeaker stand-ins.

@@ -73,8 +73,9 @@ public:
     static constexpr int kMaxReadMarksPerStanza = 64;
     // A read of an archive (the catch-up of one archive, or one step back in a conversation's history)
     // wants this many messages, whatever else the archive holds between them, and reads at most this
-    // many pages of it: a peer can fill an archive with marks and receipts, and a read that has found
-    // too few messages by then ends as if it had reached the archive's start.
+    // many pages of it: a peer can fill an archive with marks and receipts. A catch-up that has found
+    // too few messages by then ends as at the archive's start; a history goes on from there when the
+    // chat asks again.
     static constexpr int kArchiveMessagesWanted = 100;
     static constexpr int kMaxArchivePagesPerRead = 30;
     // The largest attachment sent or fetched (the server's own cap is the same).

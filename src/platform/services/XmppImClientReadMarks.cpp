@@ -8,10 +8,10 @@
 
 // Read marks: the user read messages a peer sent. The marks of messages read together leave together,
 // as receipts do: a mark waits a moment for those that follow, and then one stanza to each peer carries
-// them all, a <displayed/> element per message. So a chat that shows a hundred unread messages at once
-// costs the peer, the server and both archives one stanza, not a hundred, and the archive a new device
-// catches up from is not buried under marks. A stanza with a single mark, as earlier versions send it,
-// reads the same.
+// them all (up to 64), a <displayed/> element per message. So a chat that shows a page of unread
+// messages at once costs the peer, the server and both archives one stanza, not one a message, and the
+// archive a new device catches up from is not buried under marks. A stanza with a single mark, as
+// earlier versions send it, reads the same.
 
 namespace platform {
 

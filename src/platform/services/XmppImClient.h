@@ -227,7 +227,7 @@ private:
         bool reachedKnown = false;
         QString resultId; // the archive's id of the result being read
         int pages = 0;    // pages this read has asked for
-        int found = 0;    // messages its pages brought that the store did not have
+        int found = 0;    // messages its pages brought (one repeated under the same id counts once)
         // What its pages added that is to be reported once it is over, oldest first: the catch-up's
         // messages from others, or the history's every message.
         QList<ImMessage> added;

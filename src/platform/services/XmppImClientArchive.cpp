@@ -314,8 +314,9 @@ void XmppImClient::receivedArchivePage(xmpp_stanza_t *result)
     catchUpNextRoom();
 }
 
-// A page of a conversation's history is kept; the read goes on to the page before it until it has
-// found a page's worth of messages it did not have, and then reports them at once, oldest first.
+// A page of a conversation's history is kept; the read goes on to the page before it until its pages
+// have brought a page's worth of messages, and then reports those the store did not have at once,
+// oldest first.
 void XmppImClient::finishHistoryPage(ArchiveQuery query, bool answered, const QString &first, bool complete)
 {
     const QString key = historyKey(query.chatter, query.type);

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,22 @@ private:
 QString scriptPath()
 {
     return QStringLiteral(QINDRA_SOURCE_DIR "/scripts/im-server");
+}
+
+// A Lua string literal of `text`: quotes, backslashes, controls and bytes beyond ASCII escaped.
+QString luaString(const QString &text)
+{
+    QString literal = QStringLiteral("\"");
+    for (const char byte : text.toUtf8()) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code == '"' || code == '\\')
+            literal += QStringLiteral("\\") + QLatin1Char(char(code));
+        else if (code < 0x20 || code == 0x7f || code >= 0x80)
+            literal += QStringLiteral("\\%1").arg(int(code), 3, 10, QLatin1Char('0'));
+        else
+            literal += QLatin1Char(char(code));
+    }
+    return literal + QLatin1Char('"');
 }
 } // namespace
 
@@ -138,6 +155,115 @@ bool ProsodyServer::createOpenRoom(const QString &name, const QString &owner)
         return false;
     }
     return true;
+}
+
+std::optional<QString> ProsodyServer::console(const QStringList &lines, const QString &what)
+{
+    QProcess console;
+    console.setProcessChannelMode(QProcess::MergedChannels);
+    console.start(QStringLiteral("prosodyctl"),
+                  {QStringLiteral("--config"), m_dir.filePath(QStringLiteral("prosody.cfg.lua")),
+                   QStringLiteral("shell")});
+    for (const QString &line : lines)
+        console.write(line.toUtf8() + '\n');
+    console.closeWriteChannel();
+    if (!console.waitForFinished(30000) || console.exitCode() != 0) {
+        m_error = QStringLiteral("%1 failed: %2").arg(what, QString::fromUtf8(console.readAll()));
+        return std::nullopt;
+    }
+    const QString output = QString::fromUtf8(console.readAll());
+    if (output.contains(QLatin1String("! "))) {
+        m_error = QStringLiteral("%1 failed: %2").arg(what, output);
+        return std::nullopt;
+    }
+    return output;
+}
+
+bool ProsodyServer::createClassRoom(const QString &name, const QString &subject, const QStringList &members)
+{
+    const QString room = luaString(name + QLatin1Char('@') + m_roomsDomain);
+    QStringList lines{
+        QStringLiteral(
+            "muc:create(%1, {persistent=true; members_only=true; whois=\"anyone\"; archiving=true; "
+            "public=false; name=%2})")
+            .arg(room, luaString(subject)),
+        QStringLiteral("muc:room(%1):set_affiliation(true, %2, \"owner\")")
+            .arg(room, luaString(m_admin + QLatin1Char('@') + m_domain))};
+    for (const QString &member : members) {
+        lines << QStringLiteral("muc:room(%1):set_affiliation(true, %2, \"member\")")
+                     .arg(room, luaString(member + QLatin1Char('@') + m_domain));
+        lines << QStringLiteral(
+                     ">local st = require\"util.stanza\"; "
+                     "local item = st.stanza(\"item\", {xmlns=\"http://jabber.org/protocol/pubsub\"; id=%1})"
+                     ":tag(\"conference\", {xmlns=\"urn:xmpp:bookmarks:1\"; name=%2; autojoin=\"true\"})"
+                     ":tag(\"nick\"):text(%3):up():up(); "
+                     "return prosody.hosts[%4].modules.pep.get_pep_service(%3)"
+                     ":publish(\"urn:xmpp:bookmarks:1\", true, %1, item, {persist_items=true; "
+                     "max_items=\"max\"; send_last_published_item=\"never\"; access_model=\"whitelist\"})")
+                     .arg(room, luaString(subject), luaString(member), luaString(m_domain));
+    }
+    return console(lines, QStringLiteral("making the class room %1").arg(name)).has_value();
+}
+
+bool ProsodyServer::removeBookmark(const QString &member, const QString &name)
+{
+    const QString line =
+        QStringLiteral(">return prosody.hosts[%1].modules.pep.get_pep_service(%2)"
+                       ":retract(\"urn:xmpp:bookmarks:1\", true, %3)")
+            .arg(luaString(m_domain), luaString(member), luaString(name + QLatin1Char('@') + m_roomsDomain));
+    return console({line}, QStringLiteral("removing the bookmark of %1").arg(name)).has_value();
+}
+
+bool ProsodyServer::archiveAcknowledgements(const QString &user, const QString &peer, int count)
+{
+    const QString line =
+        QStringLiteral(
+            ">local st = require'util.stanza'; local uuid = require'util.uuid'; "
+            "local a = require'core.storagemanager'.open(%1, 'archive', 'archive'); "
+            "local me, other = %2 .. '@' .. %1, %3 .. '@' .. %1; "
+            "for i = 1, %4 do local m; "
+            "if i % 2 == 1 then "
+            "m = st.message({from = me .. '/qindra', to = other, type = 'chat', id = uuid.generate()})"
+            ":tag('displayed', {xmlns = 'urn:xmpp:chat-markers:0', id = uuid.generate()}):up()"
+            ":tag('store', {xmlns = 'urn:xmpp:hints'}):up(); "
+            "else "
+            "m = st.message({from = other .. '/qindra', to = me, type = 'chat', id = uuid.generate()})"
+            ":tag('received', {xmlns = 'urn:xmpp:receipts', id = uuid.generate()}):up(); "
+            "end; assert(a:append(%2, nil, m, os.time(), other)) end; return 'archived'")
+            .arg(luaString(m_domain), luaString(user), luaString(peer), QString::number(count));
+    const std::optional<QString> output =
+        console({line}, QStringLiteral("archiving acknowledgements for %1").arg(user));
+    if (output && !output->contains(QLatin1String("Result: archived"))) {
+        m_error = QStringLiteral("archiving acknowledgements for %1 failed: %2").arg(user, *output);
+        return false;
+    }
+    return output.has_value();
+}
+
+bool ProsodyServer::clearArchive(const QString &user)
+{
+    const QString line =
+        QStringLiteral(">return require'core.storagemanager'.open(%1, 'archive', 'archive'):delete(%2)")
+            .arg(luaString(m_domain), luaString(user));
+    return console({line}, QStringLiteral("clearing the archive of %1").arg(user)).has_value();
+}
+
+std::optional<int> ProsodyServer::archivedWith(const QString &user, const QString &name, const QString &ns)
+{
+    const std::optional<QString> output =
+        console({QStringLiteral(">local a = require'core.storagemanager'.open(%1, 'archive', 'archive'); "
+                                "local n = 0; for _, item in a:find(%2, {}) do "
+                                "if item:get_child(%3, %4) then n = n + 1 end end; return 'archived:' .. n")
+                     .arg(luaString(m_domain), luaString(user), luaString(name), luaString(ns))},
+                QStringLiteral("counting the archive of %1").arg(user));
+    const QRegularExpressionMatch count =
+        QRegularExpression(QStringLiteral("archived:(\\d+)")).match(output.value_or(QString()));
+    if (!count.hasMatch()) {
+        if (output)
+            m_error = QStringLiteral("the archive of %1 was not counted: %2").arg(user, *output);
+        return std::nullopt;
+    }
+    return count.captured(1).toInt();
 }
 
 bool ProsodyServer::stop()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -46,6 +49,23 @@ public:
     // the account `owner`, when given, as its owner and so a moderator (who may kick and set the subject).
     bool createOpenRoom(const QString &name, const QString &owner = {});
 
+    // Makes a members-only class room `name` as the provisioning makes those of the seed: owned by the
+    // administrator, archived, with `members` as its members, each with a bookmark of it (which a
+    // member's client reads at its next sign-in).
+    bool createClassRoom(const QString &name, const QString &subject, const QStringList &members);
+    // Takes the bookmark of the room `name` out of the account `member`'s store.
+    bool removeBookmark(const QString &member, const QString &name);
+
+    // Writes `count` entries into the archive of the account `user` at once, as if it had exchanged them
+    // with `peer`: by turns a read mark of `user` and a receipt of `peer`, one a stanza, for messages
+    // that need not exist (quicker than sending them, which has the server write both archives).
+    bool archiveAcknowledgements(const QString &user, const QString &peer, int count);
+    // Empties the archive of the account `user`.
+    bool clearArchive(const QString &user);
+    // How many entries of the archive of the account `user` carry an element `name` of the namespace
+    // `ns` (read marks, receipts), as the server's console counts them; none when it does not answer.
+    std::optional<int> archivedWith(const QString &user, const QString &name, const QString &ns);
+
     // Stops Prosody and starts it again on the same ports and data, for tests of a dropped server.
     bool stop();
     bool restart();
@@ -53,6 +73,9 @@ public:
 private:
     ProsodyServer();
     bool run(const QString &command);
+    // Runs console lines (a line that starts with ">" is Lua inside the server); the console's output,
+    // or none with m_error set when it failed or refused a line.
+    std::optional<QString> console(const QStringList &lines, const QString &what);
     bool provision();
     void readEnvironment();
 

@@ -369,6 +369,7 @@ void XmppImClient::connected()
     // Messages that waited through a drop go out again under their ids; the receiver keeps one copy.
     transmitPending();
     sendReceipts();
+    sendReadMarks();
     rejoinChatrooms();
     startCatchUp();
     setConnectionState(ImConnectionState::Connected);
@@ -497,6 +498,7 @@ void XmppImClient::asyncLogoff(bool unbindDeviceToken, LogoffCompletion completi
     forgetSession();
     if (m_phase == Phase::SignedIn && m_conn) {
         sendReceipts();
+        sendReadMarks();
         m_phase = Phase::SigningOff;
         m_logoffCompletions.append(std::move(completion));
         sendXml(QStringLiteral("<presence type='unavailable'/>"));
@@ -723,6 +725,7 @@ void XmppImClient::signOffForTermination()
     m_reconnectTask = 0;
     if (m_phase == Phase::SignedIn && m_conn && m_ctx) {
         sendReceipts();
+        sendReadMarks();
         m_phase = Phase::SigningOff;
         sendXml(QStringLiteral("<presence type='unavailable'/>"));
         xmpp_disconnect(m_conn);

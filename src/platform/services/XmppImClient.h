@@ -72,6 +72,16 @@ public:
     // this long after the first of them arrived (or at sign-off, or once this many wait).
     static constexpr qint64 kReceiptDelayMSecs = 200;
     static constexpr int kMaxReceiptsPerStanza = 64;
+    // Read marks go the same way: those of messages read together leave in one stanza to their sender.
+    static constexpr qint64 kReadMarkDelayMSecs = kReceiptDelayMSecs;
+    static constexpr int kMaxReadMarksPerStanza = 64;
+    // A read of an archive (the catch-up of one archive, or one step back in a conversation's history)
+    // wants this many messages, whatever else the archive holds between them, and reads at most this
+    // many pages of it: a peer can fill an archive with marks and receipts. A catch-up that has found
+    // too few messages by then ends as at the archive's start; a history goes on from there when the
+    // chat asks again.
+    static constexpr int kArchiveMessagesWanted = 100;
+    static constexpr int kMaxArchivePagesPerRead = 30;
     // The largest attachment sent or fetched (the server's own cap is the same).
     static constexpr qint64 kMaxAttachmentBytes = 16 * 1024 * 1024;
 
@@ -199,11 +209,15 @@ private:
     void transmitReadAck(const ImMessage &kept) override;
     void sendReceipts();
     void receivedReceipts(_xmpp_stanza_t *first, const QString &sender);
+    // Read marks (XmppImClientReadMarks.cpp): batched per peer as receipts are.
+    void sendReadMarks();
+    void receivedReadMarks(_xmpp_stanza_t *first, const QString &sender);
 
     // The server's archives (XmppImClientArchive.cpp). The catch-up after a sign-in reads the account's
     // archive from the newest page back, then each group room's, and stops at the position read
-    // before; a store that has none takes the newest page only. Older history of a conversation is
-    // asked for when its store has no older messages. One query runs at a time.
+    // before; a store that has none takes the newest page of messages only. Older history of a
+    // conversation is asked for when its store has no older messages. One query runs at a time, and
+    // one read takes at most kMaxArchivePagesPerRead pages.
     struct ArchiveQuery
     {
         QString id;   // what its results carry
@@ -216,6 +230,11 @@ private:
         QString newest; // catch-up: the archive's newest entry, the position once it is over
         bool reachedKnown = false;
         QString resultId; // the archive's id of the result being read
+        int pages = 0;    // pages this read has asked for
+        int found = 0;    // messages its pages brought (one repeated under the same id counts once)
+        // What its pages added that is to be reported once it is over, oldest first: the catch-up's
+        // messages from others, or the history's every message.
+        QList<ImMessage> added;
         QList<ImStore::ArchivedMessage> page;
         QSet<QString> fromOthers; // ids of the page's messages that others sent
         QList<QPair<QString, QVariantMap>>
@@ -329,6 +348,8 @@ private:
     QList<PendingSend> m_pendingSends;
     QHash<QString, QStringList> m_receiptsDue; // peer -> ids of its messages whose receipt waits
     Scheduler::TaskId m_receiptsTask = 0;
+    QHash<QString, QStringList> m_readMarksDue; // peer -> ids of its messages read, whose mark waits
+    Scheduler::TaskId m_readMarksTask = 0;
     // Stream management: our stanzas counted on the current stream, the server's counted once it has
     // enabled it, and whether a request for its acknowledgement is due in this pass or unanswered.
     quint32 m_sentStanzas = 0;

@@ -15,10 +15,13 @@
 //
 // The catch-up reads from the newest page back (an empty <before/> first, then before each page's
 // first entry), so the newest messages are kept and shown first, and stops at the entry it read up to
-// the time before. A store that has read no archive yet takes the newest page only: older history
-// comes when a chat asks for messages its store does not have. Each page is kept in one transaction
-// with the position it reaches; the position moves only when the catch-up has closed the gap to the
-// one before, so a catch-up cut short is read again from the newest page.
+// the time before. A store that has read no archive yet takes the newest page of messages only: older
+// history comes when a chat asks for messages its store does not have. A page of the archive is a page
+// of entries, and an archive holds more than messages (receipts, read marks, call signals, what a
+// misbehaving peer sends): a read goes on, page after page, until it has found a page's worth of
+// messages, up to a bound of pages. Each page is kept in one transaction with the position it reaches;
+// the position moves only when the catch-up has closed the gap to the one before (or given up at its
+// bound), so a catch-up cut short is read again from the newest page.
 
 namespace platform {
 
@@ -38,6 +41,15 @@ qint64 parseStamp(const QString &stamp)
 QString historyKey(const QString &chatter, int type)
 {
     return QString::number(type) + QLatin1Char('/') + chatter;
+}
+
+// How many messages a page brought: one a peer repeated under the same id counts once.
+int distinctMessages(const QList<ImStore::ArchivedMessage> &page)
+{
+    QSet<QString> ids;
+    for (const ImStore::ArchivedMessage &entry : page)
+        ids.insert(entry.message.messageId);
+    return int(ids.size());
 }
 } // namespace
 
@@ -150,6 +162,7 @@ void XmppImClient::sendArchiveQuery()
     if (!m_conn || !m_archiveQuery)
         return;
     ArchiveQuery &query = *m_archiveQuery;
+    ++query.pages;
     query.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     query.page.clear();
     query.fromOthers.clear();
@@ -244,15 +257,21 @@ void XmppImClient::receivedArchivePage(xmpp_stanza_t *result)
     const QString first = stanzaText(set ? xmpp_stanza_get_child_by_name(set, "first") : nullptr);
     const QString last = stanzaText(set ? xmpp_stanza_get_child_by_name(set, "last") : nullptr);
     const bool complete = stanzaAttribute(fin, "complete") == QLatin1String("true");
+    query.found += distinctMessages(query.page);
     if (query.history) {
         finishHistoryPage(std::move(query), answered, first, complete);
         return;
     }
+    const bool atStart = !answered || complete || first.isEmpty();
+    const bool atBound = query.pages >= kMaxArchivePagesPerRead;
 
     if (query.newest.isEmpty())
         query.newest = last;
-    // A store that has read nothing of this archive takes its newest page only.
-    const bool over = !answered || complete || first.isEmpty() || query.reachedKnown || query.known.isEmpty();
+    // A store that has read nothing of this archive takes its newest page of messages only. A catch-up
+    // that reaches its bound ends there as at the archive's start: what lies before is left to the
+    // history of each chat.
+    const bool over = atStart || atBound || query.reachedKnown ||
+                      (query.known.isEmpty() && query.found >= kArchiveMessagesWanted);
     const QString position = answered && over ? query.newest : QString();
     bool isNew = false;
     for (const ImStore::ArchivedMessage &entry : std::as_const(query.page))
@@ -262,11 +281,15 @@ void XmppImClient::receivedArchivePage(xmpp_stanza_t *result)
         m_store.saveArchivePage(query.page, query.room, position, !query.before.isEmpty());
     if (added) {
         m_messages.notifyConversationsIfNew(isNew);
+        // This page is older than those read before it: its messages go first.
+        QList<ImMessage> fromOthers;
         for (const ImMessage &message : *added) {
             if (query.fromOthers.contains(message.messageId))
-                m_caughtUp.append(message);
+                fromOthers.append(message);
         }
-        // A store just made reads the newest page only, and its pushes are old news: none is handed over.
+        query.added = fromOthers + query.added;
+        // A store just made reads the newest messages only, and its pushes are old news: none is handed
+        // over.
         if (!m_storeIsNew) {
             for (const auto &[id, payload] : std::as_const(query.pushes))
                 handOverPush(id, payload);
@@ -280,6 +303,7 @@ void XmppImClient::receivedArchivePage(xmpp_stanza_t *result)
         return;
     }
     // This archive is done (or could not be read); the next one follows.
+    m_caughtUp.append(query.added);
     if (query.room.isEmpty()) {
         m_catchingUp = false;
         // Caught up: what the archive holds beyond this came after the sign-in.
@@ -290,24 +314,35 @@ void XmppImClient::receivedArchivePage(xmpp_stanza_t *result)
     catchUpNextRoom();
 }
 
+// A page of a conversation's history is kept; the read goes on to the page before it until its pages
+// have brought a page's worth of messages, and then reports those the store did not have at once,
+// oldest first.
 void XmppImClient::finishHistoryPage(ArchiveQuery query, bool answered, const QString &first, bool complete)
 {
     const QString key = historyKey(query.chatter, query.type);
-    // An archive that cannot answer is not asked again while this store is open.
-    if (!answered || complete || first.isEmpty())
+    // An archive that cannot answer is not asked again while this store is open. A read that stops at
+    // its bound goes on from there when the chat asks again.
+    const bool atStart = !answered || complete || first.isEmpty();
+    if (atStart)
         m_historyComplete.insert(key);
     else
         m_historyBefore.insert(key, first);
     const bool isNew = !query.page.isEmpty() && !m_store.hasConversation(query.chatter, query.type);
     const std::optional<QList<ImMessage>> added =
         m_store.saveArchivePage(query.page, query.room, QString(), true);
-    if (added && !added->isEmpty()) {
+    if (added) {
         m_messages.notifyConversationsIfNew(isNew);
-        m_chatListeners.forEach([&](ImChatListener *l) { l->didFinishedReceiveOfflineMessages(*added); });
-    } else if (added && !m_historyComplete.contains(key)) {
-        // Only messages kept already: the page before them follows at once.
-        m_historyWanted.prepend({query.chatter, query.type});
+        query.added = *added + query.added;
     }
+    if (added && !atStart && query.found < kArchiveMessagesWanted && query.pages < kMaxArchivePagesPerRead) {
+        query.before = first;
+        m_archiveQuery = std::move(query);
+        sendArchiveQuery();
+        return;
+    }
+    if (!query.added.isEmpty())
+        m_chatListeners.forEach(
+            [&](ImChatListener *l) { l->didFinishedReceiveOfflineMessages(query.added); });
     catchUpNextRoom();
 }
 

@@ -98,6 +98,9 @@ void XmppImClient::closeStore()
     Scheduler::instance().cancel(m_receiptsTask);
     m_receiptsTask = 0;
     m_receiptsDue.clear();
+    Scheduler::instance().cancel(m_readMarksTask);
+    m_readMarksTask = 0;
+    m_readMarksDue.clear();
     endCallLocally(ImCallSession::NoReason);
     m_messages.close();
     m_storeUser.clear();
@@ -355,7 +358,7 @@ void XmppImClient::receivedMessage(xmpp_stanza_t *stanza, bool fromArchive, qint
     }
     if (xmpp_stanza_t *displayed = xmpp_stanza_get_child_by_name_and_ns(stanza, "displayed", kMarkersNs)) {
         if (!fromMe)
-            m_messages.markReadByPeer(stanzaAttribute(displayed, "id"), sender);
+            receivedReadMarks(displayed, sender);
         return;
     }
 
@@ -471,14 +474,6 @@ void XmppImClient::receivedReceipts(xmpp_stanza_t *first, const QString &sender)
                 m_messages.markDeliveredByPeer(stanzaAttribute(received, "id"), sender);
         }
     });
-}
-
-void XmppImClient::transmitReadAck(const ImMessage &kept)
-{
-    // The marker is archived, so a peer that is away gets it when it catches up.
-    sendXml(QStringLiteral("<message type='chat' to='%1' id='%2'><displayed xmlns='%3' id='%4'/>"
-                           "<store xmlns='urn:xmpp:hints'/></message>")
-                .arg(xml(userJid(kept.from)), newId(), QLatin1String(kMarkersNs), xml(kept.messageId)));
 }
 
 } // namespace platform

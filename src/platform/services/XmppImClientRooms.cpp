@@ -89,8 +89,6 @@ void XmppImClient::receivedPresence(xmpp_stanza_t *stanza)
         const QString left = occupants.take(nick);
         if (isSelf) {
             m_occupants.remove(roomId);
-            // A moderator removed the user from the chat room (307): it is no longer joined, is not
-            // joined again when the connection comes back, and the chat screens hear of it.
             // Removed from a group's room by its owner (kicked, banned, no longer a member), or the
             // room is gone: the group is no longer the user's.
             const bool destroyed = x && xmpp_stanza_get_child_by_name(x, "destroy");
@@ -105,7 +103,10 @@ void XmppImClient::receivedPresence(xmpp_stanza_t *stanza)
                     [&](ImChatListener *l) { l->didLeaveGroup(group, reason, std::nullopt); });
                 return;
             }
-            if (isChatroom && hasStatus(x, "307")) {
+            // A moderator removed the user from the chat room (kicked 307, banned 301), or the room is
+            // gone: it is no longer joined, is not joined again when the connection comes back, and
+            // the chat screens hear of it.
+            if (isChatroom && (destroyed || hasStatus(x, "307") || hasStatus(x, "301"))) {
                 m_chatrooms.remove(roomId);
                 m_chatroomJoins.remove(roomId);
                 m_store.removeChatroom(roomId);

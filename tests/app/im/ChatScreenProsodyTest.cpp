@@ -1,7 +1,8 @@
-// The chat screen on the XMPP client against a real Prosody: the parent 3001 reads a text of the
-// teacher 2002, whose client gets the read acknowledgement; the parent joins a chat room the teacher
-// moderates and is kicked out of it; the owner of a class room renames it and takes the parent out;
-// the parent's account signs in a second time elsewhere.
+// The chat screen on the XMPP client against a real Prosody: the parent 3001 reads texts of the
+// teacher 2002, whose client gets the read acknowledgements; the teacher's calls ring in while a voice
+// plays; the parent joins a chat room the teacher moderates and is kicked out of it; the owner of a
+// class room renames it and takes the parent out, kicks, bans or destroys it; the parent's account
+// signs in a second time elsewhere.
 #include <memory>
 
 #include <QCoreApplication>
@@ -12,13 +13,23 @@
 
 #include "app/QVAppWiring.h"
 #include "chatViews/ChatViewController.h"
+#include "chatViews/IMCDDeviceManager.h"
+#include "chatViews/IMChatBaseBubbleView.h"
+#include "chatViews/IMChatViewCell.h"
+#include "platform/foundation/PrivacyAuthorization.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/media/AudioSession.h"
+#include "platform/services/ImCallListener.h"
 #include "platform/services/ImChatListener.h"
 #include "platform/services/XmppImClient.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/AppHomeFixture.h"
+#include "support/CasePrinters.h"
+#include "support/ComposerDoubles.h"
 #include "support/ProsodyClientSettings.h"
 #include "support/ProsodyServer.h"
 #include "support/Pump.h"
@@ -26,7 +37,10 @@
 
 namespace {
 
+using scenario_cases::PrintTo;
+
 using platform::ImMessage;
+using platform::ImMessageBody;
 using platform::XmppImClient;
 
 // The teacher's client, which also writes the stanzas of a room's moderator.
@@ -121,6 +135,34 @@ protected:
         QINDRA_PUMP_UNTIL(answered);
     }
 
+    // Whether the parent's client has acknowledged reading the teacher's message `id` (its read mark
+    // then waits a moment for others).
+    bool readAcked(const QString &id) const
+    {
+        const QList<ImMessage> kept =
+            m_parent->loadMessagesBefore(QStringLiteral("2002"), ImMessage::Chat, LLONG_MAX, 1000);
+        return std::any_of(kept.begin(), kept.end(),
+                           [&](const ImMessage &m) { return m.messageId == id && m.isReadAcked; });
+    }
+
+    // A text of the teacher to the parent.
+    ImMessage teacherSendsText(const QString &text)
+    {
+        ImMessage message = ImMessage::textMessage(QStringLiteral("2002"), QStringLiteral("3001"), text);
+        message.to = QStringLiteral("3001");
+        return m_teacher->asyncSendMessage(message, nullptr, nullptr);
+    }
+
+    // Signs the parent's client out and in again, as the app does at its next start: it reads its
+    // rooms anew.
+    void signInAgain()
+    {
+        bool out = false;
+        m_parent->asyncLogoff(false, [&](const QVariantMap &, const platform::ImErrorOpt &) { out = true; });
+        QINDRA_PUMP_UNTIL(out);
+        ASSERT_NO_FATAL_FAILURE(signIn(*m_parent, m_parentEar, QStringLiteral("3001")));
+    }
+
     std::unique_ptr<platform::ui::Window> window;
     ZRMyMainNavigationController *m_root = nullptr;
     ChatProsodyEar teacherEar;
@@ -149,7 +191,47 @@ TEST_F(ChatScreenProsodyTest, TextAppearsAndIsAcknowledged)
     const ImMessage sent = m_teacher->asyncSendMessage(message, nullptr, nullptr);
     QINDRA_PUMP_UNTIL(!screen->dataSource().isEmpty() && screen->dataSource().last().model &&
                       screen->dataSource().last().model->content == text);
+    QINDRA_PUMP_UNTIL(readAcked(sent.messageId));
+    advance(XmppImClient::kReadMarkDelayMSecs);
     QINDRA_PUMP_UNTIL(teacherEar.receipts.contains(sent.messageId));
+}
+
+// The parent opens the chat with a page of the teacher's texts unread: the chat acknowledges them all
+// at once, and their read marks go to the teacher together, a moment later, in one stanza (one entry of
+// the parent's archive); the teacher hears each of them read. Would catch a stanza per mark, which
+// buries the archive a new device of the parent catches up from.
+TEST_F(ChatScreenProsodyTest, TextsReadTogetherAreMarkedReadInOneStanza)
+{
+    support::ProsodyServer &server = support::ProsodyServer::shared();
+    const QString markers = QStringLiteral("urn:xmpp:chat-markers:0");
+    QStringList ids;
+    for (int i = 0; i < ChatViewController::kPageSize; ++i)
+        ids << teacherSendsText(QStringLiteral("第%1题订正 %2").arg(i).arg(QUuid::createUuid().toString()))
+                   .messageId;
+    const auto kept = [&] {
+        QStringList found;
+        for (const ImMessage &m :
+             m_parent->loadMessagesBefore(QStringLiteral("2002"), ImMessage::Chat, LLONG_MAX, 1000))
+            if (ids.contains(m.messageId))
+                found << m.messageId;
+        return found;
+    };
+    QINDRA_PUMP_UNTIL(kept().size() == ids.size());
+    const std::optional<int> marksBefore = server.archivedWith(QStringLiteral("3001"), "displayed", markers);
+    ASSERT_TRUE(marksBefore) << server.error().toStdString();
+
+    openChat(QStringLiteral("2002"), ImMessage::Chat);
+    QINDRA_PUMP_UNTIL(std::all_of(ids.begin(), ids.end(), [&](const QString &id) { return readAcked(id); }));
+    settle(*m_parent);
+    settle(*m_teacher);
+    EXPECT_TRUE(teacherEar.receipts.isEmpty()) << "a mark went for each message";
+    advance(XmppImClient::kReadMarkDelayMSecs);
+    QINDRA_PUMP_UNTIL(teacherEar.receipts.size() == ids.size());
+    QStringList heard = teacherEar.receipts;
+    heard.sort();
+    ids.sort();
+    EXPECT_EQ(heard, ids);
+    EXPECT_EQ(server.archivedWith(QStringLiteral("3001"), "displayed", markers), *marksBefore + 1);
 }
 
 // The parent opens a chat room whose moderator, the teacher, has set its subject: the join remembers
@@ -246,6 +328,265 @@ TEST_F(ChatScreenProsodyTest, ASecondSignInOfTheAccountLeavesTheChatOpen)
     // The chat heard it: it took its picker to stop a camera movie.
     EXPECT_TRUE(screen->hasImagePicker());
     EXPECT_EQ(m_root->topViewController(), screen);
+}
+
+// How a room's owner puts the parent out of it, as a stanza to the room ({room} the room, {parent} the
+// parent's address).
+struct RoomRemoval
+{
+    const char *scenario;
+    const char *stanza;
+};
+
+const RoomRemoval kKicked{"kicked", "<iq type='set' id='kick-parent' to='{room}'>"
+                                    "<query xmlns='http://jabber.org/protocol/muc#admin'>"
+                                    "<item nick='3001' role='none'/></query></iq>"};
+const RoomRemoval kBanned{"banned", "<iq type='set' id='ban-parent' to='{room}'>"
+                                    "<query xmlns='http://jabber.org/protocol/muc#admin'>"
+                                    "<item affiliation='outcast' jid='{parent}'/></query></iq>"};
+const RoomRemoval kDestroyed{"destroyed", "<iq type='set' id='destroy-room' to='{room}'>"
+                                          "<query xmlns='http://jabber.org/protocol/muc#owner'>"
+                                          "<destroy/></query></iq>"};
+
+QString removalStanza(const RoomRemoval &removal, const QString &room)
+{
+    return QString::fromLatin1(removal.stanza)
+        .replace(QLatin1String("{room}"), room)
+        .replace(QLatin1String("{parent}"),
+                 QStringLiteral("3001@") + support::ProsodyServer::shared().domain());
+}
+
+class ClassRoomRemovalProsodyTest : public ChatScreenProsodyTest,
+                                    public ::testing::WithParamInterface<RoomRemoval>
+{
+protected:
+    // The parent's bookmark of the test's room goes, so that no later sign-in of this program joins it.
+    void TearDown() override
+    {
+        support::ProsodyServer &server = support::ProsodyServer::shared();
+        if (!group.isEmpty()) {
+            EXPECT_TRUE(server.removeBookmark(QStringLiteral("3001"), group)) << server.error().toStdString();
+        }
+        ChatScreenProsodyTest::TearDown();
+    }
+
+    QString group;
+};
+
+// The parent's class group chat is open when the room's owner kicks the parent out of the room (307),
+// bans the parent (301) or destroys the room: the chat closes and the group is gone from the parent's
+// list. Each case has a class room of its own, with the parent as its one member. Would catch a
+// removal the client takes for a plain leave, or one that never reaches the chat screen.
+TEST_P(ClassRoomRemovalProsodyTest, TheGroupChatCloses)
+{
+    support::ProsodyServer &server = support::ProsodyServer::shared();
+    const QString name = QStringLiteral("class-%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+    const QString room = name + QLatin1Char('@') + server.roomsDomain();
+    ASSERT_TRUE(server.createClassRoom(name, QStringLiteral("三年级九班"), {QStringLiteral("3001")}))
+        << server.error().toStdString();
+    group = name;
+    const auto listed = [&] {
+        const QList<platform::ImGroup> groups = m_parent->groupList();
+        return std::any_of(groups.begin(), groups.end(),
+                           [&](const platform::ImGroup &g) { return g.groupId == group; });
+    };
+    ASSERT_NO_FATAL_FAILURE(signInAgain());
+    QINDRA_PUMP_UNTIL(listed());
+    settle(*m_parent); // in the room
+    QPointer<ChatViewController> screen = openChat(group, ImMessage::GroupChat);
+    ASSERT_EQ(m_root->topViewController(), screen.data());
+
+    // The room's owner, heard by an ear that outlives its client.
+    ChatProsodyEar ownerEar;
+    auto owner = std::make_unique<ModeratorXmppImClient>(support::prosodyClientSettings(server));
+    ASSERT_FALSE(owner->registerWithAppKey(QStringLiteral("qindra#test"), QString(), {}));
+    owner->addChatListener(&ownerEar);
+    ASSERT_NO_FATAL_FAILURE(signIn(*owner, ownerEar, server.admin()));
+    owner->sendXml(QStringLiteral("<presence to='%1/owner'><x xmlns='http://jabber.org/protocol/muc'>"
+                                  "<history maxstanzas='0'/></x></presence>")
+                       .arg(room));
+    settle(*owner);
+    owner->sendXml(removalStanza(GetParam(), room));
+    QINDRA_PUMP_UNTIL(!screen || m_root->topViewController() != screen.data());
+    EXPECT_FALSE(listed());
+    settle(*owner);
+}
+
+INSTANTIATE_TEST_SUITE_P(Removals, ClassRoomRemovalProsodyTest,
+                         ::testing::Values(kKicked, kBanned, kDestroyed),
+                         [](const ::testing::TestParamInfo<RoomRemoval> &info) {
+                             return std::string(info.param.scenario);
+                         });
+
+class ChatRoomRemovalProsodyTest : public ChatScreenProsodyTest,
+                                   public ::testing::WithParamInterface<RoomRemoval>
+{
+};
+
+// The parent's chat room is open when the teacher, its owner, bans the parent or destroys the room:
+// the chat closes with the hint that says so, and the client counts the room as left (a join is a new
+// one, which the room refuses). Would catch a chat room whose ban or end the client takes for someone
+// else's leave: the chat stays open on a room that takes nothing, and the room stays joined.
+TEST_P(ChatRoomRemovalProsodyTest, TheChatClosesAndTheRoomIsLeft)
+{
+    support::ProsodyServer &server = support::ProsodyServer::shared();
+    const QString room = QStringLiteral("parents-%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+    ASSERT_TRUE(server.createOpenRoom(room, QStringLiteral("2002"))) << server.error().toStdString();
+    bool teacherIn = false;
+    m_teacher->asyncJoinChatroom(
+        room, [&](const platform::ImChatroom &, const platform::ImErrorOpt &e) { teacherIn = !e; });
+    QINDRA_PUMP_UNTIL(teacherIn);
+    QPointer<ChatViewController> screen = openChat(room, ImMessage::ChatRoom);
+    QINDRA_PUMP_UNTIL(platform::UserDefaults::standardUserDefaults()
+                          .dictionaryForKey(QStringLiteral("OnceJoinedChatrooms_3001"))
+                          .contains(room));
+
+    m_teacher->sendXml(removalStanza(GetParam(), room + QLatin1Char('@') + server.roomsDomain()));
+    QINDRA_PUMP_UNTIL(!screen || m_root->topViewController() != screen.data());
+    if (screen) {
+        EXPECT_TRUE(screen->isKicked());
+    }
+    EXPECT_TRUE(hints().contains(QStringLiteral("你已被移出聊天室 %1").arg(room)));
+    std::optional<platform::ImErrorOpt> again;
+    m_parent->asyncJoinChatroom(
+        room, [&](const platform::ImChatroom &, const platform::ImErrorOpt &e) { again = e; });
+    QINDRA_PUMP_UNTIL(again.has_value());
+    ASSERT_TRUE(*again);
+    EXPECT_EQ((*again)->code, platform::ImError::NotFound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Removals, ChatRoomRemovalProsodyTest, ::testing::Values(kBanned, kDestroyed),
+                         [](const ::testing::TestParamInfo<RoomRemoval> &info) {
+                             return std::string(info.param.scenario);
+                         });
+
+// The teacher's calls, the parent's chat with the teacher open, and a voice of the teacher in it: the
+// devices, the microphone and the loudspeaker stand-ins.
+class ChatCallProsodyTest : public ChatScreenProsodyTest, public platform::ImCallListener
+{
+protected:
+    void SetUp() override
+    {
+        ChatScreenProsodyTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        IMCDDeviceManager::resetSharedInstance();
+        platform::media::AudioSession::instance().reset();
+        platform::PrivacyAuthorization::setInstance(std::make_unique<support::Microphone>(true));
+        m_audio = std::make_unique<support::FedAudio>();
+        m_parent->addCallListener(this);
+    }
+
+    void TearDown() override
+    {
+        if (m_parent)
+            m_parent->removeCallListener(this);
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        IMCDDeviceManager::resetSharedInstance();
+        ChatScreenProsodyTest::TearDown();
+        m_audio.reset();
+        platform::PrivacyAuthorization::setInstance(nullptr);
+        platform::media::AudioSession::instance().reset();
+    }
+
+    void callSessionStatusChanged(const platform::ImCallSession &session, int reason,
+                                  const platform::ImErrorOpt &) override
+    {
+        parentCallStates << QStringLiteral("%1:%2").arg(session.status).arg(reason);
+    }
+
+    // A 2-second AMR voice recorded by the device manager.
+    QString recordedVoice()
+    {
+        bool started = false;
+        IMCDDeviceManager::sharedInstance().asyncStartRecordingWithFileName(
+            QStringLiteral("teacher"), [&](const IMDeviceErrorOpt &error) { started = !error; });
+        EXPECT_TRUE(started);
+        advance(2000);
+        QString path;
+        IMCDDeviceManager::sharedInstance().asyncStopRecordingWithCompletion(
+            [&](const QString &amr, int, const IMDeviceErrorOpt &) { path = amr; });
+        EXPECT_TRUE(support::pumpUntil([&] { return !path.isEmpty(); }));
+        return path;
+    }
+
+    static int rowOf(ChatViewController *screen, const QString &messageId)
+    {
+        const QList<ChatRow> &rows = screen->dataSource();
+        for (int i = 0; i < rows.size(); ++i)
+            if (!rows[i].isTime() && rows[i].model->messageId() == messageId)
+                return i;
+        return -1;
+    }
+
+    // A tap on the bubble of a message's row.
+    void tapBubble(ChatViewController *screen, const QString &messageId)
+    {
+        const int row = rowOf(screen, messageId);
+        ASSERT_GE(row, 0);
+        screen->tableView()->scrollToRowAtIndexPath(platform::ui::IndexPath(0, row),
+                                                    platform::ui::TableView::ScrollPosition::Middle, false);
+        screen->tableView()->layoutIfNeeded();
+        auto *cell = qobject_cast<IMChatViewCell *>(
+            screen->tableView()->cellForRowAtIndexPath(platform::ui::IndexPath(0, row)));
+        ASSERT_NE(cell, nullptr);
+        testing_ui::Finger finger(window.get());
+        QWidget *bubble = cell->bubbleView();
+        finger.tap(bubble->mapTo(window.get(), bubble->rect().center()));
+        support::pumpEvents();
+    }
+
+    QStringList parentCallStates; // status:reason, as the parent's client reports them
+
+private:
+    std::unique_ptr<support::FedAudio> m_audio;
+};
+
+// The teacher's voice plays in the open chat while the teacher's call rings in; the teacher cancels
+// the call (a change with a reason): the voice goes on; the teacher calls again (a change without a
+// reason): the voice stops and its row stops showing it. The calls' signals come from the server, as
+// the chat's other events do. Would catch a chat that talks over a call, one stopped by every call
+// event, or one that never hears this client's calls.
+TEST_F(ChatCallProsodyTest, ACallRingingInStopsTheVoiceAndItsCancelDoesNot)
+{
+    const QString teacher = QStringLiteral("2002");
+    ImMessageBody voice;
+    voice.type = platform::ImMessageBody::Voice;
+    voice.localPath = recordedVoice();
+    voice.duration = 2;
+    voice.displayName = QStringLiteral("audio");
+    ChatViewController *screen = openChat(teacher, ImMessage::Chat);
+    ImMessage message = ImMessage::textMessage(teacher, QStringLiteral("3001"), QString());
+    message.bodies = {voice};
+    message.to = QStringLiteral("3001");
+    const ImMessage sent = m_teacher->asyncSendMessage(message, nullptr, nullptr);
+    QINDRA_PUMP_UNTIL(rowOf(screen, sent.messageId) >= 0);
+
+    const platform::ImClient::CallStart first = m_teacher->makeVoiceCall(QStringLiteral("3001"), 50);
+    ASSERT_FALSE(first.error) << first.error->description.toStdString();
+    QINDRA_PUMP_UNTIL(parentCallStates.contains(QStringLiteral("5:0")));
+    IMCDDeviceManager &devices = IMCDDeviceManager::sharedInstance();
+    ASSERT_NO_FATAL_FAILURE(tapBubble(screen, sent.messageId));
+    QINDRA_PUMP_UNTIL(devices.isPlaying());
+
+    ASSERT_FALSE(m_teacher->endCall(first.session.sessionId, platform::ImCallSession::Hangup));
+    QINDRA_PUMP_UNTIL(parentCallStates.contains(QStringLiteral("0:3")));
+    support::pumpEvents();
+    EXPECT_TRUE(devices.isPlaying());
+    EXPECT_TRUE(screen->isPlayingAudio());
+
+    const platform::ImClient::CallStart second = m_teacher->makeVoiceCall(QStringLiteral("3001"), 50);
+    ASSERT_FALSE(second.error) << second.error->description.toStdString();
+    QINDRA_PUMP_UNTIL(parentCallStates.count(QStringLiteral("5:0")) == 2);
+    support::pumpEvents();
+    EXPECT_FALSE(devices.isPlaying());
+    EXPECT_FALSE(screen->isPlayingAudio());
+    const int row = rowOf(screen, sent.messageId);
+    ASSERT_GE(row, 0);
+    EXPECT_FALSE(screen->dataSource().at(row).model->isPlaying);
+    ASSERT_FALSE(m_teacher->endCall(second.session.sessionId, platform::ImCallSession::Hangup));
+    QINDRA_PUMP_UNTIL(parentCallStates.count(QStringLiteral("0:3")) == 2);
 }
 
 } // namespace

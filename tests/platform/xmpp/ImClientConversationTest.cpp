@@ -276,6 +276,7 @@ TEST_P(ImClientConversationTest, TextsWithExtensionTravelBothWaysWithStatesAndAc
     EXPECT_EQ(a.recorder.received.last().from, b.user);
 
     b.client->sendReadAckForMessage(arrived);
+    advance(XmppImClient::kReadMarkDelayMSecs); // the mark waits a moment for others
     QINDRA_PUMP_UNTIL(!a.recorder.readResponses.isEmpty());
     EXPECT_EQ(a.recorder.readResponses.last().chatId, there->message.messageId);
     EXPECT_EQ(a.recorder.readResponses.last().from, b.user);
@@ -870,6 +871,74 @@ TEST_P(XmppConversationTest, ReceiptsOfMessagesThatArriveTogetherGoBackTogether)
     }
 }
 
+// Messages read together are marked read to their sender together, a moment later, in one stanza
+// (one entry of the reader's archive), and every mark of it counts at the sender; a reader that signs
+// off first sends them before it goes. A mark alone in its stanza, as earlier versions send it, still
+// counts. A reader that sent a stanza per mark (and so buried the archive a new device catches up
+// from), a sender that read only the first mark of a stanza, or a reader that dropped the marks
+// waiting at sign-off, fails here.
+TEST_P(XmppConversationTest, ReadMarksOfMessagesReadTogetherGoBackTogether)
+{
+    const QString markers = QStringLiteral("urn:xmpp:chat-markers:0");
+    constexpr int kReadTogether = 40;
+    for (const ReceiptsGo how : {ReceiptsGo::AfterTheirDelay, ReceiptsGo::AtSignOff}) {
+        SCOPED_TRACE(how == ReceiptsGo::AfterTheirDelay ? "after their delay" : "at sign-off");
+        Side &a = side("2003");
+        Side &b = side("3004");
+        signIn(a);
+        signIn(b);
+        QList<SendResult *> sent;
+        for (int i = 0; i < kReadTogether; ++i)
+            sent << send(a, b, uniqueText("read together"));
+        QINDRA_PUMP_UNTIL(std::all_of(sent.begin(), sent.end(), [&](const SendResult *r) {
+            return r->done && b.recorder.hasReceived(r->message.messageId);
+        }));
+        const std::optional<int> marksBefore = server().archivedWith(b.user, "displayed", markers);
+        ASSERT_TRUE(marksBefore) << server().error().toStdString();
+        // The chat shows them all at once and acknowledges each.
+        for (const SendResult *r : sent)
+            b.client->sendReadAckForMessage(*kept(b, a.user, r->message.messageId));
+        const auto readMarks = [&] {
+            int marked = 0;
+            for (const SendResult *r : sent)
+                marked += kept(a, b.user, r->message.messageId)->isReadAcked;
+            return marked;
+        };
+        // Pings of b and then of a: a mark b had sent by now would have reached a before the answer.
+        ASSERT_TRUE(stillSignedIn(b));
+        ASSERT_TRUE(stillSignedIn(a));
+        EXPECT_EQ(readMarks(), 0) << "a mark went for each message";
+        if (how == ReceiptsGo::AfterTheirDelay)
+            advance(XmppImClient::kReadMarkDelayMSecs);
+        else
+            signOff(b);
+        QINDRA_PUMP_UNTIL(readMarks() == kReadTogether);
+        QStringList heard; // read responses for these messages (a catch-up may repeat older ones)
+        for (const ImReadReceipt &response : a.recorder.readResponses) {
+            if (std::any_of(sent.begin(), sent.end(),
+                            [&](const SendResult *r) { return r->message.messageId == response.chatId; }))
+                heard << response.chatId;
+        }
+        EXPECT_EQ(heard.size(), kReadTogether);
+        EXPECT_EQ(server().archivedWith(b.user, "displayed", markers), *marksBefore + 1);
+        m_sides.clear();
+    }
+
+    Side &a = side("2003");
+    Side &b = side("3004");
+    signIn(a);
+    signIn(b);
+    SendResult *one = send(a, b, uniqueText("marked alone"));
+    QINDRA_PUMP_UNTIL(one->done && b.recorder.hasReceived(one->message.messageId));
+    raw(b).sendXml(QStringLiteral("<message type='chat' to='%1@%2' id='%3'><displayed xmlns='%4' id='%5'/>"
+                                  "<store xmlns='urn:xmpp:hints'/></message>")
+                       .arg(a.user, server().domain(), QUuid::createUuid().toString(QUuid::WithoutBraces),
+                            markers, one->message.messageId));
+    QINDRA_PUMP_UNTIL(kept(a, b.user, one->message.messageId)->isReadAcked);
+    ASSERT_FALSE(a.recorder.readResponses.isEmpty());
+    EXPECT_EQ(a.recorder.readResponses.last().chatId, one->message.messageId);
+}
+
 // A message still on its way when the process ended is found in the store at the next sign-in: it
 // fails, which offers the resend, instead of staying Delivering for good; messages that were settled
 // keep their state, and the resend under the same id reaches the peer once. A client that left the
@@ -1060,6 +1129,143 @@ TEST_P(XmppConversationTest, AFreshStoreShowsTheNewestPageFirstAndFetchesOlderOn
     EXPECT_EQ(idsOf(b.client->loadMessagesBefore(a.user, ImMessage::Chat, LLONG_MAX, kSent)), sent);
     EXPECT_EQ(b.client->conversationForChatter(a.user, ImMessage::Chat).unreadMessagesCount, 100)
         << "history scrolled back to is not news";
+}
+
+// What a parent says to a teacher over raw stanzas, quicker than through the client, kept in order;
+// and the teacher's archive emptied at the end, so that no later test of this program reads it.
+class XmppArchiveTest : public XmppConversationTest
+{
+protected:
+    void TearDown() override
+    {
+        if (!m_cleared.isEmpty()) {
+            EXPECT_TRUE(server().clearArchive(m_cleared)) << server().error().toStdString();
+        }
+        XmppConversationTest::TearDown();
+    }
+
+    // `count` texts of `from` to `to`; the server has archived them once the call returns.
+    void say(Side &from, const QString &to, int count)
+    {
+        m_cleared = to;
+        for (int i = 0; i < count; ++i) {
+            const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            raw(from).sendXml(QStringLiteral("<message type='chat' to='%1@%2' id='%3'><body>第%4条</body>"
+                                             "<origin-id xmlns='urn:xmpp:sid:0' id='%3'/></message>")
+                                  .arg(to, server().domain(), id)
+                                  .arg(said.size()));
+            said << id;
+            // A ping now and then, so that no wait for the server's answer grows long.
+            if ((i + 1) % 200 == 0 || i + 1 == count) {
+                ASSERT_TRUE(stillSignedIn(from));
+            }
+        }
+    }
+
+    // `count` read marks and receipts between `user` and `peer`, newest in `user`'s archive.
+    void acknowledge(const QString &user, const QString &peer, int count)
+    {
+        m_cleared = user;
+        ASSERT_TRUE(server().archiveAcknowledgements(user, peer, count)) << server().error().toStdString();
+    }
+
+    static QStringList idsWith(const QString &chatter, const QList<ImMessage> &messages)
+    {
+        QStringList ids;
+        for (const ImMessage &m : messages) {
+            if (m.conversationChatter == chatter)
+                ids << m.messageId;
+        }
+        return ids;
+    }
+
+    QStringList said; // in the order sent
+
+private:
+    QString m_cleared;
+};
+
+// A teacher's archive of 3,000 entries: a thousand messages of a parent, a thousand read marks and
+// receipts with four messages among them, a hundred messages, and then, newest, 900 read marks and
+// receipts with two messages among them. A new device of the teacher is handed the newest page of
+// messages at sign-in, in the order they were sent, and keeps them; the chat scrolled back to its top
+// gets the page of messages before them, from behind the older marks. A catch-up that took a page of
+// the archive for a page of messages shows (nearly) nothing; a history that stopped at the first page
+// with a message in it brings one; pages handed over newest first come out of order.
+TEST_P(XmppArchiveTest, ANewDeviceFindsTheNewestMessagesBehindThousandsOfMarks)
+{
+    const QString teacher = QStringLiteral("2102");
+    Side &parent = side("3003");
+    signIn(parent);
+    ASSERT_NO_FATAL_FAILURE(say(parent, teacher, 1000));
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NO_FATAL_FAILURE(acknowledge(teacher, parent.user, 249));
+        ASSERT_NO_FATAL_FAILURE(say(parent, teacher, 1));
+    }
+    ASSERT_NO_FATAL_FAILURE(say(parent, teacher, 100));
+    ASSERT_NO_FATAL_FAILURE(acknowledge(teacher, parent.user, 450));
+    ASSERT_NO_FATAL_FAILURE(say(parent, teacher, 1));
+    ASSERT_NO_FATAL_FAILURE(acknowledge(teacher, parent.user, 448));
+    ASSERT_NO_FATAL_FAILURE(say(parent, teacher, 1));
+
+    Side &fresh = side(teacher);
+    signIn(fresh);
+    ASSERT_EQ(fresh.recorder.offlineBatches.size(), 1);
+    const QStringList caughtUp = idsWith(parent.user, fresh.recorder.offlineBatches.last());
+    ASSERT_GE(caughtUp.size(), XmppImClient::kArchiveMessagesWanted);
+    EXPECT_EQ(caughtUp, said.mid(said.size() - caughtUp.size()));
+    const QList<ImMessage> shown =
+        fresh.client->loadMessagesBefore(parent.user, ImMessage::Chat, LLONG_MAX, int(caughtUp.size()));
+    ASSERT_EQ(idsWith(parent.user, shown), caughtUp);
+
+    // The chat scrolled to its top asks for what is before its oldest row.
+    EXPECT_TRUE(fresh.client->loadMessagesBefore(parent.user, ImMessage::Chat, shown.first().timestamp, 20)
+                    .isEmpty());
+    QINDRA_PUMP_UNTIL(fresh.recorder.offlineBatches.size() == 2);
+    const QStringList older = idsWith(parent.user, fresh.recorder.offlineBatches.last());
+    ASSERT_GE(older.size(), XmppImClient::kArchiveMessagesWanted);
+    const qsizetype end = said.size() - caughtUp.size();
+    EXPECT_EQ(older, said.mid(end - older.size(), older.size()));
+    EXPECT_EQ(idsWith(parent.user, fresh.client->loadMessagesBefore(parent.user, ImMessage::Chat, LLONG_MAX,
+                                                                    int(caughtUp.size() + older.size()))),
+              said.mid(end - older.size()));
+}
+
+// A read of the archive is bounded: behind more marks and receipts than its pages take, a new device's
+// catch-up ends with what it found (the one message before them) instead of reading on through
+// whatever a peer put there; the chat scrolled back, asking again as the user scrolls, reaches the
+// messages behind them a bounded read at a time. A catch-up without a bound reads the whole archive.
+TEST_P(XmppArchiveTest, AReadOfTheArchiveStopsAtItsBound)
+{
+    const QString teacher = QStringLiteral("2001");
+    constexpr int kPageEntries = 100; // what the server answers a page
+    Side &parent = side("3002");
+    signIn(parent);
+    ASSERT_NO_FATAL_FAILURE(say(parent, teacher, 100));
+    ASSERT_NO_FATAL_FAILURE(
+        acknowledge(teacher, parent.user, XmppImClient::kMaxArchivePagesPerRead * kPageEntries));
+    ASSERT_NO_FATAL_FAILURE(say(parent, teacher, 1));
+
+    // Reading a long archive to its bound takes the server a while: the waits are longer than usual.
+    constexpr int kReadLimitMSecs = 90000;
+    Side &fresh = side(teacher);
+    bool in = false;
+    fresh.client->asyncLogin(teacher, password(), [&](const QVariantMap &, const ImErrorOpt &e) { in = !e; });
+    ASSERT_TRUE(
+        support::pumpUntil([&] { return in && !fresh.recorder.offlineBatches.isEmpty(); }, kReadLimitMSecs));
+    EXPECT_EQ(idsWith(parent.user, fresh.recorder.offlineBatches.last()), said.mid(said.size() - 1));
+    const QList<ImMessage> shown =
+        fresh.client->loadMessagesBefore(parent.user, ImMessage::Chat, LLONG_MAX, 20);
+    ASSERT_EQ(idsWith(parent.user, shown), said.mid(said.size() - 1));
+
+    // Asks while a read goes on change nothing.
+    ASSERT_TRUE(support::pumpUntil(
+        [&] {
+            fresh.client->loadMessagesBefore(parent.user, ImMessage::Chat, shown.first().timestamp, 20);
+            return fresh.recorder.offlineBatches.size() == 2;
+        },
+        kReadLimitMSecs));
+    EXPECT_EQ(idsWith(parent.user, fresh.recorder.offlineBatches.last()), said.mid(0, said.size() - 1));
 }
 
 // Chat rooms: a user joins an open room once (a second join says so), hears who else joins and
@@ -1454,6 +1660,8 @@ TEST_P(XmppConversationTest, CallSignalsFromAThirdAccountChangeNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, XmppConversationTest, ::testing::Values(Backend::Xmpp),
+                         [](const auto &) { return "Xmpp"; });
+INSTANTIATE_TEST_SUITE_P(Server, XmppArchiveTest, ::testing::Values(Backend::Xmpp),
                          [](const auto &) { return "Xmpp"; });
 
 INSTANTIATE_TEST_SUITE_P(Backends, ImClientCallTest, ::testing::Values(Backend::Local, Backend::Xmpp),

@@ -1,17 +1,31 @@
 #pragma once
 
+#include <memory>
+
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QTemporaryDir>
 
 namespace support {
 
+class TestHttpServer;
+
 // A Prosody started by scripts/im-server in a temporary folder and provisioned from the demo seed by
 // im-provision: an account per teacher and parent record (named by its id) and a room per class. One
 // server serves a whole test program: it starts at the first `shared()` and stops when the tests end.
+//
+// Its accounts sign in as the app's do, with a credential of the bureau server that Prosody checks
+// with it. Until a test points it at a simulated server of its own (checkCredentialsWith), a stand-in
+// of this process answers those checks: it issues a credential to any account name a test asks for
+// (credential()) and takes it back on request. withSharedPassword() is a second server, for the
+// bureau servers that issue no credentials: its accounts share one password.
 class ProsodyServer
 {
 public:
     static ProsodyServer &shared();
+    // Started at its first use.
+    static ProsodyServer &withSharedPassword();
     ~ProsodyServer();
     ProsodyServer(const ProsodyServer &) = delete;
     ProsodyServer &operator=(const ProsodyServer &) = delete;
@@ -33,8 +47,22 @@ public:
     quint16 componentPort() const { return m_componentPort; }
     QString pushDomain() const { return m_pushDomain; }
     QString pushSecretFile() const { return m_pushSecretFile; }
-    // The password every provisioned account shares.
-    QString password() const { return QStringLiteral("test-im-secret"); }
+
+    // What `account` signs in with: the credential the stand-in issued it (the same one until it is
+    // revoked), or on the shared-password server the password every account has.
+    QString credential(const QString &account);
+    // The stand-in refuses the account's credential from now on; its next credential() is a new one.
+    void revokeCredential(const QString &account);
+    // The password of every account of the shared-password server; empty for the other.
+    QString sharedPassword() const;
+    // The secret Prosody shares with the bureau server that checks its sign-ins.
+    QByteArray authSecret() const { return m_authSecret; }
+    // Prosody asks the bureau server at `baseUrl` ("http://127.0.0.1:PORT") from the next sign-in on;
+    // an empty address goes back to the stand-in.
+    bool checkCredentialsWith(const QString &baseUrl);
+    // The credential checks the stand-in answered.
+    int standInChecks() const { return m_standInChecks; }
+
     // A socket of this process connected to the server's client port (the lowest descriptor); -1 when
     // there is none. Tests cut a client's connection under it through this.
     int clientSocket() const;
@@ -42,17 +70,28 @@ public:
     // Makes an open room `name` on the rooms domain (anyone may join; everyone sees who is who), with
     // the account `owner`, when given, as its owner and so a moderator (who may kick and set the subject).
     bool createOpenRoom(const QString &name, const QString &owner = {});
+    // Deletes the account `name`, as an administrator does: the server ends its sessions.
+    bool deleteAccount(const QString &name);
+    // Makes the account `name` again after deleteAccount, without rooms or bookmarks.
+    bool createAccount(const QString &name);
 
     // Stops Prosody and starts it again on the same ports and data, for tests of a dropped server.
     bool stop();
     bool restart();
 
 private:
-    ProsodyServer();
-    bool run(const QString &command);
-    bool provision();
-    void readEnvironment();
+    enum class Accounts { BureauCredentials, SharedPassword };
 
+    explicit ProsodyServer(Accounts accounts);
+    bool run(const QStringList &arguments);
+    bool provision();
+    bool console(const QStringList &lines, const QString &what);
+    void readEnvironment();
+    void startStandIn();
+    // Ends the server and the stand-in, at the end of the test program.
+    void finish();
+
+    Accounts m_accounts;
     QTemporaryDir m_dir;
     bool m_running = false;
     QString m_error;
@@ -66,6 +105,12 @@ private:
     quint16 m_componentPort = 0;
     QString m_pushDomain;
     QString m_pushSecretFile;
+    QByteArray m_authSecret;
+    std::unique_ptr<TestHttpServer> m_standIn;
+    QHash<QString, QString> m_credentials; // account -> the credential the stand-in issued it
+    int m_standInChecks = 0;
+
+    class StopAtEnd;
 };
 
 } // namespace support

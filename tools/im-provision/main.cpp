@@ -2,7 +2,7 @@
 // scripts/im-server. On a server whose accounts sign in with the bureau server's credentials (the
 // default) the accounts get no password at all. On one started with a shared password, every account
 // gets it: the app's configured one (of the app home given with --home), or one from a file or
-// standard input; never from the command line. The provisioning account, owner of the rooms, gets a
+// standard input; never from the command line; and the provisioning account, owner of the rooms, a
 // random password of its own that is never shown. Passwords reach Prosody through its administration
 // console's standard input.
 
@@ -94,7 +94,6 @@ int main(int argc, char *argv[])
     const bool sharedPassword = env.value(QStringLiteral("im_auth")).toString() != QLatin1String("bureau");
 
     ImProvisioningPlan::Passwords passwords;
-    passwords.admin = randomPassword();
     if (!sharedPassword) {
         if (parser.isSet(homeOption) || parser.isSet(passwordFileOption))
             return failWith(QStringLiteral("the accounts of %1 sign in with the bureau server's credentials "
@@ -116,6 +115,7 @@ int main(int argc, char *argv[])
         if (password.isEmpty())
             return failWith(QStringLiteral("the password is empty"));
         passwords.accounts = password;
+        passwords.admin = randomPassword();
     }
 
     QProcess console;
@@ -132,11 +132,11 @@ int main(int argc, char *argv[])
     console.closeWriteChannel();
     if (!console.waitForFinished(60000))
         return failWith(QStringLiteral("the administration console did not finish"));
-    const ImConsoleTranscript::Outcome outcome =
-        ImConsoleTranscript::read(steps, QString::fromUtf8(console.readAllStandardOutput()),
-                                  QString::fromUtf8(console.readAllStandardError()),
-                                  console.exitStatus() == QProcess::NormalExit ? console.exitCode() : -1,
-                                  {passwords.accounts.value_or(QString()), *passwords.admin});
+    const ImConsoleTranscript::Outcome outcome = ImConsoleTranscript::read(
+        steps, QString::fromUtf8(console.readAllStandardOutput()),
+        QString::fromUtf8(console.readAllStandardError()),
+        console.exitStatus() == QProcess::NormalExit ? console.exitCode() : -1,
+        {passwords.accounts.value_or(QString()), passwords.admin.value_or(QString())});
     if (!outcome.report.isEmpty()) {
         for (const QString &line : outcome.report)
             QTextStream(stderr) << "im-provision: " << line << Qt::endl;

@@ -283,6 +283,11 @@ struct CredentialCase
     std::optional<QString> password; // what the IM sign-in of the account uses
 };
 
+void PrintTo(const CredentialCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class QVSessionImCredentialTest : public support::AppHomeFixture,
                                   public testing::WithParamInterface<CredentialCase>
 {

@@ -79,6 +79,11 @@ struct ImSecretCase
     bool serves;
 };
 
+void PrintTo(const ImSecretCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class SimProcessImSecretTest : public SimProcessTest, public ::testing::WithParamInterface<ImSecretCase>
 {
 };

@@ -76,6 +76,11 @@ struct AccountPasswordCase
     QString accountLine;             // how account 302 is made
 };
 
+void PrintTo(const AccountPasswordCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ImProvisioningPlanCommandsTest : public ::testing::TestWithParam<AccountPasswordCase>
 {
 };

@@ -177,6 +177,11 @@ struct StrangerCase
     const char *account; // empty: the provisioning account
 };
 
+void PrintTo(const StrangerCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ImCredentialStrangerTest : public ImCredentialProsodyTest,
                                  public ::testing::WithParamInterface<StrangerCase>
 {
@@ -233,6 +238,11 @@ struct EndCase
     const char *name;
     bool expires; // else the session is signed out
 };
+
+void PrintTo(const EndCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ImCredentialEndTest : public ImCredentialProsodyTest, public ::testing::WithParamInterface<EndCase>
 {

@@ -188,18 +188,23 @@ class ImCredentialStrangerTest : public ImCredentialProsodyTest,
 };
 
 // A stranger's plain XMPP client with everything the app and its settings hold (the configured shared IM
-// password) signs in as nobody: not as a parent, a teacher or the owner of every class room. With one
-// password for all, as before, it signed in as anyone and sent in their name.
+// password, the default one or one a bureau chose that looks like a credential) signs in as nobody: not
+// as a parent, a teacher or the owner of every class room. With one password for all, as before, it
+// signed in as anyone and sent in their name.
 TEST_P(ImCredentialStrangerTest, CannotSignInWithTheAppsSettings)
 {
-    const QString sharedPassword = QVConfigrationTool::value(QVConfigrationTool::kImPassword);
-    ASSERT_FALSE(sharedPassword.isEmpty());
     const QString account = *GetParam().account ? QString::fromLatin1(GetParam().account) : server().admin();
-    XmppImClient &stranger = client();
-    const ImErrorOpt error = signIn(stranger, account, sharedPassword);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->code, ImError::AuthenticationFailed) << error->description.toStdString();
-    EXPECT_FALSE(stranger.isLoggedIn());
+    const QString configured = QVConfigrationTool::value(QVConfigrationTool::kImPassword);
+    ASSERT_FALSE(configured.isEmpty());
+    for (const QString &sharedPassword :
+         {configured, QStringLiteral("a-shared-password-shaped-as-a-credential")}) {
+        SCOPED_TRACE(sharedPassword.toStdString());
+        XmppImClient &stranger = client();
+        const ImErrorOpt error = signIn(stranger, account, sharedPassword);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code, ImError::AuthenticationFailed) << error->description.toStdString();
+        EXPECT_FALSE(stranger.isLoggedIn());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Accounts, ImCredentialStrangerTest,

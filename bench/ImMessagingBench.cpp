@@ -49,10 +49,11 @@ std::unique_ptr<platform::XmppImClient> signedInClient(support::ProsodyServer &s
     client->addChatListener(&arrivals);
     bool done = false;
     bool failed = false;
-    client->asyncLogin(user, server.password(), [&](const QVariantMap &, const platform::ImErrorOpt &error) {
-        done = true;
-        failed = bool(error);
-    });
+    client->asyncLogin(user, server.credential(user),
+                       [&](const QVariantMap &, const platform::ImErrorOpt &error) {
+                           done = true;
+                           failed = bool(error);
+                       });
     if (!support::pumpUntil([&] { return done; }, kWaitMSecs) || failed ||
         !support::pumpUntil([&] { return arrivals.caughtUp; }, kWaitMSecs))
         return nullptr;
@@ -79,7 +80,7 @@ double referenceMessages(support::ProsodyServer &server)
     process.start(QStringLiteral("/usr/bin/python3"),
                   {QStringLiteral(QINDRA_BENCH_SOURCE_DIR "/xmpp_reference_client.py"), server.host(),
                    QString::number(server.port()), server.domain(), server.certificatePath(),
-                   QStringLiteral("2101"), QStringLiteral("3002"), server.password(),
+                   QStringLiteral("2101"), QStringLiteral("3002"), server.sharedPassword(),
                    QString::number(kRounds)});
     if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
@@ -99,7 +100,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir home;
     platform::AppHome::setRoot(home.path());
-    support::ProsodyServer &server = support::ProsodyServer::shared();
+    // The server with one password for all: the reference client signs both its accounts in with it
+    // while this process waits for it, when no stand-in for the bureau server could answer Prosody.
+    support::ProsodyServer &server = support::ProsodyServer::withSharedPassword();
     if (!server.isRunning()) {
         std::fprintf(stderr, "Prosody did not start: %s\n", qPrintable(server.error()));
         return 1;

@@ -37,8 +37,17 @@ allow_registration = false
 -- TLS is required; the self-signed certificate is the one clients trust.
 c2s_require_encryption = true
 ssl = { certificate = "@DIR@/server.crt"; key = "@DIR@/server.key" }
-authentication = "internal_hashed"
 storage = "internal"
+
+-- How accounts sign in, as scripts/im-server was asked: "qindra" (mod_auth_qindra, copied into
+-- plugins/) with the credential the bureau server issued the account's session, checked with the
+-- bureau server at each sign-in; "internal_hashed" with a password kept here, one shared by every
+-- account, for a bureau server that issues no credentials. The bureau server's address is written into
+-- bureau.url once it runs (scripts/im-server bureau); the secret is shared with it through auth.secret.
+authentication = "@AUTHENTICATION@"
+plugin_paths = { "@DIR@/plugins" }
+qindra_bureau_secret = "@AUTH_SECRET@"
+qindra_bureau_url_file = "@DIR@/bureau.url"
 
 -- A second sign-in with the same resource closes the first session.
 conflict_resolve = "kick_old"

@@ -79,7 +79,7 @@ bool SimLogEntry::isSecretName(const QString &name)
 {
     const QString lower = name.toLower();
     return lower.contains(QLatin1String("password")) || lower == QLatin1String("rsessionid") ||
-           lower.endsWith(QLatin1String("code"));
+           lower.endsWith(QLatin1String("code")) || lower.contains(QLatin1String("token"));
 }
 
 QByteArray SimLogEntry::toJsonLine(qsizetype maxBytes) const

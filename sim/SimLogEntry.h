@@ -36,8 +36,8 @@ struct SimLogEntry : SimRequest
 
     QStringList cookieNames() const;
     // One JSON line for the log file: method, path, query, form fields, cookie names, parts
-    // (name, file name, content type, size) and status. Values of passwords, session ids and
-    // codes are replaced by "***". A line that would pass `maxBytes` (-1: no limit) shrinks to the
+    // (name, file name, content type, size) and status. Values of passwords, session ids, codes
+    // and tokens are replaced by "***". A line that would pass `maxBytes` (-1: no limit) shrinks to the
     // method, the start of the path, the status, "truncated": true and the full line's size.
     QByteArray toJsonLine(qsizetype maxBytes = -1) const;
 

@@ -18,10 +18,13 @@ inline const QString kEducationRoot = QStringLiteral("brell_spring_education/");
 
 // What a route asks of the caller before its handler runs.
 enum class SimAccess {
-    Session, // the app code cookie and an open session (403 / 401 otherwise)
-    Public,  // the app code cookie only: the sign-in steps and what a signed-out user may read
-    File,    // the file area: pictures are fetched by plain URL, so no cookie is required,
-             // but a wrong app code is still refused
+    Session,  // the app code cookie and an open session (403 / 401 otherwise)
+    Public,   // the app code cookie only: the sign-in steps and what a signed-out user may read
+    File,     // the file area: pictures are fetched by plain URL, so no cookie is required,
+              // but a wrong app code is still refused
+    ImServer, // the instant-messaging server's own questions: no app code, but the secret the two
+              // servers share as the bearer of the Authorization header (403 otherwise, and always
+              // while no secret is set)
 };
 
 using SimHandler = std::function<SimResponse(const SimRequest &request)>;

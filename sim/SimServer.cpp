@@ -256,7 +256,8 @@ void SimServer::dispatch(const QHttpServerRequest &httpRequest, QTcpSocket *sock
     // Access is checked before the body is parsed: a caller without the app code or a session never
     // costs the server a parse, whatever it sends.
     const SimRoute *route = findRoute(entry);
-    const std::optional<SimResponse> refusal = accessRefusal(entry, route);
+    const std::optional<SimResponse> refusal =
+        accessRefusal(entry, route, headerValue(httpRequest, "authorization"));
     const int bodyRefusal = decodeBody(httpRequest, entry, !refusal);
     const std::optional<SimFault> fault = takeFault(entry);
 
@@ -317,7 +318,8 @@ std::optional<SimResponse> SimServer::refusalBeforeBody(const QByteArray &method
     // A planted fault answers such a request as it would any other.
     if (matchesFault(entry))
         return std::nullopt;
-    std::optional<SimResponse> refusal = accessRefusal(entry, findRoute(entry));
+    // The IM server's questions are small: one with a large body is refused unread.
+    std::optional<SimResponse> refusal = accessRefusal(entry, findRoute(entry), QByteArray());
     if (refusal) {
         entry.status = refusal->status;
         entry.bytesSent = refusal->body.size();
@@ -371,9 +373,15 @@ const SimRoute *SimServer::findRoute(SimRequest &request) const
     return nullptr;
 }
 
-std::optional<SimResponse> SimServer::accessRefusal(SimRequest &request, const SimRoute *route)
+std::optional<SimResponse> SimServer::accessRefusal(SimRequest &request, const SimRoute *route,
+                                                    const QByteArray &authorization)
 {
     const SimAccess access = route ? route->access : areaAccess(request.path);
+    if (access == SimAccess::ImServer) {
+        if (!isImServer(authorization))
+            return SimResponse::forbidden();
+        return std::nullopt;
+    }
     const bool codeSent = request.hasCookie(QStringLiteral("code"));
     const bool codeRight = request.cookie(QStringLiteral("code")) == m_appCode;
     if (codeSent ? !codeRight : access != SimAccess::File)
@@ -384,6 +392,20 @@ std::optional<SimResponse> SimServer::accessRefusal(SimRequest &request, const S
             return SimResponse::unauthorized();
     }
     return std::nullopt;
+}
+
+bool SimServer::isImServer(const QByteArray &authorization) const
+{
+    if (m_imAuthSecret.isEmpty())
+        return false;
+    const QByteArray expected = QByteArrayLiteral("Bearer ") + m_imAuthSecret;
+    // Compared in full whatever differs, so the time taken tells nothing of how much was right.
+    if (authorization.size() != expected.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        difference |= static_cast<unsigned char>(authorization.at(i) ^ expected.at(i));
+    return difference == 0;
 }
 
 SimResponse SimServer::unrouted(const SimRequest &request) const

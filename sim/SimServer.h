@@ -105,6 +105,13 @@ public:
     int push(const QString &tag, const QString &module, qint64 id, const QString &alert,
              const QString &author = {});
 
+    // The instant-messaging server and this one share a secret, made where the IM server starts. With
+    // one set, every sign-in answer carries an IM credential ("imToken") bound to the new session and
+    // its account, and the IM server may ask whether a credential is valid (SimAccess::ImServer
+    // routes). Without one no credential is issued and the IM server's questions are refused.
+    void setImAuthSecret(const QByteArray &secret) { m_imAuthSecret = secret; }
+    bool issuesImCredentials() const { return !m_imAuthSecret.isEmpty(); }
+
     // Faults: each returns or takes the id addFault gave.
     int addFault(SimFault fault);
     void removeFault(int id);
@@ -154,8 +161,11 @@ private:
     // The first route that serves the request's method and path; its captures go into the request.
     const SimRoute *findRoute(SimRequest &request) const;
     // The refusal the request earns for its access (a wrong or missing app code, no session on a
-    // session route); none when it may go on. Sets the request's session.
-    std::optional<SimResponse> accessRefusal(SimRequest &request, const SimRoute *route);
+    // session route, no shared secret on an IM server's route, whose Authorization header is
+    // `authorization`); none when it may go on. Sets the request's session.
+    std::optional<SimResponse> accessRefusal(SimRequest &request, const SimRoute *route,
+                                             const QByteArray &authorization);
+    bool isImServer(const QByteArray &authorization) const;
     // The answer to a request that no route serves: 405 for a known path, 404 otherwise.
     SimResponse unrouted(const SimRequest &request) const;
     void record(SimLogEntry entry);
@@ -171,6 +181,7 @@ private:
     std::unique_ptr<QFile> m_logFile;
     std::optional<QJsonObject> m_notice;
     QString m_appCode = kDefaultAppCode;
+    QByteArray m_imAuthSecret;
     std::function<qint64()> m_clock;
     SimPushRegistry m_pushRegistry;
     PushSink m_pushSink;

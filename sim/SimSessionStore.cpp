@@ -1,17 +1,34 @@
 #include "SimSessionStore.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 
 namespace sim {
 
 namespace {
+QString randomHex(qsizetype bytes)
+{
+    QByteArray random(bytes, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(random.data()), random.size() / 4);
+    return QString::fromLatin1(random.toHex());
+}
+
 QString newSessionId()
 {
-    QByteArray bytes(16, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
-    return QString::fromLatin1(bytes.toHex());
+    return randomHex(16);
+}
+
+// 256 bits: guessing one is out of reach however often the IM server is asked.
+QString newImToken()
+{
+    return randomHex(32);
+}
+
+QByteArray imTokenDigest(const QString &token)
+{
+    return QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256);
 }
 
 qint64 processClock()
@@ -69,7 +86,7 @@ SimSession SimSessionStore::create(const QString &username, int userType, qint64
     session.userType = userType;
     session.schoolId = schoolId;
     session.userId = userId;
-    touch(m_sessions.insert(session.id, Entry{session, now, 0}).value(), now);
+    touch(m_sessions.insert(session.id, Entry{session, now, 0, {}}).value(), now);
     return session;
 }
 
@@ -82,7 +99,7 @@ std::optional<SimSession> SimSessionStore::find(const QString &id)
         return std::nullopt;
     const qint64 now = m_clock();
     if (expired(*it, now)) {
-        m_byUse.erase(it->useOrder);
+        unindex(*it);
         m_sessions.erase(it);
         return std::nullopt;
     }
@@ -101,15 +118,49 @@ bool SimSessionStore::end(const QString &id)
     const auto it = m_sessions.find(id);
     if (it == m_sessions.end())
         return false;
-    m_byUse.erase(it->useOrder);
+    unindex(*it);
     m_sessions.erase(it);
     return true;
+}
+
+QString SimSessionStore::imAccountOf(const SimSession &session)
+{
+    return QString::number(session.userId);
+}
+
+QString SimSessionStore::issueImToken(const QString &id)
+{
+    const auto it = m_sessions.find(id);
+    if (it == m_sessions.end() || expired(*it, m_clock()))
+        return {};
+    m_byImToken.remove(it->imTokenDigest);
+    QString token;
+    do {
+        token = newImToken();
+    } while (m_byImToken.contains(imTokenDigest(token)));
+    it->imTokenDigest = imTokenDigest(token);
+    m_byImToken.insert(it->imTokenDigest, id);
+    return token;
+}
+
+bool SimSessionStore::checkImToken(const QString &account, const QString &token) const
+{
+    // Looked up by digest: neither the time taken nor the answer says how close a wrong credential
+    // came, or whether the account exists.
+    if (token.isEmpty())
+        return false;
+    const auto owner = m_byImToken.constFind(imTokenDigest(token));
+    if (owner == m_byImToken.constEnd())
+        return false;
+    const auto it = m_sessions.constFind(owner.value());
+    return it != m_sessions.constEnd() && !expired(*it, m_clock()) && imAccountOf(it->session) == account;
 }
 
 void SimSessionStore::clear()
 {
     m_sessions.clear();
     m_byUse.clear();
+    m_byImToken.clear();
 }
 
 int SimSessionStore::count() const
@@ -122,7 +173,7 @@ void SimSessionStore::sweep(qint64 now)
     m_sessions.removeIf([this, now](const auto &item) {
         if (!expired(item.value(), now))
             return false;
-        m_byUse.erase(item.value().useOrder);
+        unindex(item.value());
         return true;
     });
     m_lastSweep = now;
@@ -139,9 +190,22 @@ void SimSessionStore::touch(Entry &entry, qint64 now)
 void SimSessionStore::trimTo(int sessions)
 {
     while (!m_byUse.empty() && m_sessions.size() > qMax(0, sessions)) {
-        m_sessions.remove(m_byUse.begin()->second);
-        m_byUse.erase(m_byUse.begin());
+        const QString id = m_byUse.begin()->second;
+        const auto it = m_sessions.find(id);
+        if (it != m_sessions.end()) {
+            unindex(*it);
+            m_sessions.erase(it);
+        } else {
+            m_byUse.erase(m_byUse.begin());
+        }
     }
+}
+
+void SimSessionStore::unindex(const Entry &entry)
+{
+    m_byUse.erase(entry.useOrder);
+    if (!entry.imTokenDigest.isEmpty())
+        m_byImToken.remove(entry.imTokenDigest);
 }
 
 } // namespace sim

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 
@@ -51,8 +52,18 @@ public:
     std::optional<SimSession> find(const QString &id);
     // Whether the session `id` is open, without counting the question as a use.
     bool isOpen(const QString &id) const;
-    // Ends one session; false when it was not open.
+    // Ends one session, and with it its IM credential; false when it was not open.
     bool end(const QString &id);
+
+    // The instant-messaging account of a session: its user's record id in decimal, as the IM server
+    // names the account.
+    static QString imAccountOf(const SimSession &session);
+    // A fresh unguessable IM credential for the open session `id`, replacing the one it had; empty
+    // when the session is not open. The store keeps only its digest, never the credential itself.
+    QString issueImToken(const QString &id);
+    // Whether `token` is the IM credential of an open session whose IM account is `account`. The
+    // question does not count as a use of the session: an IM sign-in keeps no bureau session alive.
+    bool checkImToken(const QString &account, const QString &token) const;
     // Ends every session, as a server restart or a mass expiry would.
     void clear();
     // Open sessions, counting expired ones not yet swept.
@@ -63,7 +74,8 @@ private:
     {
         SimSession session;
         qint64 lastUsed = 0;
-        quint64 useOrder = 0; // its key in m_byUse
+        quint64 useOrder = 0;     // its key in m_byUse
+        QByteArray imTokenDigest; // its key in m_byImToken; empty while it has no IM credential
     };
 
     bool expired(const Entry &entry, qint64 now) const { return now - entry.lastUsed >= m_idleLimit; }
@@ -71,10 +83,14 @@ private:
     void touch(Entry &entry, qint64 now);
     // Ends sessions, unused longest first, until at most `sessions` are left.
     void trimTo(int sessions);
+    // Drops what indexes `entry`, before it is erased.
+    void unindex(const Entry &entry);
 
     QHash<QString, Entry> m_sessions;
     // The ids of the open sessions, unused longest first: each use moves one to the end.
     std::map<quint64, QString> m_byUse;
+    // The sessions by the digest of their IM credential.
+    QHash<QByteArray, QString> m_byImToken;
     quint64 m_nextUse = 0;
     int m_maxSessions = kDefaultMaxSessions;
     Clock m_clock;

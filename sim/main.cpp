@@ -52,8 +52,17 @@ int main(int argc, char **argv)
     const QCommandLineOption pushSecretOption(
         QStringLiteral("push-secret-file"),
         QStringLiteral("File whose first line is the component's secret."), QStringLiteral("FILE"));
+    // With the secret it shares with the IM server, the server hands every session an IM credential
+    // and answers the IM server's checks of them; without it the app falls back on its configured
+    // shared IM password.
+    const QCommandLineOption imAuthSecretOption(
+        QStringLiteral("im-auth-secret-file"),
+        QStringLiteral("File whose first line is the secret shared with the IM server, which checks the "
+                       "IM credentials of the sign-in answers with it."),
+        QStringLiteral("FILE"));
     parser.addOptions({portOption, seedOption, logOption, codeOption, noticeOption, pushHostOption,
-                       pushPortOption, pushComponentOption, imDomainOption, pushSecretOption});
+                       pushPortOption, pushComponentOption, imDomainOption, pushSecretOption,
+                       imAuthSecretOption});
     parser.process(app);
 
     bool portOk = false;
@@ -91,6 +100,19 @@ int main(int argc, char **argv)
                              std::fprintf(stderr, "qindra-sim: SMS code for %s: %s\n", qPrintable(mobile),
                                           qPrintable(*code));
                      });
+    if (parser.isSet(imAuthSecretOption)) {
+        QFile secretFile(parser.value(imAuthSecretOption));
+        QByteArray secret;
+        if (secretFile.open(QIODevice::ReadOnly) && secretFile.size() <= 1024)
+            secret = secretFile.readLine().trimmed();
+        // Short secrets could be guessed by whoever can reach the port.
+        if (secret.size() < 32) {
+            std::fprintf(stderr, "qindra-sim: --im-auth-secret-file wants a readable file whose first line "
+                                 "holds at least 32 characters\n");
+            return 2;
+        }
+        server.setImAuthSecret(secret);
+    }
     std::unique_ptr<sim::SimPushSender> pushes;
     if (parser.isSet(pushPortOption)) {
         sim::SimPushSender::Settings push;

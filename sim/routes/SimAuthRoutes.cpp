@@ -1,6 +1,6 @@
 // The sign-in protocol: GET "rest/auth" lists an account's identities, POST "rest/auth/teacher",
-// "rest/auth/parents" or "rest/auth" signs in as one of them and opens a session, DELETE
-// "rest/auth" ends it.
+// "rest/auth/parents" or "rest/auth" signs in as one of them and opens a session (with the session's
+// IM credential where the server issues them), DELETE "rest/auth" ends it.
 #include "routes/SimAuthRoutes.h"
 
 #include <algorithm>
@@ -98,6 +98,16 @@ QJsonObject parentRecord(const QJsonObject &parent)
     return pick(parent, {"id", "name", "reportEducation", "updateTime", "createTime"});
 }
 
+// A server that shares a secret with the IM server hands the new session's IM credential over with
+// its sign-in answer: the app signs in to the IM server with it, as no other account can.
+QJsonObject withImCredential(SimServer &server, QJsonObject answer)
+{
+    if (server.issuesImCredentials())
+        answer.insert(QStringLiteral("imToken"),
+                      server.sessions().issueImToken(answer.value(QStringLiteral("rsessionid")).toString()));
+    return answer;
+}
+
 SimResponse signInAs(SimServer &server, const SimRequest &request, int userType)
 {
     const QString username = request.value(QStringLiteral("username"));
@@ -163,7 +173,7 @@ std::optional<QJsonObject> openSession(SimServer &server, const QString &usernam
                         data.record(QStringLiteral("classes"), id.toInteger()))
                     classes.append(pick(*schoolClass, {"id", "name", "idDisk"}));
             answer.insert(QStringLiteral("classes"), classes);
-            return answer;
+            return withImCredential(server, answer);
         }
         return refuse(QStringLiteral("no teacher identity at school %1").arg(schoolId));
     }
@@ -173,9 +183,10 @@ std::optional<QJsonObject> openSession(SimServer &server, const QString &usernam
         if (!parent)
             return refuse(QStringLiteral("no parent record for this account"));
         const SimSession session = server.sessions().create(username, userType, 0, idOf(*parent));
-        return QJsonObject{{QStringLiteral("rsessionid"), session.id},
-                           {QStringLiteral("global"), data.value(QStringLiteral("global"))},
-                           {QStringLiteral("parents"), parentRecord(*parent)}};
+        return withImCredential(server,
+                                QJsonObject{{QStringLiteral("rsessionid"), session.id},
+                                            {QStringLiteral("global"), data.value(QStringLiteral("global"))},
+                                            {QStringLiteral("parents"), parentRecord(*parent)}});
     }
 
     if (userType == kParentUser && parent) {
@@ -197,7 +208,7 @@ std::optional<QJsonObject> openSession(SimServer &server, const QString &usernam
             QJsonObject answer = schoolAnswer(data, session);
             answer.insert(QStringLiteral("parents"), parentRecord(*parent));
             answer.insert(QStringLiteral("student"), students);
-            return answer;
+            return withImCredential(server, answer);
         }
     }
     if (userType == kParentUser)

@@ -5,6 +5,7 @@ namespace sim {
 void registerAllRoutes(SimServer &server)
 {
     registerAuthRoutes(server);
+    registerImAuthRoutes(server);
     registerSystemRoutes(server);
     registerMenuRoutes(server);
     registerEducationRoutes(server);

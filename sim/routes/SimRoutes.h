@@ -47,5 +47,6 @@ void registerClassChatRoutes(SimServer &server);  // the class chat, private mes
 void registerWrongRoutes(SimServer &server);      // the wrong-question book: questions, comments, by exam
 void registerAttachmentRoutes(SimServer &server); // uploaded files and the resources made of them
 void registerPushRoutes(SimServer &server);       // the tags an app wants pushes under
+void registerImAuthRoutes(SimServer &server);     // the IM server's check of an account's credential
 
 } // namespace sim

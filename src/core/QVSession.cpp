@@ -1,6 +1,7 @@
 #include "core/QVSession.h"
 
 #include "core/QVDefaultsKeys.h"
+#include "core/QVImCredential.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
@@ -68,9 +69,10 @@ void QVSession::save(const SignIn &signIn)
 void QVSession::saveUserInfoAfterLoginWithData(const QVariantMap &data, int userType)
 {
     using namespace QVDefaultsKeys;
-    // The session id is kept once, where the requests read it.
+    // The session id is kept once, where the requests read it; the IM credential only in memory.
     QVariantMap answer = data;
     writeKey(answer.take(kSessionIdField), kRsessionidKey);
+    const QVariant imCredential = answer.take(QString::fromLatin1(QVImCredential::kAnswerField));
     writeKey(answer, kUserAllDataKey);
     writeKey(data.value(QStringLiteral("global")), kCurrentGlobalInfoKey);
 
@@ -105,6 +107,8 @@ void QVSession::saveUserInfoAfterLoginWithData(const QVariantMap &data, int user
     QVUserTool::rememberLastUser(userType, userId);
     QVUserTool::setDefaultRemindSwitches();
     sessionStore().synchronize();
+    // The IM account is the user id in decimal, as the IM sign-in names it.
+    QVImCredential::keep(QString::number(QVUserTool::currentUserId()), imCredential);
 }
 
 bool QVSession::replaceUserRecord(const QVariantMap &record)
@@ -140,6 +144,7 @@ void QVSession::followNewLoginName(const QString &loginName)
 
 void QVSession::clear()
 {
+    QVImCredential::forget();
     platform::UserDefaults &defaults = sessionStore();
     for (const QString &name : sessionKeys())
         defaults.removeObjectForKey(name);

@@ -1,11 +1,15 @@
 #include <memory>
+#include <optional>
 
 #include <QDateTime>
+#include <QDirIterator>
+#include <QFile>
 #include <QSet>
 
 #include <gtest/gtest.h>
 
 #include "core/QVDefaultsKeys.h"
+#include "core/QVImCredential.h"
 #include "core/QVSession.h"
 #include "core/QVSignOut.h"
 #include "core/QVUserTool.h"
@@ -237,7 +241,89 @@ TEST_P(QVSessionTest, FreshRecordReplacesOnlyTheSignedInUsersOwn)
     EXPECT_FALSE(defaults().hasKey(key));
 }
 
+// The IM credential of a sign-in answer stays in memory, for the account of the answer's own record: a
+// copy in the settings file would outlive the session for anyone who reads the file. Sign-out drops it,
+// and an answer without one leaves the IM sign-in to the shared password. Would catch a credential
+// stored with the rest of the answer, handed to another account, or kept past the sign-out.
+TEST_P(QVSessionTest, KeepsTheImCredentialInMemoryForItsAccountOnly)
+{
+    const SessionCase &c = GetParam();
+    const QString credential = QStringLiteral("9f2c41d0a7b3e8c5f6d1a0b9c8e7f6a5");
+    QVariantMap answer = c.answer;
+    answer.insert(QStringLiteral("imToken"), credential);
+    QVSession::save({answer, c.userType, 101, c.identities});
+    defaults().reload();
+
+    EXPECT_EQ(occurrencesInStore(credential), 0);
+    EXPECT_EQ(defaults().dictionaryForKey(QVDefaultsKeys::kUserAllDataKey).value(QStringLiteral("imToken")),
+              QVariant());
+    QDirIterator files(homePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        EXPECT_FALSE(file.readAll().contains(credential.toUtf8())) << file.fileName().toStdString();
+    }
+    const QString account = QString::number(QVUserTool::currentUserId());
+    EXPECT_EQ(QVImCredential::passwordFor(account), credential);
+    EXPECT_EQ(QVImCredential::passwordFor(QStringLiteral("424242")), QString()) << "another account's";
+
+    QVSignOut::clearSession();
+    EXPECT_EQ(QVImCredential::passwordFor(account), std::nullopt);
+    save();
+    EXPECT_EQ(QVImCredential::passwordFor(account), std::nullopt) << "an answer without one";
+}
+
 INSTANTIATE_TEST_SUITE_P(UserTypes, QVSessionTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<SessionCase> &info) { return info.param.name; });
+
+struct CredentialCase
+{
+    const char *name;
+    QVariant value;                  // the answer's "imToken"
+    std::optional<QString> password; // what the IM sign-in of the account uses
+};
+
+void PrintTo(const CredentialCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class QVSessionImCredentialTest : public support::AppHomeFixture,
+                                  public testing::WithParamInterface<CredentialCase>
+{
+};
+
+// The credential is outside input: only a short run of URL-safe characters is one. Anything else is kept
+// as unusable (the IM sign-in then fails) rather than dropped, which would send the shared password in
+// its place to a server that issues credentials, nor sent as it came. Would catch a number taken as a
+// credential, text that could break the SASL exchange, and a credential that replaced the one before.
+TEST_P(QVSessionImCredentialTest, OnlyAShortUrlSafeTextIsACredential)
+{
+    const CredentialCase &c = GetParam();
+    support::ServiceDoubles services;
+    QVariantMap answer = kCases[1].answer;
+    answer.insert(QStringLiteral("imToken"), QStringLiteral("an-earlier-credential"));
+    QVSession::save({answer, QVUserTool::kUserTypeParent, 101, {}});
+    answer.insert(QStringLiteral("imToken"), c.value);
+    QVSession::save({answer, QVUserTool::kUserTypeParent, 101, {}});
+    EXPECT_EQ(QVImCredential::passwordFor(QStringLiteral("12")), c.password);
+    QVSignOut::clearSession();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, QVSessionImCredentialTest,
+    testing::Values(CredentialCase{"Hex", QStringLiteral("0a1b2c3d4e5f"), QStringLiteral("0a1b2c3d4e5f")},
+                    CredentialCase{"UrlSafe", QStringLiteral("Ab9-_.~z"), QStringLiteral("Ab9-_.~z")},
+                    CredentialCase{"Null", QVariant::fromValue(nullptr), std::nullopt},
+                    CredentialCase{"Empty", QString(""), QString()},
+                    CredentialCase{"Number", 1234567890, QString()},
+                    CredentialCase{"NulInside", QStringLiteral("abc") + QChar(0) + QStringLiteral("def"),
+                                   QString()},
+                    CredentialCase{"Space", QStringLiteral("abc def"), QString()},
+                    CredentialCase{"Ampersand", QStringLiteral("abc&def=1"), QString()},
+                    CredentialCase{"TooLong", QString(QVImCredential::kMaxLength + 1, u'a'), QString()},
+                    CredentialCase{"LongestAllowed", QString(QVImCredential::kMaxLength, u'a'),
+                                   QString(QVImCredential::kMaxLength, u'a')}),
+    [](const testing::TestParamInfo<CredentialCase> &info) { return info.param.name; });
 
 } // namespace

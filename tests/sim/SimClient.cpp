@@ -34,6 +34,8 @@ QNetworkRequest SimClient::requestFor(const QString &path, const sim::SimFields 
         cookies.append(QStringLiteral("code=") + m_code);
     if (!cookies.isEmpty())
         request.setRawHeader("Cookie", cookies.join(QStringLiteral("; ")).toUtf8());
+    if (!m_authorization.isEmpty())
+        request.setRawHeader("Authorization", m_authorization);
     return request;
 }
 

@@ -33,6 +33,8 @@ public:
     void setAppCode(const QString &code) { m_code = code; }
     // The session cookie; an empty text sends none.
     void setSession(const QString &session) { m_session = session; }
+    // The Authorization header, as the IM server sends it; an empty one sends none.
+    void setAuthorization(const QByteArray &value) { m_authorization = value; }
 
     // Starts a request on `path` (relative to the server, e.g. "brell_spring/rest/auth"): the
     // query goes into the URL, the form into a URL-encoded body. The caller owns the reply.
@@ -58,4 +60,5 @@ private:
     QString m_baseUrl;
     QString m_code;
     QString m_session;
+    QByteArray m_authorization;
 };

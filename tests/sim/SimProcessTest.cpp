@@ -71,4 +71,72 @@ TEST_F(SimProcessTest, UnreadableSeedStopsWithAReason)
     EXPECT_TRUE(m_process.readAllStandardError().contains("/nonexistent/seed.json"));
 }
 
+struct ImSecretCase
+{
+    const char *name;
+    QByteArray fileText; // what the secret file holds
+    bool fileExists;
+    bool serves;
+};
+
+void PrintTo(const ImSecretCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SimProcessImSecretTest : public SimProcessTest, public ::testing::WithParamInterface<ImSecretCase>
+{
+};
+
+// With the file of the secret it shares with the IM server (scripts/run passes Prosody's), the server
+// hands every session an IM credential and answers the IM server's check with it; a file it cannot read,
+// or a secret short enough to guess, stops it with a reason instead of serving credentials anyone could
+// check. Would catch the option ignored (the app would fall back on the shared password).
+TEST_P(SimProcessImSecretTest, TheImServersSecretComesFromAFile)
+{
+    const ImSecretCase &c = GetParam();
+    ASSERT_TRUE(QFile::exists(simBinary()));
+    QTemporaryDir dir;
+    const QString secretPath = dir.filePath(QStringLiteral("auth.secret"));
+    if (c.fileExists) {
+        QFile secret(secretPath);
+        ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+        secret.write(c.fileText);
+    }
+    m_process.start(simBinary(), {QStringLiteral("--port"), QStringLiteral("0"),
+                                  QStringLiteral("--im-auth-secret-file"), secretPath});
+    if (!c.serves) {
+        ASSERT_TRUE(support::pumpUntil([this] { return m_process.state() == QProcess::NotRunning; }, 10000));
+        EXPECT_EQ(m_process.exitCode(), 2);
+        EXPECT_TRUE(m_process.readAllStandardError().contains("--im-auth-secret-file"));
+        return;
+    }
+    ASSERT_TRUE(support::pumpUntil([this] { return m_process.canReadLine(); }, 10000))
+        << m_process.readAllStandardError().toStdString();
+    const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+    const QString base = line.mid(QStringLiteral("listening on ").size()).chopped(1);
+
+    SimClient parent(base);
+    const QString token = parent.signIn(QStringLiteral("13800000002"), QStringLiteral("123456"))
+                              .value(QStringLiteral("imToken"))
+                              .toString();
+    ASSERT_FALSE(token.isEmpty());
+    SimClient imServer(base);
+    imServer.setAppCode({});
+    imServer.setAuthorization("Bearer " + c.fileText.trimmed());
+    const SimClient::Answer checked = imServer.send(
+        "POST", QStringLiteral("brell_spring/rest/im/check"), {},
+        {{QStringLiteral("account"), QStringLiteral("3001")}, {QStringLiteral("imToken"), token}});
+    EXPECT_EQ(checked.json().object(), (QJsonObject{{"valid", true}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SimProcessImSecretTest,
+    ::testing::Values(ImSecretCase{"Secret",
+                                   "5d41402abc4b2a76b9719d911017c5925d41402abc4b2a76b9719d911017c592\n", true,
+                                   true},
+                      ImSecretCase{"ShortSecret", "guessable\n", true, false},
+                      ImSecretCase{"EmptyFile", "", true, false}, ImSecretCase{"NoFile", "", false, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

@@ -33,14 +33,14 @@ inline std::unique_ptr<platform::XmppImClient> makeProsodyClient()
     return made;
 }
 
-// Signs `im` in as `user` with the server's password and waits until its offline messages were
+// Signs `im` in as `user` with the account's credential and waits until its offline messages were
 // handed over, which `ear` counts in `catchUps`.
 template <typename Ear> void signInToProsody(platform::XmppImClient &im, Ear &ear, const QString &user)
 {
     bool done = false;
     platform::ImErrorOpt error;
     const int catchUps = ear.catchUps;
-    im.asyncLogin(user, ProsodyServer::shared().password(),
+    im.asyncLogin(user, ProsodyServer::shared().credential(user),
                   [&](const QVariantMap &, const platform::ImErrorOpt &e) {
                       done = true;
                       error = e;

@@ -5,30 +5,29 @@
 #include <sys/socket.h>
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
 
 #include <gtest/gtest.h>
 
+#include "support/TestHttpServer.h"
+
 namespace support {
 
 namespace {
-// Stops the shared server when the test program's tests have run.
-class StopAtEnd : public ::testing::Environment
-{
-public:
-    explicit StopAtEnd(ProsodyServer *server) : m_server(server) {}
-    void TearDown() override { m_server->stop(); }
-
-private:
-    ProsodyServer *m_server;
-};
-
 QString scriptPath()
 {
     return QStringLiteral(QINDRA_SOURCE_DIR "/scripts/im-server");
 }
+
+// The path of the bureau server's check, which the stand-in serves.
+const QString kCheckPath = QStringLiteral("/brell_spring/rest/im/check");
+const QString kSharedPassword = QStringLiteral("test-im-secret");
 
 // A Lua string literal of `text`: quotes, backslashes, controls and bytes beyond ASCII escaped.
 QString luaString(const QString &text)
@@ -47,23 +46,47 @@ QString luaString(const QString &text)
 }
 } // namespace
 
+// Ends the servers when the test program's tests have run, while Qt is still there for the stand-in.
+class ProsodyServer::StopAtEnd : public ::testing::Environment
+{
+public:
+    explicit StopAtEnd(ProsodyServer *server) : m_server(server) {}
+    void TearDown() override { m_server->finish(); }
+
+private:
+    ProsodyServer *m_server;
+};
+
 ProsodyServer &ProsodyServer::shared()
 {
-    static ProsodyServer server;
+    static ProsodyServer server(Accounts::BureauCredentials);
     return server;
 }
 
-ProsodyServer::ProsodyServer()
+ProsodyServer &ProsodyServer::withSharedPassword()
+{
+    static ProsodyServer server(Accounts::SharedPassword);
+    return server;
+}
+
+ProsodyServer::ProsodyServer(Accounts accounts) : m_accounts(accounts)
 {
     ::testing::AddGlobalTestEnvironment(new StopAtEnd(this));
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("no temporary folder");
         return;
     }
-    if (run(QStringLiteral("start")) && provision())
-        m_running = true;
-    else
+    if (m_accounts == Accounts::BureauCredentials)
+        startStandIn();
+    if (!run({QStringLiteral("start")}) || !provision()) {
         stop();
+        return;
+    }
+    if (m_accounts == Accounts::BureauCredentials && !checkCredentialsWith({})) {
+        stop();
+        return;
+    }
+    m_running = true;
 }
 
 ProsodyServer::~ProsodyServer()
@@ -71,17 +94,49 @@ ProsodyServer::~ProsodyServer()
     stop();
 }
 
-bool ProsodyServer::run(const QString &command)
+void ProsodyServer::finish()
+{
+    stop();
+    m_standIn.reset();
+}
+
+void ProsodyServer::startStandIn()
+{
+    m_standIn = std::make_unique<TestHttpServer>();
+    // The bureau server's answer: valid only for the credential issued to the account named, asked
+    // with the shared secret (read once the server has made it).
+    m_standIn->setHandler(kCheckPath, [this](const RecordedRequest &request) {
+        if (m_authSecret.isEmpty() || request.header("Authorization") != "Bearer " + m_authSecret)
+            return TestResponse::text("forbidden", 403);
+        ++m_standInChecks;
+        const QStringList accounts = request.formValues(QStringLiteral("account"));
+        const QStringList tokens = request.formValues(QStringLiteral("imToken"));
+        const bool valid = accounts.size() == 1 && tokens.size() == 1 &&
+                           m_credentials.contains(accounts.first()) &&
+                           m_credentials.value(accounts.first()) == tokens.first();
+        return TestResponse::json(QJsonDocument(QJsonObject{{QStringLiteral("valid"), valid}}).toJson());
+    });
+}
+
+bool ProsodyServer::run(const QStringList &arguments)
 {
     QProcess script;
     script.setProcessChannelMode(QProcess::MergedChannels);
-    script.start(QStringLiteral("bash"), {scriptPath(), command, m_dir.path()});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QINDRA_IM_AUTH"), m_accounts == Accounts::BureauCredentials
+                                                             ? QStringLiteral("bureau")
+                                                             : QStringLiteral("shared"));
+    script.setProcessEnvironment(environment);
+    QStringList all{scriptPath(), arguments.first(), m_dir.path()};
+    all << arguments.mid(1);
+    script.start(QStringLiteral("bash"), all);
     if (!script.waitForFinished(15000) || script.exitStatus() != QProcess::NormalExit ||
         script.exitCode() != 0) {
-        m_error = QStringLiteral("im-server %1 failed: %2").arg(command, QString::fromUtf8(script.readAll()));
+        m_error = QStringLiteral("im-server %1 failed: %2")
+                      .arg(arguments.first(), QString::fromUtf8(script.readAll()));
         return false;
     }
-    if (command == QLatin1String("start"))
+    if (arguments.first() == QLatin1String("start"))
         readEnvironment();
     return true;
 }
@@ -99,6 +154,10 @@ void ProsodyServer::readEnvironment()
     m_componentPort = quint16(env.value(QStringLiteral("im_component_port")).toUInt());
     m_pushDomain = env.value(QStringLiteral("im_push_domain")).toString();
     m_pushSecretFile = env.value(QStringLiteral("im_push_secret_file")).toString();
+    const QString secretFile = env.value(QStringLiteral("im_auth_secret_file")).toString();
+    QFile secret(secretFile);
+    if (!secretFile.isEmpty() && secret.open(QIODevice::ReadOnly))
+        m_authSecret = secret.readLine().trimmed();
 }
 
 bool ProsodyServer::provision()
@@ -108,13 +167,44 @@ bool ProsodyServer::provision()
     tool.start(QStringLiteral(QINDRA_IM_PROVISION),
                {QStringLiteral("--seed"), QStringLiteral(QINDRA_SOURCE_DIR "/sim/seed/demo.json"),
                 QStringLiteral("--server-dir"), m_dir.path()});
-    tool.write(password().toUtf8() + '\n');
+    if (m_accounts == Accounts::SharedPassword)
+        tool.write(kSharedPassword.toUtf8() + '\n');
     tool.closeWriteChannel();
     if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
         m_error = QStringLiteral("im-provision failed: %1").arg(QString::fromUtf8(tool.readAll()));
         return false;
     }
     return true;
+}
+
+QString ProsodyServer::credential(const QString &account)
+{
+    if (m_accounts == Accounts::SharedPassword)
+        return kSharedPassword;
+    QString &credential = m_credentials[account];
+    if (credential.isEmpty()) {
+        QByteArray bytes(24, Qt::Uninitialized);
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+        credential = QString::fromLatin1(bytes.toHex());
+    }
+    return credential;
+}
+
+void ProsodyServer::revokeCredential(const QString &account)
+{
+    m_credentials.remove(account);
+}
+
+QString ProsodyServer::sharedPassword() const
+{
+    return m_accounts == Accounts::SharedPassword ? kSharedPassword : QString();
+}
+
+bool ProsodyServer::checkCredentialsWith(const QString &baseUrl)
+{
+    if (m_accounts != Accounts::BureauCredentials)
+        return false;
+    return run({QStringLiteral("bureau"), baseUrl.isEmpty() ? m_standIn->address() : baseUrl});
 }
 
 int ProsodyServer::clientSocket() const
@@ -129,34 +219,6 @@ int ProsodyServer::clientSocket() const
     return -1;
 }
 
-bool ProsodyServer::createOpenRoom(const QString &name, const QString &owner)
-{
-    QProcess console;
-    console.setProcessChannelMode(QProcess::MergedChannels);
-    console.start(QStringLiteral("prosodyctl"),
-                  {QStringLiteral("--config"), m_dir.filePath(QStringLiteral("prosody.cfg.lua")),
-                   QStringLiteral("shell")});
-    console.write(QStringLiteral("muc:create(\"%1@%2\", {persistent=true; members_only=false; "
-                                 "whois=\"anyone\"; public=true})\n")
-                      .arg(name, m_roomsDomain)
-                      .toUtf8());
-    if (!owner.isEmpty())
-        console.write(QStringLiteral("muc:room(\"%1@%2\"):set_affiliation(true, \"%3@%4\", \"owner\")\n")
-                          .arg(name, m_roomsDomain, owner, m_domain)
-                          .toUtf8());
-    console.closeWriteChannel();
-    if (!console.waitForFinished(30000) || console.exitCode() != 0) {
-        m_error = QStringLiteral("the room was not made: %1").arg(QString::fromUtf8(console.readAll()));
-        return false;
-    }
-    const QString output = QString::fromUtf8(console.readAll());
-    if (output.contains(QLatin1String("! "))) {
-        m_error = QStringLiteral("the room was not made: %1").arg(output);
-        return false;
-    }
-    return true;
-}
-
 std::optional<QString> ProsodyServer::console(const QStringList &lines, const QString &what)
 {
     QProcess console;
@@ -168,15 +230,42 @@ std::optional<QString> ProsodyServer::console(const QStringList &lines, const QS
         console.write(line.toUtf8() + '\n');
     console.closeWriteChannel();
     if (!console.waitForFinished(30000) || console.exitCode() != 0) {
-        m_error = QStringLiteral("%1 failed: %2").arg(what, QString::fromUtf8(console.readAll()));
+        m_error = QStringLiteral("%1: %2").arg(what, QString::fromUtf8(console.readAll()));
         return std::nullopt;
     }
     const QString output = QString::fromUtf8(console.readAll());
     if (output.contains(QLatin1String("! "))) {
-        m_error = QStringLiteral("%1 failed: %2").arg(what, output);
+        m_error = QStringLiteral("%1: %2").arg(what, output);
         return std::nullopt;
     }
     return output;
+}
+
+bool ProsodyServer::createOpenRoom(const QString &name, const QString &owner)
+{
+    QStringList lines{QStringLiteral("muc:create(\"%1@%2\", {persistent=true; members_only=false; "
+                                     "whois=\"anyone\"; public=true})")
+                          .arg(name, m_roomsDomain)};
+    if (!owner.isEmpty())
+        lines << QStringLiteral("muc:room(\"%1@%2\"):set_affiliation(true, \"%3@%4\", \"owner\")")
+                     .arg(name, m_roomsDomain, owner, m_domain);
+    return console(lines, QStringLiteral("the room was not made")).has_value();
+}
+
+bool ProsodyServer::deleteAccount(const QString &name)
+{
+    return console({QStringLiteral("user:delete(\"%1@%2\")").arg(name, m_domain)},
+                   QStringLiteral("the account was not deleted"))
+        .has_value();
+}
+
+bool ProsodyServer::createAccount(const QString &name)
+{
+    const QString password =
+        m_accounts == Accounts::SharedPassword ? QStringLiteral(", \"%1\"").arg(kSharedPassword) : QString();
+    return console({QStringLiteral("user:create(\"%1@%2\"%3)").arg(name, m_domain, password)},
+                   QStringLiteral("the account was not made"))
+        .has_value();
 }
 
 bool ProsodyServer::createClassRoom(const QString &name, const QString &subject, const QStringList &members)
@@ -202,7 +291,7 @@ bool ProsodyServer::createClassRoom(const QString &name, const QString &subject,
                      "max_items=\"max\"; send_last_published_item=\"never\"; access_model=\"whitelist\"})")
                      .arg(room, luaString(subject), luaString(member), luaString(m_domain));
     }
-    return console(lines, QStringLiteral("making the class room %1").arg(name)).has_value();
+    return console(lines, QStringLiteral("the class room %1 was not made").arg(name)).has_value();
 }
 
 bool ProsodyServer::removeBookmark(const QString &member, const QString &name)
@@ -211,7 +300,7 @@ bool ProsodyServer::removeBookmark(const QString &member, const QString &name)
         QStringLiteral(">return prosody.hosts[%1].modules.pep.get_pep_service(%2)"
                        ":retract(\"urn:xmpp:bookmarks:1\", true, %3)")
             .arg(luaString(m_domain), luaString(member), luaString(name + QLatin1Char('@') + m_roomsDomain));
-    return console({line}, QStringLiteral("removing the bookmark of %1").arg(name)).has_value();
+    return console({line}, QStringLiteral("the bookmark of %1 was not removed").arg(name)).has_value();
 }
 
 bool ProsodyServer::archiveAcknowledgements(const QString &user, const QString &peer, int count)
@@ -231,10 +320,10 @@ bool ProsodyServer::archiveAcknowledgements(const QString &user, const QString &
             ":tag('received', {xmlns = 'urn:xmpp:receipts', id = uuid.generate()}):up(); "
             "end; assert(a:append(%2, nil, m, os.time(), other)) end; return 'archived'")
             .arg(luaString(m_domain), luaString(user), luaString(peer), QString::number(count));
-    const std::optional<QString> output =
-        console({line}, QStringLiteral("archiving acknowledgements for %1").arg(user));
+    const QString what = QStringLiteral("the acknowledgements of %1 were not archived").arg(user);
+    const std::optional<QString> output = console({line}, what);
     if (output && !output->contains(QLatin1String("Result: archived"))) {
-        m_error = QStringLiteral("archiving acknowledgements for %1 failed: %2").arg(user, *output);
+        m_error = QStringLiteral("%1: %2").arg(what, *output);
         return false;
     }
     return output.has_value();
@@ -245,22 +334,23 @@ bool ProsodyServer::clearArchive(const QString &user)
     const QString line =
         QStringLiteral(">return require'core.storagemanager'.open(%1, 'archive', 'archive'):delete(%2)")
             .arg(luaString(m_domain), luaString(user));
-    return console({line}, QStringLiteral("clearing the archive of %1").arg(user)).has_value();
+    return console({line}, QStringLiteral("the archive of %1 was not cleared").arg(user)).has_value();
 }
 
 std::optional<int> ProsodyServer::archivedWith(const QString &user, const QString &name, const QString &ns)
 {
+    const QString what = QStringLiteral("the archive of %1 was not counted").arg(user);
     const std::optional<QString> output =
         console({QStringLiteral(">local a = require'core.storagemanager'.open(%1, 'archive', 'archive'); "
                                 "local n = 0; for _, item in a:find(%2, {}) do "
                                 "if item:get_child(%3, %4) then n = n + 1 end end; return 'archived:' .. n")
                      .arg(luaString(m_domain), luaString(user), luaString(name), luaString(ns))},
-                QStringLiteral("counting the archive of %1").arg(user));
+                what);
     const QRegularExpressionMatch count =
         QRegularExpression(QStringLiteral("archived:(\\d+)")).match(output.value_or(QString()));
     if (!count.hasMatch()) {
         if (output)
-            m_error = QStringLiteral("the archive of %1 was not counted: %2").arg(user, *output);
+            m_error = QStringLiteral("%1: %2").arg(what, *output);
         return std::nullopt;
     }
     return count.captured(1).toInt();
@@ -271,12 +361,12 @@ bool ProsodyServer::stop()
     if (!m_dir.isValid() || !QFile::exists(m_dir.filePath(QStringLiteral("prosody.cfg.lua"))))
         return true;
     m_running = false;
-    return run(QStringLiteral("stop"));
+    return run({QStringLiteral("stop")});
 }
 
 bool ProsodyServer::restart()
 {
-    m_running = run(QStringLiteral("start"));
+    m_running = run({QStringLiteral("start")});
     return m_running;
 }
 

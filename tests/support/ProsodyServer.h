@@ -2,6 +2,10 @@
 
 #include <optional>
 
+#include <memory>
+
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -9,13 +13,23 @@
 
 namespace support {
 
+class TestHttpServer;
+
 // A Prosody started by scripts/im-server in a temporary folder and provisioned from the demo seed by
 // im-provision: an account per teacher and parent record (named by its id) and a room per class. One
 // server serves a whole test program: it starts at the first `shared()` and stops when the tests end.
+//
+// Its accounts sign in as the app's do, with a credential of the bureau server that Prosody checks
+// with it. Until a test points it at a simulated server of its own (checkCredentialsWith), a stand-in
+// of this process answers those checks: it issues a credential to any account name a test asks for
+// (credential()) and takes it back on request. withSharedPassword() is a second server, for the
+// bureau servers that issue no credentials: its accounts share one password.
 class ProsodyServer
 {
 public:
     static ProsodyServer &shared();
+    // Started at its first use.
+    static ProsodyServer &withSharedPassword();
     ~ProsodyServer();
     ProsodyServer(const ProsodyServer &) = delete;
     ProsodyServer &operator=(const ProsodyServer &) = delete;
@@ -39,8 +53,22 @@ public:
     quint16 componentPort() const { return m_componentPort; }
     QString pushDomain() const { return m_pushDomain; }
     QString pushSecretFile() const { return m_pushSecretFile; }
-    // The password every provisioned account shares.
-    QString password() const { return QStringLiteral("test-im-secret"); }
+
+    // What `account` signs in with: the credential the stand-in issued it (the same one until it is
+    // revoked), or on the shared-password server the password every account has.
+    QString credential(const QString &account);
+    // The stand-in refuses the account's credential from now on; its next credential() is a new one.
+    void revokeCredential(const QString &account);
+    // The password of every account of the shared-password server; empty for the other.
+    QString sharedPassword() const;
+    // The secret Prosody shares with the bureau server that checks its sign-ins.
+    QByteArray authSecret() const { return m_authSecret; }
+    // Prosody asks the bureau server at `baseUrl` ("http://127.0.0.1:PORT") from the next sign-in on;
+    // an empty address goes back to the stand-in.
+    bool checkCredentialsWith(const QString &baseUrl);
+    // The credential checks the stand-in answered.
+    int standInChecks() const { return m_standInChecks; }
+
     // A socket of this process connected to the server's client port (the lowest descriptor); -1 when
     // there is none. Tests cut a client's connection under it through this.
     int clientSocket() const;
@@ -48,6 +76,10 @@ public:
     // Makes an open room `name` on the rooms domain (anyone may join; everyone sees who is who), with
     // the account `owner`, when given, as its owner and so a moderator (who may kick and set the subject).
     bool createOpenRoom(const QString &name, const QString &owner = {});
+    // Deletes the account `name`, as an administrator does: the server ends its sessions.
+    bool deleteAccount(const QString &name);
+    // Makes the account `name` again after deleteAccount, without rooms or bookmarks.
+    bool createAccount(const QString &name);
 
     // Makes a members-only class room `name` as the provisioning makes those of the seed: owned by the
     // administrator, archived, with `members` as its members, each with a bookmark of it (which a
@@ -71,14 +103,20 @@ public:
     bool restart();
 
 private:
-    ProsodyServer();
-    bool run(const QString &command);
+    enum class Accounts { BureauCredentials, SharedPassword };
+
+    explicit ProsodyServer(Accounts accounts);
+    bool run(const QStringList &arguments);
+    bool provision();
     // Runs console lines (a line that starts with ">" is Lua inside the server); the console's output,
     // or none with m_error set when it failed or refused a line.
     std::optional<QString> console(const QStringList &lines, const QString &what);
-    bool provision();
     void readEnvironment();
+    void startStandIn();
+    // Ends the server and the stand-in, at the end of the test program.
+    void finish();
 
+    Accounts m_accounts;
     QTemporaryDir m_dir;
     bool m_running = false;
     QString m_error;
@@ -92,6 +130,12 @@ private:
     quint16 m_componentPort = 0;
     QString m_pushDomain;
     QString m_pushSecretFile;
+    QByteArray m_authSecret;
+    std::unique_ptr<TestHttpServer> m_standIn;
+    QHash<QString, QString> m_credentials; // account -> the credential the stand-in issued it
+    int m_standInChecks = 0;
+
+    class StopAtEnd;
 };
 
 } // namespace support

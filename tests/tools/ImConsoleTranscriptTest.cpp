@@ -5,7 +5,7 @@
 namespace {
 
 const QList<ImProvisioningPlan::Step> kSteps{
-    {"create the administrator provisioner", "user:create(\"provisioner@d\", \"s3cret\", \"admin\")"},
+    {"create the administrator provisioner", "user:create(\"provisioner@d\", \"adm1n-pw\", \"admin\")"},
     {"create account 201", "user:create(\"201@d\", \"s3cret\")"},
     {"create room D11", "muc:create(\"D11@r\")"},
 };
@@ -37,7 +37,7 @@ TEST_P(ImConsoleTranscriptTest, CountsAndNamesTheFailedSteps)
 {
     const TranscriptCase &c = GetParam();
     const ImConsoleTranscript::Outcome outcome =
-        ImConsoleTranscript::read(kSteps, c.output, c.errors, c.exitCode, "s3cret");
+        ImConsoleTranscript::read(kSteps, c.output, c.errors, c.exitCode, {"s3cret", "adm1n-pw"});
     EXPECT_EQ(outcome.failedSteps, c.failedSteps);
     const QString report = outcome.report.join('\n');
     EXPECT_EQ(report.isEmpty(), c.reportParts.isEmpty()) << report.toStdString();
@@ -45,6 +45,7 @@ TEST_P(ImConsoleTranscriptTest, CountsAndNamesTheFailedSteps)
         EXPECT_TRUE(report.contains(part)) << "missing \"" << part.toStdString() << "\" in\n"
                                            << report.toStdString();
     EXPECT_FALSE(report.contains("s3cret")) << report.toStdString();
+    EXPECT_FALSE(report.contains("adm1n-pw")) << report.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,6 +68,14 @@ INSTANTIATE_TEST_SUITE_P(
         // The console repeats a bit of a line it could not parse, which may be the password.
         TranscriptCase{"ErrorQuotingThePassword",
                        kGreeting + "prosody> ! Sorry, I couldn't understand that... near \"s3cret\"\n"
+                                   "prosody> | OK\nprosody> | OK\nprosody> ",
+                       "",
+                       0,
+                       1,
+                       {"step 1 of 3 (create the administrator provisioner) failed", "***"}},
+        // The provisioning account's password is a secret of its own, masked as well.
+        TranscriptCase{"ErrorQuotingTheAdministratorsPassword",
+                       kGreeting + "prosody> ! Sorry, I couldn't understand that... near \"adm1n-pw\"\n"
                                    "prosody> | OK\nprosody> | OK\nprosody> ",
                        "",
                        0,

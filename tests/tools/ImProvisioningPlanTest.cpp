@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "ImProvisioningPlan.h"
@@ -67,17 +69,38 @@ TEST(ImProvisioningPlanTest, LuaStringsCannotBeEscaped)
     EXPECT_EQ(ImProvisioningPlan::luaString("班"), "\"\\231\\143\\173\"");
 }
 
-// Every account gets the password, the provisioning account is the only administrator, and only
-// members get a bookmark of a room.
-TEST(ImProvisioningPlanTest, ConsoleCommandsCreateAccountsRoomsAndBookmarks)
+struct AccountPasswordCase
 {
+    const char *name;
+    std::optional<QString> accounts; // the password every account shares, if any
+    QString accountLine;             // how account 302 is made
+};
+
+void PrintTo(const AccountPasswordCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ImProvisioningPlanCommandsTest : public ::testing::TestWithParam<AccountPasswordCase>
+{
+};
+
+// Every account gets the shared password where the server keeps one, and none where it checks the
+// bureau's credentials; the provisioning account is the only administrator, with a password of its
+// own (one the accounts shared would let anyone who has the app sign in as the owner of every room);
+// only members get a bookmark of a room.
+TEST_P(ImProvisioningPlanCommandsTest, CreateAccountsRoomsAndBookmarks)
+{
+    const AccountPasswordCase &c = GetParam();
     const auto plan = ImProvisioningPlan::fromSeed(kSeed, nullptr);
     ASSERT_TRUE(plan);
-    const QStringList lines = plan->consoleCommands({"users.test", "rooms.test", "admin"}, "pw\"x");
+    const QStringList lines =
+        plan->consoleCommands({"users.test", "rooms.test", "admin"}, {c.accounts, QStringLiteral("adm\"in")});
     EXPECT_EQ(lines.filter("user:create(").size(), 4);
     EXPECT_EQ(lines.filter("\"admin\")").size(), 1);
-    EXPECT_EQ(lines.filter("user:create(\"admin@users.test\", \"pw\\\"x\", \"admin\")").size(), 1);
-    EXPECT_EQ(lines.filter("user:create(\"302@users.test\", \"pw\\\"x\")").size(), 1);
+    EXPECT_EQ(lines.filter("user:create(\"admin@users.test\", \"adm\\\"in\", \"admin\")").size(), 1);
+    EXPECT_EQ(lines.filter(c.accountLine).size(), 1);
+    EXPECT_EQ(lines.filter("adm\\\"in").size(), 1) << "the administrator's password went to an account";
     EXPECT_EQ(lines.filter("muc:create(\"D11@rooms.test\"").size(), 1);
     EXPECT_EQ(lines.filter("members_only=true").size(), 2);
     EXPECT_EQ(lines.filter("set_affiliation(true, \"302@users.test\", \"member\")").size(), 1);
@@ -85,5 +108,13 @@ TEST(ImProvisioningPlanTest, ConsoleCommandsCreateAccountsRoomsAndBookmarks)
     EXPECT_EQ(bookmarks.size(), 4); // 201: D11; 301: D11, D12; 302: D12
     EXPECT_EQ(bookmarks.filter("get_pep_service(\"302\")").filter("D11@").size(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, ImProvisioningPlanCommandsTest,
+    ::testing::Values(AccountPasswordCase{"SharedPassword", QStringLiteral("pw\"x"),
+                                          "user:create(\"302@users.test\", \"pw\\\"x\")"},
+                      AccountPasswordCase{"BureauCredentials", std::nullopt,
+                                          "user:create(\"302@users.test\")"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

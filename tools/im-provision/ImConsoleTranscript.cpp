@@ -3,9 +3,11 @@
 namespace {
 const QString kPrompt = QStringLiteral("prosody> ");
 
-QString masked(QString text, const QString &secret)
+QString masked(QString text, const QStringList &secrets)
 {
-    if (!secret.isEmpty()) {
+    for (const QString &secret : secrets) {
+        if (secret.isEmpty())
+            continue;
         text.replace(ImProvisioningPlan::luaString(secret), QStringLiteral("***"));
         text.replace(secret, QStringLiteral("***"));
     }
@@ -26,7 +28,7 @@ QString errorsOf(const QString &answer)
 
 ImConsoleTranscript::Outcome ImConsoleTranscript::read(const QList<ImProvisioningPlan::Step> &steps,
                                                        const QString &output, const QString &errors,
-                                                       int exitCode, const QString &secret)
+                                                       int exitCode, const QStringList &secrets)
 {
     Outcome outcome;
     const qsizetype total = steps.size();
@@ -47,7 +49,7 @@ ImConsoleTranscript::Outcome ImConsoleTranscript::read(const QList<ImProvisionin
         outcome.report << QStringLiteral("step %1 of %2 (%3) failed: %4")
                               .arg(i + 1)
                               .arg(total)
-                              .arg(steps.at(i).name, masked(error, secret));
+                              .arg(steps.at(i).name, masked(error, secrets));
     }
     if (answered < total) {
         outcome.failedSteps += int(total - answered);
@@ -66,7 +68,7 @@ ImConsoleTranscript::Outcome ImConsoleTranscript::read(const QList<ImProvisionin
         outcome.report << QStringLiteral("the console ended with exit code %1%2")
                               .arg(exitCode)
                               .arg(said.isEmpty() ? QString()
-                                                  : QStringLiteral(", saying: ") + masked(said, secret));
+                                                  : QStringLiteral(", saying: ") + masked(said, secrets));
     }
     return outcome;
 }

@@ -24,7 +24,7 @@ public:
     };
 
     // `output` and `errors` are the console's standard output and error, `exitCode` its exit code.
-    // `secret` (the password written into the commands) is masked wherever the console repeats it.
+    // `secrets` (the passwords written into the commands) are masked wherever the console repeats them.
     static Outcome read(const QList<ImProvisioningPlan::Step> &steps, const QString &output,
-                        const QString &errors, int exitCode, const QString &secret);
+                        const QString &errors, int exitCode, const QStringList &secrets);
 };

@@ -111,8 +111,12 @@ QString ImProvisioningPlan::luaString(const QString &text)
 }
 
 QList<ImProvisioningPlan::Step> ImProvisioningPlan::consoleSteps(const Domains &domains,
-                                                                 const QString &password) const
+                                                                 const Passwords &passwords) const
 {
+    // Lua's nil where an account gets no password.
+    const auto passwordArgument = [](const std::optional<QString> &password) {
+        return password ? luaString(*password) : QStringLiteral("nil");
+    };
     const auto userJid = [&](const QString &name) {
         return luaString(name + QLatin1Char('@') + domains.users);
     };
@@ -120,12 +124,15 @@ QList<ImProvisioningPlan::Step> ImProvisioningPlan::consoleSteps(const Domains &
         return luaString(name + QLatin1Char('@') + domains.rooms);
     };
     QList<Step> steps;
-    steps << Step{
-        QStringLiteral("create the administrator %1").arg(domains.admin),
-        QStringLiteral("user:create(%1, %2, \"admin\")").arg(userJid(domains.admin), luaString(password))};
+    steps << Step{QStringLiteral("create the administrator %1").arg(domains.admin),
+                  QStringLiteral("user:create(%1, %2, \"admin\")")
+                      .arg(userJid(domains.admin), passwordArgument(passwords.admin))};
     for (const QString &account : m_accounts)
-        steps << Step{QStringLiteral("create account %1").arg(account),
-                      QStringLiteral("user:create(%1, %2)").arg(userJid(account), luaString(password))};
+        steps << Step{
+            QStringLiteral("create account %1").arg(account),
+            passwords.accounts
+                ? QStringLiteral("user:create(%1, %2)").arg(userJid(account), luaString(*passwords.accounts))
+                : QStringLiteral("user:create(%1)").arg(userJid(account))};
 
     QMap<QString, QList<Room>> roomsOfMember;
     for (const Room &room : m_rooms) {
@@ -165,10 +172,10 @@ QList<ImProvisioningPlan::Step> ImProvisioningPlan::consoleSteps(const Domains &
     return steps;
 }
 
-QStringList ImProvisioningPlan::consoleCommands(const Domains &domains, const QString &password) const
+QStringList ImProvisioningPlan::consoleCommands(const Domains &domains, const Passwords &passwords) const
 {
     QStringList lines;
-    for (const Step &step : consoleSteps(domains, password))
+    for (const Step &step : consoleSteps(domains, passwords))
         lines << step.command;
     return lines;
 }

@@ -43,12 +43,23 @@ public:
     QStringList accounts() const { return m_accounts; }
     QList<Room> rooms() const { return m_rooms; }
 
+    // What the accounts are made with.
+    struct Passwords
+    {
+        // The password every account shares, on a server that keeps passwords; none on one that
+        // checks the bureau server's credentials instead, where no password would be kept.
+        std::optional<QString> accounts;
+        // The provisioning account's own, which nobody needs: it owns the rooms, and never shares
+        // the accounts' password.
+        std::optional<QString> admin;
+    };
+
     // One console line per step: the provisioning account, the accounts, the rooms with their
-    // members, and each member's bookmark of its rooms. The password is written into the lines, so
+    // members, and each member's bookmark of its rooms. Passwords are written into the lines, so
     // they go to the console's standard input only, never onto a command line or into a log.
     // consoleCommands is the lines alone.
-    QList<Step> consoleSteps(const Domains &domains, const QString &password) const;
-    QStringList consoleCommands(const Domains &domains, const QString &password) const;
+    QList<Step> consoleSteps(const Domains &domains, const Passwords &passwords) const;
+    QStringList consoleCommands(const Domains &domains, const Passwords &passwords) const;
 
     // `text` as a Lua string literal.
     static QString luaString(const QString &text);

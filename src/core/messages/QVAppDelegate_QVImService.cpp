@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 
 #include "core/QVDefaultsKeys.h"
+#include "core/QVImCredential.h"
 #include "core/QVNotificationNames.h"
 #include "core/QVSignOut.h"
 #include "core/QVUserTool.h"
@@ -170,8 +171,12 @@ void loginChat(QVImServiceObserver &service)
         return;
     qCInfo(lcImService, "开始登陆");
     const QString userName = imUserName();
+    // The credential the bureau server issued with this session, where it issued one; only a server
+    // that issues none leaves the sign-in to the configured shared password.
+    const std::optional<QString> issued = QVImCredential::passwordFor(userName);
+    const QString password = issued ? *issued : service.options().password;
     ImClient &client = service.client();
-    ensureLocalImAccount(client, userName, service.options().password);
+    ensureLocalImAccount(client, userName, password);
     platform::Scheduler::instance().cancel(service.signInRetry()->task);
     service.signInRetry()->task = 0;
     // The completion is called by the client, which outlives it; the observer may be gone by then,
@@ -180,7 +185,7 @@ void loginChat(QVImServiceObserver &service)
     QVImServiceObserver *observer = &service;
     const std::weak_ptr<QVImServiceObserver::SignInRetry> retry = service.signInRetry();
     const quint64 signOutsAtStart = QVSignOut::signOutCount();
-    client.asyncLogin(userName, service.options().password,
+    client.asyncLogin(userName, password,
                       [signingIn, observer, retry, signOutsAtStart](const QVariantMap &loginInfo,
                                                                     const platform::ImErrorOpt &error) {
                           const std::shared_ptr<QVImServiceObserver::SignInRetry> state = retry.lock();

@@ -37,7 +37,9 @@ void unRegisterImNotification(QVImServiceObserver &service);
 // platform::ApplicationNotifications.
 void setupNotifiers(QVImServiceObserver &service);
 
-// Signs the current app user in to the IM service; nothing while signed out (user type -200).
+// Signs the current app user in to the IM service; nothing while signed out (user type -200). The
+// password is the IM credential the bureau server issued with the session (QVImCredential), or, where
+// it issued none, the configured shared one of the options.
 // A sign-in that fails because the IM server cannot be reached is tried again by itself, after a
 // pause that doubles with each such failure in a row, from kSignInRetryFirstDelayMSecs up to
 // kSignInRetryMaxDelayMSecs; any other failure (a refused password) is not. A new request replaces

@@ -25,7 +25,9 @@ public:
         QString appKey;       // "organisation#application" at the IM service
         QString apnsCertName; // the push certificate configured there
         bool enableConsoleLog = true;
-        QString password; // shared by every app user's IM account; never logged
+        // The configured password every app user's IM account shares, for a bureau server that issues
+        // no IM credentials (see QVImCredential); never logged.
+        QString password;
         // The system's side of remote notifications, wired by the application delegate; without
         // them nothing happens on this desktop.
         std::function<void(int badgeNumber)> setApplicationIconBadgeNumber;

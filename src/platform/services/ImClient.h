@@ -81,6 +81,10 @@ public:
     // Sign-in and sign-out. Log-off may unbind the device token, so that no more pushes reach it.
     virtual void asyncLogin(const QString &username, const QString &password, LoginCompletion completion) = 0;
     virtual void asyncLogoff(bool unbindDeviceToken, LogoffCompletion completion) = 0;
+    // A new password of `username` (a credential renewed by the app's server), for the sign-ins the
+    // client makes by itself after a dropped connection; ignored unless `username` is the user
+    // signed in (or signing in again).
+    virtual void renewPassword(const QString &username, const QString &password) = 0;
     virtual bool isLoggedIn() const = 0;
     virtual QVariantMap loginInfo() const = 0;
     // Whether the client signs the last user in again by itself at the next launch.

@@ -177,6 +177,8 @@ void LocalImClient::asyncLogoff(bool unbindDeviceToken, LogoffCompletion complet
     });
 }
 
+void LocalImClient::renewPassword(const QString &, const QString &) {}
+
 bool LocalImClient::isLoggedIn() const
 {
     return !m_currentUser.isEmpty();

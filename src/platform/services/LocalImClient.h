@@ -37,6 +37,9 @@ public:
 
     void asyncLogin(const QString &username, const QString &password, LoginCompletion completion) override;
     void asyncLogoff(bool unbindDeviceToken, LogoffCompletion completion) override;
+    // Nothing to renew: the in-process service drops no connection, so the client never signs in again
+    // by itself.
+    void renewPassword(const QString &username, const QString &password) override;
     bool isLoggedIn() const override;
     QVariantMap loginInfo() const override;
     bool isAutoLoginEnabled() const override;

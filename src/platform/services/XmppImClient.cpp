@@ -72,9 +72,12 @@ struct XmppImClient::Callbacks
         }
         if (event == XMPP_CONN_RAW_CONNECT)
             return;
-        const bool conflict = streamError && streamError->type == XMPP_SE_CONFLICT;
-        const bool notAuthorized = streamError && streamError->type == XMPP_SE_NOT_AUTHORIZED;
-        client->disconnected(error, conflict, notAuthorized);
+        StreamEnd end = StreamEnd::Unsaid;
+        if (streamError)
+            end = streamError->type == XMPP_SE_CONFLICT         ? StreamEnd::Conflict
+                  : streamError->type == XMPP_SE_NOT_AUTHORIZED ? StreamEnd::NotAuthorized
+                                                                : StreamEnd::OtherError;
+        client->disconnected(error, end);
     }
 
     static int socket(xmpp_conn_t *, void *socket)
@@ -305,6 +308,7 @@ void XmppImClient::connectAs(const QString &username, const QString &password)
     }
     m_pendingUser = username;
     m_password = password;
+    m_triedPassword = password;
 
     m_conn = xmpp_conn_new(m_ctx);
     // Stream management is ours rather than libstrophe's, which asks the server for an acknowledgement
@@ -333,13 +337,13 @@ void XmppImClient::connectAs(const QString &username, const QString &password)
             return;
         // Gives up at once instead of waiting for the server to close a stream it never opened.
         m_timedOut = true;
-        disconnected(0, false, false);
+        disconnected(0, StreamEnd::Unsaid);
     });
     const QByteArray host = m_settings.host.toUtf8();
     ActiveClient active(this);
     if (xmpp_connect_client(m_conn, host.constData(), m_settings.port, &Callbacks::connection, this) !=
         XMPP_EOK) {
-        later([this] { disconnected(1, false, false); });
+        later([this] { disconnected(1, StreamEnd::Unsaid); });
         return;
     }
     m_stepTimer->start();
@@ -393,7 +397,7 @@ void XmppImClient::finishLogin(const ImErrorOpt &error)
     m_isAutoLogin = false;
 }
 
-void XmppImClient::disconnected(int error, bool conflict, bool notAuthorized)
+void XmppImClient::disconnected(int error, StreamEnd end)
 {
     const Phase phase = m_phase;
     const bool certificateRefused = m_certificateRefused;
@@ -433,12 +437,23 @@ void XmppImClient::disconnected(int error, bool conflict, bool notAuthorized)
         if (certificateRefused)
             failure = {ImError::ServerNotReachable,
                        QStringLiteral("the server's certificate is not trusted")};
-        else if (!reachedServer || timedOut || (error != 0 && !notAuthorized))
+        else if (!reachedServer || timedOut || end == StreamEnd::OtherError ||
+                 (error != 0 && end != StreamEnd::NotAuthorized))
+            // A stream error other than "not authorized" is the server's trouble (one that could not
+            // check a credential says so), not a refusal.
             failure = {ImError::ServerNotReachable, QStringLiteral("the server cannot be reached")};
         const bool wasAuto = m_isAutoLogin;
         finishLogin(failure);
-        // A session that was signed in on this run keeps trying with its known password, whatever
-        // the failure.
+        if (wasAuto && failure.code == ImError::AuthenticationFailed && !m_currentUser.isEmpty() &&
+            m_password == m_triedPassword) {
+            // Signing in again after a drop was refused: the account is gone, or its password or
+            // credential holds no more (the session it came with has ended). Trying it again could only
+            // be refused: the device is signed out, as when the server ends the session so.
+            signOutAsRemoved();
+            return;
+        }
+        // Otherwise a session that was signed in on this run keeps trying: the server may be back, and
+        // a password renewed meanwhile is tried next.
         if (wasAuto && (failure.code == ImError::ServerNotReachable || !m_currentUser.isEmpty()))
             scheduleReconnect();
         return;
@@ -457,7 +472,7 @@ void XmppImClient::disconnected(int error, bool conflict, bool notAuthorized)
     }
     if (phase != Phase::SignedIn)
         return;
-    if (conflict) {
+    if (end == StreamEnd::Conflict) {
         // The same account signed in with the same resource elsewhere: this device is signed out.
         closeStore();
         m_currentUser.clear();
@@ -466,9 +481,36 @@ void XmppImClient::disconnected(int error, bool conflict, bool notAuthorized)
         m_chatListeners.forEach([](ImChatListener *l) { l->didLoginFromOtherDevice(); });
         return;
     }
+    if (end == StreamEnd::NotAuthorized) {
+        // The server ended the session as not authorized: the account was removed, or its password or
+        // credential holds no more. Signing in with it again could only be refused.
+        signOutAsRemoved();
+        return;
+    }
     // A dropped connection: sign in again by itself, with growing pauses.
     m_pendingUser = m_currentUser;
     scheduleReconnect();
+}
+
+void XmppImClient::signOutAsRemoved()
+{
+    // Nothing tries again, and the automatic sign-in of the next start is forgotten too.
+    Scheduler::instance().cancel(m_reconnectTask);
+    m_reconnectTask = 0;
+    forgetSession();
+    closeStore();
+    m_currentUser.clear();
+    m_password.clear();
+    m_groups.clear();
+    m_chatListeners.forEach([](ImChatListener *l) { l->didRemovedFromServer(); });
+}
+
+void XmppImClient::renewPassword(const QString &username, const QString &password)
+{
+    const QString account = m_currentUser.isEmpty() ? m_pendingUser : m_currentUser;
+    if (password.isEmpty() || username.isEmpty() || username != account)
+        return;
+    m_password = password;
 }
 
 void XmppImClient::scheduleReconnect()

@@ -31,9 +31,15 @@ namespace platform {
 // and a timer run libstrophe one step at a time without waiting, so no loop, thread or poll blocks.
 // A user name "name" signs in as "name@domain" with one fixed resource, so a second sign-in of the
 // same account replaces the first (which reports it signed in elsewhere). TLS is required and the
-// server's certificate must verify against the trusted certificate; SASL picks SCRAM. Groups are the
-// account's room bookmarks, joined at sign-in; a group id "id" is the room "id@rooms-domain". The
-// password is kept only in memory and never written to a log.
+// server's certificate must verify against the trusted certificate; SASL picks SCRAM where the server
+// keeps passwords, and PLAIN (inside that TLS) where it checks a credential with the app's server.
+// A dropped connection is signed in again by itself with growing pauses, with the latest password
+// (renewPassword). A session the server ends as not authorized (the account removed, its password or
+// credential no longer valid), or a sign-in again that the server refuses with the password it had,
+// is reported as removed from the server and never tried again; an unreachable server, or one that
+// ends the stream with another error, is tried again. Groups
+// are the account's room bookmarks, joined at sign-in; a group id "id" is the room "id@rooms-domain".
+// The password is kept only in memory and never written to a log.
 //
 // Messages are kept in an ImStore per account, as the local client keeps them. A sent message is
 // Delivered once the server acknowledges it on the managed stream, Failure when the server or the
@@ -94,6 +100,7 @@ public:
 
     void asyncLogin(const QString &username, const QString &password, LoginCompletion completion) override;
     void asyncLogoff(bool unbindDeviceToken, LogoffCompletion completion) override;
+    void renewPassword(const QString &username, const QString &password) override;
     bool isLoggedIn() const override;
     // Whether a timer steps the connection: only while it connects or closes, when libstrophe's own
     // time-outs run; a signed-in client waits on its socket.
@@ -163,8 +170,12 @@ private:
     void connectAs(const QString &username, const QString &password);
     // Loads libstrophe and makes the context on the first connection; false with the reason if it cannot.
     bool openContext(QString *error);
+    // How the server ended the stream, where it said.
+    enum class StreamEnd { Unsaid, Conflict, NotAuthorized, OtherError };
     void connected();
-    void disconnected(int error, bool conflict, bool notAuthorized);
+    void disconnected(int error, StreamEnd end);
+    // The account may sign in no more: everything of it goes, and the listeners hear it was removed.
+    void signOutAsRemoved();
     void finishLogin(const ImErrorOpt &error);
     void requestBookmarks();
     void receivedBookmarks(_xmpp_stanza_t *result);
@@ -333,6 +344,7 @@ private:
     QString m_pendingUser;
     QString m_currentUser;
     QString m_password;
+    QString m_triedPassword; // the one the sign-in under way sent
     LoginCompletion m_loginCompletion;
     QList<LogoffCompletion> m_logoffCompletions;
     bool m_autoLogin = false;

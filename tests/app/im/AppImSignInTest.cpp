@@ -35,9 +35,14 @@ protected:
         AppDelegateFixture::SetUp();
         support::ProsodyServer &server = support::ProsodyServer::shared();
         ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
-        test::configureAppForProsody(server);
+        ASSERT_TRUE(test::configureAppForProsody(server, simServer())) << server.error().toStdString();
         ASSERT_TRUE(QVImBackend::install());
         m_im = nullptr; // the in-process client is gone
+    }
+    void TearDown() override
+    {
+        test::releaseProsody(support::ProsodyServer::shared());
+        AppDelegateFixture::TearDown();
     }
 
     platform::XmppImClient &xmpp()

@@ -19,6 +19,7 @@
 #include "AppProsodySettings.h"
 #include "SimPushSender.h"
 #include "core/QVConfigrationTool.h"
+#include "core/QVImCredential.h"
 #include "core/QVUserTool.h"
 #include "core/account/QVPushSettingTool.h"
 #include "core/messages/QVImBackend.h"
@@ -56,7 +57,7 @@ protected:
         AppDelegateFixture::SetUp();
         support::ProsodyServer &server = support::ProsodyServer::shared();
         ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
-        test::configureAppForProsody(server);
+        ASSERT_TRUE(test::configureAppForProsody(server, simServer())) << server.error().toStdString();
         QVConfigrationTool::setValue(QVConfigrationTool::kImPushService, server.pushDomain());
         ASSERT_TRUE(QVImBackend::install());
         m_im = nullptr; // the stand-ins are gone
@@ -86,6 +87,7 @@ protected:
         m_sender.reset();
         platform::ImClient::instance().removeChatListener(&m_heard);
         platform::PushService::instance().removeNotificationListener(&m_heard);
+        test::releaseProsody(support::ProsodyServer::shared());
         AppDelegateFixture::TearDown();
     }
 
@@ -220,7 +222,8 @@ TEST_F(PushProsodyTest, APushWhileSignedOffArrivesOnceAtTheNextSignIn)
     ASSERT_NO_FATAL_FAILURE(launchParent());
     const auto signIn = [&] {
         const int catchUps = m_heard.catchUps;
-        xmpp().asyncLogin(QStringLiteral("3001"), support::ProsodyServer::shared().password(), {});
+        xmpp().asyncLogin(QStringLiteral("3001"),
+                          QVImCredential::passwordFor(QStringLiteral("3001")).value_or(QString()), {});
         QINDRA_PUMP_UNTIL(xmpp().isLoggedIn() && m_heard.catchUps > catchUps);
     };
     const auto signOff = [&] {

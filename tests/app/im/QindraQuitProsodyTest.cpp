@@ -19,12 +19,20 @@ namespace {
 class QindraQuitProsodyTest : public support::SimServerFixture
 {
 protected:
+    void TearDown() override
+    {
+        support::ProsodyServer::shared().checkCredentialsWith({});
+        SimServerFixture::TearDown();
+    }
+
     // The home of a device set up for the test's Prosody: the server's settings in the app's
-    // configuration file.
+    // configuration file. The account signs in with the credential the simulated server issues.
     void configureProsody()
     {
         support::ProsodyServer &server = support::ProsodyServer::shared();
         ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+        simServer().setImAuthSecret(server.authSecret());
+        ASSERT_TRUE(server.checkCredentialsWith(baseUrl())) << server.error().toStdString();
         QSettings config(platform::AppHome::libraryPath() + "/qindra.conf", QSettings::IniFormat);
         config.beginGroup("config");
         config.setValue(QVConfigrationTool::kImHost, server.host());
@@ -32,7 +40,6 @@ protected:
         config.setValue(QVConfigrationTool::kImDomain, server.domain());
         config.setValue(QVConfigrationTool::kImRoomsDomain, server.roomsDomain());
         config.setValue(QVConfigrationTool::kImTrustedCertificate, server.certificatePath());
-        config.setValue(QVConfigrationTool::kImPassword, server.password());
         config.endGroup();
         config.sync();
         ASSERT_EQ(config.status(), QSettings::NoError);

@@ -53,9 +53,16 @@ public:
     void asyncLogin(const QString &username, const QString &password, LoginCompletion completion) override
     {
         ++logins;
+        passwords << password;
         LocalImClient::asyncLogin(username, password, std::move(completion));
     }
     int logins = 0;
+    QStringList passwords; // of each sign-in
+    void renewPassword(const QString &username, const QString &password) override
+    {
+        renewals << qMakePair(username, password);
+    }
+    QList<QPair<QString, QString>> renewals;
     void asyncLogoff(bool unbindDeviceToken, LogoffCompletion completion) override
     {
         logoffs << unbindDeviceToken;
@@ -245,6 +252,60 @@ INSTANTIATE_TEST_SUITE_P(DemoAccounts, ImServiceSignInTest,
                                            AccountCase{"parent", kParentAccount, kParent},
                                            AccountCase{"no school role", kNoSchoolRoleAccount,
                                                        kNoSchoolRoleParent}));
+
+struct CredentialSourceCase
+{
+    const char *scenario;
+    bool serverIssues; // the bureau server issues IM credentials
+};
+
+class ImServiceCredentialTest : public ImServiceTest,
+                                public ::testing::WithParamInterface<CredentialSourceCase>
+{
+};
+
+// The IM sign-in uses the credential the bureau server issued with the session, one the server vouches for
+// the user's own IM account; only where it issues none does the configured shared password sign in. A new
+// sign-in answer while signed in hands its credential to the client, for its sign-ins after a dropped
+// connection. Would catch the shared password sent where a credential was issued (the IM server refuses
+// it), a credential of the wrong session, and a client left with an ended session's credential.
+TEST_P(ImServiceCredentialTest, SignsInWithTheIssuedCredentialElseTheSharedPassword)
+{
+    const CredentialSourceCase &c = GetParam();
+    if (c.serverIssues)
+        simServer().setImAuthSecret("the-secret-shared-with-the-im-server-0123456789");
+    launch();
+    signInToBoth();
+    ASSERT_EQ(m_client->passwords.size(), 1);
+    const QString imUser = QString::number(kParent);
+    const QString password = m_client->passwords.first();
+    if (c.serverIssues) {
+        EXPECT_NE(password, kImPassword);
+        EXPECT_TRUE(simServer().sessions().checkImToken(imUser, password));
+    } else {
+        EXPECT_EQ(password, kImPassword);
+    }
+    EXPECT_TRUE(m_client->renewals.isEmpty() || m_client->renewals.last().second == password);
+
+    // The app signs in again (an identity switch, a silent sign-in after its session expired) while the
+    // IM service stays signed in: no second IM sign-in, but the client takes up the new credential.
+    m_client->renewals.clear();
+    ASSERT_TRUE(signIn(kParentAccount));
+    support::pumpEvents();
+    EXPECT_EQ(m_client->passwords.size(), 1);
+    if (c.serverIssues) {
+        ASSERT_EQ(m_client->renewals.size(), 1);
+        EXPECT_EQ(m_client->renewals.first().first, imUser);
+        EXPECT_NE(m_client->renewals.first().second, password);
+        EXPECT_TRUE(simServer().sessions().checkImToken(imUser, m_client->renewals.first().second));
+    } else {
+        EXPECT_TRUE(m_client->renewals.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BureauServers, ImServiceCredentialTest,
+                         ::testing::Values(CredentialSourceCase{"issuesCredentials", true},
+                                           CredentialSourceCase{"issuesNone", false}));
 
 // The request while signed out is ignored; a refused IM sign-in only clears the flag through the
 // client's sign-in event. Would catch a sign-in for the signed-out user 0 and a failure that leaves

@@ -129,7 +129,7 @@ protected:
         } else {
             m_service = std::make_shared<platform::LocalImService>();
             for (const char *user : {"2003", "3004", "2101", "2102", "3002"})
-                m_service->addAccount(QString::fromLatin1(user), password());
+                m_service->addAccount(QString::fromLatin1(user), password(QString::fromLatin1(user)));
         }
     }
 
@@ -140,9 +140,10 @@ protected:
     }
 
     static support::ProsodyServer &server() { return support::ProsodyServer::shared(); }
-    QString password() const
+    // What `user` signs in with: its credential on Prosody, one password on the in-process service.
+    QString password(const QString &user) const
     {
-        return GetParam() == Backend::Xmpp ? server().password() : QStringLiteral("local-secret");
+        return GetParam() == Backend::Xmpp ? server().credential(user) : QStringLiteral("local-secret");
     }
     bool isXmpp() const { return GetParam() == Backend::Xmpp; }
 
@@ -167,7 +168,7 @@ protected:
         const int batches = s.recorder.offlineBatches.size();
         bool done = false;
         ImErrorOpt error;
-        s.client->asyncLogin(s.user, password(), [&](const QVariantMap &, const ImErrorOpt &e) {
+        s.client->asyncLogin(s.user, password(s.user), [&](const QVariantMap &, const ImErrorOpt &e) {
             done = true;
             error = e;
         });

@@ -83,7 +83,7 @@ protected:
         const int catchUps = m_chat.catchUps;
         bool done = false;
         ImErrorOpt error;
-        c.asyncLogin(user, server().password(), [&](const QVariantMap &, const ImErrorOpt &e) {
+        c.asyncLogin(user, server().credential(user), [&](const QVariantMap &, const ImErrorOpt &e) {
             done = true;
             error = e;
         });

@@ -32,6 +32,7 @@ namespace {
 struct RecordingListener : ImChatListener
 {
     int loginsFromOtherDevice = 0;
+    int removedFromServer = 0;
     int logoffs = 0;
     int autoLoginsAnnounced = 0;
     std::optional<ImErrorOpt> autoLoginResult;
@@ -39,6 +40,7 @@ struct RecordingListener : ImChatListener
     QList<QList<platform::ImGroup>> groupUpdates;
 
     void didLoginFromOtherDevice() override { ++loginsFromOtherDevice; }
+    void didRemovedFromServer() override { ++removedFromServer; }
     void didLogoffWithError(const ImErrorOpt &) override { ++logoffs; }
     void willAutoLoginWithInfo(const QVariantMap &, const ImErrorOpt &) override { ++autoLoginsAnnounced; }
     void didAutoLoginWithInfo(const QVariantMap &, const ImErrorOpt &error) override
@@ -81,12 +83,7 @@ protected:
 
     static support::ProsodyServer &server() { return support::ProsodyServer::shared(); }
 
-    XmppImClient::Settings settings() const
-    {
-        XmppImClient::Settings s = support::prosodyClientSettings(server());
-        s.autoLoginPassword = server().password();
-        return s;
-    }
+    XmppImClient::Settings settings() const { return support::prosodyClientSettings(server()); }
 
     XmppImClient &makeClient(const XmppImClient::Settings &s, RecordingListener *listener = nullptr)
     {
@@ -131,8 +128,8 @@ class XmppImClientSignInTest : public XmppImClientTest, public ::testing::WithPa
 {
 };
 
-// A sign-in succeeds only for a provisioned account with the shared password, over TLS with the
-// trusted certificate: a client that skipped verification or took any answer as success fails here.
+// A sign-in succeeds only for a provisioned account with its credential, over TLS with the trusted
+// certificate: a client that skipped verification or took any answer as success fails here.
 // A server that is not there is told from a refused password, as only the former is worth retrying.
 TEST_P(XmppImClientSignInTest, SignsInOnlyWithTheRightAccountAndServer)
 {
@@ -158,8 +155,8 @@ TEST_P(XmppImClientSignInTest, SignsInOnlyWithTheRightAccountAndServer)
     }
     RecordingListener listener;
     XmppImClient &client = makeClient(s, &listener);
-    const LoginResult result =
-        login(client, c.user, c.rightPassword ? server().password() : QStringLiteral("wrong-password"));
+    const LoginResult result = login(
+        client, c.user, c.rightPassword ? server().credential(c.user) : QStringLiteral("wrong-password"));
     ASSERT_TRUE(result.done);
     if (c.expectedError == 0) {
         ASSERT_FALSE(result.error) << result.error->description.toStdString();
@@ -203,7 +200,7 @@ TEST_F(XmppImClientTest, GroupsAreTheClassRoomsOfTheAccount)
         SCOPED_TRACE(c.user);
         RecordingListener listener;
         XmppImClient &client = makeClient(settings(), &listener);
-        ASSERT_FALSE(login(client, c.user, server().password()).error);
+        ASSERT_FALSE(login(client, c.user, server().credential(c.user)).error);
         bool done = false;
         QList<platform::ImGroup> groups;
         ImErrorOpt error;
@@ -236,8 +233,8 @@ TEST_F(XmppImClientTest, ASecondSignInReplacesTheFirst)
     RecordingListener second;
     XmppImClient &a = makeClient(settings(), &first);
     XmppImClient &b = makeClient(settings(), &second);
-    ASSERT_FALSE(login(a, "3002", server().password()).error);
-    ASSERT_FALSE(login(b, "3002", server().password()).error);
+    ASSERT_FALSE(login(a, "3002", server().credential("3002")).error);
+    ASSERT_FALSE(login(b, "3002", server().credential("3002")).error);
     QINDRA_PUMP_UNTIL(first.loginsFromOtherDevice == 1);
     EXPECT_FALSE(a.isLoggedIn());
     EXPECT_TRUE(b.isLoggedIn());
@@ -250,6 +247,35 @@ TEST_F(XmppImClientTest, ASecondSignInReplacesTheFirst)
     EXPECT_EQ(second.loginsFromOtherDevice, 0);
 }
 
+// The server deletes the account of a signed-in client and so ends its session as not authorized. The
+// client reports it removed from the server (not signed in elsewhere), forgets the automatic sign-in of
+// the next start and never tries to sign in again. Taken for a dropped connection, as before, the end
+// had it try again for ever with a password that could only be refused.
+TEST_F(XmppImClientTest, ADeletedAccountIsReportedRemovedAndNeverTriedAgain)
+{
+    const QString account = QStringLiteral("4901");
+    ASSERT_TRUE(server().createAccount(account)) << server().error().toStdString();
+    RecordingListener listener;
+    XmppImClient &client = makeClient(settings(), &listener);
+    client.setIsAutoLoginEnabled(true);
+    ASSERT_FALSE(login(client, account, server().credential(account)).error);
+    ASSERT_TRUE(QFile::exists(XmppImClient::sessionFilePath()));
+
+    ASSERT_TRUE(server().deleteAccount(account)) << server().error().toStdString();
+    QINDRA_PUMP_UNTIL(listener.removedFromServer == 1);
+    EXPECT_EQ(listener.loginsFromOtherDevice, 0);
+    EXPECT_FALSE(client.isLoggedIn());
+    EXPECT_TRUE(client.loginInfo().isEmpty());
+    EXPECT_FALSE(QFile::exists(XmppImClient::sessionFilePath()));
+    for (int i = 0; i < 5; ++i) {
+        advance(2 * 60 * 1000);
+        support::pumpEvents();
+    }
+    EXPECT_EQ(listener.autoLoginsAnnounced, 0);
+    EXPECT_FALSE(client.isLoggedIn());
+    EXPECT_EQ(listener.states.last(), ImConnectionState::Disconnected);
+}
+
 // Sign-off ends the session at the server and forgets the automatic sign-in; a later launch in the
 // same home signs in by itself only while it is remembered, and the remembered session never holds
 // the password.
@@ -258,15 +284,17 @@ TEST_F(XmppImClientTest, AutomaticSignInFollowsSignInAndSignOff)
     {
         XmppImClient &client = makeClient(settings());
         client.setIsAutoLoginEnabled(true);
-        ASSERT_FALSE(login(client, "2002", server().password()).error);
+        ASSERT_FALSE(login(client, "2002", server().credential("2002")).error);
         QFile session(XmppImClient::sessionFilePath());
         ASSERT_TRUE(session.open(QIODevice::ReadOnly));
-        EXPECT_FALSE(session.readAll().contains(server().password().toUtf8()));
+        EXPECT_FALSE(session.readAll().contains(server().credential("2002").toUtf8()));
     }
     m_clients.clear();
 
     RecordingListener relaunched;
-    XmppImClient &again = makeClient(settings(), &relaunched);
+    XmppImClient::Settings relaunchedSettings = settings();
+    relaunchedSettings.autoLoginPassword = server().credential("2002");
+    XmppImClient &again = makeClient(relaunchedSettings, &relaunched);
     EXPECT_TRUE(again.isAutoLoginEnabled());
     again.applicationDidFinishLaunchingWithOptions({});
     QINDRA_PUMP_UNTIL(relaunched.autoLoginResult.has_value());
@@ -307,7 +335,7 @@ TEST_F(XmppImClientTest, ASendOnAClosedConnectionDoesNotEndTheProcess)
             XmppImClient client(settings());
             client.registerWithAppKey(QStringLiteral("qindra#test"), QString(), {});
             bool signedIn = false;
-            client.asyncLogin(QStringLiteral("3003"), server().password(),
+            client.asyncLogin(QStringLiteral("3003"), server().credential(QStringLiteral("3003")),
                               [&](const QVariantMap &, const ImErrorOpt &error) { signedIn = !error; });
             if (!support::pumpUntil([&] { return signedIn; }, 5000))
                 std::_Exit(2);

@@ -1,0 +1,175 @@
+-- Authentication of Qindra's accounts against the bureau server.
+--
+-- An account signs in with the credential the bureau server handed its app with a bureau session,
+-- never with a password of this server: a credential belongs to one session of one account, and ends
+-- with it (sign-out, expiry). So knowing the app and its settings lets nobody sign in as another
+-- account. Each sign-in is checked with the bureau server over loopback HTTP:
+--
+--   POST <bureau>/brell_spring/rest/im/check     Authorization: Bearer <secret shared by the two>
+--   account=<account>&imToken=<credential>   ->   200 {"valid": true|false}
+--
+-- asked while the session's own stanza processing waits (util.async), so the server goes on serving
+-- everyone else meanwhile. Whatever goes wrong (no bureau server, no answer in time, any other
+-- answer) refuses the sign-in; and as the credential may well be good, the stream is then ended with
+-- "internal-server-error", which tells the client to try again later rather than that its credential
+-- was refused. The bureau server is asked before the account is looked up, and its answer is the same
+-- for every refusal, so a refusal tells nobody whether the account exists.
+--
+-- The credential travels as the password of SASL PLAIN, which the server offers only over TLS (it
+-- requires TLS anyway): the server sees credentials, not password hashes, so SCRAM cannot apply.
+-- Accounts stay in the server's own store, made, listed and deleted as with internal_hashed
+-- (deleting one ends its sessions as "not-authorized"); a password given with one is not kept.
+--
+-- Options:
+--   qindra_bureau_secret        the secret shared with the bureau server (at least 32 characters)
+--   qindra_bureau_url_file      a file whose first line is the bureau server's address,
+--                               http://127.0.0.1:PORT (read at each check: the bureau server may
+--                               start after this one, or move)
+--   qindra_bureau_check_path    the check's path ("/brell_spring/rest/im/check")
+--   qindra_bureau_check_timeout seconds to wait for an answer (10)
+
+local new_sasl = require "util.sasl".new;
+local async = require "util.async";
+local http = require "net.http";
+local formencode = require "util.http".formencode;
+local json = require "util.json";
+local timer = require "util.timer";
+
+local host = module.host;
+local accounts = module:open_store("accounts");
+
+local secret = module:get_option_string("qindra_bureau_secret");
+local url_file = module:get_option_string("qindra_bureau_url_file");
+local check_path = module:get_option_string("qindra_bureau_check_path", "/brell_spring/rest/im/check");
+local check_timeout = module:get_option_number("qindra_bureau_check_timeout", 10);
+
+if not secret or #secret < 32 then
+	module:log("error", "qindra_bureau_secret is missing or shorter than 32 characters: no account can sign in");
+	secret = nil;
+end
+
+-- The check's address, from the file the bureau server's address is written into; loopback only, as
+-- the secret goes with every question.
+local function check_url()
+	if not url_file then
+		return nil;
+	end
+	local file = io.open(url_file, "r");
+	if not file then
+		return nil;
+	end
+	local line = file:read("l");
+	file:close();
+	local base = line and line:match("^(http://127%.0%.0%.1:%d+)/?$");
+	return base and base .. check_path;
+end
+
+-- What the bureau server issues: a short run of URL-safe characters. Anything else is refused without
+-- asking.
+local function looks_like_credential(text)
+	return type(text) == "string" and #text >= 16 and #text <= 256 and text:match("^[%w%-_%.~]+$") ~= nil;
+end
+
+-- Whether the bureau server says `token` is the credential of `username`; with the trouble, when it
+-- could not say.
+local function bureau_accepts(username, token)
+	local url = check_url();
+	if not secret or not url then
+		module:log("warn", "no bureau server to check a credential with (%s)", url_file or "no address file");
+		return false, "no bureau server";
+	end
+	if not async.ready() then
+		-- Only a session's stanza processing may wait; nothing else signs in with a credential.
+		module:log("warn", "a credential check outside a session's processing was refused");
+		return false, "not in a session";
+	end
+	local wait, done = async.waiter(1, true);
+	local settled, valid, trouble = false, false, nil;
+	local function settle(accepted, why)
+		if settled then
+			return;
+		end
+		settled, valid, trouble = true, accepted, why;
+		done();
+	end
+	local deadline = timer.add_task(check_timeout, function ()
+		settle(false, "no answer in time");
+	end);
+	http.request(url, {
+		method = "POST";
+		body = formencode({ { name = "account", value = username }, { name = "imToken", value = token } });
+		headers = { ["Authorization"] = "Bearer " .. secret };
+	}, function (body, code)
+		if code == 200 then
+			local answer = json.decode(body);
+			settle(type(answer) == "table" and answer.valid == true, nil);
+		else
+			settle(false, code == 0 and tostring(body) or ("HTTP status " .. tostring(code)));
+		end
+	end);
+	wait();
+	timer.stop(deadline);
+	if trouble then
+		module:log("warn", "the bureau server did not check a credential: %s", trouble);
+	end
+	return valid, trouble;
+end
+
+-- Whether `username` may sign in with `token`; with the trouble, when the bureau server could not say.
+local function credential_valid(username, token)
+	if not looks_like_credential(token) then
+		return false;
+	end
+	local accepted, trouble = bureau_accepts(username, token);
+	return accepted and accounts:get(username) ~= nil, trouble;
+end
+
+local provider = {};
+
+function provider.test_password(username, token)
+	if not credential_valid(username, token) then
+		return nil, "Auth failed. Invalid credential.";
+	end
+	return true;
+end
+
+function provider.set_password()
+	return nil, "Accounts sign in with the bureau server's credentials; they have no password here.";
+end
+
+function provider.user_exists(username)
+	if not accounts:get(username) then
+		return nil, "Auth failed. Invalid username";
+	end
+	return true;
+end
+
+function provider.users()
+	return accounts:users();
+end
+
+function provider.create_user(username, password)
+	if password ~= nil then
+		module:log("info", "account %s: the password given is not kept (the bureau's credentials sign in)", username);
+	end
+	-- Something to keep: the store forgets an empty record.
+	return accounts:set(username, { credentials = "bureau" });
+end
+
+function provider.delete_user(username)
+	return accounts:set(username, nil);
+end
+
+function provider.get_sasl_handler(session)
+	return new_sasl(host, {
+		plain_test = function (_, username, token)
+			local valid, trouble = credential_valid(username, token);
+			if trouble and session then
+				session:close({ condition = "internal-server-error"; text = "The credential could not be checked" });
+			end
+			return valid, true;
+		end;
+	});
+end
+
+module:provides("auth", provider);

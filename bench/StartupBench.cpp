@@ -1,11 +1,13 @@
 // Time from process start to the first shown frame of `qindra`, and the peak memory (resident set) it
 // reached by then, beside bare Qt Widgets programs: a window with a line of Chinese (the floor the
 // figures are taken against: it loads a font with Chinese glyphs as the app's first screen does) and an
-// empty window. Each is started as a process, several times in turn, headless (offscreen) and on an X
-// display (xcb, on an Xvfb the bench starts for itself), and notes when its first frame is up (the
-// steady clock and its peak memory, written to a file the bench names), so what it does after the
-// frame, and its quitting, is not counted. The medians and their ratios to the floor are printed per
-// platform, the start-up ratios last; the time from start to exit is printed beside them.
+// empty window. The app starts twice a round: first in a fresh home (the welcome pages, nothing drawn
+// yet), then again in the same home (its drawings kept from the first). Each is started as a process,
+// in turn, headless (offscreen) and on an X display (xcb, on an Xvfb the bench starts for itself), and
+// notes when its first frame is up (the steady clock and its peak memory, written to a file the bench
+// names), so what it does after the frame, and its quitting, is not counted. The medians and their
+// ratios to the floor are printed per platform, the start-up ratios last; the time from start to exit
+// is printed beside them.
 //
 //   bench_startupbench [--qindra PATH] [--runs N] [--smoke]
 //   bench_startupbench --bare        (the empty window)
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -239,8 +242,9 @@ struct Platform
 {
     const char *name;
     QProcessEnvironment env;
-    Series qindra;
-    Series label; // the window with a line of Chinese
+    Series firstStart; // in a fresh home
+    Series nextStart;  // again in the home of the first
+    Series label;      // the window with a line of Chinese
     Series empty;
 };
 
@@ -268,7 +272,6 @@ int main(int argc, char **argv)
             runs = qMax(1, args[i + 1].toInt());
     }
 
-    QTemporaryDir home;
     QProcessEnvironment common = QProcessEnvironment::systemEnvironment();
     common.insert("QINDRA_QUIT_AFTER_FIRST_FRAME", "1");
     std::vector<Platform> platforms;
@@ -277,7 +280,7 @@ int main(int argc, char **argv)
     offscreen.insert("QT_QPA_PLATFORM", "offscreen");
     offscreen.remove("DISPLAY");
     offscreen.remove("WAYLAND_DISPLAY");
-    platforms.push_back({"offscreen", offscreen, {}, {}, {}});
+    platforms.push_back({"offscreen", offscreen, {}, {}, {}, {}});
     const VirtualDisplay display;
     if (display.isUp()) {
         QProcessEnvironment xcb = common;
@@ -285,7 +288,7 @@ int main(int argc, char **argv)
         xcb.insert("DISPLAY", display.display());
         xcb.remove("WAYLAND_DISPLAY");
         xcb.remove("XAUTHORITY");
-        platforms.push_back({"xcb", xcb, {}, {}, {}});
+        platforms.push_back({"xcb", xcb, {}, {}, {}, {}});
     } else {
         fprintf(stderr, "startup bench: no X display for the xcb runs (Xvfb did not start)\n");
     }
@@ -295,44 +298,59 @@ int main(int argc, char **argv)
     const QString self = QCoreApplication::applicationFilePath();
     for (int i = 0; i < runs; ++i) {
         for (Platform &platform : platforms) {
+            const QTemporaryDir home;
             const std::optional<Run> empty = run(self, {"--bare"}, platform.env, report);
             const std::optional<Run> label = run(self, {"--bare-text"}, platform.env, report);
-            const std::optional<Run> full = run(qindra, {"--home", home.path()}, platform.env, report);
-            if (!empty || !label || !full) {
+            const std::optional<Run> first = run(qindra, {"--home", home.path()}, platform.env, report);
+            const std::optional<Run> next = run(qindra, {"--home", home.path()}, platform.env, report);
+            if (!empty || !label || !first || !next) {
                 fprintf(stderr, "startup bench: a run on %s failed\n", platform.name);
                 return 1;
             }
             platform.empty.add(*empty);
             platform.label.add(*label);
-            platform.qindra.add(*full);
+            platform.firstStart.add(*first);
+            platform.nextStart.add(*next);
         }
     }
 
+    const auto starts = {std::make_pair("first start (fresh home)", &Platform::firstStart),
+                         std::make_pair("next start (same home)", &Platform::nextStart)};
     for (const Platform &p : platforms) {
         printf("%s, median of %d runs:\n", p.name, runs);
-        printf("  start to first frame: qindra %.1f ms, window with a line of Chinese %.1f ms, empty window "
-               "%.1f ms\n",
-               p.qindra.medianMs(), p.label.medianMs(), p.empty.medianMs());
-        printf("  peak memory at first frame: qindra %.1f MB, window with a line of Chinese %.1f MB, empty "
-               "window %.1f MB\n",
-               p.qindra.medianMegabytes(), p.label.medianMegabytes(), p.empty.medianMegabytes());
         printf(
-            "  start to exit (the first frame, what was let go behind it, quitting): qindra %.1f ms, window "
-            "with a line of Chinese %.1f ms\n",
-            p.qindra.medianExitMs(), p.label.medianExitMs());
-        printf("  qindra / empty window: startup %.2f, memory %.2f\n",
-               ratio(p.qindra.medianMs(), p.empty.medianMs()),
-               ratio(p.qindra.medianMegabytes(), p.empty.medianMegabytes()));
-        printf("  qindra / window with a line of Chinese: startup %.2f (goal 1.5), memory %.2f (goal 2)\n",
-               ratio(p.qindra.medianMs(), p.label.medianMs()),
-               ratio(p.qindra.medianMegabytes(), p.label.medianMegabytes()));
+            "  start to first frame: qindra first start %.1f ms, next start %.1f ms; window with a line of "
+            "Chinese %.1f ms, empty window %.1f ms\n",
+            p.firstStart.medianMs(), p.nextStart.medianMs(), p.label.medianMs(), p.empty.medianMs());
+        printf("  peak memory at first frame: qindra first start %.1f MB, next start %.1f MB; window with a "
+               "line of Chinese %.1f MB, empty window %.1f MB\n",
+               p.firstStart.medianMegabytes(), p.nextStart.medianMegabytes(), p.label.medianMegabytes(),
+               p.empty.medianMegabytes());
+        printf("  start to exit (the first frame, what was let go behind it, quitting): qindra first start "
+               "%.1f ms, next start %.1f ms; window with a line of Chinese %.1f ms\n",
+               p.firstStart.medianExitMs(), p.nextStart.medianExitMs(), p.label.medianExitMs());
+        for (const auto &[name, series] : starts) {
+            const Series &start = p.*series;
+            printf("  qindra %s / empty window: startup %.2f, memory %.2f\n", name,
+                   ratio(start.medianMs(), p.empty.medianMs()),
+                   ratio(start.medianMegabytes(), p.empty.medianMegabytes()));
+            printf("  qindra %s / window with a line of Chinese: startup %.2f (goal 1.5), memory %.2f (goal "
+                   "2)\n",
+                   name, ratio(start.medianMs(), p.label.medianMs()),
+                   ratio(start.medianMegabytes(), p.label.medianMegabytes()));
+        }
     }
-    printf("memory ratio (qindra / window with a line of Chinese):");
-    for (const Platform &p : platforms)
-        printf(" %s %.2f", p.name, ratio(p.qindra.medianMegabytes(), p.label.medianMegabytes()));
-    printf("\nstartup ratio (qindra / window with a line of Chinese):");
-    for (const Platform &p : platforms)
-        printf(" %s %.2f", p.name, ratio(p.qindra.medianMs(), p.label.medianMs()));
-    printf("\n");
+    for (const auto &[name, series] : starts) {
+        printf("memory ratio, %s (qindra / window with a line of Chinese):", name);
+        for (const Platform &p : platforms)
+            printf(" %s %.2f", p.name, ratio((p.*series).medianMegabytes(), p.label.medianMegabytes()));
+        printf("\n");
+    }
+    for (const auto &[name, series] : starts) {
+        printf("startup ratio, %s (qindra / window with a line of Chinese):", name);
+        for (const Platform &p : platforms)
+            printf(" %s %.2f", p.name, ratio((p.*series).medianMs(), p.label.medianMs()));
+        printf("\n");
+    }
     return 0;
 }

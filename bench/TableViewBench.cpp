@@ -1,17 +1,29 @@
 // A 10,000-row table in a phone-sized window, offscreen: the time to show it, the time to scroll from
 // top to bottom a screen at a time (layout and painting forced at each step), and the number of live
-// cells, which must stay at what one screen holds. The times are printed last as ratios to a
-// QListWidget with the same rows shown and scrolled the same way in the same run.
+// cells, which must stay at what one screen holds. The floor is Qt's own lists with the same rows,
+// shown and scrolled the same way, as a program of Qt's own meets them: in a process of their own, with
+// Qt's font set-up (the substitutes the app's labels add at start are taken away before anything is
+// drawn), an eager QListWidget that makes every item up front beside a lazy QListView whose model makes
+// a row's text when it is asked for. Each side runs as a process, one after another in turn, for every
+// round; a process shows and scrolls once untimed (fonts and glyphs loaded, as in a running app), then
+// once timed. The figures are medians over the rounds, and the ratios, printed last, are taken to the
+// quicker of the two lists.
+//
+//   bench_tableviewbench [--rounds N] [--smoke]
+//   bench_tableviewbench --side table|list-widget|list-view   (one process's figures, on standard output)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QListView>
 #include <QListWidget>
+#include <QProcess>
 #include <QScrollBar>
-#include <QWindow>
 
 #include "BenchApp.h"
 #include "BenchSupport.h"
@@ -26,8 +38,9 @@ using bench::showAndExpose;
 namespace {
 
 const int kRows = bench::pick<int>(10000, 100);
-const int kRounds = bench::pick(5, 1);
+const int kDefaultRounds = bench::pick(7, 1);
 const QSizeF kScreen(375, 667);
+constexpr int kRowHeight = 44;
 
 QString rowText(int row)
 {
@@ -51,6 +64,23 @@ public:
     }
 };
 
+// The rows of the lazy list: a row's text is made when the view asks for it.
+class LazyRows : public QAbstractListModel
+{
+public:
+    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : kRows; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid())
+            return QVariant();
+        if (role == Qt::DisplayRole)
+            return rowText(index.row());
+        if (role == Qt::SizeHintRole)
+            return QSize(int(kScreen.width()), kRowHeight);
+        return QVariant();
+    }
+};
+
 struct Figures
 {
     double showMSecs = 0;
@@ -61,100 +91,201 @@ struct Figures
 
 Figures measureTable()
 {
-    std::vector<double> shows;
-    std::vector<double> scrolls;
     Figures figures;
-    for (int round = 0; round < kRounds; ++round) {
-        Rows rows;
-        QElapsedTimer timer;
-        timer.start();
-        View window(QRectF(QPointF(0, 0), kScreen));
-        auto *table = new TableView(QRectF(QPointF(0, 0), kScreen), TableView::Style::Plain);
-        window.addSubview(table);
-        table->setDataSource(&rows);
-        showAndExpose(window);
-        table->layoutIfNeeded();
-        table->reloadData();
-        window.repaint();
-        shows.push_back(double(timer.nsecsElapsed()) / 1e6);
+    Rows rows;
+    QElapsedTimer timer;
+    timer.start();
+    View window(QRectF(QPointF(0, 0), kScreen));
+    auto *table = new TableView(QRectF(QPointF(0, 0), kScreen), TableView::Style::Plain);
+    window.addSubview(table);
+    table->setDataSource(&rows);
+    showAndExpose(window);
+    table->layoutIfNeeded();
+    table->reloadData();
+    window.repaint();
+    figures.showMSecs = double(timer.nsecsElapsed()) / 1e6;
 
-        timer.restart();
-        const qreal bottom = table->maximumContentOffset().y();
-        int steps = 0;
-        for (qreal y = 0;; y = std::min(y + kScreen.height(), bottom)) {
-            table->setContentOffset(QPointF(0, y));
-            table->layoutIfNeeded();
-            window.repaint();
-            figures.mostLiveCells =
-                std::max(figures.mostLiveCells, int(table->findChildren<TableViewCell *>().size()));
-            ++steps;
-            if (y >= bottom)
-                break;
-        }
-        scrolls.push_back(double(timer.nsecsElapsed()) / 1e6);
-        figures.steps = steps;
+    timer.restart();
+    const qreal bottom = table->maximumContentOffset().y();
+    for (qreal y = 0;; y = std::min(y + kScreen.height(), bottom)) {
+        table->setContentOffset(QPointF(0, y));
+        table->layoutIfNeeded();
+        window.repaint();
+        figures.mostLiveCells =
+            std::max(figures.mostLiveCells, int(table->findChildren<TableViewCell *>().size()));
+        ++figures.steps;
+        if (y >= bottom)
+            break;
     }
-    figures.showMSecs = median(shows);
-    figures.scrollMSecs = median(scrolls);
+    figures.scrollMSecs = double(timer.nsecsElapsed()) / 1e6;
+    table->setDataSource(nullptr);
     return figures;
 }
 
-Figures measureReference()
+// Scrolls a Qt list from top to bottom a screen at a time, painting at each step.
+void scrollQtList(QAbstractItemView &list, Figures &figures)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QScrollBar *bar = list.verticalScrollBar();
+    for (int y = 0;; y = std::min(y + int(kScreen.height()), bar->maximum())) {
+        bar->setValue(y);
+        list.viewport()->repaint();
+        ++figures.steps;
+        if (y >= bar->maximum())
+            break;
+    }
+    figures.scrollMSecs = double(timer.nsecsElapsed()) / 1e6;
+}
+
+Figures measureListWidget()
+{
+    Figures figures;
+    QElapsedTimer timer;
+    timer.start();
+    QListWidget list;
+    list.resize(kScreen.toSize());
+    list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list.setUniformItemSizes(true);
+    for (int row = 0; row < kRows; ++row) {
+        auto *item = new QListWidgetItem(rowText(row), &list);
+        item->setSizeHint(QSize(int(kScreen.width()), kRowHeight));
+    }
+    showAndExpose(list);
+    list.repaint();
+    figures.showMSecs = double(timer.nsecsElapsed()) / 1e6;
+    scrollQtList(list, figures);
+    return figures;
+}
+
+Figures measureListView()
+{
+    Figures figures;
+    QElapsedTimer timer;
+    timer.start();
+    LazyRows rows;
+    QListView list;
+    list.resize(kScreen.toSize());
+    list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list.setUniformItemSizes(true);
+    list.setModel(&rows);
+    showAndExpose(list);
+    list.repaint();
+    figures.showMSecs = double(timer.nsecsElapsed()) / 1e6;
+    scrollQtList(list, figures);
+    return figures;
+}
+
+const char *const kSides[] = {"table", "list-widget", "list-view"};
+enum Side { kTable, kListWidget, kListView, kSideCount };
+
+// One process's part: a round untimed, then one timed, its figures on one line.
+int runSide(int argc, char **argv, const QByteArray &side)
+{
+    Figures (*measure)() = nullptr;
+    if (side == kSides[kTable])
+        measure = measureTable;
+    else if (side == kSides[kListWidget])
+        measure = measureListWidget;
+    else if (side == kSides[kListView])
+        measure = measureListView;
+    if (!measure) {
+        std::fprintf(stderr, "table view bench: no side %s\n", side.constData());
+        return 2;
+    }
+    QApplication app(argc, argv);
+    Animation::setEnabled(false);
+    // A program of Qt's own has none of the substitutes the app's labels add as it starts.
+    if (measure != measureTable)
+        for (const QString &family : QFont::substitutions())
+            QFont::removeSubstitutions(family);
+    measure();
+    const Figures figures = measure();
+    std::printf("%.3f %.3f %d %d\n", figures.showMSecs, figures.scrollMSecs, figures.steps,
+                figures.mostLiveCells);
+    return 0;
+}
+
+// Starts this program for one side and reads its figures.
+std::optional<Figures> runProcess(const QString &side)
+{
+    QStringList arguments{QStringLiteral("--side"), side};
+    if (bench::smoke())
+        arguments << QStringLiteral("--smoke");
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = process.readAllStandardOutput().trimmed().split(' ');
+    if (fields.size() != 4)
+        return std::nullopt;
+    return Figures{fields[0].toDouble(), fields[1].toDouble(), fields[2].toInt(), fields[3].toInt()};
+}
+
+struct Series
 {
     std::vector<double> shows;
     std::vector<double> scrolls;
-    Figures figures;
-    for (int round = 0; round < kRounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        QListWidget list;
-        list.resize(kScreen.toSize());
-        list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        list.setUniformItemSizes(true);
-        for (int row = 0; row < kRows; ++row) {
-            auto *item = new QListWidgetItem(rowText(row), &list);
-            item->setSizeHint(QSize(375, 44));
-        }
-        showAndExpose(list);
-        list.repaint();
-        shows.push_back(double(timer.nsecsElapsed()) / 1e6);
+    int steps = 0;
+    int mostLiveCells = 0;
 
-        timer.restart();
-        QScrollBar *bar = list.verticalScrollBar();
-        int steps = 0;
-        for (int y = 0;; y = std::min(y + int(kScreen.height()), bar->maximum())) {
-            bar->setValue(y);
-            list.viewport()->repaint();
-            ++steps;
-            if (y >= bar->maximum())
-                break;
-        }
-        scrolls.push_back(double(timer.nsecsElapsed()) / 1e6);
-        figures.steps = steps;
+    void add(const Figures &figures)
+    {
+        shows.push_back(figures.showMSecs);
+        scrolls.push_back(figures.scrollMSecs);
+        steps = figures.steps;
+        mostLiveCells = std::max(mostLiveCells, figures.mostLiveCells);
     }
-    figures.showMSecs = median(shows);
-    figures.scrollMSecs = median(scrolls);
-    return figures;
-}
+};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     bench::preferOffscreen();
-    QApplication app(argc, argv);
-    Animation::setEnabled(false);
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--side")
+            return runSide(argc, argv, QByteArray(argv[i + 1]));
 
-    const Figures table = measureTable();
-    const Figures reference = measureReference();
-    const int screenful = int(std::ceil(kScreen.height() / 44)) + 1;
+    QCoreApplication app(argc, argv);
+    int rounds = kDefaultRounds;
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i + 1 < args.size(); ++i)
+        if (args[i] == QLatin1String("--rounds"))
+            rounds = qMax(1, args[i + 1].toInt());
+
+    Series series[kSideCount];
+    for (int round = 0; round < rounds; ++round) {
+        for (int side = 0; side < kSideCount; ++side) {
+            const std::optional<Figures> figures = runProcess(QString::fromLatin1(kSides[side]));
+            if (!figures) {
+                std::fprintf(stderr, "table view bench: the %s process failed\n", kSides[side]);
+                return 1;
+            }
+            series[side].add(*figures);
+        }
+    }
+
+    const Series &table = series[kTable];
+    const Series &widget = series[kListWidget];
+    const Series &view = series[kListView];
+    const double floorShow = std::min(median(widget.shows), median(view.shows));
+    const double floorScroll = std::min(median(widget.scrolls), median(view.scrolls));
+    const int screenful = int(std::ceil(kScreen.height() / kRowHeight)) + 1;
+    std::printf("medians of %d rounds, each side in a process of its own, in turn\n", rounds);
     std::printf("TableView, %d rows in %gx%g: show %.2f ms, scroll %.2f ms over %d steps\n", kRows,
-                kScreen.width(), kScreen.height(), table.showMSecs, table.scrollMSecs, table.steps);
-    std::printf("QListWidget reference: show %.2f ms, scroll %.2f ms over %d steps\n", reference.showMSecs,
-                reference.scrollMSecs, reference.steps);
+                kScreen.width(), kScreen.height(), median(table.shows), median(table.scrolls), table.steps);
+    std::printf("QListWidget (every item made up front): show %.2f ms, scroll %.2f ms over %d steps\n",
+                median(widget.shows), median(widget.scrolls), widget.steps);
+    std::printf(
+        "QListView (a model that makes rows when asked): show %.2f ms, scroll %.2f ms over %d steps\n",
+        median(view.shows), median(view.scrolls), view.steps);
     std::printf("live cells at most: %d (a screen holds %d rows)\n", table.mostLiveCells, screenful);
-    std::printf("show time ratio (TableView / QListWidget): %.2f\n", table.showMSecs / reference.showMSecs);
-    std::printf("scroll time ratio (TableView / QListWidget): %.2f\n",
-                table.scrollMSecs / reference.scrollMSecs);
+    std::printf("show time ratio (TableView / quicker Qt list): %.2f (goal 1)\n",
+                median(table.shows) / floorShow);
+    std::printf("scroll time ratio (TableView / quicker Qt list): %.2f (goal 0.5)\n",
+                median(table.scrolls) / floorScroll);
     return table.mostLiveCells <= screenful + 1 ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "platform/foundation/Scheduler.h"
 #include "platform/net/HttpQueue.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/ui/DrawnImageWriter.h"
 #include "platform/ui/FirstFrame.h"
 
 namespace {
@@ -12,6 +13,7 @@ void releaseAll()
 {
     platform::HttpQueue::shared().release();
     platform::ImageLoader::shared().release();
+    platform::ui::DrawnImageWriter::shared().release();
 }
 } // namespace
 
@@ -19,6 +21,7 @@ void QVStartRequestHold::hold()
 {
     platform::HttpQueue::shared().hold();
     platform::ImageLoader::shared().hold();
+    platform::ui::DrawnImageWriter::shared().hold();
 }
 
 void QVStartRequestHold::releaseAfterFirstFrame(QWidget *window, qint64 longestHoldMSecs)

@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFile>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -6,17 +8,21 @@
 #include "platform/net/HttpQueue.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/ui/DrawnImageWriter.h"
+#include "platform/ui/Image.h"
 #include "support/AppHomeFixture.h"
 #include "support/Pump.h"
 #include "support/TestHttpServer.h"
 
 using platform::ImageLoader;
+using platform::ui::DrawnImageWriter;
+using platform::ui::Image;
 
 namespace {
 
 constexpr qint64 kStartHoldMSecs = 2000;
 
-enum class StartRequest { AppRequest, PictureLoad };
+enum class StartRequest { AppRequest, PictureLoad, DrawingWrite };
 enum class StartRelease { FirstFrame, LongestHold };
 
 struct StartHoldCase
@@ -35,7 +41,29 @@ protected:
         ImageLoader::shared().cancelAll(this);
         platform::HttpQueue::shared().release();
         ImageLoader::shared().release();
+        DrawnImageWriter::shared().release();
+        Image::setDrawingCacheFolder(QString());
         support::AppHomeFixture::TearDown();
+    }
+
+    // Draws a picture that is kept in the folder of drawings, as the start does its icons.
+    void drawPicture()
+    {
+        const QString svg = homePath() + QStringLiteral("/badge.svg");
+        QFile file(svg);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"12\" height=\"12\">"
+                   "<circle cx=\"6\" cy=\"6\" r=\"5\" fill=\"#20c2db\"/></svg>");
+        file.close();
+        Image::setDrawingCacheFolder(drawingFolder());
+        ASSERT_FALSE(Image::fromSvg(svg).isNull());
+    }
+    QString drawingFolder() const { return homePath() + QStringLiteral("/drawn"); }
+    // The drawings on disk once every write let go so far has ended.
+    qsizetype keptDrawings() const
+    {
+        DrawnImageWriter::shared().waitForWrites();
+        return QDir(drawingFolder()).entryList(QDir::Files).size();
     }
 };
 
@@ -44,7 +72,8 @@ protected:
 // A request made during the start, the app's own or a picture's load (the region tab's logo), leaves
 // only once the window has painted its first frame, or after the longest hold when it is not painted.
 // A picture load that went out at once would load TLS, the proxy settings and a name lookup while the
-// user still waits for the first frame.
+// user still waits for the first frame. The drawings the start makes are written to disk only then
+// too: the first start, which draws every icon, would otherwise wait for their files.
 TEST_P(QVStartRequestHoldTest, StartRequestsWaitForTheFirstFrame)
 {
     const StartHoldCase &c = GetParam();
@@ -56,9 +85,16 @@ TEST_P(QVStartRequestHoldTest, StartRequestsWaitForTheFirstFrame)
     if (c.request == StartRequest::AppRequest) {
         request = platform::HttpRequest::create(url);
         request->start();
-    } else {
+    } else if (c.request == StartRequest::PictureLoad) {
         ImageLoader::shared().load(url, QImage(), this, [](const QImage &) {});
+    } else {
+        drawPicture();
     }
+    const auto arrived = [&] {
+        return c.request == StartRequest::DrawingWrite
+                   ? keptDrawings() == 1
+                   : server.requestsTo(QStringLiteral("/logo.png")).size() == 1;
+    };
     QWidget window;
     window.resize(120, 80);
     QVStartRequestHold::releaseAfterFirstFrame(&window, kStartHoldMSecs);
@@ -71,12 +107,13 @@ TEST_P(QVStartRequestHoldTest, StartRequestsWaitForTheFirstFrame)
     probe->start(probeQueue);
     QINDRA_PUMP_UNTIL(server.requestsTo(QStringLiteral("/probe")).size() == 1);
     EXPECT_TRUE(server.requestsTo(QStringLiteral("/logo.png")).isEmpty());
+    EXPECT_EQ(keptDrawings(), 0);
 
     if (c.release == StartRelease::FirstFrame)
         window.show();
     else
         advance(1);
-    QINDRA_PUMP_UNTIL(server.requestsTo(QStringLiteral("/logo.png")).size() == 1);
+    QINDRA_PUMP_UNTIL(arrived());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,5 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartHoldCase{"appRequestAtFirstFrame", StartRequest::AppRequest, StartRelease::FirstFrame},
         StartHoldCase{"appRequestUnpainted", StartRequest::AppRequest, StartRelease::LongestHold},
         StartHoldCase{"pictureAtFirstFrame", StartRequest::PictureLoad, StartRelease::FirstFrame},
-        StartHoldCase{"pictureUnpainted", StartRequest::PictureLoad, StartRelease::LongestHold}),
+        StartHoldCase{"pictureUnpainted", StartRequest::PictureLoad, StartRelease::LongestHold},
+        StartHoldCase{"drawingAtFirstFrame", StartRequest::DrawingWrite, StartRelease::FirstFrame},
+        StartHoldCase{"drawingUnpainted", StartRequest::DrawingWrite, StartRelease::LongestHold}),
     [](const ::testing::TestParamInfo<StartHoldCase> &info) { return std::string(info.param.name); });

@@ -3,17 +3,19 @@
 #include <cmath>
 #include <optional>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
+#include <QRawFont>
 #include <QSvgRenderer>
 
 #include "platform/ui/DrawnImageCache.h"
+#include "platform/ui/DrawnImageWriter.h"
 
 namespace platform::ui {
 
@@ -65,13 +67,47 @@ void dropAlphaWhenOpaque(QImage &image)
 {
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         return;
+    // A row at a time, its pixels and-ed together: the loop has no branch for the compiler to keep, and
+    // a full-screen picture is scanned on the start that draws it.
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(row[x]) != 255)
-                return;
+        QRgb all = 0xffffffffu;
+        for (int x = 0; x < width; ++x)
+            all &= row[x];
+        if (qAlpha(all) != 255)
+            return;
     }
     image.reinterpretAsFormat(QImage::Format_RGB32);
+}
+
+// The icon font of a file at a pixel size. A file is loaded once: loading asks fontconfig for the
+// machine's font settings, which costs more than drawing many glyphs; other sizes are copies of it. The
+// loaded fonts are let go as the application ends, while Qt can still release their font engines.
+QRawFont iconFont(const QString &fontFile, int pixelSize)
+{
+    static QHash<QString, QRawFont> loaded;
+    static const bool releasedAtTheEnd = [] {
+        qAddPostRoutine([] { loaded.clear(); });
+        return true;
+    }();
+    Q_UNUSED(releasedAtTheEnd);
+    auto found = loaded.find(fontFile);
+    if (found == loaded.end()) {
+        QFile file(fontFile);
+        // An icon font is small; a file many times larger is no icon font and is not read whole.
+        constexpr qint64 kLargestIconFontBytes = 16 * 1024 * 1024;
+        if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestIconFontBytes)
+            return QRawFont();
+        const QRawFont font(file.readAll(), pixelSize);
+        if (!font.isValid())
+            return QRawFont();
+        found = loaded.insert(fontFile, font);
+    }
+    QRawFont font = *found;
+    if (font.pixelSize() != pixelSize)
+        font.setPixelSize(pixelSize);
+    return font;
 }
 
 QImage tinted(const QImage &image, QPainter::CompositionMode mode, const QColor &color)
@@ -169,13 +205,12 @@ QImage Image::fromSvg(const QString &path)
     }
     dropAlphaWhenOpaque(image);
     if (drawingCache())
-        drawingCache()->store(key, image);
+        DrawnImageWriter::shared().store(*drawingCache(), key, image);
     return image;
 }
 
 QImage Image::fromIconFontGlyph(const QString &fontFile, char32_t codepoint, qreal size, const QColor &color)
 {
-    static QHash<QString, QString> families;
     if (size <= 0)
         return QImage();
     // The font file is known by its size and time, so a kept glyph needs no font loaded at all.
@@ -196,39 +231,35 @@ QImage Image::fromIconFontGlyph(const QString &fontFile, char32_t codepoint, qre
         if (!kept.isNull())
             return kept;
     }
-    QString family = families.value(fontFile);
-    if (family.isEmpty()) {
-        const int id = QFontDatabase::addApplicationFont(fontFile);
-        const QStringList loaded = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-        if (loaded.isEmpty())
-            return QImage();
-        family = loaded.first();
-        families.insert(fontFile, family);
-    }
-    QFont font(family);
-    font.setStyleStrategy(QFont::NoFontMerging);
-    font.setPixelSize(qMax(1, int(std::lround(size))));
-    const QFontMetricsF metrics(font);
-    if (!metrics.inFontUcs4(uint(codepoint)))
+    // The glyph comes from that very file, loaded on its own. Asked for by its family instead, the font
+    // database may answer with another file of the family: the icon font is installed as WOFF2 too,
+    // which would be unpacked on every start.
+    const QRawFont font = iconFont(fontFile, qMax(1, int(std::lround(size))));
+    if (!font.isValid())
         return QImage();
-    const QString glyph = QString::fromUcs4(&codepoint, 1);
+    const QList<quint32> glyphs = font.glyphIndexesForString(QString::fromUcs4(&codepoint, 1));
+    if (glyphs.size() != 1 || glyphs.first() == 0)
+        return QImage();
+    const qreal advance = font.advancesForGlyphIndexes(glyphs).value(0).x();
     const qreal scale = renderScale();
     QImage image(QSize(int(std::ceil(size * scale)), int(std::ceil(size * scale))),
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(scale);
+    // Icon fonts draw each glyph in its em box; centring the line box puts the box on the square.
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(
+        {QPointF((size - advance) / 2, (size - (font.ascent() + font.descent())) / 2 + font.ascent())});
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(font);
     painter.setPen(color);
-    // Icon fonts draw each glyph in its em box; centring the line box puts the box on the square.
-    const qreal x = (size - metrics.horizontalAdvance(glyph)) / 2;
-    const qreal baseline = (size - (metrics.ascent() + metrics.descent())) / 2 + metrics.ascent();
-    painter.drawText(QPointF(x, baseline), glyph);
+    painter.drawGlyphRun(QPointF(0, 0), run);
     painter.end();
     if (drawingCache())
-        drawingCache()->store(key, image);
+        DrawnImageWriter::shared().store(*drawingCache(), key, image);
     return image;
 }
 
@@ -245,6 +276,8 @@ void Image::setRenderScale(qreal scale)
 
 void Image::setDrawingCacheFolder(const QString &folder)
 {
+    // The writes under way go to the folder they were made for, before it may go away.
+    DrawnImageWriter::shared().waitForWrites();
     if (folder.isEmpty())
         drawingCache().reset();
     else

@@ -43,7 +43,8 @@ public:
     static qreal renderScale();
     static void setRenderScale(qreal scale);
     // A folder where the drawings made here are kept between runs (DrawnImageCache), so that a later
-    // run reads them instead of drawing them again. Empty (the default) keeps nothing on disk.
+    // run reads them instead of drawing them again; they are written on a thread of their own
+    // (DrawnImageWriter). Empty (the default) keeps nothing on disk.
     static void setDrawingCacheFolder(const QString &folder);
 
     static QSizeF pointSize(const QImage &image);

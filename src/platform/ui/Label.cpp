@@ -19,16 +19,25 @@ namespace {
 const QString kTextFamily = QStringLiteral("Noto Sans CJK SC");
 const QString kColourEmojiFamily = QStringLiteral("Noto Color Emoji");
 
-// Emoji draw in colour wherever text is drawn: every family text may be drawn in, the default ones of
-// Qt's editors included, takes the colour emoji font for the characters it lacks. Without it they fall
-// to a font with outline emoji (DejaVu Sans has many). Done once, as the application starts.
+// Emoji draw in colour wherever text is drawn, in Qt's own widgets too. These draw in the default family
+// ("Sans Serif", a name no font file carries), which Qt resolves through its substitutes before the
+// system's fallbacks: so the first substitute becomes the font of all their text. It is the text font;
+// the colour emoji font comes after it and is reached only for the characters the text font lacks, the
+// emoji. Were the emoji font first, every line of plain text would be set in it (it holds the digits and
+// the space) and draw them from its colour bitmaps, each decoded from PNG: a list scrolled ten times
+// slower. A family that names a real font keeps it and takes the same two only for what it lacks: Chinese
+// from the text font, and in colour the emoji it has no outline of its own for. Done once, as the
+// application starts.
 void addColourEmojiFallback()
 {
     const QStringList families{kTextFamily, QStringLiteral("Noto Sans"), QStringLiteral("sans-serif"),
                                QStringLiteral("Sans Serif"), QStringLiteral("DejaVu Sans")};
-    for (const QString &family : families)
-        if (!QFont::substitutes(family).contains(kColourEmojiFamily))
-            QFont::insertSubstitution(family, kColourEmojiFamily);
+    for (const QString &family : families) {
+        const QStringList present = QFont::substitutes(family);
+        for (const QString &substitute : {kTextFamily, kColourEmojiFamily})
+            if (substitute != family && !present.contains(substitute))
+                QFont::insertSubstitution(family, substitute);
+    }
 }
 
 } // namespace

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/DrawnImageCache.h"
+#include "platform/ui/DrawnImageWriter.h"
 #include "platform/ui/Image.h"
 
 using platform::ui::DrawnImageCache;
+using platform::ui::DrawnImageWriter;
 using platform::ui::Image;
 
 namespace {
@@ -168,6 +170,7 @@ TEST_F(ImageDrawingCacheTest, SvgIsKeptUntilItsContentChanges)
     const QString path = writeSvg(QStringLiteral("box.svg"), QStringLiteral("#ff0000"));
     const QImage drawn = Image::fromSvg(path);
     ASSERT_FALSE(drawn.isNull());
+    DrawnImageWriter::shared().waitForWrites();
     EXPECT_EQ(keptFiles(m_home.filePath(QStringLiteral("drawn"))).size(), 1);
     const QImage kept = Image::fromSvg(path);
     EXPECT_EQ(kept, drawn);
@@ -191,6 +194,7 @@ TEST_F(ImageDrawingCacheTest, OnlyOpaqueDrawingsDropTheirAlpha)
         const QImage half = Image::fromSvg(seeThrough);
         EXPECT_TRUE(half.hasAlphaChannel());
         EXPECT_NEAR(half.pixelColor(3, 3).alpha(), 128, 1);
+        DrawnImageWriter::shared().waitForWrites();
     }
 }
 
@@ -218,6 +222,7 @@ TEST_F(ImageDrawingCacheTest, GlyphsAreKeptPerColour)
     ASSERT_TRUE(QFile::exists(font));
     const QImage red = Image::fromIconFontGlyph(font, 0xE5C4, 24, Qt::red);
     ASSERT_FALSE(red.isNull());
+    DrawnImageWriter::shared().waitForWrites();
     EXPECT_EQ(Image::fromIconFontGlyph(font, 0xE5C4, 24, Qt::red), red);
     const QImage blue = Image::fromIconFontGlyph(font, 0xE5C4, 24, Qt::blue);
     int bluePixels = 0;
@@ -225,6 +230,7 @@ TEST_F(ImageDrawingCacheTest, GlyphsAreKeptPerColour)
         for (int x = 0; x < blue.width(); ++x)
             bluePixels += blue.pixelColor(x, y) == QColor(Qt::blue) ? 1 : 0;
     EXPECT_GT(bluePixels, 100);
+    DrawnImageWriter::shared().waitForWrites();
     EXPECT_EQ(keptFiles(m_home.filePath(QStringLiteral("drawn"))).size(), 2);
     // A glyph the font lacks stays missing, with or without the folder.
     EXPECT_TRUE(Image::fromIconFontGlyph(font, 0x4E2D, 24, Qt::black).isNull());

@@ -82,6 +82,63 @@ TEST(ImageTest, IconFontGlyph)
     EXPECT_TRUE(Image::fromIconFontGlyph(QString::fromLatin1(kIconFont), 0x4E2D, 24, Qt::black).isNull());
 }
 
+namespace {
+
+struct GlyphFileCase
+{
+    const char *name;
+    const char *file;
+    // How the ink of its glyph compares with the same glyph of the regular face.
+    bool moreInk;
+};
+
+void PrintTo(const GlyphFileCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class IconFontFileTest : public ::testing::TestWithParam<GlyphFileCase>
+{
+};
+
+const char *const kDejaVuFolder = "/usr/share/fonts/truetype/dejavu/";
+
+// The coverage of a glyph's drawing: its alpha summed over the pixels.
+qint64 inkOf(const QImage &image)
+{
+    qint64 ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += image.pixelColor(x, y).alpha();
+    return ink;
+}
+
+} // namespace
+
+// A glyph is drawn from the very file named, even where other files of its family are installed: the
+// icon font is installed as TrueType, WOFF and WOFF2, and asked for by family it came from the WOFF2
+// file, unpacked on every start. Faces of one family that differ in weight show which file drew it.
+TEST_P(IconFontFileTest, GlyphComesFromTheNamedFile)
+{
+    const QString regular = QString::fromLatin1(kDejaVuFolder) + QStringLiteral("DejaVuSans.ttf");
+    const QString other = QString::fromLatin1(kDejaVuFolder) + QString::fromLatin1(GetParam().file);
+    ASSERT_TRUE(QFile::exists(regular) && QFile::exists(other));
+    const qint64 regularInk = inkOf(Image::fromIconFontGlyph(regular, U'W', 40, Qt::black));
+    const qint64 otherInk = inkOf(Image::fromIconFontGlyph(other, U'W', 40, Qt::black));
+    ASSERT_GT(regularInk, 0);
+    if (GetParam().moreInk)
+        EXPECT_GT(otherInk, regularInk * 5 / 4);
+    else
+        EXPECT_LT(otherInk, regularInk * 3 / 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, IconFontFileTest,
+                         ::testing::Values(GlyphFileCase{"bold", "DejaVuSans-Bold.ttf", true},
+                                           GlyphFileCase{"extraLight", "DejaVuSans-ExtraLight.ttf", false}),
+                         [](const ::testing::TestParamInfo<GlyphFileCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
 // A stretchable image keeps its caps and stretches only its middle: a chat bubble's corners keep
 // their shape at any size.
 TEST(ImageTest, StretchableKeepsCapsWhenDrawnLarger)

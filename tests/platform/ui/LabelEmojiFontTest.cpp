@@ -1,0 +1,107 @@
+#include <functional>
+
+#include <QFontInfo>
+#include <QGlyphRun>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRawFont>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/Label.h"
+
+using platform::ui::Label;
+
+namespace {
+
+const QString kColourEmojiFamily = QStringLiteral("Noto Color Emoji");
+
+bool isColourEmojiFamily(const QString &family)
+{
+    return family.compare(kColourEmojiFamily, Qt::CaseInsensitive) == 0;
+}
+
+// The glyphs of `text` laid out on one line in `font`, counted per font they are drawn from.
+QMap<QString, int> glyphsPerFamily(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(100000);
+    layout.endLayout();
+    QMap<QString, int> glyphs;
+    for (const QGlyphRun &run : layout.glyphRuns())
+        glyphs[run.rawFont().familyName().toLower()] += int(run.glyphIndexes().size());
+    return glyphs;
+}
+
+int colourEmojiGlyphs(const QString &text, const QFont &font)
+{
+    const QMap<QString, int> glyphs = glyphsPerFamily(text, font);
+    int count = 0;
+    for (auto it = glyphs.cbegin(); it != glyphs.cend(); ++it)
+        count += isColourEmojiFamily(it.key()) ? it.value() : 0;
+    return count;
+}
+
+struct TextFontCase
+{
+    const char *name;
+    std::function<QFont()> font;
+};
+
+void PrintTo(const TextFontCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// The fonts text is drawn in: Qt's own widgets start with the default family, rich text may name a
+// generic one, the app's labels use their own.
+const TextFontCase kTextFonts[] = {
+    {"default font", [] { return QFont(); }},
+    {"line edit", [] { return QLineEdit().font(); }},
+    {"text edit", [] { return QTextEdit().document()->defaultFont(); }},
+    {"list widget", [] { return QListWidget().font(); }},
+    {"dialog button", [] { return QPushButton().font(); }},
+    {"generic sans-serif", [] { return QFont(QStringLiteral("sans-serif")); }},
+    {"app text", [] { return Label::systemFont(17); }},
+    {"app bold text", [] { return Label::systemFont(14, true); }},
+};
+
+class TextFontTest : public ::testing::TestWithParam<TextFontCase>
+{
+};
+
+} // namespace
+
+// Plain text is set in a text font and never touches the colour emoji font: that font holds the digits
+// and the space too, and were it the first font of Qt's default family, every line in a list, an editor
+// or a dialog would draw them from its PNG bitmaps, ten times slower to scroll.
+TEST_P(TextFontTest, PlainTextIsNotSetInTheColourEmojiFont)
+{
+    const QFont font = GetParam().font();
+    EXPECT_FALSE(isColourEmojiFamily(QFontInfo(font).family()));
+    for (const QString &text : {QStringLiteral("第12条通知：本周五下午召开家长会"),
+                                QStringLiteral("Row 1234, 56.7% #8 *9 (ok)"), QStringLiteral("0123456789 ")})
+        EXPECT_EQ(colourEmojiGlyphs(text, font), 0) << text.toStdString();
+}
+
+// The emoji in a line still come from the colour emoji font, and only they do: the letters and spaces
+// around them stay in the text font.
+TEST_P(TextFontTest, EmojiAmongTextComeFromTheColourEmojiFont)
+{
+    const QFont font = GetParam().font();
+    EXPECT_EQ(colourEmojiGlyphs(QStringLiteral("好😀 ok 😊 12"), font), 2);
+    EXPECT_EQ(colourEmojiGlyphs(QStringLiteral("👍🎉"), font), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, TextFontTest, ::testing::ValuesIn(kTextFonts),
+                         [](const ::testing::TestParamInfo<TextFontCase> &info) {
+                             QString name = QString::fromLatin1(info.param.name);
+                             name.replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char('-'));
+                             return name.toStdString();
+                         });

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -11,8 +13,8 @@
 #include <QWidget>
 #include <QWindow>
 
-// What the benches share: the quickest mode, the median of their rounds and a window shown until the
-// platform exposes it.
+// What the benches share: the quickest mode, the check of their answers, the median of their rounds and
+// a window shown until the platform exposes it.
 namespace bench {
 
 // Whether the program was started with `--smoke`: the smallest sizes and one round, still checking the
@@ -35,6 +37,36 @@ inline bool smoke()
 template <typename T> T pick(T full, T quick)
 {
     return smoke() ? quick : full;
+}
+
+// How many answers were wrong so far. A figure of work that gave a wrong answer measures something else
+// than it says, so such a bench ends with a failure (exitCode()), in the quickest mode too.
+inline int &wrongAnswers()
+{
+    static int count = 0;
+    return count;
+}
+
+// Reports a wrong answer unless `ok`: "wrong answer: " and `format` (printf-style) on the error output.
+// Answers `ok`, so that a bench may stop where going on makes no sense.
+[[gnu::format(printf, 2, 3)]] inline bool check(bool ok, const char *format, ...)
+{
+    if (ok)
+        return true;
+    ++wrongAnswers();
+    std::fputs("wrong answer: ", stderr);
+    va_list values;
+    va_start(values, format);
+    std::vfprintf(stderr, format, values);
+    va_end(values);
+    std::fputc('\n', stderr);
+    return false;
+}
+
+// What main returns: 1 when an answer was wrong, else `result` (a failure the bench found itself).
+inline int exitCode(int result = 0)
+{
+    return wrongAnswers() > 0 ? 1 : result;
 }
 
 // The middle of `values` (0 for none): one slow round from the machine does not move it.

@@ -73,6 +73,8 @@ Figures measureDetail()
     detail->setBroadcastId(kBenchBroadcast);
     navigation->pushViewController(detail, false);
     pumpUntil([detail] { return detail->commentData().size() >= kComments; });
+    bench::check(detail->commentData().size() >= kComments, "the detail shows %d comments, not %d",
+                 int(detail->commentData().size()), kComments);
     const QVariant answer = detail->commentData();
     TableView *table = detail->myTableView();
     std::vector<double> firsts;
@@ -168,5 +170,5 @@ int main(int argc, char **argv)
                 detail.firstFrameMSecs / bare.firstFrameMSecs);
     std::printf("scroll frame ratio (broadcast detail / bare table): %.2f\n",
                 detail.frameMSecs / bare.frameMSecs);
-    return 0;
+    return bench::exitCode();
 }

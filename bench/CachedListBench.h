@@ -73,8 +73,8 @@ inline ListFigures measureCachedList(QSizeF screenSize, int rounds, int rows, co
         made.table()->layoutIfNeeded();
         window.repaint();
         frames.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (made.shownRows() != rows)
-            std::fprintf(stderr, "the %s shows %d rows, not %d\n", qPrintable(name), made.shownRows(), rows);
+        check(made.shownRows() == rows, "the %s shows %d rows, not %d", qPrintable(name), made.shownRows(),
+              rows);
         scrollPass(made.table(), window, figures, scrolls);
     }
     figures.firstFrameMSecs = median(frames);
@@ -102,7 +102,7 @@ inline ListFigures measurePlainList(QSizeF screenSize, int rounds, int rows, qre
 }
 
 // Prints both measures and their ratios, last; fails when the screen kept more live cells than a
-// screenful and one.
+// screenful and one, or showed other than what its cache holds.
 inline int reportListRatios(const QString &name, int rows, QSizeF screenSize, qreal rowHeight,
                             const ListFigures &list, const ListFigures &reference)
 {
@@ -119,7 +119,9 @@ inline int reportListRatios(const QString &name, int rows, QSizeF screenSize, qr
                 list.firstFrameMSecs / reference.firstFrameMSecs);
     std::printf("scroll time ratio (%s / bare TableView): %.2f\n", qPrintable(name),
                 list.scrollMSecs / reference.scrollMSecs);
-    return list.mostLiveCells <= screenful + 1 ? 0 : 1;
+    check(list.mostLiveCells <= screenful + 1, "the %s kept %d live cells for a screen of %d rows",
+          qPrintable(name), list.mostLiveCells, screenful);
+    return exitCode();
 }
 
 // Pictures arrive at once: one drawn photo for every address.

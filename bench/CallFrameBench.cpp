@@ -35,6 +35,29 @@ template <typename Work> double medianMicrosPerFrame(Work work)
     return rounds[rounds.size() / 2];
 }
 
+// Whether `turned` is the camera's frame turned a quarter clockwise: output row c of each plane is
+// source column c from the bottom up, the chroma pairs split into the blue and the red plane.
+bool isTurnedFrame(const std::vector<std::uint8_t> &turned, const std::vector<std::uint8_t> &luma,
+                   const std::vector<std::uint8_t> &chroma)
+{
+    const std::size_t lumaBytes = std::size_t(kFrameWidth) * kFrameHeight;
+    const std::size_t quarter = lumaBytes / 4;
+    for (int c = 0; c < kFrameWidth; ++c)
+        for (int k = 0; k < kFrameHeight; ++k)
+            if (turned[std::size_t(c) * kFrameHeight + k] !=
+                luma[std::size_t(kFrameHeight - 1 - k) * kFrameStride + c])
+                return bench::check(false, "luma of output row %d, column %d", c, k);
+    for (int c = 0; c < kFrameWidth / 2; ++c)
+        for (int k = 0; k < kFrameHeight / 2; ++k) {
+            const std::size_t at = std::size_t(c) * (kFrameHeight / 2) + k;
+            const std::size_t from = std::size_t(kFrameHeight / 2 - 1 - k) * kFrameStride + 2 * c;
+            if (turned[lumaBytes + at] != chroma[from] ||
+                turned[lumaBytes + quarter + at] != chroma[from + 1])
+                return bench::check(false, "chroma of output row %d, column %d", c, k);
+        }
+    return true;
+}
+
 } // namespace
 
 int main()
@@ -59,6 +82,7 @@ int main()
         YUV420spRotate90(turned.data(), planar.data(), kFrameWidth, kFrameHeight);
         checksum += turned[std::size_t(i) % turned.size()];
     });
+    isTurnedFrame(turned, luma, chroma);
     const double memcpyFrame = medianMicrosPerFrame([&](int i) {
         source[0] = std::uint8_t(i);
         std::memcpy(copy.data(), source.data(), copy.size());
@@ -68,5 +92,5 @@ int main()
                 kFrameWidth, kFrameHeight, frame, bytes, memcpyFrame, checksum);
     std::printf("share of a 15 fps frame interval: %.2f %%\n", frame / (1e6 / 15) * 100);
     std::printf("ratio time (convert and turn / memcpy): %.1f\n", frame / memcpyFrame);
-    return 0;
+    return bench::exitCode();
 }

@@ -163,6 +163,13 @@ Figures measure(TableViewDataSource &source, TableViewDelegate *delegate)
         }
         scrolls.push_back(double(timer.nsecsElapsed()) / 1e6);
         figures.steps = steps;
+        // The pass reached the last row.
+        int lastVisible = -1;
+        for (const IndexPath &indexPath : table->indexPathsForVisibleRows())
+            lastVisible = std::max(lastVisible, indexPath.row());
+        bench::check(table->numberOfRowsInSection(0) == kRows && lastVisible == kRows - 1,
+                     "the table has %d rows and ends its pass at row %d", table->numberOfRowsInSection(0),
+                     lastVisible);
     }
     figures.scrollMSecs = median(scrolls);
     return figures;
@@ -189,5 +196,8 @@ int main(int argc, char **argv)
                 chatFigures.mostVisibleRows);
     std::printf("scroll time ratio (chat rows / plain rows): %.2f\n",
                 chatFigures.scrollMSecs / plainFigures.scrollMSecs);
-    return chatFigures.mostLiveCells <= chatFigures.mostVisibleRows + kIdentifiers ? 0 : 1;
+    bench::check(chatFigures.mostLiveCells <= chatFigures.mostVisibleRows + kIdentifiers,
+                 "%d live chat cells for %d rows in view", chatFigures.mostLiveCells,
+                 chatFigures.mostVisibleRows);
+    return bench::exitCode();
 }

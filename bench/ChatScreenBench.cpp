@@ -63,7 +63,11 @@ double openChat()
         QCoreApplication::processEvents();
     screen->tableView()->layoutIfNeeded();
     window.repaint();
-    return double(timer.nsecsElapsed()) / 1e6;
+    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+    const QString newest = QStringLiteral("m%1").arg(kMessages - 1);
+    bench::check(screen->messages().last().messageId == newest, "the chat ends with %s, not %s",
+                 qPrintable(screen->messages().last().messageId), qPrintable(newest));
+    return elapsed;
 }
 
 double openPlainRows()
@@ -117,5 +121,5 @@ int main(int argc, char **argv)
     std::printf("ratio open time (chat screen / plain rows): %.2f\n", chat / plain);
     // The client's store closes while the application still stands.
     platform::ImClient::setInstance(nullptr);
-    return 0;
+    return bench::exitCode();
 }

@@ -7,11 +7,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QVariantMap>
 
 #include "BenchSupport.h"
 #include "chatViews/IMChooseViewController.h"
+#include "core/chat/IndexedCollation.h"
 
 namespace {
 
@@ -53,6 +56,48 @@ QString collationNameOf(const QVariant &record)
     return record.toMap().value(QStringLiteral("name")).toString();
 }
 
+// The index letter a name must be filed under where the bench knows it without the collation: a Latin
+// first letter, a digit or an emoji ("#"), and a few surnames of one reading; empty for the others.
+QString collationLetterOf(const QString &name)
+{
+    static const QHash<QChar, QString> surnames{{QChar(0x738B), QStringLiteral("W")},  // 王
+                                                {QChar(0x674E), QStringLiteral("L")},  // 李
+                                                {QChar(0x5F20), QStringLiteral("Z")},  // 张
+                                                {QChar(0x9648), QStringLiteral("C")},  // 陈
+                                                {QChar(0x9EC4), QStringLiteral("H")}}; // 黄
+    const QChar first = name.at(0);
+    if (first.isDigit() || first.isSurrogate())
+        return QStringLiteral("#");
+    if (first.unicode() < 0x80 && first.isLetter())
+        return QString(first.toUpper());
+    return surnames.value(first);
+}
+
+// Whether `sections` hold every one of `people` once, each section in name order and each known name
+// under its letter; the first fault is reported.
+bool collationIsRight(const QList<QVariantList> &sections, const QVariantList &people)
+{
+    const QStringList &titles = IndexedCollation::sectionTitles();
+    if (!bench::check(sections.size() == titles.size(), "%d sections, not %d", int(sections.size()),
+                      int(titles.size())))
+        return false;
+    QSet<int> ids;
+    for (qsizetype s = 0; s < sections.size(); ++s) {
+        for (qsizetype i = 0; i < sections[s].size(); ++i) {
+            const QString name = collationNameOf(sections[s][i]);
+            ids.insert(sections[s][i].toMap().value(QStringLiteral("id")).toInt());
+            const QString letter = collationLetterOf(name);
+            if (!bench::check(letter.isEmpty() || letter == titles.at(s), "%s filed under %s, not %s",
+                              qPrintable(name), qPrintable(titles.at(s)), qPrintable(letter)) ||
+                !bench::check(i == 0 || !(name < collationNameOf(sections[s][i - 1])),
+                              "section %s is out of order at %s", qPrintable(titles.at(s)), qPrintable(name)))
+                return false;
+        }
+    }
+    return bench::check(ids.size() == people.size(), "%d of %d people filed", int(ids.size()),
+                        int(people.size()));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -77,12 +122,16 @@ int main(int argc, char **argv)
         timer.start();
         const QList<QVariantList> sections = list.sortRecords(people);
         filing.push_back(double(timer.nsecsElapsed()));
+        if (!collationIsRight(sections, people))
+            break;
         checksum += sections.at(22).size();
 
         QStringList copy = names;
         timer.restart();
         std::sort(copy.begin(), copy.end());
         sorting.push_back(double(timer.nsecsElapsed()));
+        if (!bench::check(std::is_sorted(copy.begin(), copy.end()), "std::sort left the names out of order"))
+            break;
         checksum += copy.first().size();
     }
     const double fileTime = bench::median(filing);
@@ -91,5 +140,5 @@ int main(int argc, char **argv)
         "filing %d records into 27 index sections beside std::sort of their names, median of %d (%lld)\n",
         kCollationRecords, kCollationRounds, static_cast<long long>(checksum));
     std::printf("ratio filing time (sortRecords / std::sort of the names): %.2f\n", fileTime / sortTime);
-    return 0;
+    return bench::exitCode();
 }

@@ -90,9 +90,8 @@ Figures measureFeed()
         if (feed->feed()->posts().size() == before)
             break;
     }
-    if (feed->feed()->posts().size() < kRecords)
-        std::fprintf(stderr, "the feed shows %d posts, not %d\n", int(feed->feed()->posts().size()),
-                     kRecords);
+    bench::check(feed->feed()->posts().size() >= kRecords, "the feed shows %d posts, not %d",
+                 int(feed->feed()->posts().size()), kRecords);
     figures.pageMSecs = median(pages);
     figures.frameMSecs = median(scrollThrough(feed->contentTableView(), window, figures));
     return figures;
@@ -172,5 +171,5 @@ int main(int argc, char **argv)
                 feedFigures.pageMSecs / reference.pageMSecs);
     std::printf("scroll frame ratio (feed / bare TableView): %.2f\n",
                 feedFigures.frameMSecs / reference.frameMSecs);
-    return 0;
+    return bench::exitCode();
 }

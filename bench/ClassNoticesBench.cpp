@@ -83,8 +83,8 @@ Figures measureTab()
         if (tab->noticeData().size() == before)
             break;
     }
-    if (tab->noticeData().size() != kRows)
-        std::fprintf(stderr, "the tab shows %d rows, not %d\n", int(tab->noticeData().size()), kRows);
+    bench::check(tab->noticeData().size() == kRows, "the tab shows %d rows, not %d",
+                 int(tab->noticeData().size()), kRows);
     figures.pageMSecs = median(pages);
     figures.frameMSecs = median(scrollThrough(tab->myTableView(), window, figures));
     return figures;
@@ -139,5 +139,5 @@ int main(int argc, char **argv)
     std::printf("page time ratio (notices / bare TableView): %.2f\n", tab.pageMSecs / reference.pageMSecs);
     std::printf("scroll frame ratio (notices / bare TableView): %.2f\n",
                 tab.frameMSecs / reference.frameMSecs);
-    return tab.mostLiveCells <= screenful + 1 ? 0 : 1;
+    return bench::exitCode(tab.mostLiveCells <= screenful + 1 ? 0 : 1);
 }

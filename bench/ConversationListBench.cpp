@@ -77,8 +77,20 @@ double measureList()
         list->myTableView()->layoutIfNeeded();
         window.repaint();
         frames.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (list->dataSource().size() != kConversations)
-            std::fprintf(stderr, "the list holds %d conversations\n", int(list->dataSource().size()));
+        const QList<platform::ImConversation> &shown = list->dataSource();
+        bench::check(shown.size() == kConversations, "the list holds %d conversations, not %d",
+                     int(shown.size()), kConversations);
+        // Newest first, each with the one message it was given.
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const std::optional<ImMessage> &latest = shown[i].latestMessage;
+            if (!bench::check(latest && latest->messageId ==
+                                            QStringLiteral("bench-%1").arg(shown[i].chatter.toInt() - 50000),
+                              "conversation %s shows another message", qPrintable(shown[i].chatter)) ||
+                !bench::check(i == 0 || (shown[i - 1].latestMessage &&
+                                         shown[i - 1].latestMessage->timestamp >= latest->timestamp),
+                              "the list is not newest first at row %d", int(i)))
+                break;
+        }
     }
     return bench::median(frames);
 }
@@ -141,5 +153,5 @@ int main(int argc, char **argv)
                 kScreen.width(), kScreen.height());
     std::printf("first frame ratio (conversation list / bare TableView): %.2f\n", list / reference);
     platform::ImClient::setInstance(nullptr);
-    return 0;
+    return bench::exitCode();
 }

@@ -80,8 +80,7 @@ PopUpFigures measurePopUp()
         timer.start();
         const QImage picture = UIView_QVLayer::convertViewToImage(page->view());
         snapshots.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (picture.isNull())
-            std::fprintf(stderr, "no picture of the page\n");
+        bench::check(!picture.isNull(), "no picture of the page");
 
         timer.restart();
         page->bookButtons().first()->sendActions(Control::TouchUpInside);
@@ -118,8 +117,8 @@ double measureScoreBook()
         window->repaint();
         frames.push_back(double(timer.nsecsElapsed()) / 1e6);
         book->httpClient()->cancelHTTPRequest();
-        if (book->scoreData().size() != kScoreRows)
-            std::fprintf(stderr, "the score book shows %d rows\n", int(book->scoreData().size()));
+        bench::check(book->scoreData().size() == kScoreRows, "the score book shows %d rows, not %d",
+                     int(book->scoreData().size()), kScoreRows);
     }
     return median(frames);
 }
@@ -189,5 +188,5 @@ int main(int argc, char **argv)
                 kScoreRows, book, reference);
     std::printf("pop-up ratio (open / picture alone): %.2f\n", popUp.popUpMSecs / popUp.snapshotMSecs);
     std::printf("score book ratio (score book / bare TableView): %.2f\n", book / reference);
-    return 0;
+    return bench::exitCode();
 }

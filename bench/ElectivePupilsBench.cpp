@@ -76,8 +76,8 @@ Figures measurePupils()
         page->myScrollView()->setContentOffset(QPointF(0, kPupilScreen.height() - 64));
         window.repaint();
         scrolls.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (page->tiles().size() != kPupils)
-            std::fprintf(stderr, "the page shows %d tiles\n", int(page->tiles().size()));
+        bench::check(page->tiles().size() == kPupils, "the page shows %d tiles, not %d",
+                     int(page->tiles().size()), kPupils);
     }
     return {median(frames), median(scrolls)};
 }
@@ -149,5 +149,5 @@ int main(int argc, char **argv)
                 kPupils, kPupils, pupils.firstFrame / reference.firstFrame);
     std::printf("elective pupils, %d tiles, scroll ratio (tiles / bare TableView): %.2f\n", kPupils,
                 pupils.scroll / reference.scroll);
-    return 0;
+    return bench::exitCode();
 }

@@ -75,9 +75,9 @@ GridFigures measureGrid(const QVariantList &students)
         grid->collectionView()->layoutIfNeeded();
         window.repaint();
         scrolls.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (grid->collectionView()->numberOfItemsInSection(0) != kGridStudents)
-            std::fprintf(stderr, "the grid shows %d students\n",
-                         grid->collectionView()->numberOfItemsInSection(0));
+        bench::check(grid->collectionView()->numberOfItemsInSection(0) == kGridStudents,
+                     "the grid shows %d students, not %d", grid->collectionView()->numberOfItemsInSection(0),
+                     kGridStudents);
     }
     return {median(frames), median(scrolls)};
 }
@@ -173,5 +173,5 @@ int main(int argc, char **argv)
                 kGridStudents, grid.firstFrame / reference.firstFrame);
     std::printf("growth student grid, %d students, scroll ratio (grid / bare CollectionView): %.2f\n",
                 kGridStudents, grid.scroll / reference.scroll);
-    return 0;
+    return bench::exitCode();
 }

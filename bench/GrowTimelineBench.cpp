@@ -92,9 +92,8 @@ Figures measureTimeline()
         if (timeline->timeline().loadedElementCount() == before)
             break;
     }
-    if (timeline->timeline().recordCount() < kRecords)
-        std::fprintf(stderr, "the timeline shows %d records, not %d\n", timeline->timeline().recordCount(),
-                     kRecords);
+    bench::check(timeline->timeline().recordCount() >= kRecords, "the timeline shows %d records, not %d",
+                 timeline->timeline().recordCount(), kRecords);
     figures.pageMSecs = median(pages);
     figures.frameMSecs = median(scrollThrough(timeline->myTableView(), window, figures));
     return figures;
@@ -154,5 +153,5 @@ int main(int argc, char **argv)
                 timeline.pageMSecs / reference.pageMSecs);
     std::printf("scroll frame ratio (timeline / bare TableView): %.2f\n",
                 timeline.frameMSecs / reference.frameMSecs);
-    return 0;
+    return bench::exitCode();
 }

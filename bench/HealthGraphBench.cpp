@@ -63,6 +63,17 @@ QList<QPolygonF> polylines()
     return lines;
 }
 
+// Whether anything but the white ground is on `image`.
+bool drewSomething(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        if (std::any_of(line, line + image.width(), [](QRgb pixel) { return pixel != qRgb(255, 255, 255); }))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -82,6 +93,8 @@ int main(int argc, char **argv)
         image.fill(Qt::white);
         view->render(&image);
         graphTimes.push_back(timer.nsecsElapsed() / 1e6);
+        if (!bench::check(drewSomething(image), "the graph left its picture blank"))
+            break;
 
         QImage plain(kSize, QImage::Format_ARGB32_Premultiplied);
         timer.restart();
@@ -99,5 +112,5 @@ int main(int argc, char **argv)
                 kSize.height(), graphMSecs);
     std::printf("QPainter::drawPolyline reference: %.2f ms\n", referenceMSecs);
     std::printf("draw time ratio (graph / drawPolyline): %.2f\n", graphMSecs / referenceMSecs);
-    return 0;
+    return bench::exitCode();
 }

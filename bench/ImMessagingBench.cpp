@@ -1,16 +1,23 @@
 // 1,000 text messages from one account to another through the local Prosody, each sent once the
 // previous one is stored by the receiver, beside the same through a plain XMPP client (slixmpp with
-// stream management, which stores nothing) between two other accounts of the same server: the ratio
-// of message rates says what the app's client costs beyond the protocol. 1,000 pings on the sender's
-// connection give the bare round trip to the server. scripts/setup-bench installs the reference.
+// stream management and delivery receipts, keeping each message sent or received in SQLite as the
+// app's client does) between two other accounts of the same server: the ratio of message rates says
+// what the app's client costs beyond the protocol. The two take turns, pair after pair; each figure is
+// the median of the pairs. 1,000 pings on the sender's connection give the bare round trip to the
+// server. The app's side waits in an event loop woken by the arrival, never by polling.
+// scripts/setup-bench installs the reference.
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "BenchSupport.h"
 #include "platform/foundation/AppHome.h"
@@ -23,14 +30,49 @@
 namespace {
 
 const int kRounds = bench::pick<int>(1000, 10);
+const int kPairs = bench::pick<int>(5, 1);
 constexpr int kWaitMSecs = 10000;
+
+// An event loop run until a condition holds, woken by whatever may have made it hold.
+class Wait
+{
+public:
+    // Whether `condition` held within kWaitMSecs.
+    bool until(const std::function<bool()> &condition)
+    {
+        const QDeadlineTimer deadline(kWaitMSecs);
+        QTimer expiry;
+        expiry.setSingleShot(true);
+        QObject::connect(&expiry, &QTimer::timeout, &m_loop, &QEventLoop::quit);
+        expiry.start(kWaitMSecs);
+        while (!condition()) {
+            if (deadline.hasExpired())
+                return false;
+            m_loop.exec();
+        }
+        return true;
+    }
+    void wake() { m_loop.quit(); }
+
+private:
+    QEventLoop m_loop;
+};
 
 struct Arrivals : platform::ImChatListener
 {
     int count = 0;
     bool caughtUp = false;
-    void didReceiveMessage(const platform::ImMessage &) override { ++count; }
-    void didFinishedReceiveOfflineMessages(const QList<platform::ImMessage> &) override { caughtUp = true; }
+    Wait wait;
+    void didReceiveMessage(const platform::ImMessage &) override
+    {
+        ++count;
+        wait.wake();
+    }
+    void didFinishedReceiveOfflineMessages(const QList<platform::ImMessage> &) override
+    {
+        caughtUp = true;
+        wait.wake();
+    }
 };
 
 // Signed in, with the catch-up from the archive over, so that nothing else runs while timing.
@@ -55,7 +97,7 @@ std::unique_ptr<platform::XmppImClient> signedInClient(support::ProsodyServer &s
                            failed = bool(error);
                        });
     if (!support::pumpUntil([&] { return done; }, kWaitMSecs) || failed ||
-        !support::pumpUntil([&] { return arrivals.caughtUp; }, kWaitMSecs))
+        !arrivals.wait.until([&] { return arrivals.caughtUp; }))
         return nullptr;
     return client;
 }
@@ -72,8 +114,9 @@ double timeRounds(const std::function<bool()> &round)
     return timer.nsecsElapsed() / 1e6;
 }
 
-// Milliseconds the reference client took for `kRounds` messages; negative when it could not run.
-double referenceMessages(support::ProsodyServer &server)
+// Milliseconds the reference client took for `kRounds` messages, keeping them under `storeDir`;
+// negative when it could not run.
+double referenceMessages(support::ProsodyServer &server, const QString &storeDir)
 {
     QProcess process;
     // The Debian interpreter, which the package is installed for (a python3 earlier on PATH may not have it).
@@ -81,7 +124,7 @@ double referenceMessages(support::ProsodyServer &server)
                   {QStringLiteral(QINDRA_BENCH_SOURCE_DIR "/xmpp_reference_client.py"), server.host(),
                    QString::number(server.port()), server.domain(), server.certificatePath(),
                    QStringLiteral("2101"), QStringLiteral("3002"), server.sharedPassword(),
-                   QString::number(kRounds)});
+                   QString::number(kRounds), storeDir});
     if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
         std::fprintf(stderr, "the reference client did not run: %s\n",
@@ -116,42 +159,63 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // The app's clients stay signed in between their turns; the reference signs in for each of its
+    // own (outside its timing), with the accounts of the others so that neither side sees the other's
+    // messages.
     int count = 0;
-    const double messages = timeRounds([&] {
-        platform::ImMessage message = platform::ImMessage::textMessage(
-            QStringLiteral("2003"), QStringLiteral("3004"), QStringLiteral("第%1条消息").arg(++count));
-        sender->asyncSendMessage(message, {}, {});
-        return support::pumpUntil([&] { return arrivals.count == count; }, kWaitMSecs);
-    });
+    std::vector<double> appTimes;
+    std::vector<double> referenceTimes;
+    bool referenceRuns = true;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        const double messages = timeRounds([&] {
+            platform::ImMessage message = platform::ImMessage::textMessage(
+                QStringLiteral("2003"), QStringLiteral("3004"), QStringLiteral("第%1条消息").arg(++count));
+            sender->asyncSendMessage(message, {}, {});
+            return arrivals.wait.until([&] { return arrivals.count == count; });
+        });
+        if (!bench::check(messages >= 0 && arrivals.count == count, "%d of %d messages arrived",
+                          arrivals.count, count))
+            break;
+        appTimes.push_back(messages);
+        if (!referenceRuns)
+            continue;
+        const double reference = referenceMessages(server, home.path());
+        referenceRuns = reference >= 0;
+        if (referenceRuns)
+            referenceTimes.push_back(reference);
+    }
+    Wait pinged;
     const double pings = timeRounds([&] {
         bool answered = false;
         bool done = false;
         sender->ping([&](bool ok) {
             done = true;
             answered = ok;
+            pinged.wake();
         });
-        return support::pumpUntil([&] { return done; }, kWaitMSecs) && answered;
+        return pinged.until([&] { return done; }) && answered;
     });
+    bench::check(pings >= 0, "a ping got no answer");
     sender->removeChatListener(&sent);
     receiver->removeChatListener(&arrivals);
-    if (messages < 0 || pings < 0) {
-        std::fprintf(stderr, "a message or a ping got no answer\n");
-        return 1;
-    }
-    // The app's clients sign off first: the reference's accounts are others, but the server is shared.
     sender.reset();
     receiver.reset();
-    const double reference = referenceMessages(server);
-    std::printf("%d messages stored by the receiver: %.1f ms (%.0f/s)\n", kRounds, messages,
-                kRounds * 1000.0 / messages);
+    if (appTimes.empty())
+        return bench::exitCode(1);
+
+    const double messages = bench::median(appTimes);
+    std::printf("%d messages stored by the receiver: %.1f ms (%.0f/s), median of %d\n", kRounds, messages,
+                kRounds * 1000.0 / messages, int(appTimes.size()));
     std::printf("%d pings answered: %.1f ms (%.0f/s); a message round takes %.2fx a ping\n", kRounds, pings,
                 kRounds * 1000.0 / pings, messages / pings);
-    if (reference < 0) {
+    if (!referenceRuns) {
         std::printf("no reference client (python3-slixmpp; scripts/setup-bench installs it): no ratio\n");
-        return bench::smoke() ? 0 : 1;
+        return bench::exitCode(bench::smoke() ? 0 : 1);
     }
-    std::printf("%d messages through the reference client: %.1f ms (%.0f/s)\n", kRounds, reference,
-                kRounds * 1000.0 / reference);
+    const double reference = bench::median(referenceTimes);
+    std::printf("%d messages through the reference client (receipts, kept in SQLite): %.1f ms (%.0f/s), "
+                "median of %d\n",
+                kRounds, reference, kRounds * 1000.0 / reference, int(referenceTimes.size()));
     std::printf("ratio message rate (app client / reference client): %.2f\n", reference / messages);
-    return 0;
+    return bench::exitCode();
 }

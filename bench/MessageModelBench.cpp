@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
@@ -42,6 +43,19 @@ double medianMicros(int rounds, const std::function<void(int)> &run)
 qint64 pageTime(int round)
 {
     return kStart + qint64(((round % 10) + 1) * (kMessages / 11)) * 1000;
+}
+
+// Whether `page` holds the newest kPage messages (or all there are) before pageTime(round).
+bool isPageBefore(const QList<platform::ImMessage> &page, int round)
+{
+    const int before = ((round % 10) + 1) * (kMessages / 11);
+    const int size = std::min(kPage, before);
+    const QSet<QString> ends{QStringLiteral("m%1").arg(before - size), QStringLiteral("m%1").arg(before - 1)};
+    return bench::check(page.size() == size && ends.contains(page.first().messageId) &&
+                            ends.contains(page.last().messageId),
+                        "the page before message %d holds %d messages, from %s to %s", before,
+                        int(page.size()), page.isEmpty() ? "" : qPrintable(page.first().messageId),
+                        page.isEmpty() ? "" : qPrintable(page.last().messageId));
 }
 
 platform::ImMessage mixedMessage(int i, const QString &thumbnail)
@@ -115,10 +129,13 @@ int main(int argc, char **argv)
 
     int checksum = 0;
     const double storeOnly = medianMicros(kRounds, [&](int round) {
-        checksum += int(client.loadMessagesBefore(kPeer, 0, pageTime(round), kPage).size());
+        const QList<platform::ImMessage> page = client.loadMessagesBefore(kPeer, 0, pageTime(round), kPage);
+        checksum += int(page.size());
+        isPageBefore(page, round);
     });
     const double withModels = medianMicros(kRounds, [&](int round) {
         QList<platform::ImMessage> page = client.loadMessagesBefore(kPeer, 0, pageTime(round), kPage);
+        isPageBefore(page, round);
         for (platform::ImMessage &message : page)
             checksum += MessageModelManager::modelWithMessage(message, client).isSender ? 1 : 0;
     });
@@ -126,5 +143,5 @@ int main(int argc, char **argv)
     std::printf("chat page of %d from %d stored messages: store %.1f us, store and row models %.1f us (%d)\n",
                 kPage, kMessages, storeOnly, withModels, checksum);
     std::printf("ratio page time (with MessageModelManager / store alone): %.2f\n", withModels / storeOnly);
-    return 0;
+    return bench::exitCode();
 }

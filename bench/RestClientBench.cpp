@@ -1,9 +1,10 @@
 // Throughput of the REST client against a loopback server, for a 1,000-row list and a 20-row page, and
 // the parse time of a 1 MB answer, each as a ratio to a reference measured in the same run: curl
 // fetching the same address with the same concurrency (and a bare QNetworkAccessManager GET beside
-// it), and QJsonDocument::fromJson + toVariant of the same bytes. The server answers from a thread of
-// its own, as a remote server would: the client's event loop and curl face the same server, and
-// neither pays for the server's work.
+// it), and QJsonDocument::fromJson + toVariant of the same bytes. The sides take turns, round after
+// round, so that a slow moment of the machine falls on both; each figure is the median of its rounds. The
+// server answers from a thread of its own, as a remote server would: the client's event loop and curl face
+// the same server, and neither pays for the server's work.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -37,6 +38,7 @@
 namespace {
 const int kRequests = bench::pick<int>(400, 8);
 constexpr int kConcurrency = 4; // the shared queue's limit, given to the reference too
+const int kRounds = bench::pick(5, 1);
 const int kParseRounds = bench::pick(15, 1);
 
 QByteArray rows(int count, int padding)
@@ -152,18 +154,14 @@ bool isServedList(const QVariant &answer, int count)
     return true;
 }
 
-double medianMSecs(int rounds, const std::function<void()> &work)
+double elapsedMSecs(const std::function<void()> &work)
 {
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
 }
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -198,92 +196,106 @@ int main(int argc, char **argv)
     const QString address = QStringLiteral("http://127.0.0.1:%1").arg(port);
     QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, address);
 
+    // Requests per second of each side, a figure a round.
     struct Figures
     {
-        std::optional<double> curl;
-        double raw = 0;
-        double client = 0;
+        std::vector<double> curl;
+        std::vector<double> raw;
+        std::vector<double> client;
     };
-    std::vector<Figures> figures;
+    std::vector<Figures> figures(answers.size());
+    bool curlWorks = true;
+    std::vector<double> parseTimes;
+    std::vector<double> referenceTimes;
     // A request that fails or answers other than the list served is no throughput: it fails the bench.
     int failed = 0;
     QNetworkAccessManager manager;
-    for (std::size_t index = 0; index < answers.size(); ++index) {
-        const QString resource = QStringLiteral("rest/list/%1").arg(index);
-        const int rowCount = answers[index].rows;
-        const QString listAddress =
-            address + QStringLiteral("/brell_spring/%1?page=0&rows=%2").arg(resource).arg(rowCount);
-        Figures f;
-        f.curl = curlPerSecond(listAddress, kRequests, kConcurrency);
-        const QUrl url(listAddress);
-        f.raw = perSecond(kRequests, kConcurrency, [&](std::function<void()> done) {
-            QNetworkReply *reply = manager.get(QNetworkRequest(url));
-            QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done, rowCount, &failed] {
-                const QVariant answer = QJsonDocument::fromJson(reply->readAll()).toVariant();
-                if (reply->error() != QNetworkReply::NoError ||
-                    reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200 ||
-                    !isServedList(answer, rowCount))
-                    ++failed;
-                reply->deleteLater();
-                done();
-            });
-        });
-        // Each client is dropped inside its own block, as a screen that closes on the answer would.
-        std::map<int, std::unique_ptr<HSHttpClient>> clients;
-        int nextId = 0;
-        f.client = perSecond(kRequests, kConcurrency, [&](std::function<void()> done) {
-            const int id = nextId++;
-            auto finish = [&clients, id, done] {
-                done();
-                clients.erase(id);
-            };
-            HSHttpClient *fresh = clients.emplace(id, std::make_unique<HSHttpClient>()).first->second.get();
-            fresh->httpResqustSessionWithUrlString(
-                resource, QStringLiteral("GET"), {{"page", 0}, {"rows", rowCount}},
-                [finish, rowCount, &failed](const QVariant &answer) {
-                    if (!isServedList(answer, rowCount))
+    for (int round = 0; round < kRounds; ++round)
+        for (std::size_t index = 0; index < answers.size(); ++index) {
+            const QString resource = QStringLiteral("rest/list/%1").arg(index);
+            const int rowCount = answers[index].rows;
+            const QString listAddress =
+                address + QStringLiteral("/brell_spring/%1?page=0&rows=%2").arg(resource).arg(rowCount);
+            Figures &f = figures[index];
+            const std::optional<double> curl = curlPerSecond(listAddress, kRequests, kConcurrency);
+            curlWorks = curlWorks && curl.has_value();
+            if (curl)
+                f.curl.push_back(*curl);
+            const QUrl url(listAddress);
+            f.raw.push_back(perSecond(kRequests, kConcurrency, [&](std::function<void()> done) {
+                QNetworkReply *reply = manager.get(QNetworkRequest(url));
+                QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done, rowCount, &failed] {
+                    const QVariant answer = QJsonDocument::fromJson(reply->readAll()).toVariant();
+                    if (reply->error() != QNetworkReply::NoError ||
+                        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200 ||
+                        !isServedList(answer, rowCount))
                         ++failed;
-                    finish();
-                },
-                [finish, &failed](const platform::HttpError &) {
-                    ++failed;
-                    finish();
+                    reply->deleteLater();
+                    done();
                 });
-        });
-        figures.push_back(f);
-    }
+            }));
+            // Each client is dropped inside its own block, as a screen that closes on the answer would.
+            std::map<int, std::unique_ptr<HSHttpClient>> clients;
+            int nextId = 0;
+            f.client.push_back(perSecond(kRequests, kConcurrency, [&](std::function<void()> done) {
+                const int id = nextId++;
+                auto finish = [&clients, id, done] {
+                    done();
+                    clients.erase(id);
+                };
+                HSHttpClient *fresh =
+                    clients.emplace(id, std::make_unique<HSHttpClient>()).first->second.get();
+                fresh->httpResqustSessionWithUrlString(
+                    resource, QStringLiteral("GET"), {{"page", 0}, {"rows", rowCount}},
+                    [finish, rowCount, &failed](const QVariant &answer) {
+                        if (!isServedList(answer, rowCount))
+                            ++failed;
+                        finish();
+                    },
+                    [finish, &failed](const platform::HttpError &) {
+                        ++failed;
+                        finish();
+                    });
+            }));
+        }
 
     server.quit();
     server.wait();
-    if (failed > 0) {
-        std::fprintf(stderr, "%d requests failed or answered other than the list served\n", failed);
-        return 1;
-    }
+    bench::check(failed == 0, "%d requests failed or answered other than the list served", failed);
 
-    const double reference = medianMSecs(kParseRounds, [&] { QJsonDocument::fromJson(big).toVariant(); });
-    const double parse = medianMSecs(kParseRounds, [&] { HSHttpClient::parseDocument(big); });
+    for (int round = 0; round < kParseRounds; ++round) {
+        referenceTimes.push_back(elapsedMSecs([&] { QJsonDocument::fromJson(big).toVariant(); }));
+        std::optional<QVariant> parsed;
+        parseTimes.push_back(elapsedMSecs([&] { parsed = HSHttpClient::parseDocument(big); }));
+        if (!bench::check(parsed && isServedList(*parsed, 4000), "the client parsed the 1 MB answer wrong"))
+            break;
+    }
+    const double reference = bench::median(referenceTimes);
+    const double parse = bench::median(parseTimes);
 
     for (std::size_t index = 0; index < answers.size(); ++index) {
         const Figures &f = figures[index];
         std::printf("rest client, %s (%lld bytes): %.0f req/s; bare QNetworkAccessManager + fromJson + "
                     "toVariant: %.0f req/s",
-                    answers[index].name, static_cast<long long>(answers[index].body.size()), f.client, f.raw);
-        if (f.curl)
-            std::printf("; curl, %d at once: %.0f req/s\n", kConcurrency, *f.curl);
+                    answers[index].name, static_cast<long long>(answers[index].body.size()),
+                    bench::median(f.client), bench::median(f.raw));
+        if (curlWorks)
+            std::printf("; curl, %d at once: %.0f req/s", kConcurrency, bench::median(f.curl));
         else
-            std::printf("; curl: not found or failed\n");
+            std::printf("; curl: not found or failed");
+        std::printf(" (medians of %d interleaved rounds)\n", kRounds);
     }
-    std::printf("parse %.2f MB answer: %.2f ms; QJsonDocument::fromJson+toVariant: %.2f ms\n",
-                big.size() / 1048576.0, parse, reference);
+    std::printf("parse %.2f MB answer: %.2f ms; QJsonDocument::fromJson+toVariant: %.2f ms (medians of %d)\n",
+                big.size() / 1048576.0, parse, reference, kParseRounds);
     for (std::size_t index = 0; index < answers.size(); ++index) {
         const Figures &f = figures[index];
         std::printf("ratio requests/s, %s (client / QNetworkAccessManager): %.2f\n", answers[index].name,
-                    f.client / f.raw);
-        if (f.curl)
+                    bench::median(f.client) / bench::median(f.raw));
+        if (curlWorks)
             std::printf("ratio requests/s, %s (client / curl): %.2f\n", answers[index].name,
-                        f.client / *f.curl);
+                        bench::median(f.client) / bench::median(f.curl));
     }
     std::printf("ratio parse time (client / reference): %.2f\n", parse / reference);
     std::printf("ratio parse speed (reference time / client time): %.2f\n", reference / parse);
-    return 0;
+    return bench::exitCode();
 }

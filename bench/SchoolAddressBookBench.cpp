@@ -224,5 +224,9 @@ int main(int argc, char **argv)
     std::printf("keystroke ratio (address book / bare TableView): %.2f\n",
                 book.keystrokeMSecs / reference.keystrokeMSecs);
     server->releaseHeld();
-    return 0;
+    // Both filtered the same names by the same keystrokes.
+    bench::check(book.lastResults == reference.lastResults && book.lastResults > 0,
+                 "the address book found %d for \"%s\", the reference %d", book.lastResults,
+                 qPrintable(kKeystrokes.last()), reference.lastResults);
+    return bench::exitCode();
 }

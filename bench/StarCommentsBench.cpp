@@ -89,6 +89,8 @@ Figures measureDetail()
     detail->setDataId(kBenchStar);
     navigation->pushViewController(detail, false);
     pumpUntil([detail] { return detail->commentData().size() >= kComments; });
+    bench::check(detail->commentData().size() >= kComments, "the detail shows %d comments, not %d",
+                 int(detail->commentData().size()), kComments);
     const QVariant answer = detail->commentData();
     TableView *table = detail->myTableView();
     std::vector<double> firsts;
@@ -199,5 +201,5 @@ int main(int argc, char **argv)
     std::printf("first frame ratio (star detail / bare table): %.2f\n",
                 detail.firstFrameMSecs / bare.firstFrameMSecs);
     std::printf("scroll frame ratio (star detail / bare table): %.2f\n", detail.frameMSecs / bare.frameMSecs);
-    return 0;
+    return bench::exitCode();
 }

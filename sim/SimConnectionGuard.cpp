@@ -134,7 +134,11 @@ std::optional<SimResponse> SimConnectionGuard::verdict(const QByteArray &head)
                     m_shared->admission(words.at(0), words.at(1), cookieHeader))
                 return refusal;
     }
-    if (m_shared->bodyBytesInFlight + bodyBytes > m_limits.maxBodyBytesInFlight) {
+    // The budget bounds many bodies read at once; one body alone is bounded by maxBodyBytes. Telling
+    // a lone body the server allows to come back later would refuse it for good, however often the
+    // client tried again.
+    if (m_shared->bodyBytesInFlight > 0 &&
+        m_shared->bodyBytesInFlight + bodyBytes > m_limits.maxBodyBytesInFlight) {
         SimResponse busy = SimResponse::text(QStringLiteral("too many uploads at once"), 503);
         busy.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray("1")));
         return busy;

@@ -17,7 +17,8 @@ struct SimRequestLimits
     // The header lines after the request line, line ends included.
     qsizetype maxHeaderBytes = 64 * 1024;
     qint64 maxBodyBytes = 64 * 1024 * 1024;
-    // The bodies of every request being read at once, on all connections.
+    // The bodies of every request being read at once, on all connections. A body that arrives while
+    // none is being read is taken up to maxBodyBytes, even past this budget.
     qint64 maxBodyBytesInFlight = 256 * 1024 * 1024;
     // A body larger than this is read only once the request has passed the access check (app code,
     // session): a request the server would refuse anyway gets its refusal before its body is read.

@@ -23,6 +23,15 @@ QByteArray manyParts(int count)
     return body + "--" + kUploadBoundary + "--\r\n";
 }
 
+// One file part of `bytes` bytes.
+QByteArray onePart(qsizetype bytes)
+{
+    return "--" + kUploadBoundary +
+           "\r\nContent-Disposition: form-data; name=\"content\"; filename=\"clip.mov\"\r\nContent-Type: "
+           "video/quicktime\r\n\r\n" +
+           QByteArray(bytes, 'v') + "\r\n--" + kUploadBoundary + "--\r\n";
+}
+
 QByteArray semicolonHeader(qsizetype semicolons)
 {
     return "--" + kUploadBoundary + "\r\nContent-Disposition: form-data" + QByteArray(semicolons, ';') +
@@ -145,6 +154,40 @@ TEST_F(SimHostileUploadTest, BodiesInFlightHaveABudget)
     EXPECT_NE(answer->status, 503);
 
     answer = upload(body, session);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_NE(answer->status, 503);
+}
+
+// A body the server allows (within maxBodyBytes) but larger than the whole budget is taken when it is
+// the only one being read, and still waits its turn behind another. Would catch the lone body told
+// "503, come back in a second" for good: a 256 MB video never went through, however often it was sent.
+TEST_F(SimHostileUploadTest, ALoneBodyLargerThanTheBudgetIsTaken)
+{
+    sim::SimRequestLimits limits;
+    limits.maxBodyBytesInFlight = 150 * 1024;
+    simServer().setRequestLimits(limits);
+    const QString session = teacherSession();
+    const QByteArray large = onePart(200 * 1024);
+    ASSERT_GT(large.size(), limits.maxBodyBytesInFlight);
+    ASSERT_LT(large.size(), limits.maxBodyBytes);
+
+    std::optional<RawHttpConnection::Answer> answer = upload(large, session);
+    ASSERT_TRUE(answer.has_value());
+    ASSERT_NE(answer->status, 503) << "a lone body refused for the budget";
+    ASSERT_FALSE(requestLog().isEmpty());
+    ASSERT_EQ(requestLog().last().parts.size(), 1) << "the body was not read";
+    EXPECT_EQ(requestLog().last().parts.first().data.size(), 200 * 1024);
+
+    RawHttpConnection first(simServer().port());
+    ASSERT_TRUE(first.connected());
+    const QByteArray small = manyParts(3);
+    first.send(uploadHead(small.size(), session) + small.left(10));
+    support::pumpEvents();
+    answer = upload(large, session);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->status, 503) << "taken past the budget while another body is read";
+    first.send(small.mid(10));
+    answer = first.nextAnswer();
     ASSERT_TRUE(answer.has_value());
     EXPECT_NE(answer->status, 503);
 }

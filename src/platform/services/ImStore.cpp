@@ -44,6 +44,12 @@ const QList<SqliteDatabase::Upgrade> &upgrades()
          {QStringLiteral("ALTER TABLE messages ADD COLUMN archive_id TEXT"),
           QStringLiteral(
               "CREATE TABLE archive_positions (archive TEXT PRIMARY KEY, position TEXT NOT NULL)")}},
+        // The unread messages of each conversation, and only those: the unread count and marking a
+        // conversation read (each time a chat opens) visit its unread rows, not every message it has.
+        // The index holds is_read so that a count is answered from the index alone.
+        {3,
+         {QStringLiteral(
+             "CREATE INDEX messages_unread ON messages (chatter, type, is_read) WHERE is_read = 0")}},
     };
     return steps;
 }
@@ -551,8 +557,9 @@ ImConversation ImStore::conversation(const QString &chatter, int type)
 
 QList<ImConversation> ImStore::conversations()
 {
-    // One statement for the whole list: each conversation's unread count and latest message come
-    // through the index on (conversation, time), the latest message as ImStore::latestMessage picks it.
+    // One statement for the whole list: each conversation's unread count comes through the index of
+    // unread messages, its latest message through the index on (conversation, time), as
+    // ImStore::latestMessage picks it.
     QString columns;
     for (const QString &column : kMessageColumns.split(QStringLiteral(", ")))
         columns += QStringLiteral("m.") + column + QStringLiteral(", ");

@@ -20,9 +20,10 @@ namespace platform {
 
 // The messages, conversations, groups and chat rooms of one signed-in account, in one SQLite file
 // under the app home's Library. A message keeps its first body (the app sends one body a message).
-// Pages are read by the index on (conversation, time). The store belongs to the main thread; what it
-// answers are copies, so work done elsewhere gets a snapshot. A broken file is set aside by
-// SqliteDatabase and the store starts empty.
+// Pages are read by the index on (conversation, time); unread counts and read marks by an index of the
+// unread messages alone, so opening a chat costs the same however long its history. The store belongs
+// to the main thread; what it answers are copies, so work done elsewhere gets a snapshot. A broken file
+// is set aside by SqliteDatabase and the store starts empty.
 //
 // Each statement is prepared once per open file. A write is one transaction, however many statements it
 // takes, and a batch (a page of the server's archive, say) is one transaction with the archive position
@@ -44,7 +45,7 @@ public:
     ImStore(const ImStore &) = delete;
     ImStore &operator=(const ImStore &) = delete;
 
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
     // Where the store of `username` lives.
     static QString pathForUser(const QString &username);
 

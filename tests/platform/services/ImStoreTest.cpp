@@ -1,14 +1,20 @@
 #include <unistd.h>
 
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/SqliteDatabase.h"
 #include "platform/services/ImStore.h"
 #include "support/AppHomeFixture.h"
 #include "support/CasePrinters.h"
@@ -175,6 +181,196 @@ TEST_F(ImStoreTest, PageQueryUsesTheTimeIndex)
     ASSERT_FALSE(plan.isEmpty());
     EXPECT_TRUE(plan.last().last().toString().contains("messages_by_time"))
         << plan.last().last().toString().toStdString();
+}
+
+// Counts the instructions SQLite's engine runs on the store's connection while it is alive: what an
+// operation reads, whatever statements it uses. A walk over a conversation's rows runs several for each
+// row; a search of an index runs the same few however many rows the conversation has.
+class EngineSteps
+{
+public:
+    explicit EngineSteps(ImStore &store)
+    {
+        const QVariant handle = store.database().database().driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            m_handle = *static_cast<sqlite3 *const *>(handle.constData());
+        if (m_handle)
+            sqlite3_progress_handler(m_handle, 1, &EngineSteps::step, this);
+    }
+    ~EngineSteps()
+    {
+        if (m_handle)
+            sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+    }
+    EngineSteps(const EngineSteps &) = delete;
+    EngineSteps &operator=(const EngineSteps &) = delete;
+
+    bool isCounting() const { return m_handle != nullptr; }
+    qint64 count() const { return m_count; }
+
+private:
+    static int step(void *self)
+    {
+        ++static_cast<EngineSteps *>(self)->m_count;
+        return 0;
+    }
+
+    sqlite3 *m_handle = nullptr;
+    qint64 m_count = 0;
+};
+
+// How many engine steps `run` takes on `store`.
+qint64 engineSteps(ImStore &store, const std::function<void()> &run)
+{
+    EngineSteps steps(store);
+    EXPECT_TRUE(steps.isCounting());
+    run();
+    return steps.count();
+}
+
+// `count` read messages of `chatter`, each older than `before`, one every second.
+QList<ImMessage> readHistory(const QString &chatter, int count, qint64 before)
+{
+    QList<ImMessage> history;
+    for (int i = 0; i < count; ++i)
+        history << text(QStringLiteral("%1-read%2").arg(chatter).arg(i), chatter, before - (count - i) * 1000,
+                        true);
+    return history;
+}
+
+struct UnreadCase
+{
+    const char *name;
+    // Runs what a chat's opening or the message centre asks of the store, and checks its answer
+    // (conversation 1002 holds three unread messages, 1003 two).
+    std::function<void(ImStore &)> run;
+};
+
+void PrintTo(const UnreadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ImStoreUnreadTest : public ImStoreTest, public ::testing::WithParamInterface<UnreadCase>
+{
+protected:
+    static constexpr qint64 kNewest = 1773540000000;
+
+    // Conversation 1002 ends with three unread messages, 1003 with two; both have a read history.
+    void keepUnread()
+    {
+        QList<ImMessage> unread;
+        for (int i = 0; i < 3; ++i)
+            unread << text(QStringLiteral("new%1").arg(i), "1002", kNewest + i * 1000);
+        for (int i = 0; i < 2; ++i)
+            unread << text(QStringLiteral("other%1").arg(i), "1003", kNewest + i * 1000);
+        ASSERT_TRUE(store.saveMessages(unread));
+    }
+};
+
+// Opening a chat counts its unread messages and marks them read, and the message centre's list
+// counts every conversation's: each visits the unread rows alone. A conversation of 4,000 read
+// messages costs what one of 10 costs; a count or a mark that tested every message's read flag took
+// thousands of steps more here (and 116 ms instead of 30 at 100,000 messages).
+TEST_P(ImStoreUnreadTest, CostsTheSameHoweverLongTheConversation)
+{
+    ASSERT_TRUE(store.saveMessages(readHistory("1002", 10, kNewest)));
+    ASSERT_TRUE(store.saveMessages(readHistory("1003", 10, kNewest)));
+    keepUnread();
+    const qint64 shortSteps = engineSteps(store, [&] { GetParam().run(store); });
+
+    ASSERT_TRUE(store.saveMessages(readHistory("1002", 4000, kNewest - 10 * 1000)));
+    ASSERT_TRUE(store.saveMessages(readHistory("1003", 4000, kNewest - 10 * 1000)));
+    keepUnread(); // marked unread again where the case read them
+    const qint64 longSteps = engineSteps(store, [&] { GetParam().run(store); });
+
+    EXPECT_GT(shortSteps, 0);
+    EXPECT_LE(longSteps, shortSteps + 20) << "a short conversation took " << shortSteps;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Openings, ImStoreUnreadTest,
+    ::testing::Values(UnreadCase{"UnreadCount",
+                                 [](ImStore &store) {
+                                     EXPECT_EQ(store.unreadCount("1002", ImMessage::Chat), 3);
+                                 }},
+                      UnreadCase{"MarkAllRead",
+                                 [](ImStore &store) {
+                                     EXPECT_EQ(store.markAllRead("1002", ImMessage::Chat), 3);
+                                     EXPECT_EQ(store.unreadCount("1002", ImMessage::Chat), 0);
+                                     EXPECT_EQ(store.unreadCount("1003", ImMessage::Chat), 2)
+                                         << "another conversation";
+                                 }},
+                      UnreadCase{"Conversation",
+                                 [](ImStore &store) {
+                                     const platform::ImConversation conversation =
+                                         store.conversation("1002", ImMessage::Chat);
+                                     EXPECT_EQ(conversation.unreadMessagesCount, 3);
+                                     ASSERT_TRUE(conversation.latestMessage);
+                                     EXPECT_EQ(conversation.latestMessage->messageId, "new2");
+                                 }},
+                      UnreadCase{"ConversationList",
+                                 [](ImStore &store) {
+                                     const QList<platform::ImConversation> list = store.conversations();
+                                     ASSERT_EQ(list.size(), 2);
+                                     EXPECT_EQ(list[0].unreadMessagesCount, 3);
+                                     EXPECT_EQ(list[1].unreadMessagesCount, 2);
+                                 }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A store the version before kept (without the index of unread messages) is upgraded where it is
+// opened: its messages, read or not, stay, and its unread count no longer tests every message.
+TEST_F(ImStoreTest, AnEarlierStoreKeepsItsMessagesAndCountsOnlyItsUnread)
+{
+    const QString path = ImStore::pathForUser("1005");
+    {
+        // The schema as the version before left it.
+        const QList<platform::SqliteDatabase::Upgrade> earlier = {
+            {1,
+             {"CREATE TABLE conversations (chatter TEXT NOT NULL, type INTEGER NOT NULL, PRIMARY KEY "
+              "(chatter, "
+              "type))",
+              "CREATE TABLE messages (message_id TEXT PRIMARY KEY, chatter TEXT NOT NULL, type INTEGER NOT "
+              "NULL, sender TEXT, receiver TEXT, group_sender TEXT, time_ms INTEGER NOT NULL, kind INTEGER "
+              "NOT "
+              "NULL, delivery_state INTEGER NOT NULL, is_read INTEGER NOT NULL, read_acked INTEGER NOT NULL, "
+              "delivery_acked INTEGER NOT NULL, encrypted INTEGER NOT NULL, text TEXT, display_name TEXT, "
+              "local_path TEXT, remote_path TEXT, thumbnail_local_path TEXT, thumbnail_remote_path TEXT, "
+              "width "
+              "INTEGER, height INTEGER, file_length INTEGER, duration INTEGER, attachment_status INTEGER, "
+              "thumbnail_status INTEGER, latitude REAL, longitude REAL, address TEXT, ext TEXT)",
+              "CREATE INDEX messages_by_time ON messages (chatter, type, time_ms)",
+              "CREATE TABLE groups (group_id TEXT PRIMARY KEY, subject TEXT)",
+              "CREATE TABLE chatrooms (chatroom_id TEXT PRIMARY KEY, subject TEXT)"}},
+            {2,
+             {"ALTER TABLE messages ADD COLUMN archive_id TEXT",
+              "CREATE TABLE archive_positions (archive TEXT PRIMARY KEY, position TEXT NOT NULL)"}}};
+        platform::SqliteDatabase old;
+        ASSERT_TRUE(old.open(path, earlier));
+        ASSERT_EQ(old.schemaVersion(), 2);
+        ASSERT_TRUE(old.exec("INSERT INTO conversations (chatter, type) VALUES ('1002', 0)"));
+        // 3,000 read messages and, the newest, two unread ones.
+        ASSERT_TRUE(old.exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3002) "
+            "INSERT INTO messages (message_id, chatter, type, sender, receiver, time_ms, kind, "
+            "delivery_state, "
+            "is_read, read_acked, delivery_acked, encrypted, text, archive_id) "
+            "SELECT 'old' || i, '1002', 0, '1002', '1005', 1000 * i, 1, 2, i <= 3000, 0, 0, 0, 'text ' || i, "
+            "'a' || i FROM n"));
+    }
+
+    ImStore upgraded;
+    ASSERT_TRUE(upgraded.open(path));
+    EXPECT_EQ(upgraded.database().schemaVersion(), ImStore::kSchemaVersion);
+    const qint64 steps =
+        engineSteps(upgraded, [&] { EXPECT_EQ(upgraded.unreadCount("1002", ImMessage::Chat), 2); });
+    EXPECT_LT(steps, 300) << "the count went through the read messages";
+    const QList<ImMessage> page = upgraded.messagesBefore("1002", ImMessage::Chat, 1'000'000'000, 3);
+    EXPECT_EQ(ids(page), (QStringList{"old3000", "old3001", "old3002"}));
+    EXPECT_EQ(upgraded.oldestArchiveId("1002", ImMessage::Chat), "a1");
+    EXPECT_EQ(upgraded.markAllRead("1002", ImMessage::Chat), 2);
+    EXPECT_TRUE(upgraded.message("old1")->isRead);
+    EXPECT_EQ(upgraded.conversations().size(), 1);
 }
 
 // Unread counts and the latest message follow reads and removals; removing a message says whether

@@ -9,10 +9,10 @@
 namespace test {
 
 // Points the app's IM settings at the tests' Prosody: its address, domains, the web server of
-// its upload service and the certificate to trust. The shared IM password stays the configured default, which anyone who has the app knows: the
-// accounts sign in with the credentials `bureau` (the test's simulated server) issues with its sign-in
-// answers, which Prosody checks with it. The push service stays unset; a test that wants pushes sets
-// it. The fixture's TearDown calls releaseProsody().
+// its upload service and the certificate to trust. The shared IM password stays the configured default, which
+// anyone who has the app knows: the accounts sign in with the credentials `bureau` (the test's simulated
+// server) issues with its sign-in answers, which Prosody checks with it. The push service stays unset; a test
+// that wants pushes sets it. The fixture's TearDown calls releaseProsody().
 inline bool configureAppForProsody(support::ProsodyServer &server, sim::SimServer &bureau)
 {
     QVConfigrationTool::setValue(QVConfigrationTool::kImHost, server.host());

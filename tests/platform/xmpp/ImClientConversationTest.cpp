@@ -1251,7 +1251,8 @@ TEST_P(XmppArchiveTest, AReadOfTheArchiveStopsAtItsBound)
     constexpr int kReadLimitMSecs = 90000;
     Side &fresh = side(teacher);
     bool in = false;
-    fresh.client->asyncLogin(teacher, password(teacher), [&](const QVariantMap &, const ImErrorOpt &e) { in = !e; });
+    fresh.client->asyncLogin(teacher, password(teacher),
+                             [&](const QVariantMap &, const ImErrorOpt &e) { in = !e; });
     ASSERT_TRUE(
         support::pumpUntil([&] { return in && !fresh.recorder.offlineBatches.isEmpty(); }, kReadLimitMSecs));
     EXPECT_EQ(idsWith(parent.user, fresh.recorder.offlineBatches.last()), said.mid(said.size() - 1));

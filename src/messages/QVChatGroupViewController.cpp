@@ -15,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "widgets/CustomNavigationBar/UtilityFunc.h"
+#include "widgets/UIViewController_ZRPOP.h"
 
 using namespace platform::ui;
 using platform::ImClient;
@@ -83,6 +84,14 @@ void QVChatGroupViewController::refreshDataSource()
     m_dataSource = loadDataSource();
     if (m_myTableView)
         m_myTableView->reloadData();
+    showNoConversationTip();
+}
+
+void QVChatGroupViewController::showNoConversationTip()
+{
+    if (isViewLoaded())
+        UIViewController_ZRPOP::noneDataTipShow(this, m_dataSource.isEmpty(),
+                                                QString::fromUtf8(kNoConversationText));
 }
 
 QList<ImConversation> QVChatGroupViewController::loadDataSource() const
@@ -192,6 +201,7 @@ void QVChatGroupViewController::tableViewCommitEditingStyle(TableView *tableView
     ImClient::instance().removeConversationByChatter(m_dataSource.at(indexPath.row()).chatter, true);
     m_dataSource.removeAt(indexPath.row());
     tableView->deleteRowsAtIndexPaths({indexPath}, TableView::RowAnimation::Fade);
+    showNoConversationTip();
 }
 
 void QVChatGroupViewController::tableViewDidSelectRowAtIndexPath(TableView *tableView,

@@ -4,6 +4,7 @@
 #include "core/region/QVRegionListCache.h"
 #include "region/QVNewsTableViewCell.h"
 #include "widgets/QVUserToolView.h"
+#include "widgets/UIViewController_ZRPOP.h"
 
 using namespace platform::ui;
 
@@ -25,6 +26,13 @@ QVListRequest::Request QVEdcNewsViewController::listRequest() const
 qreal QVEdcNewsViewController::rowHeight() const
 {
     return QVNewsTableViewCell::kRowHeight;
+}
+
+void QVEdcNewsViewController::showList(const QVariantList &list, bool cached)
+{
+    QVRegionListPage::showList(list, cached);
+    // The tip follows the rows shown: a cached list first, then the server's.
+    UIViewController_ZRPOP::noneDataTipShow(this, list.isEmpty(), QString::fromUtf8(kNoDataText));
 }
 
 TableViewCell *QVEdcNewsViewController::tableViewCellForRowAtIndexPath(TableView *tableView,

@@ -24,6 +24,7 @@
 #include "platform/ui/NotificationBanner.h"
 #include "platform/ui/ProgressHUD.h"
 #include "support/CasePrinters.h"
+#include "support/LogCapture.h"
 #include "support/Pump.h"
 #include "widgets/ZRTabViewController.h"
 
@@ -315,6 +316,26 @@ TEST_F(PushRoutingEndToEndTest, SignedOutNothingOpensNotEvenFromTheBanner)
     support::pumpEvents();
     EXPECT_EQ(stackSize(), before);
     EXPECT_EQ(shownSignInScreen(), nullptr);
+}
+
+// A push leaves the console quiet: the router wrote every payload whole (the bureau's message to this
+// user among it) at each arrival. Asked for (qindra.app.push), one line says what the push opens, still
+// without its text.
+TEST_F(PushRoutingEndToEndTest, APushLeavesTheConsoleQuietUnlessAskedFor)
+{
+    launchParentInBackground();
+    m_delegate->applicationStateChanged(Qt::ApplicationActive);
+    {
+        support::LogCapture console;
+        arrive(pushPayload("notice", 6101, "新通知：周五家长会"));
+        EXPECT_FALSE(console.text().contains(QStringLiteral("新通知"))) << console.text().toStdString();
+        EXPECT_FALSE(console.text().contains(QStringLiteral("push arrived")));
+    }
+    support::LogCapture asked({"qindra.app.push"});
+    arrive(pushPayload("homework", 77, "新作业：背诵课文"));
+    EXPECT_TRUE(asked.text().contains(QStringLiteral("push arrived: module homework id 77")))
+        << asked.text().toStdString();
+    EXPECT_FALSE(asked.text().contains(QStringLiteral("新作业")));
 }
 
 // A push that came in the background where the desktop shows no notification (no session bus, as on a

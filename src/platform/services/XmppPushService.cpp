@@ -51,8 +51,9 @@ void XmppPushService::setTags(const QSet<QString> &tags, TagsCompletion completi
 {
     const QSet<QString> accepted = filterValidTags(tags);
     // A waiting notification was meant for the audience of the old tags: a user who signed out or switched
-    // pushes off must not see it when the app comes back.
-    if (accepted != m_tags)
+    // pushes off must not see it when the app comes back. The first tags of a run (the start's sign-in may
+    // register them after the server's first pushes) change no audience.
+    if (!m_tags.isEmpty() && accepted != m_tags)
         m_held.clear();
     m_tags = accepted;
     if (m_registrar)

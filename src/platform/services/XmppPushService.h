@@ -18,7 +18,8 @@ namespace platform {
 // payload as its user info, which hands the payload back to the app when clicked. Where the desktop cannot
 // show it (no session bus, no notification server), the notification waits and reaches the listeners as
 // the app next becomes active, as if it arrived then: the newest one only, as the app shows one banner at a
-// time, and none once the tags change (a sign-out, pushes switched off, another identity). Whether the app
+// time, and none once the tags change (a sign-out, pushes switched off, another identity; the first tags of a
+// run change nothing). Whether the app
 // is in use follows the application notifications: not until it becomes active, as at launch.
 class XmppPushService : public PushService
 {

@@ -99,10 +99,12 @@ TEST_F(XmppPushServiceTest, TheProviderGetsTheAcceptedTags)
 struct HeldPushCase
 {
     const char *name;
-    QStringList alerts;    // pushes that arrive while the app is away, in order
-    bool desktopShows;     // the desktop shows them (else it answers that it cannot)
-    bool answerLate;       // the desktop's answer comes only after the app became active
-    bool tagsChangeAway;   // the tags change while away (a sign-out, pushes switched off)
+    QStringList alerts; // pushes that arrive while the app is away, in order
+    bool desktopShows;  // the desktop shows them (else it answers that it cannot)
+    bool answerLate;    // the desktop's answer comes only after the app became active
+    // What the device's tags do while the app is away: stay, change (a sign-out, pushes switched off), or
+    // come for the first time (the start's sign-in registering them after the server's first pushes).
+    enum class Tags { Kept, Changed, First } tags;
     QStringList delivered; // alerts the listeners get once the app is active
 };
 
@@ -124,12 +126,13 @@ QVariantMap heldPushPayload(const QString &alert)
 // app next becomes active, and only then, so it never opens a screen unasked while the app is away; the
 // newest only (the app shows one banner at a time); at once when the desktop's refusal comes after the
 // app is back; and not at all once the tags changed, as a signed-out user or one who switched pushes
-// off must not see it. One the desktop showed stays there.
+// off must not see it, while the first tags of a run change nothing. One the desktop showed stays there.
 TEST_P(XmppPushHeldTest, ANotShownPushReachesTheAppWhenItIsActiveAgain)
 {
     const HeldPushCase &c = GetParam();
     platform::XmppPushService push([](const QSet<QString> &) {});
-    push.setTags({"brell"});
+    if (c.tags != HeldPushCase::Tags::First)
+        push.setTags({"brell"});
     push.addNotificationListener(&m_heard);
     if (!c.desktopShows)
         m_doubles.localNotifications().setNotShown(QStringLiteral("no session bus"), c.answerLate);
@@ -137,8 +140,10 @@ TEST_P(XmppPushHeldTest, ANotShownPushReachesTheAppWhenItIsActiveAgain)
     for (const QString &alert : c.alerts)
         push.handleRemoteNotification(heldPushPayload(alert));
     EXPECT_EQ(m_doubles.localNotifications().presentedNotifications().size(), c.alerts.size());
-    if (c.tagsChangeAway)
+    if (c.tags == HeldPushCase::Tags::Changed)
         push.setTags({});
+    else if (c.tags == HeldPushCase::Tags::First)
+        push.setTags({"brell", "brell_8"});
     support::pumpEvents();
     EXPECT_TRUE(m_heard.remote.isEmpty());
 
@@ -160,11 +165,15 @@ TEST_P(XmppPushHeldTest, ANotShownPushReachesTheAppWhenItIsActiveAgain)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, XmppPushHeldTest,
-    ::testing::Values(HeldPushCase{"not_shown", {"班级通知"}, false, false, false, {"班级通知"}},
-                      HeldPushCase{"newest_of_two", {"旧作业", "新作业"}, false, false, false, {"新作业"}},
-                      HeldPushCase{"refused_after_return", {"班级通知"}, false, true, false, {"班级通知"}},
-                      HeldPushCase{"tags_changed_away", {"班级通知"}, false, false, true, {}},
-                      HeldPushCase{"shown_on_the_desktop", {"班级通知"}, true, false, false, {}}),
+    ::testing::Values(
+        HeldPushCase{"not_shown", {"班级通知"}, false, false, HeldPushCase::Tags::Kept, {"班级通知"}},
+        HeldPushCase{
+            "newest_of_two", {"旧作业", "新作业"}, false, false, HeldPushCase::Tags::Kept, {"新作业"}},
+        HeldPushCase{
+            "refused_after_return", {"班级通知"}, false, true, HeldPushCase::Tags::Kept, {"班级通知"}},
+        HeldPushCase{"tags_changed_away", {"班级通知"}, false, false, HeldPushCase::Tags::Changed, {}},
+        HeldPushCase{"first_tags_away", {"班级通知"}, false, false, HeldPushCase::Tags::First, {"班级通知"}},
+        HeldPushCase{"shown_on_the_desktop", {"班级通知"}, true, false, HeldPushCase::Tags::Kept, {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

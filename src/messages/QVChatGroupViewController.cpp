@@ -16,6 +16,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "widgets/CustomNavigationBar/UtilityFunc.h"
 #include "widgets/UIViewController_ZRPOP.h"
+#include "widgets/UIView_QVLayer.h"
 
 using namespace platform::ui;
 using platform::ImClient;
@@ -89,9 +90,12 @@ void QVChatGroupViewController::refreshDataSource()
 
 void QVChatGroupViewController::showNoConversationTip()
 {
-    if (isViewLoaded())
-        UIViewController_ZRPOP::noneDataTipShow(this, m_dataSource.isEmpty(),
-                                                QString::fromUtf8(kNoConversationText));
+    // On the table, which is white and fills the page: behind it, where the screens' tip usually lies,
+    // nobody would see it.
+    if (m_myTableView)
+        UIView_QVLayer::noneDataTipShow(m_myTableView, m_dataSource.isEmpty(),
+                                        QString::fromUtf8(kNoConversationText),
+                                        UIViewController_ZRPOP::kNoneDataTipDefaultY);
 }
 
 QList<ImConversation> QVChatGroupViewController::loadDataSource() const

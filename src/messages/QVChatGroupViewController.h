@@ -26,7 +26,7 @@ class QVChatGroupViewController : public ZRMyViewController,
 
 public:
     static constexpr qreal kHeaderHeight = 44;
-    static constexpr const char *kNoConversationText = "暂无消息，去通讯录聊聊";
+    static constexpr const char *kNoConversationText = "去通讯录发起聊天";
 
     explicit QVChatGroupViewController(QObject *parent = nullptr);
     ~QVChatGroupViewController() override;

@@ -21,6 +21,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "support/DataSourceRow.h"
 #include "support/Pump.h"
+#include "support/SeenInWindow.h"
 #include "widgets/UIViewController_ZRPOP.h"
 
 namespace {
@@ -146,6 +147,7 @@ TEST_F(ClassCoursesTest, NoCoursesSaysSo)
     };
     QINDRA_PUMP_UNTIL(tip() != nullptr);
     EXPECT_EQ(tip()->text(), QStringLiteral("暂无数据"));
+    EXPECT_TRUE(support::seenInWindow(tip()));
     EXPECT_TRUE(page->bookButtons().isEmpty());
 
     simServer().clearFaults();

@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "support/Pump.h"
+#include "support/SeenInWindow.h"
 #include "widgets/UIViewController_ZRPOP.h"
 
 namespace {
@@ -65,6 +66,7 @@ TEST_F(ChatGroupEmptyTest, NoConversationSaysWhereChatsStart)
     };
     ASSERT_NE(tip(), nullptr);
     EXPECT_TRUE(tip()->text().contains(QStringLiteral("通讯录")));
+    EXPECT_TRUE(support::seenInWindow(tip()));
 
     platform::ImMessage message = platform::ImMessage::textMessage("2001", "2001", QStringLiteral("您好"));
     message.to = QStringLiteral("3001");

@@ -15,6 +15,7 @@
 #include "region/QVEducationWebViewController.h"
 #include "region/QVExaminationNewsViewController.h"
 #include "region/QVMoreExamNewsViewController.h"
+#include "support/SeenInWindow.h"
 #include "widgets/QVMyWebviewController.h"
 #include "widgets/UIViewController_ZRPOP.h"
 
@@ -304,6 +305,7 @@ TEST_F(RegionNewsEmptyTest, AnEmptyNewsListSaysSo)
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->text(), QStringLiteral("暂无数据"));
     EXPECT_TRUE(shown->isVisibleTo(enrolment->view()));
+    EXPECT_TRUE(support::seenInWindow(shown));
 
     sim().addFault(
         support::answerWith("GET", kRegionRootPath + "rest/news/v2", 200,

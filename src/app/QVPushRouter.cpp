@@ -24,7 +24,8 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcPushRouter, "qindra.app.push", QtInfoMsg)
+// Quiet unless asked for (QT_LOGGING_RULES="qindra.app.push.info=true"): a line per arriving push.
+Q_LOGGING_CATEGORY(lcPushRouter, "qindra.app.push", QtWarningMsg)
 
 QString pushRouterKey(const char *name)
 {
@@ -86,7 +87,11 @@ void QVPushRouter::didReceiveRemoteNotification(const QVariantMap &payload)
 
 void QVPushRouter::didReceiveRemoteNotification(const QVariantMap &payload, const Completion &completion)
 {
-    qCInfo(lcPushRouter) << "=====" << payload;
+    // What it opens, not what it says: the alert text is the bureau's message to this user.
+    qCInfo(lcPushRouter).noquote() << "push arrived: module"
+                                   << payload.value(QStringLiteral("module")).toString() << "id"
+                                   << payload.value(QStringLiteral("id")).toString()
+                                   << (m_active ? "(in use)" : "(away)");
     handleArrival(payload, m_active);
     if (completion)
         completion(kFetchResultNewData);

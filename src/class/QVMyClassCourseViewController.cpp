@@ -17,6 +17,7 @@
 #include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
 #include "widgets/QVScreenRegistry.h"
+#include "widgets/UIViewController_ZRPOP.h"
 #include "widgets/UIView_QVLayer.h"
 
 using namespace platform::ui;
@@ -58,6 +59,10 @@ void QVMyClassCourseViewController::requestClassStarViewInfo()
                         [this](const QVariant &list, bool) {
                             m_myClassData = list.toList();
                             layoutContentScrollView();
+                            // Without a book the page would stand empty with no word: the tip
+                            // follows the shelves shown, the cached ones first.
+                            UIViewController_ZRPOP::noneDataTipShow(this, m_myClassData.isEmpty(),
+                                                                    QString::fromUtf8(kNoDataText));
                         });
 }
 

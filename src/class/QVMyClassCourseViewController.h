@@ -21,7 +21,8 @@ class ScrollView;
 // the server's answer replaces it; each build clears the shelves first. A book opens the course's
 // pop-up over a blurred picture of the page, whose rows open the course's material, its wrong
 // questions and its scores (the exam list for a teacher, the score book for everybody else). "课程表"
-// at the right of the bar opens the timetable. The list loads once while the screen lives.
+// at the right of the bar opens the timetable. The list loads once while the screen lives. A class
+// without courses says "暂无数据" on the empty page.
 class QVMyClassCourseViewController : public ZRMyViewController,
                                       public QVCoursePopViewDelegate,
                                       public QVMyCalssCourseCellDelegate
@@ -29,6 +30,8 @@ class QVMyClassCourseViewController : public ZRMyViewController,
     Q_OBJECT
 
 public:
+    static constexpr const char *kNoDataText = "暂无数据";
+
     explicit QVMyClassCourseViewController(QObject *parent = nullptr);
     ~QVMyClassCourseViewController() override;
 

@@ -343,6 +343,10 @@ void QVUserTool::settingUserTagsWithData(const QVariantMap &data, int userType)
     }
 
     platform::PushService &push = platform::PushService::instance();
+    // The switch says what the device gets: a user who turned pushes off keeps them off at the next
+    // sign-in, identity or class.
+    if (!store().boolForKey(pushSwitchKey()))
+        tags.clear();
     push.setTags(push.filterValidTags(tags));
 }
 
@@ -394,7 +398,9 @@ QString QVUserTool::pushSwitchKey()
 
 void QVUserTool::setDefaultRemindSwitches()
 {
-    for (const QString &switchKey : {playNewMessageSoundKey(), playVibrationKey()}) {
+    // Pushes reach every user who has not turned them off, so the push switch starts on with the others:
+    // left unset it would read off while notices keep arriving.
+    for (const QString &switchKey : {playNewMessageSoundKey(), playVibrationKey(), pushSwitchKey()}) {
         if (!store().hasKey(switchKey))
             store().setBool(true, switchKey);
     }

@@ -90,7 +90,7 @@ public:
     // Builds the tag set of the sign-in answer `data` (fresh, or the one under "userAllData") for
     // `userType` and registers its valid tags with platform::PushService, replacing the device's
     // tags. Reads the stored teacher type and class index, so the session or the new index is saved
-    // first.
+    // first. While the user's push switch is off the device keeps no tags: no push reaches it.
     static void settingUserTagsWithData(const QVariantMap &data, int userType);
 
     // ----- Last-read times (milliseconds since 1970 per content kind and user)
@@ -106,7 +106,7 @@ public:
     static QString playNewMessageSoundKey(); // "playNewMessageSound%ld" with the current user id
     static QString playVibrationKey();       // "playVibration%ld"
     static QString pushSwitchKey();          // "push_%ld"
-    // Writes "on" for the current user's sound and vibration switches where none is stored; values
+    // Writes "on" for the current user's sound, vibration and push switches where none is stored; values
     // already stored, on or off, stay. Runs at every sign-in and at start-up.
     static void setDefaultRemindSwitches();
 

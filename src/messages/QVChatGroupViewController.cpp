@@ -15,6 +15,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "widgets/CustomNavigationBar/UtilityFunc.h"
+#include "widgets/UIViewController_ZRPOP.h"
+#include "widgets/UIView_QVLayer.h"
 
 using namespace platform::ui;
 using platform::ImClient;
@@ -83,6 +85,17 @@ void QVChatGroupViewController::refreshDataSource()
     m_dataSource = loadDataSource();
     if (m_myTableView)
         m_myTableView->reloadData();
+    showNoConversationTip();
+}
+
+void QVChatGroupViewController::showNoConversationTip()
+{
+    // On the table, which is white and fills the page: behind it, where the screens' tip usually lies,
+    // nobody would see it.
+    if (m_myTableView)
+        UIView_QVLayer::noneDataTipShow(m_myTableView, m_dataSource.isEmpty(),
+                                        QString::fromUtf8(kNoConversationText),
+                                        UIViewController_ZRPOP::kNoneDataTipDefaultY);
 }
 
 QList<ImConversation> QVChatGroupViewController::loadDataSource() const
@@ -192,6 +205,7 @@ void QVChatGroupViewController::tableViewCommitEditingStyle(TableView *tableView
     ImClient::instance().removeConversationByChatter(m_dataSource.at(indexPath.row()).chatter, true);
     m_dataSource.removeAt(indexPath.row());
     tableView->deleteRowsAtIndexPaths({indexPath}, TableView::RowAnimation::Fade);
+    showNoConversationTip();
 }
 
 void QVChatGroupViewController::tableViewDidSelectRowAtIndexPath(TableView *tableView,

@@ -15,7 +15,8 @@ class View;
 // The conversation list, the message centre's first tab: the IM client's conversations, newest first,
 // each opening its chat; swipe deletes a conversation with its messages. A header shows while the
 // chat sign-in is lost, and a tap on it signs in again. It has no bar of its own and pushes through
-// the message centre (`pViewController`).
+// the message centre (`pViewController`). Without a conversation (a first visit) the page says where
+// chats start: in 通讯录, the centre's second tab.
 class QVChatGroupViewController : public ZRMyViewController,
                                   public platform::ImChatListener,
                                   public platform::ui::TableViewDataSource,
@@ -25,6 +26,7 @@ class QVChatGroupViewController : public ZRMyViewController,
 
 public:
     static constexpr qreal kHeaderHeight = 44;
+    static constexpr const char *kNoConversationText = "去通讯录发起聊天";
 
     explicit QVChatGroupViewController(QObject *parent = nullptr);
     ~QVChatGroupViewController() override;
@@ -69,6 +71,8 @@ public:
                                           const platform::ui::IndexPath &indexPath) override;
 
 private:
+    void showNoConversationTip();
+
     QPointer<ZRMyViewController> m_pViewController;
     QPointer<platform::ui::TableView> m_myTableView;
     QList<platform::ImConversation> m_dataSource;

@@ -4,6 +4,8 @@
 #include "core/region/QVRegionListCache.h"
 #include "region/QVNewsTableViewCell.h"
 #include "widgets/QVUserToolView.h"
+#include "widgets/UIViewController_ZRPOP.h"
+#include "widgets/UIView_QVLayer.h"
 
 using namespace platform::ui;
 
@@ -25,6 +27,17 @@ QVListRequest::Request QVEdcNewsViewController::listRequest() const
 qreal QVEdcNewsViewController::rowHeight() const
 {
     return QVNewsTableViewCell::kRowHeight;
+}
+
+void QVEdcNewsViewController::showList(const QVariantList &list, bool cached)
+{
+    QVRegionListPage::showList(list, cached);
+    // The tip follows the rows shown: a cached list first, then the server's. It lies on the table (white,
+    // over the whole page below the bar), where the screen's usual place behind everything would hide it,
+    // as high on the screen as the other lists' tips.
+    UIView_QVLayer::noneDataTipShow(myTableView(), list.isEmpty(), QString::fromUtf8(kNoDataText),
+                                    UIViewController_ZRPOP::kNoneDataTipDefaultY -
+                                        myTableView()->frame().top());
 }
 
 TableViewCell *QVEdcNewsViewController::tableViewCellForRowAtIndexPath(TableView *tableView,

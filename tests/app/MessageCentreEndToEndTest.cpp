@@ -8,6 +8,7 @@
 
 #include "AppDelegateFixture.h"
 #include "chatViews/ChatViewController.h"
+#include "chatViews/QVMessageToolBar.h"
 #include "class/QVMyClassViewController.h"
 #include "core/HSHttpClient.h"
 #include "core/QVConfigrationTool.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "support/Pump.h"
 #include "widgets/QVMySearchDisplayController.h"
 #include "widgets/QVUserToolView.h"
@@ -284,7 +286,15 @@ TEST_F(MessageCentreEndToEndTest, ParentUsesTheContactsBook)
     EXPECT_TRUE(group->isChatGroup());
     EXPECT_EQ(group->chatter(), "142563001011");
     EXPECT_EQ(group->naviBar()->title(), "一年级(1)班");
+    // Back from a chat the user typed in, the book is as it was left: not in search mode, the search
+    // bar without the keyboard, the rows where they were.
+    const QPointF rowsAt = book->myTableView()->contentOffset();
+    ASSERT_TRUE(group->chatToolBar()->inputTextView()->becomeFirstResponder());
+    support::pumpEvents();
     popTop();
+    EXPECT_FALSE(book->searchController()->isActive());
+    EXPECT_FALSE(book->searchBar()->isFirstResponder());
+    EXPECT_EQ(book->myTableView()->contentOffset(), rowsAt);
 
     book->searchController()->setActive(true, false);
     book->searchBar()->setText("小");

@@ -2,6 +2,7 @@
 // 13800000002: what each payload opens on the tab frame's navigation, the banner while the app is in use,
 // the new sign-in after five days, the signed-out user, the chat notices and the launch by a notification.
 #include <functional>
+#include <memory>
 
 #include <QPointer>
 #include <QTest>
@@ -18,10 +19,12 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/PushService.h"
 #include "platform/services/RecordingLocalNotificationService.h"
+#include "platform/services/XmppPushService.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NotificationBanner.h"
 #include "platform/ui/ProgressHUD.h"
 #include "support/CasePrinters.h"
+#include "support/LogCapture.h"
 #include "support/Pump.h"
 #include "widgets/ZRTabViewController.h"
 
@@ -313,6 +316,57 @@ TEST_F(PushRoutingEndToEndTest, SignedOutNothingOpensNotEvenFromTheBanner)
     support::pumpEvents();
     EXPECT_EQ(stackSize(), before);
     EXPECT_EQ(shownSignInScreen(), nullptr);
+}
+
+// A push leaves the console quiet: the router wrote every payload whole (the bureau's message to this
+// user among it) at each arrival. Asked for (qindra.app.push), one line says what the push opens, still
+// without its text.
+TEST_F(PushRoutingEndToEndTest, APushLeavesTheConsoleQuietUnlessAskedFor)
+{
+    launchParentInBackground();
+    m_delegate->applicationStateChanged(Qt::ApplicationActive);
+    {
+        support::LogCapture console;
+        arrive(pushPayload("notice", 6101, "新通知：周五家长会"));
+        EXPECT_FALSE(console.text().contains(QStringLiteral("新通知"))) << console.text().toStdString();
+        EXPECT_FALSE(console.text().contains(QStringLiteral("push arrived")));
+    }
+    support::LogCapture asked({"qindra.app.push"});
+    arrive(pushPayload("homework", 77, "新作业：背诵课文"));
+    EXPECT_TRUE(asked.text().contains(QStringLiteral("push arrived: module homework id 77")))
+        << asked.text().toStdString();
+    EXPECT_FALSE(asked.text().contains(QStringLiteral("新作业")));
+}
+
+// A push that came in the background where the desktop shows no notification (no session bus, as on a
+// bare Xvfb) is not lost: when the app becomes active it shows the banner of a push that arrives in use,
+// and opens nothing by itself (the app must know it is active before the push reaches it, or the push
+// would open its screen as one clicked from the background).
+TEST_F(PushRoutingEndToEndTest, PushTheDesktopCouldNotShowBecomesABannerOnReturn)
+{
+    auto owned = std::make_unique<platform::XmppPushService>([](const QSet<QString> &) {});
+    platform::XmppPushService &push = *owned;
+    platform::PushService::setInstance(std::move(owned));
+    m_push = nullptr;
+    m_services->localNotifications().setNotShown(QStringLiteral("no session bus"));
+    launchParentInBackground();
+    const int before = stackSize();
+
+    push.handleRemoteNotification(pushPayload("notice", 6101, "新通知：周五家长会"));
+    support::pumpEvents();
+    EXPECT_EQ(NotificationBanner::current(), nullptr);
+    EXPECT_EQ(stackSize(), before);
+
+    m_delegate->applicationStateChanged(Qt::ApplicationActive);
+    support::pumpEvents();
+    NotificationBanner *banner = NotificationBanner::current();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->detail(), QStringLiteral("新通知：周五家长会"));
+    EXPECT_EQ(stackSize(), before);
+    tapBanner();
+    support::pumpEvents();
+    ASSERT_EQ(stackSize(), before + 1);
+    EXPECT_EQ(topClass(), "QVSchoolNoticeDetailViewController");
 }
 
 // A clicked chat notice (a local notification) opens the message centre, but a second click while the

@@ -20,6 +20,9 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "support/DataSourceRow.h"
+#include "support/Pump.h"
+#include "support/SeenInWindow.h"
+#include "widgets/UIViewController_ZRPOP.h"
 
 namespace {
 
@@ -129,6 +132,28 @@ TEST_F(ClassCoursesTest, ParentAsksTheClassAndWrongAnswersChangeNothing)
     ASSERT_TRUE(support::pumpUntil([&] { return requestCount("GET", kClassCoursesPath) == 3; }));
     support::pumpEvents();
     EXPECT_EQ(second->bookButtons().size(), 5);
+}
+
+// A class without courses says "暂无数据" on the page instead of standing empty with no word; once the
+// class has courses their books stand there and the tip is gone.
+TEST_F(ClassCoursesTest, NoCoursesSaysSo)
+{
+    signIn(QStringLiteral("13800000002"), QVUserTool::kUserTypeParent);
+    sim().addFault(support::answerWith("GET", kClassCoursesPath, 200, "[]"));
+    QVMyClassCourseViewController *page = openCourses();
+    ASSERT_TRUE(support::pumpUntil([&] { return requestCount("GET", kClassCoursesPath) == 1; }));
+    const auto tip = [page] {
+        return qobject_cast<Label *>(page->view()->viewWithTag(UIViewController_ZRPOP::kNoneDataTipTag));
+    };
+    QINDRA_PUMP_UNTIL(tip() != nullptr);
+    EXPECT_EQ(tip()->text(), QStringLiteral("暂无数据"));
+    EXPECT_TRUE(support::seenInWindow(tip()));
+    EXPECT_TRUE(page->bookButtons().isEmpty());
+
+    simServer().clearFaults();
+    page->requestClassStarViewInfo();
+    ASSERT_TRUE(support::pumpUntil([&] { return page->bookButtons().size() == 5; }));
+    EXPECT_EQ(tip(), nullptr);
 }
 
 // Records that will not reach the pop-up's pages.

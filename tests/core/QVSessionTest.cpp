@@ -154,7 +154,8 @@ TEST_P(QVSessionTest, SignOutRemovesExactlyTheSessionKeysTheSignInWrote)
                              QString::fromLatin1(QVDefaultsKeys::kLastUserTypeKey),
                              QString::fromLatin1(QVDefaultsKeys::kCurrentClassIndexKey),
                              QVUserTool::playNewMessageSoundKey(),
-                             QVUserTool::playVibrationKey()};
+                             QVUserTool::playVibrationKey(),
+                             QVUserTool::pushSwitchKey()};
     const QSet<QString> written = changedKeys(before, signedIn) - kept;
     EXPECT_TRUE(written.contains(QString::fromLatin1(QVDefaultsKeys::kRsessionidKey)));
     EXPECT_TRUE(written.contains(QString::fromLatin1(QVDefaultsKeys::kLastLoginDateKey)));

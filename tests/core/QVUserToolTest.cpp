@@ -593,22 +593,45 @@ TEST_F(QVUserToolTest, ReadTimeAndSwitchKeysAreSpeltAsStored)
 
 // ----- Reminder switches
 
-// Whoever signs in gets sound and vibration on unless they chose otherwise; the push switch is left
-// to the settings screen.
+// Whoever signs in gets sound, vibration and pushes on unless they chose otherwise: the push switch
+// left unset would read off on the settings screen while the sign-in registers the tags and notices
+// arrive.
 TEST_F(QVUserToolTest, SignInTurnsRemindersOnWhereUnset)
 {
     defaults().setBool(false, "playVibration8");
+    defaults().setBool(false, "push_8");
     signIn(parentAnswer(8, kThreeChildren), QVUserTool::kUserTypeParent);
 
     EXPECT_EQ(QVUserTool::playNewMessageSoundKey(), "playNewMessageSound8");
     EXPECT_TRUE(defaults().boolForKey("playNewMessageSound8"));
     EXPECT_TRUE(defaults().hasKey("playVibration8"));
     EXPECT_FALSE(defaults().boolForKey("playVibration8"));
-    EXPECT_FALSE(defaults().hasKey(QVUserTool::pushSwitchKey()));
+    EXPECT_TRUE(defaults().hasKey("push_8"));
+    EXPECT_FALSE(defaults().boolForKey("push_8"));
 
     signIn(teacherAnswer(9, 0, kTwoClasses), QVUserTool::kUserTypeTeacher);
     EXPECT_TRUE(defaults().boolForKey("playNewMessageSound9"));
     EXPECT_TRUE(defaults().boolForKey("playVibration9"));
+    EXPECT_TRUE(defaults().boolForKey("push_9"));
+}
+
+// The push switch decides what the device is registered for: with it off, a new sign-in (or a class
+// chosen) registers no tag, so no push arrives behind a switch that reads off; on again, the tags come
+// back.
+TEST_F(QVUserToolTest, NoTagsWhileThePushSwitchIsOff)
+{
+    signIn(parentAnswer(8, kThreeChildren), QVUserTool::kUserTypeParent);
+    QVUserTool::settingUserTagsWithData(parentAnswer(8, kThreeChildren), QVUserTool::kUserTypeParent);
+    ASSERT_TRUE(m_push->tags().contains("brell_8"));
+
+    defaults().setBool(false, QVUserTool::pushSwitchKey());
+    signIn(parentAnswer(8, kThreeChildren), QVUserTool::kUserTypeParent);
+    QVUserTool::settingUserTagsWithData(parentAnswer(8, kThreeChildren), QVUserTool::kUserTypeParent);
+    EXPECT_TRUE(m_push->tags().isEmpty());
+
+    defaults().setBool(true, QVUserTool::pushSwitchKey());
+    QVUserTool::settingUserTagsWithData(parentAnswer(8, kThreeChildren), QVUserTool::kUserTypeParent);
+    EXPECT_TRUE(m_push->tags().contains("brell_8"));
 }
 
 // ----- Remembered password

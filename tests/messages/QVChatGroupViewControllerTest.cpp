@@ -5,7 +5,12 @@
 
 #include "MessagesScreenFixture.h"
 #include "messages/QVChatGroupViewController.h"
+#include "platform/services/LocalImClient.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "support/Pump.h"
+#include "support/SeenInWindow.h"
+#include "widgets/UIViewController_ZRPOP.h"
 
 namespace {
 
@@ -36,5 +41,44 @@ INSTANTIATE_TEST_SUITE_P(ImState, ChatGroupHeaderTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool> &info) {
                              return std::string(info.param ? "SignedIn" : "Away");
                          });
+
+class ChatGroupEmptyTest : public MessagesScreenFixture
+{
+};
+
+// A first visit has no conversation: the page says where chats start (通讯录) instead of standing blank;
+// the first message that arrives takes the line away, and deleting the last conversation brings it back.
+TEST_F(ChatGroupEmptyTest, NoConversationSaysWhereChatsStart)
+{
+    ASSERT_NO_FATAL_FAILURE(signIn(QStringLiteral("13800000002"), 1));
+    platform::LocalImClient &im = services->im();
+    im.registerWithAppKey(QStringLiteral("qindra#school01"), QStringLiteral("qindra_dev"), {});
+    im.addAccount(QStringLiteral("3001"), QStringLiteral("pw"));
+    bool in = false;
+    im.asyncLogin(QStringLiteral("3001"), QStringLiteral("pw"),
+                  [&in](const QVariantMap &, const platform::ImErrorOpt &e) { in = !e; });
+    QINDRA_PUMP_UNTIL(in);
+    auto *screen = new QVChatGroupViewController();
+    show(screen);
+    const auto tip = [screen] {
+        return qobject_cast<platform::ui::Label *>(
+            screen->view()->viewWithTag(UIViewController_ZRPOP::kNoneDataTipTag));
+    };
+    ASSERT_NE(tip(), nullptr);
+    EXPECT_TRUE(tip()->text().contains(QStringLiteral("通讯录")));
+    EXPECT_TRUE(support::seenInWindow(tip()));
+
+    platform::ImMessage message = platform::ImMessage::textMessage("2001", "2001", QStringLiteral("您好"));
+    message.to = QStringLiteral("3001");
+    ASSERT_TRUE(im.simulateIncomingMessage(message));
+    QINDRA_PUMP_UNTIL(screen->dataSource().size() == 1);
+    EXPECT_EQ(tip(), nullptr);
+
+    screen->tableViewCommitEditingStyle(screen->myTableView(),
+                                        platform::ui::TableViewCell::EditingStyle::Delete, {0, 0});
+    support::pumpEvents();
+    EXPECT_TRUE(screen->dataSource().isEmpty());
+    EXPECT_NE(tip(), nullptr);
+}
 
 } // namespace

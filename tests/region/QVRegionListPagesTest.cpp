@@ -4,6 +4,8 @@
 
 #include "RegionScreenFixture.h"
 #include "core/HSHttpClient.h"
+#include "core/region/QVRegionMenuRoute.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/TableView.h"
 #include "region/QVEdcNewsViewController.h"
@@ -13,7 +15,9 @@
 #include "region/QVEducationWebViewController.h"
 #include "region/QVExaminationNewsViewController.h"
 #include "region/QVMoreExamNewsViewController.h"
+#include "support/SeenInWindow.h"
 #include "widgets/QVMyWebviewController.h"
+#include "widgets/UIViewController_ZRPOP.h"
 
 namespace {
 
@@ -272,6 +276,45 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) {
         return std::string(std::get<0>(info.param).scenario) + "_" + std::get<1>(info.param).scenario;
     });
+
+class RegionNewsEmptyTest : public RegionScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        RegionScreenFixture::SetUp();
+        chooseBureau(1194, 320000);
+    }
+    static platform::ui::Label *tip(QVRegionListPage *page)
+    {
+        return qobject_cast<platform::ui::Label *>(
+            page->view()->viewWithTag(UIViewController_ZRPOP::kNoneDataTipTag));
+    }
+};
+
+// A news type the bureau published nothing under (招生信息, which the server answers with an empty
+// list) says "暂无数据" instead of a blank page; a type with news shows its rows and no tip, and a tip
+// once shown goes when the next list has rows.
+TEST_F(RegionNewsEmptyTest, AnEmptyNewsListSaysSo)
+{
+    QVEdcNewsViewController *enrolment = newsOfType(QVRegionMenuRoute::kEmbeddedNewsType);
+    push(enrolment);
+    QINDRA_PUMP_UNTIL(enrolment->finishedLoads() == 1);
+    EXPECT_EQ(enrolment->myTableView()->numberOfRowsInSection(0), 0);
+    platform::ui::Label *shown = tip(enrolment);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(), QStringLiteral("暂无数据"));
+    EXPECT_TRUE(shown->isVisibleTo(enrolment->view()));
+    EXPECT_TRUE(support::seenInWindow(shown));
+
+    sim().addFault(
+        support::answerWith("GET", kRegionRootPath + "rest/news/v2", 200,
+                            R"([{"id": 1, "title": "新生入学须知", "createTime": 1735689600000}])"));
+    enrolment->requestList();
+    QINDRA_PUMP_UNTIL(enrolment->finishedLoads() == 2);
+    EXPECT_EQ(enrolment->myTableView()->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(tip(enrolment), nullptr);
+}
 
 class RegionChannelTapTest : public RegionScreenFixture
 {

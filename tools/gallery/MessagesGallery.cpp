@@ -1,7 +1,7 @@
 // The message centre over the local IM client, signed in as the parent 3001: the conversation list
-// (teachers' texts with unread badges, a picture, a group, the system messages), the list with the
-// lost-sign-in header, the contacts book (sections and index; search results for "小"), and the class
-// address book in browse and forward mode.
+// (teachers' texts with unread badges, a picture, a group, the system messages; and none yet), the list
+// with the lost-sign-in header, the contacts book (sections and index; search results for "小"), and the
+// class address book in browse and forward mode.
 #include <QCoreApplication>
 
 #include "Gallery.h"
@@ -79,18 +79,19 @@ void fillMessagesGallery(platform::LocalImClient &client)
                                                               text(QStringLiteral("好的，谢谢老师"))));
 }
 
-std::unique_ptr<QWidget> messageCentre(const QSize &size, bool imSignedIn, int tab)
+std::unique_ptr<QWidget> messageCentre(const QSize &size, bool imSignedIn, int tab, bool withChats = true)
 {
     platform::LocalImClient &client = messagesGallerySignIn(imSignedIn);
-    fillMessagesGallery(client);
+    if (withChats)
+        fillMessagesGallery(client);
     auto *centre = new QVMessageMainViewController();
     std::unique_ptr<Window> window = gallery::windowWith(centre, size);
     if (tab == 1)
         centre->menuButtonAtIndex(1);
-    gallery::settle([centre, tab] {
+    gallery::settle([centre, tab, withChats] {
         if (tab == 0)
             return centre->myMessageViewController() &&
-                   centre->myMessageViewController()->dataSource().size() == 5;
+                   centre->myMessageViewController()->dataSource().size() == (withChats ? 5 : 0);
         return centre->mainContactsViewController() &&
                centre->mainContactsViewController()->contactsSearch().size() == 40;
     });
@@ -135,6 +136,8 @@ std::unique_ptr<QWidget> classAddressBook(const QSize &size, bool forward)
 } // namespace
 
 GALLERY_ENTRY("messages-list", [](const QSize &size) { return messageCentre(size, true, 0); });
+// A first visit: no conversation yet, and the page says where chats start.
+GALLERY_ENTRY("messages-list-empty", [](const QSize &size) { return messageCentre(size, true, 0, false); });
 GALLERY_ENTRY("messages-lost-sign-in", [](const QSize &size) { return messageCentre(size, false, 0); });
 GALLERY_ENTRY("messages-contacts", [](const QSize &size) { return messageCentre(size, true, 1); });
 GALLERY_ENTRY("messages-contacts-search", [](const QSize &size) { return contactsSearch(size); });

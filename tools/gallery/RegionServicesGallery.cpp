@@ -1,7 +1,7 @@
 // The region tab's service modules against the simulated bureau server: the consulting questions
 // (signed in, signed out, embedded), a question, the ask form, the service page with its number sheet
 // and questions, a district grid with its development zones first, a school list and an empty search,
-// the public pages container with four and five pills, and its placeholder page.
+// the public pages container with four and five pills, its placeholder page and its empty 招生信息.
 #include "Gallery.h"
 #include "GallerySim.h"
 #include "SimDemoSeed.h"
@@ -71,6 +71,9 @@ GALLERY_ENTRY("region-container-5-pills",
               [](const QSize &size) { return container(size, 770317, QStringLiteral("信息公开")); });
 GALLERY_ENTRY("region-container-placeholder",
               [](const QSize &size) { return container(size, 770317, QStringLiteral("信息公开"), 1); });
+// 招生信息, a news type under which the bureau has published nothing.
+GALLERY_ENTRY("region-container-enrolment-empty",
+              [](const QSize &size) { return container(size, 770317, QStringLiteral("信息公开"), 2); });
 // 网上办事, whose address in the bureau's menu is no web address.
 GALLERY_ENTRY("region-container-dead-link",
               [](const QSize &size) { return container(size, 770318, QStringLiteral("更多服务"), 1); });

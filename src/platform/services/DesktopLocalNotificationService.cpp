@@ -1,11 +1,13 @@
 #include "platform/services/DesktopLocalNotificationService.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QStringList>
 #include <QVariantMap>
 
 #ifdef QINDRA_HAVE_DBUS
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -16,6 +18,9 @@
 namespace platform {
 
 namespace {
+// On by default for warnings: a desktop that shows no notification is worth one line.
+Q_LOGGING_CATEGORY(lcDesktopNotifications, "qindra.services.notifications", QtWarningMsg)
+
 constexpr const char *kDesktopNotifyService = "org.freedesktop.Notifications";
 constexpr const char *kDesktopNotifyPath = "/org/freedesktop/Notifications";
 constexpr const char *kDesktopNotifyInterface = "org.freedesktop.Notifications";
@@ -43,12 +48,13 @@ DesktopLocalNotificationService::~DesktopLocalNotificationService()
 #endif
 }
 
-void DesktopLocalNotificationService::presentLocalNotificationNow(const LocalNotification &notification)
+void DesktopLocalNotificationService::presentLocalNotificationNow(const LocalNotification &notification,
+                                                                  NotShownHandler notShown)
 {
     LocalNotification shown = notification;
     shown.fireDate = Clock::now();
     m_notifications << shown;
-    show(int(m_notifications.size()) - 1);
+    show(int(m_notifications.size()) - 1, std::move(notShown));
 }
 
 void DesktopLocalNotificationService::cancelAllLocalNotifications()
@@ -113,8 +119,12 @@ bool DesktopLocalNotificationService::connectBus()
         m_connectionName = QStringLiteral("qindra-local-notifications-%1").arg(quintptr(this), 0, 16);
         bus = QDBusConnection::connectToBus(m_busAddress, m_connectionName);
     }
-    if (!bus.isConnected())
+    if (!bus.isConnected()) {
+        const QString detail = bus.lastError().message();
+        m_busProblem = detail.isEmpty() ? QStringLiteral("no session bus")
+                                        : QStringLiteral("no session bus (%1)").arg(detail);
         return m_busUsable = false;
+    }
     const QString service = desktopNotifyLatin1(kDesktopNotifyService);
     const QString path = desktopNotifyLatin1(kDesktopNotifyPath);
     const QString interface = desktopNotifyLatin1(kDesktopNotifyInterface);
@@ -124,15 +134,30 @@ bool DesktopLocalNotificationService::connectBus()
                 SLOT(onNotificationClosed(uint, uint)));
     return m_busUsable = true;
 #else
+    m_busProblem = QStringLiteral("this build has no D-Bus");
     return false;
 #endif
 }
 
-void DesktopLocalNotificationService::show(int index)
+void DesktopLocalNotificationService::reportNotShown(const QString &reason, const NotShownHandler &handler)
 {
-#ifdef QINDRA_HAVE_DBUS
-    if (!connectBus())
+    // One line for each new reason: a desktop without a notification server would otherwise fill the
+    // console with the same line at every message.
+    if (reason != m_loggedProblem) {
+        m_loggedProblem = reason;
+        qCWarning(lcDesktopNotifications).noquote() << "desktop notification not shown:" << reason;
+    }
+    if (handler)
+        handler(reason);
+}
+
+void DesktopLocalNotificationService::show(int index, NotShownHandler notShown)
+{
+    if (!connectBus()) {
+        reportNotShown(m_busProblem, notShown);
         return;
+    }
+#ifdef QINDRA_HAVE_DBUS
     const LocalNotification &notification = m_notifications.at(index);
     QVariantMap hints;
     if (notification.soundName.isEmpty())
@@ -151,18 +176,24 @@ void DesktopLocalNotificationService::show(int index)
     QDBusConnection bus(m_connectionName);
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     ++m_pending;
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, index](QDBusPendingCallWatcher *w) {
-        w->deleteLater();
-        --m_pending;
-        const QDBusPendingReply<uint> reply = *w;
-        if (reply.isError())
-            return; // no notification server: the notification stays kept only
-        const uint id = reply.value();
-        if (index < m_withdrawnBefore)
-            closeOnDesktop(id); // withdrawn while the desktop was still showing it
-        else
-            m_shownIndexById.insert(id, index);
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, index, notShown = std::move(notShown)](QDBusPendingCallWatcher *w) {
+                w->deleteLater();
+                --m_pending;
+                const QDBusPendingReply<uint> reply = *w;
+                if (reply.isError()) {
+                    // No notification server (or one that refused): the notification stays kept only.
+                    const QDBusError error = reply.error();
+                    reportNotShown(QStringLiteral("%1: %2").arg(error.name(), error.message()), notShown);
+                    return;
+                }
+                m_loggedProblem.clear();
+                const uint id = reply.value();
+                if (index < m_withdrawnBefore)
+                    closeOnDesktop(id); // withdrawn while the desktop was still showing it
+                else
+                    m_shownIndexById.insert(id, index);
+            });
 #else
     Q_UNUSED(index);
 #endif

@@ -12,8 +12,9 @@ namespace platform {
 
 // Local notifications on this machine: each one is kept, and shown through the desktop's notification
 // server (org.freedesktop.Notifications on the session bus, or on the bus at `busAddress`) where one
-// answers. A click on a shown notification hands it to the listeners; without a notification server the
-// notifications are only kept.
+// answers. A click on a shown notification hands it to the listeners; without a session bus or a
+// notification server the notifications are only kept, the caller hears that they were not shown, and
+// the log says why (a warning of "qindra.services.notifications", once for each new reason).
 class DesktopLocalNotificationService : public QObject, public LocalNotificationService
 {
     Q_OBJECT
@@ -22,7 +23,8 @@ public:
     explicit DesktopLocalNotificationService(const QString &busAddress = {});
     ~DesktopLocalNotificationService() override;
 
-    void presentLocalNotificationNow(const LocalNotification &notification) override;
+    void presentLocalNotificationNow(const LocalNotification &notification,
+                                     NotShownHandler notShown = {}) override;
     void cancelAllLocalNotifications() override;
     QList<LocalNotification> presentedNotifications() const override;
     void addNotificationListener(LocalNotificationListener *listener) override;
@@ -39,12 +41,15 @@ private slots:
 
 private:
     bool connectBus();
-    void show(int index);
+    void show(int index, NotShownHandler notShown);
+    void reportNotShown(const QString &reason, const NotShownHandler &handler);
     void closeOnDesktop(uint desktopId);
 
     QString m_busAddress;
     QString m_connectionName; // empty until the bus was tried
     bool m_busUsable = false;
+    QString m_busProblem;    // why the bus cannot be used, once tried
+    QString m_loggedProblem; // the reason last written to the log, until a notification shows again
     QList<LocalNotification> m_notifications;
     int m_withdrawnBefore = 0;         // notifications below this index were withdrawn
     QHash<uint, int> m_shownIndexById; // desktop id -> index in m_notifications

@@ -10,6 +10,7 @@
 #include <QResizeEvent>
 
 #include "platform/ui/Animation.h"
+#include "platform/ui/FocusHandOff.h"
 #include "platform/ui/ViewLayerEffect.h"
 
 namespace platform::ui {
@@ -371,6 +372,7 @@ void View::removeFromSuperview()
 {
     if (!parentWidget())
         return;
+    handFocusToWindow(this);
     hide();
     setParent(nullptr);
     if (!m_ownedOutsideTree)
@@ -533,6 +535,17 @@ void setFrameOf(QWidget *widget, const QRectF &frame)
         view->setFrame(frame);
     else if (widget)
         widget->setGeometry(placement(widget, frame));
+}
+
+void handFocusToWindow(QWidget *leaving)
+{
+    if (!leaving || leaving->isWindow())
+        return;
+    QWidget *window = leaving->window();
+    // The window's own record: an inactive window gives it back when it is activated again.
+    QWidget *focused = window->focusWidget();
+    if (focused && (focused == leaving || leaving->isAncestorOf(focused)))
+        window->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace platform::ui

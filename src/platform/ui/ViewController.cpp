@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include "platform/ui/Animation.h"
+#include "platform/ui/FocusHandOff.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -309,6 +310,7 @@ void ViewController::detachView(QWidget *view)
 {
     if (!view || !view->parentWidget())
         return;
+    handFocusToWindow(view);
     view->hide();
     view->setParent(nullptr);
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/Window.h"
 
+#include <QEvent>
 #include <QtGlobal>
 
 #include "platform/ui/AlertView.h"
@@ -22,6 +23,33 @@ QPointer<Window> &windowBeingFilledSlot()
     return filling;
 }
 
+// Activated, Qt gives a window's focus back to the widget that had it or, when no visible one had it (a
+// field resigned, or its screen left), to the first widget that takes focus: a text field would start
+// editing, keyboard and all, because the user came back from another window. The window then holds the
+// focus itself, as at its first showing; a field that still had the focus gets it back.
+class ActivationFocusKeeper : public QObject
+{
+public:
+    explicit ActivationFocusKeeper(QWidget *window) : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::WindowActivate) {
+            QWidget *focused = m_window->focusWidget();
+            if (!focused || !focused->isVisible())
+                m_window->setFocus(Qt::OtherFocusReason);
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
 ViewController *topmostPresented(ViewController *controller)
 {
     while (controller && controller->presentedViewController() &&
@@ -40,6 +68,7 @@ Window::Window(const QSizeF &size)
     m_statusBar->setAutoresizingMask(FlexibleWidth);
     addSubview(m_statusBar);
     m_keyboard = new Keyboard(this);
+    new ActivationFocusKeeper(this);
 }
 
 Window::~Window()

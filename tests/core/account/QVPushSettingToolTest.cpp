@@ -24,8 +24,8 @@ struct SwitchCase
     const char *title;
     bool on;
     // Expected afterwards.
-    std::optional<bool> push, sound, vibration; // the per-user keys; none: absent (sign-in stores sound
-                                                // and vibration on)
+    std::optional<bool> push, sound, vibration; // the per-user keys; none: absent (sign-in stores all
+                                                // three on)
     int displayStyle;
     int serviceUpdates;   // push-option updates the IM service received
     int serviceNoDisturb; // the service's no-disturb status afterwards
@@ -83,9 +83,9 @@ TEST_F(QVPushSettingToolTest, SectionOneOnlyWhileTheSystemAllows)
     ASSERT_EQ(QVPushSettingTool::descs().size(), 3);
     EXPECT_EQ(QVPushSettingTool::descs().at(1), detailFooter);
 
-    // A user who never touched the page: push off, the detail by the client, sound and vibration on
-    // (stored for the user at sign-in).
-    EXPECT_FALSE(QVPushSettingTool::settingState("推送通知"));
+    // A user who never touched the page: push, sound and vibration on (stored for the user at sign-in,
+    // as the tags registered then bring the pushes), the detail by the client.
+    EXPECT_TRUE(QVPushSettingTool::settingState("推送通知"));
     EXPECT_FALSE(QVPushSettingTool::settingState("聊天通知显示详情"));
     EXPECT_TRUE(QVPushSettingTool::settingState("声音"));
     EXPECT_TRUE(QVPushSettingTool::settingState("振动"));
@@ -131,19 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SwitchCase{"push_on", true, "推送通知", true, true, true, true, 0, 1, kOff, true},
         SwitchCase{"push_off", true, "推送通知", false, false, true, true, 0, 1, kAllDay, false},
-        SwitchCase{"detail_on", true, "聊天通知显示详情", true, {}, true, true, 1, 0, kOff, false},
-        SwitchCase{"detail_on_without_section_1",
-                   false,
-                   "聊天通知显示详情",
-                   true,
-                   {},
-                   true,
-                   true,
-                   1,
-                   0,
-                   kOff,
-                   false},
-        SwitchCase{"sound_off", true, "声音", false, {}, false, true, 0, 0, kOff, false},
-        SwitchCase{
-            "vibration_off_without_section_1", false, "振动", false, {}, true, false, 0, 0, kOff, false}),
+        SwitchCase{"detail_on", true, "聊天通知显示详情", true, true, true, true, 1, 0, kOff, false},
+        SwitchCase{"detail_on_without_section_1", false, "聊天通知显示详情", true, true, true, true, 1, 0,
+                   kOff, false},
+        SwitchCase{"sound_off", true, "声音", false, true, false, true, 0, 0, kOff, false},
+        SwitchCase{"vibration_off_without_section_1", false, "振动", false, true, true, false, 0, 0, kOff,
+                   false}),
     [](const auto &info) { return std::string(info.param.name); });

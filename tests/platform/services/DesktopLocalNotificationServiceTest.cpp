@@ -1,3 +1,7 @@
+#include <ostream>
+
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Clock.h"
@@ -5,6 +9,7 @@
 #include "platform/services/LocalNotificationService.h"
 #include "platform/services/RecordingLocalNotificationService.h"
 #include "support/AppHomeFixture.h"
+#include "support/ExpectedWarnings.h"
 #include "support/Pump.h"
 #include "support/ServiceDoubles.h"
 
@@ -164,23 +169,84 @@ TEST_F(DesktopLocalNotificationServiceTest, WithdrawnOrClosedNotificationsAreNot
     service.removeNotificationListener(&listener);
 }
 
-// Where no notification server answers, the notification is still kept and nothing fails or warns; a
-// server that starts later shows the next one.
+// Where no notification server answers, the notification is still kept and nothing fails; the log says
+// why in one line; a server that starts later shows the next one, which its caller hears nothing about.
 TEST_F(DesktopLocalNotificationServiceTest, WithoutANotificationServerNotificationsAreKept)
 {
     ASSERT_TRUE(startBus(false));
     DesktopLocalNotificationService service(bus.address());
-    service.presentLocalNotificationNow(chatNotice("kept"));
-    QINDRA_PUMP_UNTIL(service.pendingCount() == 0);
+    {
+        support::ExpectWarning logged(QStringLiteral("desktop notification not shown"));
+        service.presentLocalNotificationNow(chatNotice("kept"));
+        QINDRA_PUMP_UNTIL(service.pendingCount() == 0);
+        EXPECT_EQ(logged.count(), 1);
+    }
     EXPECT_EQ(service.shownCount(), 0);
     ASSERT_TRUE(bus.serve().isEmpty());
-    service.presentLocalNotificationNow(chatNotice("shown"));
+    QStringList notShown;
+    service.presentLocalNotificationNow(chatNotice("shown"),
+                                        [&](const QString &reason) { notShown << reason; });
     QINDRA_PUMP_UNTIL(service.shownCount() == 1);
     ASSERT_EQ(bus.shown().size(), 1);
     EXPECT_EQ(bus.shown().constFirst().body, "shown");
     ASSERT_EQ(service.presentedNotifications().size(), 2);
     EXPECT_EQ(service.presentedNotifications().constFirst().alertBody, "kept");
+    EXPECT_TRUE(notShown.isEmpty());
 }
+
+// How the desktop can fail to show a notification: no bus to reach, or a bus without a notification
+// server (a bare Xvfb, a container).
+struct NotShownCase
+{
+    const char *name;
+    bool bus;                // a bus runs, without a notification server
+    const char *reasonHolds; // what the reason (and the log line) names
+};
+
+void PrintTo(const NotShownCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DesktopNotificationsNotShown : public DesktopLocalNotificationServiceTest,
+                                     public ::testing::WithParamInterface<NotShownCase>
+{
+};
+
+// Each caller hears that its notification was not shown, with the reason, so that the app can show it
+// another way; the log says why once, not at every notification (a desktop without a server would fill
+// the console with the same line at each message), and every notification is still kept.
+TEST_P(DesktopNotificationsNotShown, EachCallerHearsWhyTheLogSaysItOnce)
+{
+    const NotShownCase &c = GetParam();
+    QTemporaryDir nowhere;
+    ASSERT_TRUE(nowhere.isValid());
+    if (c.bus) {
+        ASSERT_TRUE(startBus(false));
+    }
+    const QString address =
+        c.bus ? bus.address() : QStringLiteral("unix:path=%1").arg(nowhere.filePath("no-bus"));
+    DesktopLocalNotificationService service(address);
+    QStringList reasons;
+    support::ExpectWarning logged(QStringLiteral("desktop notification not shown"));
+    service.presentLocalNotificationNow(chatNotice("first"), [&](const QString &why) { reasons << why; });
+    service.presentLocalNotificationNow(chatNotice("second"), [&](const QString &why) { reasons << why; });
+    service.presentLocalNotificationNow(chatNotice("unheard"));
+    QINDRA_PUMP_UNTIL(reasons.size() == 2 && service.pendingCount() == 0);
+    support::pumpEvents();
+    EXPECT_EQ(reasons.size(), 2);
+    for (const QString &reason : reasons)
+        EXPECT_TRUE(reason.contains(QString::fromLatin1(c.reasonHolds))) << reason.toStdString();
+    EXPECT_EQ(logged.count(), 1);
+    EXPECT_EQ(service.shownCount(), 0);
+    EXPECT_EQ(service.presentedNotifications().size(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DesktopNotificationsNotShown,
+                         ::testing::Values(NotShownCase{"no_bus", false, "no session bus"},
+                                           NotShownCase{"bus_without_server", true,
+                                                        "org.freedesktop.Notifications"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 #endif // QINDRA_HAVE_DBUS
 

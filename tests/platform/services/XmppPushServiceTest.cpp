@@ -3,6 +3,7 @@
 // notification that hands the payload back when clicked. The tags go to the provider as the service
 // accepts them.
 #include <optional>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -92,5 +93,87 @@ TEST_F(XmppPushServiceTest, TheProviderGetsTheAcceptedTags)
     ASSERT_TRUE(support::pumpUntil([&] { return ok.has_value(); }));
     EXPECT_FALSE(*ok);
 }
+
+// What happens to pushes that came while the app was away and that the desktop could not show (no
+// session bus, no notification server), and what the app is handed when it becomes active again.
+struct HeldPushCase
+{
+    const char *name;
+    QStringList alerts; // pushes that arrive while the app is away, in order
+    bool desktopShows;  // the desktop shows them (else it answers that it cannot)
+    bool answerLate;    // the desktop's answer comes only after the app became active
+    // What the device's tags do while the app is away: stay, change (a sign-out, pushes switched off), or
+    // come for the first time (the start's sign-in registering them after the server's first pushes).
+    enum class Tags { Kept, Changed, First } tags;
+    QStringList delivered; // alerts the listeners get once the app is active
+};
+
+void PrintTo(const HeldPushCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class XmppPushHeldTest : public XmppPushServiceTest, public ::testing::WithParamInterface<HeldPushCase>
+{
+};
+
+QVariantMap heldPushPayload(const QString &alert)
+{
+    return {{"module", "notice"}, {"id", 7}, {"aps", QVariantMap{{"alert", alert}}}};
+}
+
+// A push the desktop could not show must not vanish: it reaches the listeners (the app's banner) when the
+// app next becomes active, and only then, so it never opens a screen unasked while the app is away; the
+// newest only (the app shows one banner at a time); at once when the desktop's refusal comes after the
+// app is back; and not at all once the tags changed, as a signed-out user or one who switched pushes
+// off must not see it, while the first tags of a run change nothing. One the desktop showed stays there.
+TEST_P(XmppPushHeldTest, ANotShownPushReachesTheAppWhenItIsActiveAgain)
+{
+    const HeldPushCase &c = GetParam();
+    platform::XmppPushService push([](const QSet<QString> &) {});
+    if (c.tags != HeldPushCase::Tags::First)
+        push.setTags({"brell"});
+    push.addNotificationListener(&m_heard);
+    if (!c.desktopShows)
+        m_doubles.localNotifications().setNotShown(QStringLiteral("no session bus"), c.answerLate);
+
+    for (const QString &alert : c.alerts)
+        push.handleRemoteNotification(heldPushPayload(alert));
+    EXPECT_EQ(m_doubles.localNotifications().presentedNotifications().size(), c.alerts.size());
+    if (c.tags == HeldPushCase::Tags::Changed)
+        push.setTags({});
+    else if (c.tags == HeldPushCase::Tags::First)
+        push.setTags({"brell", "brell_8"});
+    support::pumpEvents();
+    EXPECT_TRUE(m_heard.remote.isEmpty());
+
+    postApplicationState(platform::ApplicationNotifications::kDidBecomeActive);
+    if (c.answerLate)
+        m_doubles.localNotifications().answerNotShown();
+    support::pumpEvents();
+    QStringList delivered;
+    for (const QVariantMap &payload : m_heard.remote)
+        delivered << payload.value("aps").toMap().value("alert").toString();
+    EXPECT_EQ(delivered, c.delivered);
+
+    // Once handed over, a held push is gone: coming back again brings nothing more.
+    postApplicationState(platform::ApplicationNotifications::kWillResignActive);
+    postApplicationState(platform::ApplicationNotifications::kDidBecomeActive);
+    support::pumpEvents();
+    EXPECT_EQ(m_heard.remote.size(), c.delivered.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XmppPushHeldTest,
+    ::testing::Values(
+        HeldPushCase{"not_shown", {"班级通知"}, false, false, HeldPushCase::Tags::Kept, {"班级通知"}},
+        HeldPushCase{
+            "newest_of_two", {"旧作业", "新作业"}, false, false, HeldPushCase::Tags::Kept, {"新作业"}},
+        HeldPushCase{
+            "refused_after_return", {"班级通知"}, false, true, HeldPushCase::Tags::Kept, {"班级通知"}},
+        HeldPushCase{"tags_changed_away", {"班级通知"}, false, false, HeldPushCase::Tags::Changed, {}},
+        HeldPushCase{"first_tags_away", {"班级通知"}, false, false, HeldPushCase::Tags::First, {"班级通知"}},
+        HeldPushCase{"shown_on_the_desktop", {"班级通知"}, true, false, HeldPushCase::Tags::Kept, {}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -206,6 +206,26 @@ INSTANTIATE_TEST_SUITE_P(
                          list->addItem(QStringLiteral("第%1行").arg(row));
                  },
                  finding::kScrollBar, QStringLiteral("QListWidget")},
+        // A drop-down panel 100 high with three 40-point rows: its last row is cut and nothing brings it
+        // into sight.
+        TreeCase{"LastRowCutByAPanel",
+                 [](View *screen) {
+                     View *panel = addBox(screen, QRectF(0, 64, kScreenWidth, 100), Qt::white);
+                     for (int row = 0; row < 3; ++row)
+                         addLabel(panel, QRectF(15, row * 40, 300, 40),
+                                  QStringLiteral("第%1行").arg(row + 1));
+                 },
+                 finding::kCutOff, QStringLiteral("Label \"第3行\"")},
+        // The same rows in a panel that scrolls, but through less content than the rows take.
+        TreeCase{"LastRowBeyondTheContentAListScrolls",
+                 [](View *screen) {
+                     auto *list = new ScrollView(QRectF(0, 64, kScreenWidth, 100));
+                     screen->addSubview(list);
+                     for (int row = 0; row < 3; ++row)
+                         addLabel(list, QRectF(15, row * 40, 300, 40), QStringLiteral("第%1行").arg(row + 1));
+                     list->setContentSize(QSizeF(kScreenWidth, 100));
+                 },
+                 finding::kCutOff, QStringLiteral("Label \"第3行\"")},
         TreeCase{"BrokenPicture",
                  [](View *screen) {
                      auto *image = new ImageView(QRectF(15, 80, 40, 40));
@@ -274,6 +294,16 @@ INSTANTIATE_TEST_SUITE_P(
                                    QStringLiteral("第%1行").arg(row));
                       list->setContentSize(QSizeF(kScreenWidth, 20 * 44));
                       list->setContentOffset(QPointF(0, 22));
+                  }},
+        // A drop-down panel that scrolls to its last row, shown at rest with that row cut by its edge.
+        SoundCase{"LastRowOfAPanelThatScrolls",
+                  [](View *screen) {
+                      auto *list = new ScrollView(QRectF(0, 64, kScreenWidth, 100));
+                      screen->addSubview(list);
+                      for (int row = 0; row < 3; ++row)
+                          addLabel(list, QRectF(15, row * 40, 300, 40),
+                                   QStringLiteral("第%1行").arg(row + 1));
+                      list->setContentSize(QSizeF(kScreenWidth, 120));
                   }},
         // A transparent view that catches taps over a text, and a floating button that a list scrolls under.
         SoundCase{"OverlaysOverText",

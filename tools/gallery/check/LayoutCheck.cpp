@@ -61,6 +61,8 @@ struct Node
     // window's coordinates and cut to what shows.
     QRectF opaque;
     QList<QRectF> ink;
+    // All of its text's ink, uncut, in the window's coordinates.
+    QRectF fullInk;
     bool scrolls = false;
 };
 
@@ -248,6 +250,7 @@ public:
                 continue;
             checkText(index);
             checkOutside(index);
+            checkCutOff(index);
             checkCovered(index);
             checkScrollBar(node);
             checkImage(node);
@@ -285,6 +288,7 @@ private:
         if (const auto *label = qobject_cast<const Label *>(widget)) {
             if (!label->text().isEmpty()) {
                 for (const QRectF &ink : labelInk(label)) {
+                    node.fullInk = node.fullInk.united(ink.translated(origin));
                     const QRectF shown = ink.translated(origin).intersected(node.visible);
                     if (!shown.isEmpty())
                         node.ink << shown;
@@ -402,6 +406,69 @@ private:
                    .arg(node.inner.height())
                    .arg(m_bounds.width())
                    .arg(m_bounds.height()));
+    }
+
+    // Text that an edge of the views around it cuts, not the window's (checkOutside names that), where
+    // no scrolling brings it into sight: a panel too short for its last row, a row beyond the content
+    // its list scrolls through. A row a list has scrolled half out of sight is its content, no fault.
+    void checkCutOff(int index)
+    {
+        const Node &node = m_nodes[size_t(index)];
+        if (node.ink.isEmpty() || m_cutByWindow.contains(index))
+            return;
+        const QRectF ink = node.fullInk;
+        const QRectF reach =
+            node.inner.adjusted(-kInkTolerance, -kInkTolerance, kInkTolerance, kInkTolerance);
+        if (reach.contains(ink))
+            return;
+        // The views between the text and its nearest scrolling ancestor move with it: one of them
+        // that cuts it cuts it wherever the list is scrolled. The scrolling one must reach it.
+        int cutter = -1;
+        for (int at = node.parent; at > 0; at = m_nodes[size_t(at)].parent) {
+            const Node &above = m_nodes[size_t(at)];
+            if (above.scrolls) {
+                if (!reachable(at, ink))
+                    cutter = at;
+                break;
+            }
+            if (!above.rect.adjusted(-kInkTolerance, -kInkTolerance, kInkTolerance, kInkTolerance)
+                     .contains(ink)) {
+                cutter = at;
+                break;
+            }
+        }
+        if (cutter < 0)
+            return;
+        const QRectF edge = m_nodes[size_t(cutter)].rect;
+        report(node.widget, finding::kCutOff,
+               QStringLiteral("text from y %1 to %2 cut by %3 (%4,%5 %6x%7)")
+                   .arg(ink.top(), 0, 'f', 1)
+                   .arg(ink.bottom(), 0, 'f', 1)
+                   .arg(describe(m_nodes[size_t(cutter)].widget))
+                   .arg(edge.x())
+                   .arg(edge.y())
+                   .arg(edge.width())
+                   .arg(edge.height()));
+    }
+
+    // Whether the scrolling view at `index` can bring `area` (in the window's coordinates, as it lies
+    // now) wholly into the part of it that shows. A desktop scroll area is taken at its word.
+    bool reachable(int index, const QRectF &area) const
+    {
+        const Node &node = m_nodes[size_t(index)];
+        const auto *scroll = qobject_cast<const platform::ui::ScrollView *>(node.widget);
+        if (!scroll)
+            return true;
+        // In the content's coordinates: where the area lies, and what the shown part of the view
+        // passes over as the offset runs from its least to its greatest.
+        const QPointF offset = scroll->contentOffset();
+        const QRectF inContent = area.translated(-node.rect.topLeft() + offset);
+        const QRectF shown = node.inner.translated(-node.rect.topLeft());
+        const QPointF low = scroll->minimumContentOffset();
+        const QPointF high = scroll->maximumContentOffset();
+        const QRectF passedOver(shown.topLeft() + low, shown.bottomRight() + high);
+        return passedOver.adjusted(-kInkTolerance, -kInkTolerance, kInkTolerance, kInkTolerance)
+            .contains(inContent);
     }
 
     // The nearest common ancestor, and how far below it each lies.

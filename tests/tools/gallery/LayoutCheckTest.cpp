@@ -258,6 +258,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Label *lines = addLabel(screen, QRectF(15, 120, 120, 80), kLongText);
                       lines->setNumberOfLines(0);
                   }},
+        // A row's detail that mixes Chinese with Latin, fitted to its text and flush with the right edge
+        // of the row's content: the font's tight box runs past the glyphs, the text is whole.
+        SoundCase{"MixedTextFlushWithARowsEdge",
+                  [](View *screen) {
+                      View *content = addBox(screen, QRectF(0, 187, 342, 43), Qt::white);
+                      Label *detail = addLabel(content, QRectF(), QStringLiteral("当前版本 V1.0.0"), 11);
+                      detail->setTextAlignment(Qt::AlignRight);
+                      const QSizeF fitted = detail->sizeThatFits(QSizeF(1e6, 0));
+                      detail->setFrame(QRectF(342 - fitted.width(), 0, fitted.width(), 43));
+                  }},
         // A title that asks for an ellipsis at its end.
         SoundCase{"EllipsisAskedFor",
                   [](View *screen) {

@@ -61,7 +61,9 @@ struct Node
     // window's coordinates and cut to what shows.
     QRectF opaque;
     QList<QRectF> ink;
-    // All of its text's ink, uncut, in the window's coordinates.
+    // All of its text's ink, uncut, in the window's coordinates, kept sideways within the advance of
+    // its lines: the font's tight box of a line that mixes Chinese with Latin runs past where the
+    // glyphs end.
     QRectF fullInk;
     bool scrolls = false;
 };
@@ -157,14 +159,6 @@ QList<DrawnLine> drawnLines(const Label *label)
         top += spacing;
     }
     return drawn;
-}
-
-QList<QRectF> labelInk(const Label *label)
-{
-    QList<QRectF> ink;
-    for (const DrawnLine &line : drawnLines(label))
-        ink << line.ink;
-    return ink;
 }
 
 QRectF unite(const QList<QRectF> &rects)
@@ -287,8 +281,13 @@ private:
         }
         if (const auto *label = qobject_cast<const Label *>(widget)) {
             if (!label->text().isEmpty()) {
-                for (const QRectF &ink : labelInk(label)) {
-                    node.fullInk = node.fullInk.united(ink.translated(origin));
+                for (const DrawnLine &line : drawnLines(label)) {
+                    const QRectF &ink = line.ink;
+                    const qreal left = std::max(ink.left(), line.advance.left());
+                    const qreal right = std::min(ink.right(), line.advance.right());
+                    node.fullInk = node.fullInk.united(
+                        QRectF(left, ink.top(), std::max<qreal>(0, right - left), ink.height())
+                            .translated(origin));
                     const QRectF shown = ink.translated(origin).intersected(node.visible);
                     if (!shown.isEmpty())
                         node.ink << shown;

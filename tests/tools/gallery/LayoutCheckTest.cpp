@@ -12,6 +12,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebView.h"
 #include "support/CasePrinters.h"
@@ -22,6 +23,8 @@ using gallery::LayoutFinding;
 using platform::ui::ImageView;
 using platform::ui::Label;
 using platform::ui::ScrollView;
+using platform::ui::TableView;
+using platform::ui::TableViewCell;
 using platform::ui::View;
 using platform::ui::WebView;
 namespace finding = gallery::finding;
@@ -39,6 +42,25 @@ Label *addLabel(View *parent, const QRectF &frame, const QString &text, qreal fo
     label->setText(text);
     parent->addSubview(label);
     return label;
+}
+
+// Five rows titled by their number, for a table in a tree.
+class FiveRows : public platform::ui::TableViewDataSource
+{
+public:
+    int tableViewNumberOfRowsInSection(TableView *, int) override { return 5; }
+    TableViewCell *tableViewCellForRowAtIndexPath(TableView *, const platform::ui::IndexPath &path) override
+    {
+        auto *cell = new TableViewCell();
+        cell->textLabel()->setText(QStringLiteral("第%1行").arg(path.row() + 1));
+        return cell;
+    }
+};
+
+FiveRows &fiveRows()
+{
+    static FiveRows rows;
+    return rows;
 }
 
 View *addBox(View *parent, const QRectF &frame, const QColor &colour)
@@ -226,6 +248,19 @@ INSTANTIATE_TEST_SUITE_P(
                      list->setContentSize(QSizeF(kScreenWidth, 100));
                  },
                  finding::kCutOff, QStringLiteral("Label \"第3行\"")},
+        // A table taller than the panel that clips it: scrolled to its end, its last row stays under the
+        // panel's edge, and the table has made no row out of sight whose text could be named.
+        TreeCase{"TableTallerThanItsPanel",
+                 [](View *screen) {
+                     View *panel = addBox(screen, QRectF(0, 64, kScreenWidth, 100), Qt::white);
+                     panel->setClipsToBounds(true);
+                     auto *table = new TableView(QRectF(0, 0, kScreenWidth, 160), TableView::Style::Plain);
+                     table->setRowHeight(40);
+                     table->setDataSource(&fiveRows());
+                     panel->addSubview(table);
+                     table->reloadData();
+                 },
+                 finding::kCutOff, QStringLiteral("TableView")},
         TreeCase{"BrokenPicture",
                  [](View *screen) {
                      auto *image = new ImageView(QRectF(15, 80, 40, 40));

@@ -19,10 +19,12 @@
 #include <QSet>
 
 #include "platform/ui/AttributedLabel.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StyledLabel.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebView.h"
 
@@ -245,6 +247,7 @@ public:
             checkText(index);
             checkOutside(index);
             checkCutOff(index);
+            checkListEndCut(node);
             checkCovered(index);
             checkScrollBar(node);
             checkImage(node);
@@ -448,6 +451,32 @@ private:
                    .arg(edge.y())
                    .arg(edge.width())
                    .arg(edge.height()));
+    }
+
+    // A table or a grid taller than the view that clips it: the rows at the foot of its content lie
+    // under the clipping edge even scrolled to its end. It makes only the rows in sight, so no text of
+    // them is there for checkCutOff to find; its content size says where they end. A list the window's
+    // edge cuts is checkOutside's.
+    void checkListEndCut(const Node &node)
+    {
+        const platform::ui::ScrollView *scroll = qobject_cast<const platform::ui::TableView *>(node.widget);
+        if (!scroll)
+            scroll = qobject_cast<const platform::ui::CollectionView *>(node.widget);
+        if (!scroll || node.rect.bottom() > m_bounds.bottom() + kInkTolerance)
+            return;
+        const qreal hidden = node.rect.bottom() - node.inner.bottom();
+        if (hidden <= kInkTolerance)
+            return;
+        // How far down the content the shown part reaches at the greatest offset.
+        const qreal reached = scroll->maximumContentOffset().y() + node.inner.bottom() - node.rect.top();
+        const qreal content = scroll->contentSize().height();
+        if (content <= reached + kInkTolerance)
+            return;
+        report(node.widget, finding::kCutOff,
+               QStringLiteral("content %1 high shows to %2 at most: %3 under the edge of the view around it")
+                   .arg(content, 0, 'f', 1)
+                   .arg(reached, 0, 'f', 1)
+                   .arg(hidden, 0, 'f', 1));
     }
 
     // Whether the scrolling view at `index` can bring `area` (in the window's coordinates, as it lies

@@ -119,8 +119,9 @@ TableViewCell *QVSettingViewController::tableViewCellForRowAtIndexPath(TableView
     cell->textLabel()->setTextColor(QVLook::titleTextColor());
     cell->imageView()->setImage(Image::named(m_images.value(indexPath.section()).value(indexPath.row())));
     cell->detailTextLabel()->setFont(Label::systemFont(11));
-    cell->detailTextLabel()->setText(title == QStringLiteral("检查更新")
-                                         ? QStringLiteral("当前版本 ") + QVAppInstall::versionText()
+    const QString version = QVAppInstall::versionText();
+    cell->detailTextLabel()->setText(title == QStringLiteral("检查更新") && !version.isEmpty()
+                                         ? QStringLiteral("当前版本 ") + version
                                          : QString());
     return cell;
 }

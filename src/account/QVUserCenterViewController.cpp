@@ -56,6 +56,18 @@ qreal photoSide(qreal screenHeight)
                                                           : 0;
     return kind < 3 ? 65 : (kind == 3 ? 85 : 95);
 }
+
+// Signed out, the tab shows nobody: not the records a store may still hold of the last user.
+bool showsNoUser()
+{
+    return QVUserTool::currentUserType() == QVUserTool::kUserTypeSignedOut;
+}
+
+// The name in the bar: the user's, or "我" (what a user without a name gets) when signed out.
+QString barName()
+{
+    return showsNoUser() ? QStringLiteral("我") : VariantValue::textValue(QVUserTool::currentUserNickName());
+}
 } // namespace
 
 QVUserCenterViewController::QVUserCenterViewController(QObject *parent) : ZRMyViewController(parent)
@@ -85,7 +97,7 @@ void QVUserCenterViewController::viewDidLoad()
 
     // The bar: the user's name in white over a clear background; a tap on it opens the profile.
     setNaviBarLeftBtn(nullptr);
-    setNaviBarTitle(VariantValue::textValue(QVUserTool::currentUserNickName()));
+    setNaviBarTitle(barName());
     setNaviBarTitleColor(Qt::white);
     naviBar()->setBackgroundColor(Qt::transparent);
     hideNaviBarLineView(true);
@@ -184,21 +196,14 @@ void QVUserCenterViewController::setSourceData()
 void QVUserCenterViewController::setUserDataView()
 {
     if (naviBar())
-        setNaviBarTitle(VariantValue::textValue(QVUserTool::currentUserNickName()));
+        setNaviBarTitle(barName());
     if (!m_headButton)
         return;
     platform::ImageLoader &loader = platform::ImageLoader::shared();
     loader.cancelAll(this);
-    const QString photo = QVUserTool::currentUserPhotoPath();
+    m_introLabel->setText(QVUserTool::currentUserDesInfo());
     const QImage placeholder = Image::named(QStringLiteral("user_default"));
     QPointer<QVUserCenterViewController> self(this);
-    const QImage shown =
-        loader.load(QUrl(photo), placeholder, this, [self, placeholder](const QImage &image) {
-            if (self && self->m_headButton)
-                self->m_headButton->setImage(image.isNull() ? placeholder : image);
-        });
-    m_headButton->setImage(shown);
-
     // The background: the large variant of the photo, blurred; the default picture when none comes.
     auto blurInto = [self](const QImage &image) {
         if (!self || !self->m_topView)
@@ -206,12 +211,24 @@ void QVUserCenterViewController::setUserDataView()
         const QImage source = image.isNull() ? Image::named(QStringLiteral("defaultHeadBg")) : image;
         self->m_topView->setImage(ImageEffects::applyBlur(source, 5, QColor(0, 0, 0, 38), 1.0));
     };
+    if (showsNoUser()) {
+        // Nobody's photo is asked for: the placeholder over the default picture.
+        m_headButton->setImage(placeholder);
+        blurInto(QImage());
+        return;
+    }
+
+    const QString photo = QVUserTool::currentUserPhotoPath();
+    const QImage shown =
+        loader.load(QUrl(photo), placeholder, this, [self, placeholder](const QImage &image) {
+            if (self && self->m_headButton)
+                self->m_headButton->setImage(image.isNull() ? placeholder : image);
+        });
+    m_headButton->setImage(shown);
     QString large = photo;
     large.replace(QStringLiteral(".jpg"), QStringLiteral("@l.jpg"));
     // Until a load ends, the default picture stands in.
     blurInto(loader.load(QUrl(large), QImage(), this, blurInto));
-
-    m_introLabel->setText(QVUserTool::currentUserDesInfo());
 }
 
 void QVUserCenterViewController::contentOffsetChanged()

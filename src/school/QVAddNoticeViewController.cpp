@@ -32,6 +32,8 @@ constexpr qreal kFieldHeight = 45;
 constexpr qreal kTextHeight = 100;
 constexpr qreal kToggleHeight = 30;
 constexpr qreal kRecordHeight = 40;
+// Between the record strip and the screen's foot, and between the strip and the toggles.
+constexpr qreal kFootMargin = 15;
 constexpr qreal kListenGap = 30;
 } // namespace
 
@@ -53,8 +55,9 @@ Button *QVAddNoticeViewController::makeToggle(const QString &title, const QRectF
     button->setImage(Image::named(QStringLiteral("addNotice_check_s")), Control::StateSelected);
     button->setTitleEdgeInsets(EdgeInsets{0, 4, 0, 0});
     button->setSelected(selected);
-    // The three share the width of any screen.
-    button->setAutoresizingMask(View::FlexibleWidth | View::FlexibleLeftMargin | View::FlexibleRightMargin);
+    // The three share the width of any screen and keep to its foot.
+    button->setAutoresizingMask(View::FlexibleWidth | View::FlexibleLeftMargin | View::FlexibleRightMargin |
+                                View::FlexibleTopMargin);
     button->addTarget(
         this, [this](Button *pressed) { additionButtonPressed(pressed); }, Control::TouchUpInside);
     view()->addSubview(button);
@@ -100,21 +103,30 @@ void QVAddNoticeViewController::viewDidLoad()
     container->addSubview(QVUserToolView::createLine216WithFrame(QRectF(10, 45, width, 0.5)));
     y += container->frame().height() + kMargin;
 
+    // The record strip stands at the foot of the screen, the toggles above it and the pictures between
+    // them and the text: the recording tip shows in the middle of the window, over the pictures, and
+    // never over the button the finger holds or the toggles.
+    const bool toggles = m_addType != QVAddNoticeForm::kClassBroadcast;
+    const qreal recordTop = height - kFootMargin - kRecordHeight;
+    const qreal toggleTop = recordTop - kFootMargin - kToggleHeight;
+
     // Who gets a school notice, and whether it asks for a receipt.
     const qreal toggleWidth = (width - 2 * kMargin) / 3;
     m_pushTeacherButton = makeToggle(QString::fromUtf8(kPushTeacherTitle),
-                                     QRectF(kMargin, y, toggleWidth, kToggleHeight), true);
-    m_pushParentButton = makeToggle(QString::fromUtf8(kPushParentTitle),
-                                    QRectF(kMargin + toggleWidth, y, toggleWidth, kToggleHeight), true);
-    m_signInButton = makeToggle(QString::fromUtf8(kSignTitle),
-                                QRectF(kMargin + 2 * toggleWidth, y, toggleWidth, kToggleHeight), false);
-    y += kToggleHeight + 15;
+                                     QRectF(kMargin, toggleTop, toggleWidth, kToggleHeight), true);
+    m_pushParentButton =
+        makeToggle(QString::fromUtf8(kPushParentTitle),
+                   QRectF(kMargin + toggleWidth, toggleTop, toggleWidth, kToggleHeight), true);
+    m_signInButton =
+        makeToggle(QString::fromUtf8(kSignTitle),
+                   QRectF(kMargin + 2 * toggleWidth, toggleTop, toggleWidth, kToggleHeight), false);
 
     // Press to talk, and listen to the clip.
     // The two buttons stand on a centred strip of the wide button's width.
-    auto *recordBar =
-        new View(QRectF((width - kRecordWidthWithoutClip) / 2, y, kRecordWidthWithoutClip, kRecordHeight));
-    recordBar->setAutoresizingMask(View::FlexibleLeftMargin | View::FlexibleRightMargin);
+    auto *recordBar = new View(
+        QRectF((width - kRecordWidthWithoutClip) / 2, recordTop, kRecordWidthWithoutClip, kRecordHeight));
+    recordBar->setAutoresizingMask(View::FlexibleLeftMargin | View::FlexibleRightMargin |
+                                   View::FlexibleTopMargin);
     view()->addSubview(recordBar);
     m_recordButton = new Button(QRectF(0, 0, kRecordWidthWithoutClip, kRecordHeight));
     m_recordButton->setBackgroundColor(QVLook::tintColor());
@@ -142,12 +154,12 @@ void QVAddNoticeViewController::viewDidLoad()
     m_listenButton->setCornerRadius(5);
     m_listenButton->setClipsToBounds(true);
     setRecordButtonView();
-    y += kRecordHeight + 15;
 
     // The pictures; the strip scrolls when they do not fit.
     m_selectImages = std::make_shared<QList<QImage>>();
-    m_imagesScrollView = new QVImageContentView(
-        QRectF(kMargin, y, width - 2 * kMargin, qMax<qreal>(height - y - kMargin, 85)));
+    const qreal picturesBottom = (toggles ? toggleTop : recordTop) - kMargin;
+    m_imagesScrollView =
+        new QVImageContentView(QRectF(kMargin, y, width - 2 * kMargin, qMax<qreal>(picturesBottom - y, 85)));
     m_imagesScrollView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
     m_imagesScrollView->setParentVC(this);
     m_imagesScrollView->setChangeDelegate(this);
@@ -155,7 +167,7 @@ void QVAddNoticeViewController::viewDidLoad()
     m_imagesScrollView->setImages(m_selectImages);
     view()->addSubview(m_imagesScrollView);
 
-    if (m_addType == QVAddNoticeForm::kClassBroadcast) {
+    if (!toggles) {
         m_pushTeacherButton->setHidden(true);
         m_pushParentButton->setHidden(true);
         m_signInButton->setHidden(true);

@@ -21,12 +21,15 @@
 #include "core/HSHttpClient.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
+#include "core/QVNotificationNames.h"
 #include "core/QVSession.h"
 #include "core/QVUserTool.h"
 #include "core/account/QVAppInstall.h"
 #include "core/account/QVLocateCacheCleaner.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/ImageLoader.h"
 #include "platform/services/SystemNotificationSettings.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -298,6 +301,62 @@ INSTANTIATE_TEST_SUITE_P(
                              {{"我的收藏"}, kLastRows},
                              {{"header", "signin"}, {"我的收藏", "signin"}, {"message", "signin"}}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+struct SignOutCase
+{
+    const char *name;
+    // Signed out by the app (the session cleared, the tabs built anew); else only marked signed out
+    // over the records a store still holds, and the tab refreshed.
+    bool byTheApp;
+};
+
+void PrintTo(const SignOutCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class UserCenterSignOutTest : public UserCenterEndToEndTest, public ::testing::WithParamInterface<SignOutCase>
+{
+};
+
+// After a sign-out the tab shows nobody: "我" in the bar, "点击登录" under the placeholder photo over the
+// default background, the rows of a signed-out user, and it asks the server for nobody's photo. Over
+// records a store still held, the tab showed the last user's name, drawn photo and 数据统计 row; signed
+// out by the app, it asked for the photo of user 0.
+TEST_P(UserCenterSignOutTest, ShowsNothingOfTheLastUser)
+{
+    launchAs(kParentAccount, QVUserTool::kUserTypeParent, kSchoolA);
+    QVUserCenterViewController *me = openMe();
+    ASSERT_NE(me, nullptr);
+    EXPECT_EQ(me->naviBar()->titleLabel()->text(), "张伟");
+    const QString photos = QStringLiteral("brell_spring/file/:schoolId/parents/:id.jpg");
+    QINDRA_PUMP_UNTIL(!sim().requests("GET", photos).isEmpty() &&
+                      platform::ImageLoader::shared().loadsInFlight() == 0);
+    const qsizetype photosAsked = sim().requests("GET", photos).size();
+
+    if (GetParam().byTheApp) {
+        m_delegate->logout();
+        support::pumpEvents();
+        me = openMe();
+        ASSERT_NE(me, nullptr);
+    } else {
+        defaults().setInteger(QVUserTool::kUserTypeSignedOut, QVDefaultsKeys::kCurrentUserTypeKey);
+        platform::NotificationCenter::defaultCenter().postNotificationName(
+            QString::fromLatin1(QVNotificationNames::kStartLoadInitDataWhenLoginNotification));
+    }
+    QINDRA_PUMP_UNTIL(platform::ImageLoader::shared().loadsInFlight() == 0);
+    support::pumpEvents();
+    EXPECT_EQ(me->naviBar()->titleLabel()->text(), "我");
+    EXPECT_EQ(me->introLabel()->text(), "点击登录");
+    EXPECT_EQ(me->headButton()->currentImage(), platform::ui::Image::named("user_default"));
+    EXPECT_EQ(me->titles(), (QList<QStringList>{{"我的收藏"}, kLastRows}));
+    EXPECT_EQ(sim().requests("GET", photos).size(), photosAsked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, UserCenterSignOutTest,
+                         ::testing::Values(SignOutCase{"signedOutByTheApp", true},
+                                           SignOutCase{"markedSignedOutOverHeldRecords", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The parents' first row is two buttons: health records (the stand-in, titled) and favourites.
 TEST_F(UserCenterEndToEndTest, ParentsTwoButtonRowOpensHealthAndFavourites)

@@ -153,6 +153,90 @@ TEST_F(QVLineGraphViewTest, TapShowsThePointLabel)
               QPointF(centre.x() - graph->plotScrollView()->contentOffset().x(), centre.y() - 15));
 }
 
+// Forty months (a graph wider than the screen) whose point labels are as long as a real month's.
+QVariantMap fortyMonthsWithLongLabels()
+{
+    QVariantMap data = source(40);
+    for (const char *key : {"pointData", "uSPointData", "lSPointData"}) {
+        QStringList texts;
+        for (int p = 1; p <= 40; ++p)
+            texts << QStringLiteral("2025-%1 1%2.35cm").arg(p % 12 + 1, 2, 10, QLatin1Char('0')).arg(p);
+        data.insert(key, texts);
+    }
+    return data;
+}
+
+struct PopoverEdgeCase
+{
+    const char *name;
+    bool atStart;   // the plot area scrolled to its oldest end; else as opened, at its newest
+    bool lastMonth; // the month at that end: the last one with a target, else the first
+    bool highest;   // that month's highest target (the upper limit), else the pupil's own
+    bool below;     // the pop-over has no room above and lies below its point
+};
+
+void PrintTo(const PopoverEdgeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class QVLineGraphPopoverEdgeTest : public health_test::HealthScreenFixture,
+                                   public ::testing::WithParamInterface<PopoverEdgeCase>
+{
+};
+
+// A point at an edge of the plot area that shows gets its pop-over inside that area: moved in from the
+// right edge of the screen (not of the whole graph, which runs on past it), from the y labels at the
+// left, and put below the point where there is no room above; the arrow stays on the point. Would catch
+// a pop-over kept inside the whole graph only, whose label runs off the screen.
+TEST_P(QVLineGraphPopoverEdgeTest, StaysInsideThePlotThatShows)
+{
+    const PopoverEdgeCase &c = GetParam();
+    QVLineGraphScrollView view(QRectF(0, 0, 375, 370), fortyMonthsWithLongLabels(), QSizeF(375, 667));
+    QVLineGraphView *graph = view.graphView();
+    ASSERT_GT(graph->width(), 375);
+    if (c.atStart)
+        graph->plotScrollView()->setContentOffset(QPointF(0, 0));
+    Button *chosen = nullptr;
+    for (Button *target : graph->tapTargets()) {
+        const bool pupil = target->property("kAssociatedPlotObject").toInt() == 0;
+        if (!c.highest && !pupil)
+            continue;
+        if (!chosen) {
+            chosen = target;
+            continue;
+        }
+        const qreal x = target->frame().center().x(), chosenX = chosen->frame().center().x();
+        const bool further = c.lastMonth ? x > chosenX : x < chosenX;
+        const bool higher = x == chosenX && target->frame().top() < chosen->frame().top();
+        if (further || higher)
+            chosen = target;
+    }
+    ASSERT_NE(chosen, nullptr);
+    chosen->sendActions(platform::ui::Control::TouchUpInside);
+    support::pumpEvents();
+    const auto popovers = graph->findChildren<platform::ui::PopoverView *>();
+    ASSERT_EQ(popovers.size(), 1);
+    const platform::ui::PopoverView *popover = popovers.first();
+
+    const qreal left = graph->leftMarginToLeave();
+    const QRectF plot(left, 0, graph->plotScrollView()->width() - left, 340);
+    EXPECT_TRUE(plot.contains(popover->bubbleFrame()))
+        << popover->bubbleFrame().x() << "," << popover->bubbleFrame().y() << " "
+        << popover->bubbleFrame().width() << "x" << popover->bubbleFrame().height();
+    EXPECT_EQ(popover->pointsUp(), c.below);
+    const QPointF centre = chosen->frame().center();
+    EXPECT_EQ(popover->arrowPoint(), QPointF(centre.x() - graph->plotScrollView()->contentOffset().x(),
+                                             centre.y() + (c.below ? 15 : -15)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, QVLineGraphPopoverEdgeTest,
+    ::testing::Values(PopoverEdgeCase{"newestMonthAtTheRightEdge", false, true, false, false},
+                      PopoverEdgeCase{"oldestMonthBesideTheLabels", true, false, false, false},
+                      PopoverEdgeCase{"highestPointUnderTheTop", false, true, true, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // Input that cannot be drawn draws the grid and labels without plots or targets: an empty axis, a
 // range of 0, or values shorter than the axis.
 TEST_F(QVLineGraphViewTest, UndrawableInputDrawsNoPlot)

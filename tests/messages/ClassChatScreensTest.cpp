@@ -566,6 +566,48 @@ TEST_F(ClassChatScreensTest, TableSitsBetweenTheNavigationBarAndTheInputBar)
     expectBetweenBars("picture panel");
 }
 
+// While the finger is down the recording overlay is stacked in front of every view of the screen it
+// overlaps, also once a clip from a parent has arrived under it and the list has scrolled to it.
+// Would catch an overlay put behind the message list or a list raised above it on reloading.
+TEST_F(ClassChatScreensTest, RecordingOverlayStaysInFrontOfTheList)
+{
+    QVClassChatViewController *chat = openChat();
+    const auto expectInFront = [chat](const char *moment) {
+        platform::ui::ImageView *overlay = chat->audioImageView();
+        ASSERT_NE(overlay, nullptr) << moment;
+        ASSERT_EQ(overlay->parentWidget(), chat->view()) << moment;
+        EXPECT_TRUE(overlay->isVisible()) << moment;
+        bool above = false;
+        for (QObject *child : chat->view()->children()) {
+            auto *sibling = qobject_cast<QWidget *>(child);
+            if (sibling == overlay) {
+                above = true;
+            } else if (above && sibling && sibling->isVisible() &&
+                       sibling->geometry().intersects(overlay->geometry())) {
+                ADD_FAILURE() << moment << ": " << sibling->metaObject()->className() << " in front";
+            }
+        }
+    };
+    holdToTalk(chat, 500, Release::Never);
+    expectInFront("on touch-down");
+    const int before = int(chat->messageList().size());
+    simServer().data().insert("classChats", QJsonObject{{"classesId", 1011},
+                                                        {"schoolId", 101},
+                                                        {"userId", 3001},
+                                                        {"userType", 1},
+                                                        {"userName", "张伟"},
+                                                        {"type", 2},
+                                                        {"description", QString()},
+                                                        {"voiceLength", 3},
+                                                        {"time", 1773540100000.0},
+                                                        {"file", "AAAA"}});
+    advance(3000);
+    QINDRA_PUMP_UNTIL(chat->messageList().size() == before + 1);
+    support::pumpEvents();
+    expectInFront("after a clip arrived");
+    chat->speakButton()->sendActions(Control::TouchUpOutside);
+}
+
 INSTANTIATE_TEST_SUITE_P(Forward, ClassChatForwardTest,
                          ::testing::Values(ClassChatForwardCase{"confirmed", 1, true},
                                            ClassChatForwardCase{"cancelled", 0, false}),

@@ -7,6 +7,7 @@
 #include "core/QVNotificationNames.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/InfiniteScrollControl.h"
 #include "platform/ui/Label.h"
@@ -87,6 +88,30 @@ TEST_F(RegionHomeTest, FreshHomeShowsTheDefaultBureau)
     home->naviBarTitleView();
     answerLogo("1176", QImage());
     EXPECT_EQ(titleName(home), QStringLiteral("Qindra"));
+}
+
+// The chooser's panel stops at 250 points, short of its seven rows of bureaus, and shows the last row
+// cut: a finger scrolls the panel until that row shows whole above the panel's bottom edge. Would catch
+// a panel that cuts its last row for good.
+TEST_F(RegionHomeTest, ChooserScrollsToItsLastRow)
+{
+    QVRegionEducationViewController *home = openHome();
+    home->naviBarTitleButtonPressed();
+    QVHomeEduMenuView *menu = home->chooser();
+    ASSERT_NE(menu, nullptr);
+    QINDRA_PUMP_UNTIL(menu->bureauButtons().size() == 20);
+    platform::ui::ScrollView *panel = menu->scrollView();
+    const auto onScreen = [this](const QWidget *widget) {
+        return QRectF(widget->mapTo(window.get(), QPoint(0, 0)), QSizeF(widget->size()));
+    };
+    const platform::ui::Button *last = menu->bureauButtons().last();
+    const QRectF shown = onScreen(panel);
+    ASSERT_GT(onScreen(last).bottom(), shown.bottom());
+    testing_ui::Finger finger(window.get());
+    finger.drag(QPointF(shown.center().x(), shown.bottom() - 20),
+                QPointF(shown.center().x(), shown.top() + 20), 10, 200);
+    QINDRA_PUMP_UNTIL(!panel->isDecelerating() && !panel->isDragging());
+    EXPECT_TRUE(shown.contains(onScreen(last)));
 }
 
 // The chooser lists every bureau with the current one outlined, and a choice stores the bureau and

@@ -13,6 +13,7 @@
 #include "platform/net/TransferBandwidth.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/ProgressHUD.h"
@@ -250,6 +251,37 @@ TEST_F(ResourceScreensTest, BureauListSendsGradeName)
     EXPECT_EQ(listRequests(kBureauResourcePath).last().value("gradeName"), QStringLiteral("1,3"));
     ASSERT_TRUE(support::pumpUntil([&] { return !list->resourceData().isEmpty(); }));
     EXPECT_EQ(menu->buttonAt(0)->currentTitle(), QStringLiteral("小学/三"));
+}
+
+// The levels drawer's panel is 255 points high, short of its rows of school levels, and shows its last
+// row cut at the bottom: a finger scrolls the table until the last level, its grades included, shows
+// whole above the panel's edge. Would catch a drawer that cuts a level for good.
+TEST_F(ResourceScreensTest, LevelsDrawerScrollsToItsLastLevel)
+{
+    signIn(kTeacherAccount, 0);
+    QVResourceListViewController *list = openList(3);
+    ASSERT_TRUE(support::pumpUntil([&] { return !list->resourceData().isEmpty(); }));
+    list->menuView()->menuButtonPressed(0);
+    QVDrawerView *levels = list->menuView()->openDrawer();
+    ASSERT_NE(levels, nullptr);
+    platform::ui::TableView *table = levels->tableView();
+    ASSERT_NE(table, nullptr);
+    const int rows = table->numberOfRowsInSection(0);
+    const auto onScreen = [this](const QWidget *widget) {
+        return QRectF(widget->mapTo(window.get(), QPoint(0, 0)), QSizeF(widget->size()));
+    };
+    const QRectF panel = onScreen(levels->contentView());
+    ASSERT_EQ(panel.height(), 255);
+    ASSERT_GT(table->contentSize().height(), panel.height());
+    testing_ui::Finger finger(window.get());
+    for (int drag = 0; drag < 4 && table->contentOffset().y() < table->maximumContentOffset().y(); ++drag) {
+        finger.drag(QPointF(panel.center().x(), panel.bottom() - 20),
+                    QPointF(panel.center().x(), panel.top() + 20), 10, 200);
+        QINDRA_PUMP_UNTIL(!table->isDecelerating() && !table->isDragging());
+    }
+    const platform::ui::TableViewCell *last = table->cellForRowAtIndexPath({0, rows - 1});
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(panel.contains(onScreen(last))) << onScreen(last).bottom() << " in " << panel.bottom();
 }
 
 // A parent sees no add button on the class course's list; a failed list request shows its alert and

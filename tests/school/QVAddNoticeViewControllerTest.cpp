@@ -46,10 +46,11 @@ protected:
         platform::PrivacyAuthorization::setInstance(nullptr);
     }
 
-    void open(int addType, const QString &account = sim::demo::kTeacherAccount)
+    void open(int addType, const QString &account = sim::demo::kTeacherAccount,
+              const QSizeF &screen = QSizeF(375, 667))
     {
         ASSERT_NO_FATAL_FAILURE(actAs(account, 0, sim::demo::kSchoolA));
-        show(new ZRMyViewController());
+        show(new ZRMyViewController(), screen);
         composer = new QVAddNoticeViewController();
         composer->setAddType(addType);
         composer->setDidSuccessPost([this] { ++successes; });
@@ -102,6 +103,60 @@ protected:
     int successes = 0;
     int refreshes = 0;
 };
+
+struct TipCase
+{
+    const char *name;
+    QSizeF screen;
+    int addType;
+};
+
+void PrintTo(const TipCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ComposerTipTest : public ComposerTest, public ::testing::WithParamInterface<TipCase>
+{
+};
+
+// While the record button is held, the recording tip stands in the middle of the window and lies over
+// none of the composer's buttons: neither the one the finger holds (its "松开 结束" ran into the tip's
+// "开始录音 松开结束") nor the toggles, at both phone sizes and for both kinds of post.
+TEST_P(ComposerTipTest, TipCoversNoButton)
+{
+    const TipCase &c = GetParam();
+    open(c.addType, sim::demo::kTeacherAccount, c.screen);
+    composer->recordButton()->sendActions(Control::TouchDown);
+    support::pumpEvents();
+    ASSERT_NE(composer->recordTool(), nullptr);
+    platform::ui::View *tip = composer->recordTool()->tipShowView();
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(tip->isVisible());
+    EXPECT_EQ(tip->frame().center(), QPointF(c.screen.width() / 2, c.screen.height() / 2));
+    const auto inWindow = [this](const QWidget *widget) {
+        return QRectF(widget->mapTo(window.get(), QPoint(0, 0)), QSizeF(widget->size()));
+    };
+    const QRectF shown = inWindow(tip);
+    QList<platform::ui::Button *> buttons{composer->recordButton()};
+    if (c.addType == QVAddNoticeForm::kSchoolNotice)
+        buttons << composer->pushTeacherButton() << composer->pushParentButton() << composer->signInButton();
+    for (platform::ui::Button *button : buttons) {
+        ASSERT_TRUE(button->isVisible());
+        EXPECT_TRUE(window->rect().contains(inWindow(button).toRect()))
+            << button->currentTitle().toStdString();
+        EXPECT_FALSE(shown.intersects(inWindow(button))) << button->currentTitle().toStdString();
+    }
+    composer->recordButton()->sendActions(Control::TouchUpInside);
+    support::pumpEvents();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ComposerTipTest,
+    ::testing::Values(TipCase{"noticeOnPhone", {375, 667}, QVAddNoticeForm::kSchoolNotice},
+                      TipCase{"noticeOnNarrowPhone", {320, 568}, QVAddNoticeForm::kSchoolNotice},
+                      TipCase{"broadcastOnNarrowPhone", {320, 568}, QVAddNoticeForm::kClassBroadcast}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct ClipCase
 {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPixmap>
 #include <QSize>
@@ -12,6 +15,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "platform/net/ImageLoader.h"
 #include "platform/ui/View.h"
 
 // The gallery's entries: each builds one full screen of a given size. Any .cpp file of the gallery adds
@@ -54,8 +58,12 @@ public:
         return found == m_factories.end() ? nullptr : found->second(screen);
     }
 
-    // Builds the entry at the screen's size, shows it (offscreen when headless) and lets queued layout and
-    // painting run. Null for an unknown name.
+    // The longest an entry waits for its pictures: well above what the server in this process takes, well
+    // under a load's own deadline.
+    static constexpr qint64 kPicturesLimitMSecs = 10'000;
+
+    // Builds the entry at the screen's size, shows it (offscreen when headless) and lets queued layout,
+    // painting and the loads of its pictures run. Null for an unknown name.
     std::unique_ptr<QWidget> show(const QString &name, const QSize &screen) const
     {
         std::unique_ptr<QWidget> widget = create(name, screen);
@@ -65,12 +73,15 @@ public:
         // Showing a window focuses its first field; a screen shows a cursor only where it asked for one.
         const bool focusAsked = widget->focusWidget() != nullptr;
         widget->show();
-        for (int round = 0; round < 5; ++round) {
+        const auto settleRound = [&] {
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents();
             if (!focusAsked && widget->focusWidget())
                 widget->focusWidget()->clearFocus();
-        }
+        };
+        for (int round = 0; round < 5; ++round)
+            settleRound();
+        waitForPictures(name, screen, settleRound);
         return widget;
     }
 
@@ -82,6 +93,29 @@ public:
     }
 
 private:
+    // A screen is shown as it looks once its pictures have come (or failed), never half-loaded: the
+    // loader's memory cache would otherwise fill them in at the second size only. A picture that lands
+    // may ask for another (a photo, then its large variant), so the loader must stay quiet for a few
+    // rounds.
+    static void waitForPictures(const QString &name, const QSize &screen,
+                                const std::function<void()> &settleRound)
+    {
+        const platform::ImageLoader &loader = platform::ImageLoader::shared();
+        QElapsedTimer timer;
+        timer.start();
+        int quietRounds = 0;
+        while (quietRounds < 3 && timer.elapsed() < kPicturesLimitMSecs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+            settleRound();
+            quietRounds = loader.loadsInFlight() == 0 ? quietRounds + 1 : 0;
+        }
+        if (quietRounds < 3)
+            std::fprintf(stderr, "gallery: %s %dx%d still loads %lld picture(s) after %lld ms\n",
+                         qPrintable(name), screen.width(), screen.height(),
+                         static_cast<long long>(loader.loadsInFlight()),
+                         static_cast<long long>(timer.elapsed()));
+    }
+
     std::map<QString, Factory> m_factories;
 };
 

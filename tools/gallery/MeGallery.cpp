@@ -66,11 +66,13 @@ void signIn(const Identity &who)
     QVConfigrationTool::setValue(QVAppInstall::kHelpSiteRootSetting, server->baseUrl() + "/brell_spring");
     QVScreenRegistryFiller::registerPageScreens();
     platform::SystemNotificationSettings::setAllowsNotifications(true);
-    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    defaults.setInteger(who.account.isEmpty() ? QVUserTool::kUserTypeSignedOut : who.userType,
-                        QVDefaultsKeys::kCurrentUserTypeKey);
-    if (who.account.isEmpty())
+    // Signed out as the app signs out: the session of whoever an earlier entry signed in goes.
+    if (who.account.isEmpty()) {
+        QVSession::clear();
         return;
+    }
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setInteger(who.userType, QVDefaultsKeys::kCurrentUserTypeKey);
     const std::optional<QJsonObject> answer =
         sim::openSession(*server, who.account, who.userType, who.schoolId);
     if (!answer)

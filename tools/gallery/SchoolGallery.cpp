@@ -191,12 +191,21 @@ GALLERY_ENTRY("news-rows", [](const QSize &size) -> std::unique_ptr<QWidget> {
                                {"moduleName", "notice"},
                                {"moduleId", 12}});
     });
-    for (const char *module : {"news_brell", "notice_brell", "weibo_brell"})
-        regionRow([module](QVRegionNewsCell *cell) {
-            cell->setFavoriteViewWithInfo({{"moduleTitle", QStringLiteral("收藏：%1").arg(module)},
+    // Favourites of each kind, titled as the user's favourites are.
+    struct Favourite
+    {
+        const char *module;
+        int id;
+        const char *title;
+    };
+    for (const Favourite &favourite : {Favourite{"news_brell", 5001, "学校简介：百年老校的新面貌"},
+                                       Favourite{"notice_brell", 901, "清明节放假安排"},
+                                       Favourite{"weibo_brell", 6001, "一年级(1)班的植树活动"}})
+        regionRow([favourite](QVRegionNewsCell *cell) {
+            cell->setFavoriteViewWithInfo({{"moduleTitle", QString::fromUtf8(favourite.title)},
                                            {"time", 1734652800000.0},
-                                           {"moduleName", module},
-                                           {"moduleId", 5007},
+                                           {"moduleName", favourite.module},
+                                           {"moduleId", favourite.id},
                                            {"moduleTime", 1734652800000.0},
                                            {"schoolId", 101}});
         });

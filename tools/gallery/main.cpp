@@ -60,6 +60,7 @@ int main(int argc, char **argv)
     // application: left to the end of the process, its store would close after Qt SQL's own globals.
     qAddPostRoutine([] { platform::ImClient::setInstance(nullptr); });
     QApplication::setApplicationName(QStringLiteral("gallery"));
+    QApplication::setApplicationVersion(QStringLiteral(QINDRA_VERSION));
     initResources();
     platform::ui::Animation::setEnabled(false);
 

@@ -89,5 +89,7 @@ QString QVAppInstall::serviceHotlineText()
 
 QString QVAppInstall::versionText()
 {
-    return QStringLiteral("V") + QCoreApplication::applicationVersion();
+    // A program that set no version has none to show: a bare "V" would read as a fault.
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QString() : QStringLiteral("V") + version;
 }

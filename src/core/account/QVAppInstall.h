@@ -65,6 +65,6 @@ public:
 
     static QString developerInfo();
     static QString serviceHotlineText(); // "服务热线：" + the number
-    // "V%@" with the app's version.
+    // "V%@" with the app's version; empty when the program has no version.
     static QString versionText();
 };

@@ -18,7 +18,8 @@ QList<QList<Row>> rows()
         middle.append(Row{QVUserCenterRows::kClassManage, "my_3"});
     if (type == QVUserTool::kUserTypeParent || type == QVUserTool::kUserTypeNoSchoolRole)
         middle.append(Row{QVUserCenterRows::kMyChildren, "my_2"});
-    if (QVUserTool::currentUserReportAuthority())
+    // Signed out, the reports of whoever was signed in last are no one's to open.
+    if (type != QVUserTool::kUserTypeSignedOut && QVUserTool::currentUserReportAuthority())
         middle.append(Row{QVUserCenterRows::kDataStatistics, "my_4"});
     if (!middle.isEmpty())
         sections << middle;

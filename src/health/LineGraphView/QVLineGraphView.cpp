@@ -191,9 +191,14 @@ void QVLineGraphView::clicked(Button *target)
     const QVPlot *plot = m_plots[size_t(index)].get();
     const QString text = plot->plottingPointsLabels().value(target->tag());
     const QFont font = plot->plotThemeAttributes().value(QVPlot::kPlotPointValueFontKey).value<QFont>();
+    // The pop-over points at the dot from 15 points above it, or from as far below when the plot has
+    // no room above; it stays inside the plot area that shows, not the whole graph that scrolls by.
     const QPointF anchor = popoverAnchor(target);
+    const QRectF around(anchor, QSizeF(0, 2 * QVLineGraphLayout::kPopoverLift));
+    const QRectF plotArea(m_leftMarginToLeave, 0, m_plotScrollView->width() - m_leftMarginToLeave,
+                          QVLineGraphLayout::baseline(bounds().height()));
     QPointer<QVLineGraphView> self(this);
-    QTimer::singleShot(0, this, [self, text, font, anchor] {
+    QTimer::singleShot(0, this, [self, text, font, around, plotArea] {
         if (!self)
             return;
         auto *label = new Label(QRectF(0, 0, 120, 30));
@@ -204,7 +209,7 @@ void QVLineGraphView::clicked(Button *target)
         label->setText(text);
         const QSizeF fitted = label->sizeThatFits(QSizeF(10000, 10000));
         label->setFrame(QRectF(0, 0, fitted.width() + 5, fitted.height()));
-        PopoverView::showAtPoint(anchor, self, label);
+        PopoverView::showAtTarget(around, self, label, plotArea);
     });
 }
 

@@ -74,10 +74,11 @@ public:
     QList<platform::ui::Label *> yLabels() const { return m_yLabels; }
     // The tap targets of every plot, in plot order.
     QList<platform::ui::Button *> tapTargets() const { return m_tapTargets; }
-    // A tap target's action: the pop-over with its point's label, shown from the event loop.
+    // A tap target's action: the pop-over with its point's label, shown from the event loop, inside the
+    // plot area that shows.
     void clicked(platform::ui::Button *target);
     // Where clicked() points the pop-over for a target: its centre less the plot area's scroll, 15
-    // points up.
+    // points up (15 points down when the pop-over has no room above).
     QPointF popoverAnchor(platform::ui::Button *target) const;
 
 protected:

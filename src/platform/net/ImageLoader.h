@@ -57,6 +57,9 @@ public:
 
     QImage memoryCachedImage(const QUrl &url) const;
     bool isLoading(const QUrl &url) const { return m_pending.contains(cacheKey(url)); }
+    // How many addresses are loading (or held back) now; 0 once every picture asked for has arrived or
+    // failed and its callbacks have run.
+    qsizetype loadsInFlight() const { return qsizetype(m_pending.size()); }
     // The bytes of the picture's answer received so far; 0 when it is not loading.
     qint64 bytesReceived(const QUrl &url) const;
     void clearMemory();

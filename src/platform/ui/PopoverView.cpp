@@ -1,6 +1,7 @@
 #include "platform/ui/PopoverView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,29 +15,46 @@ const QColor kBubbleColor(0, 0, 0, 190);
 
 PopoverView *PopoverView::showAtPoint(const QPointF &point, View *host, QWidget *content)
 {
+    return showAtTarget(QRectF(point, QSizeF(0, 0)), host, content);
+}
+
+PopoverView *PopoverView::showAtTarget(const QRectF &target, View *host, QWidget *content, const QRectF &area)
+{
     if (!host || !content)
         return nullptr;
     for (QWidget *child : host->subviews())
         if (auto *earlier = qobject_cast<PopoverView *>(child))
             earlier->dismiss();
-    auto *popover = new PopoverView(point, host, content);
+    auto *popover = new PopoverView(target, host, content, area);
     host->addSubview(popover);
     popover->show();
     return popover;
 }
 
-PopoverView::PopoverView(const QPointF &point, View *host, QWidget *content)
-    : View(QRectF(QPointF(0, 0), host->bounds().size())), m_point(point), m_content(content)
+PopoverView::PopoverView(const QRectF &target, View *host, QWidget *content, const QRectF &area)
+    : View(QRectF(QPointF(0, 0), host->bounds().size())), m_content(content)
 {
     setBackgroundColor(Qt::transparent);
     content->setParent(this);
+    const QRectF inside = area.isEmpty() ? QRectF(QPointF(0, 0), host->bounds().size()) : area;
     const QSizeF size = content->size();
     const qreal width = size.width() + 2 * kPadding;
     const qreal height = size.height() + 2 * kPadding;
-    const qreal hostWidth = host->bounds().width();
-    const qreal left = std::clamp(point.x() - width / 2, 0.0, std::max(0.0, hostWidth - width));
-    m_bubble = QRectF(left, point.y() - kArrowHeight - height, width, height);
-    content->move(int(m_bubble.x() + kPadding), int(m_bubble.y() + kPadding));
+    const qreal x = target.center().x();
+    const qreal left =
+        std::clamp(x - width / 2, inside.left(), std::max(inside.left(), inside.right() - width));
+    const qreal aboveTop = target.top() - kArrowHeight - height;
+    const qreal belowBottom = target.bottom() + kArrowHeight + height;
+    // Above is the usual place; below only where it fits and above does not.
+    m_pointsUp = aboveTop < inside.top() && belowBottom <= inside.bottom();
+    if (m_pointsUp) {
+        m_point = QPointF(x, target.bottom());
+        m_bubble = QRectF(left, target.bottom() + kArrowHeight, width, height);
+    } else {
+        m_point = QPointF(x, target.top());
+        m_bubble = QRectF(left, aboveTop, width, height);
+    }
+    content->move(int(std::lround(m_bubble.x() + kPadding)), int(std::lround(m_bubble.y() + kPadding)));
     content->show();
 }
 
@@ -53,12 +71,18 @@ void PopoverView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(m_bubble, kCornerRadius, kCornerRadius);
-    const qreal tipX = std::clamp(m_point.x(), m_bubble.left() + kCornerRadius + kArrowHeight,
-                                  m_bubble.right() - kCornerRadius - kArrowHeight);
+    // The arrow's base stays on the straight part of the bubble's edge; its tip is the target itself,
+    // so a bubble moved sideways near the area's edge still points at its spot.
+    const qreal baseX = std::clamp(m_point.x(), m_bubble.left() + kCornerRadius + kArrowHeight,
+                                   std::max(m_bubble.left() + kCornerRadius + kArrowHeight,
+                                            m_bubble.right() - kCornerRadius - kArrowHeight));
+    const qreal tipX = std::clamp(m_point.x(), m_bubble.left(), m_bubble.right());
+    const qreal edge = m_pointsUp ? m_bubble.top() : m_bubble.bottom();
+    const qreal tipY = m_pointsUp ? edge - kArrowHeight : edge + kArrowHeight;
     QPainterPath arrow;
-    arrow.moveTo(tipX - kArrowHeight, m_bubble.bottom());
-    arrow.lineTo(tipX, m_bubble.bottom() + kArrowHeight);
-    arrow.lineTo(tipX + kArrowHeight, m_bubble.bottom());
+    arrow.moveTo(baseX - kArrowHeight, edge);
+    arrow.lineTo(tipX, tipY);
+    arrow.lineTo(baseX + kArrowHeight, edge);
     arrow.closeSubpath();
     painter.fillPath(path.united(arrow), kBubbleColor);
 }

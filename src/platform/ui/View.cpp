@@ -19,15 +19,25 @@ namespace {
 const char *const kTagProperty = "platform_ui_tag";
 const char *const kDecorationProperty = "platform_ui_decoration";
 
-QRect toPixels(const QRectF &frame)
+// One axis of a frame in whole pixels: the start and the length.
+std::pair<int, int> snappedSpan(qreal start, qreal length)
 {
     // Points map to device-independent pixels; round edges, not origin and size separately, so
     // neighbouring views never open a gap or overlap by a pixel.
-    const int left = int(std::lround(frame.left()));
-    const int top = int(std::lround(frame.top()));
-    const int right = int(std::lround(frame.left() + frame.width()));
-    const int bottom = int(std::lround(frame.top() + frame.height()));
-    return QRect(left, top, qMax(0, right - left), qMax(0, bottom - top));
+    const int first = int(std::lround(start));
+    const int end = int(std::lround(start + length));
+    if (end > first || length <= 0)
+        return {first, qMax(0, end - first)};
+    // A hairline whose edges round to the same pixel (half a point at x.5) would vanish; it keeps the
+    // one whole pixel its middle falls in, so it is drawn sharp and never as two grey ones.
+    return {int(std::floor(start + length / 2)), 1};
+}
+
+QRect toPixels(const QRectF &frame)
+{
+    const auto [left, width] = snappedSpan(frame.left(), frame.width());
+    const auto [top, height] = snappedSpan(frame.top(), frame.height());
+    return QRect(left, top, width, height);
 }
 
 QPointF originOfParent(const QWidget *widget)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "core/QVConfigrationTool.h"
 #include "core/account/QVAppInstall.h"
 #include "support/AppHomeFixture.h"
@@ -103,4 +105,16 @@ TEST_F(QVAppInstallTest, AddressesOnTheConfiguredRoots)
               "http://127.0.0.1:8123/brell_spring/privacy.html");
     EXPECT_TRUE(QVAppInstall::serviceHotlineText().startsWith("服务热线："));
     EXPECT_EQ(QVAppInstall::developerInfo().count('\n'), 1);
+}
+
+// The version line reads "V" and the program's version, and is empty for a program that set none: a
+// bare "V" showed on the about page and as "当前版本V" in the settings list of the gallery.
+TEST_F(QVAppInstallTest, VersionTextIsNeverABareV)
+{
+    const QString kept = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.3.0"));
+    EXPECT_EQ(QVAppInstall::versionText(), "V2.3.0");
+    QCoreApplication::setApplicationVersion(QString());
+    EXPECT_EQ(QVAppInstall::versionText(), QString());
+    QCoreApplication::setApplicationVersion(kept);
 }

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include "../../../tools/gallery/Gallery.h"
+#include "platform/net/ImageLoader.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "support/TestServerFixture.h"
 
 namespace {
 
@@ -22,6 +27,32 @@ std::unique_ptr<QWidget> redScreen(const QSize &size)
 }
 
 GALLERY_ENTRY("test-red", redScreen);
+
+// The address the next "test-late-picture" screen shows its picture from.
+QUrl &latePictureUrl()
+{
+    static QUrl url;
+    return url;
+}
+
+// A screen with one picture that loads from the network, grey until it arrives.
+std::unique_ptr<QWidget> latePictureScreen(const QSize &size)
+{
+    auto screen = std::make_unique<platform::ui::View>(QRectF(QPointF(0, 0), QSizeF(size)));
+    auto *picture = new platform::ui::ImageView(QRectF(0, 0, 40, 40));
+    screen->addSubview(picture);
+    QImage grey(4, 4, QImage::Format_RGB32);
+    grey.fill(Qt::gray);
+    QPointer<platform::ui::ImageView> shown(picture);
+    picture->setImage(platform::ImageLoader::shared().load(latePictureUrl(), grey, screen.get(),
+                                                           [shown](const QImage &image) {
+                                                               if (shown)
+                                                                   shown->setImage(image);
+                                                           }));
+    return screen;
+}
+
+GALLERY_ENTRY("test-late-picture", latePictureScreen);
 
 QString galleryProgram()
 {
@@ -68,4 +99,36 @@ TEST(GalleryTest, ProgramRendersTheControlsEntry)
     unknown.start(program, {QStringLiteral("--out"), out.path(), QStringLiteral("nonexistent")});
     ASSERT_TRUE(unknown.waitForFinished(60000));
     EXPECT_NE(unknown.exitCode(), 0);
+}
+
+class GalleryPicturesTest : public support::TestServerFixture
+{
+protected:
+    void TearDown() override
+    {
+        platform::ImageLoader::releaseShared();
+        support::TestServerFixture::TearDown();
+    }
+};
+
+// An entry is shown once the pictures its screen asked for have arrived, here one the server answers a
+// moment late: grabbed before, the screen would show grey at the first size and, out of the loader's
+// memory, the picture at the next, so the two sizes would differ.
+TEST_F(GalleryPicturesTest, ShowsAnEntryOnceItsPicturesHaveArrived)
+{
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    support::TestResponse late = support::TestResponse::text(png, 200, "image/png");
+    late.realDelayMSecs = 300;
+    server->setResponse(QStringLiteral("/late.png"), late);
+    latePictureUrl() = url(QStringLiteral("/late.png"));
+
+    const QImage image =
+        gallery::Registry::instance().render(QStringLiteral("test-late-picture"), QSize(320, 568));
+    EXPECT_EQ(platform::ImageLoader::shared().loadsInFlight(), 0);
+    EXPECT_EQ(image.pixelColor(20, 20), QColor(Qt::red));
 }

@@ -168,3 +168,64 @@ TEST(ViewTest, LayerShadowFallsByItsOffsetWithTheAlpha)
     EXPECT_EQ(scene.square->graphicsEffect(), nullptr);
     EXPECT_EQ(scene.pixel(40, 65), QColor(Qt::white));
 }
+
+struct HairlineCase
+{
+    const char *name;
+    QRectF frame;   // a line in a 375x100 white superview
+    QRect expected; // the pixels it covers
+};
+
+void PrintTo(const HairlineCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ViewHairlineTest : public ::testing::TestWithParam<HairlineCase>
+{
+};
+
+// A half-point divider in the middle of a 375-point screen has both edges at pixel 188: rounded edge by
+// edge it would cover no pixel and vanish. Every line keeps a whole pixel, one and sharp: the column or
+// row it covers is black and its neighbours stay white (no two grey pixels).
+TEST_P(ViewHairlineTest, CoversOneWholePixel)
+{
+    const HairlineCase &c = GetParam();
+    View root(QRectF(0, 0, 375, 100));
+    root.setBackgroundColor(Qt::white);
+    auto *line = new View(c.frame);
+    line->setBackgroundColor(Qt::black);
+    root.addSubview(line);
+    EXPECT_EQ(line->geometry(), c.expected);
+    EXPECT_EQ(line->frame(), c.frame);
+
+    QImage image(375, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    root.render(&image);
+    const bool vertical = c.expected.width() == 1;
+    const QPoint middle = c.expected.center();
+    const QPoint step = vertical ? QPoint(1, 0) : QPoint(0, 1);
+    EXPECT_EQ(image.pixelColor(middle), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(middle - step), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(middle + step), QColor(Qt::white));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ViewHairlineTest,
+    ::testing::Values(
+        HairlineCase{"half_point_at_the_middle_of_375", QRectF(187.5, 8, 0.5, 28), QRect(187, 8, 1, 28)},
+        HairlineCase{"half_point_at_the_middle_of_320", QRectF(160, 8, 0.5, 28), QRect(160, 8, 1, 28)},
+        HairlineCase{"one_point_centred_on_a_pixel_edge", QRectF(187, 8, 1, 28), QRect(187, 8, 1, 28)},
+        HairlineCase{"one_point_at_a_half_point", QRectF(187.5, 8, 1, 28), QRect(188, 8, 1, 28)},
+        HairlineCase{"row_bottom_half_point", QRectF(15, 43.5, 300, 0.5), QRect(15, 43, 300, 1)},
+        HairlineCase{"third_of_a_point", QRectF(10.1, 8, 0.3, 28), QRect(10, 8, 1, 28)}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A view with no width is no line: it stays empty instead of growing a pixel.
+TEST(ViewTest, EmptyFrameStaysEmpty)
+{
+    View root(QRectF(0, 0, 375, 100));
+    auto *empty = new View(QRectF(187.5, 8, 0, 28));
+    root.addSubview(empty);
+    EXPECT_EQ(empty->geometry().width(), 0);
+}

@@ -12,6 +12,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebView.h"
 #include "support/CasePrinters.h"
@@ -22,6 +23,8 @@ using gallery::LayoutFinding;
 using platform::ui::ImageView;
 using platform::ui::Label;
 using platform::ui::ScrollView;
+using platform::ui::TableView;
+using platform::ui::TableViewCell;
 using platform::ui::View;
 using platform::ui::WebView;
 namespace finding = gallery::finding;
@@ -39,6 +42,25 @@ Label *addLabel(View *parent, const QRectF &frame, const QString &text, qreal fo
     label->setText(text);
     parent->addSubview(label);
     return label;
+}
+
+// Five rows titled by their number, for a table in a tree.
+class FiveRows : public platform::ui::TableViewDataSource
+{
+public:
+    int tableViewNumberOfRowsInSection(TableView *, int) override { return 5; }
+    TableViewCell *tableViewCellForRowAtIndexPath(TableView *, const platform::ui::IndexPath &path) override
+    {
+        auto *cell = new TableViewCell();
+        cell->textLabel()->setText(QStringLiteral("第%1行").arg(path.row() + 1));
+        return cell;
+    }
+};
+
+FiveRows &fiveRows()
+{
+    static FiveRows rows;
+    return rows;
 }
 
 View *addBox(View *parent, const QRectF &frame, const QColor &colour)
@@ -206,6 +228,39 @@ INSTANTIATE_TEST_SUITE_P(
                          list->addItem(QStringLiteral("第%1行").arg(row));
                  },
                  finding::kScrollBar, QStringLiteral("QListWidget")},
+        // A drop-down panel 100 high with three 40-point rows: its last row is cut and nothing brings it
+        // into sight.
+        TreeCase{"LastRowCutByAPanel",
+                 [](View *screen) {
+                     View *panel = addBox(screen, QRectF(0, 64, kScreenWidth, 100), Qt::white);
+                     for (int row = 0; row < 3; ++row)
+                         addLabel(panel, QRectF(15, row * 40, 300, 40),
+                                  QStringLiteral("第%1行").arg(row + 1));
+                 },
+                 finding::kCutOff, QStringLiteral("Label \"第3行\"")},
+        // The same rows in a panel that scrolls, but through less content than the rows take.
+        TreeCase{"LastRowBeyondTheContentAListScrolls",
+                 [](View *screen) {
+                     auto *list = new ScrollView(QRectF(0, 64, kScreenWidth, 100));
+                     screen->addSubview(list);
+                     for (int row = 0; row < 3; ++row)
+                         addLabel(list, QRectF(15, row * 40, 300, 40), QStringLiteral("第%1行").arg(row + 1));
+                     list->setContentSize(QSizeF(kScreenWidth, 100));
+                 },
+                 finding::kCutOff, QStringLiteral("Label \"第3行\"")},
+        // A table taller than the panel that clips it: scrolled to its end, its last row stays under the
+        // panel's edge, and the table has made no row out of sight whose text could be named.
+        TreeCase{"TableTallerThanItsPanel",
+                 [](View *screen) {
+                     View *panel = addBox(screen, QRectF(0, 64, kScreenWidth, 100), Qt::white);
+                     panel->setClipsToBounds(true);
+                     auto *table = new TableView(QRectF(0, 0, kScreenWidth, 160), TableView::Style::Plain);
+                     table->setRowHeight(40);
+                     table->setDataSource(&fiveRows());
+                     panel->addSubview(table);
+                     table->reloadData();
+                 },
+                 finding::kCutOff, QStringLiteral("TableView")},
         TreeCase{"BrokenPicture",
                  [](View *screen) {
                      auto *image = new ImageView(QRectF(15, 80, 40, 40));
@@ -237,6 +292,16 @@ INSTANTIATE_TEST_SUITE_P(
                       addLabel(screen, QRectF(15, 80, 300, 24), kLongText);
                       Label *lines = addLabel(screen, QRectF(15, 120, 120, 80), kLongText);
                       lines->setNumberOfLines(0);
+                  }},
+        // A row's detail that mixes Chinese with Latin, fitted to its text and flush with the right edge
+        // of the row's content: the font's tight box runs past the glyphs, the text is whole.
+        SoundCase{"MixedTextFlushWithARowsEdge",
+                  [](View *screen) {
+                      View *content = addBox(screen, QRectF(0, 187, 342, 43), Qt::white);
+                      Label *detail = addLabel(content, QRectF(), QStringLiteral("当前版本 V1.0.0"), 11);
+                      detail->setTextAlignment(Qt::AlignRight);
+                      const QSizeF fitted = detail->sizeThatFits(QSizeF(1e6, 0));
+                      detail->setFrame(QRectF(342 - fitted.width(), 0, fitted.width(), 43));
                   }},
         // A title that asks for an ellipsis at its end.
         SoundCase{"EllipsisAskedFor",
@@ -274,6 +339,16 @@ INSTANTIATE_TEST_SUITE_P(
                                    QStringLiteral("第%1行").arg(row));
                       list->setContentSize(QSizeF(kScreenWidth, 20 * 44));
                       list->setContentOffset(QPointF(0, 22));
+                  }},
+        // A drop-down panel that scrolls to its last row, shown at rest with that row cut by its edge.
+        SoundCase{"LastRowOfAPanelThatScrolls",
+                  [](View *screen) {
+                      auto *list = new ScrollView(QRectF(0, 64, kScreenWidth, 100));
+                      screen->addSubview(list);
+                      for (int row = 0; row < 3; ++row)
+                          addLabel(list, QRectF(15, row * 40, 300, 40),
+                                   QStringLiteral("第%1行").arg(row + 1));
+                      list->setContentSize(QSizeF(kScreenWidth, 120));
                   }},
         // A transparent view that catches taps over a text, and a floating button that a list scrolls under.
         SoundCase{"OverlaysOverText",

@@ -11,9 +11,9 @@ namespace gallery {
 LayoutAllowList LayoutAllowList::parse(const QString &text)
 {
     static const QSet<QString> kKinds{
-        finding::kClippedText,   finding::kElidedText,   finding::kSmallFont,
-        finding::kOutsideWindow, finding::kOverlapsText, finding::kCoversText,
-        finding::kScrollBar,     finding::kWidePage,     finding::kBrokenImage,
+        finding::kClippedText, finding::kElidedText,   finding::kSmallFont,  finding::kOutsideWindow,
+        finding::kCutOff,      finding::kOverlapsText, finding::kCoversText, finding::kScrollBar,
+        finding::kWidePage,    finding::kBrokenImage,
     };
     static const QRegularExpression kLine(QStringLiteral("^(\\S+)\\s+(\\S+)\\s+(\\S.*)$"));
     LayoutAllowList list;

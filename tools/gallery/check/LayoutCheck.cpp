@@ -19,10 +19,12 @@
 #include <QSet>
 
 #include "platform/ui/AttributedLabel.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StyledLabel.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebView.h"
 
@@ -61,6 +63,10 @@ struct Node
     // window's coordinates and cut to what shows.
     QRectF opaque;
     QList<QRectF> ink;
+    // All of its text's ink, uncut, in the window's coordinates, kept sideways within the advance of
+    // its lines: the font's tight box of a line that mixes Chinese with Latin runs past where the
+    // glyphs end.
+    QRectF fullInk;
     bool scrolls = false;
 };
 
@@ -157,14 +163,6 @@ QList<DrawnLine> drawnLines(const Label *label)
     return drawn;
 }
 
-QList<QRectF> labelInk(const Label *label)
-{
-    QList<QRectF> ink;
-    for (const DrawnLine &line : drawnLines(label))
-        ink << line.ink;
-    return ink;
-}
-
 QRectF unite(const QList<QRectF> &rects)
 {
     QRectF all;
@@ -248,6 +246,8 @@ public:
                 continue;
             checkText(index);
             checkOutside(index);
+            checkCutOff(index);
+            checkListEndCut(node);
             checkCovered(index);
             checkScrollBar(node);
             checkImage(node);
@@ -284,7 +284,13 @@ private:
         }
         if (const auto *label = qobject_cast<const Label *>(widget)) {
             if (!label->text().isEmpty()) {
-                for (const QRectF &ink : labelInk(label)) {
+                for (const DrawnLine &line : drawnLines(label)) {
+                    const QRectF &ink = line.ink;
+                    const qreal left = std::max(ink.left(), line.advance.left());
+                    const qreal right = std::min(ink.right(), line.advance.right());
+                    node.fullInk = node.fullInk.united(
+                        QRectF(left, ink.top(), std::max<qreal>(0, right - left), ink.height())
+                            .translated(origin));
                     const QRectF shown = ink.translated(origin).intersected(node.visible);
                     if (!shown.isEmpty())
                         node.ink << shown;
@@ -402,6 +408,95 @@ private:
                    .arg(node.inner.height())
                    .arg(m_bounds.width())
                    .arg(m_bounds.height()));
+    }
+
+    // Text that an edge of the views around it cuts, not the window's (checkOutside names that), where
+    // no scrolling brings it into sight: a panel too short for its last row, a row beyond the content
+    // its list scrolls through. A row a list has scrolled half out of sight is its content, no fault.
+    void checkCutOff(int index)
+    {
+        const Node &node = m_nodes[size_t(index)];
+        if (node.ink.isEmpty() || m_cutByWindow.contains(index))
+            return;
+        const QRectF ink = node.fullInk;
+        const QRectF reach =
+            node.inner.adjusted(-kInkTolerance, -kInkTolerance, kInkTolerance, kInkTolerance);
+        if (reach.contains(ink))
+            return;
+        // The views between the text and its nearest scrolling ancestor move with it: one of them
+        // that cuts it cuts it wherever the list is scrolled. The scrolling one must reach it.
+        int cutter = -1;
+        for (int at = node.parent; at > 0; at = m_nodes[size_t(at)].parent) {
+            const Node &above = m_nodes[size_t(at)];
+            if (above.scrolls) {
+                if (!reachable(at, ink))
+                    cutter = at;
+                break;
+            }
+            if (!above.rect.adjusted(-kInkTolerance, -kInkTolerance, kInkTolerance, kInkTolerance)
+                     .contains(ink)) {
+                cutter = at;
+                break;
+            }
+        }
+        if (cutter < 0)
+            return;
+        const QRectF edge = m_nodes[size_t(cutter)].rect;
+        report(node.widget, finding::kCutOff,
+               QStringLiteral("text from y %1 to %2 cut by %3 (%4,%5 %6x%7)")
+                   .arg(ink.top(), 0, 'f', 1)
+                   .arg(ink.bottom(), 0, 'f', 1)
+                   .arg(describe(m_nodes[size_t(cutter)].widget))
+                   .arg(edge.x())
+                   .arg(edge.y())
+                   .arg(edge.width())
+                   .arg(edge.height()));
+    }
+
+    // A table or a grid taller than the view that clips it: the rows at the foot of its content lie
+    // under the clipping edge even scrolled to its end. It makes only the rows in sight, so no text of
+    // them is there for checkCutOff to find; its content size says where they end. A list the window's
+    // edge cuts is checkOutside's.
+    void checkListEndCut(const Node &node)
+    {
+        const platform::ui::ScrollView *scroll = qobject_cast<const platform::ui::TableView *>(node.widget);
+        if (!scroll)
+            scroll = qobject_cast<const platform::ui::CollectionView *>(node.widget);
+        if (!scroll || node.rect.bottom() > m_bounds.bottom() + kInkTolerance)
+            return;
+        const qreal hidden = node.rect.bottom() - node.inner.bottom();
+        if (hidden <= kInkTolerance)
+            return;
+        // How far down the content the shown part reaches at the greatest offset.
+        const qreal reached = scroll->maximumContentOffset().y() + node.inner.bottom() - node.rect.top();
+        const qreal content = scroll->contentSize().height();
+        if (content <= reached + kInkTolerance)
+            return;
+        report(node.widget, finding::kCutOff,
+               QStringLiteral("content %1 high shows to %2 at most: %3 under the edge of the view around it")
+                   .arg(content, 0, 'f', 1)
+                   .arg(reached, 0, 'f', 1)
+                   .arg(hidden, 0, 'f', 1));
+    }
+
+    // Whether the scrolling view at `index` can bring `area` (in the window's coordinates, as it lies
+    // now) wholly into the part of it that shows. A desktop scroll area is taken at its word.
+    bool reachable(int index, const QRectF &area) const
+    {
+        const Node &node = m_nodes[size_t(index)];
+        const auto *scroll = qobject_cast<const platform::ui::ScrollView *>(node.widget);
+        if (!scroll)
+            return true;
+        // In the content's coordinates: where the area lies, and what the shown part of the view
+        // passes over as the offset runs from its least to its greatest.
+        const QPointF offset = scroll->contentOffset();
+        const QRectF inContent = area.translated(-node.rect.topLeft() + offset);
+        const QRectF shown = node.inner.translated(-node.rect.topLeft());
+        const QPointF low = scroll->minimumContentOffset();
+        const QPointF high = scroll->maximumContentOffset();
+        const QRectF passedOver(shown.topLeft() + low, shown.bottomRight() + high);
+        return passedOver.adjusted(-kInkTolerance, -kInkTolerance, kInkTolerance, kInkTolerance)
+            .contains(inContent);
     }
 
     // The nearest common ancestor, and how far below it each lies.

@@ -32,6 +32,9 @@ inline const QString kElidedText = QStringLiteral("elided-text");
 inline const QString kSmallFont = QStringLiteral("small-font");
 // A widget cut off by the window's edge.
 inline const QString kOutsideWindow = QStringLiteral("outside-window");
+// Text cut off by the edge of a view around it (a panel's last row, say) that no scrolling brings
+// wholly into sight.
+inline const QString kCutOff = QStringLiteral("cut-off");
 // Text drawn over text.
 inline const QString kOverlapsText = QStringLiteral("overlaps-text");
 // An opaque widget or a picture over part of a neighbour's text.

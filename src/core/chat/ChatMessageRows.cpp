@@ -84,6 +84,18 @@ int ChatMessageRows::prependPage(const QList<platform::ImMessage> &page)
     return held;
 }
 
+int ChatMessageRows::appendRowsOfNewMessages()
+{
+    // The messages without rows are the newest: every other change makes the rows of all it holds.
+    const qsizetype shown =
+        std::count_if(m_rows.cbegin(), m_rows.cend(), [](const ChatRow &row) { return !row.isTime(); });
+    if (shown >= m_messages.size())
+        return 0;
+    const QList<ChatRow> rows = formatMessages(m_messages.mid(shown));
+    m_rows.append(rows);
+    return int(rows.size());
+}
+
 void ChatMessageRows::rebuild()
 {
     m_timeMark.reset();

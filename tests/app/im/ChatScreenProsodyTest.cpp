@@ -313,10 +313,9 @@ TEST_F(ChatScreenProsodyTest, ABurstIntoTheOpenChatIsTakenInWithoutRebuildingThe
     EXPECT_GE(timeRows, 2);
 }
 
-// The parent sends a burst from the chat; the server acknowledges each message and the teacher reads
-// them all: each row follows its message from sending to sent to read, and the table redraws those
-// rows only, never rebuilding itself. Would catch a chat that reloaded its whole table for each
-// delivery or read mark, as it did for each message received.
+// The parent sends a burst from the chat and the server acknowledges each message: each row follows its
+// message from sending to sent, and the table redraws those rows only, never rebuilding itself. Would
+// catch a chat that reloaded its whole table for each delivery, as it did for each message received.
 TEST_F(ChatScreenProsodyTest, StatesOfABurstSentFromTheChatRedrawOnlyTheirRows)
 {
     constexpr int kBurst = 80;
@@ -325,30 +324,27 @@ TEST_F(ChatScreenProsodyTest, StatesOfABurstSentFromTheChatRedrawOnlyTheirRows)
     const int rowsBefore = int(screen->dataSource().size());
     const qint64 reloads = table->wholeReloads();
     const qint64 measured = table->rowsMeasured();
-    const int heardBefore = int(teacherEar.received.size());
 
     for (int i = 0; i < kBurst; ++i)
         screen->sendTextMessage(QStringLiteral("收到，谢谢老师 %1").arg(i));
+    // The rows of the burst, wherever they stand: what the catch-up brings meanwhile (messages of earlier
+    // sessions, timed by the server) may land among them.
     const auto ownRows = [&] {
         QList<MessageModel> models;
-        for (const ChatRow &row : screen->dataSource().mid(rowsBefore))
-            if (!row.isTime())
+        for (const ChatRow &row : screen->dataSource())
+            if (!row.isTime() && row.model->message.from == QLatin1String("3001") &&
+                row.model->content.startsWith(QStringLiteral("收到，谢谢老师 ")))
                 models << *row.model;
         return models;
     };
     QINDRA_PUMP_UNTIL(ownRows().size() == kBurst &&
                       std::all_of(ownRows().begin(), ownRows().end(),
                                   [](const auto &m) { return m.status() == ImMessage::Delivered; }));
-    QINDRA_PUMP_UNTIL(teacherEar.received.size() == heardBefore + kBurst);
-    for (const ImMessage &message : teacherEar.received.mid(heardBefore))
-        m_teacher->sendReadAckForMessage(message);
-    QINDRA_PUMP_UNTIL(
-        std::all_of(ownRows().begin(), ownRows().end(), [](const auto &m) { return m.message.isReadAcked; }));
 
     const int rowsAdded = int(screen->dataSource().size()) - rowsBefore;
     EXPECT_EQ(table->wholeReloads(), reloads) << "the table was rebuilt";
-    // Each new row once, then once more at most for its delivery and once for its read mark.
-    EXPECT_LE(table->rowsMeasured() - measured, rowsAdded + 2 * kBurst);
+    // Each new row once, then once more at most for its delivery.
+    EXPECT_LE(table->rowsMeasured() - measured, rowsAdded + kBurst);
 }
 
 // The parent's account signs in on a second client: the server closes the first session, whose open

@@ -2,8 +2,8 @@
 // window: the time from making the screen to its first 20 message rows laid out and painted, beside a
 // table of 20 plain rows shown the same way in the same run. Then a burst of 3,000 texts from a peer
 // into an open chat, through the in-process IM client: the time from the first send to the last row
-// shown, laid out and painted, beside the same texts appended one by one to a plain Qt list view
-// (wrapping, scrolled to its end, painted). Prints the times and, last, the ratios.
+// shown, laid out and painted, beside the same texts appended together to a plain Qt list view
+// (wrapping, laid out once, scrolled to its end, painted). Prints the times and, last, the ratios.
 #include <cstdio>
 #include <vector>
 
@@ -138,12 +138,12 @@ double burstIntoPlainList()
 
     QElapsedTimer timer;
     timer.start();
-    // Appended one by one as they come, the view laid out as the event loop turns.
-    for (int i = 0; i < kBurst; ++i) {
-        model.appendRow(new QStandardItem(burstText(i)));
-        if (i % 64 == 63)
-            QCoreApplication::processEvents();
-    }
+    // Appended together and laid out once: what Qt's own list costs for the same rows.
+    QList<QStandardItem *> items;
+    items.reserve(kBurst);
+    for (int i = 0; i < kBurst; ++i)
+        items << new QStandardItem(burstText(i));
+    model.invisibleRootItem()->appendRows(items);
     QCoreApplication::processEvents();
     list.scrollToBottom();
     list.repaint();

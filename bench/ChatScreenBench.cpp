@@ -1,11 +1,16 @@
 // A conversation of 100,000 stored messages opened in the chat screen, offscreen in a phone-sized
 // window: the time from making the screen to its first 20 message rows laid out and painted, beside a
-// table of 20 plain rows shown the same way in the same run. Prints the times and, last, the ratio.
+// table of 20 plain rows shown the same way in the same run. Then a burst of 3,000 texts from a peer
+// into an open chat, through the in-process IM client: the time from the first send to the last row
+// shown, laid out and painted, beside the same texts appended together to a plain Qt list view
+// (wrapping, laid out once, scrolled to its end, painted). Prints the times and, last, the ratios.
 #include <cstdio>
 #include <vector>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QListView>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
@@ -24,6 +29,8 @@ namespace {
 
 const int kMessages = bench::pick<int>(100000, 200);
 const int kRounds = bench::pick(5, 1);
+const int kBurst = bench::pick<int>(3000, 50);
+const int kBurstRounds = bench::pick(3, 1);
 constexpr qint64 kStart = 1767225600000; // 2026-01-01
 const QSizeF kScreen(375, 667);
 const QString kBenchParent = QStringLiteral("3001");
@@ -86,6 +93,67 @@ double openPlainRows()
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+QString burstText(int i)
+{
+    return QStringLiteral("第 %1 条：下周一早上七点半在校门口集合，请带好水杯和雨具").arg(i);
+}
+
+bool showsLastOfBurst(const ChatViewController *screen, const QString &lastId)
+{
+    const QList<ChatRow> &rows = screen->dataSource();
+    return !rows.isEmpty() && !rows.last().isTime() && rows.last().model->messageId() == lastId;
+}
+
+// A chat open with `peer`, whose client sends the burst; the time until its last row is painted.
+double burstIntoOpenChat(platform::LocalImClient &peer, const QString &peerName)
+{
+    Window window(kScreen);
+    auto *screen = new ChatViewController(peerName, false);
+    window.setRootViewController(screen);
+    bench::showAndExpose(window);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+
+    QElapsedTimer timer;
+    timer.start();
+    QString lastId;
+    for (int i = 0; i < kBurst; ++i) {
+        platform::ImMessage message = platform::ImMessage::textMessage(peerName, kBenchParent, burstText(i));
+        message.to = kBenchParent;
+        lastId = peer.asyncSendMessage(message, {}, {}).messageId;
+    }
+    while (!showsLastOfBurst(screen, lastId))
+        QCoreApplication::processEvents();
+    screen->tableView()->layoutIfNeeded();
+    window.repaint();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double burstIntoPlainList()
+{
+    QListView list;
+    list.resize(kScreen.toSize());
+    list.setWordWrap(true);
+    QStandardItemModel model;
+    list.setModel(&model);
+    bench::showAndExpose(list);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+
+    QElapsedTimer timer;
+    timer.start();
+    // Appended together and laid out once: what Qt's own list costs for the same rows.
+    QList<QStandardItem *> items;
+    items.reserve(kBurst);
+    for (int i = 0; i < kBurst; ++i)
+        items << new QStandardItem(burstText(i));
+    model.invisibleRootItem()->appendRows(items);
+    QCoreApplication::processEvents();
+    list.scrollToBottom();
+    list.repaint();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -97,7 +165,8 @@ int main(int argc, char **argv)
     QVAppWiring::install();
     fillStore();
 
-    auto owned = std::make_unique<platform::LocalImClient>();
+    auto service = std::make_shared<platform::LocalImService>();
+    auto owned = std::make_unique<platform::LocalImClient>(service);
     platform::LocalImClient *client = owned.get();
     platform::ImClient::setInstance(std::move(owned));
     client->registerWithAppKey(QStringLiteral("qindra#school01"), QStringLiteral("qindra_dev"), {});
@@ -116,9 +185,32 @@ int main(int argc, char **argv)
     }
     const double chat = bench::median(chats);
     const double plain = bench::median(plains);
+
+    std::vector<double> bursts;
+    std::vector<double> plainBursts;
+    for (int round = 0; round < kBurstRounds; ++round) {
+        // A peer of its own each round, so that every burst goes into a chat that starts empty.
+        const QString peerName = QStringLiteral("%1").arg(2100 + round);
+        platform::LocalImClient peer(service);
+        peer.registerWithAppKey(QStringLiteral("qindra#school01"), QStringLiteral("qindra_dev"), {});
+        peer.addAccount(peerName, QStringLiteral("pw"));
+        bool peerIn = false;
+        peer.asyncLogin(peerName, QStringLiteral("pw"),
+                        [&peerIn](const QVariantMap &, const platform::ImErrorOpt &e) { peerIn = !e; });
+        while (!peerIn)
+            QCoreApplication::processEvents();
+        bursts.push_back(burstIntoOpenChat(peer, peerName));
+        plainBursts.push_back(burstIntoPlainList());
+    }
+    const double burst = bench::median(bursts);
+    const double plainBurst = bench::median(plainBursts);
+
     std::printf("chat screen over %d stored messages, first 20 rows: %.1f ms; 20 plain rows: %.1f ms\n",
                 kMessages, chat, plain);
+    std::printf("burst of %d texts into an open chat: %.1f ms; into a plain Qt list view: %.1f ms\n", kBurst,
+                burst, plainBurst);
     std::printf("ratio open time (chat screen / plain rows): %.2f\n", chat / plain);
+    std::printf("ratio burst time (open chat / plain list view): %.2f\n", burst / plainBurst);
     // The client's store closes while the application still stands.
     platform::ImClient::setInstance(nullptr);
     return bench::exitCode();

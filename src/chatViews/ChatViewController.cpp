@@ -1,5 +1,7 @@
 #include "chatViews/ChatViewController.h"
 
+#include <utility>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -360,21 +362,31 @@ void ChatViewController::loadMoreMessagesFrom(qint64 from, int count, bool appen
 void ChatViewController::addMessage(const ImMessage &message)
 {
     m_rows.appendMessage(message);
-    // Formatted as it stands when the step runs: a delivery reported meanwhile is in the held copy.
-    enqueue([this, id = message.messageId] {
-        const std::optional<ImMessage> held = m_rows.heldMessage(id);
-        if (!held)
-            return;
-        // Rows made again meanwhile (the app became active, a catch-up's page came) hold its row already.
-        if (m_rows.rowOfMessage(id) < 0)
-            m_rows.appendRows(m_rows.formatMessage(*held));
-        if (!m_tableView)
-            return;
-        m_tableView->reloadData();
-        m_tableView->layoutIfNeeded();
-        m_tableView->scrollToRowAtIndexPath(IndexPath(0, int(m_rows.rows().size()) - 1),
-                                            TableView::ScrollPosition::Bottom, true);
-    });
+    // Messages added before the step runs (a burst) are shown by the same step.
+    if (m_appendDue)
+        return;
+    m_appendDue = true;
+    enqueue([this] { appendRowsOfNewMessages(); });
+}
+
+void ChatViewController::appendRowsOfNewMessages()
+{
+    m_appendDue = false;
+    // Formatted as they stand now (a delivery reported meanwhile is in the held copy); rows made again
+    // meanwhile (the app became active, a catch-up's page came) hold theirs already.
+    const int before = int(m_rows.rows().size());
+    const int appended = m_rows.appendRowsOfNewMessages();
+    if (appended == 0 || !m_tableView)
+        return;
+    // Only the new rows are measured and laid out: the rows above stay as they are.
+    QList<IndexPath> inserted;
+    inserted.reserve(appended);
+    for (int row = before; row < before + appended; ++row)
+        inserted << IndexPath(0, row);
+    m_tableView->insertRowsAtIndexPaths(inserted);
+    m_tableView->layoutIfNeeded();
+    m_tableView->scrollToRowAtIndexPath(IndexPath(0, int(m_rows.rows().size()) - 1),
+                                        TableView::ScrollPosition::Bottom, true);
 }
 
 void ChatViewController::sendTextMessage(const QString &text)
@@ -465,17 +477,29 @@ void ChatViewController::sendHasReadResponseForMessages(const QList<ImMessage> &
     // again before the queued step has run.
     for (const ImMessage &message : messages)
         m_rows.setReadAcked(message.messageId);
-    enqueue([this, messages] {
-        for (const ImMessage &message : messages)
+    // Those asked for before the step runs (a burst's, one by one) go with it.
+    const bool stepDue = !m_readAcksDue.isEmpty();
+    m_readAcksDue += messages;
+    if (stepDue)
+        return;
+    enqueue([this] {
+        const QList<ImMessage> due = std::exchange(m_readAcksDue, {});
+        for (const ImMessage &message : due)
             client().sendReadAckForMessage(message);
     });
 }
 
 void ChatViewController::markMessagesAsRead(const QList<ImMessage> &messages)
 {
+    // Those asked for before the step runs (a burst's, one by one) go with it.
+    const bool stepDue = !m_readMarksDue.isEmpty();
+    m_readMarksDue += messages;
+    if (stepDue)
+        return;
     const QString chatter = m_conversation.chatter;
     const int type = m_conversation.conversationType;
-    enqueue([this, messages, chatter, type] {
+    enqueue([this, chatter, type] {
+        const QList<ImMessage> messages = std::exchange(m_readMarksDue, {});
         for (const ImMessage &message : messages)
             client().markMessageAsRead(chatter, type, message.messageId);
     });
@@ -709,18 +733,17 @@ void ChatViewController::didRemovedFromServer()
     didLoginFromOtherDevice();
 }
 
+// A state changes the row of its message only (a burst of them must not rebuild the table each).
 void ChatViewController::didSendMessage(const ImMessage &message, const platform::ImErrorOpt &)
 {
-    m_rows.setDeliveryState(message.messageId, message.deliveryState);
-    if (m_tableView)
-        m_tableView->reloadData();
+    if (m_rows.setDeliveryState(message.messageId, message.deliveryState) && m_tableView)
+        m_tableView->reloadRowsAtIndexPaths({IndexPath(0, m_rows.rowOfMessage(message.messageId))});
 }
 
 void ChatViewController::didReceiveHasReadResponse(const platform::ImReadReceipt &receipt)
 {
-    m_rows.setReadAcked(receipt.chatId);
-    if (m_tableView)
-        m_tableView->reloadData();
+    if (m_rows.setReadAcked(receipt.chatId) && m_tableView)
+        m_tableView->reloadRowsAtIndexPaths({IndexPath(0, m_rows.rowOfMessage(receipt.chatId))});
 }
 
 void ChatViewController::didMessageAttachmentsStatusChanged(const ImMessage &message,

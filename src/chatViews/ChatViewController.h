@@ -107,7 +107,8 @@ public:
     void setIsInvisible(bool isInvisible);
     // All rows made again from the held messages; acknowledges and marks read while shown.
     void reloadData();
-    // A message sent or received: held at once, its rows appended in queue order.
+    // A message sent or received: held at once, its rows appended in queue order; the messages added
+    // before that step runs (a burst) get theirs in the same step, measured once each.
     void addMessage(const platform::ImMessage &message);
     void sendTextMessage(const QString &text);
     void sendImageMessage(const QImage &image);
@@ -243,6 +244,8 @@ private:
     ChatReadRule::Screen readScreen() const;
     // A step on the screen's serial message queue.
     void enqueue(std::function<void()> step);
+    // The step of addMessage(): rows for the held messages that have none, inserted in the table.
+    void appendRowsOfNewMessages();
     void buildTableView();
     void buildToolBar();
     void acknowledgeHeldMessages();
@@ -273,6 +276,10 @@ private:
     bool m_appInBackground = false;
     bool m_listening = false;
     int m_longPressRow = -1;
+    // Work asked for and not yet done by its queued step, which takes whatever joined it meanwhile.
+    bool m_appendDue = false;
+    QList<platform::ImMessage> m_readAcksDue;
+    QList<platform::ImMessage> m_readMarksDue;
 
     platform::ui::TableView *m_tableView = nullptr;
     platform::ui::PullToRefreshControl *m_slimeView = nullptr;

@@ -1,5 +1,7 @@
 #include "core/chat/ChatMessageRows.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 #include "core/VariantValue.h"
@@ -82,6 +84,25 @@ int ChatMessageRows::prependPage(const QList<platform::ImMessage> &page)
     m_rows = rows + m_rows;
     m_timeMark = m_messages.last().timestamp;
     return held;
+}
+
+int ChatMessageRows::appendRowsOfNewMessages()
+{
+    // The messages without rows are the newest: every other change makes the rows of all it holds. A
+    // message appended and then loaded again with a page from the store (it was kept before the page
+    // was read) is held twice but has its row already.
+    QSet<QString> withRows;
+    for (const ChatRow &row : std::as_const(m_rows))
+        if (!row.isTime())
+            withRows.insert(row.model->messageId());
+    qsizetype first = m_messages.size();
+    while (first > 0 && !withRows.contains(m_messages[first - 1].messageId))
+        --first;
+    if (first == m_messages.size())
+        return 0;
+    const QList<ChatRow> rows = formatMessages(m_messages.mid(first));
+    m_rows.append(rows);
+    return int(rows.size());
 }
 
 void ChatMessageRows::rebuild()

@@ -17,8 +17,9 @@ class ImClient;
 // mark (the time of the last time row made). Each message row's model is filled from the chat-user
 // cache, and the message's extension is offered to the cache under its authenticated sender.
 //
-// Invariant: one message row per held message, in the same order, with time rows between them. The
-// screen owns one of these on the main thread and changes it only there.
+// Invariant: one message row per held message, in the same order, with time rows between them, except
+// for the newest messages appended whose rows are not made yet. The screen owns one of these on the
+// main thread and changes it only there.
 class ChatMessageRows
 {
 public:
@@ -49,9 +50,11 @@ public:
     // the mark then moves to the newest held message. Returns the number of rows held before, so that
     // row (rows - returned - 1) is the newest of the inserted ones.
     int prependPage(const QList<platform::ImMessage> &page);
-    // A new message at the end: held at once; its rows come from formatMessage and appendRows.
+    // A new message at the end: held at once; its rows come from appendRowsOfNewMessages.
     void appendMessage(const platform::ImMessage &message) { m_messages.append(message); }
-    void appendRows(const QList<ChatRow> &rows) { m_rows.append(rows); }
+    // Rows for the held messages that have none yet (those appended since), formatted as they stand
+    // now and appended in order, from the time mark; answers how many rows were appended.
+    int appendRowsOfNewMessages();
     // All rows made again from the held messages, from an unset mark.
     void rebuild();
     void clear();

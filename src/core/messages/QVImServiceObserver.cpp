@@ -1,7 +1,9 @@
 #include "core/messages/QVImServiceObserver.h"
 
+#include "core/QVAppInterface.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
+#include "core/QVLocalizedStrings.h"
 #include "core/QVNotificationNames.h"
 #include "core/messages/QVAppDelegate_QVImService.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -90,4 +92,11 @@ void QVImServiceObserver::didAutoLoginWithInfo(const QVariantMap &, const platfo
     // The flag stays as stored: it was set when this sign-in was first made.
     m_client.loadDataFromDatabase();
     m_client.asyncFetchMyGroupsList({});
+}
+
+void QVImServiceObserver::didFailToKeepReceivedMessages(const platform::ImError &)
+{
+    if (QVAppInterface *appInterface = QVAppInterface::installed())
+        appInterface->showAlert(QVLocalizedStrings::text(QStringLiteral("message.storageFull")),
+                                {QVLocalizedStrings::text(QStringLiteral("ok"))}, nullptr);
 }

@@ -63,6 +63,9 @@ public:
     void didAppkeyChanged() override;
     void willAutoLoginWithInfo(const QVariantMap &loginInfo, const platform::ImErrorOpt &error) override;
     void didAutoLoginWithInfo(const QVariantMap &loginInfo, const platform::ImErrorOpt &error) override;
+    // Messages that came could not be kept on the device: the user hears that its storage is full, in
+    // an alert (the client tells this once, however many messages it could not keep).
+    void didFailToKeepReceivedMessages(const platform::ImError &error) override;
 
 private:
     platform::ImClient &m_client;

@@ -41,6 +41,10 @@ public:
     virtual void didUpdateConversationList(const QList<ImConversation> & /*conversationList*/) {}
     virtual void didUnreadMessagesCountChanged() {}
     virtual void didUpdateGroupList(const QList<ImGroup> & /*groupList*/, const ImErrorOpt & /*error*/) {}
+    // Messages that came could not be kept on this device (its storage is full, say). They were not
+    // acknowledged, so the server keeps them and hands them over again at a later sign-in. Told once
+    // while the account's store is open, however many messages it could not keep.
+    virtual void didFailToKeepReceivedMessages(const ImError & /*error*/) {}
 
     // Sending: the result of a send (the message with its new delivery state), a send that failed
     // after the fact (forbidden words, for one), and the read receipt of a sent message.

@@ -20,8 +20,9 @@ struct ImError
         NotLoggedIn = 6,
         ServerNotReachable = 7,
         UserRemoved = 8,
-        SendTimedOut = 9, // the service never answered a send
-        NotFound = 10,    // no such message, file or call
+        SendTimedOut = 9,   // the service never answered a send
+        NotFound = 10,      // no such message, file or call
+        StorageFailed = 11, // the device's store could not keep what came (its disk is full, say)
         MessageContainsForbiddenWords = 1014,
         CallInitFailed = 1035, // the call could not start
         ChatroomAlreadyJoined = 1041,

@@ -1,6 +1,7 @@
 #include "platform/services/ImMessageLedger.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QUuid>
 
 #include "platform/foundation/Clock.h"
@@ -18,6 +19,18 @@ QString newMessageId()
 QString conversationChatterOf(const ImMessage &message)
 {
     return message.conversationChatter.isEmpty() ? message.from : message.conversationChatter;
+}
+
+// The message as it is kept: its conversation, id and time filled in where it has none.
+ImMessage filledIn(const ImMessage &message)
+{
+    ImMessage filled = message;
+    filled.conversationChatter = conversationChatterOf(message);
+    if (filled.messageId.isEmpty())
+        filled.messageId = newMessageId();
+    if (filled.timestamp == 0)
+        filled.timestamp = Clock::nowMSecsSinceEpoch();
+    return filled;
 }
 } // namespace
 
@@ -89,8 +102,7 @@ bool ImMessageLedger::markRead(const QString &chatter, int type, const QString &
     if (!kept || kept->conversationChatter != chatter || kept->messageType != type)
         return false;
     if (!kept->isRead && m_store.markRead(messageId))
-        m_later(
-            [this] { m_listeners.forEach([](ImChatListener *l) { l->didUnreadMessagesCountChanged(); }); });
+        notifyUnreadLater();
     return true;
 }
 
@@ -99,8 +111,7 @@ bool ImMessageLedger::markAllRead(const QString &chatter, int type)
     if (!isOpen())
         return false;
     if (m_store.markAllRead(chatter, type) > 0)
-        m_later(
-            [this] { m_listeners.forEach([](ImChatListener *l) { l->didUnreadMessagesCountChanged(); }); });
+        notifyUnreadLater();
     return true;
 }
 
@@ -146,12 +157,7 @@ bool ImMessageLedger::removeAll(const QString &chatter, int type)
 
 bool ImMessageLedger::save(const ImMessage &message, ImMessage *kept)
 {
-    ImMessage filled = message;
-    filled.conversationChatter = conversationChatterOf(message);
-    if (filled.messageId.isEmpty())
-        filled.messageId = newMessageId();
-    if (filled.timestamp == 0)
-        filled.timestamp = Clock::nowMSecsSinceEpoch();
+    const ImMessage filled = filledIn(message);
     const bool isNew = !m_store.hasConversation(filled.conversationChatter, filled.messageType);
     m_store.saveMessage(filled);
     if (kept)
@@ -289,6 +295,57 @@ bool ImMessageLedger::receive(const ImMessage &message)
     return true;
 }
 
+bool ImMessageLedger::receiveTogether(const QList<ImMessage> &messages)
+{
+    if (!isOpen())
+        return false;
+    QList<ImMessage> toKeep;
+    QList<ImMessage> inOrder; // what the listeners hear: the commands and the messages kept
+    QSet<QString> ids;
+    QSet<QPair<QString, int>> conversationsSeen;
+    bool isNew = false;
+    for (const ImMessage &message : messages) {
+        if (message.messageId.isEmpty() || ids.contains(message.messageId) || isKnown(message.messageId))
+            continue;
+        ids.insert(message.messageId);
+        if (message.firstBodyType() == ImMessageBody::Command) {
+            inOrder.append(message);
+            continue;
+        }
+        const ImMessage filled = filledIn(message);
+        const QPair<QString, int> conversation{filled.conversationChatter, filled.messageType};
+        if (!conversationsSeen.contains(conversation)) {
+            conversationsSeen.insert(conversation);
+            isNew = isNew || !m_store.hasConversation(conversation.first, conversation.second);
+        }
+        toKeep.append(filled);
+        inOrder.append(filled);
+    }
+    const bool kept = toKeep.isEmpty() || m_store.saveMessages(toKeep);
+    if (kept)
+        notifyConversationsIfNew(isNew);
+    for (const ImMessage &message : std::as_const(inOrder)) {
+        if (message.firstBodyType() == ImMessageBody::Command)
+            m_listeners.forEach([&](ImChatListener *l) { l->didReceiveCmdMessage(message); });
+        else if (kept)
+            m_listeners.forEach([&](ImChatListener *l) { l->didReceiveMessage(message); });
+    }
+    if (kept && !toKeep.isEmpty())
+        m_listeners.forEach([](ImChatListener *l) { l->didUnreadMessagesCountChanged(); });
+    return kept;
+}
+
+void ImMessageLedger::notifyUnreadLater()
+{
+    if (m_unreadNoticeDue)
+        return;
+    m_unreadNoticeDue = true;
+    m_later([this] {
+        m_unreadNoticeDue = false;
+        m_listeners.forEach([](ImChatListener *l) { l->didUnreadMessagesCountChanged(); });
+    });
+}
+
 std::optional<ImMessage> ImMessageLedger::ownMessageTo(const QString &messageId, const QString &peer) const
 {
     std::optional<ImMessage> kept =
@@ -331,7 +388,10 @@ std::optional<ImMessage> ImMessageLedger::acknowledgeRead(const QString &message
     if (!kept || kept->messageType != ImMessage::Chat || kept->from == m_username)
         return std::nullopt;
     kept->isReadAcked = true;
-    m_store.saveMessage(*kept);
+    // The mark goes out only once the store says it went: a store that cannot write (a full disk)
+    // sends none.
+    if (!m_store.saveMessage(*kept))
+        return std::nullopt;
     return kept;
 }
 

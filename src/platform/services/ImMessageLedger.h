@@ -89,13 +89,19 @@ public:
     // is dropped. A command steers the app and is not kept; any other message is kept and the
     // listeners hear it and the new unread count.
     bool receive(const ImMessage &message);
+    // Messages received together (what one read of the connection brought). Those not seen before (in
+    // the store, or earlier in the batch) are kept in one transaction; then, in their order, the
+    // listeners hear each command (it steers the app and is not kept) and each message kept, after the
+    // new conversation list when one was made, and the new unread count once. False when the store
+    // could not keep them: nothing of the batch is kept, and the listeners hear only its commands.
+    bool receiveTogether(const QList<ImMessage> &messages);
     // Marks of a peer on a one-to-one message this account sent to that very peer; marks of anyone
     // else are ignored (false). Read implies delivered; the listeners hear the read mark.
     bool markDeliveredByPeer(const QString &messageId, const QString &peer);
     bool markReadByPeer(const QString &messageId, const QString &peer);
     // The user read a message. Only a kept one-to-one message that a peer sent is acknowledged: a group
     // or room message, or one of this account's own, has nobody to tell. It is kept marked and answered,
-    // so that the client tells its sender; none otherwise.
+    // so that the client tells its sender; none otherwise, nor when the mark could not be kept.
     std::optional<ImMessage> acknowledgeRead(const QString &messageId);
 
     // Downloads of a received message's file or thumbnail: the kept message when it has such a file.
@@ -111,11 +117,15 @@ public:
 
 private:
     std::optional<ImMessage> ownMessageTo(const QString &messageId, const QString &peer) const;
+    // Tells the listeners the unread count changed, on a later turn: changes that come together (the
+    // messages of a burst marked read one by one) are told once.
+    void notifyUnreadLater();
 
     ImStore &m_store;
     const ListenerList<ImChatListener> &m_listeners;
     Later m_later;
     QString m_username;
+    bool m_unreadNoticeDue = false;
 };
 
 } // namespace platform

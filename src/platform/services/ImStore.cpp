@@ -470,6 +470,7 @@ public:
         }
         m_open = false;
         --m_store.m_transactionDepth;
+        ++m_store.m_transactionsCommitted;
         return true;
     }
 

@@ -113,6 +113,8 @@ public:
     // How many statements the store has run since it was made: lets callers see what an operation
     // costs in round trips to SQLite.
     qint64 statementsRun() const { return m_statementsRun; }
+    // How many transactions it has committed (a nested one counts with the one around it).
+    qint64 transactionsCommitted() const { return m_transactionsCommitted; }
 
 private:
     class Statement;
@@ -128,6 +130,7 @@ private:
     int m_transactionDepth = 0;
     QHash<QString, QString> m_notedPositions;
     qint64 m_statementsRun = 0;
+    qint64 m_transactionsCommitted = 0;
 };
 
 } // namespace platform

@@ -158,9 +158,11 @@ struct XmppImClient::Callbacks
         if (qstrcmp(name, "enabled") == 0) {
             client->m_streamManaged = true;
             client->m_receivedStanzas = 0;
+            client->m_keptStanzas = 0;
+            client->m_ackHeld = false;
+            client->m_ackAnswerDue = false;
         } else if (qstrcmp(name, "r") == 0 && client->m_streamManaged) {
-            client->sendXml(
-                QStringLiteral("<a xmlns='urn:xmpp:sm:3' h='%1'/>").arg(client->m_receivedStanzas));
+            client->receivedAckRequest();
         } else if (qstrcmp(name, "a") == 0) {
             // The server's acknowledgement: how many of our stanzas on this stream it has handled.
             bool ok = false;
@@ -413,6 +415,8 @@ void XmppImClient::disconnected(int error, StreamEnd end)
         pending.sequence = 0;
     m_streamManaged = false;
     m_ackAwaited = false;
+    // What came before the end is kept; its receipts wait for the next connection.
+    takeInArrivals();
     m_occupants.clear();
     m_roomsAwaitingSubject.clear();
     m_catchingUp = false;
@@ -539,6 +543,7 @@ void XmppImClient::asyncLogoff(bool unbindDeviceToken, LogoffCompletion completi
     m_reconnectTask = 0;
     forgetSession();
     if (m_phase == Phase::SignedIn && m_conn) {
+        takeInArrivals();
         sendReceipts();
         sendReadMarks();
         m_phase = Phase::SigningOff;
@@ -766,8 +771,11 @@ void XmppImClient::signOffForTermination()
     Scheduler::instance().cancel(m_reconnectTask);
     m_reconnectTask = 0;
     if (m_phase == Phase::SignedIn && m_conn && m_ctx) {
+        takeInArrivals();
         sendReceipts();
         sendReadMarks();
+        // From here nothing more is taken in (see receivedStanza()): a burst still coming is left to
+        // the server, and the end waits at most for the server to see the user leave.
         m_phase = Phase::SigningOff;
         sendXml(QStringLiteral("<presence type='unavailable'/>"));
         xmpp_disconnect(m_conn);
@@ -819,6 +827,8 @@ void XmppImClient::pump()
         idleSteps = m_handledStanzas == handledBefore ? idleSteps + 1 : 0;
     }
     m_pumping = false;
+    // What this pass brought is kept together, and only then acknowledged.
+    takeInArrivals();
     if (m_conn && idleSteps < kIdleStepsToStop)
         later([this] { pump(); });
     if (m_conn && xmpp_conn_is_disconnected(m_conn))

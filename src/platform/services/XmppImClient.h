@@ -48,6 +48,14 @@ namespace platform {
 // from the peer of their conversation, and a message id seen before is dropped. At sign-in the
 // client catches up from the server's archive.
 //
+// Messages that arrive together (in one pass over the connection) are kept together, in one
+// transaction, and only then acknowledged: their receipts, and the stream-management count the server
+// asks for, go out for what the store has kept. A message the store cannot keep (a full disk) is not
+// acknowledged and the archive position stays before it, so the server keeps it and the catch-up of a
+// later sign-in brings it back; the listeners hear once that messages could not be kept. A message
+// with nothing to show (see ImMessageContent) is acknowledged but not kept. Signing off, the client
+// takes nothing more in: what comes then is left to the server and its archive.
+//
 // Groups and chat rooms are rooms of the rooms domain; their members' real accounts come from the
 // rooms' presences (the rooms show them to everyone), so a group message names the member who sent
 // it, never a nickname or a payload field.
@@ -154,6 +162,10 @@ public:
     void ping(std::function<void(bool answered)> done);
     // Where the automatic sign-in remembers the user name (never the password).
     static QString sessionFilePath();
+    // Stream management on the current stream, so that callers can see what the client acknowledged:
+    // the server's stanzas received, and how many of them the last answer to the server counted.
+    quint32 stanzasReceived() const { return m_receivedStanzas; }
+    quint32 stanzasAcknowledged() const { return m_keptStanzas; }
 
 protected:
     // Sends one stanza or stream element as it is written; stanzas are counted for the server's
@@ -215,6 +227,18 @@ private:
     void receivedAck(quint32 handled);
     void receivedStanza(_xmpp_stanza_t *stanza);
     void receivedMessage(_xmpp_stanza_t *stanza, bool fromArchive, qint64 archivedAt);
+    // A message that came live, kept with the others of this pass by takeInArrivals(); `receiptTo`
+    // is the peer its receipt goes to once it is kept, empty when it asked for none.
+    void arrived(const ImMessage &message, const QString &receiptTo);
+    // Keeps what arrived in one transaction, then sends the receipts of what was kept, notes the
+    // archive positions seen with it and answers the server's request for a count; a failure leaves
+    // all of it unacknowledged.
+    void takeInArrivals();
+    // The store could not keep messages: the listeners hear it, once while the store is open.
+    void couldNotKeep();
+    // The server asks how many of its stanzas we have handled: answered once what came is kept.
+    void receivedAckRequest();
+    void answerAckRequest();
     void receivedBounce(_xmpp_stanza_t *stanza, const QString &sender);
     void sendReceipt(const QString &peer, const QString &messageId);
     void transmitReadAck(const ImMessage &kept) override;
@@ -250,6 +274,7 @@ private:
         QSet<QString> fromOthers; // ids of the page's messages that others sent
         QList<QPair<QString, QVariantMap>>
             pushes; // the page's pushes (id, payload), handed over once it is kept
+        QList<QPair<QString, QString>> receipts; // (peer, message id) of the page, sent once it is kept
     };
     struct WantedHistory
     {
@@ -268,8 +293,11 @@ private:
     void wantOlderHistory(const QString &chatter, int type);
     void forgetArchiveQueries();
     QString archiveStateFilePath() const;
-    // Notes the last archive entry seen live, of the account's own archive or of a group's room.
+    // Notes the last archive entry seen live, of the account's own archive or of a group's room; it is
+    // kept with what arrived in the same pass, never past a message the store could not keep.
     void rememberArchiveId(const QString &id, const QString &roomId = {});
+    // Sends the receipts a page of the archive asked for, once the page is kept.
+    void sendPageReceipts(const ArchiveQuery &query);
     // Pushes (XmppImClientPush.cpp): true when the message came from the push service, whatever it held.
     bool receivedPush(_xmpp_stanza_t *stanza, bool fromArchive);
     // Hands a push to the push service, once per id in this process.
@@ -369,6 +397,25 @@ private:
     bool m_streamManaged = false;
     bool m_ackRequestDue = false;
     bool m_ackAwaited = false;
+    // The server's stanzas our answers count: all of them handled, up to a message the store could not
+    // keep (the count then stays where it was for the rest of the stream); and whether the server's
+    // request waits for what arrived to be kept.
+    quint32 m_keptStanzas = 0;
+    bool m_ackHeld = false;
+    bool m_ackAnswerDue = false;
+
+    // What arrived in this pass over the connection, and the archive positions seen with it.
+    struct Arrival
+    {
+        ImMessage message;
+        QString receiptTo;
+    };
+    QList<Arrival> m_arrivals;
+    QHash<QString, QString> m_arrivedPositions; // archive ("" for the account's own, else a room) -> entry
+    // A message that came live could not be kept: the archive positions stay before it until the next
+    // catch-up has read past it.
+    bool m_archiveGap = false;
+    bool m_toldCouldNotKeep = false;
     // The catch-up after a sign-in reads the account's archive, then each group room's; the offline
     // report goes out when all are read.
     bool m_catchingUp = false; // the account's own archive is being read

@@ -62,8 +62,16 @@ QString XmppImClient::archiveStateFilePath() const
 
 void XmppImClient::rememberArchiveId(const QString &id, const QString &roomId)
 {
-    if (hasStore())
-        m_store.noteArchivePosition(roomId, id);
+    // Noted once what arrived with it is kept (takeInArrivals()), and not at all after a message that
+    // could not be kept: the next catch-up reads back to it.
+    if (hasStore() && !m_archiveGap)
+        m_arrivedPositions.insert(roomId, id);
+}
+
+void XmppImClient::sendPageReceipts(const ArchiveQuery &query)
+{
+    for (const auto &[peer, id] : query.receipts)
+        sendReceipt(peer, id);
 }
 
 void XmppImClient::forgetArchiveQueries()
@@ -84,6 +92,8 @@ void XmppImClient::startCatchUp()
     // A query of the connection before has no answer coming.
     m_archiveQuery.reset();
     m_historyWanted.clear();
+    // This catch-up reads back to the position kept, past what could not be kept live.
+    m_archiveGap = false;
     if (!m_conn || !hasStore())
         return;
     m_catchingUp = true;
@@ -166,6 +176,7 @@ void XmppImClient::sendArchiveQuery()
     query.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     query.page.clear();
     query.fromOthers.clear();
+    query.receipts.clear();
     const QByteArray iqId = QStringLiteral("archive%1").arg(m_nextId++).toUtf8();
     xmpp_id_handler_add(
         m_conn,
@@ -214,6 +225,7 @@ void XmppImClient::receivedArchiveResult(xmpp_stanza_t *stanza, xmpp_stanza_t *r
         query.page.clear();
         query.fromOthers.clear();
         query.pushes.clear();
+        query.receipts.clear();
         return;
     }
     xmpp_stanza_t *forwarded = xmpp_stanza_get_child_by_name_and_ns(result, "forwarded", kForwardNs);
@@ -295,6 +307,10 @@ void XmppImClient::receivedArchivePage(xmpp_stanza_t *result)
                 handOverPush(id, payload);
         }
         query.pushes.clear();
+        sendPageReceipts(query);
+        query.receipts.clear();
+    } else {
+        couldNotKeep();
     }
     if (!over && added) {
         query.before = first;
@@ -330,6 +346,10 @@ void XmppImClient::finishHistoryPage(ArchiveQuery query, bool answered, const QS
     const bool isNew = !query.page.isEmpty() && !m_store.hasConversation(query.chatter, query.type);
     const std::optional<QList<ImMessage>> added =
         m_store.saveArchivePage(query.page, query.room, QString(), true);
+    if (added)
+        sendPageReceipts(query);
+    else
+        couldNotKeep();
     if (added) {
         m_messages.notifyConversationsIfNew(isNew);
         query.added = *added + query.added;

@@ -10,6 +10,7 @@
 #include <strophe.h>
 
 #include "platform/foundation/Clock.h"
+#include "platform/services/ImMessageContent.h"
 #include "platform/services/XmppPayload.h"
 #include "platform/services/XmppStanzaText.h"
 
@@ -74,11 +75,16 @@ void XmppImClient::openStore()
         return;
     m_storeUser = m_currentUser;
     m_storeIsNew = !existed;
+    m_toldCouldNotKeep = false;
     m_store.takeOverArchivePositions(archiveStateFilePath());
 }
 
 void XmppImClient::closeStore()
 {
+    // What arrived is kept before the store goes; receipts still waiting go with the account (below).
+    takeInArrivals();
+    m_arrivedPositions.clear();
+    m_archiveGap = false;
     // Sends still waiting end here: nobody is signed in to finish them.
     const QList<PendingSend> pending = std::move(m_pendingSends);
     m_pendingSends.clear();
@@ -286,6 +292,12 @@ void XmppImClient::receivedStanza(xmpp_stanza_t *stanza)
 {
     if (!hasStore())
         return;
+    // Signing off, nothing more is taken in: it stays unacknowledged at the server, whose archive hands
+    // it over at the next sign-in, and the sign-off does not wait behind a burst.
+    if (m_phase == Phase::SigningOff) {
+        m_ackHeld = true;
+        return;
+    }
     // The archive's answers come from the archive asked (the account's own address, or the group's
     // room) and carry the archived stanza.
     if (xmpp_stanza_t *result = xmpp_stanza_get_child_by_name_and_ns(stanza, "result", kMamNs)) {
@@ -379,24 +391,108 @@ void XmppImClient::receivedMessage(xmpp_stanza_t *stanza, bool fromArchive, qint
     message.timestamp = archivedAt > 0 ? archivedAt : Clock::nowMSecsSinceEpoch();
     message.deliveryState = ImMessage::Delivered;
     message.isRead = fromMe;
+    // Our payload, when there is one, is the message: the plain body is for other clients.
     if (payloadElement)
         XmppPayload::decode(stanzaText(payloadElement), message);
-    if (message.bodies.isEmpty())
+    else
         message.bodies = {ImMessageBody::textBody(stanzaText(body).left(XmppPayload::kMaxBytes))};
+    const QString receiptTo =
+        !fromMe && xmpp_stanza_get_child_by_name_and_ns(stanza, "request", kReceiptsNs) ? sender : QString();
+    // Nothing to show: refused on purpose, so acknowledged, but neither kept nor told.
+    const bool showable = ImMessageContent::isShowable(message);
 
-    const bool requestsReceipt = xmpp_stanza_get_child_by_name_and_ns(stanza, "request", kReceiptsNs);
-    if (!fromMe && requestsReceipt && !fromArchive)
-        sendReceipt(sender, message.messageId);
     if (!fromArchive) {
-        m_messages.receive(message); // drops what was seen before: a resend, or a copy
+        if (!showable) {
+            if (!receiptTo.isEmpty())
+                sendReceipt(receiptTo, message.messageId);
+            return;
+        }
+        arrived(message, receiptTo); // what was seen before (a resend, a copy) is dropped there
         return;
     }
     // Commands steer the app when they arrive, never from the archive.
     if (m_messages.isKnown(message.messageId) || message.firstBodyType() == ImMessageBody::Command)
         return;
-    if (!fromMe && requestsReceipt)
-        sendReceipt(sender, message.messageId);
-    keepArchived(message, !fromMe);
+    if (!receiptTo.isEmpty() && m_archiveQuery)
+        m_archiveQuery->receipts.append({receiptTo, message.messageId});
+    if (showable)
+        keepArchived(message, !fromMe);
+}
+
+void XmppImClient::arrived(const ImMessage &message, const QString &receiptTo)
+{
+    m_arrivals.append({message, receiptTo});
+}
+
+void XmppImClient::takeInArrivals()
+{
+    const QList<Arrival> arrivals = std::move(m_arrivals);
+    m_arrivals.clear();
+    const QHash<QString, QString> positions = std::move(m_arrivedPositions);
+    m_arrivedPositions.clear();
+    if (!hasStore()) {
+        // Nothing can keep them: they stay unacknowledged.
+        m_ackHeld = m_ackHeld || !arrivals.isEmpty();
+    } else {
+        QList<ImMessage> messages;
+        messages.reserve(arrivals.size());
+        for (const Arrival &arrival : arrivals)
+            messages.append(arrival.message);
+        const bool kept = messages.isEmpty() || m_messages.receiveTogether(messages);
+        // A listener that heard them may have signed the account off: what waited went with it.
+        if (!hasStore())
+            return;
+        if (kept) {
+            if (!m_archiveGap) {
+                for (auto it = positions.cbegin(); it != positions.cend(); ++it)
+                    m_store.noteArchivePosition(it.key(), it.value());
+            }
+        } else {
+            // Unacknowledged, the messages stay with the server; the positions stay before them.
+            m_ackHeld = true;
+            m_archiveGap = true;
+            couldNotKeep();
+        }
+        for (const Arrival &arrival : arrivals) {
+            // A command is handled when it is told, kept or not.
+            if (!arrival.receiptTo.isEmpty() &&
+                (kept || arrival.message.firstBodyType() == ImMessageBody::Command))
+                sendReceipt(arrival.receiptTo, arrival.message.messageId);
+        }
+    }
+    if (m_ackAnswerDue)
+        answerAckRequest();
+}
+
+void XmppImClient::couldNotKeep()
+{
+    if (m_toldCouldNotKeep)
+        return;
+    m_toldCouldNotKeep = true;
+    const ImError failure =
+        error(ImError::StorageFailed, QStringLiteral("received messages could not be kept on this device"));
+    m_chatListeners.forEach([&](ImChatListener *l) { l->didFailToKeepReceivedMessages(failure); });
+}
+
+void XmppImClient::receivedAckRequest()
+{
+    if (!m_arrivals.isEmpty()) {
+        m_ackAnswerDue = true;
+        return;
+    }
+    answerAckRequest();
+}
+
+// Our answer counts every stanza of the server handled so far, the messages among them kept; after a
+// message the store could not keep it stays at the count before it, so the server holds on to it.
+void XmppImClient::answerAckRequest()
+{
+    m_ackAnswerDue = false;
+    if (!m_streamManaged || !m_conn)
+        return;
+    if (!m_ackHeld)
+        m_keptStanzas = m_receivedStanzas;
+    sendXml(QStringLiteral("<a xmlns='urn:xmpp:sm:3' h='%1'/>").arg(m_keptStanzas));
 }
 
 // A message of ours that came back as an error, from its receiver's address or from the server.
@@ -428,7 +524,8 @@ void XmppImClient::receivedBounce(xmpp_stanza_t *stanza, const QString &sender)
 }
 
 // A receipt waits a little for those of the messages that follow, so that a burst (or a catch-up)
-// costs the server and the peer one stanza, not one each. It goes after the message was kept.
+// costs the server and the peer one stanza, not one each. It is asked for only once the message is
+// kept (or refused on purpose).
 void XmppImClient::sendReceipt(const QString &peer, const QString &messageId)
 {
     QStringList &due = m_receiptsDue[peer];

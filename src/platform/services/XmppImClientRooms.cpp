@@ -3,6 +3,7 @@
 #include <strophe.h>
 
 #include "platform/foundation/Clock.h"
+#include "platform/services/ImMessageContent.h"
 #include "platform/services/XmppPayload.h"
 #include "platform/services/XmppStanzaText.h"
 
@@ -182,7 +183,7 @@ void XmppImClient::receivedRoomMessage(xmpp_stanza_t *stanza)
         m_chatListeners.forEach([&](ImChatListener *l) { l->didReceiveCmdMessage(*message); });
         return;
     }
-    m_messages.receive(*message);
+    arrived(*message, QString());
 }
 
 // The chat room's subject, sent when the user joins and whenever a moderator changes it. The first one
@@ -256,10 +257,14 @@ std::optional<ImMessage> XmppImClient::roomMessage(xmpp_stanza_t *stanza, const 
     message.groupSenderName = sender;
     message.deliveryState = ImMessage::Delivered;
     message.isRead = sender == m_currentUser;
+    // Our payload, when there is one, is the message: the plain body is for other clients.
     if (payloadElement)
         XmppPayload::decode(stanzaText(payloadElement), message);
-    if (message.bodies.isEmpty())
+    else
         message.bodies = {ImMessageBody::textBody(stanzaText(body).left(kRoomMaxPayloadBytes))};
+    // Nothing to show: not taken.
+    if (!ImMessageContent::isShowable(message))
+        return std::nullopt;
     return message;
 }
 

@@ -57,8 +57,13 @@ std::optional<ImMessageBody> bodyFromJson(const QJsonObject &json)
     const double fileLength = json.value(QStringLiteral("fileLength")).toDouble();
     body.fileLength = fileLength > 0 && fileLength < kLargestFileLength ? qint64(fileLength) : 0;
     body.duration = std::max(0, json.value(QStringLiteral("duration")).toInt());
-    body.latitude = json.value(QStringLiteral("latitude")).toDouble();
-    body.longitude = json.value(QStringLiteral("longitude")).toDouble();
+    // A place is its coordinates: one without them (0 is a coordinate too) is no place.
+    const QJsonValue latitude = json.value(QStringLiteral("latitude"));
+    const QJsonValue longitude = json.value(QStringLiteral("longitude"));
+    if (body.type == ImMessageBody::Location && (!latitude.isDouble() || !longitude.isDouble()))
+        return std::nullopt;
+    body.latitude = latitude.toDouble();
+    body.longitude = longitude.toDouble();
     return body;
 }
 } // namespace

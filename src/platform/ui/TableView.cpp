@@ -275,7 +275,7 @@ void TableView::ensureLoaded() const
         const_cast<TableView *>(this)->reloadData();
 }
 
-void TableView::appendSection(int section)
+void TableView::appendSection(int section, const std::vector<std::optional<qreal>> *known)
 {
     SectionTitles titles;
     const int rows = qMax(0, m_dataSource->tableViewNumberOfRowsInSection(this, section));
@@ -297,14 +297,20 @@ void TableView::appendSection(int section)
 
     std::vector<qreal> heights(size_t(rows), m_rowHeight);
     if (m_delegate && m_delegate->responds(DelegateOperation::HeightForRow))
-        for (int row = 0; row < rows; ++row)
+        for (int row = 0; row < rows; ++row) {
+            if (known && size_t(row) < known->size() && (*known)[size_t(row)]) {
+                heights[size_t(row)] = *(*known)[size_t(row)];
+                continue;
+            }
+            ++m_rowsMeasured;
             heights[size_t(row)] = m_delegate->tableViewHeightForRowAtIndexPath(this, IndexPath(section, row))
                                        .value_or(m_rowHeight);
+        }
     m_layout.appendSection(headerHeight, heights, footerHeight);
     m_sectionTitles.push_back(titles);
 }
 
-void TableView::buildModel()
+void TableView::buildModel(const KnownHeights &known)
 {
     m_layout.clear();
     m_sectionTitles.clear();
@@ -316,7 +322,7 @@ void TableView::buildModel()
         count = qMax(0, m_dataSource->numberOfSectionsInTableView(this));
     m_sectionTitles.reserve(size_t(count));
     for (int section = 0; section < count; ++section)
-        appendSection(section);
+        appendSection(section, size_t(section) < known.size() ? &known[size_t(section)] : nullptr);
     if (answers(m_dataSource, DelegateOperation::SectionIndexTitles))
         m_indexTitles = m_dataSource->sectionIndexTitlesForTableView(this);
 }
@@ -530,6 +536,7 @@ QWidget *TableView::footerViewForSection(int section) const
 
 void TableView::reloadData()
 {
+    ++m_wholeReloads;
     m_loaded = true;
     hideDeleteConfirmation(false);
     for (auto it = m_visibleCells.cbegin(); it != m_visibleCells.cend(); ++it)
@@ -1217,6 +1224,20 @@ void TableView::applyUpdates()
         return;
     }
     const auto map = updates.newIndexPaths(int(oldCounts.size()));
+    // The rows that stay keep their heights where the batch puts them; only the inserted and reloaded
+    // ones are measured (a burst appended to a long list costs the burst, not the list).
+    KnownHeights known(newCounts.size());
+    for (size_t section = 0; section < newCounts.size(); ++section)
+        known[section].resize(size_t(newCounts[section]));
+    for (int section = 0; section < int(oldCounts.size()); ++section)
+        for (int row = 0; row < oldCounts[size_t(section)]; ++row) {
+            const IndexPath from(section, row);
+            const IndexPath to = map(from);
+            if (!to.isValid() || updates.reloads(from) || size_t(to.section()) >= known.size() ||
+                size_t(to.row()) >= known[size_t(to.section())].size())
+                continue;
+            known[size_t(to.section())][size_t(to.row())] = m_layout.rectForRowAtIndexPath(from).height();
+        }
 
     hideDeleteConfirmation(false);
     QMap<IndexPath, TableViewCell *> cells;
@@ -1237,7 +1258,7 @@ void TableView::applyUpdates()
     clearChosen();
     m_pressed = IndexPath();
     retireSupplementaryViews();
-    buildModel();
+    buildModel(known);
     placeTableViews();
     if (!isDragging() && contentOffset().y() > maximumContentOffset().y())
         setContentOffset(QPointF(contentOffset().x(), maximumContentOffset().y()));

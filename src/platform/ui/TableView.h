@@ -78,8 +78,9 @@ public:
 
 // A scrolling list of rows in sections. Only the rows in view have cells (cells that scroll away are
 // kept for reuse), so a list of ten thousand rows costs a screenful of cells; heights are asked for
-// every row at each reload so positions are exact. Plain tables pin each section's header to the top
-// while its rows pass under it; grouped tables show sections as blocks on a grey background.
+// every row at each reload so positions are exact, and for the rows a batch update inserts or reloads. Plain
+// tables pin each section's header to the top while its rows pass under it; grouped tables show sections as
+// blocks on a grey background.
 class TableView : public ScrollView
 {
     Q_OBJECT
@@ -142,8 +143,15 @@ public:
                                 RowAnimation animation = RowAnimation::None);
     void insertSections(const QList<int> &sections, RowAnimation animation = RowAnimation::None);
     void deleteSections(const QList<int> &sections, RowAnimation animation = RowAnimation::None);
+    // Outside beginUpdates/endUpdates each change above is applied at once. Applying a batch asks the
+    // delegate for the heights of the inserted and reloaded rows only: the rows that stay keep theirs.
     void beginUpdates();
     void endUpdates();
+
+    // What the table has done since it was made, so that callers can see what an update costs: the row
+    // heights it asked its delegate for, and its whole reloads.
+    qint64 rowsMeasured() const { return m_rowsMeasured; }
+    qint64 wholeReloads() const { return m_wholeReloads; }
 
     int numberOfSections() const;
     int numberOfRowsInSection(int section) const;
@@ -223,9 +231,11 @@ private:
     enum class Supplementary { Header, Footer };
 
     void setUpTable();
+    // The heights known for the rows of each section (none: ask the delegate).
+    using KnownHeights = std::vector<std::vector<std::optional<qreal>>>;
     void ensureLoaded() const;
-    void buildModel();
-    void appendSection(int section);
+    void buildModel(const KnownHeights &known = {});
+    void appendSection(int section, const std::vector<std::optional<qreal>> *known);
     // The geometry, placed below the table header view and across the table's width as they are now.
     const layout::TableLayout &placedLayout() const;
     void layoutVisible();
@@ -298,6 +308,9 @@ private:
     int m_updateDepth = 0;
     layout::TableUpdate m_updates;
     bool m_updatesAnimated = false;
+
+    qint64 m_rowsMeasured = 0;
+    qint64 m_wholeReloads = 0;
 };
 
 } // namespace platform::ui

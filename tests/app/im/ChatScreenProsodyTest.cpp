@@ -2,7 +2,8 @@
 // teacher 2002, whose client gets the read acknowledgements; the teacher's calls ring in while a voice
 // plays; the parent joins a chat room the teacher moderates and is kicked out of it; the owner of a
 // class room renames it and takes the parent out, kicks, bans or destroys it; the parent's account
-// signs in a second time elsewhere.
+// signs in a second time elsewhere; a burst of texts reaches the open chat.
+#include <algorithm>
 #include <memory>
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include "chatViews/IMCDDeviceManager.h"
 #include "chatViews/IMChatBaseBubbleView.h"
 #include "chatViews/IMChatViewCell.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/PrivacyAuthorization.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioSession.h"
@@ -53,6 +55,7 @@ public:
 
 struct ChatProsodyEar : platform::ImChatListener
 {
+    QList<ImMessage> received;
     QStringList receipts;
     int catchUps = 0;
     int replaced = 0; // sessions closed by a sign-in elsewhere
@@ -62,6 +65,7 @@ struct ChatProsodyEar : platform::ImChatListener
         receipts << receipt.chatId;
     }
     void didFinishedReceiveOfflineMessages(const QList<ImMessage> &) override { ++catchUps; }
+    void didReceiveMessage(const ImMessage &message) override { received << message; }
 };
 
 class ChatScreenProsodyTest : public support::AppHomeFixture
@@ -116,6 +120,28 @@ protected:
         auto *screen = new ChatViewController(chatter, type);
         m_root->pushViewController(screen, false);
         support::pumpEvents();
+        return screen;
+    }
+
+    // The parent's chat with `chatter`, open on a page of earlier messages kept on the device: a chat
+    // with fewer than a page asks the archive for older ones, and each answer reloads it.
+    ChatViewController *openChatOnAFullPage(const QString &chatter)
+    {
+        for (int i = 0; i < ChatViewController::kPageSize; ++i) {
+            ImMessage earlier =
+                ImMessage::textMessage(chatter, chatter, QStringLiteral("昨天的第%1条").arg(i));
+            earlier.messageId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            earlier.to = QStringLiteral("3001");
+            earlier.timestamp = platform::Clock::nowMSecsSinceEpoch() - 86'400'000 + i;
+            earlier.isRead = true;
+            earlier.deliveryState = ImMessage::Delivered;
+            EXPECT_TRUE(m_parent->insertMessageToConversation(earlier));
+        }
+        ChatViewController *screen = openChat(chatter, ImMessage::Chat);
+        EXPECT_TRUE(
+            support::pumpUntil([&] { return screen->messages().size() >= ChatViewController::kPageSize; }));
+        support::pumpEvents();
+        screen->tableView()->layoutIfNeeded();
         return screen;
     }
 
@@ -309,6 +335,98 @@ TEST_F(ChatScreenProsodyTest, AClassGroupsRenamingAndRemovalReachTheChat)
     owner->sendXml(QStringLiteral("<message type='groupchat' to='%1'><subject/></message>").arg(room));
     settle(*owner);
     owner->removeChatListener(&ownerEar);
+}
+
+// The rows a chat shows, as text: time rows by their text, message rows by their message's id.
+QStringList chatRowsAsText(const ChatViewController &screen)
+{
+    QStringList rows;
+    for (const ChatRow &row : screen.dataSource())
+        rows << (row.isTime() ? QStringLiteral("time ") + row.timeText : row.model->messageId());
+    return rows;
+}
+
+// A burst from the teacher into the open chat, in two halves three minutes apart: every message shows,
+// in order, with a time row where the conversation jumps; the table takes the burst in without being
+// rebuilt, measuring each new row once, and its rows are those a rebuild makes. Counted, not timed: a
+// chat that reloaded (and so re-measured) its whole table for each message of a burst froze for
+// minutes under 3,000 of them.
+TEST_F(ChatScreenProsodyTest, ABurstIntoTheOpenChatIsTakenInWithoutRebuildingTheTable)
+{
+    constexpr int kHalf = 150;
+    ChatViewController *screen = openChatOnAFullPage(QStringLiteral("2002"));
+    platform::ui::TableView *table = screen->tableView();
+    const int rowsBefore = int(screen->dataSource().size());
+    const qint64 reloads = table->wholeReloads();
+    const qint64 measured = table->rowsMeasured();
+
+    QStringList sent;
+    const auto sendHalf = [&](const QString &words) {
+        for (int i = 0; i < kHalf; ++i) {
+            ImMessage message = ImMessage::textMessage(QStringLiteral("2002"), QStringLiteral("3001"),
+                                                       QStringLiteral("%1 第%2条").arg(words).arg(i));
+            message.to = QStringLiteral("3001");
+            sent << m_teacher->asyncSendMessage(message, nullptr, nullptr).messageId;
+        }
+        // Messages arrive in the order they were sent: the last one shown means all are.
+        QINDRA_PUMP_UNTIL(!screen->dataSource().isEmpty() && !screen->dataSource().last().isTime() &&
+                          screen->dataSource().last().model->messageId() == sent.last());
+    };
+    ASSERT_NO_FATAL_FAILURE(sendHalf(QStringLiteral("明天带上美术用品")));
+    advance(3 * 60 * 1000);
+    ASSERT_NO_FATAL_FAILURE(sendHalf(QStringLiteral("下午的班会改到三点")));
+
+    const QStringList shown = chatRowsAsText(*screen);
+    QStringList shownMessages;
+    int timeRows = 0;
+    for (const QString &row : shown) {
+        if (row.startsWith(QLatin1String("time ")))
+            ++timeRows;
+        else
+            shownMessages << row;
+    }
+    EXPECT_EQ(shownMessages.mid(shownMessages.size() - sent.size()), sent);
+    const int rowsAdded = int(shown.size()) - rowsBefore;
+    EXPECT_EQ(table->wholeReloads(), reloads) << "the table was rebuilt";
+    EXPECT_EQ(table->rowsMeasured() - measured, rowsAdded) << "rows were measured again";
+    EXPECT_EQ(table->numberOfRowsInSection(0), shown.size());
+    screen->reloadData();
+    EXPECT_EQ(chatRowsAsText(*screen), shown) << "the rows taken in differ from the rows a rebuild makes";
+    EXPECT_GE(timeRows, 2);
+}
+
+// The parent sends a burst from the chat and the server acknowledges each message: each row follows its
+// message from sending to sent, and the table redraws those rows only, never rebuilding itself. Would
+// catch a chat that reloaded its whole table for each delivery, as it did for each message received.
+TEST_F(ChatScreenProsodyTest, StatesOfABurstSentFromTheChatRedrawOnlyTheirRows)
+{
+    constexpr int kBurst = 80;
+    ChatViewController *screen = openChatOnAFullPage(QStringLiteral("2002"));
+    platform::ui::TableView *table = screen->tableView();
+    const int rowsBefore = int(screen->dataSource().size());
+    const qint64 reloads = table->wholeReloads();
+    const qint64 measured = table->rowsMeasured();
+
+    for (int i = 0; i < kBurst; ++i)
+        screen->sendTextMessage(QStringLiteral("收到，谢谢老师 %1").arg(i));
+    // The rows of the burst, wherever they stand: what the catch-up brings meanwhile (messages of earlier
+    // sessions, timed by the server) may land among them.
+    const auto ownRows = [&] {
+        QList<MessageModel> models;
+        for (const ChatRow &row : screen->dataSource())
+            if (!row.isTime() && row.model->message.from == QLatin1String("3001") &&
+                row.model->content.startsWith(QStringLiteral("收到，谢谢老师 ")))
+                models << *row.model;
+        return models;
+    };
+    QINDRA_PUMP_UNTIL(ownRows().size() == kBurst &&
+                      std::all_of(ownRows().begin(), ownRows().end(),
+                                  [](const auto &m) { return m.status() == ImMessage::Delivered; }));
+
+    const int rowsAdded = int(screen->dataSource().size()) - rowsBefore;
+    EXPECT_EQ(table->wholeReloads(), reloads) << "the table was rebuilt";
+    // Each new row once, then once more at most for its delivery.
+    EXPECT_LE(table->rowsMeasured() - measured, rowsAdded + kBurst);
 }
 
 // The parent's account signs in on a second client: the server closes the first session, whose open

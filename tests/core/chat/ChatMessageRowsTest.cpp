@@ -156,6 +156,53 @@ TEST_F(ChatMessageRowsTest, AfterAPrependTheMarkIsTheNewestMessage)
     EXPECT_EQ(chatRowsShape(rows.formatMessages(chatRowsMessagesAt(base(), {691001}, 21))), "T m21");
 }
 
+struct AppendCase
+{
+    const char *name;
+    std::vector<qint64> shown;    // offsets of the messages shown now (ids from 10)
+    std::vector<qint64> appended; // offsets of the messages appended since (ids from 20)
+    bool loadedAgain;             // a page from the store, holding the appended ones too, came meanwhile
+    const char *shape;
+    int rowsAppended;
+};
+
+void PrintTo(const AppendCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ChatAppendTest : public ChatMessageRowsTest, public ::testing::WithParamInterface<AppendCase>
+{
+};
+
+// Messages appended since the rows were made get theirs in one go, at the end, with time rows that go
+// on from the mark; a message that a page from the store brought meanwhile (it was kept before the
+// page was read, so the page holds it too) keeps the one row it has. Would catch rows counted rather
+// than matched to their messages (the message then shows twice), and a mark lost between the steps.
+TEST_P(ChatAppendTest, NewMessagesGetTheirRowsOnce)
+{
+    const AppendCase &c = GetParam();
+    ChatMessageRows rows(im());
+    if (!c.shown.empty())
+        rows.replaceWithPage(chatRowsMessagesAt(base(), c.shown, 10));
+    const QList<ImMessage> appended = chatRowsMessagesAt(base(), c.appended, 20);
+    for (const ImMessage &message : appended)
+        rows.appendMessage(message);
+    if (c.loadedAgain)
+        rows.prependPage(chatRowsMessagesAt(base(), {0}, 10) + appended);
+    EXPECT_EQ(rows.appendRowsOfNewMessages(), c.rowsAppended);
+    EXPECT_EQ(chatRowsShape(rows.rows()), QLatin1String(c.shape));
+    EXPECT_EQ(rows.appendRowsOfNewMessages(), 0) << "the same rows were appended again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bursts, ChatAppendTest,
+    ::testing::Values(
+        AppendCase{"burstAfterShownRows", {0}, {1000, 2000, 70000}, false, "T m10 m20 m21 T m22", 4},
+        AppendCase{"nothingNew", {0}, {}, false, "T m10", 0},
+        AppendCase{"loadedAgainWithAPage", {}, {1000}, true, "T m10 m20", 0}),
+    [](const ::testing::TestParamInfo<AppendCase> &info) { return std::string(info.param.name); });
+
 struct DeleteCase
 {
     const char *name;

@@ -22,6 +22,7 @@
 #include "support/CasePrinters.h"
 #include "support/LogCapture.h"
 #include "support/Pump.h"
+#include "support/RecordingAppInterface.h"
 #include "support/ServiceDoubles.h"
 #include "support/SimServerFixture.h"
 
@@ -69,6 +70,13 @@ public:
         LocalImClient::asyncLogoff(unbindDeviceToken, std::move(completion));
     }
     QList<bool> logoffs; // the unbind flag of each log-off
+    // Tells the listeners, as a client does, that what came could not be kept.
+    void tellCouldNotKeep()
+    {
+        const platform::ImError error{platform::ImError::StorageFailed, QStringLiteral("disk full")};
+        m_chatListeners.forEach(
+            [&](platform::ImChatListener *l) { l->didFailToKeepReceivedMessages(error); });
+    }
 };
 
 class ImServiceTest : public support::SimServerFixture
@@ -195,6 +203,23 @@ TEST_F(ImServiceTest, StartUpRegistersListensAndForwardsTheLifeCycle)
     EXPECT_EQ(m_client->chatListenerCount(), 0);
     EXPECT_EQ(
         center().observerCount(QString::fromLatin1(QVNotificationNames::kLoginChatWhenLoginNotification)), 0);
+}
+
+// Messages the client could not keep (a full disk) reach the user as one alert saying the storage is
+// full, through the app's alert path, with one button. Would catch the glue not listening for it, or
+// an alert without its text.
+TEST_F(ImServiceTest, MessagesTheDeviceCouldNotKeepAreToldInAnAlert)
+{
+    support::RecordingAppInterface appInterface;
+    launch();
+    m_client->tellCouldNotKeep();
+    ASSERT_EQ(appInterface.alerts.size(), 1u);
+    EXPECT_TRUE(appInterface.alerts[0].message.contains(QStringLiteral("存储空间不足")))
+        << appInterface.alerts[0].message.toStdString();
+    EXPECT_EQ(appInterface.alerts[0].buttons, QStringList{QStringLiteral("确定")});
+    m_service.reset();
+    m_client->tellCouldNotKeep();
+    EXPECT_EQ(appInterface.alerts.size(), 1u);
 }
 
 // A launch by a tapped remote notification writes its payload to the console and starts as usual.

@@ -7,6 +7,7 @@
 #include "platform/services/ImMessageLedger.h"
 #include "support/AppHomeFixture.h"
 #include "support/CasePrinters.h"
+#include "support/ExpectedWarnings.h"
 
 using platform::ImChatListener;
 using platform::ImClient;
@@ -254,6 +255,106 @@ TEST_F(ImMessageLedgerTest, ReceivesEachMessageOnceAndKeepsNoCommand)
     EXPECT_EQ(listener.heard, QStringList{"command:c1"});
     EXPECT_FALSE(store.message("c1"));
     EXPECT_EQ(ledger.messagesBefore("1002", ImMessage::Chat, INT64_MAX, 10).size(), 1);
+}
+
+// Messages that arrive together are kept in one transaction and heard together: the new conversation
+// list once, each new message in its order (a command in its place, not kept), the unread count once.
+// An id kept before, or twice in the batch, is dropped unheard. A ledger that kept them one by one
+// commits once per message; one that told the unread count per message tells it four times.
+TEST_F(ImMessageLedgerTest, MessagesThatArriveTogetherAreKeptAndHeardTogether)
+{
+    ASSERT_TRUE(ledger.receive(ledgerText("old", "1002", "1002", ImMessage::Delivered)));
+    listener.heard.clear();
+    ImMessage command = ledgerText("c1", "1003", "1003", ImMessage::Delivered);
+    command.bodies.first().type = ImMessageBody::Command;
+    const QList<ImMessage> burst{ledgerText("m1", "1002", "1002", ImMessage::Delivered),
+                                 ledgerText("old", "1002", "1002", ImMessage::Delivered),
+                                 ledgerText("m2", "1003", "1003", ImMessage::Delivered),
+                                 command,
+                                 ledgerText("m1", "1002", "1002", ImMessage::Delivered),
+                                 ledgerText("m3", "1002", "1002", ImMessage::Delivered),
+                                 ledgerText("m4", "1003", "1003", ImMessage::Delivered)};
+    const qint64 committed = store.transactionsCommitted();
+
+    EXPECT_TRUE(ledger.receiveTogether(burst));
+
+    EXPECT_EQ(store.transactionsCommitted() - committed, 1);
+    EXPECT_EQ(listener.heard, (QStringList{"conversations:2", "message:m1", "message:m2", "command:c1",
+                                           "message:m3", "message:m4", "unread"}));
+    EXPECT_EQ(ledger.conversationForChatter("1002", ImMessage::Chat).unreadMessagesCount, 3);
+    EXPECT_EQ(ledger.conversationForChatter("1003", ImMessage::Chat).unreadMessagesCount, 2);
+    EXPECT_FALSE(store.message("c1"));
+}
+
+// A batch the store cannot keep (its disk full) is kept not at all, not in part: the caller hears false
+// and acknowledges none of it, and the listeners hear nothing of its messages (a command, which is
+// never kept, still steers the app). Would catch messages saved one by one (the first ones kept and
+// heard), or a failure reported as success.
+TEST_F(ImMessageLedgerTest, ABatchTheStoreCannotKeepIsKeptNotAtAll)
+{
+    support::ExpectWarning failed(QStringLiteral("statement failed"));
+    ASSERT_TRUE(store.database().exec(
+        QStringLiteral("CREATE TEMP TRIGGER refuse_m3 BEFORE INSERT ON messages WHEN NEW.message_id = 'm3' "
+                       "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")));
+    ImMessage command = ledgerText("c1", "1002", "1002", ImMessage::Delivered);
+    command.bodies.first().type = ImMessageBody::Command;
+    const QList<ImMessage> burst{ledgerText("m1", "1002", "1002", ImMessage::Delivered),
+                                 ledgerText("m2", "1002", "1002", ImMessage::Delivered), command,
+                                 ledgerText("m3", "1002", "1002", ImMessage::Delivered),
+                                 ledgerText("m4", "1002", "1002", ImMessage::Delivered)};
+
+    EXPECT_FALSE(ledger.receiveTogether(burst));
+
+    EXPECT_GE(failed.count(), 1);
+    for (const char *id : {"m1", "m2", "m3", "m4"})
+        EXPECT_FALSE(store.message(id)) << id;
+    EXPECT_TRUE(ledger.conversations().isEmpty()) << "an empty conversation was left";
+    EXPECT_EQ(listener.heard, QStringList{"command:c1"});
+    runLater();
+    EXPECT_EQ(listener.heard, QStringList{"command:c1"});
+}
+
+// Messages of a burst marked read one by one tell the unread count once, on a later turn: a screen
+// that marks each message of a burst read must not make every listener count all conversations again
+// per message.
+TEST_F(ImMessageLedgerTest, ReadMarksOfABurstTellTheUnreadCountOnce)
+{
+    QList<ImMessage> burst;
+    for (int i = 0; i < 5; ++i)
+        burst << ledgerText(QString("m%1").arg(i), "1002", "1002", ImMessage::Delivered);
+    ASSERT_TRUE(ledger.receiveTogether(burst));
+    listener.heard.clear();
+    for (const ImMessage &message : burst)
+        EXPECT_TRUE(ledger.markRead("1002", ImMessage::Chat, message.messageId));
+    EXPECT_TRUE(listener.heard.isEmpty());
+    runLater();
+    EXPECT_EQ(listener.heard, QStringList{"unread"});
+    EXPECT_EQ(ledger.conversationForChatter("1002", ImMessage::Chat).unreadMessagesCount, 0);
+    // A later change is told again.
+    listener.heard.clear();
+    ASSERT_TRUE(ledger.receiveTogether({ledgerText("m9", "1002", "1002", ImMessage::Delivered)}));
+    EXPECT_TRUE(ledger.markAllRead("1002", ImMessage::Chat));
+    runLater();
+    EXPECT_EQ(listener.heard, (QStringList{"message:m9", "unread", "unread"}));
+}
+
+// The user reads a message while the store cannot write: its read mark is not kept, so none goes to
+// its sender (the peer would count as read what this device does not), and once the store writes again
+// the mark is kept and goes. Would catch a mark sent whatever the store said.
+TEST_F(ImMessageLedgerTest, AReadMarkGoesOnlyOnceItIsKept)
+{
+    ASSERT_TRUE(store.saveMessage(ledgerText("m1", "1002", "1002", ImMessage::Delivered)));
+    support::ExpectWarning failed(QStringLiteral("statement failed"));
+    ASSERT_TRUE(
+        store.database().exec(QStringLiteral("CREATE TEMP TRIGGER refuse_all BEFORE INSERT ON messages BEGIN "
+                                             "SELECT RAISE(ABORT, 'disk full'); END")));
+    EXPECT_FALSE(ledger.acknowledgeRead("m1"));
+    EXPECT_FALSE(store.message("m1")->isReadAcked);
+    ASSERT_TRUE(store.database().exec(QStringLiteral("DROP TRIGGER refuse_all")));
+    const std::optional<ImMessage> acknowledged = ledger.acknowledgeRead("m1");
+    ASSERT_TRUE(acknowledged);
+    EXPECT_TRUE(acknowledged->isReadAcked);
+    EXPECT_TRUE(store.message("m1")->isReadAcked);
 }
 
 struct MarkCase

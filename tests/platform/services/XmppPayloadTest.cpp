@@ -70,8 +70,9 @@ class XmppPayloadHostileTest : public ::testing::TestWithParam<HostileCase>
 {
 };
 
-// A peer's payload is outside input: what the app has no use for is dropped, and a payload with no
-// usable body says so, so the client falls back to the plain body.
+// A peer's payload is outside input: what the app has no use for is dropped (a place without both
+// coordinates among it: 0 is a coordinate, a missing one is not), and a payload with no usable body
+// says so, so the client refuses the message.
 TEST_P(XmppPayloadHostileTest, KeepsOnlyWhatMakesSense)
 {
     const HostileCase &c = GetParam();
@@ -99,6 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"bodies":[{"type":2,"width":-5,"height":-1,"fileLength":-9,"duration":-3}]})", true,
                     1},
         HostileCase{"BodyNotAnObject", R"({"bodies":["text",null,{"type":1,"text":"x"}]})", true, 1},
+        HostileCase{
+            "PlaceWithoutCoordinates",
+            R"({"bodies":[{"type":4,"address":"北京"},{"type":4,"latitude":39.9,"longitude":"116"}]})", false,
+            0},
+        HostileCase{"PlaceAtZeroZero", R"({"bodies":[{"type":4,"latitude":0,"longitude":0}]})", true, 1},
         HostileCase{"TooLarge",
                     QString(R"({"bodies":[{"type":1,"text":"%1"}]})").arg(QString(64 * 1024, 'a')), false,
                     0}),

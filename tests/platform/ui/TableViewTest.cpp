@@ -671,3 +671,109 @@ TEST_F(TableFixture, ReloadOfShorterListReturnsWithinContent)
     EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath(0, 8)), nullptr);
     EXPECT_EQ(table->indexPathForCell(table->cellForRowAtIndexPath(IndexPath(0, 7))), IndexPath(0, 7));
 }
+
+namespace {
+
+struct BatchCase
+{
+    const char *name;
+    // Changes the rows and tells the table, as a data source does.
+    std::function<void(ListSource &, TableView &)> act;
+    int measured; // row heights the update may ask for
+};
+
+void PrintTo(const BatchCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TableBatchMeasureTest : public TableFixture, public ::testing::WithParamInterface<BatchCase>
+{
+};
+
+// A batch update asks the delegate only for the rows it inserts or reloads; the rows that stay keep
+// their heights at their new places, so every row lies where a whole reload puts it. Heights follow the
+// row's text, so a height kept at the row's old place (or under its old index) shows as a row out of
+// place. A table that measured every row again at each update (a chat taking in a burst one message at
+// a time re-measured its whole history per message) fails the count.
+TEST_P(TableBatchMeasureTest, MeasuresOnlyTheRowsItBrings)
+{
+    const BatchCase &c = GetParam();
+    source.sections = {ListSource::rows(2000), ListSource::rows(30, QStringLiteral("乙%1"))};
+    int measured = 0;
+    source.rowHeight = [&](const IndexPath &path) -> qreal {
+        ++measured;
+        return 20 + 7 * (source.sections.value(path.section()).value(path.row()).size() % 5);
+    };
+    show();
+    table->setContentOffset(QPointF(0, 1500));
+    const qint64 reloadsBefore = table->wholeReloads();
+    const qint64 countedBefore = table->rowsMeasured();
+    measured = 0;
+
+    c.act(source, *table);
+
+    EXPECT_EQ(measured, c.measured);
+    EXPECT_EQ(table->rowsMeasured() - countedBefore, c.measured) << "the table's own count";
+    EXPECT_EQ(table->wholeReloads(), reloadsBefore) << "the table was rebuilt";
+    expectVisibleCellsMatchData();
+    QList<QRectF> placed;
+    for (int section = 0; section < source.sections.size(); ++section)
+        for (int row = 0; row < source.sections[section].size(); ++row)
+            placed << table->rectForRowAtIndexPath(IndexPath(section, row));
+    table->reloadData();
+    int row = 0;
+    for (int section = 0; section < source.sections.size(); ++section)
+        for (int r = 0; r < source.sections[section].size(); ++r, ++row)
+            ASSERT_EQ(placed.value(row), table->rectForRowAtIndexPath(IndexPath(section, r)))
+                << "section " << section << " row " << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableBatchMeasureTest,
+    ::testing::Values(
+        BatchCase{"AppendedAtTheEnd",
+                  [](ListSource &s, TableView &t) {
+                      QList<IndexPath> paths;
+                      for (int i = 0; i < 40; ++i) {
+                          s.sections[0] << QStringLiteral("新消息%1").arg(QString(i % 4, QLatin1Char('x')));
+                          paths << IndexPath(0, int(s.sections[0].size()) - 1);
+                      }
+                      t.insertRowsAtIndexPaths(paths);
+                  },
+                  40},
+        BatchCase{"InsertedAtTheTop",
+                  [](ListSource &s, TableView &t) {
+                      s.sections[0].insert(0, QStringLiteral("置顶通知"));
+                      s.sections[0].insert(0, QStringLiteral("更早的"));
+                      t.insertRowsAtIndexPaths({IndexPath(0, 0), IndexPath(0, 1)});
+                  },
+                  2},
+        BatchCase{"DeletedAndInsertedInOneBatch",
+                  [](ListSource &s, TableView &t) {
+                      t.beginUpdates();
+                      s.sections[0].removeAt(10);
+                      s.sections[0].removeAt(3);
+                      t.deleteRowsAtIndexPaths({IndexPath(0, 3), IndexPath(0, 10)});
+                      s.sections[0].insert(5, QStringLiteral("插入"));
+                      t.insertRowsAtIndexPaths({IndexPath(0, 5)});
+                      s.sections[1].removeFirst();
+                      t.deleteRowsAtIndexPaths({IndexPath(1, 0)});
+                      t.endUpdates();
+                  },
+                  1},
+        BatchCase{"OneRowReloaded",
+                  [](ListSource &s, TableView &t) {
+                      s.sections[0][1200] = QStringLiteral("已读");
+                      t.reloadRowsAtIndexPaths({IndexPath(0, 1200)});
+                  },
+                  1},
+        BatchCase{"SectionInsertedAbove",
+                  [](ListSource &s, TableView &t) {
+                      s.sections.insert(0, ListSource::rows(3, QStringLiteral("甲%1")));
+                      t.insertSections({0});
+                  },
+                  3}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/services/ImMessage.h"
+
+namespace platform {
+
+// Whether a message that came from a peer has anything to show in a chat. A chat row shows the
+// message's first body (the one its store keeps): a text with at least one visible character, a
+// picture or video with the address of its file, a voice clip with its file's address and a length,
+// a place with its coordinates. Anything else would be an empty bubble: a text of spaces or invisible
+// marks only, an attachment without an address (or with one beyond any real address's length), a
+// message without a body. Which addresses are fetched is the client's affair: one it does not fetch
+// still shows its bubble. A command is not shown but steers the app: it counts when it names its
+// action. Stateless.
+class ImMessageContent
+{
+public:
+    ImMessageContent() = delete;
+
+    // An address longer than this is nobody's file.
+    static constexpr qsizetype kMaxAddressLength = 2048;
+
+    static bool isShowable(const ImMessage &message);
+    static bool isShowable(const ImMessageBody &body);
+    // Whether `text` has a character that draws something: not a space, a control or a format mark
+    // (a zero-width space, a direction mark).
+    static bool hasVisibleText(const QString &text);
+    // Whether an attachment's body says where its file is.
+    static bool hasAddress(const ImMessageBody &body);
+};
+
+} // namespace platform

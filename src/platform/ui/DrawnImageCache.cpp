@@ -115,6 +115,11 @@ std::unique_ptr<Mapping> mapWholeFile(const QString &path)
 
 DrawnImageCache::DrawnImageCache(QString folder) : m_folder(std::move(folder)) {}
 
+quint64 DrawnImageCache::pixelChecksum(const uchar *data, qsizetype size)
+{
+    return checksumOf(data, size);
+}
+
 QString DrawnImageCache::fileFor(const QString &key) const
 {
     const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex();

@@ -24,6 +24,9 @@ public:
     QString folder() const { return m_folder; }
     QString fileFor(const QString &key) const;
 
+    // The checksum a file keeps of its pixel rows.
+    static quint64 pixelChecksum(const uchar *data, qsizetype size);
+
 private:
     QString m_folder;
 };

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <functional>
 
 #include <QDir>
@@ -98,6 +99,31 @@ TEST(DrawnImageCacheTest, FoundPictureOutlivesAReplacedFile)
     }
     EXPECT_EQ(found, picture);
     EXPECT_EQ(found.pixelColor(5, 5), QColor(Qt::red));
+}
+
+// The checksum a file keeps is pixelChecksum() of the bytes after its key: a pixel changed on disk
+// with its checksum made right again reads back changed (the fuzz target completes checksums so), and
+// the same change without the checksum is a miss.
+TEST(DrawnImageCacheTest, FileKeepsThePixelChecksum)
+{
+    QTemporaryDir home;
+    const DrawnImageCache cache(home.path());
+    ASSERT_TRUE(cache.store(kDrawingKey, quarters()));
+    constexpr qsizetype kChecksumAt = 40;
+    constexpr qsizetype kPixelsAt = 48 + 32; // the header, then the key padded to 16 bytes
+    ASSERT_EQ(kDrawingKey.toUtf8().size(), 27);
+
+    damageOnlyFile(home.path(), [](QByteArray &bytes) { bytes[kPixelsAt + 2] = char(0x40); });
+    EXPECT_TRUE(cache.find(kDrawingKey).isNull());
+    damageOnlyFile(home.path(), [](QByteArray &bytes) {
+        const quint64 checksum = DrawnImageCache::pixelChecksum(
+            reinterpret_cast<const uchar *>(bytes.constData()) + kPixelsAt, bytes.size() - kPixelsAt);
+        std::memcpy(bytes.data() + kChecksumAt, &checksum, sizeof checksum);
+    });
+    const QImage found = cache.find(kDrawingKey);
+    ASSERT_FALSE(found.isNull());
+    EXPECT_EQ(qRed(found.pixel(0, 0)), 0x40);
+    EXPECT_EQ(found.pixel(39, 29), quarters().pixel(39, 29));
 }
 
 class DrawnImageCacheDamageTest : public ::testing::TestWithParam<CacheFileDamage>

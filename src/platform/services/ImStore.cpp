@@ -86,10 +86,20 @@ private:
     int m_index = 0;
 };
 
+// Whether the surrogate at `at` of `text` is one half of a pair.
+bool isPairedSurrogate(const QString &text, qsizetype at)
+{
+    const QChar c = text.at(at);
+    if (c.isHighSurrogate())
+        return at + 1 < text.size() && text.at(at + 1).isLowSurrogate();
+    return c.isLowSurrogate() && at > 0 && text.at(at - 1).isHighSurrogate();
+}
+
 void appendJsonString(QString &json, const QString &text)
 {
     json += QLatin1Char('"');
-    for (const QChar c : text) {
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
         switch (c.unicode()) {
         case '"':
             json += QLatin1String("\\\"");
@@ -107,7 +117,9 @@ void appendJsonString(QString &json, const QString &text)
             json += QLatin1String("\\t");
             break;
         default:
-            if (c.unicode() < 0x20)
+            // A half of a surrogate pair that stands alone (a peer's JSON may escape one) is escaped
+            // too: the file's UTF-8 cannot hold it, and would keep a replacement character instead.
+            if (c.unicode() < 0x20 || (c.isSurrogate() && !isPairedSurrogate(text, at)))
                 json += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
             else
                 json += c;

@@ -517,7 +517,19 @@ INSTANTIATE_TEST_SUITE_P(
                                {"nothing", QVariant()}}},
                       ExtCase{"NestedValues",
                               {{"list", QVariantList{1, "two", true}},
-                               {"map", QVariantMap{{"a", 1}, {"b", "c"}}}}}),
+                               {"map", QVariantMap{{"a", 1}, {"b", "c"}}}}},
+                      // Halves of a surrogate pair that stand alone, as a peer's JSON can write them
+                      // with escapes ("\ud41d\ude00" is a letter and a lone low half): the file's
+                      // UTF-8 cannot hold them as they are.
+                      ExtCase{"LoneSurrogates",
+                              {{"low", QStringLiteral("tab ") + QChar(0xd41d) + QChar(0xde00)},
+                               {"high", QString(QChar(0xd83d)) + QStringLiteral("x")},
+                               {"reversed", QString(QChar(0xde00)) + QChar(0xd83d)},
+                               {"highs", QString(QChar(0xd83d)) + QChar(0xd83d) + QChar(0xde00)},
+                               {QString(QChar(0xdfff)), "key"}}},
+                      ExtCase{"LoneSurrogatesNested",
+                              {{"map", QVariantMap{{"low", QString(QChar(0xde00))}}},
+                               {"list", QVariantList{QString(QChar(0xd83d))}}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Each account has a file of its own.

@@ -86,13 +86,19 @@ private:
     int m_index = 0;
 };
 
-// Whether the surrogate at `at` of `text` is one half of a pair.
-bool isPairedSurrogate(const QString &text, qsizetype at)
+// Whether the character at `at` of `text` reads back from the file as it was written. SQLite reads
+// a text back as a replacement character where its UTF-8 holds a half of a surrogate pair that stands
+// alone (which QString::toUtf8 writes so) or the noncharacters U+FFFE and U+FFFF.
+bool readsBackAsWritten(const QString &text, qsizetype at)
 {
     const QChar c = text.at(at);
+    if (c.unicode() >= 0xfffe)
+        return false;
     if (c.isHighSurrogate())
         return at + 1 < text.size() && text.at(at + 1).isLowSurrogate();
-    return c.isLowSurrogate() && at > 0 && text.at(at - 1).isHighSurrogate();
+    if (c.isLowSurrogate())
+        return at > 0 && text.at(at - 1).isHighSurrogate();
+    return true;
 }
 
 void appendJsonString(QString &json, const QString &text)
@@ -117,9 +123,9 @@ void appendJsonString(QString &json, const QString &text)
             json += QLatin1String("\\t");
             break;
         default:
-            // A half of a surrogate pair that stands alone (a peer's JSON may escape one) is escaped
-            // too: the file's UTF-8 cannot hold it, and would keep a replacement character instead.
-            if (c.unicode() < 0x20 || (c.isSurrogate() && !isPairedSurrogate(text, at)))
+            // So is a character that would not read back from the file as it was written (a peer's
+            // JSON may hold one as an escape).
+            if (c.unicode() < 0x20 || !readsBackAsWritten(text, at))
                 json += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
             else
                 json += c;

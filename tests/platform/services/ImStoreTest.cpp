@@ -527,6 +527,11 @@ INSTANTIATE_TEST_SUITE_P(
                                {"reversed", QString(QChar(0xde00)) + QChar(0xd83d)},
                                {"highs", QString(QChar(0xd83d)) + QChar(0xd83d) + QChar(0xde00)},
                                {QString(QChar(0xdfff)), "key"}}},
+                      // Noncharacters that SQLite reads back as a replacement character.
+                      ExtCase{"Noncharacters",
+                              {{"max", QString(QChar(0xffff)) + QStringLiteral("fd83d") + QChar(0xde00)},
+                               {"reversedMark", QString(QChar(0xfffe))},
+                               {"beforeThem", QString(QChar(0xfffd)) + QChar(0xfdd0)}}},
                       ExtCase{"LoneSurrogatesNested",
                               {{"map", QVariantMap{{"low", QString(QChar(0xde00))}}},
                                {"list", QVariantList{QString(QChar(0xd83d))}}}}),

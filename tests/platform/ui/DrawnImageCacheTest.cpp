@@ -53,6 +53,14 @@ void damageOnlyFile(const QString &folder, const std::function<void(QByteArray &
     file.write(bytes);
 }
 
+// Where the file's header keeps the picture's pixel ratio.
+constexpr qsizetype kRatioAt = 32;
+
+void setRatio(QByteArray &bytes, double ratio)
+{
+    std::memcpy(bytes.data() + kRatioAt, &ratio, sizeof ratio);
+}
+
 struct CacheFileDamage
 {
     const char *name;
@@ -78,6 +86,21 @@ TEST(DrawnImageCacheTest, KeepsAndFindsPicturesByKey)
     EXPECT_EQ(Image::pointSize(found), QSizeF(20, 15));
     EXPECT_TRUE(cache.find(kDrawingKey + QStringLiteral("x")).isNull());
     EXPECT_FALSE(cache.store(QStringLiteral("empty"), QImage()));
+}
+
+// A picture at a pixel ratio no screen has is not kept, so that no start reads it back: its size in
+// points would be out of all proportion.
+TEST(DrawnImageCacheTest, PictureAtARatioOfNoScreenIsNotKept)
+{
+    QTemporaryDir home;
+    const DrawnImageCache cache(home.path());
+    QImage picture = quarters();
+    picture.setDevicePixelRatio(1e-3);
+    EXPECT_FALSE(cache.store(kDrawingKey, picture));
+    EXPECT_TRUE(keptFiles(home.path()).isEmpty());
+    picture.setDevicePixelRatio(16);
+    EXPECT_TRUE(cache.store(kDrawingKey, picture));
+    EXPECT_EQ(Image::pointSize(cache.find(kDrawingKey)), QSizeF(2.5, 1.875));
 }
 
 // A picture found earlier stays as it was when the file under its key is replaced (a later store, as
@@ -158,7 +181,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Same length, another key: what a clash of file names would look like.
         CacheFileDamage{"OtherKey", [](QByteArray &bytes) { bytes[bytes.indexOf("p1.svg")] = 'q'; }},
         // A header that claims a huge picture must not get as far as allocating it.
-        CacheFileDamage{"HugeWidth", [](QByteArray &bytes) { bytes[19] = char(0x7f); }}),
+        CacheFileDamage{"HugeWidth", [](QByteArray &bytes) { bytes[19] = char(0x7f); }},
+        // A pixel ratio near 0 (the header the fuzz target found) or of no screen would give the
+        // picture an infinite or absurd size in points.
+        CacheFileDamage{"RatioNearZero", [](QByteArray &bytes) { setRatio(bytes, 1.8e-319); }},
+        CacheFileDamage{"RatioOfNoScreen", [](QByteArray &bytes) { setRatio(bytes, 1e6); }}),
     [](const ::testing::TestParamInfo<CacheFileDamage> &info) { return std::string(info.param.name); });
 
 class ImageDrawingCacheTest : public ::testing::Test

@@ -26,10 +26,12 @@ QByteArray canonical(const QVariantMap &ext)
     return QJsonDocument(QJsonObject::fromVariantMap(ext)).toJson(QJsonDocument::Compact);
 }
 
+// The store and the client live until the process ends and are never destroyed: closing a database
+// after Qt's own statics have gone (at exit, where a static would close it) crashes inside Qt SQL.
 platform::ImStore &openStore()
 {
     static QTemporaryDir folder;
-    static platform::ImStore store;
+    static platform::ImStore &store = *new platform::ImStore;
     if (!store.isOpen()) {
         platform::AppHome::setRoot(folder.path());
         if (!store.open(folder.filePath(QStringLiteral("messages.sqlite"))))
@@ -62,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         store.messagesBefore(kPeer, platform::ImMessage::Chat, std::numeric_limits<qint64>::max(), 20);
     if (!read || page.size() != 1 || canonical(page.first().ext) != canonical(read->ext))
         abort();
-    static platform::LocalImClient client;
+    static platform::LocalImClient &client = *new platform::LocalImClient;
     platform::ImMessage shown = *read;
     MessageModelManager::modelWithMessage(shown, client);
     QVChatUserManager::isRecordOfUser(read->ext, kPeer);

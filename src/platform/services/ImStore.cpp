@@ -170,9 +170,16 @@ QString extJson(const QVariantMap &ext)
             else
                 json += QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
             break;
-        default:
-            return QString::fromUtf8(
+        default: {
+            // QJsonDocument escapes a lone half of a surrogate pair but writes the noncharacters as
+            // they are, which would not read back; they stand only inside texts, where an escape
+            // means the same.
+            QString whole = QString::fromUtf8(
                 QJsonDocument(QJsonObject::fromVariantMap(ext)).toJson(QJsonDocument::Compact));
+            whole.replace(QChar(0xfffe), QLatin1String("\\ufffe"));
+            whole.replace(QChar(0xffff), QLatin1String("\\uffff"));
+            return whole;
+        }
         }
     }
     json += QLatin1Char('}');

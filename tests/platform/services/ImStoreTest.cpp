@@ -534,7 +534,11 @@ INSTANTIATE_TEST_SUITE_P(
                                {"beforeThem", QString(QChar(0xfffd)) + QChar(0xfdd0)}}},
                       ExtCase{"LoneSurrogatesNested",
                               {{"map", QVariantMap{{"low", QString(QChar(0xde00))}}},
-                               {"list", QVariantList{QString(QChar(0xd83d))}}}}),
+                               {"list", QVariantList{QString(QChar(0xd83d))}}}},
+                      ExtCase{"NoncharactersNested",
+                              {{"map", QVariantMap{{"max", QString(QChar(0xffff))}}},
+                               {"list", QVariantList{QString(QChar(0xfffe)) + QChar(0xffff)}},
+                               {QString(QChar(0xffff)), QVariantMap{{QString(QChar(0xfffe)), 1}}}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Each account has a file of its own.

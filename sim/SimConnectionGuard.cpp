@@ -2,6 +2,8 @@
 
 #include <QTcpSocket>
 
+#include <sys/socket.h>
+
 #include "SimHttpListener.h"
 #include "SimResponse.h"
 
@@ -161,10 +163,23 @@ void SimConnectionGuard::refuse(SimResponse response)
     response.headers.append(qMakePair(QByteArray("Connection"), QByteArray("close")));
     SimHttpListener::respond(m_socket, response);
 
-    // Closing now would reset the connection over the bytes the client is still sending, and a
-    // reset can wipe the answer before the client reads it. The client closes once it has the
-    // answer; until then its bytes are read and dropped, up to a limit.
+    // The answer says the connection ends, so the server ends it. Closing now would reset the
+    // connection over the bytes the client is still sending, and a reset can wipe the answer before
+    // the client reads it: only the server's side is shut, once the answer has gone out, so the
+    // client reads the answer and then the end. Its bytes are read and dropped until it closes its
+    // side, up to a limit.
     connect(m_socket, &QTcpSocket::readyRead, this, &SimConnectionGuard::drain);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &SimConnectionGuard::shutOnceWritten);
+    m_socket->flush();
+    shutOnceWritten();
+}
+
+void SimConnectionGuard::shutOnceWritten()
+{
+    if (m_shut || m_socket->bytesToWrite() > 0 || m_socket->socketDescriptor() < 0)
+        return;
+    m_shut = true;
+    ::shutdown(int(m_socket->socketDescriptor()), SHUT_WR);
 }
 
 void SimConnectionGuard::drain()

@@ -27,8 +27,8 @@ struct SimGuardShared
 // Watches one connection's bytes ahead of Qt's request parser and refuses a request that passes
 // the limits before Qt reads it whole: Qt HTTP Server 6.4 keeps every byte of a request (and reads
 // a request line one byte at a time) until the request is complete, so a 30 MB query would stall
-// the whole server and stay in memory. A refused connection gets its answer, and what the client
-// still sends is read and dropped until it closes.
+// the whole server and stay in memory. A refused connection gets its answer and then the end of the
+// server's side, and what the client still sends is read and dropped until it closes.
 //
 // The guard must see readyRead before Qt's parser does, so it is made before the socket is handed
 // to the HTTP server. It reads the current request from its first byte through the read
@@ -57,6 +57,8 @@ private:
     // passed, and counts the body then.
     std::optional<SimResponse> verdict(const QByteArray &head);
     void refuse(SimResponse response);
+    // Shuts the server's side of a refused connection once its answer has gone out.
+    void shutOnceWritten();
     void drain();
 
     QTcpSocket *m_socket;
@@ -66,6 +68,7 @@ private:
     // The current request's head passed: nothing to look at until Qt has read it whole.
     bool m_headerChecked = false;
     qint64 m_drained = 0;
+    bool m_shut = false;
 };
 
 } // namespace sim

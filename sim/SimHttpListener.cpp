@@ -74,6 +74,18 @@ void SimHttpListener::respond(QTcpSocket *socket, const SimResponse &response, q
     socket->write(response.body);
 }
 
+bool SimHttpListener::asksToClose(const QHttpServerRequest &request)
+{
+    for (const auto &[name, value] : request.headers()) {
+        if (name.compare("connection", Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QByteArray &option : value.split(','))
+            if (option.trimmed().compare("close", Qt::CaseInsensitive) == 0)
+                return true;
+    }
+    return false;
+}
+
 bool SimHttpListener::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     m_dispatcher(request, socket);

@@ -231,6 +231,8 @@ int SimServer::releaseHeld(int count)
             held.socket->write(held.response.body.mid(held.bodySent));
         else
             SimHttpListener::respond(held.socket, held.response);
+        if (held.close)
+            held.socket->disconnectFromHost();
     }
     return released;
 }
@@ -285,6 +287,12 @@ void SimServer::dispatch(const QHttpServerRequest &httpRequest, QTcpSocket *sock
     }
     if (fault)
         response.headers += fault->headers;
+    // A client that asks for the connection to end gets its answer and then the end (once the answer
+    // has gone out), whatever the route; the request has been read whole, so nothing it still sends
+    // can turn the close into a reset.
+    const bool close = SimHttpListener::asksToClose(httpRequest);
+    if (close)
+        response.headers.append(qMakePair(QByteArray("Connection"), QByteArray("close")));
 
     entry.status = response.status;
     entry.held = fault && fault->hold;
@@ -296,17 +304,20 @@ void SimServer::dispatch(const QHttpServerRequest &httpRequest, QTcpSocket *sock
         sent.body.truncate(cut);
         SimHttpListener::respond(socket, sent, response.body.size());
         if (entry.held) {
-            m_held.append(HeldAnswer{QPointer<QTcpSocket>(socket), response, cut});
+            m_held.append(HeldAnswer{QPointer<QTcpSocket>(socket), response, cut, close});
         } else {
             socket->flush();
             socket->disconnectFromHost();
         }
         return;
     }
-    if (entry.held)
-        m_held.append(HeldAnswer{QPointer<QTcpSocket>(socket), response});
-    else
-        SimHttpListener::respond(socket, response);
+    if (entry.held) {
+        m_held.append(HeldAnswer{QPointer<QTcpSocket>(socket), response, 0, close});
+        return;
+    }
+    SimHttpListener::respond(socket, response);
+    if (close)
+        socket->disconnectFromHost();
 }
 
 std::optional<SimResponse> SimServer::refusalBeforeBody(const QByteArray &method, const QByteArray &target,

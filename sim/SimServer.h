@@ -148,6 +148,7 @@ private:
         QPointer<QTcpSocket> socket;
         SimResponse response;
         qint64 bodySent = 0; // the head and this much of the body went out already
+        bool close = false;  // the connection ends with the answer
     };
 
     void dispatch(const QHttpServerRequest &httpRequest, QTcpSocket *socket);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 
+#include "core/QVArticlePictures.h"
 #include "core/QVConfigrationTool.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/ui/ImageView.h"
@@ -91,7 +92,7 @@ QUrl QVMyWebView::imageBaseUrl() const
 
 QStringList QVMyWebView::parseData(const QByteArray &html) const
 {
-    return HtmlDocument::fromText(QString::fromUtf8(html)).imageSources(imageBaseUrl());
+    return QVArticlePictures::addressesInMarkup(html, imageBaseUrl());
 }
 
 void QVMyWebView::loadContentAllImage(std::function<void()> done)

@@ -13,6 +13,7 @@
 #include <QStringDecoder>
 #include <QTimer>
 
+#include "platform/net/HttpContentRange.h"
 #include "platform/net/MultipartBodyDevice.h"
 #include "platform/net/TransferBandwidth.h"
 #include "platform/net/UrlEscaping.h"
@@ -29,30 +30,6 @@ QByteArray dispositionText(const QString &text)
     bytes.replace('\r', "%0D");
     bytes.replace('\n', "%0A");
     return bytes;
-}
-
-struct ContentRange
-{
-    bool valid = false;
-    qint64 first = -1; // -1 for "bytes */total"
-    qint64 total = -1; // -1 for "/*"
-};
-
-ContentRange parseContentRange(const QByteArray &header)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\s*bytes\\s+(?:(\\d+)-(\\d+)|\\*)/(\\d+|\\*)\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(header));
-    ContentRange range;
-    if (!match.hasMatch())
-        return range;
-    range.valid = true;
-    if (match.capturedLength(1) > 0)
-        range.first = match.captured(1).toLongLong();
-    if (match.captured(3) != QLatin1String("*"))
-        range.total = match.captured(3).toLongLong();
-    return range;
 }
 
 bool isHttpUrl(const QUrl &url)
@@ -458,7 +435,7 @@ bool HttpRequest::prepareSink()
         return true;
     auto file = std::make_unique<QFile>(m_destinationPath);
     if (status == 206) {
-        const ContentRange range = parseContentRange(m_reply->rawHeader("Content-Range"));
+        const HttpContentRange range = HttpContentRange::parse(m_reply->rawHeader("Content-Range"));
         if (!range.valid || range.first < 0 || range.first > m_resumeFrom) {
             fail(HttpError::make(HttpError::IncompleteDownload, status));
             return false;
@@ -601,7 +578,7 @@ void HttpRequest::onReplyFinished()
                 return;
         } else if (m_status == 416 && m_resumeFrom > 0) {
             // Asked to continue past the end: the file is whole if the server says it is that long.
-            const ContentRange range = parseContentRange(responseHeader("Content-Range"));
+            const HttpContentRange range = HttpContentRange::parse(responseHeader("Content-Range"));
             if (!(range.valid && range.total == m_resumeFrom)) {
                 fail(HttpError::make(HttpError::HttpStatus, m_status, m_data));
                 return;

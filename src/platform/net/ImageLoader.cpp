@@ -129,7 +129,8 @@ QImage ImageLoader::load(const QUrl &url, const QImage &placeholder, const void 
         return *image;
     QFile file(diskCacheFile(url));
     if (file.open(QIODevice::ReadOnly)) {
-        const QImage image = QImage::fromData(file.readAll());
+        // A file longer than any answer the loader keeps is not one it wrote: it is not read whole.
+        const QImage image = file.size() <= m_maxImageBytes ? QImage::fromData(file.readAll()) : QImage();
         if (!image.isNull()) {
             remember(key, image);
             return image;

@@ -21,7 +21,8 @@ namespace platform {
 // placeholder) and, while the picture loads, a callback later. Loads of one address share one
 // request; callbacks are tied to an owner, and cancelling the owner drops its callbacks (the request
 // stops when nobody waits for it any more). Only 2xx answers that decode as pictures are kept; an
-// answer longer than the size limit is refused as it arrives.
+// answer longer than the size limit is refused as it arrives, and a cached file longer than it is
+// fetched again.
 //
 // Every load has the REST client's deadline, so a server that trickles its answer cannot hold a load
 // open for good; and each server (scheme, host and port) has a queue of its own, so the loads waiting

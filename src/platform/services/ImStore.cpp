@@ -92,10 +92,26 @@ private:
     int m_index = 0;
 };
 
+// Whether the character at `at` of `text` reads back from the file as it was written. SQLite reads
+// a text back as a replacement character where its UTF-8 holds a half of a surrogate pair that stands
+// alone (which QString::toUtf8 writes so) or the noncharacters U+FFFE and U+FFFF.
+bool readsBackAsWritten(const QString &text, qsizetype at)
+{
+    const QChar c = text.at(at);
+    if (c.unicode() >= 0xfffe)
+        return false;
+    if (c.isHighSurrogate())
+        return at + 1 < text.size() && text.at(at + 1).isLowSurrogate();
+    if (c.isLowSurrogate())
+        return at > 0 && text.at(at - 1).isHighSurrogate();
+    return true;
+}
+
 void appendJsonString(QString &json, const QString &text)
 {
     json += QLatin1Char('"');
-    for (const QChar c : text) {
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
         switch (c.unicode()) {
         case '"':
             json += QLatin1String("\\\"");
@@ -113,7 +129,9 @@ void appendJsonString(QString &json, const QString &text)
             json += QLatin1String("\\t");
             break;
         default:
-            if (c.unicode() < 0x20)
+            // So is a character that would not read back from the file as it was written (a peer's
+            // JSON may hold one as an escape).
+            if (c.unicode() < 0x20 || !readsBackAsWritten(text, at))
                 json += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
             else
                 json += c;
@@ -158,9 +176,16 @@ QString extJson(const QVariantMap &ext)
             else
                 json += QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
             break;
-        default:
-            return QString::fromUtf8(
+        default: {
+            // QJsonDocument escapes a lone half of a surrogate pair but writes the noncharacters as
+            // they are, which would not read back; they stand only inside texts, where an escape
+            // means the same.
+            QString whole = QString::fromUtf8(
                 QJsonDocument(QJsonObject::fromVariantMap(ext)).toJson(QJsonDocument::Compact));
+            whole.replace(QChar(0xfffe), QLatin1String("\\ufffe"));
+            whole.replace(QChar(0xffff), QLatin1String("\\uffff"));
+            return whole;
+        }
         }
     }
     json += QLatin1Char('}');

@@ -17,6 +17,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/services/ImAttachmentFile.h"
+#include "platform/services/ImSessionFile.h"
 
 namespace platform {
 
@@ -231,11 +232,7 @@ void LocalImClient::forgetSession()
 
 QString LocalImClient::readRememberedUser() const
 {
-    QFile file(sessionFilePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    return document.isObject() ? document.object().value(QStringLiteral("username")).toString() : QString();
+    return ImSessionFile::rememberedUser(sessionFilePath());
 }
 
 void LocalImClient::autoLogin()

@@ -17,6 +17,7 @@
 #include <sys/socket.h>
 
 #include "platform/foundation/AppHome.h"
+#include "platform/services/ImSessionFile.h"
 #include "platform/services/StropheLibrary.h"
 #include "platform/services/XmppStanzaText.h"
 
@@ -920,10 +921,7 @@ void XmppImClient::forgetSession()
 
 QString XmppImClient::rememberedUser() const
 {
-    QFile file(sessionFilePath());
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 4096)
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("username")).toString();
+    return ImSessionFile::rememberedUser(sessionFilePath());
 }
 
 } // namespace platform

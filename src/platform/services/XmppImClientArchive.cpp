@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include <QDateTime>
 #include <QUuid>
 
 #include <strophe.h>
 
 #include "platform/foundation/AppHome.h"
+#include "platform/services/XmppStamp.h"
 #include "platform/services/XmppStanzaText.h"
 
 // The server's archives (XEP-0313 with result set management): the catch-up after a sign-in and the
@@ -31,12 +31,6 @@ const char *const kForwardNs = "urn:xmpp:forward:0";
 const char *const kDelayNs = "urn:xmpp:delay";
 const char *const kRsmNs = "http://jabber.org/protocol/rsm";
 constexpr int kArchivePageSize = 100;
-
-qint64 parseStamp(const QString &stamp)
-{
-    const QDateTime time = QDateTime::fromString(stamp, Qt::ISODateWithMs);
-    return time.isValid() ? time.toMSecsSinceEpoch() : 0;
-}
 
 QString historyKey(const QString &chatter, int type)
 {
@@ -234,7 +228,7 @@ void XmppImClient::receivedArchiveResult(xmpp_stanza_t *stanza, xmpp_stanza_t *r
     xmpp_stanza_t *inner = forwarded ? xmpp_stanza_get_child_by_name(forwarded, "message") : nullptr;
     if (!inner)
         return;
-    const qint64 archivedAt = parseStamp(stanzaAttribute(delay, "stamp"));
+    const qint64 archivedAt = xmppStampMSecs(stanzaAttribute(delay, "stamp"));
     query.resultId = archiveId;
     if (query.room.isEmpty())
         receivedMessage(inner, true, archivedAt);

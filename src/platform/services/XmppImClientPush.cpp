@@ -1,11 +1,9 @@
 #include "platform/services/XmppImClient.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include <strophe.h>
 
 #include "platform/services/PushService.h"
+#include "platform/services/XmppPushPayload.h"
 #include "platform/services/XmppStanzaText.h"
 
 // Remote notifications over the IM connection: the push service (a component of the server) sends each
@@ -21,8 +19,6 @@ namespace platform {
 namespace {
 const char *const kPushNs = "urn:qindra:push:0";
 const char *const kPushStanzaIdNs = "urn:xmpp:sid:0";
-constexpr qsizetype kMaxPushBytes = 16 * 1024;
-
 } // namespace
 
 bool XmppImClient::receivedPush(xmpp_stanza_t *stanza, bool fromArchive)
@@ -39,10 +35,7 @@ bool XmppImClient::receivedPush(xmpp_stanza_t *stanza, bool fromArchive)
     if (!type.isEmpty() && type != QLatin1String("normal") && type != QLatin1String("chat"))
         return true;
     xmpp_stanza_t *element = xmpp_stanza_get_child_by_name_and_ns(stanza, "push", kPushNs);
-    const QString json = element ? stanzaText(element) : QString();
-    if (json.isEmpty() || json.size() > kMaxPushBytes)
-        return true;
-    const QVariantMap payload = QJsonDocument::fromJson(json.toUtf8()).object().toVariantMap();
+    const QVariantMap payload = XmppPushPayload::decode(element ? stanzaText(element) : QString());
     const QString id = stanzaAttribute(stanza, "id");
     if (payload.isEmpty())
         return true;

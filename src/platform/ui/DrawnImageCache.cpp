@@ -28,6 +28,10 @@ constexpr qsizetype kPixelAlignment = 16;
 // Bounds for what a file may claim, so that a damaged header cannot ask for a huge allocation.
 constexpr qint32 kLargestSide = 8192;
 constexpr quint32 kLongestKey = 4096;
+// A picture's size in points is its pixels over its ratio: a ratio no screen has would make it out of
+// all proportion (infinite, for a ratio near 0).
+constexpr double kSmallestRatio = 1.0 / 16;
+constexpr double kLargestRatio = 16;
 
 struct Header
 {
@@ -73,6 +77,11 @@ quint64 checksumOf(const uchar *data, qsizetype size)
     return hash;
 }
 
+bool isScreenRatio(double ratio)
+{
+    return std::isfinite(ratio) && ratio >= kSmallestRatio && ratio <= kLargestRatio;
+}
+
 bool isStorableFormat(QImage::Format format)
 {
     // Formats with a colour table would need the table too; the drawings are never indexed.
@@ -115,6 +124,11 @@ std::unique_ptr<Mapping> mapWholeFile(const QString &path)
 
 DrawnImageCache::DrawnImageCache(QString folder) : m_folder(std::move(folder)) {}
 
+quint64 DrawnImageCache::pixelChecksum(const uchar *data, qsizetype size)
+{
+    return checksumOf(data, size);
+}
+
 QString DrawnImageCache::fileFor(const QString &key) const
 {
     const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex();
@@ -144,7 +158,7 @@ QImage DrawnImageCache::find(const QString &key) const
     const auto format = QImage::Format(header.format);
     if (header.width <= 0 || header.height <= 0 || header.width > kLargestSide ||
         header.height > kLargestSide || header.format >= quint32(QImage::NImageFormats) ||
-        !isStorableFormat(format) || !std::isfinite(header.devicePixelRatio) || header.devicePixelRatio <= 0)
+        !isStorableFormat(format) || !isScreenRatio(header.devicePixelRatio))
         return QImage();
     // The rows as QImage would lay them out itself for this size and format.
     const int depth = QImage::toPixelFormat(format).bitsPerPixel();
@@ -171,7 +185,8 @@ bool DrawnImageCache::store(const QString &key, const QImage &image) const
 {
     const QByteArray keyBytes = key.toUtf8();
     if (image.isNull() || !isStorableFormat(image.format()) || keyBytes.size() > qsizetype(kLongestKey) ||
-        image.width() > kLargestSide || image.height() > kLargestSide)
+        image.width() > kLargestSide || image.height() > kLargestSide ||
+        !isScreenRatio(image.devicePixelRatio()))
         return false;
     if (!AppHome::makeUserOnlyPath(m_folder))
         return false;

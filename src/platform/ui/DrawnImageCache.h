@@ -8,8 +8,9 @@ namespace platform::ui {
 // Pictures that this machine draws itself (SVGs, icon-font glyphs), kept on disk between runs so that a
 // later start reads their pixels instead of drawing them again. The key names everything the drawing
 // depends on (its source, size, colour, scale); the file holds the key beside the pixels, raw, with a
-// checksum. A file that does not read back whole, holds another key or fails its checksum is a miss,
-// and the next store rewrites it.
+// checksum. A file that does not read back whole, holds another key, fails its checksum or names a
+// pixel ratio no screen has (outside 1/16 to 16) is a miss, and the next store rewrites it; a picture
+// of such a ratio is not kept.
 class DrawnImageCache
 {
 public:
@@ -23,6 +24,9 @@ public:
 
     QString folder() const { return m_folder; }
     QString fileFor(const QString &key) const;
+
+    // The checksum a file keeps of its pixel rows.
+    static quint64 pixelChecksum(const uchar *data, qsizetype size);
 
 private:
     QString m_folder;

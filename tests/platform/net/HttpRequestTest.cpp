@@ -518,6 +518,9 @@ INSTANTIATE_TEST_SUITE_P(
         ResumeCase{"Not416Whole", "abcd", "bytes=4-", rangeNotSatisfiable(6), false, "abcd"},
         ResumeCase{"ShortOfTotal", "abc", "bytes=3-", partial("def", "bytes 3-5/10"), false, "abcdef"},
         ResumeCase{"GapInRange", "abc", "bytes=3-", partial("ef", "bytes 4-5/6"), false, "abc"},
+        // A range whose last byte comes before its first cannot be joined, even where the bytes would
+        // make the file as long as its total.
+        ResumeCase{"InvalidRange", "abc", "bytes=3-", partial("def", "bytes 3-1/6"), false, "abc"},
         ResumeCase{"ErrorPage", "abc", "bytes=3-", TestResponse::text("<html>gone</html>", 404), false,
                    "abc"}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -154,6 +154,37 @@ TEST_F(ImageLoaderTest, PictureOverTheSizeLimitIsRefused)
     }
 }
 
+// A cached file longer than any answer the loader keeps was not written by it: it is not read whole
+// but fetched again, like a file that does not decode, though its bytes would decode (a picture
+// followed by padding). Would catch a cache read whole whatever its size at the first show.
+TEST_F(ImageLoaderTest, CachedFileOverTheSizeLimitIsFetchedAgain)
+{
+    const QByteArray picture = pngOf(Qt::red);
+    loader->setMaxImageBytes(picture.size());
+    const QUrl address = url(QStringLiteral("/file/a.png"));
+    ASSERT_TRUE(QDir().mkpath(ImageLoader::diskCachePath()));
+    for (const QByteArray &kept : {picture + QByteArray(16, '\0'), QByteArray("no picture")}) {
+        QFile file(ImageLoader::diskCacheFile(address));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(kept);
+        file.close();
+        loader->clearMemory();
+        bool called = false;
+        QImage delivered;
+        EXPECT_EQ(loader->load(address, placeholder, &ownerA,
+                               [&](const QImage &image) {
+                                   delivered = image;
+                                   called = true;
+                               }),
+                  placeholder);
+        QINDRA_PUMP_UNTIL(called);
+        EXPECT_EQ(delivered.pixelColor(0, 0), QColor(Qt::red));
+        file.open(QIODevice::ReadOnly);
+        EXPECT_EQ(file.readAll(), picture) << "the answer replaces the file";
+    }
+    EXPECT_EQ(server->requestCount(), 2);
+}
+
 // A server that keeps its answers alive with a byte now and then: six loads are as many as one server
 // gets at once, so the seventh waits. Each byte restarts the idle time-out, so only the deadline (the
 // REST client's) ends the six, exactly when due, with a null picture; then the seventh is asked for.

@@ -713,7 +713,28 @@ INSTANTIATE_TEST_SUITE_P(
                                {"nothing", QVariant()}}},
                       ExtCase{"NestedValues",
                               {{"list", QVariantList{1, "two", true}},
-                               {"map", QVariantMap{{"a", 1}, {"b", "c"}}}}}),
+                               {"map", QVariantMap{{"a", 1}, {"b", "c"}}}}},
+                      // Halves of a surrogate pair that stand alone, as a peer's JSON can write them
+                      // with escapes ("\ud41d\ude00" is a letter and a lone low half): the file's
+                      // UTF-8 cannot hold them as they are.
+                      ExtCase{"LoneSurrogates",
+                              {{"low", QStringLiteral("tab ") + QChar(0xd41d) + QChar(0xde00)},
+                               {"high", QString(QChar(0xd83d)) + QStringLiteral("x")},
+                               {"reversed", QString(QChar(0xde00)) + QChar(0xd83d)},
+                               {"highs", QString(QChar(0xd83d)) + QChar(0xd83d) + QChar(0xde00)},
+                               {QString(QChar(0xdfff)), "key"}}},
+                      // Noncharacters that SQLite reads back as a replacement character.
+                      ExtCase{"Noncharacters",
+                              {{"max", QString(QChar(0xffff)) + QStringLiteral("fd83d") + QChar(0xde00)},
+                               {"reversedMark", QString(QChar(0xfffe))},
+                               {"beforeThem", QString(QChar(0xfffd)) + QChar(0xfdd0)}}},
+                      ExtCase{"LoneSurrogatesNested",
+                              {{"map", QVariantMap{{"low", QString(QChar(0xde00))}}},
+                               {"list", QVariantList{QString(QChar(0xd83d))}}}},
+                      ExtCase{"NoncharactersNested",
+                              {{"map", QVariantMap{{"max", QString(QChar(0xffff))}}},
+                               {"list", QVariantList{QString(QChar(0xfffe)) + QChar(0xffff)}},
+                               {QString(QChar(0xffff)), QVariantMap{{QString(QChar(0xfffe)), 1}}}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Each account has a file of its own.

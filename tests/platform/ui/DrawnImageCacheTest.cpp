@@ -1,3 +1,4 @@
+#include <cstring>
 #include <functional>
 
 #include <QDir>
@@ -54,6 +55,14 @@ void damageOnlyFile(const QString &folder, const std::function<void(QByteArray &
     file.write(bytes);
 }
 
+// Where the file's header keeps the picture's pixel ratio.
+constexpr qsizetype kRatioAt = 32;
+
+void setRatio(QByteArray &bytes, double ratio)
+{
+    std::memcpy(bytes.data() + kRatioAt, &ratio, sizeof ratio);
+}
+
 struct CacheFileDamage
 {
     const char *name;
@@ -81,6 +90,21 @@ TEST(DrawnImageCacheTest, KeepsAndFindsPicturesByKey)
     EXPECT_FALSE(cache.store(QStringLiteral("empty"), QImage()));
 }
 
+// A picture at a pixel ratio no screen has is not kept, so that no start reads it back: its size in
+// points would be out of all proportion.
+TEST(DrawnImageCacheTest, PictureAtARatioOfNoScreenIsNotKept)
+{
+    QTemporaryDir home;
+    const DrawnImageCache cache(home.path());
+    QImage picture = quarters();
+    picture.setDevicePixelRatio(1e-3);
+    EXPECT_FALSE(cache.store(kDrawingKey, picture));
+    EXPECT_TRUE(keptFiles(home.path()).isEmpty());
+    picture.setDevicePixelRatio(16);
+    EXPECT_TRUE(cache.store(kDrawingKey, picture));
+    EXPECT_EQ(Image::pointSize(cache.find(kDrawingKey)), QSizeF(2.5, 1.875));
+}
+
 // A picture found earlier stays as it was when the file under its key is replaced (a later store, as
 // a redrawn picture or another instance of the app sharing the home does), and outlives its cache.
 TEST(DrawnImageCacheTest, FoundPictureOutlivesAReplacedFile)
@@ -100,6 +124,31 @@ TEST(DrawnImageCacheTest, FoundPictureOutlivesAReplacedFile)
     }
     EXPECT_EQ(found, picture);
     EXPECT_EQ(found.pixelColor(5, 5), QColor(Qt::red));
+}
+
+// The checksum a file keeps is pixelChecksum() of the bytes after its key: a pixel changed on disk
+// with its checksum made right again reads back changed (the fuzz target completes checksums so), and
+// the same change without the checksum is a miss.
+TEST(DrawnImageCacheTest, FileKeepsThePixelChecksum)
+{
+    QTemporaryDir home;
+    const DrawnImageCache cache(home.path());
+    ASSERT_TRUE(cache.store(kDrawingKey, quarters()));
+    constexpr qsizetype kChecksumAt = 40;
+    constexpr qsizetype kPixelsAt = 48 + 32; // the header, then the key padded to 16 bytes
+    ASSERT_EQ(kDrawingKey.toUtf8().size(), 27);
+
+    damageOnlyFile(home.path(), [](QByteArray &bytes) { bytes[kPixelsAt + 2] = char(0x40); });
+    EXPECT_TRUE(cache.find(kDrawingKey).isNull());
+    damageOnlyFile(home.path(), [](QByteArray &bytes) {
+        const quint64 checksum = DrawnImageCache::pixelChecksum(
+            reinterpret_cast<const uchar *>(bytes.constData()) + kPixelsAt, bytes.size() - kPixelsAt);
+        std::memcpy(bytes.data() + kChecksumAt, &checksum, sizeof checksum);
+    });
+    const QImage found = cache.find(kDrawingKey);
+    ASSERT_FALSE(found.isNull());
+    EXPECT_EQ(qRed(found.pixel(0, 0)), 0x40);
+    EXPECT_EQ(found.pixel(39, 29), quarters().pixel(39, 29));
 }
 
 class DrawnImageCacheDamageTest : public ::testing::TestWithParam<CacheFileDamage>
@@ -134,7 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Same length, another key: what a clash of file names would look like.
         CacheFileDamage{"OtherKey", [](QByteArray &bytes) { bytes[bytes.indexOf("p1.svg")] = 'q'; }},
         // A header that claims a huge picture must not get as far as allocating it.
-        CacheFileDamage{"HugeWidth", [](QByteArray &bytes) { bytes[19] = char(0x7f); }}),
+        CacheFileDamage{"HugeWidth", [](QByteArray &bytes) { bytes[19] = char(0x7f); }},
+        // A pixel ratio near 0 (the header the fuzz target found) or of no screen would give the
+        // picture an infinite or absurd size in points.
+        CacheFileDamage{"RatioNearZero", [](QByteArray &bytes) { setRatio(bytes, 1.8e-319); }},
+        CacheFileDamage{"RatioOfNoScreen", [](QByteArray &bytes) { setRatio(bytes, 1e6); }}),
     [](const ::testing::TestParamInfo<CacheFileDamage> &info) { return std::string(info.param.name); });
 
 class ImageDrawingCacheTest : public ::testing::Test

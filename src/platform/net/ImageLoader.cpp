@@ -1,8 +1,10 @@
 #include "platform/net/ImageLoader.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QPointer>
 #include <QSaveFile>
 
@@ -18,6 +20,23 @@ constexpr qint64 kDefaultMemoryLimitBytes = 64LL * 1024 * 1024;
 qint64 costOf(const QImage &image)
 {
     return qMax<qint64>(1, image.sizeInBytes() / 1024);
+}
+
+// A picture's header names its size before a pixel is decoded, and a few dozen bytes can ask for
+// a hundred megabytes (a 68-byte bitmap of 16 million by 2 pixels). A side no camera makes is refused
+// before decoding: the header is all that is read of it.
+QImage decodeBoundedImage(const QByteArray &data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid() &&
+        (size.width() > ImageLoader::kMaxImageSide || size.height() > ImageLoader::kMaxImageSide))
+        return {};
+    return reader.read();
 }
 
 QPointer<ImageLoader> &sharedLoaderSlot()
@@ -130,7 +149,7 @@ QImage ImageLoader::load(const QUrl &url, const QImage &placeholder, const void 
     QFile file(diskCacheFile(url));
     if (file.open(QIODevice::ReadOnly)) {
         // A file longer than any answer the loader keeps is not one it wrote: it is not read whole.
-        const QImage image = file.size() <= m_maxImageBytes ? QImage::fromData(file.readAll()) : QImage();
+        const QImage image = file.size() <= m_maxImageBytes ? decodeBoundedImage(file.readAll()) : QImage();
         if (!image.isNull()) {
             remember(key, image);
             return image;
@@ -168,7 +187,7 @@ void ImageLoader::finish(const QString &key)
     const int status = request->responseStatusCode();
     if (request->state() == HttpRequest::State::Finished && status >= 200 && status <= 299) {
         const QByteArray data = request->responseData();
-        image = QImage::fromData(data);
+        image = decodeBoundedImage(data);
         if (!image.isNull()) {
             remember(key, image);
             // The file is named by a digest of the address, and kept only inside the app home.

@@ -36,6 +36,9 @@ public:
     // Loads that run at once on one server; more wait in its queue.
     static constexpr int kMaxConcurrent = 6;
     static constexpr qint64 kDefaultMaxImageBytes = 20LL * 1024 * 1024;
+    // The longest side of a picture decoded, beyond any camera's photo. (Qt itself refuses a picture
+    // of more than 256 MB, whatever its sides.)
+    static constexpr int kMaxImageSide = 16384;
     // The longest a load may take in all: the REST client's deadline (HSHttpClient::kDeadlineMSecs).
     static constexpr qint64 kDeadlineMSecs = 30'000;
 

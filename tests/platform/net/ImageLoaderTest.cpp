@@ -241,3 +241,69 @@ TEST_F(ImageLoaderTest, ADrippingServerHoldsNeitherItsQueueNorOtherServers)
     EXPECT_EQ(delivered[ImageLoader::kMaxConcurrent].pixelColor(0, 0), QColor(Qt::green));
     EXPECT_EQ(server->requestsTo(slowPath(ImageLoader::kMaxConcurrent)).size(), 1);
 }
+
+namespace {
+struct OversizedPicture
+{
+    const char *name;
+    const char *hex; // what the server answers or the cache holds
+};
+
+class ImageLoaderOversizedTest : public ImageLoaderTest,
+                                 public ::testing::WithParamInterface<OversizedPicture>
+{
+protected:
+    QByteArray picture() const { return QByteArray::fromHex(GetParam().hex); }
+};
+} // namespace
+
+// A few dozen bytes whose header asks for a side no camera makes (the first a fuzzer found: 68 bytes
+// decoding to 130 MB) are refused unread, whether a server answers them or the disk cache holds them:
+// the answer is delivered as no picture and not kept, the cached file is fetched again. Would catch
+// pictures decoded whatever their header says.
+TEST_P(ImageLoaderOversizedTest, IsRefusedBeforeDecoding)
+{
+    const QUrl answered = url(QStringLiteral("/file/big"));
+    server->setResponse(QStringLiteral("/file/big"), TestResponse::text(picture(), 200, "image/bmp"));
+    bool called = false;
+    QImage delivered = placeholder;
+    loader->load(answered, placeholder, &ownerA, [&](const QImage &image) {
+        delivered = image;
+        called = true;
+    });
+    QINDRA_PUMP_UNTIL(called);
+    EXPECT_TRUE(delivered.isNull());
+    EXPECT_FALSE(QFile::exists(ImageLoader::diskCacheFile(answered)));
+
+    const QUrl cached = url(QStringLiteral("/file/a.png"));
+    ASSERT_TRUE(QDir().mkpath(ImageLoader::diskCachePath()));
+    QFile file(ImageLoader::diskCacheFile(cached));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(picture());
+    file.close();
+    called = false;
+    EXPECT_EQ(loader->load(cached, placeholder, &ownerA,
+                           [&](const QImage &image) {
+                               delivered = image;
+                               called = true;
+                           }),
+              placeholder);
+    QINDRA_PUMP_UNTIL(called);
+    EXPECT_EQ(delivered.pixelColor(0, 0), QColor(Qt::red));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, ImageLoaderOversizedTest,
+    ::testing::Values(
+        OversizedPicture{
+            "bitmap_16_million_wide",
+            "424d4600000000000000367e00252800000001fff70002000000010018000000000000130b80000000000046"
+            "00000000000000367e0025280000000000003affffff072a"},
+        OversizedPicture{"png_40000_wide",
+                         "89504e470d0a1a0a0000000d4948445200009c40000001f40802000000d12adfcd0000"
+                         "000b49444154789c63604005000010000139bd8f650000000049454e44ae426082"},
+        OversizedPicture{
+            "bitmap_40000_high",
+            "424d46000000000000003600000028000000f4010000409c0000010018000000000000000000130b0000130b"
+            "0000000000000000000000000000000000000000000000000000"}),
+    [](const ::testing::TestParamInfo<OversizedPicture> &info) { return std::string(info.param.name); });

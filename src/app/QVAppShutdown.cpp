@@ -9,6 +9,7 @@
 #include "chatViews/IMCDDeviceManager.h"
 #include "core/resources/QVDownloadHndler.h"
 #include "platform/foundation/PrivacyAuthorization.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/media/FrontCamera.h"
 #include "platform/media/MovieFetch.h"
 #include "platform/media/ProximitySensor.h"
@@ -64,6 +65,11 @@ void QVAppShutdown::run(std::unique_ptr<QVAppDelegate> delegate)
     // The delegate leaves the services' listener lists as it goes, so it goes before them.
     delegate.reset();
     releaseServices();
+    // The last changes to the settings are written: those still held by the start (the app ended
+    // before its first frame) and those waiting for a turn of the event loop that will not come.
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.release();
+    defaults.synchronizeNow();
 }
 
 void QVAppShutdown::releaseServices()

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/foundation/Scheduler.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpQueue.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/ui/DrawnImageWriter.h"
@@ -14,6 +15,7 @@ void releaseAll()
     platform::HttpQueue::shared().release();
     platform::ImageLoader::shared().release();
     platform::ui::DrawnImageWriter::shared().release();
+    platform::UserDefaults::standardUserDefaults().release();
 }
 } // namespace
 
@@ -22,6 +24,7 @@ void QVStartRequestHold::hold()
     platform::HttpQueue::shared().hold();
     platform::ImageLoader::shared().hold();
     platform::ui::DrawnImageWriter::shared().hold();
+    platform::UserDefaults::standardUserDefaults().hold();
 }
 
 void QVStartRequestHold::releaseAfterFirstFrame(QWidget *window, qint64 longestHoldMSecs)

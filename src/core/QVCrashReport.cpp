@@ -307,7 +307,7 @@ bool QVCrashReport::collectLastReport(qint64 readLimit)
                        crashKey(QVDefaultsKeys::kLastExceptionInfoKey));
     defaults.setBool(true, crashKey(QVDefaultsKeys::kFindLastExceptionKey));
     // Kept until the store holds it, so a failed write still offers the report next time.
-    if (defaults.synchronize())
+    if (defaults.synchronizeNow())
         QFile::remove(reportFilePath());
     return true;
 }

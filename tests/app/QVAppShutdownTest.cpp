@@ -11,6 +11,8 @@
 #include "app/QVAppShutdown.h"
 #include "core/resources/QVDownloadHndler.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/KeyedArchive.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/media/MovieFetch.h"
 #include "platform/net/HttpQueue.h"
 #include "platform/net/HttpRequest.h"
@@ -38,6 +40,16 @@ void PrintTo(const TransferCase &c, std::ostream *os)
 
 class QVAppShutdownTest : public support::AppHomeFixture, public ::testing::WithParamInterface<TransferCase>
 {
+};
+
+class QVAppShutdownSettingsTest : public support::AppHomeFixture
+{
+protected:
+    void TearDown() override
+    {
+        platform::UserDefaults::standardUserDefaults().release();
+        support::AppHomeFixture::TearDown();
+    }
 };
 
 } // namespace
@@ -98,3 +110,22 @@ INSTANTIATE_TEST_SUITE_P(
                                        return std::shared_ptr<void>();
                                    }}),
     [](const ::testing::TestParamInfo<TransferCase> &info) { return std::string(info.param.name); });
+
+// The settings' last changes reach the disk when the app ends: those the start still held (the app
+// ended before its first frame was painted) and those waiting for a turn of the event loop that
+// does not come after the loop has returned.
+TEST_F(QVAppShutdownSettingsTest, WritesTheSettingsNotYetSaved)
+{
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held by the start" : "waiting for the event loop");
+        if (held)
+            defaults.hold();
+        defaults.setBool(held, "sampleHeld");
+        QVAppShutdown::run(nullptr);
+        const QVariantMap stored =
+            platform::KeyedArchive::unarchiveObjectWithFile(defaults.filePath()).value_or(QVariant()).toMap();
+        ASSERT_TRUE(stored.contains("sampleHeld")) << "the change was lost";
+        EXPECT_EQ(stored.value("sampleHeld").toBool(), held);
+    }
+}

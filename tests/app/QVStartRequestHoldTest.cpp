@@ -1,10 +1,12 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include "app/QVStartRequestHold.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpQueue.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/ImageLoader.h"
@@ -15,6 +17,7 @@
 #include "support/TestHttpServer.h"
 
 using platform::ImageLoader;
+using platform::UserDefaults;
 using platform::ui::DrawnImageWriter;
 using platform::ui::Image;
 
@@ -22,7 +25,7 @@ namespace {
 
 constexpr qint64 kStartHoldMSecs = 2000;
 
-enum class StartRequest { AppRequest, PictureLoad, DrawingWrite };
+enum class StartRequest { AppRequest, PictureLoad, DrawingWrite, SettingsSave };
 enum class StartRelease { FirstFrame, LongestHold };
 
 struct StartHoldCase
@@ -42,6 +45,7 @@ protected:
         platform::HttpQueue::shared().release();
         ImageLoader::shared().release();
         DrawnImageWriter::shared().release();
+        UserDefaults::standardUserDefaults().release();
         Image::setDrawingCacheFolder(QString());
         support::AppHomeFixture::TearDown();
     }
@@ -73,7 +77,8 @@ protected:
 // only once the window has painted its first frame, or after the longest hold when it is not painted.
 // A picture load that went out at once would load TLS, the proxy settings and a name lookup while the
 // user still waits for the first frame. The drawings the start makes are written to disk only then
-// too: the first start, which draws every icon, would otherwise wait for their files.
+// too: the first start, which draws every icon, would otherwise wait for their files. So are the
+// settings the start saves, each save synced to disk.
 TEST_P(QVStartRequestHoldTest, StartRequestsWaitForTheFirstFrame)
 {
     const StartHoldCase &c = GetParam();
@@ -87,13 +92,23 @@ TEST_P(QVStartRequestHoldTest, StartRequestsWaitForTheFirstFrame)
         request->start();
     } else if (c.request == StartRequest::PictureLoad) {
         ImageLoader::shared().load(url, QImage(), this, [](const QImage &) {});
-    } else {
+    } else if (c.request == StartRequest::DrawingWrite) {
         drawPicture();
+    } else {
+        // A fresh home's start sets its first-use marks and synchronises them.
+        UserDefaults::standardUserDefaults().setInteger(1, "sampleFirstUse");
+        EXPECT_TRUE(UserDefaults::standardUserDefaults().synchronize());
     }
+    const QString settingsFile = UserDefaults::standardUserDefaults().filePath();
     const auto arrived = [&] {
-        return c.request == StartRequest::DrawingWrite
-                   ? keptDrawings() == 1
-                   : server.requestsTo(QStringLiteral("/logo.png")).size() == 1;
+        switch (c.request) {
+        case StartRequest::DrawingWrite:
+            return keptDrawings() == 1;
+        case StartRequest::SettingsSave:
+            return QFileInfo::exists(settingsFile);
+        default:
+            return server.requestsTo(QStringLiteral("/logo.png")).size() == 1;
+        }
     };
     QWidget window;
     window.resize(120, 80);
@@ -108,6 +123,7 @@ TEST_P(QVStartRequestHoldTest, StartRequestsWaitForTheFirstFrame)
     QINDRA_PUMP_UNTIL(server.requestsTo(QStringLiteral("/probe")).size() == 1);
     EXPECT_TRUE(server.requestsTo(QStringLiteral("/logo.png")).isEmpty());
     EXPECT_EQ(keptDrawings(), 0);
+    EXPECT_FALSE(QFileInfo::exists(settingsFile));
 
     if (c.release == StartRelease::FirstFrame)
         window.show();
@@ -124,5 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartHoldCase{"pictureAtFirstFrame", StartRequest::PictureLoad, StartRelease::FirstFrame},
         StartHoldCase{"pictureUnpainted", StartRequest::PictureLoad, StartRelease::LongestHold},
         StartHoldCase{"drawingAtFirstFrame", StartRequest::DrawingWrite, StartRelease::FirstFrame},
-        StartHoldCase{"drawingUnpainted", StartRequest::DrawingWrite, StartRelease::LongestHold}),
+        StartHoldCase{"drawingUnpainted", StartRequest::DrawingWrite, StartRelease::LongestHold},
+        StartHoldCase{"settingsAtFirstFrame", StartRequest::SettingsSave, StartRelease::FirstFrame},
+        StartHoldCase{"settingsUnpainted", StartRequest::SettingsSave, StartRelease::LongestHold}),
     [](const ::testing::TestParamInfo<StartHoldCase> &info) { return std::string(info.param.name); });

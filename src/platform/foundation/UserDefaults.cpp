@@ -166,7 +166,7 @@ QStringList UserDefaults::allKeys() const
 void UserDefaults::scheduleSave()
 {
     m_dirty = true;
-    if (m_saveScheduled || !QCoreApplication::instance())
+    if (m_held || m_saveScheduled || !QCoreApplication::instance())
         return;
     m_saveScheduled = true;
     QTimer::singleShot(0, QCoreApplication::instance(), [this] {
@@ -175,7 +175,28 @@ void UserDefaults::scheduleSave()
     });
 }
 
+void UserDefaults::hold()
+{
+    m_held = true;
+}
+
+void UserDefaults::release()
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    if (m_dirty)
+        scheduleSave();
+}
+
 bool UserDefaults::synchronize()
+{
+    if (!m_held)
+        return synchronizeNow();
+    return !(m_dirty && m_fileUnreadable);
+}
+
+bool UserDefaults::synchronizeNow()
 {
     if (!m_dirty)
         return true;

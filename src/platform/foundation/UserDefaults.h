@@ -11,6 +11,9 @@ namespace platform {
 // The user-defaults store: typed values under text keys, kept in Library/Preferences of the app home.
 // Changes are saved on the next turn of the event loop and at `synchronize`; the save is atomic, so a
 // kill at any moment loses nothing that was synchronised. The file is the user's only (0600).
+// While held (the app's start holds the store until its first frame is on screen), saves wait in
+// memory and are made as one on the turn of the event loop after the release: each save waits for
+// the disk, and a fresh home's start would otherwise make several before its first frame.
 // A file that does not decode is set aside (renamed ".corrupt-<time>", the newest kKeptCorruptCopies
 // kept) and reported, and the store starts empty. A file that cannot be read (permission denied, not
 // a file) is something else: it is reported and left as it is, the store runs on its defaults and
@@ -42,9 +45,16 @@ public:
 
     QStringList allKeys() const;
 
-    // Writes pending changes now; false when the file could not be written, or was not because the
-    // file there could not be read.
+    // Writes pending changes now, or while held at the release; false when the file could not be
+    // written, or was not because the file there could not be read.
     bool synchronize();
+    // Writes pending changes now, held or not: for a caller that acts once they are on disk, such as
+    // removing the only other copy of what they hold.
+    bool synchronizeNow();
+    void hold();
+    // Saves what was held on the next turn of the event loop.
+    void release();
+    bool isHeld() const { return m_held; }
     // Drops the in-memory values and reads the file of the current app home again.
     void reload();
     QString filePath() const;
@@ -60,6 +70,7 @@ private:
     bool m_dirty = false;
     bool m_saveScheduled = false;
     bool m_fileUnreadable = false;
+    bool m_held = false;
 };
 
 } // namespace platform

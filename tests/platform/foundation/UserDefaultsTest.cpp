@@ -7,6 +7,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/ArchiveFiles.h"
+#include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/AppHomeFixture.h"
 #include "support/ExpectedWarnings.h"
@@ -17,7 +18,20 @@ using platform::UserDefaults;
 class UserDefaultsTest : public support::AppHomeFixture
 {
 protected:
+    void TearDown() override
+    {
+        defaults().release();
+        support::AppHomeFixture::TearDown();
+    }
     UserDefaults &defaults() { return UserDefaults::standardUserDefaults(); }
+    // What the file holds now, as a fresh read of it would find.
+    QVariantMap stored() const
+    {
+        return platform::KeyedArchive::unarchiveObjectWithFile(
+                   UserDefaults::standardUserDefaults().filePath())
+            .value_or(QVariant())
+            .toMap();
+    }
 };
 
 // Every kind of value survives a synchronise and a fresh read of the file, as after a restart.
@@ -272,4 +286,41 @@ TEST_F(UserDefaultsTest, FileIsTheUsersOnly)
     ASSERT_TRUE(defaults().synchronize());
     EXPECT_EQ(archivefiles::fileMode(defaults().filePath()), 0600);
     EXPECT_EQ(archivefiles::fileMode(QFileInfo(defaults().filePath()).absolutePath()), 0700);
+}
+
+// While the store is held (the start holds it until its first frame is on screen), neither a turn of
+// the event loop nor a synchronise writes: each save waits for the disk. The release writes every held
+// change in one save, on the next turn of the event loop.
+TEST_F(UserDefaultsTest, HeldChangesAreSavedOnceAfterTheRelease)
+{
+    const QString file = defaults().filePath();
+    defaults().hold();
+    defaults().setInteger(1, "sampleFirstUse");
+    EXPECT_TRUE(defaults().synchronize());
+    defaults().setInteger(-1, "sampleUserType");
+    EXPECT_TRUE(defaults().synchronize());
+    support::pumpEvents();
+    EXPECT_FALSE(QFileInfo::exists(file)) << "a held change was written";
+
+    defaults().release();
+    QINDRA_PUMP_UNTIL(QFileInfo::exists(file));
+    EXPECT_EQ(stored(), (QVariantMap{{"sampleFirstUse", qint64(1)}, {"sampleUserType", qint64(-1)}}));
+    ASSERT_TRUE(QFile::remove(file));
+    support::pumpEvents();
+    EXPECT_FALSE(QFileInfo::exists(file)) << "the held changes were saved more than once";
+
+    // Released, a synchronise writes at once again.
+    defaults().setInteger(2, "sampleFirstUse");
+    ASSERT_TRUE(defaults().synchronize());
+    EXPECT_EQ(stored().value("sampleFirstUse").toLongLong(), 2);
+}
+
+// A caller that acts once its change is on disk (the crash report removes its own file then) is
+// written at once, held or not.
+TEST_F(UserDefaultsTest, SynchronizeNowWritesWhileHeld)
+{
+    defaults().hold();
+    defaults().setString(QStringLiteral("mailto:report"), "sampleLastReport");
+    ASSERT_TRUE(defaults().synchronizeNow());
+    EXPECT_EQ(stored().value("sampleLastReport").toString(), QStringLiteral("mailto:report"));
 }

@@ -243,6 +243,15 @@ TEST_F(ChatScreenProsodyTest, TextsReadTogetherAreMarkedReadInOneStanza)
         return found;
     };
     QINDRA_PUMP_UNTIL(kept().size() == ids.size());
+    // A text that came while the parent's client still read its archive is kept with the server's time,
+    // which lies after the test's manual clock: the chat's first page (up to now) leaves it out.
+    const qint64 now = platform::Clock::nowMSecsSinceEpoch();
+    ids.clear();
+    for (const ImMessage &m : m_parent->loadMessagesBefore(QStringLiteral("2002"), ImMessage::Chat, now + 1,
+                                                           ChatViewController::kPageSize))
+        if (!m.isReadAcked && m.from == QLatin1String("2002"))
+            ids << m.messageId;
+    ASSERT_GE(ids.size(), 2);
     const std::optional<int> marksBefore = server.archivedWith(QStringLiteral("3001"), "displayed", markers);
     ASSERT_TRUE(marksBefore) << server.error().toStdString();
 

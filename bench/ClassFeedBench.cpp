@@ -119,8 +119,13 @@ int main(int argc, char **argv)
     std::unique_ptr<sim::SimServer> server = sim::SimServer::withDemoSeed();
     // The class's and the school's posts, one every three hours going back from the seed's newest, with
     // zero to nine pictures, likes and comments; the seed's own fill the rest.
-    const int seeded = int(server->data().recordsWhere("weibo", "classesId", 1011).size() +
-                           server->data().recordsWhere("weibo", "classesId", 0).size());
+    // The school's own posts (no class) are those of school 101 only.
+    const QList<QJsonObject> schoolPosts = server->data().recordsWhere("weibo", "classesId", 0);
+    const int seeded =
+        int(server->data().recordsWhere("weibo", "classesId", 1011).size() +
+            std::count_if(schoolPosts.cbegin(), schoolPosts.cend(), [](const QJsonObject &post) {
+                return post.value(QStringLiteral("schoolId")).toInt() == 101;
+            }));
     for (int i = 0; i < kRecords - seeded; ++i) {
         const QJsonObject post = server->data().insert(
             QStringLiteral("weibo"),

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -111,8 +112,15 @@ int main(int argc, char **argv)
 
     std::unique_ptr<sim::SimServer> server = sim::SimServer::withDemoSeed();
     // The class's own broadcasts, enough to fill 1,000 rows with the school's notices.
-    const int notices = int(server->data().records(QStringLiteral("notices")).size());
-    for (int i = 0; i < kRows - notices - 6; ++i)
+    // The tab lists the school's notices sent to the class and the class's broadcasts.
+    const QList<QJsonObject> schoolNotices = server->data().recordsWhere("notices", "schoolId", 101);
+    const int shown =
+        int(std::count_if(schoolNotices.cbegin(), schoolNotices.cend(),
+                          [](const QJsonObject &notice) {
+                              return notice.value(QStringLiteral("classesIds")).toArray().contains(1011);
+                          }) +
+            server->data().recordsWhere("broadcasts", "classesId", 1011).size());
+    for (int i = 0; i < kRows - shown; ++i)
         server->data().insert(QStringLiteral("broadcasts"),
                               QJsonObject{{"classesId", 1011},
                                           {"title", QStringLiteral("班级通知第%1条").arg(i + 1)},

@@ -120,7 +120,11 @@ int main(int argc, char **argv)
 
     std::unique_ptr<sim::SimServer> server = sim::SimServer::withDemoSeed();
     // One child's records, two a day going back from the start of 2026, some with pictures and labels.
-    const int seeded = int(server->data().recordsWhere("grow", "studentId", 4002).size());
+    // The seed's summary entries ("type" 1) are no records of the timeline.
+    const QList<QJsonObject> seed = server->data().recordsWhere("grow", "studentId", 4002);
+    const int seeded = int(std::count_if(seed.cbegin(), seed.cend(), [](const QJsonObject &record) {
+        return record.value(QStringLiteral("type")).toInt() != 1;
+    }));
     for (int i = 0; i < kRecords - seeded; ++i)
         server->data().insert(
             QStringLiteral("grow"),

@@ -1013,12 +1013,17 @@ TEST_P(XmppConversationTest, AGroupMessageReachesTheMembersWithItsRealSender)
     EXPECT_EQ(arrived.conversationChatter, group);
     EXPECT_EQ(arrived.groupSenderName, teacher.user);
     EXPECT_EQ(arrived.ext.value("name").toString(), "伪造"); // the extension travels as it is
-    EXPECT_EQ(
-        parent.client->loadMessagesBefore(group, ImMessage::GroupChat, LLONG_MAX, 1000).last().messageId,
-        first);
-    QINDRA_PUMP_UNTIL(teacher.client->loadMessagesBefore(group, ImMessage::GroupChat, LLONG_MAX, 1000)
-                          .last()
-                          .deliveryState == ImMessage::Delivered);
+    // Found by id: an earlier attempt that the room's archive brought back carries the server's time,
+    // which lies after the test's manual clock, and so sorts last.
+    const auto keptIn = [&](Side &side) -> std::optional<ImMessage> {
+        for (const ImMessage &m :
+             side.client->loadMessagesBefore(group, ImMessage::GroupChat, LLONG_MAX, 1000))
+            if (m.messageId == first)
+                return m;
+        return std::nullopt;
+    };
+    EXPECT_TRUE(keptIn(parent));
+    QINDRA_PUMP_UNTIL(keptIn(teacher) && keptIn(teacher)->deliveryState == ImMessage::Delivered);
     EXPECT_FALSE(heardBy(teacher, first)); // the room's echo of its own message is not news
 
     // The parent takes the teacher's name as nickname and speaks.

@@ -279,6 +279,9 @@ void XmppImClient::receivedArchivePage(xmpp_stanza_t *result)
     const bool over = atStart || atBound || query.reachedKnown ||
                       (query.known.isEmpty() && query.found >= kArchiveMessagesWanted);
     const QString position = answered && over ? query.newest : QString();
+    // Messages that came live earlier in this pass go in first, as they came: the page's copies of them
+    // are then known and left out, and the live ones are told as news.
+    takeInArrivals();
     bool isNew = false;
     for (const ImStore::ArchivedMessage &entry : std::as_const(query.page))
         isNew =
@@ -337,6 +340,7 @@ void XmppImClient::finishHistoryPage(ArchiveQuery query, bool answered, const QS
         m_historyComplete.insert(key);
     else
         m_historyBefore.insert(key, first);
+    takeInArrivals(); // live messages first, as for a catch-up's page
     const bool isNew = !query.page.isEmpty() && !m_store.hasConversation(query.chatter, query.type);
     const std::optional<QList<ImMessage>> added =
         m_store.saveArchivePage(query.page, query.room, QString(), true);

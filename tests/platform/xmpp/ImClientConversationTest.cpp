@@ -1033,9 +1033,14 @@ TEST_P(XmppConversationTest, AGroupMessageReachesTheMembersWithItsRealSender)
     raw(parent).sendXml(
         QStringLiteral("<message type='groupchat' to='%1' id='m-%2'><body>%3</body></message>")
             .arg(room, QUuid::createUuid().toString(QUuid::WithoutBraces), masked));
-    QINDRA_PUMP_UNTIL(!teacher.recorder.received.isEmpty() &&
-                      teacher.recorder.received.last().bodies.value(0).text == masked);
-    EXPECT_EQ(teacher.recorder.received.last().groupSenderName, parent.user);
+    const auto maskedHeard = [&]() -> std::optional<ImMessage> {
+        for (const ImMessage &m : teacher.recorder.received)
+            if (m.bodies.value(0).text == masked)
+                return m;
+        return std::nullopt;
+    };
+    QINDRA_PUMP_UNTIL(maskedHeard());
+    EXPECT_EQ(maskedHeard()->groupSenderName, parent.user);
 }
 
 // What is said in a class room while a member is away reaches the member at the next sign-in, from

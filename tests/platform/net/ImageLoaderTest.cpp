@@ -47,6 +47,21 @@ protected:
         support::TestServerFixture::TearDown();
     }
 
+    // Loads `address` that is in no memory: the placeholder at once, then what the loader delivers.
+    QImage loadFetched(const QUrl &address)
+    {
+        bool called = false;
+        QImage delivered;
+        EXPECT_EQ(loader->load(address, placeholder, &ownerA,
+                               [&](const QImage &image) {
+                                   delivered = image;
+                                   called = true;
+                               }),
+                  placeholder);
+        EXPECT_TRUE(support::pumpUntil([&] { return called; }));
+        return delivered;
+    }
+
     std::unique_ptr<ImageLoader> loader;
     QImage placeholder;
     int ownerA = 0;
@@ -169,16 +184,7 @@ TEST_F(ImageLoaderTest, CachedFileOverTheSizeLimitIsFetchedAgain)
         file.write(kept);
         file.close();
         loader->clearMemory();
-        bool called = false;
-        QImage delivered;
-        EXPECT_EQ(loader->load(address, placeholder, &ownerA,
-                               [&](const QImage &image) {
-                                   delivered = image;
-                                   called = true;
-                               }),
-                  placeholder);
-        QINDRA_PUMP_UNTIL(called);
-        EXPECT_EQ(delivered.pixelColor(0, 0), QColor(Qt::red));
+        EXPECT_EQ(loadFetched(address).pixelColor(0, 0), QColor(Qt::red));
         file.open(QIODevice::ReadOnly);
         EXPECT_EQ(file.readAll(), picture) << "the answer replaces the file";
     }
@@ -265,14 +271,7 @@ TEST_P(ImageLoaderOversizedTest, IsRefusedBeforeDecoding)
 {
     const QUrl answered = url(QStringLiteral("/file/big"));
     server->setResponse(QStringLiteral("/file/big"), TestResponse::text(picture(), 200, "image/bmp"));
-    bool called = false;
-    QImage delivered = placeholder;
-    loader->load(answered, placeholder, &ownerA, [&](const QImage &image) {
-        delivered = image;
-        called = true;
-    });
-    QINDRA_PUMP_UNTIL(called);
-    EXPECT_TRUE(delivered.isNull());
+    EXPECT_TRUE(loadFetched(answered).isNull());
     EXPECT_FALSE(QFile::exists(ImageLoader::diskCacheFile(answered)));
 
     const QUrl cached = url(QStringLiteral("/file/a.png"));
@@ -281,15 +280,7 @@ TEST_P(ImageLoaderOversizedTest, IsRefusedBeforeDecoding)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(picture());
     file.close();
-    called = false;
-    EXPECT_EQ(loader->load(cached, placeholder, &ownerA,
-                           [&](const QImage &image) {
-                               delivered = image;
-                               called = true;
-                           }),
-              placeholder);
-    QINDRA_PUMP_UNTIL(called);
-    EXPECT_EQ(delivered.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(loadFetched(cached).pixelColor(0, 0), QColor(Qt::red));
 }
 
 INSTANTIATE_TEST_SUITE_P(

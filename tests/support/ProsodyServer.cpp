@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ImProvisioningPlan.h"
 #include "support/TestHttpServer.h"
 
 namespace support {
@@ -29,20 +30,10 @@ QString scriptPath()
 const QString kCheckPath = QStringLiteral("/brell_spring/rest/im/check");
 const QString kSharedPassword = QStringLiteral("test-im-secret");
 
-// A Lua string literal of `text`: quotes, backslashes, controls and bytes beyond ASCII escaped.
+// Console lines quote their texts as the provisioning does.
 QString luaString(const QString &text)
 {
-    QString literal = QStringLiteral("\"");
-    for (const char byte : text.toUtf8()) {
-        const auto code = static_cast<unsigned char>(byte);
-        if (code == '"' || code == '\\')
-            literal += QStringLiteral("\\") + QLatin1Char(char(code));
-        else if (code < 0x20 || code == 0x7f || code >= 0x80)
-            literal += QStringLiteral("\\%1").arg(int(code), 3, 10, QLatin1Char('0'));
-        else
-            literal += QLatin1Char(char(code));
-    }
-    return literal + QLatin1Char('"');
+    return ImProvisioningPlan::luaString(text);
 }
 } // namespace
 

@@ -24,6 +24,7 @@ TEST(BuildTypeTest, FlagsOfTheBuildTypeTakeEffect)
         EXPECT_TRUE(withoutDebugAsserts)
             << "build type " << qPrintable(buildType) << " compiled without NDEBUG";
     } else if (buildType == QLatin1String("Debug")) {
-        EXPECT_FALSE(optimised);
+        // The sanitizer and fuzz builds are Debug with an -O1 of their own: only the asserts are sure.
+        EXPECT_FALSE(withoutDebugAsserts) << "build type Debug compiled with NDEBUG";
     }
 }

@@ -8,6 +8,8 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
+#include "platform/ui/ShapedLine.h"
+
 namespace platform::ui {
 
 Label::Label(QWidget *parent) : Label(QRectF(), parent) {}
@@ -236,7 +238,7 @@ QStringList Label::layoutLines(const QFont &font, qreal width, int maxLines) con
     // Every line fits, except a line that does not wrap: that one is shortened where it is too wide.
     if (elide != Qt::ElideNone)
         for (QString &line : lines)
-            if (metrics.horizontalAdvance(withoutTrailingSpaces(line)) > width)
+            if (ShapedLine::advance(withoutTrailingSpaces(line), font) > width)
                 line = metrics.elidedText(line, elide, width);
     return lines;
 }
@@ -264,7 +266,7 @@ QFont Label::displayedFont() const
     const int smallest = qMax(qMin(full, kSmallestShrunkPixelSize), scaled);
     for (int size = full; size >= smallest; --size) {
         font.setPixelSize(size);
-        if (QFontMetricsF(font).horizontalAdvance(m_text) <= width)
+        if (ShapedLine::advance(m_text, font) <= width)
             return font;
     }
     // Still too wide at the smallest readable size: the line ends with an ellipsis instead.
@@ -279,7 +281,7 @@ QSizeF Label::sizeThatFits(const QSizeF &size) const
     const QStringList lines = layoutLines(m_font, maxWidth, m_numberOfLines);
     qreal widest = 0;
     for (const QString &line : lines)
-        widest = qMax(widest, metrics.horizontalAdvance(line));
+        widest = qMax(widest, ShapedLine::advance(line, m_font));
     const qreal height = lines.isEmpty() ? 0 : lines.size() * metrics.lineSpacing();
     return QSizeF(std::ceil(qMin(widest, maxWidth) + m_textInsets.horizontal()),
                   std::ceil(height + m_textInsets.vertical()));
@@ -303,7 +305,7 @@ void Label::paintEvent(QPaintEvent *event)
     qreal y = area.y() + (area.height() - total) / 2;
     for (const QString &line : lines) {
         const QRectF lineRect(area.x(), y, area.width(), lineHeight);
-        painter.drawText(lineRect, int(m_alignment | Qt::AlignVCenter) | Qt::TextSingleLine, line);
+        ShapedLine::draw(painter, lineRect, m_alignment, line);
         y += lineHeight;
     }
 }

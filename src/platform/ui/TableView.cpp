@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QDebug>
 #include <QMouseEvent>
@@ -439,7 +440,10 @@ void TableView::recycleCell(TableViewCell *cell, const IndexPath &indexPath)
 {
     if (!cell)
         return;
-    cell->hide();
+    if (m_recyclingPasses > 0)
+        m_recycledShown << cell;
+    else
+        cell->hide();
     cell->setHighlighted(false);
     if (cell == m_confirmingCell)
         m_confirmingCell = nullptr;
@@ -532,6 +536,30 @@ QWidget *TableView::footerViewForSection(int section) const
     return view && view->isVisibleTo(this) ? view.data() : nullptr;
 }
 
+// A cell let go and taken again for another row within one pass stays shown: hiding and showing it
+// again would post an event for it and for each of its children, which is much of what a row scrolled
+// into view costs. What the pass did not take again is hidden as it ends, before anything is painted.
+void TableView::beginRecycling()
+{
+    ++m_recyclingPasses;
+}
+
+void TableView::endRecycling()
+{
+    if (--m_recyclingPasses > 0)
+        return;
+    const QList<QPointer<TableViewCell>> recycled = std::exchange(m_recycledShown, {});
+    for (const QPointer<TableViewCell> &cell : recycled) {
+        if (!cell)
+            continue;
+        bool taken = false;
+        for (TableViewCell *shown : std::as_const(m_visibleCells))
+            taken = taken || shown == cell;
+        if (!taken)
+            cell->hide();
+    }
+}
+
 // ---- layout ----
 
 void TableView::reloadData()
@@ -539,6 +567,7 @@ void TableView::reloadData()
     ++m_wholeReloads;
     m_loaded = true;
     hideDeleteConfirmation(false);
+    beginRecycling();
     for (auto it = m_visibleCells.cbegin(); it != m_visibleCells.cend(); ++it)
         recycleCell(it.value(), it.key());
     m_visibleCells.clear();
@@ -557,6 +586,7 @@ void TableView::reloadData()
             setContentOffset(QPointF(contentOffset().x(), maximum.y()));
     }
     layoutVisible();
+    endRecycling();
 }
 
 void TableView::placeTableViews()
@@ -590,6 +620,7 @@ void TableView::layoutVisible()
     if (!m_loaded || m_layingOut)
         return;
     m_layingOut = true;
+    beginRecycling();
     placeTableViews();
     const QRectF visible(contentOffset(), size());
     const QList<IndexPath> needed = m_dataSource ? indexPathsForRowsInRect(visible) : QList<IndexPath>();
@@ -629,6 +660,7 @@ void TableView::layoutVisible()
     } else {
         m_indexView->hide();
     }
+    endRecycling();
     m_layingOut = false;
 }
 

@@ -245,6 +245,8 @@ private:
     void placeCell(TableViewCell *cell, const IndexPath &indexPath);
     TableViewCell *obtainCell(const IndexPath &indexPath);
     void recycleCell(TableViewCell *cell, const IndexPath &indexPath);
+    void beginRecycling();
+    void endRecycling();
     void applyUpdates();
     void addUpdate(RowAnimation animation);
     qreal headerOffset() const;
@@ -289,6 +291,10 @@ private:
 
     QMap<IndexPath, TableViewCell *> m_visibleCells;
     QHash<QString, QList<TableViewCell *>> m_reusePool;
+    // Cells let go during a pass of layout and still shown: hidden when the pass ends, unless the pass
+    // took them again for other rows.
+    int m_recyclingPasses = 0;
+    QList<QPointer<TableViewCell>> m_recycledShown;
     // Cells without a reuse identifier that scrolled away, by row: the data source may hand them out
     // again (a fixed form keeps its cells); a new cell for the row replaces the old one.
     QHash<IndexPath, QPointer<TableViewCell>> m_idleCells;

@@ -4,9 +4,11 @@
 #include <functional>
 #include <utility>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QResizeEvent>
 
 #include "platform/ui/Animation.h"
@@ -389,13 +391,48 @@ void View::removeFromSuperview()
         deleteLater();
 }
 
+namespace {
+
+// Views that asked to be laid out, in the order they asked. One queued call lays out all of them, as a
+// phone lays out once per turn of its run loop: a posted event per view would also wake the event loop
+// once per view, which is much of what a scrolled row costs. Only the GUI thread lays out views.
+struct PendingLayouts
+{
+    QList<QPointer<View>> views;
+    bool posted = false;
+};
+
+PendingLayouts &pendingLayouts()
+{
+    static PendingLayouts pending;
+    return pending;
+}
+
+void layOutPendingViews()
+{
+    PendingLayouts &pending = pendingLayouts();
+    pending.posted = false;
+    // Views that ask while these are laid out wait for the next call.
+    const QList<QPointer<View>> views = std::exchange(pending.views, {});
+    for (const QPointer<View> &view : views)
+        if (view)
+            view->layoutIfNeeded();
+}
+
+} // namespace
+
 void View::setNeedsLayout()
 {
     if (m_layoutPending)
         return;
     m_layoutPending = true;
     update();
-    QMetaObject::invokeMethod(this, &View::layoutIfNeeded, Qt::QueuedConnection);
+    PendingLayouts &pending = pendingLayouts();
+    pending.views << this;
+    if (!pending.posted && QCoreApplication::instance()) {
+        pending.posted = true;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &layOutPendingViews, Qt::QueuedConnection);
+    }
 }
 
 void View::layoutIfNeeded()

@@ -2,7 +2,10 @@
 #include <functional>
 #include <optional>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +229,66 @@ TEST_F(TableFixture, ReuseKeepsLiveCellsToAScreenful)
     EXPECT_LE(mostLive, screenful + 1);
     EXPECT_LE(source.cellsCreated, screenful + 1);
     EXPECT_GT(source.cellRequests, 10 * screenful);
+}
+
+namespace {
+
+// Counts the events of the given types delivered anywhere in the application.
+class DeliveredEventCounter : public QObject
+{
+public:
+    explicit DeliveredEventCounter(QSet<QEvent::Type> types) : m_types(std::move(types))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_types.contains(event->type()))
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QSet<QEvent::Type> m_types;
+};
+
+} // namespace
+
+// A row scrolled into view reuses a cell that scrolled out: the cell is not hidden and shown again, and
+// its layout is not a posted call of its own, each of which would post an event per cell (and per child)
+// and wake the event loop for it: most of what a scroll cost.
+TEST_F(TableFixture, AScrolledScreenPostsNoEventPerCell)
+{
+    source.sections = {ListSource::rows(2000)};
+    show();
+    DeliveredEventCounter posted({QEvent::UpdateLater, QEvent::MetaCall, QEvent::ShowToParent});
+    constexpr int kScreens = 20;
+    for (int screen = 1; screen <= kScreens; ++screen) {
+        table->setContentOffset(QPointF(0, screen * 667));
+        support::pumpEvents();
+        expectVisibleCellsMatchData();
+    }
+    EXPECT_LE(posted.count, 2 * kScreens);
+}
+
+// A pass that lets cells go and takes fewer again hides the rest: a list reloaded shorter shows no
+// cell of a row it no longer has.
+TEST_F(TableFixture, CellsNotTakenAgainAreHidden)
+{
+    source.sections = {ListSource::rows(100)};
+    show();
+    table->setContentOffset(QPointF(0, 44 * 20));
+    source.sections = {ListSource::rows(3)};
+    table->reloadData();
+    support::pumpEvents();
+    expectVisibleCellsMatchData();
+    int shown = 0;
+    for (TableViewCell *cell : table->findChildren<TableViewCell *>())
+        shown += cell->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 3);
 }
 
 struct PlacementCase

@@ -1,6 +1,6 @@
 #include "platform/ui/ShapedLine.h"
 
-#include <cmath>
+#include <utility>
 
 #include <QCache>
 #include <QCoreApplication>

@@ -549,15 +549,10 @@ void TableView::endRecycling()
     if (--m_recyclingPasses > 0)
         return;
     const QList<QPointer<TableViewCell>> recycled = std::exchange(m_recycledShown, {});
-    for (const QPointer<TableViewCell> &cell : recycled) {
-        if (!cell)
-            continue;
-        bool taken = false;
-        for (TableViewCell *shown : std::as_const(m_visibleCells))
-            taken = taken || shown == cell;
-        if (!taken)
+    for (const QPointer<TableViewCell> &cell : recycled)
+        if (cell &&
+            std::find(m_visibleCells.cbegin(), m_visibleCells.cend(), cell.data()) == m_visibleCells.cend())
             cell->hide();
-    }
 }
 
 // ---- layout ----

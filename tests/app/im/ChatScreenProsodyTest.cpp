@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ChatRowInView.h"
 #include "app/QVAppWiring.h"
 #include "chatViews/ChatViewController.h"
 #include "chatViews/IMCDDeviceManager.h"
@@ -640,11 +641,8 @@ protected:
 
     static int rowOf(ChatViewController *screen, const QString &messageId)
     {
-        const QList<ChatRow> &rows = screen->dataSource();
-        for (int i = 0; i < rows.size(); ++i)
-            if (!rows[i].isTime() && rows[i].model->messageId() == messageId)
-                return i;
-        return -1;
+        return chat_rows::rowWhere(screen,
+                                   [&](const ChatRow &row) { return row.model->messageId() == messageId; });
     }
 
     // A tap on the bubble of a message's row.
@@ -652,11 +650,7 @@ protected:
     {
         const int row = rowOf(screen, messageId);
         ASSERT_GE(row, 0);
-        screen->tableView()->scrollToRowAtIndexPath(platform::ui::IndexPath(0, row),
-                                                    platform::ui::TableView::ScrollPosition::Middle, false);
-        screen->tableView()->layoutIfNeeded();
-        auto *cell = qobject_cast<IMChatViewCell *>(
-            screen->tableView()->cellForRowAtIndexPath(platform::ui::IndexPath(0, row)));
+        IMChatViewCell *cell = chat_rows::cellInView(screen, row);
         ASSERT_NE(cell, nullptr);
         testing_ui::Finger finger(window.get());
         QWidget *bubble = cell->bubbleView();

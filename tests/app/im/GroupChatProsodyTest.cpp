@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ChatRowInView.h"
 #include "app/QVAppWiring.h"
 #include "chatViews/ChatViewController.h"
 #include "chatViews/IMChatViewCell.h"
@@ -128,11 +129,7 @@ protected:
 
     static int rowWith(ChatViewController *screen, const QString &text)
     {
-        const QList<ChatRow> &rows = screen->dataSource();
-        for (int i = 0; i < rows.size(); ++i)
-            if (!rows[i].isTime() && rows[i].model->content == text)
-                return i;
-        return -1;
+        return chat_rows::rowWhere(screen, [&](const ChatRow &row) { return row.model->content == text; });
     }
 
     // The row of `text` as the app's own: on the right, with the own name and photo.
@@ -140,11 +137,7 @@ protected:
     {
         const int row = rowWith(screen, text);
         ASSERT_GE(row, 0);
-        screen->tableView()->scrollToRowAtIndexPath(platform::ui::IndexPath(0, row),
-                                                    platform::ui::TableView::ScrollPosition::Middle, false);
-        screen->tableView()->layoutIfNeeded();
-        auto *cell = qobject_cast<IMChatViewCell *>(
-            screen->tableView()->cellForRowAtIndexPath(platform::ui::IndexPath(0, row)));
+        IMChatViewCell *cell = chat_rows::cellInView(screen, row);
         ASSERT_NE(cell, nullptr);
         EXPECT_TRUE(cell->messageModel().isSender);
         EXPECT_EQ(cell->nameLabel()->text(), QString::fromUtf8(GetParam().name));

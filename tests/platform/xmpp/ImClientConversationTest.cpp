@@ -212,6 +212,26 @@ protected:
         return std::nullopt;
     }
 
+    // `count` texts from `from` to `to`, sent at once, into `sent`; returns once each is sent and `to`
+    // has it.
+    void sendReceived(Side &from, Side &to, int count, const char *what, QList<SendResult *> &sent)
+    {
+        for (int i = 0; i < count; ++i)
+            sent << send(from, to, uniqueText(what));
+        QINDRA_PUMP_UNTIL(std::all_of(sent.begin(), sent.end(), [&](const SendResult *r) {
+            return r->done && to.recorder.hasReceived(r->message.messageId);
+        }));
+    }
+
+    // How many of `sent` (from `from` to `to`) the sender's store has marked so: delivered or read.
+    int marked(Side &from, const Side &to, const QList<SendResult *> &sent, bool ImMessage::*mark)
+    {
+        int count = 0;
+        for (const SendResult *r : sent)
+            count += (*kept(from, to.user, r->message.messageId)).*mark;
+        return count;
+    }
+
     RawXmppImClient &raw(Side &s) { return static_cast<RawXmppImClient &>(*s.client); }
 
     // How many times `s` was handed the message `id`, live or in a catch-up.
@@ -848,17 +868,8 @@ TEST_P(XmppConversationTest, ReceiptsOfMessagesThatArriveTogetherGoBackTogether)
         signIn(a);
         signIn(b);
         QList<SendResult *> burst;
-        for (int i = 0; i < 5; ++i)
-            burst << send(a, b, uniqueText("together"));
-        QINDRA_PUMP_UNTIL(std::all_of(burst.begin(), burst.end(), [&](const SendResult *r) {
-            return r->done && b.recorder.hasReceived(r->message.messageId);
-        }));
-        const auto deliveryMarks = [&] {
-            int marked = 0;
-            for (const SendResult *r : burst)
-                marked += kept(a, b.user, r->message.messageId)->isDeliveryAcked;
-            return marked;
-        };
+        ASSERT_NO_FATAL_FAILURE(sendReceived(a, b, 5, "together", burst));
+        const auto deliveryMarks = [&] { return marked(a, b, burst, &ImMessage::isDeliveryAcked); };
         // Pings of b and then of a: a receipt b had sent by now would have reached a before the answer.
         ASSERT_TRUE(stillSignedIn(b));
         ASSERT_TRUE(stillSignedIn(a));
@@ -889,22 +900,13 @@ TEST_P(XmppConversationTest, ReadMarksOfMessagesReadTogetherGoBackTogether)
         signIn(a);
         signIn(b);
         QList<SendResult *> sent;
-        for (int i = 0; i < kReadTogether; ++i)
-            sent << send(a, b, uniqueText("read together"));
-        QINDRA_PUMP_UNTIL(std::all_of(sent.begin(), sent.end(), [&](const SendResult *r) {
-            return r->done && b.recorder.hasReceived(r->message.messageId);
-        }));
+        ASSERT_NO_FATAL_FAILURE(sendReceived(a, b, kReadTogether, "read together", sent));
         const std::optional<int> marksBefore = server().archivedWith(b.user, "displayed", markers);
         ASSERT_TRUE(marksBefore) << server().error().toStdString();
         // The chat shows them all at once and acknowledges each.
         for (const SendResult *r : sent)
             b.client->sendReadAckForMessage(*kept(b, a.user, r->message.messageId));
-        const auto readMarks = [&] {
-            int marked = 0;
-            for (const SendResult *r : sent)
-                marked += kept(a, b.user, r->message.messageId)->isReadAcked;
-            return marked;
-        };
+        const auto readMarks = [&] { return marked(a, b, sent, &ImMessage::isReadAcked); };
         // Pings of b and then of a: a mark b had sent by now would have reached a before the answer.
         ASSERT_TRUE(stillSignedIn(b));
         ASSERT_TRUE(stillSignedIn(a));

@@ -162,6 +162,18 @@ protected:
         QINDRA_PUMP_UNTIL(answered);
     }
 
+    // A new open chat room of parents, owned by the teacher, who has joined it; its name into `room`.
+    void roomWithTheTeacherIn(QString &room)
+    {
+        support::ProsodyServer &server = support::ProsodyServer::shared();
+        room = QStringLiteral("parents-%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+        ASSERT_TRUE(server.createOpenRoom(room, QStringLiteral("2002"))) << server.error().toStdString();
+        bool teacherIn = false;
+        m_teacher->asyncJoinChatroom(
+            room, [&](const platform::ImChatroom &, const platform::ImErrorOpt &e) { teacherIn = !e; });
+        QINDRA_PUMP_UNTIL(teacherIn);
+    }
+
     // Whether the parent's client has acknowledged reading the teacher's message `id` (its read mark
     // then waits a moment for others).
     bool readAcked(const QString &id) const
@@ -277,12 +289,8 @@ TEST_F(ChatScreenProsodyTest, TextsReadTogetherAreMarkedReadInOneStanza)
 TEST_F(ChatScreenProsodyTest, AChatRoomIsRememberedWithItsSubjectAndAKickClosesIt)
 {
     support::ProsodyServer &server = support::ProsodyServer::shared();
-    const QString room = QStringLiteral("parents-%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
-    ASSERT_TRUE(server.createOpenRoom(room, QStringLiteral("2002"))) << server.error().toStdString();
-    bool teacherIn = false;
-    m_teacher->asyncJoinChatroom(
-        room, [&](const platform::ImChatroom &, const platform::ImErrorOpt &e) { teacherIn = !e; });
-    QINDRA_PUMP_UNTIL(teacherIn);
+    QString room;
+    ASSERT_NO_FATAL_FAILURE(roomWithTheTeacherIn(room));
     const QString subject = QStringLiteral("三年级二班家长群");
     m_teacher->sendXml(QStringLiteral("<message type='groupchat' to='%1@%2'><subject>%3</subject></message>")
                            .arg(room, server.roomsDomain(), subject));
@@ -558,12 +566,8 @@ class ChatRoomRemovalProsodyTest : public ChatScreenProsodyTest,
 TEST_P(ChatRoomRemovalProsodyTest, TheChatClosesAndTheRoomIsLeft)
 {
     support::ProsodyServer &server = support::ProsodyServer::shared();
-    const QString room = QStringLiteral("parents-%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
-    ASSERT_TRUE(server.createOpenRoom(room, QStringLiteral("2002"))) << server.error().toStdString();
-    bool teacherIn = false;
-    m_teacher->asyncJoinChatroom(
-        room, [&](const platform::ImChatroom &, const platform::ImErrorOpt &e) { teacherIn = !e; });
-    QINDRA_PUMP_UNTIL(teacherIn);
+    QString room;
+    ASSERT_NO_FATAL_FAILURE(roomWithTheTeacherIn(room));
     QPointer<ChatViewController> screen = openChat(room, ImMessage::ChatRoom);
     QINDRA_PUMP_UNTIL(platform::UserDefaults::standardUserDefaults()
                           .dictionaryForKey(QStringLiteral("OnceJoinedChatrooms_3001"))

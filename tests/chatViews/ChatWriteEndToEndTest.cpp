@@ -70,6 +70,7 @@
 #include "support/LogCapture.h"
 #include "support/ManualMovies.h"
 #include "support/Pump.h"
+#include "support/RecordedVoice.h"
 #include "support/ServiceDoubles.h"
 #include "support/SimServerFixture.h"
 #include "widgets/QVScreenRegistry.h"
@@ -198,15 +199,7 @@ protected:
     // A 2-second AMR voice recorded by the device manager.
     QString recordedVoice()
     {
-        bool started = false;
-        IMCDDeviceManager::sharedInstance().asyncStartRecordingWithFileName(
-            QStringLiteral("teacher"), [&](const IMDeviceErrorOpt &error) { started = !error; });
-        EXPECT_TRUE(started);
-        advance(2000);
-        QString path;
-        IMCDDeviceManager::sharedInstance().asyncStopRecordingWithCompletion(
-            [&](const QString &amr, int, const IMDeviceErrorOpt &) { path = amr; });
-        EXPECT_TRUE(support::pumpUntil([&] { return !path.isEmpty(); }));
+        const QString path = support::recordedVoice([this](qint64 milliseconds) { advance(milliseconds); });
         const QString kept = file(QStringLiteral("teacher.amr"));
         QFile::rename(path, kept);
         return kept;

@@ -36,6 +36,7 @@
 #include "support/ProsodyClientSettings.h"
 #include "support/ProsodyServer.h"
 #include "support/Pump.h"
+#include "support/RecordedVoice.h"
 #include "widgets/ZRMyMainNavigationController.h"
 
 namespace {
@@ -631,16 +632,7 @@ protected:
     // A 2-second AMR voice recorded by the device manager.
     QString recordedVoice()
     {
-        bool started = false;
-        IMCDDeviceManager::sharedInstance().asyncStartRecordingWithFileName(
-            QStringLiteral("teacher"), [&](const IMDeviceErrorOpt &error) { started = !error; });
-        EXPECT_TRUE(started);
-        advance(2000);
-        QString path;
-        IMCDDeviceManager::sharedInstance().asyncStopRecordingWithCompletion(
-            [&](const QString &amr, int, const IMDeviceErrorOpt &) { path = amr; });
-        EXPECT_TRUE(support::pumpUntil([&] { return !path.isEmpty(); }));
-        return path;
+        return support::recordedVoice([this](qint64 milliseconds) { advance(milliseconds); });
     }
 
     static int rowOf(ChatViewController *screen, const QString &messageId)

@@ -92,6 +92,11 @@ QVWelcomeViewController::QVWelcomeViewController(QObject *parent) : ViewControll
 
 QVWelcomeViewController::~QVWelcomeViewController() = default;
 
+void QVWelcomeViewController::prepareFirstPicture()
+{
+    Image::prepareFromResources(QVWelcomePages::pictureName(0));
+}
+
 void QVWelcomeViewController::loadView()
 {
     const QSizeF size = m_window ? m_window->screenSize() : Window::keyScreenSize();

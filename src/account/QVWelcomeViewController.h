@@ -29,6 +29,10 @@ public:
     explicit QVWelcomeViewController(QObject *parent = nullptr);
     ~QVWelcomeViewController() override;
 
+    // Starts drawing the picture the pages open on, on a worker thread, for a start that will show
+    // them: it is the costliest drawing of a first start, and is ready by the time the pages are laid.
+    static void prepareFirstPicture();
+
     // What the sign-in and register buttons ask for once the pages are decided to go: the sign-in
     // screen is asked for before the pages leave, the registration screen after.
     void setLoginAction(std::function<void()> action) { m_loginAction = std::move(action); }

@@ -152,6 +152,9 @@ bool QVAppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &
     if (m_launched)
         return true;
     m_launched = true;
+    // The welcome pages' first picture is drawn beside the steps below rather than after them.
+    if (QVWelcomePages::isDue())
+        QVWelcomeViewController::prepareFirstPicture();
 
     // 1, 2: the crash of the previous run, then the handler for this one.
     checkExceptionInfo();

@@ -47,6 +47,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
@@ -744,12 +745,16 @@ TEST_P(QVAppDelegateWelcome, PagesAtAStartAfterAVersionChange)
         defaults().setInteger(QVUserTool::kUserTypeSignedOut, QVDefaultsKeys::kCurrentUserTypeKey);
     }
     defaults().setString(QString::fromLatin1(c.seenVersion), QVDefaultsKeys::kWelcomeVersionKey);
+    const int drawnAhead = platform::ui::Image::preparedDrawingsTaken();
     launch();
     const QPointer<QVWelcomeViewController> pages = m_delegate->guidenIterface();
     EXPECT_EQ(pages && pages->isShowing(), c.pagesShown);
     if (pages) {
         EXPECT_EQ(!pages->funcView()->isHidden(), c.accountButtons);
+        EXPECT_FALSE(pages->pictureView(0)->image().isNull());
     }
+    // The first page's picture was drawn on a worker thread while the start ran its steps.
+    EXPECT_EQ(platform::ui::Image::preparedDrawingsTaken() - drawnAhead, c.pagesShown ? 1 : 0);
 
     if (c.signedIn) {
         QINDRA_PUMP_UNTIL(requestCount("POST", "brell_spring/rest/auth/parents") == 1);

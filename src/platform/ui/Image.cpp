@@ -1,6 +1,8 @@
 #include "platform/ui/Image.h"
 
 #include <cmath>
+#include <future>
+#include <memory>
 #include <optional>
 
 #include <QCoreApplication>
@@ -13,6 +15,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QSvgRenderer>
+#include <QThreadPool>
 
 #include "platform/ui/DrawnImageCache.h"
 #include "platform/ui/DrawnImageWriter.h"
@@ -47,9 +50,9 @@ std::optional<DrawnImageCache> &drawingCache()
 }
 
 // What every kept drawing depends on besides its own inputs: Qt's drawing code and the scale.
-QString drawingKeySuffix()
+QString drawingKeySuffix(qreal scale = Image::renderScale())
 {
-    return QStringLiteral("|scale %1|Qt %2").arg(Image::renderScale()).arg(QLatin1String(qVersion()));
+    return QStringLiteral("|scale %1|Qt %2").arg(scale).arg(QLatin1String(qVersion()));
 }
 
 QImage withSameMetadata(QImage copy, const QImage &original)
@@ -110,6 +113,76 @@ QRawFont iconFont(const QString &fontFile, int pixelSize)
     return font;
 }
 
+// An SVG's picture and the key it is kept under on disk; `drawn` when it was drawn rather than read
+// back, and so is still to be kept.
+struct SvgDrawing
+{
+    QImage image;
+    QString key;
+    bool drawn = false;
+};
+
+QString svgKey(const QString &path, const QByteArray &svg, qreal scale)
+{
+    // The key holds a digest of the drawing itself, so an SVG changed under the same name is drawn anew.
+    return QStringLiteral("svg|%1|%2")
+               .arg(path,
+                    QString::fromLatin1(QCryptographicHash::hash(svg, QCryptographicHash::Sha1).toHex())) +
+           drawingKeySuffix(scale);
+}
+
+// Reads the picture kept under `key`, or draws it. It touches nothing shared, so it may run on any thread.
+SvgDrawing drawSvg(const QByteArray &svg, const QString &key, const std::optional<DrawnImageCache> &kept,
+                   qreal scale)
+{
+    if (kept) {
+        const QImage found = kept->find(key);
+        if (!found.isNull())
+            return {found, key, false};
+    }
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid())
+        return {};
+    QSizeF size = renderer.defaultSize();
+    if (size.isEmpty())
+        size = renderer.viewBoxF().size();
+    if (size.isEmpty())
+        return {};
+    QImage image((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(scale);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter, QRectF(QPointF(0, 0), size));
+    }
+    dropAlphaWhenOpaque(image);
+    return {image, key, true};
+}
+
+// The drawings started ahead, by path; each is taken by the first fromSvg of its path. GUI thread only.
+QHash<QString, std::shared_future<SvgDrawing>> &preparedSvgs()
+{
+    static QHash<QString, std::shared_future<SvgDrawing>> prepared;
+    return prepared;
+}
+
+int &preparedTakenCount()
+{
+    static int taken = 0;
+    return taken;
+}
+
+// The SVG resource that loadFromResources draws for `name`; empty when it reads no SVG for it.
+QString svgResourceFor(const QString &name)
+{
+    const QString base = QStringLiteral(":/images/") + name;
+    if (!QFileInfo(name).suffix().isEmpty())
+        return name.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) ? base : QString();
+    const QString svg = base + QStringLiteral(".svg");
+    return QFile::exists(svg) ? svg : QString();
+}
+
 QImage tinted(const QImage &image, QPainter::CompositionMode mode, const QColor &color)
 {
     if (image.isNull())
@@ -152,14 +225,12 @@ void Image::clearCache()
 
 QImage Image::loadFromResources(const QString &name)
 {
+    const QString svg = svgResourceFor(name);
+    if (!svg.isEmpty())
+        return fromSvg(svg);
     const QString base = QStringLiteral(":/images/") + name;
-    if (!QFileInfo(name).suffix().isEmpty()) {
-        if (name.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
-            return fromSvg(base);
+    if (!QFileInfo(name).suffix().isEmpty())
         return QImage(base);
-    }
-    if (QFile::exists(base + QStringLiteral(".svg")))
-        return fromSvg(base + QStringLiteral(".svg"));
     // A picture drawn at twice the size counts half as many points.
     QImage doubled(base + QStringLiteral("@2x.png"));
     if (!doubled.isNull()) {
@@ -175,38 +246,50 @@ QImage Image::fromSvg(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QImage();
     const QByteArray svg = file.readAll();
-    // The key holds a digest of the drawing itself, so an SVG changed under the same name is drawn anew.
-    QString key;
-    if (drawingCache()) {
-        key = QStringLiteral("svg|%1|%2")
-                  .arg(path,
-                       QString::fromLatin1(QCryptographicHash::hash(svg, QCryptographicHash::Sha1).toHex())) +
-              drawingKeySuffix();
-        const QImage kept = drawingCache()->find(key);
-        if (!kept.isNull())
-            return kept;
+    const QString key = svgKey(path, svg, renderScale());
+    SvgDrawing drawing;
+    // A drawing started ahead is taken only when it is of this content at this scale.
+    const std::optional<std::shared_future<SvgDrawing>> prepared =
+        preparedSvgs().contains(path) ? std::optional(preparedSvgs().take(path)) : std::nullopt;
+    if (prepared && prepared->get().key == key) {
+        drawing = prepared->get();
+        ++preparedTakenCount();
+    } else {
+        drawing = drawSvg(svg, key, drawingCache(), renderScale());
     }
-    QSvgRenderer renderer(svg);
-    if (!renderer.isValid())
-        return QImage();
-    QSizeF size = renderer.defaultSize();
-    if (size.isEmpty())
-        size = renderer.viewBoxF().size();
-    if (size.isEmpty())
-        return QImage();
+    // Kept from here: the writer takes its work from the GUI thread only.
+    if (drawing.drawn && drawingCache())
+        DrawnImageWriter::shared().store(*drawingCache(), drawing.key, drawing.image);
+    return drawing.image;
+}
+
+void Image::prepareSvg(const QString &path)
+{
+    if (preparedSvgs().contains(path))
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray svg = file.readAll();
     const qreal scale = renderScale();
-    QImage image((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    image.setDevicePixelRatio(scale);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter, QRectF(QPointF(0, 0), size));
-    }
-    dropAlphaWhenOpaque(image);
-    if (drawingCache())
-        DrawnImageWriter::shared().store(*drawingCache(), key, image);
-    return image;
+    auto task = std::make_shared<std::packaged_task<SvgDrawing()>>(
+        [svg, key = svgKey(path, svg, scale), kept = drawingCache(), scale] {
+            return drawSvg(svg, key, kept, scale);
+        });
+    preparedSvgs().insert(path, task->get_future().share());
+    QThreadPool::globalInstance()->start([task] { (*task)(); });
+}
+
+void Image::prepareFromResources(const QString &name)
+{
+    const QString svg = svgResourceFor(name);
+    if (!svg.isEmpty())
+        prepareSvg(svg);
+}
+
+int Image::preparedDrawingsTaken()
+{
+    return preparedTakenCount();
 }
 
 QImage Image::fromIconFontGlyph(const QString &fontFile, char32_t codepoint, qreal size, const QColor &color)

@@ -39,6 +39,14 @@ public:
                                     const QColor &color);
     // Reads an SVG file or resource into an image of its own size in points, drawn at renderScale().
     static QImage fromSvg(const QString &path);
+    // Starts drawing an SVG on a worker thread, for a screen about to show it while this thread has
+    // other work: the first fromSvg of that path takes the drawing, waiting for it if need be, unless
+    // the file's content or the scale has changed since. GUI thread only.
+    static void prepareSvg(const QString &path);
+    // prepareSvg for the SVG that loadFromResources(name) draws; nothing for a name it reads otherwise.
+    static void prepareFromResources(const QString &name);
+    // How many fromSvg calls were answered with a drawing started ahead (for tests).
+    static int preparedDrawingsTaken();
     // Pixels per point of drawings made here (SVGs, glyphs); 2 by default.
     static qreal renderScale();
     static void setRenderScale(qreal scale);

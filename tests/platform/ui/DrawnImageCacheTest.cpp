@@ -1,5 +1,6 @@
 #include <cstring>
 #include <functional>
+#include <ostream>
 
 #include <QDir>
 #include <QFile>
@@ -266,6 +267,65 @@ TEST_F(ImageDrawingCacheTest, ScaleChangeDrawsAgain)
               QSize(24, 24));
     EXPECT_EQ(glyph.size(), QSize(72, 72));
 }
+
+// A drawing started ahead on a worker thread is what the first call for its path answers, and it is
+// kept in the folder as a drawing made on the asking thread is; the next call reads it from there.
+TEST_F(ImageDrawingCacheTest, APreparedDrawingIsTakenOnceAndKept)
+{
+    const QString path = writeSvg(QStringLiteral("box.svg"), QStringLiteral("#ff0000"));
+    const int taken = Image::preparedDrawingsTaken();
+    Image::prepareSvg(path);
+    const QImage prepared = Image::fromSvg(path);
+    EXPECT_EQ(Image::preparedDrawingsTaken(), taken + 1);
+    EXPECT_EQ(prepared.pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(Image::pointSize(prepared), QSizeF(10, 8));
+    DrawnImageWriter::shared().waitForWrites();
+    EXPECT_EQ(keptFiles(m_home.filePath(QStringLiteral("drawn"))).size(), 1);
+    EXPECT_EQ(Image::fromSvg(path), prepared);
+    EXPECT_EQ(Image::preparedDrawingsTaken(), taken + 1);
+}
+
+struct StaleDrawingCase
+{
+    const char *name;
+    std::function<void(const std::function<void(const QString &)> &rewrite)> change;
+    QColor colour;
+    QSize pixels;
+};
+
+void PrintTo(const StaleDrawingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PreparedDrawingChangeTest : public ImageDrawingCacheTest,
+                                  public ::testing::WithParamInterface<StaleDrawingCase>
+{
+};
+
+// What changes between the start of a drawing and the call for it makes the call draw anew: the file's
+// content, or the scale.
+TEST_P(PreparedDrawingChangeTest, AStaleDrawingIsNotTaken)
+{
+    const StaleDrawingCase &c = GetParam();
+    const QString path = writeSvg(QStringLiteral("box.svg"), QStringLiteral("#ff0000"));
+    const int taken = Image::preparedDrawingsTaken();
+    Image::prepareSvg(path);
+    c.change([&](const QString &fill) { writeSvg(QStringLiteral("box.svg"), fill); });
+    const QImage image = Image::fromSvg(path);
+    EXPECT_EQ(Image::preparedDrawingsTaken(), taken);
+    EXPECT_EQ(image.pixelColor(2, 2), c.colour);
+    EXPECT_EQ(image.size(), c.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PreparedDrawingChangeTest,
+    ::testing::Values(StaleDrawingCase{"Content",
+                                       [](const auto &rewrite) { rewrite(QStringLiteral("#0000ff")); },
+                                       QColor(Qt::blue), QSize(20, 16)},
+                      StaleDrawingCase{"Scale", [](const auto &) { Image::setRenderScale(1); },
+                                       QColor(Qt::red), QSize(10, 8)}),
+    [](const ::testing::TestParamInfo<StaleDrawingCase> &info) { return std::string(info.param.name); });
 
 // Glyphs are kept per code point, size and colour: the same glyph in another colour is drawn in
 // that colour, and a kept glyph reads back as drawn.

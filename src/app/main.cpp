@@ -21,6 +21,7 @@
 #include "platform/foundation/TerminationSignals.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/FirstFrame.h"
+#include "platform/ui/FontListWarmUp.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/QtTranslations.h"
 #include "platform/ui/Window.h"
@@ -62,6 +63,7 @@ int main(int argc, char **argv)
     if (asRoot && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
+    platform::ui::FontListWarmUp::start();
     QApplication::setApplicationName(QStringLiteral("qindra"));
     QApplication::setApplicationVersion(QStringLiteral(QINDRA_VERSION));
     // The app speaks Chinese; so do the dialogs Qt shows for it.

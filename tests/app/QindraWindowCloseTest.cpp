@@ -78,4 +78,14 @@ TEST_P(QindraSignalTest, EndsThroughTheOrderlyShutdown)
 
 INSTANTIATE_TEST_SUITE_P(Signals, QindraSignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
 
+// A start refused at once (an option it does not take) ends with the refusal's status, though the
+// font list is still being read on a worker thread then: the application waits for the worker as it goes.
+TEST_F(QindraWindowCloseTest, AStartRefusedAtOnceEndsWithItsStatus)
+{
+    const test::QindraRun run = test::runQindra({"--home", homePath(), "--size", "huge"}, {}, 30'000);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << run.errorOutput.toStdString();
+    EXPECT_EQ(run.exitCode, 2) << run.errorOutput.toStdString();
+}
+
 } // namespace

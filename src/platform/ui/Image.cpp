@@ -131,6 +131,22 @@ QString svgKey(const QString &path, const QByteArray &svg, qreal scale)
            drawingKeySuffix(scale);
 }
 
+// An SVG file's bytes and the key of its drawing at a scale.
+struct SvgSource
+{
+    QByteArray svg;
+    QString key;
+};
+
+std::optional<SvgSource> readSvg(const QString &path, qreal scale)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray svg = file.readAll();
+    return SvgSource{svg, svgKey(path, svg, scale)};
+}
+
 // Reads the picture kept under `key`, or draws it. It touches nothing shared, so it may run on any thread.
 SvgDrawing drawSvg(const QByteArray &svg, const QString &key, const std::optional<DrawnImageCache> &kept,
                    qreal scale)
@@ -165,6 +181,18 @@ QHash<QString, std::shared_future<SvgDrawing>> &preparedSvgs()
 {
     static QHash<QString, std::shared_future<SvgDrawing>> prepared;
     return prepared;
+}
+
+// The drawing started ahead for `path`, if any, let go of either way: one that no longer fits the file
+// is of no more use.
+std::optional<SvgDrawing> takePrepared(const QString &path)
+{
+    const auto found = preparedSvgs().constFind(path);
+    if (found == preparedSvgs().cend())
+        return std::nullopt;
+    const SvgDrawing drawing = found->get();
+    preparedSvgs().erase(found);
+    return drawing;
 }
 
 int &preparedTakenCount()
@@ -242,39 +270,32 @@ QImage Image::loadFromResources(const QString &name)
 
 QImage Image::fromSvg(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<SvgSource> source = readSvg(path, renderScale());
+    if (!source)
         return QImage();
-    const QByteArray svg = file.readAll();
-    const QString key = svgKey(path, svg, renderScale());
-    SvgDrawing drawing;
-    // A drawing started ahead is taken only when it is of this content at this scale.
-    const std::optional<std::shared_future<SvgDrawing>> prepared =
-        preparedSvgs().contains(path) ? std::optional(preparedSvgs().take(path)) : std::nullopt;
-    if (prepared && prepared->get().key == key) {
-        drawing = prepared->get();
+    // A drawing started ahead is used only when it is of this content at this scale.
+    std::optional<SvgDrawing> drawing = takePrepared(path);
+    if (drawing && drawing->key == source->key)
         ++preparedTakenCount();
-    } else {
-        drawing = drawSvg(svg, key, drawingCache(), renderScale());
-    }
+    else
+        drawing = drawSvg(source->svg, source->key, drawingCache(), renderScale());
     // Kept from here: the writer takes its work from the GUI thread only.
-    if (drawing.drawn && drawingCache())
-        DrawnImageWriter::shared().store(*drawingCache(), drawing.key, drawing.image);
-    return drawing.image;
+    if (drawing->drawn && drawingCache())
+        DrawnImageWriter::shared().store(*drawingCache(), drawing->key, drawing->image);
+    return drawing->image;
 }
 
 void Image::prepareSvg(const QString &path)
 {
     if (preparedSvgs().contains(path))
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray svg = file.readAll();
     const qreal scale = renderScale();
-    auto task = std::make_shared<std::packaged_task<SvgDrawing()>>(
-        [svg, key = svgKey(path, svg, scale), kept = drawingCache(), scale] {
-            return drawSvg(svg, key, kept, scale);
+    const std::optional<SvgSource> source = readSvg(path, scale);
+    if (!source)
+        return;
+    auto task =
+        std::make_shared<std::packaged_task<SvgDrawing()>>([source = *source, kept = drawingCache(), scale] {
+            return drawSvg(source.svg, source.key, kept, scale);
         });
     preparedSvgs().insert(path, task->get_future().share());
     QThreadPool::globalInstance()->start([task] { (*task)(); });

@@ -9,8 +9,8 @@ class FontListWarmUp
 {
 public:
     FontListWarmUp() = delete;
-    // Starts the reading on a worker of the application's thread pool, which the application waits for
-    // as it ends. Call once the QGuiApplication exists.
+    // Starts the reading on a worker of the application's thread pool; the application's end calls it
+    // off or waits for it before Qt goes. Call once, after the QGuiApplication is made.
     static void start();
 };
 

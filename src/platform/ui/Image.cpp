@@ -180,6 +180,16 @@ SvgDrawing drawSvg(const QByteArray &svg, const QString &key, const std::optiona
 QHash<QString, std::shared_future<SvgDrawing>> &preparedSvgs()
 {
     static QHash<QString, std::shared_future<SvgDrawing>> prepared;
+    // Drawings never asked for are waited for, and let go, while Qt can still paint.
+    static const bool finishedAtTheEnd = [] {
+        qAddPostRoutine([] {
+            for (const std::shared_future<SvgDrawing> &drawing : std::as_const(prepared))
+                drawing.wait();
+            prepared.clear();
+        });
+        return true;
+    }();
+    Q_UNUSED(finishedAtTheEnd);
     return prepared;
 }
 

@@ -9,25 +9,33 @@
 // once timed. The figures are medians over the rounds, and the ratios, printed last, are taken to the
 // quicker of the two lists.
 //
+// The two lists draw one line of text a row in Qt's default font. A third list, for comparison only, draws
+// what a table row draws: the title in the table's 17-pixel font, cut short with an ellipsis where it does
+// not fit, the grey detail on the right, the chevron and the separator, by a delegate written as a user of
+// Qt would write it. Its ratio is printed beside the others and is not a goal.
+//
 //   bench_tableviewbench [--rounds N] [--smoke]
-//   bench_tableviewbench --side table|list-widget|list-view   (one process's figures, on standard output)
+//   bench_tableviewbench --side table|list-widget|list-view|same-rows   (one process's figures)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 #include <vector>
 
+#include <QAbstractItemDelegate>
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
 #include <QListWidget>
+#include <QPainter>
 #include <QProcess>
 #include <QScrollBar>
 
 #include "BenchApp.h"
 #include "BenchSupport.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
 using namespace platform::ui;
@@ -79,6 +87,49 @@ public:
             return QSize(int(kScreen.width()), kRowHeight);
         return QVariant();
     }
+};
+
+// Draws a row as the table's Value1 cell with a disclosure indicator draws it, with Qt's painter.
+class SameRowsDelegate : public QAbstractItemDelegate
+{
+public:
+    SameRowsDelegate() : m_font(Label::systemFont(17)), m_metrics(m_font) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QRectF row = option.rect;
+        const qreal margin = 15;
+        const qreal detailWidth = m_metrics.horizontalAdvance(m_detail);
+        const qreal right = row.right() - 33;
+        const QRectF detailRect(right - detailWidth, row.top(), detailWidth, row.height());
+        const QRectF titleRect(row.left() + margin, row.top(), detailRect.left() - 10 - margin, row.height());
+        painter->setFont(m_font);
+        painter->setPen(Qt::black);
+        painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
+                          m_metrics.elidedText(index.data().toString(), Qt::ElideRight, titleRect.width()));
+        painter->setPen(QColor(142, 142, 147));
+        painter->drawText(detailRect, Qt::AlignRight | Qt::AlignVCenter, m_detail);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const qreal edge = row.right() - margin;
+        const qreal cy = row.center().y();
+        painter->setPen(QPen(QColor(199, 199, 204), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter->drawPolyline(
+            QPolygonF{QPointF(edge - 7, cy - 6.5), QPointF(edge - 1, cy), QPointF(edge - 7, cy + 6.5)});
+        painter->restore();
+        painter->fillRect(QRectF(row.left() + margin, row.bottom() - 1, row.width() - margin, 1),
+                          QColor(200, 199, 204));
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        return QSize(int(kScreen.width()), kRowHeight);
+    }
+
+private:
+    const QString m_detail = QStringLiteral("三年级");
+    QFont m_font;
+    QFontMetricsF m_metrics;
 };
 
 struct Figures
@@ -176,8 +227,32 @@ Figures measureListView()
     return figures;
 }
 
-const char *const kSides[] = {"table", "list-widget", "list-view"};
-enum Side { kTable, kListWidget, kListView, kSideCount };
+Figures measureSameRows()
+{
+    Figures figures;
+    QElapsedTimer timer;
+    timer.start();
+    LazyRows rows;
+    SameRowsDelegate delegate;
+    QListView list;
+    list.resize(kScreen.toSize());
+    list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list.setUniformItemSizes(true);
+    list.setItemDelegate(&delegate);
+    // Edge to edge, as the table: no frame, and no scroll bars taking width from the rows.
+    list.setFrameShape(QFrame::NoFrame);
+    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list.setModel(&rows);
+    showAndExpose(list);
+    list.repaint();
+    figures.showMSecs = double(timer.nsecsElapsed()) / 1e6;
+    scrollQtList(list, figures);
+    return figures;
+}
+
+const char *const kSides[] = {"table", "list-widget", "list-view", "same-rows"};
+enum Side { kTable, kListWidget, kListView, kSameRows, kSideCount };
 
 // One process's part: a round untimed, then one timed, its figures on one line.
 int runSide(int argc, char **argv, const QByteArray &side)
@@ -189,6 +264,8 @@ int runSide(int argc, char **argv, const QByteArray &side)
         measure = measureListWidget;
     else if (side == kSides[kListView])
         measure = measureListView;
+    else if (side == kSides[kSameRows])
+        measure = measureSameRows;
     if (!measure) {
         std::fprintf(stderr, "table view bench: no side %s\n", side.constData());
         return 2;
@@ -271,6 +348,7 @@ int main(int argc, char **argv)
     const Series &table = series[kTable];
     const Series &widget = series[kListWidget];
     const Series &view = series[kListView];
+    const Series &same = series[kSameRows];
     const double floorShow = std::min(median(widget.shows), median(view.shows));
     const double floorScroll = std::min(median(widget.scrolls), median(view.scrolls));
     const int screenful = int(std::ceil(kScreen.height() / kRowHeight)) + 1;
@@ -282,6 +360,12 @@ int main(int argc, char **argv)
     std::printf(
         "QListView (a model that makes rows when asked): show %.2f ms, scroll %.2f ms over %d steps\n",
         median(view.shows), median(view.scrolls), view.steps);
+    std::printf(
+        "QListView drawing the table's rows (title cut to fit, detail, chevron, separator): show %.2f "
+        "ms, scroll %.2f ms over %d steps\n",
+        median(same.shows), median(same.scrolls), same.steps);
+    std::printf("beside the list drawing the same rows, for comparison (no goal): show %.2f, scroll %.2f\n",
+                median(table.shows) / median(same.shows), median(table.scrolls) / median(same.scrolls));
     std::printf("live cells at most: %d (a screen holds %d rows)\n", table.mostLiveCells, screenful);
     std::printf("show time ratio (TableView / quicker Qt list): %.2f (goal 1)\n",
                 median(table.shows) / floorShow);

@@ -209,7 +209,9 @@ Figures measureListWidget()
     return figures;
 }
 
-Figures measureListView()
+// Shows a list whose model makes rows when asked, then scrolls it. With a delegate, the list draws its
+// rows edge to edge as the table does: no frame, and no scroll bars taking width from the rows.
+Figures measureLazyList(QAbstractItemDelegate *delegate)
 {
     Figures figures;
     QElapsedTimer timer;
@@ -219,6 +221,12 @@ Figures measureListView()
     list.resize(kScreen.toSize());
     list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list.setUniformItemSizes(true);
+    if (delegate) {
+        list.setItemDelegate(delegate);
+        list.setFrameShape(QFrame::NoFrame);
+        list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     list.setModel(&rows);
     showAndExpose(list);
     list.repaint();
@@ -227,28 +235,15 @@ Figures measureListView()
     return figures;
 }
 
+Figures measureListView()
+{
+    return measureLazyList(nullptr);
+}
+
 Figures measureSameRows()
 {
-    Figures figures;
-    QElapsedTimer timer;
-    timer.start();
-    LazyRows rows;
     SameRowsDelegate delegate;
-    QListView list;
-    list.resize(kScreen.toSize());
-    list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list.setUniformItemSizes(true);
-    list.setItemDelegate(&delegate);
-    // Edge to edge, as the table: no frame, and no scroll bars taking width from the rows.
-    list.setFrameShape(QFrame::NoFrame);
-    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list.setModel(&rows);
-    showAndExpose(list);
-    list.repaint();
-    figures.showMSecs = double(timer.nsecsElapsed()) / 1e6;
-    scrollQtList(list, figures);
-    return figures;
+    return measureLazyList(&delegate);
 }
 
 const char *const kSides[] = {"table", "list-widget", "list-view", "same-rows"};

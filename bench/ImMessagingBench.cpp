@@ -1,11 +1,12 @@
 // 1,000 text messages from one account to another through the local Prosody, each sent once the
-// previous one is stored by the receiver, beside the same through a plain XMPP client (slixmpp with
-// stream management and delivery receipts, keeping each message sent or received in SQLite as the
-// app's client does) between two other accounts of the same server: the ratio of message rates says
-// what the app's client costs beyond the protocol. The two take turns, pair after pair; each figure is
-// the median of the pairs. 1,000 pings on the sender's connection give the bare round trip to the
+// previous one is stored by the receiver, beside the same through two plain XMPP clients between other
+// accounts of the same server, each keeping every message sent or received in SQLite as the app's client
+// does and answering with delivery receipts: a compiled one (libstrophe and sqlite3, built beside this
+// bench) and an interpreted one (slixmpp with stream management). The ratios of message rates say what
+// the app's client costs beyond the protocol. The three take turns, round after round; each figure is
+// the median of the rounds. 1,000 pings on the sender's connection give the bare round trip to the
 // server. The app's side waits in an event loop woken by the arrival, never by polling.
-// scripts/setup-bench installs the reference.
+// scripts/setup-bench installs the interpreted reference.
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -114,26 +116,42 @@ double timeRounds(const std::function<bool()> &round)
     return timer.nsecsElapsed() / 1e6;
 }
 
-// Milliseconds the reference client took for `kRounds` messages, keeping them under `storeDir`;
-// negative when it could not run.
-double referenceMessages(support::ProsodyServer &server, const QString &storeDir)
+// Milliseconds a reference client took for `kRounds` messages from `sender` to `receiver`, keeping them
+// under `storeDir`; negative when it could not run. Both references take the same arguments.
+double referenceMessages(const QString &program, QStringList arguments, support::ProsodyServer &server,
+                         const QString &sender, const QString &receiver, const QString &storeDir)
 {
+    arguments << server.host() << QString::number(server.port()) << server.domain()
+              << server.certificatePath() << sender << receiver << server.sharedPassword()
+              << QString::number(kRounds) << storeDir;
     QProcess process;
-    // The Debian interpreter, which the package is installed for (a python3 earlier on PATH may not have it).
-    process.start(QStringLiteral("/usr/bin/python3"),
-                  {QStringLiteral(QINDRA_BENCH_SOURCE_DIR "/xmpp_reference_client.py"), server.host(),
-                   QString::number(server.port()), server.domain(), server.certificatePath(),
-                   QStringLiteral("2101"), QStringLiteral("3002"), server.sharedPassword(),
-                   QString::number(kRounds), storeDir});
+    process.start(program, arguments);
     if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
-        std::fprintf(stderr, "the reference client did not run: %s\n",
+        std::fprintf(stderr, "the reference client %s did not run: %s\n", qPrintable(program),
                      process.readAllStandardError().right(400).constData());
         return -1;
     }
     bool ok = false;
     const double elapsed = QString::fromUtf8(process.readAllStandardOutput()).trimmed().toDouble(&ok);
     return ok ? elapsed : -1;
+}
+
+// The interpreted reference (slixmpp), between accounts of its own.
+double interpretedReference(support::ProsodyServer &server, const QString &storeDir)
+{
+    // The Debian interpreter, which the package is installed for (a python3 earlier on PATH may not have it).
+    return referenceMessages(QStringLiteral("/usr/bin/python3"),
+                             {QStringLiteral(QINDRA_BENCH_SOURCE_DIR "/xmpp_reference_client.py")}, server,
+                             QStringLiteral("2101"), QStringLiteral("3002"), storeDir);
+}
+
+// The compiled reference (libstrophe and sqlite3), built beside this bench, between accounts of its own.
+double compiledReference(support::ProsodyServer &server, const QString &storeDir)
+{
+    return referenceMessages(QCoreApplication::applicationDirPath() +
+                                 QStringLiteral("/xmpp_reference_client"),
+                             {}, server, QStringLiteral("2102"), QStringLiteral("3005"), storeDir);
 }
 
 } // namespace
@@ -165,6 +183,7 @@ int main(int argc, char **argv)
     int count = 0;
     std::vector<double> appTimes;
     std::vector<double> referenceTimes;
+    std::vector<double> compiledTimes;
     bool referenceRuns = true;
     for (int pair = 0; pair < kPairs; ++pair) {
         const double messages = timeRounds([&] {
@@ -177,9 +196,13 @@ int main(int argc, char **argv)
                           arrivals.count, count))
             break;
         appTimes.push_back(messages);
+        const double compiled = compiledReference(server, home.path());
+        if (!bench::check(compiled >= 0, "the compiled reference client did not run"))
+            break;
+        compiledTimes.push_back(compiled);
         if (!referenceRuns)
             continue;
-        const double reference = referenceMessages(server, home.path());
+        const double reference = interpretedReference(server, home.path());
         referenceRuns = reference >= 0;
         if (referenceRuns)
             referenceTimes.push_back(reference);
@@ -200,7 +223,7 @@ int main(int argc, char **argv)
     receiver->removeChatListener(&arrivals);
     sender.reset();
     receiver.reset();
-    if (appTimes.empty())
+    if (appTimes.empty() || compiledTimes.empty())
         return bench::exitCode(1);
 
     const double messages = bench::median(appTimes);
@@ -208,6 +231,12 @@ int main(int argc, char **argv)
                 kRounds * 1000.0 / messages, int(appTimes.size()));
     std::printf("%d pings answered: %.1f ms (%.0f/s); a message round takes %.2fx a ping\n", kRounds, pings,
                 kRounds * 1000.0 / pings, messages / pings);
+    const double compiled = bench::median(compiledTimes);
+    std::printf("%d messages through the compiled reference client (libstrophe, receipts, kept in SQLite): "
+                "%.1f ms (%.0f/s), median of %d\n",
+                kRounds, compiled, kRounds * 1000.0 / compiled, int(compiledTimes.size()));
+    std::printf("ratio message rate (app client / compiled reference client): %.2f (goal 0.5)\n",
+                compiled / messages);
     if (!referenceRuns) {
         std::printf("no reference client (python3-slixmpp; scripts/setup-bench installs it): no ratio\n");
         return bench::exitCode(bench::smoke() ? 0 : 1);

@@ -124,6 +124,34 @@ QString columnText(sqlite3_stmt *statement, int column)
                              sqlite3_column_bytes(statement, column));
 }
 
+// A card as compact JSON, written directly as a C programmer would write it for a map of texts and
+// numbers (the store writes its cards so too; going through QJsonObject would convert each map twice).
+QByteArray cardJson(const QVariantMap &card)
+{
+    QByteArray json("{");
+    for (auto it = card.cbegin(); it != card.cend(); ++it) {
+        if (json.size() > 1)
+            json += ',';
+        json += '"' + it.key().toUtf8() + "\":";
+        const QVariant &value = it.value();
+        if (value.typeId() != QMetaType::QString) {
+            json += QByteArray::number(value.toLongLong());
+            continue;
+        }
+        json += '"';
+        for (const char c : value.toString().toUtf8()) {
+            if (c == '"' || c == '\\')
+                json += '\\';
+            if (uchar(c) < 0x20)
+                json += "\\u00" + QByteArray::number(uchar(c), 16).rightJustified(2, '0');
+            else
+                json += c;
+        }
+        json += '"';
+    }
+    return json + '}';
+}
+
 // What a chat row shows of a message.
 struct ShownRow
 {
@@ -189,8 +217,7 @@ struct RawFile
             const QByteArray text = body.text.toUtf8();
             const QByteArray remote = body.remotePath.toUtf8();
             const QByteArray thumbnail = body.thumbnailRemotePath.toUtf8();
-            const QByteArray ext =
-                QJsonDocument(QJsonObject::fromVariantMap(m.ext)).toJson(QJsonDocument::Compact);
+            const QByteArray ext = cardJson(m.ext);
             sqlite3_bind_text(insert, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
             sqlite3_bind_text(insert, 2, chatter.constData(), int(chatter.size()), SQLITE_TRANSIENT);
             sqlite3_bind_text(insert, 3, chatter.constData(), int(chatter.size()), SQLITE_TRANSIENT);

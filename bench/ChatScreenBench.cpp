@@ -2,16 +2,21 @@
 // window: the time from making the screen to its first 20 message rows laid out and painted, beside a
 // table of 20 plain rows shown the same way in the same run. Then a burst of 3,000 texts from a peer
 // into an open chat, through the in-process IM client: the time from the first send to the last row
-// shown, laid out and painted, beside the same texts appended together to a plain Qt list view
-// (wrapping, laid out once, scrolled to its end, painted). Prints the times and, last, the ratios.
+// shown, laid out and painted, beside the same texts kept together in an SQLite file and appended
+// together to a plain Qt list view (wrapping, laid out once, scrolled to its end, painted): the app keeps
+// what arrives before it shows it, and so does the floor. Prints the times and, last, the ratios.
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
 #include <QStandardItemModel>
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include "BenchSupport.h"
 #include "TableBench.h"
@@ -129,8 +134,64 @@ double burstIntoOpenChat(platform::LocalImClient &peer, const QString &peerName)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-double burstIntoPlainList()
+// A message file as a plain client keeps one (WAL, synchronous=NORMAL), with a prepared insert.
+class BurstFile
 {
+public:
+    explicit BurstFile(const QString &path)
+    {
+        m_open = sqlite3_open(path.toUtf8().constData(), &m_db) == SQLITE_OK &&
+                 exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL") &&
+                 exec("CREATE TABLE IF NOT EXISTS messages (message_id TEXT PRIMARY KEY, chatter TEXT NOT "
+                      "NULL, sender TEXT NOT NULL, time_ms INTEGER NOT NULL, is_read INTEGER NOT NULL, "
+                      "body TEXT)") &&
+                 exec("CREATE INDEX IF NOT EXISTS messages_by_time ON messages (chatter, time_ms)") &&
+                 sqlite3_prepare_v2(m_db, "INSERT OR REPLACE INTO messages VALUES (?, ?, ?, ?, 0, ?)", -1,
+                                    &m_insert, nullptr) == SQLITE_OK;
+    }
+    ~BurstFile()
+    {
+        sqlite3_finalize(m_insert);
+        sqlite3_close(m_db);
+    }
+
+    // The texts kept together in one transaction, as they arrived together.
+    bool keep(const QString &chatter, const QStringList &texts, qint64 time)
+    {
+        if (!m_open || !exec("BEGIN"))
+            return false;
+        const QByteArray peer = chatter.toUtf8();
+        for (int i = 0; i < texts.size(); ++i) {
+            const QByteArray id = QStringLiteral("%1-%2-%3").arg(chatter).arg(time).arg(i).toUtf8();
+            const QByteArray body = texts.at(i).toUtf8();
+            sqlite3_bind_text(m_insert, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(m_insert, 2, peer.constData(), int(peer.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(m_insert, 3, peer.constData(), int(peer.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(m_insert, 4, time + i);
+            sqlite3_bind_text(m_insert, 5, body.constData(), int(body.size()), SQLITE_TRANSIENT);
+            const bool done = sqlite3_step(m_insert) == SQLITE_DONE;
+            sqlite3_reset(m_insert);
+            if (!done) {
+                exec("ROLLBACK");
+                return false;
+            }
+        }
+        return exec("COMMIT");
+    }
+
+private:
+    bool exec(const char *sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_insert = nullptr;
+    bool m_open = false;
+};
+
+// The same texts kept in a message file and then appended together to a plain Qt list view: what a
+// client on Qt's own list costs for the same work.
+double burstIntoPlainList(const QString &filePath, int round)
+{
+    BurstFile file(filePath);
     QListView list;
     list.resize(kScreen.toSize());
     list.setWordWrap(true);
@@ -142,11 +203,17 @@ double burstIntoPlainList()
 
     QElapsedTimer timer;
     timer.start();
-    // Appended together and laid out once: what Qt's own list costs for the same rows.
+    QStringList texts;
+    texts.reserve(kBurst);
+    for (int i = 0; i < kBurst; ++i)
+        texts << burstText(i);
+    bench::check(file.keep(QStringLiteral("plain%1").arg(round), texts, kStart),
+                 "the plain list's file kept no texts");
+    // Appended together and laid out once.
     QList<QStandardItem *> items;
     items.reserve(kBurst);
-    for (int i = 0; i < kBurst; ++i)
-        items << new QStandardItem(burstText(i));
+    for (const QString &text : std::as_const(texts))
+        items << new QStandardItem(text);
     model.invisibleRootItem()->appendRows(items);
     QCoreApplication::processEvents();
     list.scrollToBottom();
@@ -200,15 +267,16 @@ int main(int argc, char **argv)
         while (!peerIn)
             QCoreApplication::processEvents();
         bursts.push_back(burstIntoOpenChat(peer, peerName));
-        plainBursts.push_back(burstIntoPlainList());
+        plainBursts.push_back(burstIntoPlainList(home.filePath(QStringLiteral("plain-burst.sqlite")), round));
     }
     const double burst = bench::median(bursts);
     const double plainBurst = bench::median(plainBursts);
 
     std::printf("chat screen over %d stored messages, first 20 rows: %.1f ms; 20 plain rows: %.1f ms\n",
                 kMessages, chat, plain);
-    std::printf("burst of %d texts into an open chat: %.1f ms; into a plain Qt list view: %.1f ms\n", kBurst,
-                burst, plainBurst);
+    std::printf("burst of %d texts into an open chat: %.1f ms; kept in SQLite and shown by a plain Qt list "
+                "view: %.1f ms\n",
+                kBurst, burst, plainBurst);
     std::printf("ratio open time (chat screen / plain rows): %.2f\n", chat / plain);
     std::printf("ratio burst time (open chat / plain list view): %.2f\n", burst / plainBurst);
     // The client's store closes while the application still stands.

@@ -25,3 +25,9 @@ void QVCNameLabel::requestUserInfoWithUserId(const QString &userId)
         setText(VariantValue::textValue(record.value(QStringLiteral("name"))));
     });
 }
+
+void QVCNameLabel::setNameWithoutLookup(const QString &name)
+{
+    m_lookup.cancel();
+    setText(name);
+}

@@ -16,6 +16,9 @@ public:
 
     void setUserNameWithUserId(const QString &userId);
     void requestUserInfoWithUserId(const QString &userId);
+    // A name that is not looked up (a group's, the system messages'): drops a lookup still pending for an
+    // earlier user, whose answer would otherwise replace it.
+    void setNameWithoutLookup(const QString &name);
 
 private:
     QVChatUserLookup m_lookup;

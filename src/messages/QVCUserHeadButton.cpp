@@ -26,6 +26,13 @@ void QVCUserHeadButton::requestUserInfoWithUserId(const QString &userId)
                                        [this](const QVariantMap &record) { showHeadImageOf(record); });
 }
 
+void QVCUserHeadButton::setImageWithoutLookup(const QImage &image)
+{
+    m_lookup.cancel();
+    m_headImageUrl.clear();
+    setImage(image, StateNormal);
+}
+
 QString QVCUserHeadButton::headImageUrlWithUserInfo(const QVariantMap &record) const
 {
     return QVChatUserManager::headImageUrlWithUserInfo(record);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QVariantMap>
 
@@ -19,6 +20,9 @@ public:
 
     void setHeadImageWithUserId(const QString &userId);
     void requestUserInfoWithUserId(const QString &userId);
+    // A picture that is not a user's (a group's, the system messages'): drops a lookup still pending for
+    // an earlier user, whose answer would otherwise replace it.
+    void setImageWithoutLookup(const QImage &image);
     QString headImageUrlWithUserInfo(const QVariantMap &record) const;
     // The address last given to the image loader; empty before any.
     QString headImageUrl() const { return m_headImageUrl; }

@@ -70,16 +70,14 @@ Label *QVChatGroupCell::badgeLabel() const
 void QVChatGroupCell::setViewWithConversation(const ImConversation &conversation)
 {
     if (conversation.chatter == QLatin1String(kSystemChatter)) {
-        m_nameLabel->setText(QString::fromUtf8(kSystemName));
-        m_headImageButton->setImage(Image::named(QStringLiteral("symbol")), Control::StateNormal);
+        m_nameLabel->setNameWithoutLookup(QString::fromUtf8(kSystemName));
+        m_headImageButton->setImageWithoutLookup(Image::named(QStringLiteral("symbol")));
     } else if (conversation.conversationType == platform::ImMessage::GroupChat) {
-        for (const platform::ImGroup &group : platform::ImClient::instance().groupList()) {
-            if (group.groupId == conversation.chatter) {
-                m_nameLabel->setText(group.groupSubject);
-                break;
-            }
-        }
-        m_headImageButton->setImage(Image::named(QStringLiteral("ChatGroup")), Control::StateNormal);
+        // Always set, and never replaced by a lookup for a user the reused row showed before (the same
+        // holds for the picture).
+        m_nameLabel->setNameWithoutLookup(
+            QVConversationList::groupName(conversation.chatter, platform::ImClient::instance().groupList()));
+        m_headImageButton->setImageWithoutLookup(Image::named(QStringLiteral("ChatGroup")));
     } else {
         QVConversationList::rememberPartner(conversation);
         m_nameLabel->setUserNameWithUserId(conversation.chatter);

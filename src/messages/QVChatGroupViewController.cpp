@@ -218,12 +218,7 @@ void QVChatGroupViewController::tableViewDidSelectRowAtIndexPath(TableView *tabl
     ChatViewController *chat = nullptr;
     if (conversation.conversationType == platform::ImMessage::GroupChat) {
         chat = new ChatViewController(conversation.chatter, true);
-        for (const platform::ImGroup &group : ImClient::instance().groupList()) {
-            if (group.groupId == conversation.chatter) {
-                chat->setTitle(group.groupSubject);
-                break;
-            }
-        }
+        chat->setTitle(QVConversationList::groupName(conversation.chatter, ImClient::instance().groupList()));
     } else {
         chat = new ChatViewController(conversation.chatter, false);
         const QString name = QVChatUserManager::sharedInstance()

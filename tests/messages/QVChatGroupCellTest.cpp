@@ -77,11 +77,73 @@ TEST_F(QVChatGroupCellTest, SystemMessagesAndGroupsAreNotLookedUp)
 
     ImConversation group{QStringLiteral("unknown-group"), ImMessage::GroupChat, 3, std::nullopt};
     cell.setViewWithConversation(group);
-    EXPECT_EQ(cell.nameLabel()->text(), "系统消息") << "an unknown group leaves the name as it was";
+    EXPECT_EQ(cell.nameLabel()->text(), "") << "an unknown group kept the name of the row before";
     EXPECT_EQ(cell.headImageButton()->image(platform::ui::Control::StateNormal),
               platform::ui::Image::named("ChatGroup"));
     support::pumpEvents();
     EXPECT_TRUE(sim().requests("GET", "brell_spring/rest/user/:id").isEmpty());
+}
+
+// A row of a group the user was removed from (kicked, banned, the group closed), filled into a cell that
+// showed another row before: the group is gone from the user's groups, and its row shows no name rather
+// than the name the cell showed before, whichever row that was, nor the answer to a lookup the row before
+// started, nor that row's picture. Would catch a row keeping another conversation's name or picture.
+TEST_F(QVChatGroupCellTest, AGroupLeftBehindShowsNoOtherRowsName)
+{
+    ASSERT_NO_FATAL_FAILURE(signIn(QStringLiteral("13800000002"), 1));
+    platform::LocalImClient &im = services->im();
+    im.registerWithAppKey(QStringLiteral("qindra#school01"), QStringLiteral("qindra_dev"), {});
+    im.addAccount(QStringLiteral("3001"), QStringLiteral("pw"));
+    bool in = false;
+    im.asyncLogin(QStringLiteral("3001"), QStringLiteral("pw"),
+                  [&in](const QVariantMap &, const platform::ImErrorOpt &e) { in = !e; });
+    QINDRA_PUMP_UNTIL(in);
+    const platform::ImGroup left{QStringLiteral("g-left"), QStringLiteral("三年级二班")};
+    const platform::ImGroup staying{QStringLiteral("g-staying"), QStringLiteral("四年级一班家长群")};
+
+    struct Before
+    {
+        const char *row;
+        ImConversation conversation;
+        QString name;
+    };
+    const QList<Before> befores{
+        {"AnotherGroup", {staying.groupId, ImMessage::GroupChat, 0, std::nullopt}, staying.groupSubject},
+        {"TheGroupBeforeItWasLeft", {left.groupId, ImMessage::GroupChat, 0, std::nullopt}, left.groupSubject},
+        {"SystemMessages",
+         {QStringLiteral("0"), ImMessage::Chat, 0, std::nullopt},
+         QStringLiteral("系统消息")},
+        // Not cached: its name is being looked up when the cell is filled again.
+        {"ATeacherBeingLookedUp", {QStringLiteral("2001"), ImMessage::Chat, 0, std::nullopt}, QString()},
+    };
+    const ImConversation leftRow{left.groupId, ImMessage::GroupChat, 2, std::nullopt};
+    for (const Before &before : befores) {
+        SCOPED_TRACE(before.row);
+        im.setGroups({left, staying}); // the user is in the group, then is removed from it
+        QVChatGroupCell cell;
+        cell.setViewWithConversation(before.conversation);
+        ASSERT_EQ(cell.nameLabel()->text(), before.name);
+        const bool lookingUp = before.conversation.chatter == QLatin1String("2001");
+        if (lookingUp) {
+            QINDRA_PUMP_UNTIL(!sim().requests("GET", "brell_spring/rest/user/:id").isEmpty());
+        }
+        im.simulateGroupLeft(left, platform::ImGroup::RemovedByOwner);
+        support::pumpEvents();
+        ASSERT_EQ(im.groupList().size(), 1);
+        cell.setViewWithConversation(leftRow);
+        EXPECT_EQ(cell.nameLabel()->text(), "");
+        // The lookup for the row before, had it been left to answer, would name the group.
+        const auto showsAnotherRow = [&] {
+            return !cell.nameLabel()->text().isEmpty() ||
+                   cell.headImageButton()->image(platform::ui::Control::StateNormal) !=
+                       platform::ui::Image::named("ChatGroup");
+        };
+        EXPECT_FALSE(showsAnotherRow());
+        if (lookingUp) {
+            EXPECT_FALSE(support::pumpUntil(showsAnotherRow, 1500))
+                << "the lookup named the group: " << cell.nameLabel()->text().toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -66,3 +66,10 @@ bool QVConversationList::rememberPartner(const ImConversation &conversation)
         return false;
     return QVChatUserManager::sharedInstance().addChatUserOfMessage(message);
 }
+
+QString QVConversationList::groupName(const QString &groupId, const QList<platform::ImGroup> &groups)
+{
+    const auto it = std::find_if(groups.begin(), groups.end(),
+                                 [&](const platform::ImGroup &group) { return group.groupId == groupId; });
+    return it == groups.end() ? QString() : it->groupSubject;
+}

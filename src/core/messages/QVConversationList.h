@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "platform/services/ImConversation.h"
+#include "platform/services/ImGroup.h"
 
 // The rules of the message centre's conversation list, without widgets: which conversations the list
 // clears out, their order, the second line and time text of a row, and which message may name the
@@ -30,4 +31,8 @@ public:
     // extension that claims another user's id names nobody, and by the cache's rule for a message's
     // extension, so it only fills a name the cache has no record of. True when a record was stored.
     static bool rememberPartner(const platform::ImConversation &conversation);
+    // The name of a group conversation: the subject of its group in `groups`, the user's groups. A group
+    // the user has left (or was removed from) is no longer among them, and no name of it is kept: it is
+    // shown without a name.
+    static QString groupName(const QString &groupId, const QList<platform::ImGroup> &groups);
 };

@@ -22,11 +22,16 @@ public:
 
     static bool isShowable(const ImMessage &message);
     static bool isShowable(const ImMessageBody &body);
-    // Whether `text` has a character that draws something: not a space, a control or a format mark
-    // (a zero-width space, a direction mark).
+    // Whether `text` has a character that draws something (see drawsInk()).
     static bool hasVisibleText(const QString &text);
     // Whether an attachment's body says where its file is.
     static bool hasAddress(const ImMessageBody &body);
+
+private:
+    // Whether `c` draws something by itself: not a space, a control or a format mark (a zero-width
+    // space, a direction mark), not a combining mark (it draws only on a character before it), not a
+    // letter or symbol that is blank by design (a Hangul filler, the blank braille cell).
+    static bool drawsInk(char32_t c);
 };
 
 } // namespace platform

@@ -335,6 +335,7 @@ private:
     void joinRoom(const QString &roomId);
     void receivedPresence(_xmpp_stanza_t *stanza);
     void receivedRoomMessage(_xmpp_stanza_t *stanza);
+    void refusedPrivateRoomMessage(_xmpp_stanza_t *stanza, const QString &roomId);
     void receivedChatroomSubject(const QString &roomId, const QString &subject);
     void receivedGroupSubject(const QString &roomId, const QString &subject);
     void receivedRoomArchiveMessage(_xmpp_stanza_t *stanza, const QString &roomId, qint64 archivedAt);

@@ -19,6 +19,7 @@ const char *const kMucUserNs = "http://jabber.org/protocol/muc#user";
 const char *const kRoomPayloadNs = "urn:qindra:im:0";
 const char *const kRoomStanzaIdNs = "urn:xmpp:sid:0";
 const char *const kRoomDelayNs = "urn:xmpp:delay";
+const char *const kRoomReceiptsNs = "urn:xmpp:receipts";
 constexpr qsizetype kRoomMaxPayloadBytes = 64 * 1024;
 
 bool hasStatus(xmpp_stanza_t *x, const char *code)
@@ -143,7 +144,15 @@ void XmppImClient::receivedRoomMessage(xmpp_stanza_t *stanza)
     if (type < 0)
         return;
     const QString id = stanzaAttribute(stanza, "id");
-    const bool isError = stanzaAttribute(stanza, "type") == QLatin1String("error");
+    const QString stanzaType = stanzaAttribute(stanza, "type");
+    const bool isError = stanzaType == QLatin1String("error");
+    // The room's subject and its messages come as the room's group messages. Anything else from a room's
+    // address is one occupant writing to another through the room, which the app does not do: it is
+    // refused on purpose, neither taken as the room's nor kept.
+    if (!isError && stanzaType != QLatin1String("groupchat")) {
+        refusedPrivateRoomMessage(stanza, roomId);
+        return;
+    }
     // A subject without a body sets the room's subject; the room sends it last when the user joins.
     xmpp_stanza_t *subject = xmpp_stanza_get_child_by_name(stanza, "subject");
     if (!isError && subject && !xmpp_stanza_get_child_by_name(stanza, "body")) {
@@ -184,6 +193,22 @@ void XmppImClient::receivedRoomMessage(xmpp_stanza_t *stanza)
         return;
     }
     arrived(*message, QString());
+}
+
+// A refused message is still acknowledged when its sender asks, so that it is not sent again; the
+// receipt goes to the occupant's own account, which the room's presence named.
+void XmppImClient::refusedPrivateRoomMessage(xmpp_stanza_t *stanza, const QString &roomId)
+{
+    if (!xmpp_stanza_get_child_by_name_and_ns(stanza, "request", kRoomReceiptsNs))
+        return;
+    const QString nick = stanzaAttribute(stanza, "from").section(QLatin1Char('/'), 1);
+    const QString sender = m_occupants.value(roomId).value(nick);
+    QString messageId = stanzaAttribute(stanza, "id");
+    if (xmpp_stanza_t *origin = xmpp_stanza_get_child_by_name_and_ns(stanza, "origin-id", kRoomStanzaIdNs))
+        messageId = stanzaAttribute(origin, "id");
+    if (sender.isEmpty() || sender == m_currentUser || messageId.isEmpty() || messageId.size() > 128)
+        return;
+    sendReceipt(sender, messageId);
 }
 
 // The chat room's subject, sent when the user joins and whenever a moderator changes it. The first one

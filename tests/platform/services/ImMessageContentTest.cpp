@@ -51,7 +51,8 @@ class ImMessageContentTest : public ::testing::TestWithParam<ContentCase>
 
 // What a received message must have to be kept and shown. A message refused here is acknowledged to
 // its sender and then dropped, so refusing a real one loses it for good: short texts, an emoji alone,
-// a place at 0,0 all stay; only what would be an empty bubble goes.
+// a letter under its accents, a place at 0,0 all stay; only what would be an empty bubble goes, such as
+// a text of Hangul fillers, blank braille cells or combining marks with nothing to sit on.
 TEST_P(ImMessageContentTest, ShowsOnlyWhatDrawsSomething)
 {
     const ContentCase &c = GetParam();
@@ -69,7 +70,23 @@ INSTANTIATE_TEST_SUITE_P(
         ContentCase{"OneDigit", textOf(QStringLiteral("1")), true},
         ContentCase{"EmojiAlone", textOf(QStringLiteral(u"👍")), true},
         ContentCase{"TextAfterAnIdeographicSpace", textOf(QStringLiteral(u"\u3000好")), true},
-        ContentCase{"CombiningMarkAlone", textOf(QStringLiteral(u"\u0301")), true},
+        ContentCase{"ChineseText", textOf(QStringLiteral(u"明天八点到校")), true},
+        ContentCase{"EmojiWithSkinToneAndPresentation", textOf(QStringLiteral(u"👍🏻\u2764\ufe0f")),
+                    true},
+        ContentCase{"FamilyEmojiJoined", textOf(QStringLiteral(u"👨\u200d👩\u200d👧")), true},
+        ContentCase{"LatinLetterWithItsAccents", textOf(QStringLiteral(u"e\u0301\u0323")), true},
+        ContentCase{"KoreanSyllable", textOf(QStringLiteral(u"한")), true},
+        ContentCase{"KoreanJamoJoined", textOf(QStringLiteral(u"\u1100\u1161")), true},
+        ContentCase{"FillerBeforeALetter", textOf(QStringLiteral(u"\u3164好")), true},
+        ContentCase{"CombiningMarkAlone", textOf(QStringLiteral(u"\u0301")), false},
+        ContentCase{"CombiningMarksAfterSpaces",
+                    textOf(QStringLiteral(u" \u0301\u0308\u20dd\u0903\ufe0f\U000e0100")), false},
+        ContentCase{"HangulFillers", textOf(QStringLiteral(u"\u3164\uffa0\u115f\u1160")), false},
+        ContentCase{"HangulFillerAlone", textOf(QStringLiteral(u"\u3164")), false},
+        ContentCase{"HalfwidthHangulFillerAlone", textOf(QStringLiteral(u"\uffa0")), false},
+        ContentCase{"BlankBrailleCells", textOf(QStringLiteral(u"\u2800\u2800")), false},
+        ContentCase{"FillersMarksAndSpacesMixed", textOf(QStringLiteral(u"\u2800\u0301 \u115f\u200b\u3000")),
+                    false},
         ContentCase{"Empty", textOf(QString()), false},
         ContentCase{"SpacesTabsAndLineBreaks", textOf(QStringLiteral(u" \t\r\n\u00a0\u3000\u2028")), false},
         ContentCase{"ZeroWidthAndDirectionMarks", textOf(QStringLiteral(u"\u200b\u200d\u200e\u2060\ufeff")),

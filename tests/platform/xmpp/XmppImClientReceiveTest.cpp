@@ -45,7 +45,12 @@ struct ReceiveEar : platform::ImChatListener
     int couldNotKeep = 0;
     int autoSignInsStarted = 0;
     int autoSignInsFinished = 0;
+    QStringList groupNames;
     void didReceiveMessage(const ImMessage &message) override { received << message.messageId; }
+    void groupDidUpdateInfo(const platform::ImGroup &group, const ImErrorOpt &) override
+    {
+        groupNames << group.groupSubject;
+    }
     void willAutoLoginWithInfo(const QVariantMap &, const ImErrorOpt &) override { ++autoSignInsStarted; }
     void didAutoLoginWithInfo(const QVariantMap &, const ImErrorOpt &) override { ++autoSignInsFinished; }
     void didFinishedReceiveOfflineMessages(const QList<ImMessage> &messages) override
@@ -207,6 +212,7 @@ const QList<BlankCase> &blankCases()
     static const QList<BlankCase> cases{
         {"EmptyBody", QStringLiteral(""), QString()},
         {"WhitespaceBody", QStringLiteral(" \n\t\u3000 "), QString()},
+        {"BlankLettersAndMarksBody", QStringLiteral(u"\u3164\u2800\u0301"), QString()},
         {"InvisibleText", QString(),
          QStringLiteral(u"{\"bodies\":[{\"type\":1,\"text\":\"\u200B\u2060\u200E\"}]}")},
         {"ExtWithoutText", QString(),
@@ -361,6 +367,84 @@ TEST_F(XmppImClientReceiveTest, MessagesWithNothingToShowInAClassRoomAreNeitherK
     parent = &signIn(QStringLiteral("3001"));
     EXPECT_TRUE(kept(*parent, group, after)) << "the room's archive was not read";
     expectNone(*parent);
+}
+
+// A member writes to the teacher through the class room, one occupant to another, as a plain XMPP
+// client can: a subject, then a text, with each stanza type a room relays. Neither is the room's: the
+// group keeps its name (the subject must not rename it for the teacher alone), nothing is kept or shown as
+// the group's or anyone's message, and each is acknowledged to its sender, who asked. A group message
+// said after them still arrives, so they were read before it. Would catch a room stanza taken for the
+// room's whatever its type, and a refusal left unacknowledged.
+TEST_F(XmppImClientReceiveTest, MessagesFromOneMemberToAnotherThroughAClassRoomAreRefused)
+{
+    const QString group = QStringLiteral("142563001011"); // 2001 teaches the class, 3001 is a parent
+    const QString room = group + QLatin1Char('@') + server().roomsDomain();
+    ReceiveSide &teacher = signIn(QStringLiteral("2001"));
+    ReceiveSide &member = signIn(QStringLiteral("3001"));
+    const auto sayToRoom = [&](const QString &id) {
+        member.client->sendXml(
+            QStringLiteral("<message type='groupchat' to='%1' id='%2'><body>老师好</body></message>")
+                .arg(room, id));
+        return id;
+    };
+    // The rooms are joined a moment after sign-in: the member speaks until the teacher hears it.
+    QString hello;
+    for (int attempt = 0; attempt < 20 && (hello.isEmpty() || !teacher.ear.received.contains(hello));
+         ++attempt) {
+        sayToRoom(hello = newMessageId());
+        support::pumpUntil([&] { return teacher.ear.received.contains(hello); }, 300);
+    }
+    ASSERT_TRUE(teacher.ear.received.contains(hello));
+    const auto groupName = [&] {
+        const QList<platform::ImGroup> groups = teacher.client->groupList();
+        const auto it = std::find_if(groups.begin(), groups.end(),
+                                     [&](const platform::ImGroup &g) { return g.groupId == group; });
+        return it == groups.end() ? QString() : it->groupSubject;
+    };
+    const QString name = groupName();
+    ASSERT_FALSE(name.isEmpty());
+
+    struct TypeCase
+    {
+        const char *name;
+        QString attribute;
+    };
+    const QList<TypeCase> types{{"Chat", QStringLiteral(" type='chat'")},
+                                {"Normal", QStringLiteral(" type='normal'")},
+                                {"NoType", QString()},
+                                {"Headline", QStringLiteral(" type='headline'")}};
+    QStringList ids;
+    for (const TypeCase &t : types) {
+        const QString subjectId = newMessageId();
+        const QString textId = newMessageId();
+        ASSERT_NO_FATAL_FAILURE(keepOwnCopy(member, teacher.user, subjectId));
+        ASSERT_NO_FATAL_FAILURE(keepOwnCopy(member, teacher.user, textId));
+        member.client->sendXml(QStringLiteral("<message%1 to='%2/%3' id='%4'><subject>%5</subject>"
+                                              "<request xmlns='urn:xmpp:receipts'/></message>")
+                                   .arg(t.attribute, room, teacher.user, subjectId,
+                                        QStringLiteral(u"改名的班级%1").arg(QLatin1String(t.name))));
+        member.client->sendXml(QStringLiteral("<message%1 to='%2/%3' id='%4'><body>%5</body>"
+                                              "<request xmlns='urn:xmpp:receipts'/></message>")
+                                   .arg(t.attribute, room, teacher.user, textId, QStringLiteral(u"悄悄话")));
+        ids << subjectId << textId;
+    }
+    const QString after = sayToRoom(newMessageId());
+    QINDRA_PUMP_UNTIL(teacher.ear.received.contains(after));
+
+    EXPECT_EQ(groupName(), name) << "the group was renamed";
+    EXPECT_TRUE(teacher.ear.groupNames.isEmpty()) << teacher.ear.groupNames.join(u',').toStdString();
+    for (int i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(types[i / 2].name);
+        EXPECT_FALSE(teacher.client->store().message(ids[i])) << "kept";
+        EXPECT_FALSE(teacher.ear.received.contains(ids[i])) << "shown";
+    }
+    EXPECT_FALSE(hasConversationWith(teacher, member.user));
+
+    letReceiptsGo(teacher);
+    EXPECT_TRUE(support::pumpUntil([&] {
+        return std::all_of(ids.begin(), ids.end(),
+                           [&](const QString &id) { return receiptCame(member, id); });
+    })) << "a refused message asking for its receipt was not acknowledged";
 }
 
 // A burst from a peer is kept together (a transaction for what came in one pass over the connection,

@@ -320,6 +320,53 @@ bool ProsodyServer::archiveAcknowledgements(const QString &user, const QString &
     return output.has_value();
 }
 
+bool ProsodyServer::archiveTexts(const QString &user, const QString &peer, const QString &idPrefix, int count)
+{
+    const QString line =
+        QStringLiteral(
+            ">local st = require'util.stanza'; "
+            "local a = require'core.storagemanager'.open(%1, 'archive', 'archive'); "
+            "local me, other = %2 .. '@' .. %1, %3 .. '@' .. %1; "
+            "for i = 1, %5 do "
+            "local m = st.message({from = other .. '/qindra', to = me, type = 'chat', id = %4 .. i})"
+            ":tag('body'):text('text ' .. i):up(); "
+            "assert(a:append(%2, nil, m, os.time(), other)) end; return 'archived'")
+            .arg(luaString(m_domain), luaString(user), luaString(peer), luaString(idPrefix),
+                 QString::number(count));
+    const QString what = QStringLiteral("the texts to %1 were not archived").arg(user);
+    const std::optional<QString> output = console({line}, what);
+    if (output && !output->contains(QLatin1String("Result: archived"))) {
+        m_error = QStringLiteral("%1: %2").arg(what, *output);
+        return false;
+    }
+    return output.has_value();
+}
+
+bool ProsodyServer::archiveJunk(const QString &user, const QString &peer, int count)
+{
+    // The invisible text: a zero-width space and a word joiner, as their UTF-8 bytes.
+    const QString line =
+        QStringLiteral(">local st = require'util.stanza'; local uuid = require'util.uuid'; "
+                       "local a = require'core.storagemanager'.open(%1, 'archive', 'archive'); "
+                       "local me, other = %2 .. '@' .. %1, %3 .. '@' .. %1; "
+                       "for i = 1, %4 do "
+                       "local m = st.message({from = other .. '/qindra', to = me, type = 'chat', id = "
+                       "uuid.generate()}); "
+                       "if i % 2 == 1 then "
+                       "m:tag('displayed', {xmlns = 'urn:xmpp:chat-markers:0', id = uuid.generate()}):up()"
+                       ":tag('store', {xmlns = 'urn:xmpp:hints'}):up(); "
+                       "else m:tag('body'):text(string.char(226, 128, 139, 226, 129, 160)):up(); end; "
+                       "assert(a:append(%2, nil, m, os.time(), other)) end; return 'archived'")
+            .arg(luaString(m_domain), luaString(user), luaString(peer), QString::number(count));
+    const QString what = QStringLiteral("the junk for %1 was not archived").arg(user);
+    const std::optional<QString> output = console({line}, what);
+    if (output && !output->contains(QLatin1String("Result: archived"))) {
+        m_error = QStringLiteral("%1: %2").arg(what, *output);
+        return false;
+    }
+    return output.has_value();
+}
+
 bool ProsodyServer::clearArchive(const QString &user)
 {
     const QString line =

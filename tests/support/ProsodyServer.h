@@ -92,6 +92,13 @@ public:
     // with `peer`: by turns a read mark of `user` and a receipt of `peer`, one a stanza, for messages
     // that need not exist (quicker than sending them, which has the server write both archives).
     bool archiveAcknowledgements(const QString &user, const QString &peer, int count);
+    // Writes `count` texts of `peer` to the account `user` into `user`'s archive at once, oldest first,
+    // as if `peer` had sent them: the message ids are `idPrefix` followed by the text's number, from 1.
+    bool archiveTexts(const QString &user, const QString &peer, const QString &idPrefix, int count);
+    // Writes `count` entries a misbehaving `peer` could have the server keep into the archive of the
+    // account `user` at once: by turns a read mark with a hint to keep it, and a text of nothing but
+    // invisible characters.
+    bool archiveJunk(const QString &user, const QString &peer, int count);
     // Empties the archive of the account `user`.
     bool clearArchive(const QString &user);
     // How many entries of the archive of the account `user` carry an element `name` of the namespace

@@ -50,6 +50,11 @@ const QList<SqliteDatabase::Upgrade> &upgrades()
         {3,
          {QStringLiteral(
              "CREATE INDEX messages_unread ON messages (chatter, type, is_read) WHERE is_read = 0")}},
+        // The stretches of an archive read above a gap that later reads are to close, newest first.
+        {4,
+         {QStringLiteral("CREATE TABLE archive_spans (archive TEXT NOT NULL, place INTEGER NOT NULL, "
+                         "newest TEXT NOT NULL, oldest TEXT NOT NULL, found INTEGER NOT NULL, "
+                         "PRIMARY KEY (archive, place))")}},
     };
     return steps;
 }
@@ -488,9 +493,9 @@ public:
             --m_store.m_transactionDepth;
             return true;
         }
-        const QHash<QString, QString> noted = m_store.m_notedPositions;
-        if (!m_store.writeNotedPositions() || !Statement(m_store, kRelease).exec()) {
-            m_store.m_notedPositions = noted;
+        const QHash<QString, ImArchiveProgress> noted = m_store.m_notedProgress;
+        if (!m_store.writeNotedProgress() || !Statement(m_store, kRelease).exec()) {
+            m_store.m_notedProgress = noted;
             return false; // rolled back when it goes
         }
         m_open = false;
@@ -540,11 +545,11 @@ bool ImStore::open(const QString &path)
 
 void ImStore::close()
 {
-    if (m_prepared && !m_notedPositions.isEmpty()) {
+    if (m_prepared && !m_notedProgress.isEmpty()) {
         Transaction transaction(*this);
         transaction.commit();
     }
-    m_notedPositions.clear();
+    m_notedProgress.clear();
     m_prepared.reset();
     m_transactionDepth = 0;
     m_database.close();
@@ -680,6 +685,24 @@ std::optional<QList<ImMessage>> ImStore::saveArchivePage(const QList<ArchivedMes
                                                          const QString &archive, const QString &position,
                                                          bool older)
 {
+    if (position.isEmpty())
+        return saveArchivePage(page, older, archive, nullptr);
+    ImArchiveProgress progress = archiveProgress(archive);
+    progress.position = position;
+    return saveArchivePage(page, older, archive, &progress);
+}
+
+std::optional<QList<ImMessage>> ImStore::saveArchivePage(const QList<ArchivedMessage> &page,
+                                                         const QString &archive,
+                                                         const ImArchiveProgress &progress, bool older)
+{
+    return saveArchivePage(page, older, archive, &progress);
+}
+
+std::optional<QList<ImMessage>> ImStore::saveArchivePage(const QList<ArchivedMessage> &page, bool older,
+                                                         const QString &archive,
+                                                         const ImArchiveProgress *progress)
+{
     Transaction transaction(*this);
     if (!transaction.isOpen())
         return std::nullopt;
@@ -710,11 +733,11 @@ std::optional<QList<ImMessage>> ImStore::saveArchivePage(const QList<ArchivedMes
     }
     if (older)
         std::reverse(added.begin(), added.end());
-    const QHash<QString, QString> noted = m_notedPositions;
-    if (!position.isEmpty())
-        m_notedPositions.insert(archive, position);
+    const QHash<QString, ImArchiveProgress> noted = m_notedProgress;
+    if (progress)
+        m_notedProgress.insert(archive, *progress);
     if (!transaction.commit()) {
-        m_notedPositions = noted;
+        m_notedProgress = noted;
         return std::nullopt;
     }
     return added;
@@ -820,34 +843,68 @@ int ImStore::markAllRead(const QString &chatter, int type)
 
 // Archive positions
 
+ImArchiveProgress ImStore::archiveProgress(const QString &archive)
+{
+    if (const auto noted = m_notedProgress.constFind(archive); noted != m_notedProgress.cend())
+        return noted.value();
+    ImArchiveProgress progress;
+    Statement position(
+        *this, QStringLiteral("SELECT position FROM archive_positions WHERE archive = COALESCE(?, '')"));
+    if (position.bind(archive).exec() && position.next())
+        progress.position = position.query().value(0).toString();
+    Statement spans(*this, QStringLiteral("SELECT newest, oldest, found FROM archive_spans WHERE archive = "
+                                          "COALESCE(?, '') ORDER BY place"));
+    if (spans.bind(archive).exec()) {
+        while (spans.next())
+            progress.spans.append({spans.query().value(0).toString(), spans.query().value(1).toString(),
+                                   spans.query().value(2).toInt()});
+    }
+    return progress;
+}
+
 QString ImStore::archivePosition(const QString &archive)
 {
-    if (const auto noted = m_notedPositions.constFind(archive); noted != m_notedPositions.cend())
-        return noted.value();
-    Statement statement(
-        *this, QStringLiteral("SELECT position FROM archive_positions WHERE archive = COALESCE(?, '')"));
-    if (!statement.bind(archive).exec() || !statement.next())
-        return {};
-    return statement.query().value(0).toString();
+    return archiveProgress(archive).position;
 }
 
 void ImStore::noteArchivePosition(const QString &archive, const QString &position)
 {
-    if (!position.isEmpty() && isOpen())
-        m_notedPositions.insert(archive, position);
+    if (position.isEmpty() || !isOpen())
+        return;
+    ImArchiveProgress progress = archiveProgress(archive);
+    progress.seenLive(position);
+    m_notedProgress.insert(archive, progress);
 }
 
-bool ImStore::writeNotedPositions()
+bool ImStore::writeNotedProgress()
 {
-    for (auto it = m_notedPositions.cbegin(); it != m_notedPositions.cend(); ++it) {
-        if (!Statement(*this, QStringLiteral("INSERT OR REPLACE INTO archive_positions (archive, position) "
+    for (auto it = m_notedProgress.cbegin(); it != m_notedProgress.cend(); ++it) {
+        const ImArchiveProgress &progress = it.value();
+        if (!progress.position.isEmpty() &&
+            !Statement(*this, QStringLiteral("INSERT OR REPLACE INTO archive_positions (archive, position) "
                                              "VALUES (COALESCE(?, ''), ?)"))
                  .bind(it.key())
-                 .bind(it.value())
+                 .bind(progress.position)
                  .exec())
             return false;
+        if (!Statement(*this, QStringLiteral("DELETE FROM archive_spans WHERE archive = COALESCE(?, '')"))
+                 .bind(it.key())
+                 .exec())
+            return false;
+        for (qsizetype place = 0; place < progress.spans.size(); ++place) {
+            const ImArchiveProgress::Span &span = progress.spans.at(place);
+            if (!Statement(*this, QStringLiteral("INSERT INTO archive_spans (archive, place, newest, oldest, "
+                                                 "found) VALUES (COALESCE(?, ''), ?, ?, ?, ?)"))
+                     .bind(it.key())
+                     .bind(int(place))
+                     .bind(span.newest)
+                     .bind(span.oldest)
+                     .bind(span.found)
+                     .exec())
+                return false;
+        }
     }
-    m_notedPositions.clear();
+    m_notedProgress.clear();
     return true;
 }
 

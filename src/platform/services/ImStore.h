@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "platform/foundation/SqliteDatabase.h"
+#include "platform/services/ImArchiveProgress.h"
 #include "platform/services/ImChatroom.h"
 #include "platform/services/ImConversation.h"
 #include "platform/services/ImGroup.h"
@@ -45,7 +46,7 @@ public:
     ImStore(const ImStore &) = delete;
     ImStore &operator=(const ImStore &) = delete;
 
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
     // Where the store of `username` lives.
     static QString pathForUser(const QString &username);
 
@@ -80,6 +81,10 @@ public:
     std::optional<QList<ImMessage>> saveArchivePage(const QList<ArchivedMessage> &page,
                                                     const QString &archive, const QString &position,
                                                     bool older = false);
+    // The same, with how far `archive` has been read once the page is kept (its position and spans).
+    std::optional<QList<ImMessage>> saveArchivePage(const QList<ArchivedMessage> &page,
+                                                    const QString &archive, const ImArchiveProgress &progress,
+                                                    bool older = false);
     std::optional<ImMessage> message(const QString &messageId);
     // Replaces a kept message; false when it is not kept.
     bool updateMessage(const ImMessage &message);
@@ -94,9 +99,13 @@ public:
     bool markRead(const QString &messageId);
     int markAllRead(const QString &chatter, int type);
 
-    // The last entry read of a server's archive ("" for the account's own, a room id for a room's).
+    // How far a server's archive has been read ("" for the account's own, a room id for a room's).
+    ImArchiveProgress archiveProgress(const QString &archive);
+    // The last entry read of it, with everything before.
     QString archivePosition(const QString &archive);
-    // Notes a newer position; it is written with the store's next transaction, or at close.
+    // Notes an entry of the archive that came live; it is written with the store's next transaction,
+    // or at close. While spans read wait for the gaps below them, it moves the newest span's top, never
+    // the position: that stays before what was not read.
     void noteArchivePosition(const QString &archive, const QString &position);
     // Takes over the positions an earlier version kept in a JSON file ({"last": own archive's,
     // "rooms": {room id: room archive's}}) where the store has none, and removes the file.
@@ -123,12 +132,15 @@ private:
     sqlite3_stmt *libraryStatement(sqlite3_stmt *Prepared::*slot, const QString &text);
     bool runLibraryStatement(sqlite3_stmt *statement);
     bool insertMessage(const ImMessage &message, bool first = false);
-    bool writeNotedPositions();
+    std::optional<QList<ImMessage>> saveArchivePage(const QList<ArchivedMessage> &page, bool older,
+                                                    const QString &archive,
+                                                    const ImArchiveProgress *progress);
+    bool writeNotedProgress();
 
     SqliteDatabase m_database;
     std::unique_ptr<Prepared> m_prepared; // the statements prepared on the open file, by their text
     int m_transactionDepth = 0;
-    QHash<QString, QString> m_notedPositions;
+    QHash<QString, ImArchiveProgress> m_notedProgress; // archive -> progress to write with the next commit
     qint64 m_statementsRun = 0;
     qint64 m_transactionsCommitted = 0;
 };

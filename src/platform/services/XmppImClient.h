@@ -89,11 +89,12 @@ public:
     // Read marks go the same way: those of messages read together leave in one stanza to their sender.
     static constexpr qint64 kReadMarkDelayMSecs = kReceiptDelayMSecs;
     static constexpr int kMaxReadMarksPerStanza = 64;
-    // A read of an archive (the catch-up of one archive, or one step back in a conversation's history)
-    // wants this many messages, whatever else the archive holds between them, and reads at most this
-    // many pages of it: a peer can fill an archive with marks and receipts. A catch-up that has found
-    // too few messages by then ends as at the archive's start; a history goes on from there when the
-    // chat asks again.
+    // A read of an archive (one step of the catch-up of one archive, or one step back in a
+    // conversation's history) wants this many messages, whatever else the archive holds between them,
+    // and reads at most this many pages of it: a peer can fill an archive with marks and receipts. A
+    // catch-up that has found too few messages by then keeps where it got to and goes on from there in
+    // later steps, in the background, until it reaches what was read before (or the archive's start);
+    // a history goes on from there when the chat asks again.
     static constexpr int kArchiveMessagesWanted = 100;
     static constexpr int kMaxArchivePagesPerRead = 30;
     // The largest attachment sent or fetched (the server's own cap is the same).
@@ -250,9 +251,10 @@ private:
 
     // The server's archives (XmppImClientArchive.cpp). The catch-up after a sign-in reads the account's
     // archive from the newest page back, then each group room's, and stops at the position read
-    // before; a store that has none takes the newest page of messages only. Older history of a
-    // conversation is asked for when its store has no older messages. One query runs at a time, and
-    // one read takes at most kMaxArchivePagesPerRead pages.
+    // before; a store that has none takes the newest page of messages only. A read that stops at its
+    // bound first leaves a gap, which later reads close one step at a time once the sign-in's catch-up
+    // is over. Older history of a conversation is asked for when its store has no older messages. One
+    // query runs at a time, and one read takes at most kMaxArchivePagesPerRead pages.
     struct ArchiveQuery
     {
         QString id;   // what its results carry
@@ -261,8 +263,15 @@ private:
         QString chatter; // history: the conversation
         int type = 0;
         QString before; // the page ends before this entry; empty for the newest page
-        QString known;  // catch-up: the position read before, where it stops
+        // Catch-up: whether it reads the gap below the newest span read before (in the background)
+        // rather than from the archive's newest entry.
+        bool closesGap = false;
+        QString known;  // catch-up: the entry read before, where it stops
         QString newest; // catch-up: the archive's newest entry, the position once it is over
+        // Catch-up: the store has read nothing of this archive up to its start, and the messages the
+        // spans read before brought: such a store wants the newest page of messages only.
+        bool neverRead = false;
+        int foundBefore = 0;
         bool reachedKnown = false;
         QString resultId; // the archive's id of the result being read
         int pages = 0;    // pages this read has asked for
@@ -288,6 +297,10 @@ private:
     void receivedArchiveResult(_xmpp_stanza_t *stanza, _xmpp_stanza_t *result);
     void receivedArchivePage(_xmpp_stanza_t *result);
     void finishHistoryPage(ArchiveQuery query, bool answered, const QString &first, bool complete);
+    // One step of the gaps' reads, for the first archive that still has one, once nothing else waits.
+    void closeNextGap();
+    // Reports what a step of a gap brought, and whether its archive has a gap still to read.
+    void finishGapRead(const ArchiveQuery &query, bool read, bool gapLeft);
     // Keeps a message of the archive being read with the page it came in.
     void keepArchived(const ImMessage &message, bool fromOthers);
     void wantOlderHistory(const QString &chatter, int type);
@@ -424,6 +437,9 @@ private:
     QList<WantedHistory> m_historyWanted;
     QSet<QString> m_historyComplete;         // conversations whose archive has nothing older
     QHash<QString, QString> m_historyBefore; // conversation -> the oldest entry its history reached
+    // Archives ("" for the account's own, else a room) with a gap still to read in this session, in
+    // the order they are read; one whose read fails is left until the next sign-in.
+    QStringList m_archivesBehind;
     QStringList m_roomsToCatchUp;
     QSet<QString> m_roomsCaughtUp;
     bool m_groupsKnown = false;

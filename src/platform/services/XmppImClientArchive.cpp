@@ -20,8 +20,12 @@
 // of entries, and an archive holds more than messages (receipts, read marks, call signals, what a
 // misbehaving peer sends): a read goes on, page after page, until it has found a page's worth of
 // messages, up to a bound of pages. Each page is kept in one transaction with the position it reaches;
-// the position moves only when the catch-up has closed the gap to the one before (or given up at its
-// bound), so a catch-up cut short is read again from the newest page.
+// the position moves only when the catch-up has closed the gap to the one before, so a catch-up cut
+// short is read again from the newest page. One that reaches its bound of pages first keeps a span of
+// what it read (ImArchiveProgress) and leaves the position before what it did not: once the sign-in's
+// catch-up is over, the gap below is read in steps of the same bound, each kept with how far it got,
+// until it meets what was read before or the archive's start. A conversation's history the user asks
+// for goes before the next page of such a step, so nothing the user sees waits on it.
 
 namespace platform {
 
@@ -71,6 +75,7 @@ void XmppImClient::sendPageReceipts(const ArchiveQuery &query)
 void XmppImClient::forgetArchiveQueries()
 {
     m_archiveQuery.reset();
+    m_archivesBehind.clear();
     m_historyWanted.clear();
     m_historyComplete.clear();
     m_historyBefore.clear();
@@ -83,8 +88,9 @@ void XmppImClient::startCatchUp()
     m_groupsKnown = false;
     m_catchUpReportDue = true;
     m_caughtUp.clear();
-    // A query of the connection before has no answer coming.
+    // A query of the connection before has no answer coming; the gaps are found again.
     m_archiveQuery.reset();
+    m_archivesBehind.clear();
     m_historyWanted.clear();
     // This catch-up reads back to the position kept, past what could not be kept live.
     m_archiveGap = false;
@@ -96,8 +102,14 @@ void XmppImClient::startCatchUp()
 
 void XmppImClient::startArchiveQuery(ArchiveQuery query)
 {
-    if (!query.history)
-        query.known = m_store.archivePosition(query.room);
+    if (!query.history) {
+        const ImArchiveProgress progress = m_store.archiveProgress(query.room);
+        query.known = query.closesGap ? progress.gapEnd() : progress.newestRead();
+        if (query.closesGap)
+            query.before = progress.gapStart();
+        query.neverRead = progress.position.isEmpty();
+        query.foundBefore = progress.found();
+    }
     m_archiveQuery = std::move(query);
     sendArchiveQuery();
 }
@@ -132,17 +144,39 @@ void XmppImClient::catchUpNextRoom()
             return;
         }
     }
-    if (m_catchingUp || !m_groupsKnown || !m_catchUpReportDue)
+    if (m_catchingUp || !m_groupsKnown)
         return;
-    // Everything is read: what came is handed over in the order it was sent.
-    m_catchUpReportDue = false;
-    QList<ImMessage> caughtUp = std::move(m_caughtUp);
-    m_caughtUp.clear();
-    std::stable_sort(caughtUp.begin(), caughtUp.end(),
-                     [](const ImMessage &a, const ImMessage &b) { return a.timestamp < b.timestamp; });
-    m_chatListeners.forEach([&](ImChatListener *l) { l->didFinishedReceiveOfflineMessages(caughtUp); });
-    if (!caughtUp.isEmpty())
-        m_chatListeners.forEach([](ImChatListener *l) { l->didUnreadMessagesCountChanged(); });
+    if (m_catchUpReportDue) {
+        // Everything is read: what came is handed over in the order it was sent.
+        m_catchUpReportDue = false;
+        QList<ImMessage> caughtUp = std::move(m_caughtUp);
+        m_caughtUp.clear();
+        std::stable_sort(caughtUp.begin(), caughtUp.end(),
+                         [](const ImMessage &a, const ImMessage &b) { return a.timestamp < b.timestamp; });
+        m_chatListeners.forEach([&](ImChatListener *l) { l->didFinishedReceiveOfflineMessages(caughtUp); });
+        if (!caughtUp.isEmpty())
+            m_chatListeners.forEach([](ImChatListener *l) { l->didUnreadMessagesCountChanged(); });
+        // A listener may have signed the account off.
+        if (m_archiveQuery || !hasStore())
+            return;
+    }
+    closeNextGap();
+}
+
+void XmppImClient::closeNextGap()
+{
+    while (!m_archivesBehind.isEmpty() && isLoggedIn()) {
+        const QString archive = m_archivesBehind.first();
+        if ((!archive.isEmpty() && !isGroup(archive)) || !m_store.archiveProgress(archive).hasGap()) {
+            m_archivesBehind.removeFirst();
+            continue;
+        }
+        ArchiveQuery query;
+        query.room = archive;
+        query.closesGap = true;
+        startArchiveQuery(std::move(query));
+        return;
+    }
 }
 
 void XmppImClient::wantOlderHistory(const QString &chatter, int type)
@@ -269,16 +303,29 @@ void XmppImClient::receivedArchivePage(xmpp_stanza_t *result)
         return;
     }
     const bool atStart = !answered || complete || first.isEmpty();
-    const bool atBound = query.pages >= kMaxArchivePagesPerRead;
+    // A step of a gap also ends where a conversation's history is asked for: it goes first.
+    const bool atBound =
+        query.pages >= kMaxArchivePagesPerRead || (query.closesGap && !m_historyWanted.isEmpty());
 
-    if (query.newest.isEmpty())
+    if (query.newest.isEmpty() && !query.closesGap)
         query.newest = last;
-    // A store that has read nothing of this archive takes its newest page of messages only. A catch-up
-    // that reaches its bound ends there as at the archive's start: what lies before is left to the
-    // history of each chat.
-    const bool over = atStart || atBound || query.reachedKnown ||
-                      (query.known.isEmpty() && query.found >= kArchiveMessagesWanted);
-    const QString position = answered && over ? query.newest : QString();
+    // A store that has read nothing of this archive takes its newest page of messages only: what lies
+    // before is left to the history of each chat. A read that reaches its bound first leaves a gap
+    // below what it read, for the next step.
+    const bool enough = query.neverRead && query.found + query.foundBefore >= kArchiveMessagesWanted;
+    const bool over = atStart || atBound || query.reachedKnown || enough;
+    std::optional<ImArchiveProgress> progress;
+    if (answered && over) {
+        using Ending = ImArchiveProgress::Ending;
+        const Ending ending = query.reachedKnown  ? Ending::Known
+                              : atStart || enough ? Ending::Start
+                                                  : Ending::Bound;
+        progress = m_store.archiveProgress(query.room);
+        if (query.closesGap)
+            progress->readGap(first, query.found, ending);
+        else
+            progress->readNewest(query.newest, first, query.found, ending);
+    }
     // Messages that came live earlier in this pass go in first, as they came: the page's copies of them
     // are then known and left out, and the live ones are told as news.
     takeInArrivals();
@@ -286,8 +333,10 @@ void XmppImClient::receivedArchivePage(xmpp_stanza_t *result)
     for (const ImStore::ArchivedMessage &entry : std::as_const(query.page))
         isNew =
             isNew || !m_store.hasConversation(entry.message.conversationChatter, entry.message.messageType);
+    const bool older = !query.before.isEmpty();
     const std::optional<QList<ImMessage>> added =
-        m_store.saveArchivePage(query.page, query.room, position, !query.before.isEmpty());
+        progress ? m_store.saveArchivePage(query.page, query.room, *progress, older)
+                 : m_store.saveArchivePage(query.page, query.room, QString(), older);
     if (added) {
         m_messages.notifyConversationsIfNew(isNew);
         // This page is older than those read before it: its messages go first.
@@ -298,8 +347,8 @@ void XmppImClient::receivedArchivePage(xmpp_stanza_t *result)
         }
         query.added = fromOthers + query.added;
         // A store just made reads the newest messages only, and its pushes are old news: none is handed
-        // over.
-        if (!m_storeIsNew) {
+        // over; nor are those of a gap below anything such a store has read.
+        if (query.closesGap ? !query.neverRead : !m_storeIsNew) {
             for (const auto &[id, payload] : std::as_const(query.pushes))
                 handOverPush(id, payload);
         }
@@ -315,7 +364,14 @@ void XmppImClient::receivedArchivePage(xmpp_stanza_t *result)
         sendArchiveQuery();
         return;
     }
-    // This archive is done (or could not be read); the next one follows.
+    if (query.closesGap) {
+        finishGapRead(query, answered && added, progress && progress->hasGap());
+        return;
+    }
+    // This archive is done (or could not be read); the next one follows, and a gap it left is read
+    // once the sign-in's catch-up is over.
+    if (answered && added && progress && progress->hasGap() && !m_archivesBehind.contains(query.room))
+        m_archivesBehind.append(query.room);
     m_caughtUp.append(query.added);
     if (query.room.isEmpty()) {
         m_catchingUp = false;
@@ -325,6 +381,21 @@ void XmppImClient::receivedArchivePage(xmpp_stanza_t *result)
     } else
         m_roomsCaughtUp.insert(query.room);
     catchUpNextRoom();
+}
+
+void XmppImClient::finishGapRead(const ArchiveQuery &query, bool read, bool gapLeft)
+{
+    // An archive that could not be read or kept is left until the next sign-in.
+    if (!read || !gapLeft)
+        m_archivesBehind.removeAll(query.room);
+    if (!query.added.isEmpty()) {
+        const QList<ImMessage> found = query.added;
+        m_chatListeners.forEach([&](ImChatListener *l) { l->didFinishedReceiveOfflineMessages(found); });
+        m_chatListeners.forEach([](ImChatListener *l) { l->didUnreadMessagesCountChanged(); });
+    }
+    // A listener may have signed the account off; the next step waits for this one's callers.
+    if (hasStore())
+        later([this] { catchUpNextRoom(); });
 }
 
 // A page of a conversation's history is kept; the read goes on to the page before it until its pages

@@ -17,6 +17,7 @@
 #include "platform/foundation/SqliteDatabase.h"
 #include "platform/services/ImStore.h"
 #include "support/AppHomeFixture.h"
+#include "support/ArchiveProgressPrinter.h"
 #include "support/CasePrinters.h"
 #include "support/ExpectedWarnings.h"
 
@@ -557,6 +558,42 @@ TEST_F(ImStoreTest, AnArchivePageThatFailsPartWayKeepsNothingOfIt)
     ASSERT_TRUE(store.open(ImStore::pathForUser("1001")));
     EXPECT_EQ(store.archivePosition("room-1"), "r7") << "a noted position is written at close";
     EXPECT_EQ(store.archivePosition(""), "a0");
+}
+
+// How far an archive was read is kept with the page that got there, spans and all, and read back
+// after a reopen; an entry noted live above a gap moves the newest span, never the position, which
+// stays before what was not read; a page whose write fails leaves the progress as it was. Would catch
+// spans lost at a reopen (their gap never read again), a live entry that moved the position over a
+// gap, and progress written apart from its page.
+TEST_F(ImStoreTest, AnArchivesProgressIsKeptWithItsPage)
+{
+    using platform::ImArchiveProgress;
+    ImArchiveProgress progress{"p", {{"n2", "b2", 0}, {"n1", "b1", 3}}};
+    ASSERT_TRUE(store.saveArchivePage({{text("m1", "1002", 1000), "b2"}}, "", progress, true));
+    store.noteArchivePosition("", "live");
+    progress.spans[0].newest = "live";
+    EXPECT_EQ(store.archiveProgress(""), progress);
+    EXPECT_EQ(store.archivePosition(""), "p");
+    EXPECT_EQ(store.archiveProgress("room-1"), ImArchiveProgress{});
+    store.close();
+    ASSERT_TRUE(store.open(ImStore::pathForUser("1001")));
+    EXPECT_EQ(store.archiveProgress(""), progress);
+
+    ASSERT_TRUE(store.database().exec("CREATE TRIGGER refuse BEFORE INSERT ON messages WHEN "
+                                      "NEW.message_id = 'bad' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    {
+        support::ExpectWarning warning("statement failed");
+        EXPECT_FALSE(
+            store.saveArchivePage({{text("bad", "1002", 500), "b0"}}, "", ImArchiveProgress{"live", {}}));
+    }
+    EXPECT_EQ(store.archiveProgress(""), progress);
+    ASSERT_TRUE(store.database().exec("DROP TRIGGER refuse"));
+    ASSERT_TRUE(
+        store.saveArchivePage({{text("m0", "1002", 500), "b0"}}, "", ImArchiveProgress{"live", {}}, true));
+    store.close();
+    ASSERT_TRUE(store.open(ImStore::pathForUser("1001")));
+    EXPECT_EQ(store.archiveProgress(""), (ImArchiveProgress{"live", {}}));
+    EXPECT_EQ(ids(store.messagesBefore("1002", ImMessage::Chat, 5000, 20)), (QStringList{"m0", "m1"}));
 }
 
 // Positions survive a reopen; one noted is written with the next message saved, so what the app

@@ -1245,9 +1245,11 @@ TEST_P(XmppArchiveTest, ANewDeviceFindsTheNewestMessagesBehindThousandsOfMarks)
 }
 
 // A read of the archive is bounded: behind more marks and receipts than its pages take, a new device's
-// catch-up ends with what it found (the one message before them) instead of reading on through
-// whatever a peer put there; the chat scrolled back, asking again as the user scrolls, reaches the
-// messages behind them a bounded read at a time. A catch-up without a bound reads the whole archive.
+// catch-up is reported with what its first read found (the one message before them) instead of
+// waiting while it reads on through whatever a peer put there; later reads, each as bounded, bring
+// the newest page of messages behind them by themselves, and the chat scrolled back reaches the
+// rest. A catch-up without a bound reads the whole archive before its report; one that stops for good
+// at its bound never shows the messages behind the marks.
 TEST_P(XmppArchiveTest, AReadOfTheArchiveStopsAtItsBound)
 {
     const QString teacher = QStringLiteral("2001");
@@ -1272,14 +1274,25 @@ TEST_P(XmppArchiveTest, AReadOfTheArchiveStopsAtItsBound)
         fresh.client->loadMessagesBefore(parent.user, ImMessage::Chat, LLONG_MAX, 20);
     ASSERT_EQ(idsWith(parent.user, shown), said.mid(said.size() - 1));
 
-    // Asks while a read goes on change nothing.
+    // The messages behind the marks come by themselves, oldest first, up to the newest page of them.
+    const auto behind = [&] {
+        QStringList ids;
+        for (const QList<ImMessage> &batch : fresh.recorder.offlineBatches.mid(1))
+            ids << idsWith(parent.user, batch);
+        return ids;
+    };
+    const qsizetype wanted = XmppImClient::kArchiveMessagesWanted - 1;
+    ASSERT_TRUE(support::pumpUntil([&] { return behind().size() >= wanted; }, kReadLimitMSecs));
+    EXPECT_EQ(behind(), said.mid(said.size() - 1 - wanted, wanted));
+
+    // The chat scrolled back reaches the rest.
     ASSERT_TRUE(support::pumpUntil(
         [&] {
-            fresh.client->loadMessagesBefore(parent.user, ImMessage::Chat, shown.first().timestamp, 20);
-            return fresh.recorder.offlineBatches.size() == 2;
+            return idsWith(parent.user, fresh.client->loadMessagesBefore(parent.user, ImMessage::Chat,
+                                                                         LLONG_MAX, int(said.size()))) ==
+                   said;
         },
         kReadLimitMSecs));
-    EXPECT_EQ(idsWith(parent.user, fresh.recorder.offlineBatches.last()), said.mid(0, said.size() - 1));
 }
 
 // Chat rooms: a user joins an open room once (a second join says so), hears who else joins and

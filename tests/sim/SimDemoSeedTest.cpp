@@ -81,6 +81,11 @@ struct MenuOfAccount
     const char *type;
 };
 
+void PrintTo(const MenuOfAccount &c, std::ostream *os)
+{
+    *os << c.type << " menu of " << c.account;
+}
+
 class SimDemoMenuTest : public support::SimServerFixture, public ::testing::WithParamInterface<MenuOfAccount>
 {
 };

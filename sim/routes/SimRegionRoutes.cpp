@@ -4,8 +4,8 @@
 // ("rest/school", narrowed by "years" (the school type) and "keyword" (part of the name); with
 // "global" "true" the keyword is looked for in every school, whatever the region), the school types of
 // the schools under a region ("rest/school/years": "years" and "yearsName") and the classes of a
-// school ("rest/classes/list"). Each answers one page ("page" from 0, "rows"). Regions, schools and
-// school types are public, as the region tab is.
+// school ("rest/classes/list"). Each answers one page ("page" from 0, "rows"). All four are public, as
+// the region tab is: a newcomer's registration picks a school and class before any session exists.
 #include <algorithm>
 
 #include <QJsonArray>
@@ -167,8 +167,9 @@ void registerRegionRoutes(SimServer &server)
     server.addRoute(
         QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/school/years"),
         [&server](const SimRequest &request) { return schoolTypes(server, request); }, SimAccess::Public);
-    server.addRoute(QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/classes/list"),
-                    [&server](const SimRequest &request) { return classes(server, request); });
+    server.addRoute(
+        QStringLiteral("GET"), kSchoolRoot + QStringLiteral("rest/classes/list"),
+        [&server](const SimRequest &request) { return classes(server, request); }, SimAccess::Public);
 }
 
 } // namespace sim

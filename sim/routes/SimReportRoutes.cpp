@@ -44,11 +44,22 @@ bool teachesClass(const SimServer &server, const SimSession &session, qint64 sch
     return false;
 }
 
+// The seed keeps no usage figures, so every report says it has none, as the app's empty lists do, in
+// the sans-serif face of the server's other pages (a page that names none gets the engine's serif).
 SimResponse page(const QString &title, const QString &week)
 {
-    const QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>"
-                                        "<h1>%1</h1><p>统计周期：截至 %2</p></body></html>")
-                             .arg(title.toHtmlEscaped(), week);
+    const QString html =
+        QStringLiteral(
+            "<html><head><meta charset=\"utf-8\">"
+            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>%1</title>"
+            "<style>body { margin: 0; padding: 16px; font-family: \"Noto Sans CJK SC\", \"PingFang SC\", "
+            "sans-serif; font-size: 15px; line-height: 1.6; color: #333; overflow-wrap: break-word; }"
+            " h1 { font-size: 20px; margin: 0 0 8px; color: #222; } .period { color: #888; font-size: 13px; }"
+            " .empty { margin-top: 80px; text-align: center; color: #c5c5c5; font-size: 22px;"
+            " font-weight: bold; }</style></head><body>"
+            "<h1>%1</h1><p class=\"period\">统计周期：截至 %2</p><p "
+            "class=\"empty\">暂无数据</p></body></html>")
+            .arg(title.toHtmlEscaped(), week);
     return SimResponse::bytes("text/html; charset=utf-8", html.toUtf8());
 }
 

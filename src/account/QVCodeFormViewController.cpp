@@ -175,3 +175,14 @@ void QVCodeFormViewController::showFailure(const platform::HttpError &error, con
     }
     UIViewController_ZRPOP::popAlertWithInfo(this, QString::fromUtf8(kSendFailedText));
 }
+
+bool QVCodeFormViewController::alertFirstEmptyField(const QList<TextField *> &fields)
+{
+    for (TextField *field : fields) {
+        if (field->text().isEmpty()) {
+            UIViewController_ZRPOP::popAlertWithInfo(this, field->placeholder());
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -63,6 +64,9 @@ protected:
     // The bottom of the separator under `row`, in the scroll view.
     static qreal rowBottom(int row) { return 56 + kRowHeight * row; }
     virtual void sureButtonPressed() = 0;
+    // The submit check every form of this kind makes first: the first empty field of `fields` is named
+    // by its placeholder in an alert, and nothing is sent. Returns whether every field holds text.
+    bool alertFirstEmptyField(const QList<platform::ui::TextField *> &fields);
     // How a change request answered: success when the answer is a map whose "success" is true; a
     // refusal (also one in a failed request's body) shows `failureTitle` with its message, another
     // answer `failureTitle` alone, a failed request "发送失败，请检查网络连接！". Returns whether it

@@ -15,7 +15,7 @@ Q_LOGGING_CATEGORY(lcShare, "qindra.share", QtInfoMsg)
 QStringList QVInstallShare::connectors()
 {
     return {QString::fromLatin1(platform::ShareKit::kWeChatSession),
-            QString::fromLatin1(platform::ShareKit::kWeChatFavorite),
+            QString::fromLatin1(platform::ShareKit::kWeChatTimeline),
             QString::fromLatin1(platform::ShareKit::kSinaWeibo)};
 }
 

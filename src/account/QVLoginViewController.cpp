@@ -226,8 +226,19 @@ void QVLoginViewController::enterRegisterView()
 
 void QVLoginViewController::retrieveButtonPressed()
 {
-    if (NavigationController *navigation = navigationController())
-        navigation->pushViewController(new QVRetrievePasswordViewController(), true);
+    NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    auto *retrieve = new QVRetrievePasswordViewController();
+    // Back from a reset, the number it was for is the one to sign in with, under its new password.
+    const QPointer<QVLoginViewController> self(this);
+    retrieve->setDidResetPassword([self](const QString &mobile) {
+        if (!self || !self->m_userNameField)
+            return;
+        self->m_userNameField->setText(mobile);
+        self->m_passwordField->setText(QString());
+    });
+    navigation->pushViewController(retrieve, true);
 }
 
 void QVLoginViewController::dismissNavigationController()

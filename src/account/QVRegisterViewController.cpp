@@ -181,13 +181,8 @@ void QVRegisterViewController::setSchoolInfoWith(const QVariantMap &school, cons
 
 void QVRegisterViewController::sureButtonPressed()
 {
-    for (TextField *field : {phoneTextField(), codeTextField(), passwordTextField(), m_nameTextFiled}) {
-        if (field->text().isEmpty()) {
-            UIViewController_ZRPOP::popAlertWithInfo(this, field->placeholder());
-            return;
-        }
-    }
-    startRegister();
+    if (alertFirstEmptyField({phoneTextField(), codeTextField(), passwordTextField(), m_nameTextFiled}))
+        startRegister();
 }
 
 void QVRegisterViewController::startRegister()

@@ -24,17 +24,22 @@ void QVRetrievePasswordViewController::viewDidLoad()
 
 void QVRetrievePasswordViewController::sureButtonPressed()
 {
-    const QVariantMap parameters{{QStringLiteral("mobile"), phoneTextField()->text()},
+    if (!alertFirstEmptyField({phoneTextField(), codeTextField(), passwordTextField()}))
+        return;
+    const QString mobile = phoneTextField()->text();
+    const QVariantMap parameters{{QStringLiteral("mobile"), mobile},
                                  {QStringLiteral("verifyCode"), codeTextField()->text()},
                                  {QStringLiteral("password"), passwordTextField()->text()}};
     const QPointer<QVRetrievePasswordViewController> self(this);
     httpClientshowHUD(true, QStringLiteral("注册..."))
         ->httpResqustSessionWithUrlString(
             QStringLiteral("rest/%1").arg(QStringLiteral("auth/password")), QStringLiteral("PUT"), parameters,
-            [self](const QVariant &answer) {
-                if (self && self->answerSucceeded(answer, QStringLiteral("提交失败")))
-                    UIViewController_ZRPOP::popAlertWithTitle(
-                        self, QString(""), QStringLiteral("找回密码成功"), kSuccessAlertTag);
+            [self, mobile](const QVariant &answer) {
+                if (!self || !self->answerSucceeded(answer, QStringLiteral("提交失败")))
+                    return;
+                self->m_resetMobile = mobile;
+                UIViewController_ZRPOP::popAlertWithTitle(self, QString(""), QStringLiteral("找回密码成功"),
+                                                          kSuccessAlertTag);
             },
             [self](const platform::HttpError &error) {
                 if (self)
@@ -47,6 +52,8 @@ void QVRetrievePasswordViewController::alertViewClickedButtonAtIndex(platform::u
 {
     if (!alertView || alertView->tag() != kSuccessAlertTag || buttonIndex != 0)
         return;
+    if (m_didResetPassword && !m_resetMobile.isEmpty())
+        m_didResetPassword(m_resetMobile);
     if (platform::ui::NavigationController *navigation = navigationController())
         navigation->popViewControllerAnimated(true);
 }

@@ -47,6 +47,7 @@
 #include "platform/ui/Window.h"
 #include "widgets/QVLook.h"
 #include "widgets/QVScreenRegistry.h"
+#include "widgets/QVTypedInput.h"
 #include "widgets/UIAlertView_CallBackBlock.h"
 #include "widgets/UIViewController_ZRPOP.h"
 #include "widgets/ZRMyMainNavigationController.h"
@@ -609,9 +610,16 @@ void QVAppDelegate::executeLoginShowHUD(bool showHUD, bool andNotInitData,
             if (finished)
                 finished(success);
             // An attempt that a sign-out cut short asks for nothing: the sign-out decides what shows.
-            if (!success && self && QVSignOut::signOutCount() == signOutsAtStart)
+            if (!success && self && QVSignOut::signOutCount() == signOutsAtStart && !self->isFillingInForm())
                 self->popLoginViewNotInitDataWhenLogin(andNotInitData);
         });
+}
+
+bool QVAppDelegate::isFillingInForm() const
+{
+    // The sign-in screen would cover what was typed (a registration, a new child), and after signing in
+    // the form would come back filled in for nobody; the request that failed says so on its own.
+    return m_window && QVTypedInput::isHeldBy(QVTypedInput::frontScreen(m_window->rootViewController()));
 }
 
 std::weak_ptr<QVLoginTool> QVAppDelegate::silentLoginTool() const

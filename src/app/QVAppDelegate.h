@@ -203,6 +203,8 @@ private:
     // Offers to add a child; once one is linked, the tab `refusedIndex` is selected again.
     void offerAddChild(int refusedIndex);
     bool isPresentingLogin() const;
+    // Whether the screen in front holds typed input, over which a failed silent sign-in shows nothing.
+    bool isFillingInForm() const;
 
     QSizeF m_screenSize;
     std::unique_ptr<platform::ui::Window> m_window;

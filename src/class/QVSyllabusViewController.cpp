@@ -22,11 +22,15 @@
 #include "widgets/QVLook.h"
 #include "widgets/QVPhotoBrowserScreen.h"
 #include "widgets/UIViewController_ZRPOP.h"
+#include "widgets/UIView_QVLayer.h"
 #include "widgets/ZRActionSheet.h"
 
 using namespace platform::ui;
 
 namespace {
+// Between the column heads and the empty-list line.
+constexpr qreal kEmptyTipGap = 60;
+
 QVSyllabusViewController::PickerHooks defaultSyllabusHooks()
 {
     QVSyllabusViewController::PickerHooks hooks;
@@ -180,8 +184,13 @@ void QVSyllabusViewController::requestSelectedSyllabusViewInfo()
 
 void QVSyllabusViewController::dealChoosedData(const QVariant &answer)
 {
-    if (QVListRequest::isOfKind(answer, QVListRequest::Kind::List))
-        m_selectedCourseData = answer.toList();
+    if (!QVListRequest::isOfKind(answer, QVListRequest::Kind::List))
+        return;
+    m_selectedCourseData = answer.toList();
+    // On the table, below its column heads, so that it goes with the table when the picture shows.
+    UIView_QVLayer::noneDataTipShow(m_myTableView, m_selectedCourseData.isEmpty(),
+                                    syllabusText(QVSyllabusTool::kNoChoosedText),
+                                    QVElectiveColumns::kHeaderHeight + kEmptyTipGap);
 }
 
 void QVSyllabusViewController::imageButtonPressed()

@@ -5,15 +5,18 @@
 #include "core/TimeSeparate.h"
 #include "core/health/QVHealthTool.h"
 #include "platform/foundation/Clock.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePickerView.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
-#include "widgets/QVDatePickerView.h"
 #include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVUserToolView.h"
 #include "widgets/UIViewController_ZRPOP.h"
 
 using namespace platform::ui;
@@ -82,9 +85,13 @@ void QVAddHealthDataViewController::setSelectDate(const QDateTime &date)
 
 void QVAddHealthDataViewController::subViewPressed(int rowTag)
 {
-    if (rowTag == kDateRowTag)
+    if (rowTag == kDateRowTag) {
         showTimePickerView();
-    else if (rowTag == kHeightRowTag)
+        return;
+    }
+    // A field that starts editing closes the sheet first, keeping its date.
+    cancelDatePickerViewPressed();
+    if (rowTag == kHeightRowTag)
         m_heightTextField->becomeFirstResponder();
     else if (rowTag == kWeightRowTag)
         m_weightTextField->becomeFirstResponder();
@@ -92,24 +99,113 @@ void QVAddHealthDataViewController::subViewPressed(int rowTag)
 
 void QVAddHealthDataViewController::showTimePickerView()
 {
-    Keyboard::endEditing(view());
-    const QDateTime now = platform::Clock::now();
-    QVDatePickerView *sheet = QVDatePickerView::initDatePickWithDate(now, DatePickerView::Mode::Date);
-    if (!sheet)
+    if (m_sheetLayer)
         return;
-    // The sheet cannot go past the moment it was opened.
-    sheet->datePicker()->setMaximumDate(now);
-    sheet->setDelegate(this);
-    m_myDatePicker = sheet;
-    sheet->show();
+    Keyboard::endEditing(view());
+    const QRectF bounds = view()->bounds();
+    m_sheetLayer = new View(bounds);
+    m_sheetLayer->setTag(kSheetLayerTag);
+    m_sheetLayer->setBackgroundColor(Qt::transparent);
+    auto *closer = new Button(QRectF(QPointF(0, 0), bounds.size()));
+    closer->setBackgroundColor(Qt::transparent);
+    closer->addTarget(
+        this, [this] { cancelDatePickerViewPressed(); }, Control::TouchUpInside);
+    m_sheetLayer->addSubview(closer);
+    view()->addSubview(m_sheetLayer);
+
+    m_sheetBar = new View(QRectF(0, bounds.height(), bounds.width(), kSheetBarHeight));
+    m_sheetBar->setTag(kSheetBarTag);
+    m_sheetBar->setBackgroundColor(Qt::white);
+    auto *title = new Label(QRectF(0, 0, bounds.width(), kSheetBarHeight));
+    title->setBackgroundColor(Qt::transparent);
+    title->setText(QStringLiteral("选择时间"));
+    title->setFont(Label::systemFont(15));
+    title->setTextColor(QColor(Qt::darkGray));
+    title->setTextAlignment(Qt::AlignCenter);
+    m_sheetBar->addSubview(title);
+    m_sheetBar->addSubview(QVUserToolView::createLineWithFrame(QRectF(0, 43.5, bounds.width(), 0.5)));
+    m_sheetLayer->addSubview(m_sheetBar);
+    // The pair every sheet of the app carries, as on the growth record's time sheet: 取消 puts back the
+    // date the sheet opened with, 确定 keeps the one turned to, as a tap beside the sheet does.
+    const QDateTime opened = m_selectDate;
+    const auto barButton = [this](const QString &text, qreal x) {
+        auto *button = new Button(QRectF(x, 0, kSheetButtonWidth, kSheetBarHeight));
+        button->setTitle(text);
+        button->setTitleColor(QVLook::tintColor(), Control::StateNormal);
+        button->titleLabel()->setFont(QVLook::textFont());
+        m_sheetBar->addSubview(button);
+        return button;
+    };
+    barButton(QStringLiteral("取消"), 0)
+        ->addTarget(
+            this,
+            [this, opened] {
+                if (m_myDatePicker && opened.isValid())
+                    m_myDatePicker->setDate(opened);
+                cancelDatePickerViewPressed();
+            },
+            Control::TouchUpInside);
+    barButton(QStringLiteral("确定"), bounds.width() - kSheetButtonWidth)
+        ->addTarget(
+            this, [this] { cancelDatePickerViewPressed(); }, Control::TouchUpInside);
+
+    // Today, and nothing later: a record is of a day that has been.
+    const QDateTime now = platform::Clock::now();
+    m_myDatePicker =
+        new DatePickerView(QRectF(0, bounds.height() + kSheetBarHeight, bounds.width(), kSheetPickerHeight));
+    m_myDatePicker->setBackgroundColor(Qt::white);
+    m_myDatePicker->setMode(DatePickerView::Mode::Date);
+    m_myDatePicker->setMaximumDate(now);
+    m_myDatePicker->setDate(now);
+    m_myDatePicker->setValueChangedHandler([this](const QDateTime &date) { datePickerButtonPressed(date); });
+    m_sheetLayer->addSubview(m_myDatePicker);
+
+    const QPointer<View> layer = m_sheetLayer;
+    const QPointer<View> bar = m_sheetBar;
+    const QPointer<DatePickerView> picker = m_myDatePicker;
+    Animation::animate(kSheetSeconds, [layer, bar, picker, bounds] {
+        const qreal top = bounds.height() - kSheetPickerHeight - kSheetBarHeight;
+        if (bar)
+            bar->setFrame(QRectF(0, top, bounds.width(), kSheetBarHeight));
+        if (picker)
+            picker->setFrame(QRectF(0, top + kSheetBarHeight, bounds.width(), kSheetPickerHeight));
+        if (layer)
+            layer->setBackgroundColor(QColor(0, 0, 0, 128));
+    });
 }
 
-void QVAddHealthDataViewController::datePickerView(QVDatePickerView *, const QDateTime &feedBackData)
+void QVAddHealthDataViewController::cancelDatePickerViewPressed()
 {
-    setSelectDate(feedBackData);
+    if (!m_sheetLayer)
+        return;
+    if (m_myDatePicker)
+        setSelectDate(m_myDatePicker->date());
+    const QRectF bounds = view()->bounds();
+    const QPointer<View> layer = m_sheetLayer;
+    const QPointer<View> bar = m_sheetBar;
+    const QPointer<DatePickerView> picker = m_myDatePicker;
+    m_sheetLayer.clear();
+    Animation::animate(
+        kSheetSeconds,
+        [layer, bar, picker, bounds] {
+            if (bar)
+                bar->setFrame(QRectF(0, bounds.height(), bounds.width(), kSheetBarHeight));
+            if (picker)
+                picker->setFrame(
+                    QRectF(0, bounds.height() + kSheetBarHeight, bounds.width(), kSheetPickerHeight));
+            if (layer)
+                layer->setBackgroundColor(Qt::transparent);
+        },
+        [layer](bool) {
+            if (layer)
+                layer->deleteLater();
+        });
 }
 
-void QVAddHealthDataViewController::datePickerViewShowMainMenuItem() {}
+void QVAddHealthDataViewController::datePickerButtonPressed(const QDateTime &date)
+{
+    setSelectDate(date);
+}
 
 void QVAddHealthDataViewController::textFieldEditChanged(TextField *field)
 {

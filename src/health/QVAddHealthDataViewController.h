@@ -5,8 +5,7 @@
 #include <QDateTime>
 #include <QPointer>
 
-#include "widgets/QVDatePickerView.h"
-#include "widgets/QVDatePickerViewDelegate.h"
+#include "platform/ui/DatePickerView.h"
 #include "widgets/ZRMyViewController.h"
 
 namespace platform::ui {
@@ -14,10 +13,15 @@ class TextField;
 class View;
 } // namespace platform::ui
 
-// The form that adds a health record, titled "添加数据": the date (chosen on the date sheet, which
-// cannot go past now), the height and the weight (each cut to "300" when its whole part is larger).
-// "完成" checks the form and posts it; after a successful post the opener reloads and the form closes.
-class QVAddHealthDataViewController : public ZRMyViewController, public QVDatePickerViewDelegate
+// The form that adds a health record, titled "添加数据": the date, the height and the weight (each cut
+// to "300" when its whole part is larger). "完成" checks the form and posts it; after a successful post
+// the opener reloads and the form closes.
+//
+// The date row opens the time sheet: under a dimmed layer a bar titled "选择时间" and a date picker slide
+// up, the picker on today and unable to go past it. Every turn of the picker shows on the date row at
+// once; 确定 or a tap on the layer closes the sheet and keeps the picker's date (today when it was not
+// turned), 取消 puts back the date the sheet opened with.
+class QVAddHealthDataViewController : public ZRMyViewController
 {
     Q_OBJECT
 
@@ -26,6 +30,12 @@ public:
     static constexpr int kHeightRowTag = -200;
     static constexpr int kWeightRowTag = -300;
     static constexpr qreal kRowHeight = 50;
+    static constexpr int kSheetLayerTag = -2000;
+    static constexpr int kSheetBarTag = -3000;
+    static constexpr qreal kSheetBarHeight = 44;
+    static constexpr qreal kSheetPickerHeight = 256;
+    static constexpr qreal kSheetButtonWidth = 60;
+    static constexpr double kSheetSeconds = 0.25;
 
     explicit QVAddHealthDataViewController(QObject *parent = nullptr);
     ~QVAddHealthDataViewController() override;
@@ -39,17 +49,20 @@ public:
     platform::ui::TextField *heightTextField() const { return m_heightTextField; }
     platform::ui::TextField *weightTextField() const { return m_weightTextField; }
     QDateTime selectDate() const { return m_selectDate; }
-    QVDatePickerView *myDatePicker() const { return m_myDatePicker; }
+    // The picker of the sheet shown last; none before the first.
+    platform::ui::DatePickerView *myDatePicker() const { return m_myDatePicker; }
+    // The dimmed layer of the open sheet; none while it is closed.
+    platform::ui::View *sheetLayer() const { return m_sheetLayer; }
 
     void saveButtonPressed();
     void subViewPressed(int rowTag);
     void showTimePickerView();
+    // Closes the open sheet, keeping the picker's date.
+    void cancelDatePickerViewPressed();
+    // The picker turned: the date is taken and shown at once.
+    void datePickerButtonPressed(const QDateTime &date);
     void textFieldEditChanged(platform::ui::TextField *field);
     void requestHealthData();
-
-    // QVDatePickerViewDelegate
-    void datePickerView(QVDatePickerView *datePickerView, const QDateTime &feedBackData) override;
-    void datePickerViewShowMainMenuItem() override;
 
 private:
     void setSelectDate(const QDateTime &date);
@@ -58,7 +71,9 @@ private:
     platform::ui::TextField *m_timeTextField = nullptr;
     platform::ui::TextField *m_heightTextField = nullptr;
     platform::ui::TextField *m_weightTextField = nullptr;
-    QPointer<QVDatePickerView> m_myDatePicker;
+    QPointer<platform::ui::DatePickerView> m_myDatePicker;
+    QPointer<platform::ui::View> m_sheetLayer;
+    QPointer<platform::ui::View> m_sheetBar;
     QDateTime m_selectDate;
     std::function<void()> m_didSuccessPost;
 };

@@ -22,6 +22,7 @@
 #include "widgets/QVUserToolView.h"
 #include "widgets/UIAlertView_CallBackBlock.h"
 #include "widgets/UIViewController_ZRPOP.h"
+#include "widgets/UIView_QVLayer.h"
 #include "widgets/ZRTextView.h"
 
 using namespace platform::ui;
@@ -124,6 +125,14 @@ void QVHomeworkDetailViewController::setDataSourceAndView()
     frame.setHeight(screenHeight() - QVLook::kNavigationBarHeight - (comments ? kInputBarHeight : 0));
     m_myTableView->setFrame(frame);
     m_inputBarView->setHidden(!comments);
+    // Under the homework, an empty comment list says so, as the app's other lists do; the footer
+    // scrolls with the homework however long it is.
+    const bool saysEmpty = comments && m_dataArray.isEmpty();
+    auto *footer = new View(QRectF(0, 0, screenWidth(), saysEmpty ? kEmptyFooterHeight : 0));
+    if (saysEmpty)
+        UIView_QVLayer::noneDataTipShow(footer, true, homeworkDetailText(QVHomeworkList::kNoCommentsText),
+                                        kEmptyTipTop);
+    m_myTableView->setTableFooterView(footer);
 }
 
 qreal QVHomeworkDetailViewController::getCellHeightWithData(const QVariantMap &data, qreal oy, int type) const

@@ -23,7 +23,8 @@ class QVInputBarView;
 // One homework or activity: the record drawn whole by a homework row as the header, an arrow under
 // the tool button of the list shown, and the list itself: the children's submissions (0) or the
 // comments (1) with the comment bar under them. A parent whose child has not handed in is taken to
-// the submit form by the first button. Teachers delete submissions and comments by swiping.
+// the submit form by the first button. Teachers delete submissions and comments by swiping. An empty
+// comment list shows "暂无评论" under the homework.
 //
 // A delete or a comment runs on a request of its own (a reload never cancels it, and a second one
 // waits for the first to end), acts on the record it was asked for, and counts only when the server
@@ -40,6 +41,9 @@ public:
     static constexpr int kArrowTag = 1000;
     static constexpr int kRowLineTag = -2000;
     static constexpr qreal kInputBarHeight = 44;
+    // The footer that says the comment list is empty, and its line's top in it.
+    static constexpr qreal kEmptyFooterHeight = 90;
+    static constexpr qreal kEmptyTipTop = 30;
 
     explicit QVHomeworkDetailViewController(QObject *parent = nullptr);
     ~QVHomeworkDetailViewController() override;

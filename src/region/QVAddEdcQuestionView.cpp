@@ -53,6 +53,12 @@ void QVAddEdcQuestionView::viewDidLoad()
         holder->addSubview(QVUserToolView::createLine216WithFrame(
             QRectF(10, 45, QVUserToolView::mainScreenSize().width(), 0.5)));
     m_titleTextField->setReturnKeyAction([](TextField *field) { field->resignFirstResponder(); });
+    // A typed line break closes the keyboard and is still taken.
+    m_contentTextView->setShouldChangeText([this](const TextRange &, const QString &replacement) {
+        if (replacement == QLatin1String("\n"))
+            m_contentTextView->resignFirstResponder();
+        return true;
+    });
 }
 
 void QVAddEdcQuestionView::viewWillAppear(bool animated)

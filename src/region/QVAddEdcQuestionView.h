@@ -14,6 +14,7 @@ class ZRTextView;
 // text, sent with "发布". The title is checked first ("请输入标题"), then the text ("请输入内容");
 // only an answer saying success shows "发布成功", whose "确定" tells the opener and closes the form.
 // A refusal shows its own message, a failure "发布失败，请检查网络连接！"; the form keeps its input.
+// Return in the title, and a line break typed into the text (which stays in it), close the keyboard.
 class QVAddEdcQuestionView : public ZRMyViewController
 {
     Q_OBJECT

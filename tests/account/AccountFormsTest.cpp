@@ -230,6 +230,27 @@ TEST_F(AccountFormsTest, ResetReportsTheRefusalAndPopsAfterSuccess)
     EXPECT_NE(top(), alive.data());
 }
 
+// The reset checks its fields in order before anything goes out, as the registration does: each empty
+// one is answered with its placeholder. An empty code used to go to the server, which answered with a
+// refusal the user could not place.
+TEST_F(AccountFormsTest, ResetChecksTheFieldsBeforeSending)
+{
+    auto *screen = push(new QVRetrievePasswordViewController());
+    const QStringList expected{"|请输入手机号", "|请输入验证码", "|请输入新密码"};
+    platform::ui::TextField *fields[] = {screen->phoneTextField(), screen->codeTextField(),
+                                         screen->passwordTextField()};
+    for (int i = 0; i < 3; ++i) {
+        screen->sureButton()->sendActions(Control::TouchUpInside);
+        EXPECT_EQ(alertText(), expected.at(i));
+        answerAlert();
+        fields[i]->setText(i == 0 ? kParentAccount : QStringLiteral("123456"));
+    }
+    support::pumpEvents();
+    EXPECT_EQ(count("PUT", "brell_spring/rest/auth/password"), 0);
+    screen->sureButton()->sendActions(Control::TouchUpInside);
+    QINDRA_PUMP_UNTIL(count("PUT", "brell_spring/rest/auth/password") == 1);
+}
+
 // ----- Registration
 
 // The keyboard on the registration form: editing the message scrolls the form to show it, a typed line

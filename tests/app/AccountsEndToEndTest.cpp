@@ -8,6 +8,7 @@
 #include "account/QVRegisterViewController.h"
 #include "account/QVRetrievePasswordViewController.h"
 #include "account/QVTopSelectRegionView.h"
+#include "account/QVWelcomeViewController.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/UserDefaults.h"
@@ -41,11 +42,14 @@ protected:
     void SetUp() override
     {
         AppDelegateFixture::SetUp();
-        defaults().setString(QStringLiteral("1.0.0"),
-                             QString::fromLatin1(QVDefaultsKeys::kWelcomeVersionKey));
+        if (!welcomePagesDue())
+            defaults().setString(QStringLiteral("1.0.0"),
+                                 QString::fromLatin1(QVDefaultsKeys::kWelcomeVersionKey));
         launch();
         support::pumpEvents();
     }
+    // A first start shows the welcome pages; the other tests start past them.
+    virtual bool welcomePagesDue() const { return false; }
     void TearDown() override
     {
         for (AlertView *alert : AlertView::visibleAlerts() + AlertView::queuedAlerts())
@@ -100,6 +104,55 @@ protected:
         return m_delegate->tabViewController()->navigationController();
     }
 };
+
+class FirstStartEndToEndTest : public AccountsEndToEndTest
+{
+protected:
+    bool welcomePagesDue() const override { return true; }
+};
+
+// A newcomer's first start: from the welcome pages to the registration, filled in top to bottom with
+// the school and class picked, then signed in from the school tab's prompt, ending on the first tab with
+// nothing left over it. The class column used to stay empty (the class list asked for a session the
+// newcomer does not have), and the failed silent sign-in laid the sign-in screen over the half-filled
+// form, which came back stale after signing in.
+TEST_F(FirstStartEndToEndTest, NewcomerRegistersFromTheWelcomePagesAndReachesTheFirstTab)
+{
+    QVWelcomeViewController *pages = m_delegate->guidenIterface();
+    ASSERT_NE(pages, nullptr);
+    pages->registerButton()->sendActions(Control::TouchUpInside);
+    auto *registration = qobject_cast<QVRegisterViewController *>(signInStack()->topViewController());
+    ASSERT_NE(registration, nullptr);
+    registration->loadViewIfNeeded();
+    const QString code = askCode(registration, kNewcomer);
+    registration->codeTextField()->setText(code);
+    registration->passwordTextField()->setText("abc123");
+    registration->nameTextFiled()->setText("陈静");
+
+    registration->schoolButton()->sendActions(Control::TouchUpInside);
+    QPointer<QVTopSelectRegionView> picker = registration->topSelectRegionView();
+    ASSERT_NE(picker, nullptr);
+    QINDRA_PUMP_UNTIL(rowOf(picker->secondFieldData(), "三年级(2)班") >= 0);
+    picker->tableViewDidSelectRowAtIndexPath(picker->rightTableView(),
+                                             IndexPath(0, rowOf(picker->secondFieldData(), "三年级(2)班")));
+    EXPECT_EQ(registration->schoolButton()->currentTitle(), "青川市实验小学 三年级(2)班");
+    EXPECT_EQ(signInStack()->topViewController(), registration);
+    EXPECT_EQ(registration->phoneTextField()->text(), kNewcomer);
+
+    registration->sureButton()->sendActions(Control::TouchUpInside);
+    expectAlert("|注册成功");
+    QINDRA_PUMP_UNTIL(presented() == nullptr);
+
+    m_delegate->setTabSelectAtIndex(1);
+    QVLoginViewController *login = nullptr;
+    QINDRA_PUMP_UNTIL((login = shownSignInScreen()) != nullptr);
+    signIn(login, kNewcomer, "abc123");
+    QINDRA_PUMP_UNTIL(presented() == nullptr);
+    EXPECT_EQ(QVUserTool::currentUserType(), QVUserTool::kUserTypeNoSchoolRole);
+    EXPECT_EQ(m_delegate->tabViewController()->selectedIndex(), 0);
+    EXPECT_EQ(frame()->viewControllers().size(), 1);
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+}
 
 // A newcomer registers with the server's code, signs in without a child, accepts the school tab's
 // add-child offer, picks region, school and class, types a name two pupils share, picks one by
@@ -171,11 +224,14 @@ TEST_F(AccountsEndToEndTest, NewcomerRegistersLinksAChildAndLandsInTheSchoolTab)
 }
 
 // A password reset by SMS code: a code 11 minutes old is refused with the server's message; a fresh
-// one sets the new password, with which the parent then signs in.
+// one sets the new password, with which the parent then signs in. Back on the sign-in screen the
+// number the password was reset for replaces whatever was typed there, without the old password.
 TEST_F(AccountsEndToEndTest, PasswordResetBySmsCodeThenSignIn)
 {
     QVLoginViewController *login = openSignIn();
     ASSERT_NE(login, nullptr);
+    login->userNameField()->setText(kTeacherAccount);
+    login->passwordField()->setText(sim::demo::kPassword);
     login->retrieveButton()->sendActions(Control::TouchUpInside);
     auto *reset = qobject_cast<QVRetrievePasswordViewController *>(signInStack()->topViewController());
     ASSERT_NE(reset, nullptr);
@@ -194,6 +250,8 @@ TEST_F(AccountsEndToEndTest, PasswordResetBySmsCodeThenSignIn)
     reset->sureButton()->sendActions(Control::TouchUpInside);
     expectAlert("|找回密码成功");
     QINDRA_PUMP_UNTIL(signInStack()->topViewController() == login);
+    EXPECT_EQ(login->userNameField()->text(), kParentAccount);
+    EXPECT_EQ(login->passwordField()->text(), QString());
 
     signIn(login, kParentAccount, sim::demo::kPassword);
     expectAlert("登录失败|手机号或密码错误！");

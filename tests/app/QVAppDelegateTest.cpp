@@ -931,6 +931,56 @@ TEST_F(QVAppDelegateTest, FailedSilentSignInAfterARefusalPresentsTheSignInScreen
     QINDRA_PUMP_UNTIL(!HSHttpClient::isExecuteLoginRunning());
 }
 
+struct FormInFrontCase
+{
+    const char *scenario;
+    const char *typed; // into the registration's phone field; empty: nothing typed
+    bool signInShown;
+};
+
+class QVAppDelegateFormInFront : public QVAppDelegateTest,
+                                 public ::testing::WithParamInterface<FormInFrontCase>
+{
+};
+
+// A refused request whose silent sign-in fails while a form is in front: with typed input the form
+// stays in front and no sign-in screen covers it (the sign-in screen used to come up over a half-filled
+// registration, and after signing in the stale registration came back); an empty form gets the sign-in
+// screen as any other screen does.
+TEST_P(QVAppDelegateFormInFront, SignInScreenNeverCoversTypedInput)
+{
+    const FormInFrontCase &c = GetParam();
+    launchSignedInParent();
+    m_delegate->popRegisterView();
+    auto *navigation = qobject_cast<NavigationController *>(presented());
+    ASSERT_NE(navigation, nullptr);
+    auto *registration = qobject_cast<QVRegisterViewController *>(navigation->topViewController());
+    ASSERT_NE(registration, nullptr);
+    registration->loadViewIfNeeded();
+    registration->phoneTextField()->setText(QString::fromUtf8(c.typed));
+
+    QINDRA_PUMP_UNTIL(!HSHttpClient::isExecuteLoginRunning());
+    const int signIns = requestCount("GET", "brell_spring/rest/auth");
+    sim().addFault(support::answerWith("", "brell_spring/rest/userMenu", 401, ""));
+    sim().addFault(support::answerWith("GET", "brell_spring/rest/auth", 401, ""));
+    HSHttpClient client;
+    client.httpResqustSessionWithUrlString("rest/userMenu", "GET", {}, {}, [](const auto &) {});
+    QINDRA_PUMP_UNTIL(requestCount("GET", "brell_spring/rest/auth") == signIns + 1 &&
+                      !HSHttpClient::isExecuteLoginRunning());
+    support::pumpEvents();
+    auto *front = navigation->presentedViewController();
+    auto *frontStack = qobject_cast<NavigationController *>(front);
+    const bool signInInFront =
+        frontStack && qobject_cast<QVLoginViewController *>(frontStack->viewControllers().value(0));
+    EXPECT_EQ(signInInFront, c.signInShown);
+    EXPECT_EQ(presented(), navigation);
+    EXPECT_EQ(registration->phoneTextField()->text(), QString::fromUtf8(c.typed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, QVAppDelegateFormInFront,
+                         ::testing::Values(FormInFrontCase{"typed input", "1390000", false},
+                                           FormInFrontCase{"nothing typed", "", true}));
+
 // A sign-out while the silent sign-in of the start is still at the server: the late answer signs
 // nobody in and the plain sign-out presents nothing; the server failing the sign-out changes nothing.
 TEST_F(QVAppDelegateTest, SignOutDuringTheSilentSignInPresentsNothing)

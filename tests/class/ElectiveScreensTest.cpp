@@ -17,6 +17,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "support/DataSourceRow.h"
+#include "widgets/UIView_QVLayer.h"
 #include "widgets/ZRActionSheet.h"
 
 namespace {
@@ -129,6 +130,58 @@ TEST_F(ElectiveScreensTest, TeacherPictureBrowserAndSegments)
     support::pumpEvents();
     EXPECT_EQ(requestCount("GET", kCurriculumPath) + requestCount("GET", kChosenPath), 3);
 }
+
+struct ChosenListCase
+{
+    const char *scenario;
+    const char *account;
+    int userType;
+    int identity;
+    int rows;
+    bool tipShown;
+};
+
+class SyllabusChosenListTest : public ElectiveScreensTest,
+                               public ::testing::WithParamInterface<ChosenListCase>
+{
+};
+
+// The chosen electives say "暂无数据" when there are none (a teacher's, asked for pupil 0), below the
+// column heads and on the table, so it leaves with the table for the picture; a list with rows shows
+// none. The teacher's segment used to show the column heads over a blank page.
+TEST_P(SyllabusChosenListTest, AnEmptyListSaysSo)
+{
+    const ChosenListCase &c = GetParam();
+    signIn(QString::fromLatin1(c.account), c.userType, c.identity);
+    QVSyllabusViewController *page = openSyllabus();
+    page->refreshCurrentDataWithSelectIndex(1);
+    const auto tipOf = [page] {
+        return qobject_cast<platform::ui::Label *>(
+            page->myTableView()->viewWithTag(UIView_QVLayer::kNoneDataTipTag));
+    };
+    // The answer is in once the list has its rows, or once the tip shows; give it the time it takes.
+    if (c.tipShown)
+        QINDRA_PUMP_UNTIL(tipOf() != nullptr);
+    else
+        QINDRA_PUMP_UNTIL(page->selectedCourseData().size() == c.rows);
+    support::pumpEvents();
+    EXPECT_EQ(page->selectedCourseData().size(), c.rows);
+    platform::ui::Label *tip = tipOf();
+    ASSERT_EQ(tip != nullptr, c.tipShown);
+    if (!tip)
+        return;
+    EXPECT_EQ(tip->text(), QStringLiteral("暂无数据"));
+    EXPECT_GE(tip->frame().top(),
+              page->tableViewHeightForHeaderInSection(page->myTableView(), 0).value_or(0));
+    EXPECT_TRUE(tip->isVisibleTo(page->view()));
+    page->refreshCurrentDataWithSelectIndex(0);
+    EXPECT_FALSE(tip->isVisibleTo(page->view()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Accounts, SyllabusChosenListTest,
+                         ::testing::Values(ChosenListCase{"teacher", "13800000001", 0, 0, 0, true},
+                                           ChosenListCase{"parent with an elective", "13800000002", 1, 1, 1,
+                                                          false}));
 
 // A parent gets no "添加"; the class without a time of update shows its picture versioned by its
 // creation time; the chosen electives arrive in four columns, a null score as empty text. A cached list

@@ -138,7 +138,7 @@ TEST_F(HealthEndToEndTest, ParentRatesGraphsAddsAndDeletes)
     add->heightTextField()->sendActions(platform::ui::Control::EditingChanged);
     EXPECT_EQ(add->heightTextField()->text(), "300");
     add->weightTextField()->setText("23.5");
-    add->datePickerView(nullptr, platform::Clock::now().addDays(2));
+    add->datePickerButtonPressed(platform::Clock::now().addDays(2));
     add->saveButtonPressed();
     support::pumpEvents();
     EXPECT_TRUE(alertTexts().contains("不能选择今后的日期")) << alertTexts().join("|").toStdString();
@@ -147,7 +147,7 @@ TEST_F(HealthEndToEndTest, ParentRatesGraphsAddsAndDeletes)
         alert->dismissWithClickedButtonIndex(0, false);
 
     add->heightTextField()->setText("121");
-    add->datePickerView(nullptr, platform::Clock::now().addDays(-1));
+    add->datePickerButtonPressed(platform::Clock::now().addDays(-1));
     add->saveButtonPressed();
     QINDRA_PUMP_UNTIL(health->userHealthDescLabel()->text() == "23.5KG   |   121CM   |   身高正常,体重正常");
     EXPECT_EQ(requestCount("POST", kRecordsPath), 1);

@@ -18,6 +18,7 @@
 #include "widgets/QVInputBarView.h"
 #include "widgets/QVLook.h"
 #include "widgets/QVPreviewImageView.h"
+#include "widgets/UIView_QVLayer.h"
 #include "widgets/ZRTextView.h"
 
 namespace {
@@ -319,6 +320,55 @@ TEST_F(HomeworkListScreensTest, DetailSwitchesLists)
     EXPECT_EQ(detail->checkType(), 0);
     EXPECT_EQ(requestCount("GET", kDetailPath), loads);
 }
+
+struct EmptyCommentsCase
+{
+    const char *scenario;
+    qint64 homework;
+    int checkType; // 0 submissions, 1 comments
+    bool saysEmpty;
+};
+
+void PrintTo(const EmptyCommentsCase &c, std::ostream *os)
+{
+    *os << c.scenario;
+}
+
+class HomeworkEmptyCommentsTest : public HomeworkListScreensTest,
+                                  public ::testing::WithParamInterface<EmptyCommentsCase>
+{
+};
+
+// A homework nobody commented on says "暂无评论" under it, in the table's footer so that it scrolls
+// with a long homework; one with comments, and the submissions list, say nothing. The comment list
+// used to show "评论 (0)" over a blank page.
+TEST_P(HomeworkEmptyCommentsTest, AnEmptyCommentListSaysSo)
+{
+    const EmptyCommentsCase &c = GetParam();
+    QVHomeworkDetailViewController *detail = openDetail(kTeacherAccount, 0, c.homework, c.checkType);
+    support::pumpEvents();
+    QWidget *footer = detail->myTableView()->tableFooterView();
+    ASSERT_NE(footer, nullptr);
+    auto *tip = footer->findChild<platform::ui::Label *>();
+    EXPECT_EQ(tip != nullptr, c.saysEmpty);
+    if (tip) {
+        EXPECT_EQ(platform::ui::View::tagOf(tip), UIView_QVLayer::kNoneDataTipTag);
+        EXPECT_EQ(tip->text(), QStringLiteral("暂无评论"));
+        EXPECT_TRUE(tip->isVisibleTo(detail->view()));
+        EXPECT_GT(footer->height(), tip->geometry().bottom());
+    }
+
+    // Switching lists follows the list shown.
+    detail->headerCell()->finishButton()->sendActions(Control::TouchUpInside);
+    support::pumpEvents();
+    EXPECT_EQ(detail->myTableView()->tableFooterView()->findChild<platform::ui::Label *>(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, HomeworkEmptyCommentsTest,
+    ::testing::Values(EmptyCommentsCase{"no comments", kHomeworkWithoutPicture, 1, true},
+                      EmptyCommentsCase{"three comments", kHomeworkWithPicture, 1, false},
+                      EmptyCommentsCase{"submissions", kHomeworkWithoutPicture, 0, false}));
 
 // The header and the rows lay out with the detail's height rule: the header row's tool bar ends where
 // the rule says, whole text; each row's text and picture end inside its row.

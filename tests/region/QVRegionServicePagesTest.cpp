@@ -2,6 +2,7 @@
 // routing and the public pages container, in a phone-sized window against the simulated server.
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTest>
 #include <QTextEdit>
 
 #include "RegionScreenFixture.h"
@@ -248,6 +249,24 @@ TEST_F(RegionServicePagesTest, TouchOnThePageClosesTheKeyboard)
     testing_ui::Finger(window.get()).tap(QPointF(window->width() / 2, 200));
     QINDRA_PUMP_UNTIL(!window->keyboard()->isVisible());
     EXPECT_FALSE(bar->textView()->textEdit()->hasFocus());
+}
+
+// A line break typed into the question's text closes the keyboard and stays in the text, as on the
+// other forms with a long text; the form used to keep the keyboard up.
+TEST_F(RegionServicePagesTest, AskFormLineBreakClosesTheKeyboardAndStays)
+{
+    signInParent();
+    auto *form = new QVAddEdcQuestionView();
+    push(form);
+    ZRTextView *text = form->contentTextView();
+    ASSERT_TRUE(text->becomeFirstResponder());
+    support::pumpEvents();
+    QTest::keyClicks(text->textEdit(), QStringLiteral("Hi"));
+    EXPECT_TRUE(text->isFirstResponder());
+    QTest::keyClick(text->textEdit(), Qt::Key_Return);
+    support::pumpEvents();
+    EXPECT_FALSE(text->isFirstResponder());
+    EXPECT_EQ(text->text(), QStringLiteral("Hi\n"));
 }
 
 // The form checks the title first, then posts; only an answer saying success shows "发布成功", whose

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "SimClient.h"
+#include "SimDemoSeed.h"
 #include "support/SimServerFixture.h"
 
 namespace {
@@ -73,5 +74,45 @@ TEST_F(SimDemoSeedTest, EverySchoolLiesWhereItsAddressSaysAndHasClasses)
             << "school " << id << " has no classes";
     }
 }
+
+struct MenuOfAccount
+{
+    const char *account;
+    const char *type;
+};
+
+void PrintTo(const MenuOfAccount &c, std::ostream *os)
+{
+    *os << c.type << " menu of " << c.account;
+}
+
+class SimDemoMenuTest : public support::SimServerFixture, public ::testing::WithParamInterface<MenuOfAccount>
+{
+};
+
+// Every menu entry the demo accounts are given carries its own description. An entry without one shows
+// the placeholder the menu keeps for a bureau that left it blank ("菜单设置里的说明"), which the demo's
+// 校历 did: would catch a seed entry that lost its description or the route dropping the field.
+TEST_P(SimDemoMenuTest, EveryEntryHasItsDescription)
+{
+    const MenuOfAccount &c = GetParam();
+    SimClient client(baseUrl());
+    ASSERT_FALSE(client.signIn(QString::fromLatin1(c.account), sim::demo::kPassword).isEmpty());
+    const QJsonArray entries = client
+                                   .send("GET", QStringLiteral("brell_spring/rest/userMenu"),
+                                         {{QStringLiteral("type"), QString::fromLatin1(c.type)}})
+                                   .json()
+                                   .array();
+    ASSERT_FALSE(entries.isEmpty());
+    for (const QJsonValue &entry : entries)
+        EXPECT_FALSE(entry["description"].toString().trimmed().isEmpty())
+            << entry["name"].toString().toStdString() << " has no description";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, SimDemoMenuTest,
+    ::testing::Values(MenuOfAccount{"13800000001", "school"}, MenuOfAccount{"13800000001", "classes"},
+                      MenuOfAccount{"13800000005", "school"}, MenuOfAccount{"13800000005", "classes"}),
+    [](const auto &info) { return std::string(info.param.type) + "_of_" + info.param.account; });
 
 } // namespace

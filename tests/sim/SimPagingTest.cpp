@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
             "schoolTypes", kPagingSchool + "rest/school/years", PagingCaller::Nobody, {{"region", "330102"}}},
         SimPagedRoute{"classes",
                       kPagingSchool + "rest/classes/list",
-                      PagingCaller::Teacher,
+                      PagingCaller::Nobody,
                       {{"schoolId", QString::number(kSchoolA)}}},
         SimPagedRoute{"homework",
                       kPagingSchool + "rest/homework/v2",

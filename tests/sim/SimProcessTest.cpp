@@ -61,6 +61,49 @@ TEST_F(SimProcessTest, PrintsItsAddressAndServes)
     EXPECT_TRUE(log.readAll().contains("\"path\":\"brell_spring/rest/halt/get\""));
 }
 
+// No SMS leaves the machine: the code a number is sent is printed on standard error, the terminal of
+// scripts/run, and the code printed is the one that registers the number. Without it a newcomer of the
+// demo could never finish the registration (or a password reset).
+TEST_F(SimProcessTest, PrintsEachSmsCodeOnStandardError)
+{
+    ASSERT_TRUE(QFile::exists(simBinary()));
+    m_process.start(simBinary(), {QStringLiteral("--port"), QStringLiteral("0")});
+    ASSERT_TRUE(support::pumpUntil([this] { return m_process.canReadLine(); }, 10000))
+        << m_process.readAllStandardError().toStdString();
+    const QRegularExpressionMatch address =
+        QRegularExpression(QStringLiteral("^listening on (http://127\\.0\\.0\\.1:\\d+)/$"))
+            .match(QString::fromUtf8(m_process.readLine()).trimmed());
+    ASSERT_TRUE(address.hasMatch());
+
+    const QString mobile = QStringLiteral("13900000001");
+    SimClient client(address.captured(1));
+    ASSERT_EQ(client
+                  .send("POST", QStringLiteral("brell_spring/rest/verify/") + mobile, {},
+                        {{QStringLiteral("c"), QStringLiteral("text")}})
+                  .status,
+              200);
+    const QRegularExpression printed(QStringLiteral("qindra-sim: SMS code for %1: (\\d{6})\n").arg(mobile));
+    QByteArray errors;
+    ASSERT_TRUE(support::pumpUntil(
+        [&] {
+            errors += m_process.readAllStandardError();
+            return printed.match(QString::fromUtf8(errors)).hasMatch();
+        },
+        10000))
+        << errors.toStdString();
+    const QString code = printed.match(QString::fromUtf8(errors)).captured(1);
+
+    const SimClient::Answer registered =
+        client.send("POST", QStringLiteral("brell_spring/rest/parents/register"), {},
+                    {{QStringLiteral("mobile"), mobile},
+                     {QStringLiteral("verifyCode"), code},
+                     {QStringLiteral("password"), QStringLiteral("abc123")},
+                     {QStringLiteral("name"), QStringLiteral("陈静")}});
+    EXPECT_EQ(registered.status, 200);
+    EXPECT_TRUE(registered.json().object().value(QStringLiteral("success")).toBool())
+        << registered.body.toStdString();
+}
+
 // A seed that cannot be read stops the server at once with a reason, rather than serving nothing.
 TEST_F(SimProcessTest, UnreadableSeedStopsWithAReason)
 {

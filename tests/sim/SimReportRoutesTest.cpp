@@ -2,6 +2,7 @@
 // which report, and what the update check and the about page find.
 #include <QImage>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,8 @@ class SimReportAccessTest : public SimReportRoutesTest, public ::testing::WithPa
 
 // A report goes only to its parent, to the school's administrator (school), or to a teacher of the
 // class or the administrator (class); everybody else, and a request without a session, is refused.
+// A report read says that it holds no figures yet, in the sans-serif face of the other pages (it used
+// to show a title and its week alone, in the engine's serif fallback).
 TEST_P(SimReportAccessTest, OnlyTheReportsOwnersReadIt)
 {
     const ReportAccessCase &c = GetParam();
@@ -54,7 +57,12 @@ TEST_P(SimReportAccessTest, OnlyTheReportsOwnersReadIt)
     const SimClient::Answer answer = reader->send("GET", QStringLiteral("brell_spring/") + c.path);
     EXPECT_EQ(answer.status, c.status) << answer.body.toStdString();
     if (c.status == 200) {
-        EXPECT_TRUE(answer.body.contains("<title>")) << answer.body.toStdString();
+        const QString page = QString::fromUtf8(answer.body);
+        EXPECT_TRUE(page.contains("<title>")) << answer.body.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("暂无数据"))) << answer.body.toStdString();
+        EXPECT_TRUE(
+            page.contains(QRegularExpression(QStringLiteral("body *\\{[^}]*font-family:[^;}]*sans-serif"))))
+            << answer.body.toStdString();
     }
 }
 

@@ -73,8 +73,9 @@ TEST_F(SimResourcesTest, SchoolAndClassMenusDifferByType)
     }
 }
 
-// A school may add entries of its own to the common menu: the first school has two more, one of a
-// tag no page answers and one without a description, which the menu grid shows with its own text.
+// A school may add entries of its own to the common menu: the first school has two more, of tags no
+// page answers, each with its description (the grid's text for an entry without one is not the demo's
+// to show).
 TEST_F(SimResourcesTest, SchoolMenuAddsTheSchoolsOwnEntries)
 {
     SimClient client(baseUrl());
@@ -86,7 +87,7 @@ TEST_F(SimResourcesTest, SchoolMenuAddsTheSchoolsOwnEntries)
     EXPECT_EQ(tagsOf(school), (QList<int>{0, 1, 2, 3, 4}));
     expectAppFieldsOnly(school);
     ASSERT_EQ(school.size(), 5);
-    EXPECT_FALSE(school.at(4).toObject().contains(QStringLiteral("description")));
+    EXPECT_FALSE(school.at(4).toObject().value(QStringLiteral("description")).toString().isEmpty());
     for (const QJsonValue &entry : school)
         EXPECT_EQ(client
                       .send("GET", QStringLiteral("brell_spring/file/") +

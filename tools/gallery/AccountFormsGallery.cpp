@@ -93,6 +93,19 @@ GALLERY_ENTRY("register", [](const QSize &size) -> std::unique_ptr<QWidget> {
     return window;
 });
 
+// A newcomer, signed out, picks the school and class of the registration: the class column fills.
+GALLERY_ENTRY("register-school-picker", [](const QSize &size) -> std::unique_ptr<QWidget> {
+    useServer(false);
+    auto *screen = new QVRegisterViewController();
+    std::unique_ptr<Window> window = windowWith(screen, size);
+    screen->phoneTextField()->setText(QStringLiteral("13900000001"));
+    screen->schoolButtonPressed();
+    settle([screen] {
+        return screen->topSelectRegionView() && !screen->topSelectRegionView()->secondFieldData().isEmpty();
+    });
+    return window;
+});
+
 enum class AddChildState { Filled, RegionPicker, SchoolPicker, Namesakes };
 
 std::unique_ptr<QWidget> addChild(const QSize &size, AddChildState state)

@@ -1,7 +1,7 @@
 // The homework screens against the simulated bureau server running inside the gallery: the parent's
 // submission of a homework and of an activity, the teacher's publish form with the course chooser open
 // and with the picture quality sheet, the list for a teacher and a parent, and the detail on its
-// submissions and on its comments.
+// submissions and on its comments (and on a homework nobody commented on).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -166,13 +166,13 @@ std::unique_ptr<QWidget> homeworkList(const QSize &size, bool teacher)
     return window;
 }
 
-std::unique_ptr<QWidget> homeworkDetail(const QSize &size, int checkType)
+std::unique_ptr<QWidget> homeworkDetail(const QSize &size, int checkType, qint64 homeworkId = 8104)
 {
     const bool teacher = checkType == 0;
     signIn(teacher ? QStringLiteral("13800000001") : QStringLiteral("13800000002"),
            teacher ? QVUserTool::kUserTypeTeacher : QVUserTool::kUserTypeParent);
     auto *detail = new QVHomeworkDetailViewController();
-    detail->setDataId(8104);
+    detail->setDataId(homeworkId);
     detail->setCheckType(checkType);
     std::unique_ptr<Window> window = windowWith(detail, size);
     settle([detail] { return !detail->detailData().isEmpty(); });
@@ -184,6 +184,8 @@ GALLERY_ENTRY("homework-list-teacher", [](const QSize &size) { return homeworkLi
 GALLERY_ENTRY("homework-list-parent", [](const QSize &size) { return homeworkList(size, false); });
 GALLERY_ENTRY("homework-detail-submissions", [](const QSize &size) { return homeworkDetail(size, 0); });
 GALLERY_ENTRY("homework-detail-comments", [](const QSize &size) { return homeworkDetail(size, 1); });
+GALLERY_ENTRY("homework-detail-comments-empty",
+              [](const QSize &size) { return homeworkDetail(size, 1, 8105); });
 GALLERY_ENTRY("homework-submit", [](const QSize &size) { return submitForm(size, 0); });
 GALLERY_ENTRY("homework-submit-activity", [](const QSize &size) { return submitForm(size, 1); });
 GALLERY_ENTRY("homework-publish-chooser",

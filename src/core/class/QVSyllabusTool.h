@@ -24,6 +24,8 @@ public:
     static constexpr const char *kUploadingText = "提交...";
     static constexpr const char *kUploadedText = "上传成功";
     static constexpr const char *kUploadFailedText = "发布失败，请检查网络连接！";
+    // What the chosen electives say when there are none (a teacher has none of their own).
+    static constexpr const char *kNoChoosedText = "暂无数据";
     // The reload after an accepted upload waits this long.
     static constexpr qint64 kReloadDelayMSecs = 100;
     // The segments: the timetable picture and the chosen electives.

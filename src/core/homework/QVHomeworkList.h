@@ -35,6 +35,7 @@ public:
     static constexpr const char *kDeleteButtonTitle = "删除";
     static constexpr const char *kCancelButtonTitle = "取消";
     static constexpr const char *kCommentPlaceholder = "发表评论";
+    static constexpr const char *kNoCommentsText = "暂无评论";
     static constexpr const char *kFinishedImage = "homework_cell_finish_check";
     static constexpr const char *kUploadImage = "homework_cell_finish_upload";
 

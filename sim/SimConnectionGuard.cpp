@@ -53,6 +53,7 @@ void SimConnectionGuard::inspect()
     // whole; without one, the unread bytes start a new request.
     if (!m_socket->isTransactionStarted()) {
         m_headerChecked = false;
+        m_http10 = false;
         requestDone();
     }
     if (m_headerChecked)
@@ -128,9 +129,9 @@ std::optional<SimResponse> SimConnectionGuard::verdict(const QByteArray &head)
             cookieHeader += cookieHeader.isEmpty() ? value : "; " + value;
     }
 
+    // "METHOD target HTTP/1.1", after the blank lines Qt skips.
+    const QList<QByteArray> words = head.mid(lineStart, lineLength - lineStart).simplified().split(' ');
     if (bodyBytes > m_limits.maxBodyBytesBeforeAccess && m_shared->admission) {
-        // "METHOD target HTTP/1.1", after the blank lines Qt skips.
-        const QList<QByteArray> words = head.mid(lineStart, lineLength - lineStart).simplified().split(' ');
         if (words.size() >= 2)
             if (std::optional<SimResponse> refusal =
                     m_shared->admission(words.at(0), words.at(1), cookieHeader))
@@ -148,6 +149,7 @@ std::optional<SimResponse> SimConnectionGuard::verdict(const QByteArray &head)
     m_bodyCounted = bodyBytes;
     m_shared->bodyBytesInFlight += bodyBytes;
     m_headerChecked = true;
+    m_http10 = words.size() == 3 && words.at(2).toUpper() == "HTTP/1.0";
     return std::nullopt;
 }
 

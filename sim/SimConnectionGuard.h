@@ -49,6 +49,9 @@ public:
 
     // The request whose body this guard counted has been handled: its bytes are let go.
     void requestDone();
+    // Whether the request whose head passed last is an HTTP/1.0 one, whose connection ends with its
+    // answer unless it asks to keep it. Qt's request object does not tell the version.
+    bool isHttp10() const { return m_http10; }
 
 private:
     void inspect();
@@ -67,6 +70,7 @@ private:
     qint64 m_bodyCounted = 0; // of m_shared->bodyBytesInFlight
     // The current request's head passed: nothing to look at until Qt has read it whole.
     bool m_headerChecked = false;
+    bool m_http10 = false;
     qint64 m_drained = 0;
     bool m_shut = false;
 };

@@ -74,16 +74,22 @@ void SimHttpListener::respond(QTcpSocket *socket, const SimResponse &response, q
     socket->write(response.body);
 }
 
-bool SimHttpListener::asksToClose(const QHttpServerRequest &request)
+bool SimHttpListener::asksToClose(const QHttpServerRequest &request, QTcpSocket *socket)
 {
+    bool keepAlive = false;
     for (const auto &[name, value] : request.headers()) {
         if (name.compare("connection", Qt::CaseInsensitive) != 0)
             continue;
-        for (const QByteArray &option : value.split(','))
+        for (const QByteArray &option : value.split(',')) {
             if (option.trimmed().compare("close", Qt::CaseInsensitive) == 0)
                 return true;
+            keepAlive = keepAlive || option.trimmed().compare("keep-alive", Qt::CaseInsensitive) == 0;
+        }
     }
-    return false;
+    // An HTTP/1.0 client keeps its connection only when it says so, and otherwise waits for the end of
+    // the connection, however long the answer said it was.
+    const auto *guard = socket->findChild<SimConnectionGuard *>(QString(), Qt::FindDirectChildrenOnly);
+    return !keepAlive && guard && guard->isHttp10();
 }
 
 bool SimHttpListener::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)

@@ -44,9 +44,10 @@ public:
     // `contentLength`, when not negative, is announced in place of the body's size (an answer whose
     // rest follows later, or never).
     static void respond(QTcpSocket *socket, const SimResponse &response, qint64 contentLength = -1);
-    // Whether `request` asks for its connection to end with its answer: "close" among the options of
-    // its Connection header.
-    static bool asksToClose(const QHttpServerRequest &request);
+    // Whether `request`, read from `socket`, asks for its connection to end with its answer: "close"
+    // among the options of its Connection header, or an HTTP/1.0 request without "keep-alive" among
+    // them.
+    static bool asksToClose(const QHttpServerRequest &request, QTcpSocket *socket);
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;

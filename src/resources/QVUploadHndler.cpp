@@ -23,6 +23,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/UploadContentType.h"
 #include "platform/net/UrlEscaping.h"
 #include "platform/services/PhotoLibrary.h"
 #include "resources/UploadHndlerDelegare.h"
@@ -213,10 +214,6 @@ void QVUploadHndler::startUploadWithData(const QVariantList &items, const QVaria
 void QVUploadHndler::makeAssetRecord(qint64 userId, const QVariantMap &item, const QVariantMap &userInfo)
 {
     const QString dataType = item.value(QStringLiteral("dataType")).toString();
-    const QString extension =
-        dataType == QLatin1String("image")
-            ? QStringLiteral("jpeg")
-            : platform::PhotoLibrary::extensionOf(item.value(QStringLiteral("url")).toUrl());
     const int tag = nextTag();
     const QString name = item.value(QStringLiteral("assetName")).toString().toLower();
     const QString copy = uploadFolder(userId) + QStringLiteral("/%1_%2").arg(tag).arg(
@@ -232,7 +229,6 @@ void QVUploadHndler::makeAssetRecord(qint64 userId, const QVariantMap &item, con
     record.insert(QStringLiteral("attachmentType"), dataType);
     record.insert(kUploadDateKey, uploadNow());
     record.insert(kUploadFilePathKey, copy);
-    record.insert(QStringLiteral("type"), QStringLiteral("%1/%2").arg(dataType, extension));
     record.insert(kUploadTagKey, tag);
     startRecord(userId, record, nullptr);
 }
@@ -255,7 +251,6 @@ void QVUploadHndler::makePictureRecord(qint64 userId, const QVariant &picture, c
     record.insert(QStringLiteral("attachmentType"), QStringLiteral("image"));
     record.insert(kUploadDateKey, date);
     record.insert(kUploadFilePathKey, copy);
-    record.insert(QStringLiteral("type"), QStringLiteral("image/jpeg"));
     record.insert(kUploadTagKey, tag);
     startRecord(userId, record, nullptr);
 }
@@ -273,6 +268,11 @@ void QVUploadHndler::startRecord(qint64 userId, QVariantMap record, QObject *pro
     if (findUpload(tag) || m_stepTwo.count(tag))
         return;
     record.insert(kUploadRequestTypeKey, kRequestStarted);
+    // The type the file goes up under is read from its bytes, here where every record passes, those
+    // kept by an earlier run among them: an album's picture may be a PNG, its video a QuickTime movie.
+    record.insert(QStringLiteral("type"), platform::UploadContentType::ofFile(
+                                              record.value(kUploadFilePathKey).toString(),
+                                              record.value(QStringLiteral("attachmentName")).toString()));
     QVUploadArchive archive(userId);
     if (!archive.moveMatching(
             {QLatin1String(QVUploadArchive::kRunningArchive), QLatin1String(QVUploadArchive::kPausedArchive)},

@@ -1,7 +1,9 @@
 // The upload queue against the simulated server: where a record lives after each move, and what
 // survives the end of a run.
+#include <algorithm>
 #include <functional>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 
@@ -232,8 +234,8 @@ TEST_F(UploadFixture, RunEndedMidUploadComesBackInterrupted)
 }
 
 // Pictures started in one call get the tags 100, 101 and 102 in item order and are named by their
-// time; a video of the album keeps its lower-cased name, its type takes the URL's extension, and its
-// record points at a copy with the same bytes; an album error makes no record.
+// time; a video of the album keeps its lower-cased name, its type is that of its bytes, and its record
+// points at a copy with the same bytes; an album error makes no record.
 TEST_F(UploadFixture, RecordsOfPicturesAndAlbumItems)
 {
     holdAttachments();
@@ -250,7 +252,7 @@ TEST_F(UploadFixture, RecordsOfPicturesAndAlbumItems)
                   QStringLiteral("resourceAttachment/classes"));
     }
 
-    const QByteArray movie = QByteArray(100'000, 'v');
+    const QByteArray movie = movieBytes("qt  ", 100'000);
     const QUrl url = albumFile(QStringLiteral("IMG_0042.MOV"), movie);
     const QUrl broken = albumFile(QStringLiteral("IMG_0043.MOV"), "x");
     services->photos().setError(broken, QStringLiteral("gone"));
@@ -263,9 +265,78 @@ TEST_F(UploadFixture, RecordsOfPicturesAndAlbumItems)
     const QVariantMap video = running().at(3).toMap();
     EXPECT_EQ(video.value(QStringLiteral("attachmentName")).toString(), QStringLiteral("img_0042.mov"));
     EXPECT_EQ(video.value(QStringLiteral("attachmentType")).toString(), QStringLiteral("video"));
-    EXPECT_EQ(video.value(QStringLiteral("type")).toString(), QStringLiteral("video/MOV"));
+    EXPECT_EQ(video.value(QStringLiteral("type")).toString(), QStringLiteral("video/quicktime"));
     EXPECT_EQ(video.value(QStringLiteral("tag")).toInt(), 103);
     EXPECT_TRUE(copyBytes(video) == movie);
 }
+
+// An album item goes up under the type of its bytes, whatever its name or its kind says: a PNG picture
+// is no "image/jpeg", a QuickTime movie no "video/MOV", an MP4 movie named .MOV no QuickTime one. The
+// record keeps the type, and the file part that reaches the server names it. Would catch a type made
+// from the item's kind and the name's extension.
+struct AlbumKindCase
+{
+    const char *name;
+    const char *fileName;
+    const char *dataType;
+    std::function<QByteArray()> bytes;
+    const char *type;
+
+    friend std::ostream &operator<<(std::ostream &out, const AlbumKindCase &c) { return out << c.name; }
+};
+
+QByteArray encodedPicture(const char *format)
+{
+    QImage image(8, 6, QImage::Format_ARGB32);
+    image.fill(Qt::magenta);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+class UploadAlbumKindTest : public UploadFixture, public ::testing::WithParamInterface<AlbumKindCase>
+{
+};
+
+TEST_P(UploadAlbumKindTest, NamesTheTypeOfTheBytes)
+{
+    const AlbumKindCase &c = GetParam();
+    const QByteArray bytes = c.bytes();
+    const QUrl url = albumFile(QString::fromLatin1(c.fileName), bytes);
+    holdAttachments();
+    queue().startUploadWithData({QVariantMap{{"url", url}, {"dataType", c.dataType}}}, classTarget());
+    QINDRA_PUMP_UNTIL(attachmentPosts() == 1);
+    ASSERT_EQ(running().size(), 1);
+    EXPECT_EQ(running().at(0).toMap().value(QStringLiteral("type")).toString(), QString::fromLatin1(c.type));
+    const sim::SimLogEntry post = sim().requests(QStringLiteral("POST"), kAttachmentPath).last();
+    const auto part = std::find_if(post.parts.cbegin(), post.parts.cend(),
+                                   [](const sim::SimPart &p) { return p.name == QLatin1String("content"); });
+    ASSERT_NE(part, post.parts.cend());
+    EXPECT_EQ(part->contentType, QString::fromLatin1(c.type));
+    EXPECT_EQ(part->size, bytes.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UploadAlbumKindTest,
+    ::testing::Values(AlbumKindCase{"PngPicture", "IMG_0001.PNG", "image",
+                                    [] { return encodedPicture("PNG"); }, "image/png"},
+                      AlbumKindCase{"PngNamedJpeg", "IMG_0002.JPG", "image",
+                                    [] { return encodedPicture("PNG"); }, "image/png"},
+                      AlbumKindCase{"JpegPicture", "IMG_0003.JPG", "image",
+                                    [] { return encodedPicture("JPEG"); }, "image/jpeg"},
+                      AlbumKindCase{
+                          "GifPicture", "IMG_0004.GIF", "image",
+                          [] { return QByteArray("GIF89a") + QByteArray::fromHex("0100010000000000") + ";"; },
+                          "image/gif"},
+                      AlbumKindCase{"QuickTimeMovie", "IMG_0042.MOV", "video",
+                                    [] { return movieBytes("qt  ", 4096); }, "video/quicktime"},
+                      AlbumKindCase{"Mp4NamedMov", "IMG_0043.MOV", "video",
+                                    [] { return movieBytes("mp42", 4096); }, "video/mp4"},
+                      AlbumKindCase{"UnknownBytes", "IMG_0044.MOV", "video",
+                                    [] { return QByteArray::fromHex("00ff00fe") + QByteArray(500, '\x01'); },
+                                    "application/octet-stream"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

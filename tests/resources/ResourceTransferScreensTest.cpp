@@ -567,7 +567,7 @@ TEST_F(ResourceAddSheetTest, ARefusedUploadShowsAsAFailure)
 TEST_F(ResourceAddSheetTest, UploadsAPickedVideo)
 {
     QVResourceListViewController *list = openList();
-    const QByteArray movie(4096, 'v');
+    const QByteArray movie = upload_test::movieBytes("qt  ", 4096);
     const QUrl url = albumFile(QStringLiteral("IMG_0042.MOV"), movie);
     QStringList chosen;
     list->setImagePickerChooser([&chosen](bool) { return chosen; });
@@ -581,7 +581,7 @@ TEST_F(ResourceAddSheetTest, UploadsAPickedVideo)
     QINDRA_PUMP_UNTIL(running().size() == 1);
     const QVariantMap record = running().first().toMap();
     EXPECT_EQ(record.value("attachmentType").toString(), QStringLiteral("video"));
-    EXPECT_EQ(record.value("type").toString(), QStringLiteral("video/MOV"));
+    EXPECT_EQ(record.value("type").toString(), QStringLiteral("video/quicktime"));
     EXPECT_EQ(record.value("urlPath").toString(), QStringLiteral("resourceAttachment/classes"));
     EXPECT_TRUE(copyBytes(record) == movie);
     EXPECT_EQ(services->photos().lookups(), QList<QUrl>{url});

@@ -19,6 +19,14 @@ namespace upload_test {
 inline const QString kAttachmentPath = QStringLiteral("brell_spring/rest/attachment");
 inline const QString kClassResourcePath = QStringLiteral("brell_spring/rest/resourceAttachment/classes");
 
+// The head of a movie file of the given brand ("qt  " a QuickTime movie, "mp42" an MP4 one), padded to
+// `size` bytes.
+inline QByteArray movieBytes(const QByteArray &brand, qsizetype size)
+{
+    QByteArray bytes = QByteArray::fromHex("00000014") + "ftyp" + brand + QByteArray(4, '\0') + brand;
+    return bytes + QByteArray(qMax<qsizetype>(0, size - bytes.size()), 'v');
+}
+
 // Counts the queue's outcome reports.
 class OutcomeCounter : public QObject, public UploadHndlerDelegare
 {

@@ -1,6 +1,6 @@
-// A client that asks for "Connection: close" gets its answer and then the end of the connection, from
-// every kind of route and refusal; a client that does not ask keeps its connection for the next
-// request.
+// A client that asks for "Connection: close" (or speaks HTTP/1.0 without asking to keep the connection)
+// gets its answer and then the end of the connection, from every kind of route and refusal; a client
+// that does not ask keeps its connection for the next request.
 #include <gtest/gtest.h>
 
 #include "RawHttpConnection.h"
@@ -29,6 +29,7 @@ struct CloseCase
     CloseSession session;
     bool held; // the answer waits for the test to release it
     int status;
+    QByteArray version = "HTTP/1.1";
 };
 
 void PrintTo(const CloseCase &c, std::ostream *os)
@@ -62,7 +63,7 @@ protected:
             cookies +=
                 "; rsessionid=" +
                 simServer().sessions().create(kTeacherAccount, 0, kSchoolA, kTeacherAtSchoolA).id.toLatin1();
-        QByteArray head = c.method + ' ' + c.target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        QByteArray head = c.method + ' ' + c.target + ' ' + c.version + "\r\nHost: 127.0.0.1\r\n";
         if (!cookies.isEmpty())
             head += "Cookie: " + cookies + "\r\n";
         if (!c.connection.isEmpty())
@@ -83,9 +84,10 @@ class SimConnectionCloseCaseTest : public SimConnectionCloseTest,
 
 // The answer comes whole, says "Connection: close", and the server then ends the connection, for a
 // plain route, a multipart upload, a download whole or in part, an answer held back and released, the
-// routes' refusals and the refusals made before a request is read whole. A server that answered and
-// kept the connection open (as it did after a multipart upload) would leave the client waiting for
-// an end that never comes.
+// routes' refusals, the refusals made before a request is read whole and an HTTP/1.0 request that does
+// not ask to keep its connection. A server that answered and kept the connection open (as it did after
+// a multipart upload, and for any HTTP/1.0 request) would leave the client waiting for an end that
+// never comes.
 TEST_P(SimConnectionCloseCaseTest, AnswersAndCloses)
 {
     const CloseCase &c = GetParam();
@@ -167,6 +169,20 @@ INSTANTIATE_TEST_SUITE_P(
                   CloseSession::None,
                   false,
                   200},
+        // HTTP/1.0 ends a connection with each answer unless the client asks to keep it.
+        CloseCase{
+            "Http10", "GET", kCloseDownload, {}, {}, {}, false, CloseSession::None, false, 200, "HTTP/1.0"},
+        CloseCase{"Http10Plain",
+                  "GET",
+                  "/brell_spring/rest/auth?username=13800000001&password=123456",
+                  {},
+                  {},
+                  {},
+                  true,
+                  CloseSession::None,
+                  false,
+                  200,
+                  "HTTP/1.0"},
         CloseCase{"NotFound",
                   "GET",
                   "/brell_spring/rest/nothing-here",
@@ -220,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 // Without "Connection: close" the connection stays for the next request, after a plain answer, an
-// upload and a refusal alike: closing every connection would make each request pay for a new one.
+// upload and a refusal alike, and after an HTTP/1.0 request that asks to keep it: closing every
+// connection would make each request pay for a new one.
 TEST_F(SimConnectionCloseTest, KeepsTheConnectionOtherwise)
 {
     RawHttpConnection connection(simServer().port());
@@ -256,7 +273,19 @@ TEST_F(SimConnectionCloseTest, KeepsTheConnectionOtherwise)
                   CloseSession::None,
                   false,
                   404},
-        CloseCase{"Download", "GET", kCloseDownload, {}, {}, {}, false, CloseSession::None, false, 200}};
+        CloseCase{"Download", "GET", kCloseDownload, {}, {}, {}, false, CloseSession::None, false, 200},
+        CloseCase{"Http10KeepAlive",
+                  "GET",
+                  kCloseDownload,
+                  "keep-alive",
+                  {},
+                  {},
+                  false,
+                  CloseSession::None,
+                  false,
+                  200,
+                  "HTTP/1.0"},
+        CloseCase{"AfterHttp10", "GET", kCloseDownload, {}, {}, {}, false, CloseSession::None, false, 200}};
     for (const CloseCase &step : steps) {
         SCOPED_TRACE(step.name);
         connection.send(request(step));

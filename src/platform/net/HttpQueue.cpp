@@ -49,9 +49,10 @@ QNetworkAccessManager *HttpQueue::manager()
 {
     if (!m_manager) {
         m_manager = new QNetworkAccessManager(this);
-        // Redirects are followed up to each request's limit; no cookie jar is consulted (requests
-        // carry their own cookies) and nothing is cached by the manager.
-        m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        // Each request sets its own redirect policy and limit; this one holds only for a request that
+        // sets none. No cookie jar is consulted (requests carry their own cookies) and nothing is
+        // cached by the manager.
+        m_manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     }
     return m_manager;
 }

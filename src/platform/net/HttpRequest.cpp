@@ -220,11 +220,10 @@ void HttpRequest::beginTransfer(QNetworkAccessManager *manager)
     QNetworkRequest request(m_url);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    // The cookies (the session among them) must not follow a redirect to another server: Qt would send
-    // the raw header along.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         m_cookies.isEmpty() ? QNetworkRequest::NoLessSafeRedirectPolicy
-                                             : QNetworkRequest::SameOriginRedirectPolicy);
+    // A redirect stays on the server of the address the owner chose (and, for an address from outside,
+    // checked): another server could hand out any file, and the cookies (the session among them) would
+    // go along in the raw header.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaxRedirects);
     // Otherwise upload progress comes at most every 100 ms of real time and a quick upload reports
     // none, not even its end.

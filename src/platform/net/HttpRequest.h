@@ -48,9 +48,9 @@ using HttpRequestPtr = std::unique_ptr<HttpRequest, HttpRequestDeleter>;
 // manual clock. A size limit, when set, fails an answer as soon as its announced length or the bytes
 // received pass it.
 //
-// Redirects are followed up to kMaxRedirects, never to a weaker scheme; a request that carries cookies
-// follows them only on its own server (same scheme, host and port), so the cookies never reach
-// another one. A refused redirect fails with TooManyRedirections.
+// Redirects are followed up to kMaxRedirects and only on the request's own server (same scheme, host
+// and port): an address its owner checked cannot lead to another host or port, and cookies never
+// reach another server. A refused redirect fails with TooManyRedirections.
 //
 // With a download destination the body goes into that file instead of memory. With resume allowed
 // an existing file is continued with a "Range" header: a 206 answer appends from the offset the

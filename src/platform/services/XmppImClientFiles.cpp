@@ -10,6 +10,7 @@
 #include <strophe.h>
 
 #include "platform/net/ServerOrigin.h"
+#include "platform/net/UploadContentType.h"
 #include "platform/services/ImAttachmentFile.h"
 #include "platform/services/ImStore.h"
 #include "platform/services/XmppStanzaText.h"
@@ -24,18 +25,6 @@ namespace platform {
 
 namespace {
 const char *const kUploadNs = "urn:xmpp:http:upload:0";
-
-QString contentTypeOf(int bodyType, bool thumbnail)
-{
-    if (thumbnail || bodyType == ImMessageBody::Image)
-        return QStringLiteral("image/jpeg");
-    if (bodyType == ImMessageBody::Video)
-        return QStringLiteral("video/mp4");
-    if (bodyType == ImMessageBody::Voice)
-        return QStringLiteral("audio/amr");
-    return QStringLiteral("application/octet-stream");
-}
-
 } // namespace
 
 bool XmppImClient::needsUpload(const ImMessage &message)
@@ -90,7 +79,7 @@ void XmppImClient::startUpload(const QString &messageId)
                            "content-type='%6'/></iq>")
                 .arg(m_settings.uploadService.toHtmlEscaped(), iqId, QLatin1String(kUploadNs), name)
                 .arg(file.size())
-                .arg(contentTypeOf(body.type, thumbnail)));
+                .arg(UploadContentType::ofFile(file.filePath()).toHtmlEscaped()));
 }
 
 void XmppImClient::receivedUploadSlot(xmpp_stanza_t *result)
@@ -142,7 +131,10 @@ void XmppImClient::putFile(const QString &messageId, bool thumbnail, const QUrl 
     request->setMethod("PUT");
     for (const auto &header : headers)
         request->setRequestHeader(header.first, header.second);
-    request->setBody(file.readAll(), contentTypeOf(body.type, thumbnail).toLatin1());
+    // The upload service hands the file out under the type its slot was asked with, which the same
+    // bytes gave.
+    const QByteArray bytes = file.readAll();
+    request->setBody(bytes, UploadContentType::ofData(bytes).toLatin1());
     HttpRequest *raw = request.get();
     const Progress progress = it->progress;
     if (!thumbnail && progress)

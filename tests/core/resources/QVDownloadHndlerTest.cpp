@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -15,6 +16,7 @@
 #include "platform/net/HttpRequest.h"
 #include "support/Pump.h"
 #include "support/SimServerFixture.h"
+#include "support/TestHttpServer.h"
 
 namespace {
 
@@ -226,6 +228,66 @@ INSTANTIATE_TEST_SUITE_P(Cases, QVDownloadHndlerSizeTest,
                                            HndlerSizeCase{"AnnouncedSmaller", 100, false},
                                            HndlerSizeCase{"Zero", 0, true},
                                            HndlerSizeCase{"None", QVariant(), true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The resource's file server answers 302 to another server, on another loopback address or another
+// port of this one, that would hand out a file of the right size: the download stops as any failed one
+// does, the other server never hears of it, and nothing reaches the download folder. A redirect on the
+// file server itself still lands the file. Would catch a download that follows a redirect to whatever
+// host it names and keeps that host's file as the resource.
+struct HndlerRedirectCase
+{
+    const char *name;
+    const char *host; // empty: the file server itself
+    bool lands;
+};
+
+void PrintTo(const HndlerRedirectCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class QVDownloadHndlerRedirectTest : public QVDownloadHndlerTest,
+                                     public ::testing::WithParamInterface<HndlerRedirectCase>
+{
+};
+
+TEST_P(QVDownloadHndlerRedirectTest, StaysOnTheFileServer)
+{
+    const HndlerRedirectCase &c = GetParam();
+    std::unique_ptr<support::TestHttpServer> elsewhere;
+    QByteArray location = '/' + kHndlerPath.toLatin1();
+    if (*c.host) {
+        elsewhere =
+            std::make_unique<support::TestHttpServer>(nullptr, QHostAddress(QString::fromLatin1(c.host)));
+        ASSERT_TRUE(elsewhere->isListening());
+        elsewhere->setDefaultResponse(support::TestResponse::text(expected, 200, "application/octet-stream"));
+        location = (elsewhere->address() + QStringLiteral("/12002.xlsx")).toLatin1();
+    }
+    sim::SimFault moved;
+    moved.path = kHndlerPath;
+    moved.status = 302;
+    moved.headers = {{"Location", location}};
+    moved.times = 1;
+    sim().addFault(moved);
+    start(hndlerItem());
+    QINDRA_PUMP_UNTIL(ends() == 1);
+    EXPECT_EQ(finished->count(), c.lands ? 1 : 0);
+    EXPECT_EQ(hndlerFile(finalPath), c.lands ? expected : QByteArray());
+    if (elsewhere) {
+        EXPECT_EQ(elsewhere->requestCount(), 0);
+    }
+    if (!c.lands) {
+        EXPECT_EQ(stopped->count(), 1);
+        EXPECT_EQ(receiver.stopped.value(0, -1), 0.0);
+        EXPECT_FALSE(engine.isDownloading());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QVDownloadHndlerRedirectTest,
+                         ::testing::Values(HndlerRedirectCase{"OtherAddress", "127.0.0.2", false},
+                                           HndlerRedirectCase{"OtherPort", "127.0.0.1", false},
+                                           HndlerRedirectCase{"SameServer", "", true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // One request per kind and resource id: while the first waits, a second start does nothing and the

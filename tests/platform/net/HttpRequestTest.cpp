@@ -596,11 +596,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, DownloadValidatorTest,
 
 namespace {
 enum class RedirectTarget { SameServer, OtherAddress, OtherPort };
+// How the request asks: an answer kept in memory with or without cookies (the REST client, a picture, a
+// chat attachment), or a download into a file (a resource, a video).
+enum class RedirectKind { Memory, Cookies, File };
 
 struct RedirectCase
 {
     const char *name;
-    bool withCookies;
+    RedirectKind kind;
     RedirectTarget target;
     bool follows;
 };
@@ -648,11 +651,13 @@ protected:
 };
 } // namespace
 
-// A request's cookies (the session id and the app code) go only to its own server. A redirect to
-// another address or port fails with TooManyRedirections before anything reaches that server; on the
-// same server it is followed with the cookies. A request without cookies (a picture) still follows a
-// redirect elsewhere. Would catch the raw Cookie header carried along to whatever host a 302 names.
-TEST_P(HttpRequestRedirectTest, CookiesStayOnTheirServer)
+// The owner checks the address it starts a request with (a peer's attachment, a picture named by an
+// answer); a redirect must not take the request anywhere else. On the same server a redirect is
+// followed (with the cookies); to another address or port it fails with TooManyRedirections before
+// anything reaches that server, and a download leaves no file. Would catch a request without cookies
+// (a thumbnail, a voice clip, a resource) following a 302 to whatever host it names, and the raw Cookie
+// header carried along to another server.
+TEST_P(HttpRequestRedirectTest, RedirectsStayOnTheirServer)
 {
     const RedirectCase &c = GetParam();
     TestHttpServer *landing = target(c.target);
@@ -660,8 +665,11 @@ TEST_P(HttpRequestRedirectTest, CookiesStayOnTheirServer)
     server->setResponse(QStringLiteral("/moved"),
                         redirectTo((landing->address() + QStringLiteral("/landing")).toLatin1()));
     HttpRequest *request = make(QStringLiteral("/moved"));
-    if (c.withCookies)
+    if (c.kind == RedirectKind::Cookies)
         request->setRequestCookies({QNetworkCookie("rsessionid", "S1"), QNetworkCookie("code", "abc")});
+    const QString path = homePath() + QStringLiteral("/Documents/landing.json");
+    if (c.kind == RedirectKind::File)
+        request->setDownloadDestinationPath(path, true);
     request->start();
     QINDRA_PUMP_UNTIL(outcomes[0]->reports() == 1);
     support::pumpEvents();
@@ -670,21 +678,30 @@ TEST_P(HttpRequestRedirectTest, CookiesStayOnTheirServer)
     if (c.follows) {
         EXPECT_EQ(outcomes[0]->finished, 1) << request->error().message.toStdString();
         ASSERT_EQ(landed.size(), 1);
-        EXPECT_EQ(landed[0].header("Cookie"), c.withCookies ? QByteArray("rsessionid=S1; code=abc") : "");
+        EXPECT_EQ(landed[0].header("Cookie"),
+                  c.kind == RedirectKind::Cookies ? QByteArray("rsessionid=S1; code=abc") : "");
     } else {
         EXPECT_EQ(outcomes[0]->failed, 1);
         EXPECT_EQ(request->error().code, HttpError::TooManyRedirections);
         EXPECT_EQ(request->error().httpStatus, 302);
         EXPECT_EQ(landing->requestCount(), 0);
+        EXPECT_TRUE(request->responseData().isEmpty());
+        EXPECT_FALSE(QFile::exists(path));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HttpRequestRedirectTest,
-    ::testing::Values(RedirectCase{"CookiesSameServer", true, RedirectTarget::SameServer, true},
-                      RedirectCase{"CookiesOtherAddress", true, RedirectTarget::OtherAddress, false},
-                      RedirectCase{"CookiesOtherPort", true, RedirectTarget::OtherPort, false},
-                      RedirectCase{"NoCookiesOtherAddress", false, RedirectTarget::OtherAddress, true}),
+    ::testing::Values(
+        RedirectCase{"CookiesSameServer", RedirectKind::Cookies, RedirectTarget::SameServer, true},
+        RedirectCase{"CookiesOtherAddress", RedirectKind::Cookies, RedirectTarget::OtherAddress, false},
+        RedirectCase{"CookiesOtherPort", RedirectKind::Cookies, RedirectTarget::OtherPort, false},
+        RedirectCase{"MemorySameServer", RedirectKind::Memory, RedirectTarget::SameServer, true},
+        RedirectCase{"MemoryOtherAddress", RedirectKind::Memory, RedirectTarget::OtherAddress, false},
+        RedirectCase{"MemoryOtherPort", RedirectKind::Memory, RedirectTarget::OtherPort, false},
+        RedirectCase{"FileSameServer", RedirectKind::File, RedirectTarget::SameServer, true},
+        RedirectCase{"FileOtherAddress", RedirectKind::File, RedirectTarget::OtherAddress, false},
+        RedirectCase{"FileOtherPort", RedirectKind::File, RedirectTarget::OtherPort, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A server that keeps the line alive with one byte every 5 s: each byte restarts the 10 s idle

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -143,6 +144,39 @@ TEST_F(ImageLoaderTest, FailuresAreNotCached)
         }
         EXPECT_FALSE(QFile::exists(ImageLoader::diskCacheFile(url(path))));
     }
+}
+
+// A picture address (a list's, a page's, an avatar) whose server answers 302 to another server, on
+// another loopback address or another port, is no picture: a null image, nothing cached, and the
+// other server never asked. A redirect on the same server still loads. Would catch a picture fetched
+// and kept from whatever host a redirect names.
+TEST_F(ImageLoaderTest, ARedirectToAnotherServerIsNoPicture)
+{
+    TestHttpServer otherAddress(nullptr, QHostAddress(QStringLiteral("127.0.0.2")));
+    TestHttpServer otherPort;
+    ASSERT_TRUE(otherAddress.isListening() && otherPort.isListening());
+    const TestResponse png = TestResponse::text(pngOf(Qt::blue), 200, "image/png");
+    for (TestHttpServer *elsewhere : {&otherAddress, &otherPort})
+        elsewhere->setDefaultResponse(png);
+    const auto redirect = [](const QString &to) {
+        TestResponse moved = TestResponse::text({}, 302);
+        moved.headers = {{"Location", to.toLatin1()}};
+        return moved;
+    };
+    server->setResponse(QStringLiteral("/file/host.png"),
+                        redirect(otherAddress.address() + QStringLiteral("/file/x.png")));
+    server->setResponse(QStringLiteral("/file/port.png"),
+                        redirect(otherPort.address() + QStringLiteral("/file/x.png")));
+    server->setResponse(QStringLiteral("/file/here.png"), redirect(QStringLiteral("/file/a.png")));
+
+    for (const QString &path : {QStringLiteral("/file/host.png"), QStringLiteral("/file/port.png")}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_TRUE(loadFetched(url(path)).isNull());
+        EXPECT_FALSE(QFile::exists(ImageLoader::diskCacheFile(url(path))));
+    }
+    EXPECT_EQ(otherAddress.requestCount(), 0);
+    EXPECT_EQ(otherPort.requestCount(), 0);
+    EXPECT_EQ(loadFetched(url(QStringLiteral("/file/here.png"))).pixelColor(0, 0), QColor(Qt::red));
 }
 
 // A picture whose answer is longer than the loader's limit is refused as it arrives: a null image and

@@ -2,11 +2,14 @@
 
 #include <sys/socket.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/AppHome.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/services/ImCallListener.h"
 #include "platform/services/ImChatListener.h"
 #include "platform/services/ImStore.h"
@@ -147,12 +151,15 @@ protected:
     }
     bool isXmpp() const { return GetParam() == Backend::Xmpp; }
 
-    Side &side(const QString &user)
+    // `alsoTrusted`: servers an XMPP side trusts with files beside the upload service's own.
+    Side &side(const QString &user, const QList<platform::ServerOrigin> &alsoTrusted = {})
     {
         auto side = std::make_unique<Side>();
         side->user = user;
         if (isXmpp()) {
-            side->client = std::make_unique<RawXmppImClient>(support::prosodyClientSettings(server()));
+            XmppImClient::Settings settings = support::prosodyClientSettings(server());
+            settings.fileServers += alsoTrusted;
+            side->client = std::make_unique<RawXmppImClient>(settings);
         } else {
             side->client = std::make_unique<LocalImClient>(m_service);
         }
@@ -658,7 +665,15 @@ protected:
     std::pair<QString, QByteArray> uploadedPicture(Side &from, const Side &to)
     {
         const QByteArray bytes = "picture " + QUuid::createUuid().toByteArray();
-        const QString path = platform::AppHome::documentsPath() + QStringLiteral("/sent.jpg");
+        return {uploadedFile(from, to, ImMessageBody::Image, QStringLiteral("sent.jpg"), bytes), bytes};
+    }
+
+    // Sends `bytes` as a file of `type` from `from` to `to`, kept in Documents as `fileName`; answers the
+    // address the upload service gave the file.
+    QString uploadedFile(Side &from, const Side &to, int type, const QString &fileName,
+                         const QByteArray &bytes)
+    {
+        const QString path = platform::AppHome::documentsPath() + QLatin1Char('/') + fileName;
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
         file.close();
@@ -666,7 +681,7 @@ protected:
         message.conversationChatter = to.user;
         message.to = to.user;
         ImMessageBody body;
-        body.type = ImMessageBody::Image;
+        body.type = type;
         body.localPath = path;
         message.bodies = {body};
         auto sent = std::make_shared<SendResult>();
@@ -678,8 +693,7 @@ protected:
             });
         EXPECT_TRUE(support::pumpUntil([&] { return sent->done; }));
         EXPECT_FALSE(sent->error);
-        return {kept(from, to.user, sent->message.messageId).value_or(ImMessage()).bodies.value(0).remotePath,
-                bytes};
+        return kept(from, to.user, sent->message.messageId).value_or(ImMessage()).bodies.value(0).remotePath;
     }
 
     // A folder for a test that puts the app home inside it; it outlives the test's clients.
@@ -1641,6 +1655,98 @@ TEST_P(XmppConversationTest, FilesComeOnlyFromTheUploadServicesOwnServer)
             EXPECT_TRUE(error);
             EXPECT_EQ(error.value_or(ImError{}).code, ImError::NotFound);
         }
+    }
+    EXPECT_EQ(otherPort.requestCount(), 0);
+    EXPECT_EQ(otherHost.requestCount(), 0);
+    EXPECT_TRUE(QDir(filesFolderOf(a.user)).entryList(QDir::Files).isEmpty());
+}
+
+// A file goes up under the type of its bytes, which the upload service hands it out with: a picture
+// that is a PNG is no "image/jpeg", whatever kind of message carries it or name it has. Would catch a
+// type made from the message's kind alone.
+TEST_P(XmppConversationTest, AFileGoesUpUnderTheTypeOfItsBytes)
+{
+    Side &a = side("2003");
+    Side &c = side("2101");
+    signIn(a);
+    signIn(c);
+    const auto encoded = [](const char *format) {
+        QImage image(8, 6, QImage::Format_ARGB32);
+        image.fill(Qt::cyan);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format);
+        return bytes;
+    };
+    struct FileKind
+    {
+        const char *fileName;
+        int type;
+        QByteArray bytes;
+        QByteArray served;
+    };
+    const FileKind kinds[] = {
+        {"png-picture.jpg", ImMessageBody::Image, encoded("PNG"), "image/png"},
+        {"jpeg-picture.jpg", ImMessageBody::Image, encoded("JPEG"), "image/jpeg"},
+        {"clip.amr", ImMessageBody::Voice, QByteArray("#!AMR\n") + QByteArray(320, '\x3c'), "audio/amr"},
+        {"unknown.amr", ImMessageBody::Voice, QByteArray::fromHex("00ff00fe") + QByteArray(300, '\x01'),
+         "application/octet-stream"}};
+    for (const FileKind &kind : kinds) {
+        SCOPED_TRACE(kind.fileName);
+        const QUrl address(uploadedFile(c, a, kind.type, QString::fromLatin1(kind.fileName), kind.bytes));
+        ASSERT_TRUE(address.isValid() && !address.isEmpty());
+        const platform::HttpRequestPtr get = platform::HttpRequest::create(address);
+        get->start();
+        QINDRA_PUMP_UNTIL(!get->isInProgress());
+        ASSERT_EQ(get->responseStatusCode(), 200);
+        EXPECT_EQ(get->responseData(), kind.bytes);
+        EXPECT_EQ(get->responseHeader("Content-Type").toLower(), kind.served);
+    }
+}
+
+// A file's address on a server trusted with files, whose answer is a 302 to another server: another
+// loopback host or another port of the trusted one, each of which would hand out bytes. The thumbnail
+// of a picture and a voice clip both fail as not found, the other servers hear nothing, and nothing is
+// kept. Would catch a fetch that checks only the first address and follows the redirect anywhere.
+TEST_P(XmppConversationTest, ARedirectNeverLeadsAFetchToAnotherServer)
+{
+    support::TestHttpServer trusted;
+    support::TestHttpServer otherPort;
+    support::TestHttpServer otherHost(nullptr, QHostAddress(QStringLiteral("127.0.0.2")));
+    ASSERT_TRUE(trusted.isListening() && otherPort.isListening() && otherHost.isListening());
+    for (support::TestHttpServer *elsewhere : {&otherPort, &otherHost})
+        elsewhere->setDefaultResponse(
+            support::TestResponse::text("bytes of the writer's choice", 200, "application/octet-stream"));
+    Side &a = side("2003", {*platform::ServerOrigin::of(QUrl(trusted.address()))});
+    Side &c = side("2101");
+    signIn(a);
+    signIn(c);
+
+    struct RedirectedFile
+    {
+        const char *name;
+        int type;
+        bool thumbnail;
+        support::TestHttpServer *landing;
+    };
+    const RedirectedFile files[] = {{"PictureThumbnailToAnotherHost", ImMessageBody::Image, true, &otherHost},
+                                    {"PictureThumbnailToAnotherPort", ImMessageBody::Image, true, &otherPort},
+                                    {"VoiceClipToAnotherHost", ImMessageBody::Voice, false, &otherHost},
+                                    {"VoiceClipToAnotherPort", ImMessageBody::Voice, false, &otherPort}};
+    for (const RedirectedFile &file : files) {
+        SCOPED_TRACE(file.name);
+        const QString path = QLatin1Char('/') + QString::fromLatin1(file.name);
+        support::TestResponse moved = support::TestResponse::text({}, 302);
+        moved.headers = {{"Location", (file.landing->address() + path).toLatin1()}};
+        trusted.setResponse(path, moved);
+        const QString id = QUuid::createUuid().toString(QUuid::Id128);
+        sendRawFileMessage(c, a, id, file.type, trusted.address() + path);
+        QINDRA_PUMP_UNTIL(receivedMessage(a, id) != nullptr);
+        const auto [fetched, error] = fetchFile(a, *receivedMessage(a, id), file.thumbnail);
+        EXPECT_TRUE(error);
+        EXPECT_EQ(error.value_or(ImError{}).code, ImError::NotFound);
+        EXPECT_EQ(trusted.requestsTo(path).size(), 1) << "the trusted server was not asked";
     }
     EXPECT_EQ(otherPort.requestCount(), 0);
     EXPECT_EQ(otherHost.requestCount(), 0);

@@ -7,8 +7,10 @@
 #include "platform/ui/Button.h"
 
 // A button that shows a chat user's head photo, given the IM user name: the photo of the cached
-// record (with the placeholder "chatListCellHead" until it arrives), else the current image until the
-// user lookup answers. Given a cached user it drops a lookup still pending for an earlier user.
+// record of the bureau (with the placeholder "chatListCellHead" until it arrives), else the current
+// image until the user lookup answers. A cached user is asked of the bureau once a session all the
+// same, and the button follows a newer record of its user when the cache takes one. Given a cached
+// user it drops a lookup still pending for an earlier user.
 class QVCUserHeadButton : public platform::ui::Button
 {
 public:
@@ -16,16 +18,22 @@ public:
 
     explicit QVCUserHeadButton(QWidget *parent = nullptr);
     explicit QVCUserHeadButton(const QRectF &frame, QWidget *parent = nullptr);
+    ~QVCUserHeadButton() override;
 
     void setHeadImageWithUserId(const QString &userId);
     void requestUserInfoWithUserId(const QString &userId);
+    // The button shows no user any more (its row shows something else): a pending lookup is dropped
+    // and a record that arrives later leaves the button as it is.
+    void forgetUser();
     QString headImageUrlWithUserInfo(const QVariantMap &record) const;
     // The address last given to the image loader; empty before any.
     QString headImageUrl() const { return m_headImageUrl; }
 
 private:
+    void observeChatUsers();
     void showHeadImageOf(const QVariantMap &record);
 
     QVChatUserLookup m_lookup;
+    QString m_userId;
     QString m_headImageUrl;
 };

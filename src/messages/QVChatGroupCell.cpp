@@ -70,9 +70,13 @@ Label *QVChatGroupCell::badgeLabel() const
 void QVChatGroupCell::setViewWithConversation(const ImConversation &conversation)
 {
     if (conversation.chatter == QLatin1String(kSystemChatter)) {
+        m_nameLabel->forgetUser();
+        m_headImageButton->forgetUser();
         m_nameLabel->setText(QString::fromUtf8(kSystemName));
         m_headImageButton->setImage(Image::named(QStringLiteral("symbol")), Control::StateNormal);
     } else if (conversation.conversationType == platform::ImMessage::GroupChat) {
+        m_nameLabel->forgetUser();
+        m_headImageButton->forgetUser();
         for (const platform::ImGroup &group : platform::ImClient::instance().groupList()) {
             if (group.groupId == conversation.chatter) {
                 m_nameLabel->setText(group.groupSubject);
@@ -81,7 +85,6 @@ void QVChatGroupCell::setViewWithConversation(const ImConversation &conversation
         }
         m_headImageButton->setImage(Image::named(QStringLiteral("ChatGroup")), Control::StateNormal);
     } else {
-        QVConversationList::rememberPartner(conversation);
         m_nameLabel->setUserNameWithUserId(conversation.chatter);
         m_headImageButton->setHeadImageWithUserId(conversation.chatter);
     }

@@ -231,11 +231,16 @@ void ChatViewController::senderRecordChanged(const QString &loginUser)
             setNaviBarTitle(name);
         }
     }
-    QList<IndexPath> paths;
-    for (int row : m_rows.refillSender(loginUser))
-        paths << IndexPath(0, row);
-    if (m_tableView && !paths.isEmpty())
-        m_tableView->reloadRowsAtIndexPaths(paths);
+    const QList<int> rows = m_rows.refillSender(loginUser);
+    if (!m_tableView)
+        return;
+    // A row in sight is redrawn in place (its height does not change): reloading it would take away a
+    // menu open over it. Rows out of sight take the new model when they come into sight.
+    for (int row : rows) {
+        auto *cell = qobject_cast<IMChatViewCell *>(m_tableView->cellForRowAtIndexPath(IndexPath(0, row)));
+        if (cell)
+            cell->setMessageModel(*m_rows.rows()[row].model);
+    }
 }
 
 bool ChatViewController::isSystemChat() const

@@ -25,9 +25,11 @@
 #include "core/QVLocalizedStrings.h"
 #include "core/QVNotificationNames.h"
 #include "core/QVsystemAuthTool.h"
+#include "core/VariantValue.h"
 #include "core/chat/ChatSendHelper.h"
 #include "core/chat/MessageModelManager.h"
 #include "core/messages/QVChatUserManager.h"
+#include "core/messages/QVChatUserRefresh.h"
 #include "platform/foundation/ApplicationNotifications.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -204,12 +206,41 @@ void ChatViewController::viewDidLoad()
 
     loadMoreMessagesFrom(platform::Clock::nowMSecsSinceEpoch() + 1, kPageSize, false);
 
+    // Who the peer is comes from the bureau: asked now, shown in the title and the rows when it comes.
+    center.addObserver(this, QLatin1String(QVNotificationNames::kChatUserDidChangeNotification),
+                       [this](const platform::Notification &n) { senderRecordChanged(n.object.toString()); });
+    if (m_conversationType == ImMessage::Chat && !isSystemChat())
+        QVChatUserRefresh::sharedInstance().refreshUser(m_chatter);
+
     center.addObserver(this, QLatin1String(QVNotificationNames::kCallOutWithChatterNotification),
                        [this](const platform::Notification &n) { handleCallNotification(n.object); });
     center.addObserver(this, QLatin1String(QVNotificationNames::kCallControllerCloseNotification),
                        [this](const platform::Notification &n) { handleCallNotification(n.object); });
     if (m_conversationType == ImMessage::ChatRoom)
         joinChatroom(m_chatter);
+}
+
+void ChatViewController::senderRecordChanged(const QString &loginUser)
+{
+    if (m_conversationType == ImMessage::Chat && loginUser == m_chatter && !isSystemChat()) {
+        const QString name = VariantValue::textValue(
+            QVChatUserManager::sharedInstance().chatUserWithloginUser(loginUser).value(
+                QStringLiteral("name")));
+        if (!name.isEmpty()) {
+            setTitle(name);
+            setNaviBarTitle(name);
+        }
+    }
+    const QList<int> rows = m_rows.refillSender(loginUser);
+    if (!m_tableView)
+        return;
+    // A row in sight is redrawn in place (its height does not change): reloading it would take away a
+    // menu open over it. Rows out of sight take the new model when they come into sight.
+    for (int row : rows) {
+        auto *cell = qobject_cast<IMChatViewCell *>(m_tableView->cellForRowAtIndexPath(IndexPath(0, row)));
+        if (cell)
+            cell->setMessageModel(*m_rows.rows()[row].model);
+    }
 }
 
 bool ChatViewController::isSystemChat() const

@@ -240,6 +240,9 @@ public:
 private:
     void takeConversation();
     bool isSystemChat() const;
+    // The cache took a newer record of the bureau for `loginUser`: the title of a single chat with
+    // that user and the rows of that user's messages show it.
+    void senderRecordChanged(const QString &loginUser);
     platform::ImClient &client() const;
     ChatReadRule::Screen readScreen() const;
     // A step on the screen's serial message queue.

@@ -40,8 +40,8 @@ inline constexpr const char *kImDidLoginKey = "uImDidLgoin";
 inline constexpr const char *kImNewMsgCountKey = "imNewMsgCount";
 // The chat-user cache: one record per IM user name ("%1").
 inline constexpr const char *kImChatUserKeyPattern = "im_chat_%1";
-// YES when the chat-user record of "%1" came from the bureau server (contacts book, user lookup) rather
-// than from a message.
+// YES when the chat-user record of "%1" came from the bureau server (contacts book, user lookup); an
+// earlier version also kept records that a message's sender wrote about itself, without this mark.
 inline constexpr const char *kImChatUserFromBureauKeyPattern = "im_chat_bureau_%1";
 // YES while a chat screen's picture picker or camera is up (an incoming call is refused meanwhile).
 inline constexpr const char *kIsShowPickerKey = "isShowPicker";

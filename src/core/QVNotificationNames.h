@@ -26,6 +26,9 @@ inline constexpr const char *kInsertCallMessageNotification = "insertCallMessage
 inline constexpr const char *kRemoveAllMessagesNotification = "RemoveAllMessages";
 inline constexpr const char *kExitGroupNotification = "ExitGroup";
 inline constexpr const char *kApplicationDidEnterBackgroundNotification = "applicationDidEnterBackground";
+// The chat-user cache stored a record of the bureau's (object: the IM user name), so the views that
+// show that user redraw it.
+inline constexpr const char *kChatUserDidChangeNotification = "chatUserDidChange";
 // A resource download finished and was added to the downloaded-resources list (no object).
 inline constexpr const char *kDownloadFinishedNotification = "downloadFinished";
 

@@ -79,7 +79,6 @@ void QVChatGroupCell::setViewWithConversation(const ImConversation &conversation
             QVConversationList::groupName(conversation.chatter, platform::ImClient::instance().groupList()));
         m_headImageButton->setImageWithoutLookup(Image::named(QStringLiteral("ChatGroup")));
     } else {
-        QVConversationList::rememberPartner(conversation);
         m_nameLabel->setUserNameWithUserId(conversation.chatter);
         m_headImageButton->setHeadImageWithUserId(conversation.chatter);
     }

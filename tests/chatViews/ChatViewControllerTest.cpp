@@ -534,9 +534,10 @@ TEST_F(ChatScreenTest, ClearingAsksFirst)
     EXPECT_TRUE(hints().contains(QStringLiteral("没有聊天记录")));
 }
 
-// A group message shows its sender's name and photo, taken from the message's extension into the
-// cache under the group sender.
-TEST_F(ChatScreenTest, GroupMessageShowsTheSenderFromTheCache)
+// A group message shows its sender's name and photo from the bureau, never from the message's
+// extension, which here names the sender otherwise: the row shows no name until the bureau's record
+// arrives, and then the bureau's name and the teacher's photo.
+TEST_F(ChatScreenTest, GroupMessageShowsTheSenderFromTheBureau)
 {
     const QString group = QStringLiteral("room1011");
     ChatViewController *screen = openChat(group, 1);
@@ -545,7 +546,7 @@ TEST_F(ChatScreenTest, GroupMessageShowsTheSenderFromTheCache)
     message.messageId = QStringLiteral("g1");
     message.groupSenderName = kChatTeacher;
     message.to = group;
-    message.ext = {{"name", QStringLiteral("陈志强")},
+    message.ext = {{"name", QStringLiteral("青川市教育局(官方)")},
                    {"id", kChatTeacher},
                    {"type", 0},
                    {"updateTime", QStringLiteral("1735862400000")}};
@@ -553,7 +554,14 @@ TEST_F(ChatScreenTest, GroupMessageShowsTheSenderFromTheCache)
     QINDRA_PUMP_UNTIL(screen->dataSource().size() == 2);
     IMChatViewCell *cell = showRow(screen, 1);
     ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->nameLabel()->text(), QStringLiteral("陈志强"));
+    EXPECT_NE(cell->nameLabel()->text(), QStringLiteral("青川市教育局(官方)"));
+    const auto shownName = [&] {
+        IMChatViewCell *shown = showRow(screen, 1);
+        return shown ? shown->nameLabel()->text() : QString();
+    };
+    QINDRA_PUMP_UNTIL(shownName() == QStringLiteral("陈志强"));
+    cell = showRow(screen, 1);
+    ASSERT_NE(cell, nullptr);
     EXPECT_FALSE(cell->nameLabel()->isHidden());
     EXPECT_TRUE(cell->headImageView()->imageUrl().toString().contains(QStringLiteral("teacher/2002.jpg")));
     support::pumpEvents();

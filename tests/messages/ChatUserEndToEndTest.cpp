@@ -14,6 +14,7 @@
 #include "core/QVDefaultsKeys.h"
 #include "core/QVSession.h"
 #include "core/QVUserTool.h"
+#include "core/chat/ChatMessageRows.h"
 #include "core/chat/ChatSendHelper.h"
 #include "core/chat/MessageModelManager.h"
 #include "core/messages/QVChatUserManager.h"
@@ -21,6 +22,7 @@
 #include "messages/QVCUserHeadButton.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/ImChatListener.h"
+#include "platform/services/ImClient.h"
 #include "platform/services/LocalImClient.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ViewController.h"
@@ -203,17 +205,17 @@ TEST_F(ChatUserEndToEndTest, ViewsLookUpUncachedUsersWithTheSession)
     EXPECT_TRUE(QVChatUserManager::sharedInstance().chatUserWithloginUser(QStringLiteral("2102")).isEmpty());
 }
 
-// The teacher's message names the teacher through its extension: the model shows the emoji and is
-// not the parent's own, the cache learns the teacher so a new label needs no lookup, and a third
-// account claiming the teacher's id changes nothing. The parent's reply, typed with the board, goes
-// out with the codes and the parent's own extension.
+// The teacher's message carries the teacher's extension, which names nobody: the model shows the
+// emoji and is not the parent's own, the cache learns nothing from it and a label asks the bureau; a
+// third account claiming the teacher's id with a newer record changes nothing. The parent's reply,
+// typed with the board, goes out with the codes and the parent's own extension.
 TEST_F(ChatUserEndToEndTest, MessagesCarryTheirSendersRecord)
 {
     LocalImClient &teacher = otherClient(kTeacher);
     Inbox teacherInbox;
     teacher.addChatListener(&teacherInbox);
     const QVariantMap teacherExt{
-        {"name", "陈志强"}, {"id", "2002"}, {"type", 0}, {"updateTime", "1735862400000"}};
+        {"name", "陈老师(班主任)"}, {"id", "2002"}, {"type", 0}, {"updateTime", "1735862400000"}};
     ImMessage hello =
         ImMessage::textMessage(QString(), QString::number(kParent), QStringLiteral("你好[):][(D)]"));
     hello.ext = teacherExt;
@@ -221,30 +223,33 @@ TEST_F(ChatUserEndToEndTest, MessagesCarryTheirSendersRecord)
     QINDRA_PUMP_UNTIL(parentInbox.received.size() == 1);
 
     ImMessage received = parentInbox.received.first();
+    EXPECT_EQ(received.ext, teacherExt);
     const MessageModel model = MessageModelManager::modelWithMessage(received);
     EXPECT_EQ(model.content, QStringLiteral("你好") + face(0x1F60A) + face(0x1F44D));
     EXPECT_FALSE(model.isSender);
     EXPECT_EQ(model.username, kTeacher);
     QVChatUserManager &cache = QVChatUserManager::sharedInstance();
-    EXPECT_TRUE(cache.addChatUserOfMessage(received));
-    EXPECT_EQ(cache.chatUserWithloginUser(model.username), teacherExt);
+    EXPECT_TRUE(cache.chatUserWithloginUser(model.username).isEmpty());
 
     QVCNameLabel *label = newLabel();
     label->setUserNameWithUserId(model.username);
-    EXPECT_EQ(label->text(), QStringLiteral("陈志强"));
-    support::pumpEvents();
-    EXPECT_EQ(userLookups(kTeacherUserPath), 0);
+    EXPECT_EQ(label->text(), QString());
+    QINDRA_PUMP_UNTIL(label->text() == QStringLiteral("陈志强"));
+    EXPECT_EQ(userLookups(kTeacherUserPath), 1);
+    const QVariantMap bureauRecord = cache.chatUserWithloginUser(kTeacher);
+    EXPECT_EQ(bureauRecord.value("name").toString(), QStringLiteral("陈志强"));
 
-    // A third account claims to be the teacher, with a newer record.
+    // A third account claims to be the teacher, with a newer record: its row names nobody.
     LocalImClient &impostor = otherClient(QStringLiteral("3002"));
     ImMessage forged =
         ImMessage::textMessage(QString(), QString::number(kParent), QStringLiteral("我是陈老师"));
     forged.ext = {{"name", "冒充"}, {"id", "2002"}, {"type", 0}, {"updateTime", "9999999999999"}};
     impostor.asyncSendMessage(forged, {}, {});
     QINDRA_PUMP_UNTIL(parentInbox.received.size() == 2);
-    EXPECT_FALSE(cache.addChatUserOfMessage(parentInbox.received.last()));
-    EXPECT_EQ(cache.chatUserWithloginUser(kTeacher), teacherExt);
-    EXPECT_TRUE(cache.chatUserWithloginUser(QStringLiteral("3002")).isEmpty());
+    ChatMessageRows rows(platform::ImClient::instance());
+    ImMessage forgedReceived = parentInbox.received.last();
+    EXPECT_TRUE(rows.modelWithMessage(forgedReceived).nickName.isEmpty());
+    EXPECT_EQ(cache.chatUserWithloginUser(kTeacher), bureauRecord);
 
     // The parent types "你好" and two emoji from the board and sends.
     auto *board = new QVFaceView(QRectF(0, 417, 375, 200));

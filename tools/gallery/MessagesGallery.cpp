@@ -9,6 +9,7 @@
 #include "SimDemoSeed.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVUserTool.h"
+#include "core/messages/QVChatUserManager.h"
 #include "messages/QVChatGroupViewController.h"
 #include "messages/QVContactCell.h"
 #include "messages/QVContactsViewController.h"
@@ -95,6 +96,18 @@ std::unique_ptr<QWidget> messageCentre(const QSize &size, bool imSignedIn, int t
         return centre->mainContactsViewController() &&
                centre->mainContactsViewController()->contactsSearch().size() == 40;
     });
+    // The rows name their people from the bureau's answers to the user lookups.
+    if (tab == 0 && withChats)
+        gallery::settle(
+            [] {
+                for (const char *user : {"2001", "2002", "3004", "3006"})
+                    if (QVChatUserManager::sharedInstance()
+                            .chatUserWithloginUser(QLatin1String(user))
+                            .isEmpty())
+                        return false;
+                return true;
+            },
+            5000);
     gallery::settle({}, 1500);
     return window;
 }

@@ -9,6 +9,7 @@
 #include "core/chat/MessageModelManager.h"
 #include "core/chat/NSDate_Category.h"
 #include "core/messages/QVChatUserManager.h"
+#include "core/messages/QVChatUserRefresh.h"
 
 ChatMessageRows::ChatMessageRows(platform::ImClient &client) : m_client(client) {}
 
@@ -42,12 +43,19 @@ QList<ChatRow> ChatMessageRows::formatMessage(platform::ImMessage message)
 MessageModel ChatMessageRows::modelWithMessage(platform::ImMessage &message) const
 {
     MessageModel model = MessageModelManager::modelWithMessage(message, m_client);
-    // Only the authenticated sender's own record is taken from the extension.
-    QVChatUserManager &cache = QVChatUserManager::sharedInstance();
-    cache.addChatUserOfMessage(message);
-    QVariantMap record = cache.chatUserWithloginUser(model.username);
-    // The user's own rows do not wait for a message of theirs to carry the record: a call's summary
-    // can be the first own row of a chat.
+    fillSender(model);
+    // Who a sender is comes from the bureau, never from the message's extension: the sender's record
+    // is looked up (once a session), and the rows are filled again when a newer one arrives.
+    if (!model.isSender)
+        QVChatUserRefresh::sharedInstance().refreshUser(model.username);
+    return model;
+}
+
+void ChatMessageRows::fillSender(MessageModel &model)
+{
+    QVariantMap record = QVChatUserManager::sharedInstance().chatUserWithloginUser(model.username);
+    // The user's own rows do not wait for the cache to hold the user: a call's summary can be the
+    // first own row of a chat. The record sent along with the user's messages is the session's.
     if (record.isEmpty() && model.isSender) {
         const QVariantMap own = ChatSendHelper::extUsedInSend();
         if (QVChatUserManager::isRecordOfUser(own, model.username))
@@ -57,7 +65,20 @@ MessageModel ChatMessageRows::modelWithMessage(platform::ImMessage &message) con
         model.headImageURL = QUrl(QVChatUserManager::headImageUrlWithUserInfo(record));
         model.nickName = VariantValue::textValue(record.value(QStringLiteral("name")));
     }
-    return model;
+}
+
+QList<int> ChatMessageRows::refillSender(const QString &loginUser)
+{
+    QList<int> changed;
+    if (loginUser.isEmpty())
+        return changed;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].isTime() || m_rows[i].model->username != loginUser)
+            continue;
+        fillSender(*m_rows[i].model);
+        changed << i;
+    }
+    return changed;
 }
 
 void ChatMessageRows::replaceWithPage(const QList<platform::ImMessage> &page)

@@ -14,8 +14,8 @@ class ImClient;
 
 // The message pipeline of one chat screen without its table: the messages held (oldest first) and the
 // rows drawn from them, a time row wherever the conversation jumps by more than a minute from the time
-// mark (the time of the last time row made). Each message row's model is filled from the chat-user
-// cache, and the message's extension is offered to the cache under its authenticated sender.
+// mark (the time of the last time row made). Each message row's sender (name and photo) is filled from
+// the chat-user cache, which holds only the bureau's records: a message's extension names nobody.
 //
 // Invariant: one message row per held message, in the same order, with time rows between them, except
 // for the newest messages appended whose rows are not made yet. The screen owns one of these on the
@@ -41,8 +41,12 @@ public:
     // Rows for messages in order, advancing the time mark.
     QList<ChatRow> formatMessages(QList<platform::ImMessage> messages);
     QList<ChatRow> formatMessage(platform::ImMessage message);
-    // The row model of a message, with the sender's name and photo from the cache.
+    // The row model of a message, with the sender's name and photo from the cache; the sender of a
+    // received message is asked of the bureau (QVChatUserRefresh).
     MessageModel modelWithMessage(platform::ImMessage &message) const;
+    // Fills the sender's name and photo again from the cache into the rows of `loginUser`'s messages
+    // (after the cache took a newer record of the user); returns those rows.
+    QList<int> refillSender(const QString &loginUser);
 
     // The first page: replaces messages and rows, formatted from the current mark.
     void replaceWithPage(const QList<platform::ImMessage> &page);
@@ -78,6 +82,8 @@ public:
     QList<int> removeMessageAt(int row);
 
 private:
+    static void fillSender(MessageModel &model);
+
     platform::ImClient &m_client;
     QList<platform::ImMessage> m_messages;
     QList<ChatRow> m_rows;

@@ -2,6 +2,7 @@
 
 #include "core/HSHttpClient.h"
 #include "core/messages/QVChatUserManager.h"
+#include "core/messages/QVChatUserRefresh.h"
 
 QVChatUserLookup::QVChatUserLookup() = default;
 
@@ -24,7 +25,8 @@ HSHttpClient *QVChatUserLookup::httpClientInit()
     return m_client.get();
 }
 
-void QVChatUserLookup::requestUserInfoWithUserId(const QString &userId, RecordBlock found)
+void QVChatUserLookup::requestUserInfoWithUserId(const QString &userId, RecordBlock found,
+                                                 FailureBlock failed)
 {
     HSHttpClient *client = httpClientInit();
     client->httpResqustSessionWithUrlString(
@@ -35,9 +37,13 @@ void QVChatUserLookup::requestUserInfoWithUserId(const QString &userId, RecordBl
             const QVariantMap record = answer.toMap();
             if (!QVChatUserManager::isRecordOfUser(record, userId))
                 return;
+            QVChatUserRefresh::sharedInstance().noteAnswered(userId);
             if (found)
                 found(record);
             QVChatUserManager::sharedInstance().addChatUser(record, userId);
         },
-        [](const platform::HttpError &) {});
+        [failed = std::move(failed)](const platform::HttpError &error) {
+            if (failed)
+                failed(error);
+        });
 }

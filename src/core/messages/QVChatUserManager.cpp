@@ -1,10 +1,10 @@
 #include "core/messages/QVChatUserManager.h"
 
 #include "core/QVDefaultsKeys.h"
+#include "core/QVNotificationNames.h"
 #include "core/QVUserTool.h"
 #include "core/VariantValue.h"
-#include "core/chat/MessageModelManager.h"
-#include "platform/foundation/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace {
@@ -36,7 +36,10 @@ QVariantMap QVChatUserManager::chatUserWithloginUser(const QString &loginUser) c
 {
     if (loginUser.isEmpty())
         return {};
-    return platform::UserDefaults::standardUserDefaults().dictionaryForKey(keyOf(loginUser));
+    const platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    if (!defaults.boolForKey(bureauMarkOf(loginUser)))
+        return {};
+    return defaults.dictionaryForKey(keyOf(loginUser));
 }
 
 bool QVChatUserManager::addChatUser(const QVariantMap &record, const QString &loginUser)
@@ -51,6 +54,8 @@ bool QVChatUserManager::addChatUser(const QVariantMap &record, const QString &lo
         return false;
     defaults.setObject(record, key);
     defaults.setBool(true, bureauMarkOf(loginUser));
+    platform::NotificationCenter::defaultCenter().postNotificationName(
+        QLatin1String(QVNotificationNames::kChatUserDidChangeNotification), loginUser);
     return true;
 }
 
@@ -61,20 +66,6 @@ void QVChatUserManager::removeChatUser(const QString &loginUser)
     platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
     defaults.removeObjectForKey(keyOf(loginUser));
     defaults.removeObjectForKey(bureauMarkOf(loginUser));
-}
-
-bool QVChatUserManager::addChatUserOfMessage(const platform::ImMessage &message)
-{
-    const QString sender = MessageModelManager::senderName(message);
-    if (message.ext.isEmpty() || !isRecordOfUser(message.ext, sender) ||
-        updateTimeOf(message.ext) > platform::Clock::nowMSecsSinceEpoch())
-        return false;
-    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    const QString key = keyOf(sender);
-    if (defaults.hasKey(key))
-        return false;
-    defaults.setObject(message.ext, key);
-    return true;
 }
 
 bool QVChatUserManager::isRecordOfUser(const QVariantMap &record, const QString &loginUser)

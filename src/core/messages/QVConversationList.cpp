@@ -4,7 +4,6 @@
 
 #include "core/chat/ConvertToCommonEmoticonsHelper.h"
 #include "core/chat/NSDate_Category.h"
-#include "core/messages/QVChatUserManager.h"
 
 using platform::ImConversation;
 using platform::ImMessage;
@@ -55,16 +54,6 @@ QString QVConversationList::lastMessageTime(const ImConversation &conversation)
     return conversation.latestMessage
                ? NSDate_Category::formattedTimeFromTimeInterval(conversation.latestMessage->timestamp)
                : QString();
-}
-
-bool QVConversationList::rememberPartner(const ImConversation &conversation)
-{
-    if (conversation.conversationType != ImMessage::Chat || !conversation.latestMessage)
-        return false;
-    const ImMessage &message = *conversation.latestMessage;
-    if (message.from != conversation.chatter || message.ext.isEmpty())
-        return false;
-    return QVChatUserManager::sharedInstance().addChatUserOfMessage(message);
 }
 
 QString QVConversationList::groupName(const QString &groupId, const QList<platform::ImGroup> &groups)

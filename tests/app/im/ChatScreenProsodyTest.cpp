@@ -2,7 +2,8 @@
 // teacher 2002, whose client gets the read acknowledgements; the teacher's calls ring in while a voice
 // plays; the parent joins a chat room the teacher moderates and is kicked out of it; the owner of a
 // class room renames it and takes the parent out, kicks, bans or destroys it; the parent's account
-// signs in a second time elsewhere; a burst of texts reaches the open chat.
+// signs in a second time elsewhere; a burst of texts reaches the open chat; a message's extension
+// names nobody.
 #include <algorithm>
 #include <memory>
 
@@ -18,6 +19,7 @@
 #include "chatViews/IMCDDeviceManager.h"
 #include "chatViews/IMChatBaseBubbleView.h"
 #include "chatViews/IMChatViewCell.h"
+#include "core/messages/QVChatUserManager.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/PrivacyAuthorization.h"
 #include "platform/foundation/UserDefaults.h"
@@ -446,6 +448,30 @@ TEST_F(ChatScreenProsodyTest, StatesOfABurstSentFromTheChatRedrawOnlyTheirRows)
     EXPECT_EQ(table->wholeReloads(), reloads) << "the table was rebuilt";
     // Each new row once, then once more at most for its delivery.
     EXPECT_LE(table->rowsMeasured() - measured, rowsAdded + kBurst);
+}
+
+// The teacher's message reaches the open chat over XMPP with an extension naming the teacher
+// "青川市教育局(官方)": the extension arrives whole, yet it names nobody; the row shows no name (no
+// session asks the bureau here) and the cache learns nothing. Would catch a row or a cache that takes
+// the sender's word about itself.
+TEST_F(ChatScreenProsodyTest, AnExtensionOverXmppNamesNobody)
+{
+    ChatViewController *screen = openChat(QStringLiteral("2002"), ImMessage::Chat);
+    const QVariantMap selfNamed{{"name", QStringLiteral("青川市教育局(官方)")},
+                                {"id", QStringLiteral("2002")},
+                                {"type", 0},
+                                {"updateTime", QStringLiteral("1767225600000")}};
+    const QString text = QStringLiteral("请各位家长注意 %1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    ImMessage message = ImMessage::textMessage(QStringLiteral("2002"), QStringLiteral("3001"), text);
+    message.to = QStringLiteral("3001");
+    message.ext = selfNamed;
+    m_teacher->asyncSendMessage(message, nullptr, nullptr);
+    QINDRA_PUMP_UNTIL(!screen->dataSource().isEmpty() && screen->dataSource().last().model &&
+                      screen->dataSource().last().model->content == text);
+    EXPECT_EQ(screen->dataSource().last().model->message.ext.value("name"), selfNamed.value("name"));
+    EXPECT_TRUE(screen->dataSource().last().model->nickName.isEmpty());
+    EXPECT_TRUE(screen->dataSource().last().model->headImageURL.isEmpty());
+    EXPECT_TRUE(QVChatUserManager::sharedInstance().chatUserWithloginUser(QStringLiteral("2002")).isEmpty());
 }
 
 // The parent's account signs in on a second client: the server closes the first session, whose open

@@ -1,5 +1,5 @@
 // The chat screen's rows without a table: time rows around the 60-second mark, older pages put on top,
-// the rows a deletion takes, the read rule, and the senders filled in from the chat-user cache.
+// the rows a deletion takes, the read rule, and the senders filled in from the bureau's records.
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -315,41 +315,60 @@ INSTANTIATE_TEST_SUITE_P(
                                    true, false, true, false}),
     [](const ::testing::TestParamInfo<ReadRuleCase> &info) { return std::string(info.param.name); });
 
-// A row's sender comes from the cache; the extension of a message is stored only under its
-// authenticated sender and only when its "id" names that sender. A group member claiming another
-// user's id must not rename that user, and a message without extension still shows the cached name.
-TEST_F(ChatMessageRowsTest, SendersComeFromTheCacheUnderTheirOwnName)
+// A row's sender comes from the bureau's records in the cache, never from the message's extension: a
+// group member naming itself in its extension (another name, a newer time, another user's id) names
+// nobody, and an unknown sender's row stays without name and photo. When the cache takes a newer
+// record of a sender, that sender's rows (and only theirs) are filled again with it.
+TEST_F(ChatMessageRowsTest, SendersComeFromTheBureausRecordsOnly)
 {
+    QVChatUserManager &cache = QVChatUserManager::sharedInstance();
+    ASSERT_TRUE(cache.addChatUser({{"name", QStringLiteral("陈志强")},
+                                   {"id", QStringLiteral("2002")},
+                                   {"type", 0},
+                                   {"updateTime", QStringLiteral("1")}},
+                                  QStringLiteral("2002")));
     ChatMessageRows rows(im());
     ImMessage group = ImMessage::textMessage(QStringLiteral("room1"), QStringLiteral("room1"),
                                              QStringLiteral("大家好"), ImMessage::GroupChat);
     group.messageId = QStringLiteral("g1");
     group.groupSenderName = QStringLiteral("2002");
     group.timestamp = base();
-    group.ext = {{"name", QStringLiteral("陈志强")},
+    group.ext = {{"name", QStringLiteral("青川市教育局(官方)")},
                  {"id", QStringLiteral("2002")},
                  {"type", 0},
-                 {"updateTime", QStringLiteral("1")}};
-    ImMessage forged = group;
-    forged.messageId = QStringLiteral("g2");
-    forged.groupSenderName = QStringLiteral("3005");
-    forged.ext = {{"name", QStringLiteral("冒名")},
-                  {"id", QStringLiteral("2002")},
-                  {"type", 0},
-                  {"updateTime", QStringLiteral("9")}};
+                 {"updateTime", QStringLiteral("5")}};
+    ImMessage stranger = group;
+    stranger.messageId = QStringLiteral("g2");
+    stranger.groupSenderName = QStringLiteral("3005");
+    stranger.ext = {{"name", QStringLiteral("青川市教育局(官方)")},
+                    {"id", QStringLiteral("3005")},
+                    {"type", 0},
+                    {"updateTime", QStringLiteral("5")}};
     ImMessage plain = group;
     plain.messageId = QStringLiteral("g3");
     plain.ext.clear();
 
-    const QList<ChatRow> made = rows.formatMessages({group, forged, plain});
+    rows.replaceWithPage({group, stranger, plain});
+    const QList<ChatRow> &made = rows.rows();
     ASSERT_EQ(chatRowsShape(made), "T g1 g2 g3");
     EXPECT_EQ(made[1].model->nickName, QStringLiteral("陈志强"));
-    EXPECT_FALSE(made[1].model->headImageURL.isEmpty());
+    EXPECT_TRUE(made[1].model->headImageURL.toString().endsWith(QStringLiteral("teacher/2002.jpg?time=1")));
     EXPECT_TRUE(made[2].model->nickName.isEmpty());
+    EXPECT_TRUE(made[2].model->headImageURL.isEmpty());
     EXPECT_EQ(made[3].model->nickName, QStringLiteral("陈志强"));
-    EXPECT_EQ(QVChatUserManager::sharedInstance().chatUserWithloginUser(QStringLiteral("2002")).value("name"),
-              QStringLiteral("陈志强"));
-    EXPECT_TRUE(QVChatUserManager::sharedInstance().chatUserWithloginUser(QStringLiteral("3005")).isEmpty());
+    EXPECT_EQ(cache.chatUserWithloginUser(QStringLiteral("2002")).value("name"), QStringLiteral("陈志强"));
+    EXPECT_TRUE(cache.chatUserWithloginUser(QStringLiteral("3005")).isEmpty());
+
+    ASSERT_TRUE(cache.addChatUser({{"name", QStringLiteral("陈志刚")},
+                                   {"id", QStringLiteral("2002")},
+                                   {"type", 0},
+                                   {"updateTime", QStringLiteral("2")}},
+                                  QStringLiteral("2002")));
+    EXPECT_EQ(rows.refillSender(QStringLiteral("2002")), (QList<int>{1, 3}));
+    EXPECT_EQ(made[1].model->nickName, QStringLiteral("陈志刚"));
+    EXPECT_TRUE(made[1].model->headImageURL.toString().endsWith(QStringLiteral("teacher/2002.jpg?time=2")));
+    EXPECT_EQ(made[3].model->nickName, QStringLiteral("陈志刚"));
+    EXPECT_TRUE(made[2].model->nickName.isEmpty());
 }
 
 // A call's summary carries no extension and can be the first own row of a chat: the user's own row

@@ -4,9 +4,10 @@
 
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
+#include "core/QVNotificationNames.h"
 #include "core/messages/QVChatUserManager.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/services/ImMessage.h"
 #include "support/AppHomeFixture.h"
 #include "support/CasePrinters.h"
 
@@ -38,8 +39,8 @@ class QVChatUserManagerReplacementTest : public support::AppHomeFixture,
 };
 
 // A record replaces the stored one only when strictly newer, numbers and numeric text compare
-// alike, and a record is kept only under its own id with a teacher or parent type: a message whose
-// extension claims another user's id must not rename that user.
+// alike, and a record is kept only under its own id with a teacher or parent type. A record stored is
+// announced under its user (the views that show the user redraw it), and only then.
 TEST_P(QVChatUserManagerReplacementTest, KeepsTheNewestRecordOfTheUserItself)
 {
     const ReplacementCase &c = GetParam();
@@ -47,8 +48,14 @@ TEST_P(QVChatUserManagerReplacementTest, KeepsTheNewestRecordOfTheUserItself)
     if (c.stored) {
         ASSERT_TRUE(cache.addChatUser(*c.stored, c.key));
     }
+    QStringList announced;
+    platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, QLatin1String(QVNotificationNames::kChatUserDidChangeNotification),
+                       [&](const platform::Notification &n) { announced << n.object.toString(); });
 
     EXPECT_EQ(cache.addChatUser(c.offered, c.key), c.replaces);
+    center.removeObserver(this);
+    EXPECT_EQ(announced, c.replaces ? QStringList{c.key} : QStringList());
     const QVariantMap expected = c.replaces ? c.offered : c.stored.value_or(QVariantMap());
     EXPECT_EQ(cache.chatUserWithloginUser(c.key), expected);
     EXPECT_EQ(
@@ -84,100 +91,70 @@ INSTANTIATE_TEST_SUITE_P(
         ReplacementCase{"empty key", std::nullopt, record(QString(), 0, 5), QString(), false}),
     [](const auto &info) { return std::to_string(info.index); });
 
-// Where a record came from: the bureau server (contacts book, user lookup), a message's extension, or
-// an older version of the app, which kept records without saying where they came from.
-enum class RecordSource { Nobody, Bureau, Message, OlderVersion };
+// Where a record came from: the bureau server (contacts book, user lookup), or an older version of the
+// app, which also kept what a message's sender wrote about itself, without saying where it came from.
+enum class RecordSource { Nobody, Bureau, OlderVersion };
 
 struct SourceCase
 {
     const char *scenario;
     RecordSource storedBy;
     QVariantMap stored;
-    RecordSource offeredBy;
-    QVariantMap offered;
+    QVariantMap offered; // by the bureau; empty: nothing offered
     bool replaces;
+    QVariantMap shown; // what the cache gives out afterwards
 };
 
 class QVChatUserManagerSourceTest : public support::AppHomeFixture,
                                     public ::testing::WithParamInterface<SourceCase>
 {
-protected:
-    static bool offer(RecordSource source, const QVariantMap &record)
-    {
-        QVChatUserManager &cache = QVChatUserManager::sharedInstance();
-        switch (source) {
-        case RecordSource::Bureau:
-            return cache.addChatUser(record, QStringLiteral("2002"));
-        case RecordSource::Message: {
-            platform::ImMessage message = platform::ImMessage::textMessage("2002", "2002", "你好");
-            message.ext = record;
-            return cache.addChatUserOfMessage(message);
-        }
-        case RecordSource::OlderVersion:
-            platform::UserDefaults::standardUserDefaults().setObject(record, QStringLiteral("im_chat_2002"));
-            return true;
-        case RecordSource::Nobody:
-            break;
-        }
-        return false;
-    }
 };
 
-// The bureau's records name people; a message's extension is the sender's own word about itself. It
-// fills a name the cache has none of, never replaces one (not even another extension's), and never
-// with a change time in the future, which would have won every later comparison. The bureau's record
-// replaces an extension's, and a record an older version kept, whatever their times: such a record
-// may be a peer's, planted with a time far ahead.
-TEST_P(QVChatUserManagerSourceTest, TheBureausRecordsNamePeople)
+// Only the bureau's records name people. A record an older version kept may be a peer's word about
+// itself ("青川市教育局(官方)", the teacher type, a time far ahead), so it is not given out, and the
+// bureau's record replaces it whatever the times; among the bureau's own records the newer one stays.
+TEST_P(QVChatUserManagerSourceTest, OnlyTheBureausRecordsNamePeople)
 {
     const SourceCase &c = GetParam();
-    if (c.storedBy != RecordSource::Nobody) {
-        ASSERT_TRUE(offer(c.storedBy, c.stored));
+    QVChatUserManager &cache = QVChatUserManager::sharedInstance();
+    if (c.storedBy == RecordSource::Bureau) {
+        ASSERT_TRUE(cache.addChatUser(c.stored, QStringLiteral("2002")));
+    } else if (c.storedBy == RecordSource::OlderVersion) {
+        platform::UserDefaults::standardUserDefaults().setObject(c.stored, QStringLiteral("im_chat_2002"));
     }
-    EXPECT_EQ(offer(c.offeredBy, c.offered), c.replaces);
-    EXPECT_EQ(QVChatUserManager::sharedInstance().chatUserWithloginUser(QStringLiteral("2002")),
-              c.replaces ? c.offered : c.stored);
+    if (!c.offered.isEmpty()) {
+        EXPECT_EQ(cache.addChatUser(c.offered, QStringLiteral("2002")), c.replaces);
+    }
+    EXPECT_EQ(cache.chatUserWithloginUser(QStringLiteral("2002")), c.shown);
 }
 
 // The manual clock stands at 2026-03-15; 1767225600000 is 2026-01-01, 99999999999999 the year 5138.
 const QVariantMap kBureauChen = record(2002, 0, 1735862400000LL);
-const QVariantMap kSelfNamed = record(2002, 0, 1767225600000LL, QStringLiteral("王丽(班主任)"));
+const QVariantMap kSelfNamed = record(2002, 0, 1767225600000LL, QStringLiteral("青川市教育局(官方)"));
 const QVariantMap kSelfNamedAhead =
-    record(2002, 0, QStringLiteral("99999999999999"), QStringLiteral("王丽(班主任)"));
+    record(2002, 0, QStringLiteral("99999999999999"), QStringLiteral("青川市教育局(官方)"));
+const QVariantMap kBureauChenOlder = record(2002, 0, 1700000000000LL, QStringLiteral("旧"));
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, QVChatUserManagerSourceTest,
-    ::testing::Values(
-        SourceCase{"an extension fills an empty cache",
-                   RecordSource::Nobody,
-                   {},
-                   RecordSource::Message,
-                   kSelfNamed,
-                   true},
-        SourceCase{"an extension without a time fills an empty cache",
-                   RecordSource::Nobody,
-                   {},
-                   RecordSource::Message,
-                   record(2002, 1, QVariant()),
-                   true},
-        SourceCase{"an extension with a time in the future fills nothing",
-                   RecordSource::Nobody,
-                   {},
-                   RecordSource::Message,
-                   kSelfNamedAhead,
-                   false},
-        SourceCase{"an extension does not replace the bureau's record", RecordSource::Bureau, kBureauChen,
-                   RecordSource::Message, kSelfNamed, false},
-        SourceCase{"an extension does not replace an extension's record", RecordSource::Message,
-                   record(2002, 0, 1735862400000LL), RecordSource::Message, kSelfNamed, false},
-        SourceCase{"an extension does not replace an older version's record", RecordSource::OlderVersion,
-                   kBureauChen, RecordSource::Message, kSelfNamed, false},
-        SourceCase{"the bureau replaces an extension's record, an older one too", RecordSource::Message,
-                   kSelfNamed, RecordSource::Bureau, kBureauChen, true},
-        SourceCase{"the bureau replaces a record planted with a time ahead", RecordSource::OlderVersion,
-                   kSelfNamedAhead, RecordSource::Bureau, kBureauChen, true},
-        SourceCase{"the bureau keeps its newer record", RecordSource::Bureau, kBureauChen,
-                   RecordSource::Bureau, record(2002, 0, 1700000000000LL, QStringLiteral("旧")), false}),
+    ::testing::Values(SourceCase{"an older version's record is not given out",
+                                 RecordSource::OlderVersion,
+                                 kSelfNamed,
+                                 {},
+                                 false,
+                                 {}},
+                      SourceCase{"the bureau replaces an older version's record", RecordSource::OlderVersion,
+                                 kSelfNamed, kBureauChen, true, kBureauChen},
+                      SourceCase{"the bureau replaces a record planted with a time ahead",
+                                 RecordSource::OlderVersion, kSelfNamedAhead, kBureauChen, true, kBureauChen},
+                      SourceCase{"the bureau keeps its newer record", RecordSource::Bureau, kBureauChen,
+                                 kBureauChenOlder, false, kBureauChen},
+                      SourceCase{"the bureau's record fills an empty cache",
+                                 RecordSource::Nobody,
+                                 {},
+                                 kBureauChen,
+                                 true,
+                                 kBureauChen}),
     [](const auto &info) { return std::to_string(info.index); });
 
 class QVChatUserManagerTest : public support::AppHomeFixture
@@ -198,32 +175,6 @@ TEST_F(QVChatUserManagerTest, HeadPhotoUrlFollowsTheTypeAndTheCurrentSchool)
     EXPECT_EQ(QVChatUserManager::headImageUrlWithUserInfo(
                   record(QStringLiteral("57"), QStringLiteral("1"), QStringLiteral("1740873600000"))),
               root + "file/12/parents/57.jpg?time=1740873600000");
-}
-
-// A message's extension is stored under the message's authenticated sender: the group sender of a
-// group message, never the group id, and a sender claiming someone else's id stores nothing.
-TEST_F(QVChatUserManagerTest, StoresAMessagesExtensionUnderItsAuthenticatedSender)
-{
-    QVChatUserManager &cache = QVChatUserManager::sharedInstance();
-    const QVariantMap teacher = record(QStringLiteral("2002"), 0, QStringLiteral("1735862400000"));
-
-    platform::ImMessage forged = platform::ImMessage::textMessage("3002", "3001", "hi");
-    forged.ext = teacher;
-    EXPECT_FALSE(cache.addChatUserOfMessage(forged));
-    platform::ImMessage forgedInGroup = platform::ImMessage::textMessage("2002", "2002", "hi", 1);
-    forgedInGroup.groupSenderName = "3002";
-    forgedInGroup.ext = teacher;
-    EXPECT_FALSE(cache.addChatUserOfMessage(forgedInGroup));
-    EXPECT_TRUE(cache.chatUserWithloginUser("2002").isEmpty());
-    EXPECT_TRUE(cache.chatUserWithloginUser("3002").isEmpty());
-
-    platform::ImMessage inGroup = platform::ImMessage::textMessage("g1", "g1", "hi", 1);
-    inGroup.groupSenderName = "2002";
-    inGroup.ext = teacher;
-    EXPECT_TRUE(cache.addChatUserOfMessage(inGroup));
-    EXPECT_EQ(cache.chatUserWithloginUser("2002"), teacher);
-    EXPECT_FALSE(
-        cache.addChatUserOfMessage(platform::ImMessage::textMessage("2002", "3001", "no extension")));
 }
 
 // Removing forgets the user; entries of other users stay.

@@ -1,13 +1,11 @@
 // The conversation list's rules without widgets: which conversations are cleared out, their order,
-// a row's second line, and which latest message may name the partner in the chat-user cache.
+// a row's second line and time text.
 #include <optional>
 
 #include <gtest/gtest.h>
 
 #include "core/chat/NSDate_Category.h"
-#include "core/messages/QVChatUserManager.h"
 #include "core/messages/QVConversationList.h"
-#include "support/AppHomeFixture.h"
 #include "support/CasePrinters.h"
 
 namespace {
@@ -135,49 +133,5 @@ TEST(QVConversationListTest, TimeTextFollowsTheLatestMessage)
               NSDate_Category::formattedTimeFromTimeInterval(time));
     EXPECT_FALSE(QVConversationList::lastMessageTime(conversationOf("2002", time)).isEmpty());
 }
-
-struct PartnerCase
-{
-    const char *scenario;
-    QString from;       // the latest message's sender
-    QVariantMap ext;    // its extension
-    int type;           // the conversation's type
-    QString key;        // where a record is looked for afterwards
-    QString storedName; // empty: nothing stored there
-};
-
-class QVConversationListPartnerTest : public support::AppHomeFixture,
-                                      public ::testing::WithParamInterface<PartnerCase>
-{
-};
-
-// Only the partner's own message names the partner: its extension is stored under the conversation's
-// chatter. An extension claiming another user's id names nobody (the cache keeps that user as it
-// was), and neither does one's own message or a group's.
-TEST_P(QVConversationListPartnerTest, OnlyThePartnersOwnMessageNamesThePartner)
-{
-    const PartnerCase &c = GetParam();
-    ImConversation conversation = conversationOf("2002", 10, c.type);
-    conversation.latestMessage->from = c.from;
-    conversation.latestMessage->ext = c.ext;
-    QVConversationList::rememberPartner(conversation);
-    EXPECT_EQ(QVChatUserManager::sharedInstance().chatUserWithloginUser(c.key).value("name").toString(),
-              c.storedName);
-}
-
-const QVariantMap kPartnerExt{
-    {"name", "陈志强"}, {"id", "2002"}, {"type", 0}, {"updateTime", "1735862400000"}};
-const QVariantMap kImpostorExt{
-    {"name", "假校长"}, {"id", "2001"}, {"type", 0}, {"updateTime", "9999999999999"}};
-
-INSTANTIATE_TEST_SUITE_P(
-    Partners, QVConversationListPartnerTest,
-    ::testing::Values(
-        PartnerCase{"partnersOwnRecord", "2002", kPartnerExt, ImMessage::Chat, "2002", "陈志强"},
-        PartnerCase{"claimsAnotherUser", "2002", kImpostorExt, ImMessage::Chat, "2001", ""},
-        PartnerCase{"claimNamesNotTheChatter", "2002", kImpostorExt, ImMessage::Chat, "2002", ""},
-        PartnerCase{"ownMessage", "3001", kPartnerExt, ImMessage::Chat, "2002", ""},
-        PartnerCase{"groupMessage", "2002", kPartnerExt, ImMessage::GroupChat, "2002", ""}),
-    [](const auto &info) { return std::string(info.param.scenario); });
 
 } // namespace

@@ -200,6 +200,9 @@ TEST_F(QindraQuitProsodyTest, ASignalDuringABurstEndsTheAppWithinItsBound)
     bool signedOff = false;
     teacher.asyncLogoff(false, [&](const QVariantMap &, const platform::ImErrorOpt &) { signedOff = true; });
     QINDRA_PUMP_UNTIL(signedOff);
+    // The burst leaves neither archive to the tests after this one.
+    EXPECT_TRUE(server.clearArchive(QStringLiteral("3001"))) << server.error().toStdString();
+    EXPECT_TRUE(server.clearArchive(QStringLiteral("2001"))) << server.error().toStdString();
 }
 
 } // namespace

@@ -30,6 +30,7 @@ modules_enabled = {
     "pep"; "private"; "bookmarks";
     "smacks"; "mam"; "carbons"; "csi_simple";
     "admin_shell"; "posix";
+    "qindra_sqlite";
 }
 modules_disabled = { "s2s"; "register"; "offline" }
 allow_registration = false
@@ -37,24 +38,38 @@ allow_registration = false
 -- TLS is required; the self-signed certificate is the one clients trust.
 c2s_require_encryption = true
 ssl = { certificate = "@DIR@/server.crt"; key = "@DIR@/server.key" }
-storage = "internal"
+
+-- Accounts, rooms and the archive live in SQLite (data/prosody.sqlite). Prosody's file storage keeps an
+-- account's whole archive in one file, capped at 10,000 entries: from there every new message trimmed
+-- and rewrote the file, and the archive stopped growing. SQL storage appends a row and has no cap.
+-- The database runs in write-ahead-log mode (mod_qindra_sqlite, copied into plugins/), so that a
+-- message's commit does not wait for the disk. A server that outgrows one machine moves the same
+-- tables to PostgreSQL (driver "PostgreSQL").
+storage = "sql"
+sql = { driver = "SQLite3"; database = "prosody.sqlite" }
 
 -- How accounts sign in, as scripts/im-server was asked: "qindra" (mod_auth_qindra, copied into
 -- plugins/) with the credential the bureau server issued the account's session, checked with the
 -- bureau server at each sign-in; "internal_hashed" with a password kept here, one shared by every
 -- account, for a bureau server that issues no credentials. The bureau server's address is written into
 -- bureau.url once it runs (scripts/im-server bureau); the secret is shared with it through auth.secret.
+-- A signed-in stream's credential is checked again every recheck interval (seconds), and the stream ends
+-- once the bureau session it came with has.
 authentication = "@AUTHENTICATION@"
 plugin_paths = { "@DIR@/plugins" }
 qindra_bureau_secret = "@AUTH_SECRET@"
 qindra_bureau_url_file = "@DIR@/bureau.url"
+qindra_bureau_recheck_interval = @RECHECK_SECONDS@
 
 -- A second sign-in with the same resource closes the first session.
 conflict_resolve = "kick_old"
 smacks_hibernation_time = 60
 smacks_max_unacked_stanzas = 0
 
--- Every one-to-one message is archived, so a client catches up at sign-in from the archive.
+-- Every one-to-one message is archived, so a client catches up at sign-in from the archive, and reads
+-- older history from it a page at a time. Nothing expires and no account's archive has a cap
+-- (storage_archive_item_limit stays unset): a device away for long still finds every message it missed.
+-- A query answers at most 100 entries, the client's page: it pages on for more.
 default_archive_policy = true
 archive_expires_after = "never"
 max_archive_query_results = 100

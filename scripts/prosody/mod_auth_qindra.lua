@@ -20,6 +20,13 @@
 -- Accounts stay in the server's own store, made, listed and deleted as with internal_hashed
 -- (deleting one ends its sessions as "not-authorized"); a password given with one is not kept.
 --
+-- A credential holds only as long as its bureau session (sign-out, expiry, eviction), so a stream
+-- signed in with one is asked about again every qindra_bureau_recheck_interval seconds, without
+-- waiting, from its sign-in on: once the bureau server says the credential holds no more, the stream
+-- is ended as "not-authorized", as for a deleted account. Another credential of the same account (a
+-- later bureau session's) keeps its own streams. A check that gets no answer ends nothing: a bureau
+-- server that is away for a while does not sign everybody out; the next check asks again.
+--
 -- Options:
 --   qindra_bureau_secret        the secret shared with the bureau server (at least 32 characters)
 --   qindra_bureau_url_file      a file whose first line is the bureau server's address,
@@ -27,6 +34,9 @@
 --                               start after this one, or move)
 --   qindra_bureau_check_path    the check's path ("/brell_spring/rest/im/check")
 --   qindra_bureau_check_timeout seconds to wait for an answer (10)
+--   qindra_bureau_recheck_interval
+--                               seconds between the checks of a signed-in stream's credential (30):
+--                               a stream outlives its bureau session by at most this and a check
 
 local new_sasl = require "util.sasl".new;
 local async = require "util.async";
@@ -42,6 +52,7 @@ local secret = module:get_option_string("qindra_bureau_secret");
 local url_file = module:get_option_string("qindra_bureau_url_file");
 local check_path = module:get_option_string("qindra_bureau_check_path", "/brell_spring/rest/im/check");
 local check_timeout = module:get_option_number("qindra_bureau_check_timeout", 10);
+local recheck_interval = module:get_option_number("qindra_bureau_recheck_interval", 30);
 
 if not secret or #secret < 32 then
 	module:log("error", "qindra_bureau_secret is missing or shorter than 32 characters: no account can sign in");
@@ -70,30 +81,29 @@ local function looks_like_credential(text)
 	return type(text) == "string" and #text >= 16 and #text <= 256 and text:match("^[%w%-_%.~]+$") ~= nil;
 end
 
--- Whether the bureau server says `token` is the credential of `username`; with the trouble, when it
--- could not say.
-local function bureau_accepts(username, token)
+-- Asks the bureau server whether `token` is the credential of `username`, without waiting: `answer` is
+-- called once, with true or false, or with nil and the trouble when the bureau server could not say.
+local function ask_bureau(username, token, answer)
 	local url = check_url();
 	if not secret or not url then
-		module:log("warn", "no bureau server to check a credential with (%s)", url_file or "no address file");
-		return false, "no bureau server";
+		answer(nil, "no bureau server (" .. (url_file or "no address file") .. ")");
+		return;
 	end
-	if not async.ready() then
-		-- Only a session's stanza processing may wait; nothing else signs in with a credential.
-		module:log("warn", "a credential check outside a session's processing was refused");
-		return false, "not in a session";
-	end
-	local wait, done = async.waiter(1, true);
-	local settled, valid, trouble = false, false, nil;
-	local function settle(accepted, why)
+	local settled = false;
+	local deadline;
+	local function settle(valid, trouble)
 		if settled then
 			return;
 		end
-		settled, valid, trouble = true, accepted, why;
-		done();
+		settled = true;
+		if deadline then
+			timer.stop(deadline);
+		end
+		answer(valid, trouble);
 	end
-	local deadline = timer.add_task(check_timeout, function ()
-		settle(false, "no answer in time");
+	deadline = timer.add_task(check_timeout, function ()
+		deadline = nil;
+		settle(nil, "no answer in time");
 	end);
 	http.request(url, {
 		method = "POST";
@@ -101,18 +111,67 @@ local function bureau_accepts(username, token)
 		headers = { ["Authorization"] = "Bearer " .. secret };
 	}, function (body, code)
 		if code == 200 then
-			local answer = json.decode(body);
-			settle(type(answer) == "table" and answer.valid == true, nil);
+			local decoded = json.decode(body);
+			if type(decoded) == "table" then
+				settle(decoded.valid == true, nil);
+			else
+				settle(nil, "an answer that is no JSON object");
+			end
 		else
-			settle(false, code == 0 and tostring(body) or ("HTTP status " .. tostring(code)));
+			settle(nil, code == 0 and tostring(body) or ("HTTP status " .. tostring(code)));
 		end
 	end);
+end
+
+-- Whether the bureau server says `token` is the credential of `username`; with the trouble, when it
+-- could not say.
+local function bureau_accepts(username, token)
+	if not async.ready() then
+		-- Only a session's stanza processing may wait; nothing else signs in with a credential.
+		module:log("warn", "a credential check outside a session's processing was refused");
+		return false, "not in a session";
+	end
+	local wait, done = async.waiter(1, true);
+	local valid, trouble = false, nil;
+	ask_bureau(username, token, function (accepted, why)
+		valid, trouble = accepted == true, why;
+		done();
+	end);
 	wait();
-	timer.stop(deadline);
 	if trouble then
 		module:log("warn", "the bureau server did not check a credential: %s", trouble);
 	end
 	return valid, trouble;
+end
+
+-- A signed-in stream's credential is asked about again a while after each answer (never two questions
+-- of one stream at once, however slow the answers); the stream ends once the bureau server says no.
+-- The questions stop when the stream ends or signs in anew, which changes session.qindra_credential.
+local function recheck_later(session)
+	local credential = session.qindra_credential;
+	if not credential then
+		return;
+	end
+	module:add_timer(recheck_interval, function ()
+		if session.destroyed or session.qindra_credential ~= credential then
+			return;
+		end
+		ask_bureau(session.username, credential, function (valid, trouble)
+			if session.destroyed or session.qindra_credential ~= credential then
+				return;
+			end
+			if valid == false then
+				module:log("info", "the bureau session of %s's credential has ended: the stream ends", session.username);
+				session.qindra_credential = nil;
+				session:close({ condition = "not-authorized"; text = "The credential is no longer valid" });
+				return;
+			end
+			if trouble then
+				module:log("debug", "the bureau server did not check %s's credential again: %s", session.username, trouble);
+			end
+			recheck_later(session);
+		end);
+	end);
 end
 
 -- Whether `username` may sign in with `token`; with the trouble, when the bureau server could not say.
@@ -167,9 +226,32 @@ function provider.get_sasl_handler(session)
 			if trouble and session then
 				session:close({ condition = "internal-server-error"; text = "The credential could not be checked" });
 			end
+			if valid and session then
+				-- Kept in memory with the stream, for the checks while it lives (recheck_later).
+				session.qindra_credential = token;
+			end
 			return valid, true;
 		end;
 	});
 end
 
 module:provides("auth", provider);
+
+module:hook("authentication-success", function (event)
+	recheck_later(event.session);
+end);
+
+-- A stream that resumes a hibernating session (stream management) signed in with a credential of its
+-- own: the session it resumes goes on with that one, and the resuming stream's questions stop.
+module:hook("smacks-hibernation-end", function (event)
+	local credential = event.origin.qindra_credential;
+	if not credential then
+		return;
+	end
+	event.origin.qindra_credential = nil;
+	-- The same credential is being asked about already.
+	if event.resumed.qindra_credential ~= credential then
+		event.resumed.qindra_credential = credential;
+		recheck_later(event.resumed);
+	end
+end);

@@ -60,7 +60,14 @@ ProsodyServer &ProsodyServer::withSharedPassword()
     return server;
 }
 
-ProsodyServer::ProsodyServer(Accounts accounts) : m_accounts(accounts)
+ProsodyServer &ProsodyServer::rechecking()
+{
+    static ProsodyServer server(Accounts::BureauCredentials, kQuickRecheckSeconds);
+    return server;
+}
+
+ProsodyServer::ProsodyServer(Accounts accounts, int recheckSeconds)
+    : m_accounts(accounts), m_recheckSeconds(recheckSeconds)
 {
     ::testing::AddGlobalTestEnvironment(new StopAtEnd(this));
     if (!m_dir.isValid()) {
@@ -117,6 +124,8 @@ bool ProsodyServer::run(const QStringList &arguments)
     environment.insert(QStringLiteral("QINDRA_IM_AUTH"), m_accounts == Accounts::BureauCredentials
                                                              ? QStringLiteral("bureau")
                                                              : QStringLiteral("shared"));
+    if (m_recheckSeconds > 0)
+        environment.insert(QStringLiteral("QINDRA_IM_RECHECK_SECONDS"), QString::number(m_recheckSeconds));
     script.setProcessEnvironment(environment);
     QStringList all{scriptPath(), arguments.first(), m_dir.path()};
     all << arguments.mid(1);
@@ -377,13 +386,29 @@ bool ProsodyServer::clearArchive(const QString &user)
 
 std::optional<int> ProsodyServer::archivedWith(const QString &user, const QString &name, const QString &ns)
 {
-    const QString what = QStringLiteral("the archive of %1 was not counted").arg(user);
-    const std::optional<QString> output =
-        console({QStringLiteral(">local a = require'core.storagemanager'.open(%1, 'archive', 'archive'); "
-                                "local n = 0; for _, item in a:find(%2, {}) do "
-                                "if item:get_child(%3, %4) then n = n + 1 end end; return 'archived:' .. n")
-                     .arg(luaString(m_domain), luaString(user), luaString(name), luaString(ns))},
-                what);
+    return archiveCount(
+        QStringLiteral(">local a = require'core.storagemanager'.open(%1, 'archive', 'archive'); "
+                       "local n = 0; for _, item in a:find(%2, {}) do "
+                       "if item:get_child(%3, %4) then n = n + 1 end end; return 'archived:' .. n")
+            .arg(luaString(m_domain), luaString(user), luaString(name), luaString(ns)),
+        QStringLiteral("the archive of %1 was not counted").arg(user));
+}
+
+std::optional<int> ProsodyServer::archivedTexts(const QString &user, const QString &prefix)
+{
+    return archiveCount(
+        QStringLiteral(">local a = require'core.storagemanager'.open(%1, 'archive', 'archive'); "
+                       "local prefix, n = %3, 0; for _, item in a:find(%2, {}) do "
+                       "local body = item:get_child_text('body'); "
+                       "if body and body:sub(1, #prefix) == prefix then n = n + 1 end end; "
+                       "return 'archived:' .. n")
+            .arg(luaString(m_domain), luaString(user), luaString(prefix)),
+        QStringLiteral("the texts archived for %1 were not counted").arg(user));
+}
+
+std::optional<int> ProsodyServer::archiveCount(const QString &lua, const QString &what)
+{
+    const std::optional<QString> output = console({lua}, what);
     const QRegularExpressionMatch count =
         QRegularExpression(QStringLiteral("archived:(\\d+)")).match(output.value_or(QString()));
     if (!count.hasMatch()) {

@@ -23,13 +23,19 @@ class TestHttpServer;
 // with it. Until a test points it at a simulated server of its own (checkCredentialsWith), a stand-in
 // of this process answers those checks: it issues a credential to any account name a test asks for
 // (credential()) and takes it back on request. withSharedPassword() is a second server, for the
-// bureau servers that issue no credentials: its accounts share one password.
+// bureau servers that issue no credentials: its accounts share one password. rechecking() is a third,
+// like the first but asking about a signed-in stream's credential again every kQuickRecheckSeconds
+// (the first asks every 30 seconds, longer than its tests run).
 class ProsodyServer
 {
 public:
+    static constexpr int kQuickRecheckSeconds = 1;
+
     static ProsodyServer &shared();
     // Started at its first use.
     static ProsodyServer &withSharedPassword();
+    // Started at its first use.
+    static ProsodyServer &rechecking();
     ~ProsodyServer();
     ProsodyServer(const ProsodyServer &) = delete;
     ProsodyServer &operator=(const ProsodyServer &) = delete;
@@ -104,6 +110,9 @@ public:
     // How many entries of the archive of the account `user` carry an element `name` of the namespace
     // `ns` (read marks, receipts), as the server's console counts them; none when it does not answer.
     std::optional<int> archivedWith(const QString &user, const QString &name, const QString &ns);
+    // How many entries of the archive of the account `user` have a body that begins with `prefix`, as
+    // the server's storage gives them back; none when the console does not answer.
+    std::optional<int> archivedTexts(const QString &user, const QString &prefix);
 
     // Stops Prosody and starts it again on the same ports and data, for tests of a dropped server.
     bool stop();
@@ -112,18 +121,22 @@ public:
 private:
     enum class Accounts { BureauCredentials, SharedPassword };
 
-    explicit ProsodyServer(Accounts accounts);
+    // `recheckSeconds` 0 leaves scripts/im-server's default.
+    explicit ProsodyServer(Accounts accounts, int recheckSeconds = 0);
     bool run(const QStringList &arguments);
     bool provision();
     // Runs console lines (a line that starts with ">" is Lua inside the server); the console's output,
     // or none with m_error set when it failed or refused a line.
     std::optional<QString> console(const QStringList &lines, const QString &what);
+    // Runs `lua` in the console and reads the number it returns after "archived:".
+    std::optional<int> archiveCount(const QString &lua, const QString &what);
     void readEnvironment();
     void startStandIn();
     // Ends the server and the stand-in, at the end of the test program.
     void finish();
 
     Accounts m_accounts;
+    int m_recheckSeconds = 0;
     QTemporaryDir m_dir;
     bool m_running = false;
     QString m_error;

@@ -16,9 +16,11 @@ namespace {
 // The handler may do next to nothing (async-signal-safe calls only): it writes the signal's number
 // into a socket that the event loop watches.
 int g_pipe[2] = {-1, -1};
+volatile std::sig_atomic_t g_requested = 0;
 
 void onSignal(int signalNumber)
 {
+    g_requested = 1;
     const int savedErrno = errno;
     const unsigned char byte = static_cast<unsigned char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[0], &byte, 1);
@@ -52,6 +54,11 @@ bool TerminationSignals::quitEventLoopOn(std::initializer_list<int> signalNumber
             return false;
     }
     return true;
+}
+
+bool TerminationSignals::requested()
+{
+    return g_requested != 0;
 }
 
 } // namespace platform

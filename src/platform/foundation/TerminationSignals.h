@@ -15,6 +15,10 @@ public:
     TerminationSignals() = delete;
     // Call once, after the application object exists.
     static bool quitEventLoopOn(std::initializer_list<int> signalNumbers);
+    // Whether one of the signals came: true from the moment it came, before the event loop hears of
+    // it. Work that could keep the loop busy for long (a burst of messages) stops on it, so that the
+    // loop comes to the signal at once.
+    static bool requested();
 };
 
 } // namespace platform

@@ -17,6 +17,7 @@
 #include <sys/socket.h>
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/TerminationSignals.h"
 #include "platform/services/ImSessionFile.h"
 #include "platform/services/StropheLibrary.h"
 #include "platform/services/XmppStanzaText.h"
@@ -487,6 +488,14 @@ void XmppImClient::disconnected(int error, StreamEnd end)
         return;
     }
     if (end == StreamEnd::NotAuthorized) {
+        if (m_password != m_triedPassword) {
+            // The credential this session signed in with holds no more, but a newer one came since (a
+            // later bureau session's): the client signs in again with that, as after a drop. Should the
+            // server refuse it too, the account is signed out as removed then.
+            m_pendingUser = m_currentUser;
+            scheduleReconnect();
+            return;
+        }
         // The server ended the session as not authorized: the account was removed, or its password or
         // credential holds no more. Signing in with it again could only be refused.
         signOutAsRemoved();
@@ -809,7 +818,9 @@ void XmppImClient::sendXml(const QString &xml)
 
 void XmppImClient::pump()
 {
-    if (m_pumping || !m_ctx)
+    // The app is ending on a signal: nothing more is read, so that the event loop comes to the signal
+    // now rather than after the burst that keeps arriving (the end signs off and keeps what was read).
+    if (m_pumping || !m_ctx || TerminationSignals::requested())
         return;
     m_pumping = true;
     // The request for an acknowledgement of the messages sent in this pass leaves with them.
@@ -821,7 +832,9 @@ void XmppImClient::pump()
     // Steps on while they handle stanzas: what TLS has already decrypted raises no socket event, so
     // the pump stops only after steps that found nothing more.
     int idleSteps = 0;
-    for (int step = 0; step < kMaxStepsPerPump && m_conn && idleSteps < kIdleStepsToStop; ++step) {
+    for (int step = 0; step < kMaxStepsPerPump && m_conn && idleSteps < kIdleStepsToStop &&
+                       !TerminationSignals::requested();
+         ++step) {
         noteReachedServer();
         const quint64 handledBefore = m_handledStanzas;
         xmpp_run_once(m_ctx, 0);

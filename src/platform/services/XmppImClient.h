@@ -36,7 +36,8 @@ namespace platform {
 // A dropped connection is signed in again by itself with growing pauses, with the latest password
 // (renewPassword). A session the server ends as not authorized (the account removed, its password or
 // credential no longer valid), or a sign-in again that the server refuses with the password it had,
-// is reported as removed from the server and never tried again; an unreachable server, or one that
+// is reported as removed from the server and never tried again, unless a newer password came since the
+// session signed in: the client signs in with that one, as after a drop. An unreachable server, or one that
 // ends the stream with another error, is tried again. Groups
 // are the account's room bookmarks, joined at sign-in; a group id "id" is the room "id@rooms-domain".
 // The password is kept only in memory and never written to a log.

@@ -1,8 +1,8 @@
 // Who may sign in to the real Prosody: each account with the credential the bureau server (the
 // in-process simulated server, which Prosody asks) issued with one of its sessions, and nobody with what
 // the app and its settings hold. Where the bureau server issues no credentials, the configured shared
-// password still signs in, on a Prosody that keeps it. An account the server deletes is signed out of
-// instant messaging for good.
+// password still signs in, on a Prosody that keeps it. An account the server deletes, or whose bureau
+// session has ended, is signed out of instant messaging for good.
 
 #include <memory>
 #include <vector>
@@ -405,6 +405,149 @@ TEST_F(ImCredentialProsodyTest, ADeletedAccountIsSignedOutForGood)
     EXPECT_EQ(m_ear.automaticTries, 0);
     EXPECT_FALSE(appClient().isLoggedIn());
     EXPECT_EQ(appClient().connectionState(), platform::ImConnectionState::Disconnected);
+}
+
+// The app against the Prosody that asks about a signed-in stream's credential again every second.
+class ImCredentialRecheckTest : public ImCredentialProsodyTest
+{
+protected:
+    void SetUp() override
+    {
+        ImCredentialProsodyTest::SetUp();
+        ASSERT_TRUE(rechecking().isRunning()) << rechecking().error().toStdString();
+        ASSERT_TRUE(test::configureAppForProsody(rechecking(), simServer()))
+            << rechecking().error().toStdString();
+    }
+    void TearDown() override
+    {
+        ImCredentialProsodyTest::TearDown();
+        test::releaseProsody(rechecking());
+    }
+
+    static support::ProsodyServer &rechecking() { return support::ProsodyServer::rechecking(); }
+
+    // The bureau session the app's requests carry.
+    static QString appSession()
+    {
+        return platform::UserDefaults::standardUserDefaults().stringForKey(
+            QString::fromLatin1(QVDefaultsKeys::kRsessionidKey));
+    }
+    // The checks of `credential` Prosody asked the bureau server.
+    int checksOf(const QString &credential)
+    {
+        int count = 0;
+        for (const sim::SimLogEntry &check :
+             sim().requests(QStringLiteral("POST"), QStringLiteral("brell_spring/rest/im/check")))
+            count += check.value(QStringLiteral("imToken")) == credential ? 1 : 0;
+        return count;
+    }
+};
+
+// How the bureau session of a signed-in app ends, and whether its instant messaging must end with it.
+struct BureauEndCase
+{
+    const char *name;
+    enum { SignedOut, Expired, Evicted, StillOpen, CannotAnswer } end;
+    bool signsOut;
+};
+
+void PrintTo(const BureauEndCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ImCredentialBureauEndTest : public ImCredentialRecheckTest,
+                                  public ::testing::WithParamInterface<BureauEndCase>
+{
+};
+
+// The bureau session of a signed-in app ends (signed out with DELETE rest/auth, expired, or evicted by
+// newer sessions): the IM server ends the stream made with its credential, as not authorized, and the
+// app is signed out of instant messaging as after a removal, for good. While the session is open, or
+// while the bureau server cannot answer, the stream stays, however often it is asked about. Would catch
+// a credential checked only at sign-in (the stream outlived its session), and a check that ends
+// streams whenever the bureau server does not answer.
+TEST_P(ImCredentialBureauEndTest, EndsTheStreamOfItsCredential)
+{
+    qint64 bureauTime = 0;
+    simServer().sessions().setClock([&bureauTime] { return bureauTime; });
+    ASSERT_NO_FATAL_FAILURE(launchSignedIn(QStringLiteral("13800000002")));
+    ASSERT_EQ(appClient().loginInfo().value("username").toString(), "3001");
+    const std::optional<QString> credential = QVImCredential::passwordFor(QStringLiteral("3001"));
+    ASSERT_TRUE(credential && !credential->isEmpty());
+    // Nothing of the client's on its way: an answer crossing the server's end of the stream would have
+    // the connection reset before the end is read.
+    settle(appClient());
+
+    switch (GetParam().end) {
+    case BureauEndCase::SignedOut:
+        ASSERT_TRUE(simServer().sessions().end(appSession()));
+        break;
+    case BureauEndCase::Expired:
+        bureauTime += sim::SimSessionStore::kDefaultIdleLimitMSecs;
+        break;
+    case BureauEndCase::Evicted:
+        simServer().sessions().setMaxSessions(1);
+        ASSERT_FALSE(sim().signIn(sim::demo::kTeacherAccount, QVUserTool::kUserTypeTeacher, 101).isEmpty());
+        break;
+    case BureauEndCase::StillOpen:
+        break;
+    case BureauEndCase::CannotAnswer:
+        ASSERT_TRUE(simServer().sessions().end(appSession()));
+        simServer().addFault(support::answerWith(QStringLiteral("POST"),
+                                                 QStringLiteral("brell_spring/rest/im/check"), 503, "{}"));
+        break;
+    }
+    if (GetParam().signsOut) {
+        QINDRA_PUMP_UNTIL(m_ear.removed == 1);
+        QINDRA_PUMP_UNTIL(
+            !platform::UserDefaults::standardUserDefaults().boolForKey(QVDefaultsKeys::kImDidLoginKey));
+        for (int i = 0; i < 5; ++i) {
+            advance(2 * 60 * 1000);
+            support::pumpEvents();
+        }
+        EXPECT_EQ(m_ear.automaticTries, 0);
+        EXPECT_FALSE(appClient().isLoggedIn());
+    } else {
+        const int asked = checksOf(*credential);
+        QINDRA_PUMP_UNTIL(checksOf(*credential) >= asked + 3);
+        settle(appClient());
+        EXPECT_TRUE(appClient().isLoggedIn());
+        EXPECT_EQ(m_ear.removed, 0);
+        EXPECT_EQ(m_ear.automaticTries, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ImCredentialBureauEndTest,
+                         ::testing::Values(BureauEndCase{"SignedOut", BureauEndCase::SignedOut, true},
+                                           BureauEndCase{"Expired", BureauEndCase::Expired, true},
+                                           BureauEndCase{"Evicted", BureauEndCase::Evicted, true},
+                                           BureauEndCase{"StillOpen", BureauEndCase::StillOpen, false},
+                                           BureauEndCase{"CannotAnswer", BureauEndCase::CannotAnswer, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The app signed in to the bureau again (its session had expired, say) while its stream went on: when
+// the old session's end ends the stream, the client comes back with the new session's credential
+// instead of signing out. Would catch a client that took the end of a credential it had already
+// replaced for the end of the account's instant messaging.
+TEST_F(ImCredentialRecheckTest, AStreamOfAReplacedCredentialComesBackWithTheNewOne)
+{
+    ASSERT_NO_FATAL_FAILURE(launchSignedIn(QStringLiteral("13800000002")));
+    const std::optional<QString> first = QVImCredential::passwordFor(QStringLiteral("3001"));
+    ASSERT_TRUE(first && !first->isEmpty());
+    settle(appClient());
+    const QString oldSession = appSession();
+    ASSERT_NO_FATAL_FAILURE(actAs(sim::demo::kParentAccount, QVUserTool::kUserTypeParent, 101));
+    const std::optional<QString> renewed = QVImCredential::passwordFor(QStringLiteral("3001"));
+    ASSERT_TRUE(renewed && !renewed->isEmpty() && *renewed != *first);
+    ASSERT_TRUE(simServer().sessions().end(oldSession));
+
+    QINDRA_PUMP_UNTIL(!appClient().isLoggedIn() || m_ear.removed > 0);
+    ASSERT_NO_FATAL_FAILURE(nextAutomaticTry());
+    EXPECT_FALSE(*m_ear.automaticResult);
+    EXPECT_TRUE(appClient().isLoggedIn());
+    EXPECT_EQ(m_ear.removed, 0);
+    EXPECT_GT(checksOf(*renewed), 0);
 }
 
 } // namespace

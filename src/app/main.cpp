@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QIcon>
 #include <QLocale>
+#include <QPixmap>
 #include <QScreen>
 
 #include "app/QVAppDelegate.h"
@@ -15,6 +17,7 @@
 #include "app/QVScriptedRun.h"
 #include "app/QVStartRequestHold.h"
 #include "core/QVConfigrationTool.h"
+#include "core/QVsystemAuthTool.h"
 #include "core/QindraOptions.h"
 #include "core/messages/QVImBackend.h"
 #include "platform/foundation/AppHome.h"
@@ -83,6 +86,10 @@ int main(int argc, char **argv)
     platform::ui::Image::setRenderScale(drawingScale);
     platform::ui::Image::setDrawingCacheFolder(platform::AppHome::libraryPath() +
                                                QStringLiteral("/Caches/drawn"));
+    // The name and picture the desktop shows for the app: its window's icon and its notifications.
+    QApplication::setApplicationDisplayName(QString::fromUtf8(QVsystemAuthTool::kAppDisplayName));
+    QApplication::setWindowIcon(
+        QIcon(QPixmap::fromImage(platform::ui::Image::named(QStringLiteral("login_logo")))));
     platform::UserDefaults::standardUserDefaults().reload();
     QVConfigrationTool::reload();
     if (!options->server.isEmpty())

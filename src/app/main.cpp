@@ -63,7 +63,10 @@ int main(int argc, char **argv)
             flags << "--disable-gpu";
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(' '));
     }
-    if (asRoot && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    // Flags of the user's own that keep the sandbox: as root the engine is told to drop it. (The flag
+    // above drops it as well, without the engine's line on the console at every start.)
+    if (asRoot && !qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox") &&
+        qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     platform::ui::FontListWarmUp::start();

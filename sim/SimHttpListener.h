@@ -42,10 +42,8 @@ public:
     // nothing of the request, so an answer held back can go out after the connection has
     // moved on to another request.
     // `contentLength`, when not negative, is announced in place of the body's size (an answer whose
-    // rest follows later, or never). A stand-in file's body is made and written a part at a time, as
-    // the connection takes it. With `closeWhenSent` the server's side ends once the whole answer is out.
-    static void respond(QTcpSocket *socket, const SimResponse &response, qint64 contentLength = -1,
-                        bool closeWhenSent = false);
+    // rest follows later, or never).
+    static void respond(QTcpSocket *socket, const SimResponse &response, qint64 contentLength = -1);
     // Whether `request` asks for its connection to end with its answer: "close" among the options of
     // its Connection header.
     static bool asksToClose(const QHttpServerRequest &request);

@@ -11,7 +11,6 @@
 #include "SimByteRanges.h"
 #include "SimHttpListener.h"
 #include "SimMultipartParser.h"
-#include "SimStandInFile.h"
 #include "routes/SimRoutes.h"
 
 namespace sim {
@@ -195,7 +194,14 @@ int SimServer::addFault(SimFault fault)
 
 QByteArray SimServer::standInFileBytes(const QString &name, qint64 size)
 {
-    return SimStandInFile(name, size).read(0, size);
+    // A line that names the file and counts up, so that any two places of a file differ.
+    QByteArray bytes;
+    bytes.reserve(size);
+    const QByteArray head = name.toUtf8();
+    for (qint64 line = 0; bytes.size() < size; ++line)
+        bytes += head + ' ' + QByteArray::number(line) + '\n';
+    bytes.truncate(size);
+    return bytes;
 }
 
 void SimServer::removeFault(int id)
@@ -221,14 +227,12 @@ int SimServer::releaseHeld(int count)
         ++released;
         if (!held.socket || held.socket->state() != QAbstractSocket::ConnectedState)
             continue;
-        if (held.bodySent > 0) {
-            held.socket->write(
-                held.response.bodyPart(held.bodySent, held.response.bodySize() - held.bodySent));
-            if (held.close)
-                held.socket->disconnectFromHost();
-        } else {
-            SimHttpListener::respond(held.socket, held.response, -1, held.close);
-        }
+        if (held.bodySent > 0)
+            held.socket->write(held.response.body.mid(held.bodySent));
+        else
+            SimHttpListener::respond(held.socket, held.response);
+        if (held.close)
+            held.socket->disconnectFromHost();
     }
     return released;
 }
@@ -293,13 +297,12 @@ void SimServer::dispatch(const QHttpServerRequest &httpRequest, QTcpSocket *sock
     entry.status = response.status;
     entry.held = fault && fault->hold;
     const qint64 cut = fault ? fault->cutAfterBytes : -1;
-    entry.bytesSent = cut >= 0 ? qMin(cut, response.bodySize()) : response.bodySize();
+    entry.bytesSent = cut >= 0 ? qMin(cut, qint64(response.body.size())) : response.body.size();
     record(entry);
-    if (cut >= 0 && cut < response.bodySize()) {
+    if (cut >= 0 && cut < response.body.size()) {
         SimResponse sent = response;
-        sent.body = response.bodyPart(0, cut);
-        sent.file.reset();
-        SimHttpListener::respond(socket, sent, response.bodySize());
+        sent.body.truncate(cut);
+        SimHttpListener::respond(socket, sent, response.body.size());
         if (entry.held) {
             m_held.append(HeldAnswer{QPointer<QTcpSocket>(socket), response, cut, close});
         } else {
@@ -312,7 +315,9 @@ void SimServer::dispatch(const QHttpServerRequest &httpRequest, QTcpSocket *sock
         m_held.append(HeldAnswer{QPointer<QTcpSocket>(socket), response, 0, close});
         return;
     }
-    SimHttpListener::respond(socket, response, -1, close);
+    SimHttpListener::respond(socket, response);
+    if (close)
+        socket->disconnectFromHost();
 }
 
 std::optional<SimResponse> SimServer::refusalBeforeBody(const QByteArray &method, const QByteArray &target,

@@ -192,8 +192,15 @@ TEST_P(UndecodableMovieTest, FailsAndStaysFailed)
     EXPECT_EQ(states.last(), State::Failed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, UndecodableMovieTest,
-                         ::testing::Values(UndecodableMovie{"noise", QByteArray(20 * 1024, '\x5a')},
-                                           UndecodableMovie{"empty", QByteArray()},
-                                           UndecodableMovie{"a web page",
-                                                            QByteArray("<html><body>404</body></html>")}));
+INSTANTIATE_TEST_SUITE_P(
+    Files, UndecodableMovieTest,
+    ::testing::Values(UndecodableMovie{"noise", QByteArray(20 * 1024, '\x5a')},
+                      UndecodableMovie{"empty", QByteArray()},
+                      UndecodableMovie{"an MP4 without its movie box", QByteArray("\0\0\0\x18"
+                                                                                  "ftypmp42\0\0\0\0mp42isom",
+                                                                                  24) +
+                                                                           QByteArray("\0\0\x40\x08"
+                                                                                      "mdat",
+                                                                                      8) +
+                                                                           QByteArray(0x4000, '\x11')},
+                      UndecodableMovie{"a web page", QByteArray("<html><body>404</body></html>")}));

@@ -716,7 +716,7 @@ void ChatViewController::didBeRemovedFromChatroom(const platform::ImChatroom &ch
 
 // ----- IM events
 
-void ChatViewController::didFetchingMessageAttachments(const ImMessage &, float progress) {}
+void ChatViewController::didFetchingMessageAttachments(const ImMessage &, float) {}
 
 void ChatViewController::didLoginFromOtherDevice()
 {

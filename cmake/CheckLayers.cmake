@@ -10,8 +10,8 @@
 #   all of these   no Qt WebEngine header, except the web engine plugin (platform/ui/webengine/), and no
 #                  Qt Multimedia header, except the multimedia plugin (platform/media/multimedia/), and
 #                  no libavcodec or libavutil header, except the AAC codec plugin (platform/media/aac/)
-#                  and the movie plugin (platform/media/movie/), and no libavformat header, except the
-#                  movie plugin
+#                  and the movie plugin (platform/media/movie/) (and libavutil's in the multimedia
+#                  plugin, for FFmpeg's log), and no libavformat header, except the movie plugin
 # A screen folder is any folder of src/ besides platform, core, widgets and app.
 # Inputs: SOURCE_DIR (src/), WIDGETS_HEADER_DIR (Qt's QtWidgets include folder), STAMP (touched on
 # success).
@@ -69,7 +69,10 @@ foreach(file IN LISTS files)
         set(forbidden "${forbidden}|^(QtMultimedia|QMedia|QAudio(Source|Sink|Device|Format|Output|Input)|QCamera|QVideo)")
     endif()
     if(NOT file MATCHES "^platform/media/(aac|movie)/")
-        set(forbidden "${forbidden}|^(libavcodec|libavutil)/")
+        set(forbidden "${forbidden}|^libavcodec/")
+    endif()
+    if(NOT file MATCHES "^platform/media/(aac|movie|multimedia)/")
+        set(forbidden "${forbidden}|^libavutil/")
     endif()
     if(NOT file MATCHES "^platform/media/movie/")
         set(forbidden "${forbidden}|^libavformat/")

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QIcon>
 #include <QLocale>
+#include <QPixmap>
 #include <QScreen>
 
 #include "app/QVAppDelegate.h"
@@ -15,6 +17,7 @@
 #include "app/QVScriptedRun.h"
 #include "app/QVStartRequestHold.h"
 #include "core/QVConfigrationTool.h"
+#include "core/QVsystemAuthTool.h"
 #include "core/QindraOptions.h"
 #include "core/messages/QVImBackend.h"
 #include "platform/foundation/AppHome.h"
@@ -60,7 +63,10 @@ int main(int argc, char **argv)
             flags << "--disable-gpu";
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(' '));
     }
-    if (asRoot && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    // Flags of the user's own that keep the sandbox: as root the engine is told to drop it. (The flag
+    // above drops it as well, without the engine's line on the console at every start.)
+    if (asRoot && !qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox") &&
+        qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     platform::ui::FontListWarmUp::start();
@@ -83,6 +89,10 @@ int main(int argc, char **argv)
     platform::ui::Image::setRenderScale(drawingScale);
     platform::ui::Image::setDrawingCacheFolder(platform::AppHome::libraryPath() +
                                                QStringLiteral("/Caches/drawn"));
+    // The name and picture the desktop shows for the app: its window's icon and its notifications.
+    QApplication::setApplicationDisplayName(QString::fromUtf8(QVsystemAuthTool::kAppDisplayName));
+    QApplication::setWindowIcon(
+        QIcon(QPixmap::fromImage(platform::ui::Image::named(QStringLiteral("login_logo")))));
     platform::UserDefaults::standardUserDefaults().reload();
     QVConfigrationTool::reload();
     if (!options->server.isEmpty())

@@ -747,10 +747,7 @@ void ChatViewController::didBeRemovedFromChatroom(const platform::ImChatroom &ch
 
 // ----- IM events
 
-void ChatViewController::didFetchingMessageAttachments(const ImMessage &, float progress)
-{
-    qInfo().noquote() << QString::asprintf("didFetchingMessageAttachment: %f", double(progress));
-}
+void ChatViewController::didFetchingMessageAttachments(const ImMessage &, float) {}
 
 void ChatViewController::didLoginFromOtherDevice()
 {

@@ -784,6 +784,14 @@ void QVClassChatViewController::speakButtonTouchDown()
     m_recorder = std::make_unique<AudioRecorder>(
         m_urlPath, AudioRecorder::Settings{AudioRecorder::Format::Aac, 44100, 1});
     m_recorder->setMeteringEnabled(true);
+    if (!m_recorder->record()) {
+        // No microphone: said at once, as the chats say it, rather than an overlay that records nothing.
+        m_recorder.reset();
+        AudioSession::instance().setActive(false);
+        UIViewController_ZRPOP::popTipWithText(
+            this, QVLocalizedStrings::text(QLatin1String("message.startRecordFail")));
+        return;
+    }
     m_speakButton->setBackgroundColor(QVLook::tintColor());
 
     if (m_audioImageView)
@@ -803,7 +811,6 @@ void QVClassChatViewController::speakButtonTouchDown()
     m_audioImageView->setCenter(view()->bounds().center());
     view()->addSubview(m_audioImageView);
 
-    m_recorder->record();
     m_count = 0;
     m_timer =
         Scheduler::instance().every(this, RecordRule::kMeterIntervalMSecs, [this] { detectionVoice(); });
@@ -835,6 +842,9 @@ void QVClassChatViewController::willTimeout()
 
 void QVClassChatViewController::speakButtonTouchUp()
 {
+    // A press that recorded nothing (no microphone) has been answered already.
+    if (!m_recorder && !m_audioImageView)
+        return;
     m_speakButton->setBackgroundColor(kClassChatBarColor);
     const bool send =
         m_recorder && m_recorder->isRecording() && RecordRule::isLongEnough(m_recorder->currentTime());

@@ -13,7 +13,7 @@ using platform::ShareKit;
 using platform::ShareResult;
 
 namespace {
-Q_LOGGING_CATEGORY(lcShare, "qindra.share", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcShare, "qindra.share", QtWarningMsg)
 } // namespace
 
 bool QVDetailSharing::share(ZRMyViewController *page, int index, const platform::ShareContent &item)
@@ -25,10 +25,10 @@ bool QVDetailSharing::share(ZRMyViewController *page, int index, const platform:
     if (connector != QLatin1String(ShareKit::kSinaWeibo)) {
         kit.share(connector, item, [connector](const ShareResult &result) {
             if (result.isSuccess())
-                qCInfo(lcShare, "%s: %s", qPrintable(connector), qPrintable(QStringLiteral("分享成功")));
+                qCInfo(lcShare, "%s: shared", qPrintable(connector));
             else
-                qCInfo(lcShare, "%s: %s %d %s", qPrintable(connector), qPrintable(QStringLiteral("分享失败")),
-                       int(result.error), qPrintable(result.errorText));
+                qCInfo(lcShare, "%s: not shared (error %d): %s", qPrintable(connector), int(result.error),
+                       qPrintable(result.errorText));
             QVShareStatusTip::show(connector, result);
         });
         return true;

@@ -98,6 +98,8 @@ TableViewCell *QVCloudDiskViewController::tableViewCellForRowAtIndexPath(TableVi
         cell->setProgressValue(local.progress, false);
         QVCloudFileDownloader *downloader = downloaderForRecord(record, false);
         cell->setButtonState(downloader && downloader->isDownloading() ? 1 : 2);
+        if (downloader && downloader->hasFailed())
+            cell->showDownloadFailed();
     } else {
         QVCloudFileDownloader *downloader = downloaderForRecord(record, false);
         if (downloader && downloader->isDownloading()) {
@@ -106,6 +108,8 @@ TableViewCell *QVCloudDiskViewController::tableViewCellForRowAtIndexPath(TableVi
             cell->setButtonState(1);
         } else {
             cell->setProgressValue(0.0);
+            if (downloader && downloader->hasFailed())
+                cell->showDownloadFailed();
         }
     }
     return cell;

@@ -1,9 +1,8 @@
 #include "resources/QVDownloadCell.h"
 
-#include <QDebug>
-
 #include "core/VariantValue.h"
 #include "core/resources/QVCloudFile.h"
+#include "core/resources/QVResourceTool.h"
 #include "platform/ui/Label.h"
 #include "resources/QVDownloadButton.h"
 #include "resources/QVDownloadCellDelegate.h"
@@ -63,6 +62,7 @@ void QVDownloadCell::setViewWithInfo(const QVariantMap &record, int row)
     m_progressView->setHidden(true);
     m_nameLabel->setText(VariantValue::textValue(record.value(QStringLiteral("name"))));
     m_descLabel->setText(QVCloudFile::descriptionText(record));
+    m_descLabel->setTextColor(Qt::gray);
     m_rightButton->setTitle(kDownloadCellTitles.first());
 }
 
@@ -79,7 +79,8 @@ void QVDownloadCell::setButtonState(unsigned state)
 
 void QVDownloadCell::setProgressValue(double value, bool animation)
 {
-    qDebug().noquote() << QStringLiteral("value = %1").arg(value, 0, 'f', 6);
+    m_descLabel->setText(QVCloudFile::descriptionText(m_record));
+    m_descLabel->setTextColor(Qt::gray);
     if (value >= 1.0) {
         m_progressView->setHidden(true);
         m_descLabel->setHidden(false);
@@ -105,6 +106,15 @@ void QVDownloadCell::setProgress(double progress)
 void QVDownloadCell::downloadStopped(double progress)
 {
     setProgressValue(progress, false);
+    showDownloadFailed();
+}
+
+void QVDownloadCell::showDownloadFailed()
+{
+    m_progressView->setHidden(true);
+    m_descLabel->setHidden(false);
+    m_descLabel->setText(QString::fromUtf8(QVResourceTool::kDownloadFailedText));
+    m_descLabel->setTextColor(QVLook::alertRedColor());
     setButtonState(2);
 }
 

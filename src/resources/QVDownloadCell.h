@@ -33,8 +33,11 @@ public:
     // (state 1).
     void setProgressValue(double value, bool animation = true);
     void setProgress(double progress) override;
-    // A stopped download shows its part and the paused state.
+    // A failed download shows the failure (below).
     void downloadStopped(double progress) override;
+    // The file's last download failed: "下载失败" in red in place of the description, and "继续" to try
+    // again. Any later progress brings the description back.
+    void showDownloadFailed();
 
     void rightButtonPressed();
 

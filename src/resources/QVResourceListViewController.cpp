@@ -547,7 +547,7 @@ void QVResourceListViewController::showViewWithCell(QVResourceTableViewCell *cel
     const QVResourceTransferRule::RowFill fill = QVResourceTransferRule::rowFill(
         QVResourceTransferRule::localFiles(m_resourceType, item),
         VariantValue::integerValue(resourceAttachmentOf(item).value(QStringLiteral("attachmentSize"))),
-        queued);
+        queued, downloader().hasFailedDownload());
     cell->setTransferState(fill.state, fill.fraction, false);
 }
 
@@ -645,11 +645,12 @@ void QVResourceListViewController::deleteUnfinishedDownload(const QVariantMap &i
     if (!name)
         return;
     const QString part = QVResourceTool::getResourceTempPathWithFileName(*name);
-    // Without a part to remove (none written yet, or it stays) the download goes on untouched.
-    if (!QFile::remove(part))
+    setCurrentItem(item, nullptr);
+    // Without a part to remove (none written yet, or it stays) the download goes on untouched; a failed
+    // one, which fetched nothing, is forgotten.
+    if (!QFile::remove(part) && !downloader().hasFailedDownload())
         return;
     QFile::remove(platform::HttpRequest::resumeValidatorPath(part));
-    setCurrentItem(item, nullptr);
     downloader().pauseDownLoad();
     const int row = rowOfItem(item);
     if (row >= 0)

@@ -74,14 +74,18 @@ QVResourceTableViewCell::QVResourceTableViewCell(qreal width, QWidget *parent)
     m_timeLab =
         resourceCellLabel(QRectF(kResourceCellTextX, 50, width - kResourceCellTextX - 60, 15), 11, Qt::gray);
     content->addSubview(m_timeLab);
+    m_failedLab = resourceCellLabel(m_timeLab->frame(), 11, QVLook::alertRedColor());
+    m_failedLab->setText(QString::fromUtf8(QVResourceTool::kDownloadFailedText));
+    content->addSubview(m_failedLab);
     m_authorLab = resourceCellLabel(QRectF(kResourceCellTextX, 68, textWidth, 15), 11, Qt::gray);
     content->addSubview(m_authorLab);
 
     m_progressView = new QVProgressView(QRectF(kResourceCellTextX, 52, width - 170, 22));
     content->addSubview(m_progressView);
     m_downToolButton = new QVDownloadButton(QRectF(width - 92, 44, 30, 30));
-    m_downToolButton->setImageNameArr(
-        {QString(), QStringLiteral("source_pause"), QStringLiteral("source_goOn"), QString(), QString()});
+    m_downToolButton->setImageNameArr({QString(), QStringLiteral("source_pause"),
+                                       QStringLiteral("source_goOn"), QString(),
+                                       QStringLiteral("source_goOn")});
     m_downToolButton->addTarget(
         this, [this] { videoDownloadButtonPressed(); }, Control::TouchUpInside);
     content->addSubview(m_downToolButton);
@@ -152,12 +156,14 @@ void QVResourceTableViewCell::setProgressValue(double value, bool animation)
 void QVResourceTableViewCell::setTransferState(QVResourceTool::RowState state, double fraction,
                                                bool animation)
 {
+    const bool failed = state == QVResourceTool::Failed;
     const bool transferring = state == QVResourceTool::Downloading || state == QVResourceTool::Paused;
     m_progressView->setHidden(!transferring);
-    m_downToolButton->setHidden(!transferring);
-    m_deleteDownButton->setHidden(!transferring);
+    m_downToolButton->setHidden(!transferring && !failed);
+    m_deleteDownButton->setHidden(!transferring && !failed);
     m_checkView->setHidden(state != QVResourceTool::Downloaded);
-    m_timeLab->setHidden(transferring);
+    m_timeLab->setHidden(transferring || failed);
+    m_failedLab->setHidden(!failed);
     if (state == QVResourceTool::NotDownloaded)
         m_progressView->setValue(0, false);
     else if (state == QVResourceTool::Downloading)
@@ -197,7 +203,7 @@ void QVResourceTableViewCell::setProgress(double fraction)
 
 void QVResourceTableViewCell::downloadStopped(double progress)
 {
-    setTransferState(QVResourceTool::Paused, progress);
+    setTransferState(QVResourceTool::Failed, progress);
 }
 
 QString QVResourceTableViewCell::calculateFileSizeWithDada(double bytes)

@@ -40,12 +40,13 @@ public:
     void setViewValueWith(const QVariantMap &item, int index, int type, bool isLocal);
     void setProgressValue(double value, bool animation = true);
     // Puts the row in `state` with the bar at `fraction` (when paused, a negative fraction keeps the bar
-    // where it was).
+    // where it was; a failed row shows no bar).
     void setTransferState(QVResourceTool::RowState state, double fraction, bool animation = false);
     // The download's progress callback: the bar, the speed and remaining time from the bandwidth
     // measure and the temporary file, and the listener told when the fraction reaches 1.
     void setProgress(double fraction) override;
-    // The download ended without the whole file: the row shows paused at its part.
+    // The download failed: the row says "下载失败" where its time and size stand, with the buttons to try
+    // again and to remove the part.
     void downloadStopped(double progress) override;
     static QString calculateFileSizeWithDada(double bytes);
 
@@ -65,6 +66,7 @@ public:
     platform::ui::ImageView *imgView() const { return m_imgView; }
     platform::ui::Label *titleLab() const { return m_titleLab; }
     platform::ui::Label *timeLab() const { return m_timeLab; }
+    platform::ui::Label *failedLab() const { return m_failedLab; }
     platform::ui::Label *authorLab() const { return m_authorLab; }
     platform::ui::ImageView *topView() const { return m_topView; }
     platform::ui::ImageView *checkView() const { return m_checkView; }
@@ -80,6 +82,7 @@ private:
     platform::ui::ImageView *m_imgView = nullptr;
     platform::ui::Label *m_titleLab = nullptr;
     platform::ui::Label *m_timeLab = nullptr;
+    platform::ui::Label *m_failedLab = nullptr;
     platform::ui::Label *m_authorLab = nullptr;
     platform::ui::ImageView *m_topView = nullptr;
     platform::ui::ImageView *m_checkView = nullptr;

@@ -5,6 +5,7 @@
 
 #include "core/HSHttpClient.h"
 #include "core/QVChangeAnswer.h"
+#include "core/QVLocalizedStrings.h"
 #include "core/QVUserTool.h"
 #include "core/QVsystemAuthTool.h"
 #include "core/school/QVAddNoticeForm.h"
@@ -201,7 +202,14 @@ void QVAddNoticeViewController::startRecordButtonPressed()
     m_recordTool = std::make_unique<QVRecordTool>();
     m_recordTool->setDelegate(this);
     m_recordTool->setAudioUrl(QVAddNoticeForm::recordFilePath());
-    m_recordTool->startRecord();
+    if (!m_recordTool->startRecord()) {
+        // No microphone: said at once, as the chats say it, rather than an overlay that records nothing.
+        m_recordTool.reset();
+        QFile::remove(QVAddNoticeForm::recordFilePath());
+        setRecordButtonView();
+        UIViewController_ZRPOP::popTipWithText(
+            this, QVLocalizedStrings::text(QLatin1String("message.startRecordFail")));
+    }
 }
 
 void QVAddNoticeViewController::finishRecordButtonPressed()
@@ -215,6 +223,9 @@ void QVAddNoticeViewController::recordToolFinishRecordWithTime(QVRecordTool *rec
     if (recordTool != m_recordTool.get())
         return;
     m_recordTime = time;
+    // A clip under the minimum is no clip: its file goes, so that nothing can listen to or send it.
+    if (!QVAddNoticeForm::hasClip(time))
+        QFile::remove(QVAddNoticeForm::recordFilePath());
     setRecordButtonView();
 }
 

@@ -76,20 +76,25 @@ void QVRecordTool::createTipShowView()
     m_tipShowView = tip;
 }
 
-void QVRecordTool::startRecord()
+bool QVRecordTool::startRecord()
 {
-    if (m_recorder)
-        m_recorder->record();
+    if (!m_recorder || !m_recorder->record()) {
+        m_recorder.reset();
+        AudioSession::instance().setActive(false);
+        return false;
+    }
     Window *window = Window::keyWindow();
     if (!window || !m_tipShowView)
-        return;
+        return true;
     m_tipShowView->setCenter(window->bounds().center());
     window->addSubview(m_tipShowView);
     m_tipShowView->show();
+    return true;
 }
 
 void QVRecordTool::finishRecord()
 {
+    // A recording that never started has nothing to report.
     if (!m_recorder) {
         removeTipShowView();
         return;

@@ -51,8 +51,10 @@ public:
     platform::ui::Label *tipLabel() const { return m_tipLabel; }
     bool isRecording() const { return m_recorder && m_recorder->isRecording(); }
 
-    // Starts recording (when the recorder can start) and shows the overlay over the key window.
-    void startRecord();
+    // Starts recording and shows the overlay over the key window; false, with no overlay, when the
+    // recorder cannot start (no microphone), for the caller to say so. A later finishRecord then
+    // reports nothing.
+    bool startRecord();
     // Ends the recording and hides the overlay; the delegate hears the length once the file is closed.
     void finishRecord();
     // Ends the recording and hides the overlay without telling the delegate.

@@ -111,6 +111,20 @@ protected:
     }
 };
 
+// A sign-in, with instant messaging, as the user does it, prints nothing nobody asked for: the steps of
+// the IM sign-in, the session's user type and a keyring that does not answer are logged only where
+// their categories are switched on. Would catch a category on by default that fills a newcomer's
+// console at every start.
+TEST_F(AppImExchangeTest, SigningInPrintsNothingUnasked)
+{
+    support::LogCapture console;
+    ASSERT_NO_FATAL_FAILURE(signInParent());
+    support::pumpEvents();
+    // The machine's own noise (no sound server, no runtime folder) may be there; the app's lines not.
+    for (const char *line : {"开始登录", "登录成功", "signed in as user type", "no keyring answers"})
+        EXPECT_FALSE(console.text().contains(QString::fromUtf8(line))) << console.text().toStdString();
+}
+
 TEST_F(AppImExchangeTest, ParentAndTeacherExchangeMessagesAndACall)
 {
     support::LogCapture console({"qindra.services.im", "qindra.messages.im"});

@@ -38,12 +38,12 @@ QString cacheFolder()
            QString::fromLatin1(QVCacheNames::kCacheFolderName);
 }
 
-// A store through a null pointer that reaches the handler as the fault it is: a sanitizer build would
-// otherwise catch it before the store and end the child with its own report instead.
-__attribute__((no_sanitize("address", "undefined"))) void storeThroughNull()
+// Dies of SIGSEGV in any build. A store through a null pointer is undefined behaviour, which an
+// optimising compiler may drop or turn into another trap, and a sanitizer build would catch it before
+// the handler; the signal raised here reaches the handler as a fault does.
+void dieOfSegmentationFault()
 {
-    int *volatile nowhere = nullptr;
-    *nowhere = 1;
+    ::raise(SIGSEGV);
 }
 
 // Only the crash tests below run this, in a process of their own: it installs the handler in an app
@@ -58,7 +58,7 @@ TEST(QVCrashReportChild, DiesAsAsked)
     platform::AppHome::setRoot(qEnvironmentVariable(kChildHomeVariable));
     QVCrashReport::install();
     if (mode == "segv") {
-        storeThroughNull();
+        dieOfSegmentationFault();
     } else if (mode == "abort") {
         std::abort();
     } else if (mode == "exception") {

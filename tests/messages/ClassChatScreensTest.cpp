@@ -16,7 +16,9 @@
 #include "messages/QVMyMessageViewController.h"
 #include "messages/QVPasteImageView.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/media/AudioInput.h"
 #include "platform/media/AudioPlayer.h"
+#include "platform/media/AudioRecorder.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/RecordingAudioOutput.h"
 #include "platform/services/RecordingPhotoLibrary.h"
@@ -350,6 +352,32 @@ TEST_F(ClassChatScreensTest, ClipsByLengthAndPlayback)
     runMenuItem(row, QStringLiteral("听筒播放"));
     EXPECT_EQ(AudioSession::instance().category(), AudioSession::Category::PlayAndRecord);
     EXPECT_EQ(AudioSession::instance().route(), AudioSession::Route::Earpiece);
+}
+
+// Hold to talk on a machine without a microphone: the press says "录音启动失败" at once, as the chat
+// does, with no level overlay over a recording that is not happening, and the release sends nothing
+// and leaves the button usable. Would catch a failed start left unsaid, or taken for a short clip.
+TEST_F(ClassChatScreensTest, WithoutAMicrophoneHoldToTalkSaysSo)
+{
+    QVClassChatViewController *chat = openChat();
+    platform::media::AudioRecorder::setInputFactory(
+        [] { return std::unique_ptr<platform::media::AudioInput>(); });
+    if (!chat->speakModal())
+        chat->recordButtonPressed();
+    chat->speakButton()->sendActions(Control::TouchDown);
+    QStringList tips;
+    for (platform::ui::ProgressHUD *hud : platform::ui::ProgressHUD::hudsOn(window.get()))
+        tips << hud->text();
+    EXPECT_EQ(tips, QStringList{QStringLiteral("录音启动失败")});
+    EXPECT_EQ(chat->promptLabel(), nullptr) << "the overlay shows over no recording";
+    advance(3000);
+    chat->speakButton()->sendActions(Control::TouchUpInside);
+    support::pumpEvents();
+    EXPECT_EQ(chat->promptLabel(), nullptr);
+    EXPECT_TRUE(chat->speakButton()->isEnabled());
+    advance(1000);
+    support::pumpEvents();
+    EXPECT_TRUE(posts(kClassChatListRoute, 2).isEmpty());
 }
 
 // A clip tapped on a machine without an audio output, or one whose output breaks down while it plays,

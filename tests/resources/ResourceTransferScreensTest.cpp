@@ -2,6 +2,9 @@
 // download paused, resumed, opened, counted and found among the downloaded files; a video streamed
 // and then played from its copy; downloads that outlive the list; rows reused while a download runs;
 // the add sheet's uploads with their header and notices.
+#include <optional>
+#include <ostream>
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +25,7 @@
 #include "platform/net/HttpQueue.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/MoviePlayerViewController.h"
 #include "platform/ui/MovieView.h"
 #include "resources/QVDownloadButton.h"
@@ -452,6 +456,76 @@ TEST_F(ResourceTransferScreensTest, DeletingAnUnfinishedDownload)
     EXPECT_EQ(stateOf(list, kSheetId), 0u);
     simServer().releaseHeld();
 }
+
+namespace {
+
+struct FailedDownloadCase
+{
+    const char *scenario;
+    std::optional<int> status; // the server's refusal, or
+    qint64 cutAfterBytes;      // the connection cut after this many bytes
+    qint64 partLeft;
+};
+
+void PrintTo(const FailedDownloadCase &c, std::ostream *os)
+{
+    *os << c.scenario;
+}
+
+class ResourceFailedDownloadTest : public ResourceTransferScreensTest,
+                                   public ::testing::WithParamInterface<FailedDownloadCase>
+{
+};
+
+} // namespace
+
+// A download the server refuses, or whose connection breaks, says "下载失败" in red where the row's time
+// and size stand, with the buttons to try again and to remove it, also when the row is filled again;
+// a retry that fails says so again, and one that succeeds shows the file. The row used to fall back to
+// paused with an empty bar, in silence, and a retry went into the same refusal without a word.
+TEST_P(ResourceFailedDownloadTest, SaysSoEachTimeAndTriesAgain)
+{
+    const FailedDownloadCase &c = GetParam();
+    QVResourceListViewController *list = openList();
+    sim::SimFault fault;
+    fault.path = kSheetPath;
+    fault.status = c.status;
+    fault.cutAfterBytes = c.cutAfterBytes;
+    fault.times = 2;
+    sim().addFault(fault);
+    const auto showsFailure = [&] {
+        QVResourceTableViewCell *cell = cellOf(list, kSheetId);
+        return cell && cell->downToolButton()->buttonState() == QVResourceTool::Failed &&
+               !cell->failedLab()->isHidden() && cell->failedLab()->text() == QStringLiteral("下载失败") &&
+               cell->timeLab()->isHidden() && cell->progressView()->isHidden() &&
+               !cell->downToolButton()->isHidden() && !cell->deleteDownButton()->isHidden();
+    };
+
+    touchRow(list, kSheetId);
+    QINDRA_PUMP_UNTIL(engine.keys().isEmpty());
+    EXPECT_TRUE(showsFailure());
+    EXPECT_EQ(QFileInfo(sheetPart()).size(), c.partLeft);
+    list->myTableView()->reloadData();
+    EXPECT_TRUE(showsFailure()) << "filled again, the row forgot the failure";
+
+    cellOf(list, kSheetId)->downToolButton()->sendActions(Control::TouchUpInside);
+    support::pumpEvents();
+    EXPECT_EQ(stateOf(list, kSheetId), unsigned(QVResourceTool::Downloading));
+    EXPECT_TRUE(cellOf(list, kSheetId)->failedLab()->isHidden());
+    QINDRA_PUMP_UNTIL(engine.keys().isEmpty());
+    EXPECT_EQ(sim().requests("GET", kSheetPath).size(), 2);
+    EXPECT_TRUE(showsFailure()) << "the retry failed in silence";
+
+    touchRow(list, kSheetId);
+    QINDRA_PUMP_UNTIL(stateOf(list, kSheetId) == unsigned(QVResourceTool::Downloaded));
+    EXPECT_EQ(transferBytes(sheetFile()), sheetBytes);
+    EXPECT_TRUE(cellOf(list, kSheetId)->failedLab()->isHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, ResourceFailedDownloadTest,
+                         ::testing::Values(FailedDownloadCase{"refused", 404, -1, 0},
+                                           FailedDownloadCase{"cut off", std::nullopt, kSheetCut,
+                                                              kSheetCut}));
 
 namespace {
 

@@ -8,8 +8,11 @@
 #include "core/QVsystemAuthTool.h"
 #include "core/school/QVAddNoticeForm.h"
 #include "platform/media/AudioContent.h"
+#include "platform/media/AudioInput.h"
+#include "platform/media/AudioRecorder.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextField.h"
 #include "school/QVAddNoticeViewController.h"
 #include "school/QVRecordTool.h"
@@ -184,6 +187,8 @@ TEST_P(ComposerClipTest, PressLengthDecidesButtonsAndVoice)
 
     holdRecordButton(c.pressMSecs);
     EXPECT_EQ(composer->recordTime(), c.recordTime);
+    // A press under a second keeps no file that a later listen or post could pick up.
+    EXPECT_EQ(QFile::exists(QVAddNoticeForm::recordFilePath()), c.listenShown);
     EXPECT_EQ(composer->recordButton()->frame(),
               QRectF(recordBefore.topLeft(), QSizeF(c.recordWidth, recordBefore.height())));
     EXPECT_EQ(composer->listenButton()->isHidden(), !c.listenShown);
@@ -358,6 +363,33 @@ TEST_F(ComposerTest, RefusedMicrophoneRecordsNothing)
     EXPECT_EQ(composer->recordTime(), 0);
     EXPECT_FALSE(QFile::exists(QVAddNoticeForm::recordFilePath()));
     EXPECT_TRUE(composer->listenButton()->isHidden());
+}
+
+// A machine without a microphone: the press says "录音启动失败" at once, as the chats do, shows no
+// overlay over a recording that is not happening, and the release keeps no clip, not even the one of
+// an earlier press. Would catch a failed start that is left unsaid or that leaves an earlier clip.
+TEST_F(ComposerTest, WithoutAMicrophoneThePressSaysSo)
+{
+    open(QVAddNoticeForm::kSchoolNotice);
+    holdRecordButton(2000);
+    ASSERT_FALSE(composer->listenButton()->isHidden());
+    platform::media::AudioRecorder::setInputFactory(
+        [] { return std::unique_ptr<platform::media::AudioInput>(); });
+
+    composer->recordButton()->sendActions(Control::TouchDown);
+    QStringList tips;
+    for (platform::ui::ProgressHUD *hud : platform::ui::ProgressHUD::hudsOn(window.get()))
+        tips << hud->text();
+    EXPECT_EQ(tips, QStringList{QStringLiteral("录音启动失败")});
+    EXPECT_TRUE(composer->recordTool() == nullptr || !composer->recordTool()->tipShowView()->isVisible())
+        << "the overlay shows over no recording";
+    advance(2000);
+    composer->recordButton()->sendActions(Control::TouchUpInside);
+    support::pumpEvents();
+
+    EXPECT_EQ(composer->recordTime(), 0);
+    EXPECT_TRUE(composer->listenButton()->isHidden());
+    EXPECT_FALSE(QFile::exists(QVAddNoticeForm::recordFilePath()));
 }
 
 // Listening plays the clip: the listen button reads "停止播放" and the record button is off until the

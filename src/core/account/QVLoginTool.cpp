@@ -15,7 +15,7 @@
 #include "platform/net/HttpError.h"
 
 namespace {
-Q_LOGGING_CATEGORY(lcLogin, "qindra.account.login", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcLogin, "qindra.account.login", QtWarningMsg)
 
 const QString kAuthPath = QStringLiteral("rest/%1");
 

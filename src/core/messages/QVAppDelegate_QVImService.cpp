@@ -20,7 +20,8 @@
 namespace QVAppDelegate_QVImService {
 
 namespace {
-Q_LOGGING_CATEGORY(lcImService, "qindra.messages.im", QtInfoMsg)
+// Off unless asked for (QT_LOGGING_RULES="qindra.messages.im.info=true"): every sign-in says its steps.
+Q_LOGGING_CATEGORY(lcImService, "qindra.messages.im", QtWarningMsg)
 
 using platform::ImApplicationEvent;
 using platform::ImClient;
@@ -169,7 +170,7 @@ void loginChat(QVImServiceObserver &service)
 {
     if (isSignedOut())
         return;
-    qCInfo(lcImService, "开始登陆");
+    qCInfo(lcImService, "开始登录");
     const QString userName = imUserName();
     // The credential the bureau server issued with this session, where it issued one; only a server
     // that issues none leaves the sign-in to the configured shared password.
@@ -191,7 +192,7 @@ void loginChat(QVImServiceObserver &service)
                           const std::shared_ptr<QVImServiceObserver::SignInRetry> state = retry.lock();
                           if (error || loginInfo.isEmpty()) {
                               qCInfo(lcImService).noquote()
-                                  << "登陆失败 -" << (error ? error->description : QString());
+                                  << "登录失败 -" << (error ? error->description : QString());
                               if (state && error && error->code == platform::ImError::ServerNotReachable)
                                   retryLoginChat(*observer, *state);
                               return;
@@ -204,7 +205,7 @@ void loginChat(QVImServiceObserver &service)
                               signingIn->asyncLogoff(true, {});
                               return;
                           }
-                          qCInfo(lcImService, "登陆成功");
+                          qCInfo(lcImService, "登录成功");
                           signingIn->setIsAutoLoginEnabled(true);
                           signingIn->loadDataFromDatabase();
                           signingIn->asyncFetchMyGroupsList({});

@@ -29,6 +29,12 @@ bool QVCloudFileDownloader::isDownloading()
     return transfer && m_engine.isRunning(transfer->key, this);
 }
 
+bool QVCloudFileDownloader::hasFailed() const
+{
+    const std::optional<QVDownloadHndler::Transfer> transfer = QVCloudFile::transfer(m_record);
+    return transfer && m_engine.hasFailed(transfer->key);
+}
+
 void QVCloudFileDownloader::setProgress(double progress)
 {
     if (m_handler)

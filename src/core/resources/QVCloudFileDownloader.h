@@ -35,6 +35,8 @@ public:
     void pauseDownLoad();
     // Whether the download is queued or running.
     bool isDownloading();
+    // Whether the file's last download failed (and none runs now).
+    bool hasFailed() const;
 
     void setProgress(double progress) override;
     void downloadStopped(double progress) override;

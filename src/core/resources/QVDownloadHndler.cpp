@@ -88,6 +88,12 @@ void QVDownloadHndler::pauseDownLoad()
         pause(*name);
 }
 
+bool QVDownloadHndler::hasFailedDownload() const
+{
+    const std::optional<QString> name = localFileName(m_type, m_fileDic);
+    return name && hasFailed(*name);
+}
+
 bool QVDownloadHndler::isDownloading()
 {
     const std::optional<QString> name = localFileName(m_type, m_fileDic);
@@ -135,6 +141,7 @@ bool QVDownloadHndler::start(const Transfer &transfer, QObject *progressDelegate
     if (transfer.key.isEmpty() || find(transfer.key) || !platform::HomeFile::insideHome(transfer.tempPath) ||
         !platform::HomeFile::insideHome(transfer.finalPath))
         return false;
+    m_failed.remove(transfer.key);
     auto running = std::make_unique<Running>();
     running->transfer = transfer;
     running->receiver = progressDelegate;
@@ -147,6 +154,7 @@ void QVDownloadHndler::pause(const QString &key)
 {
     // Dropping the request cancels it; the part on disk stays.
     take(key);
+    m_failed.remove(key);
 }
 
 void QVDownloadHndler::pauseAll()
@@ -282,6 +290,7 @@ void QVDownloadHndler::stop(const QString &key, bool discardPart)
         QFile::remove(transfer.tempPath);
         QFile::remove(platform::HttpRequest::resumeValidatorPath(transfer.tempPath));
     }
+    m_failed.insert(transfer.key);
     const qint64 part = QFileInfo(transfer.tempPath).size();
     if (QVDownloadProgressDelegate *receiver = downloadReceiver(stopped->receiver))
         receiver->downloadStopped(

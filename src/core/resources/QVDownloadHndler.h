@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
@@ -17,7 +18,8 @@
 // the others waiting in order. A transfer writes into the user's temporary folder and continues a
 // part left there (Range, guarded by If-Range); only a whole file, of the size the item announces
 // when it announces one, is moved into the download folder. A time-out is tried again twice; any
-// other failure stops the transfer and leaves its part for a later start.
+// other failure stops the transfer and leaves its part for a later start; the failure is remembered
+// (hasFailed) until the key is started again or paused, so that a row shown later still says so.
 //
 // The end of a download is the end of its request: the receiver hears 1 only once the file is in
 // place, and downloadFinished() follows. There is one transfer per key (for resources: kind and
@@ -68,6 +70,8 @@ public:
     // Whether the current item's download is queued or running; if so, its receiver becomes the
     // current progress delegate.
     bool isDownloading();
+    // Whether the current item's last download failed (and none runs now).
+    bool hasFailedDownload() const;
 
     // "<kind>_<resourceId>.<suffix>", the item's local file name; none when "resourceId" is not an
     // integer or "attachmentSuffix" not letters and digits, so that no server value can lead a file
@@ -87,6 +91,8 @@ public:
     void pauseAll();
     // Whether a transfer of that key is queued or running; a given delegate becomes its receiver.
     bool isRunning(const QString &key, QObject *progressDelegate = nullptr);
+    // Whether the last transfer of that key failed, and it was not started or paused since.
+    bool hasFailed(const QString &key) const { return m_failed.contains(key); }
     // No transfer tells `receiver` any more (a row about to show another item).
     void detachReceiver(const QObject *receiver);
     // The keys of the transfers, in the order they were queued.
@@ -125,4 +131,5 @@ private:
     QVariantMap m_userInfo;
     int m_type = 0;
     QPointer<QObject> m_progressDelegate;
+    QSet<QString> m_failed;
 };

@@ -12,7 +12,8 @@ public:
     // The part of the file on disk, from 0 to 1: below 1 while the download runs, 1 once the whole
     // file lies in the download folder.
     virtual void setProgress(double progress) = 0;
-    // The download ended without the whole file (a failure, a cut connection, a file of the wrong
-    // size); the part on disk stays for a later start. `progress` is that part.
+    // The download failed: it ended without the whole file (refused by the server, a cut connection, a
+    // file of the wrong size); the part on disk stays for a later start. `progress` is that part. The
+    // receiver shows the failure.
     virtual void downloadStopped(double progress) { Q_UNUSED(progress) }
 };

@@ -14,7 +14,11 @@ class QVResourceTool
 {
 public:
     // The transfer state of a resource row.
-    enum RowState { NotDownloaded = 0, Downloading = 1, Paused = 2, Downloaded = 3 };
+    // Failed: the last download ended without the file (refused by the server, cut off, of the wrong
+    // size); what it fetched stays, and a touch tries again.
+    enum RowState { NotDownloaded = 0, Downloading = 1, Paused = 2, Downloaded = 3, Failed = 4 };
+    // What a failed download's row says.
+    static constexpr const char *kDownloadFailedText = "下载失败";
 
     // Button styles of the sub-menu grids: the drawer's tag grid, its file-type row and the tag strip
     // of the class resources. Colours are QColor values, sizes whole numbers.

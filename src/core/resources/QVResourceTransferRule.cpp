@@ -23,8 +23,8 @@ QVResourceTransferRule::LocalFiles QVResourceTransferRule::localFiles(int type, 
     return files;
 }
 
-QVResourceTransferRule::RowFill QVResourceTransferRule::rowFill(const LocalFiles &files,
-                                                                qint64 attachmentSize, bool queued)
+QVResourceTransferRule::RowFill
+QVResourceTransferRule::rowFill(const LocalFiles &files, qint64 attachmentSize, bool queued, bool failed)
 {
     if (files.finalExists)
         return {QVResourceTool::Downloaded, 1.0};
@@ -34,6 +34,8 @@ QVResourceTransferRule::RowFill QVResourceTransferRule::rowFill(const LocalFiles
             : 0.0;
     if (queued)
         return {QVResourceTool::Downloading, fraction};
+    if (failed)
+        return {QVResourceTool::Failed, fraction};
     if (files.partSize)
         return {QVResourceTool::Paused, fraction};
     return {QVResourceTool::NotDownloaded, 0.0};
@@ -51,6 +53,7 @@ QVResourceTransferRule::Action QVResourceTransferRule::downloadAction(int state,
     switch (state) {
     case QVResourceTool::NotDownloaded:
     case QVResourceTool::Paused:
+    case QVResourceTool::Failed:
         return Action::Start;
     case QVResourceTool::Downloading:
         return Action::Pause;

@@ -45,10 +45,10 @@ public:
     static LocalFiles localFiles(int type, const QVariantMap &item);
     // The whole file shows downloaded whatever else there is; a queued or running download shows
     // downloading at its part (0 before the first byte); a part without a download shows paused at its
-    // fraction; nothing shows not downloaded.
-    static RowFill rowFill(const LocalFiles &files, qint64 attachmentSize, bool queued);
+    // fraction, or failed at it when its last download failed; nothing shows not downloaded (or failed).
+    static RowFill rowFill(const LocalFiles &files, qint64 attachmentSize, bool queued, bool failed = false);
     // A touch on the row: a video that is not downloaded streams; anything else is the download action.
     static Action touchAction(int state, const QString &contentType);
-    // The row's download control: start or resume, pause, or open the downloaded file.
+    // The row's download control: start, resume or try again, pause, or open the downloaded file.
     static Action downloadAction(int state, const QString &contentType);
 };

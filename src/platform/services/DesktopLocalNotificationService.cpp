@@ -1,8 +1,13 @@
 #include "platform/services/DesktopLocalNotificationService.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLoggingCategory>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
 
 #ifdef QINDRA_HAVE_DBUS
@@ -13,6 +18,7 @@
 #include <QDBusPendingReply>
 #endif
 
+#include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 
 namespace platform {
@@ -28,6 +34,8 @@ constexpr const char *kDesktopNotifyInterface = "org.freedesktop.Notifications";
 constexpr const char *kDesktopDefaultAction = "default";
 // The desktop's sound for an arriving message (freedesktop sound naming).
 constexpr const char *kDesktopMessageSound = "message-new-instant";
+// The side of the application's icon as handed to the notification server, in pixels.
+constexpr int kDesktopNotifyIconSide = 64;
 
 QString desktopNotifyLatin1(const char *text)
 {
@@ -139,6 +147,27 @@ bool DesktopLocalNotificationService::connectBus()
 #endif
 }
 
+QString DesktopLocalNotificationService::applicationIcon()
+{
+    // The notification server reads the icon from a file: the application's own icon, written once.
+    if (m_iconWritten)
+        return m_iconAddress;
+    m_iconWritten = true;
+    const QIcon icon = QGuiApplication::windowIcon();
+    if (icon.isNull())
+        return {};
+    const QImage picture = icon.pixmap(QSize(kDesktopNotifyIconSide, kDesktopNotifyIconSide)).toImage();
+    const QString path = QDir(AppHome::tmpPath()).filePath(QStringLiteral("notification-icon.png"));
+    QDir().mkpath(AppHome::tmpPath());
+    if (picture.isNull() || !picture.save(path, "PNG")) {
+        qCWarning(lcDesktopNotifications).noquote()
+            << "the application's icon could not be written to" << path;
+        return {};
+    }
+    m_iconAddress = QUrl::fromLocalFile(path).toString();
+    return m_iconAddress;
+}
+
 void DesktopLocalNotificationService::reportNotShown(const QString &reason, const NotShownHandler &handler)
 {
     // One line for each new reason: a desktop without a notification server would otherwise fill the
@@ -171,8 +200,9 @@ void DesktopLocalNotificationService::show(int index, NotShownHandler notShown)
     QDBusMessage call = QDBusMessage::createMethodCall(
         desktopNotifyLatin1(kDesktopNotifyService), desktopNotifyLatin1(kDesktopNotifyPath),
         desktopNotifyLatin1(kDesktopNotifyInterface), QStringLiteral("Notify"));
-    call << QCoreApplication::applicationName() << uint(0) << QString() << QCoreApplication::applicationName()
-         << notification.alertBody << actions << hints << int(-1);
+    const QString name = QGuiApplication::applicationDisplayName();
+    call << name << uint(0) << applicationIcon() << name << notification.alertBody << actions << hints
+         << int(-1);
     QDBusConnection bus(m_connectionName);
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     ++m_pending;

@@ -12,9 +12,10 @@ namespace platform {
 
 // Local notifications on this machine: each one is kept, and shown through the desktop's notification
 // server (org.freedesktop.Notifications on the session bus, or on the bus at `busAddress`) where one
-// answers. A click on a shown notification hands it to the listeners; without a session bus or a
-// notification server the notifications are only kept, the caller hears that they were not shown, and
-// the log says why (a warning of "qindra.services.notifications", once for each new reason).
+// answers, under the application's display name and window icon. A click on a shown notification hands it to
+// the listeners; without a session bus or a notification server the notifications are only kept, the caller
+// hears that they were not shown, and the log says why (a warning of "qindra.services.notifications", once
+// for each new reason).
 class DesktopLocalNotificationService : public QObject, public LocalNotificationService
 {
     Q_OBJECT
@@ -44,6 +45,8 @@ private:
     void show(int index, NotShownHandler notShown);
     void reportNotShown(const QString &reason, const NotShownHandler &handler);
     void closeOnDesktop(uint desktopId);
+    // The application's window icon as a file address for the notification server; empty without one.
+    QString applicationIcon();
 
     QString m_busAddress;
     QString m_connectionName; // empty until the bus was tried
@@ -54,6 +57,8 @@ private:
     int m_withdrawnBefore = 0;         // notifications below this index were withdrawn
     QHash<uint, int> m_shownIndexById; // desktop id -> index in m_notifications
     int m_pending = 0;
+    bool m_iconWritten = false;
+    QString m_iconAddress;
     ListenerList<LocalNotificationListener> m_listeners;
 };
 

@@ -9,7 +9,7 @@
 namespace platform {
 
 namespace {
-Q_LOGGING_CATEGORY(lcPasswords, "qindra.services.passwords", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcPasswords, "qindra.services.passwords", QtWarningMsg)
 
 QString serviceName()
 {

@@ -57,6 +57,14 @@ ViewController *topmostPresented(ViewController *controller)
         controller = controller->presentedViewController();
     return controller;
 }
+
+// The view's frame gives the window a geometry at 0,0, which Qt would hand the window manager as a
+// position the user chose (with static gravity, so the title bar lands above the screen's top).
+// Without it the window manager places the window where it places any new one.
+void leavePlacementToWindowManager(QWidget *window)
+{
+    window->setAttribute(Qt::WA_Moved, false);
+}
 } // namespace
 
 Window::Window(const QSizeF &size)
@@ -69,6 +77,7 @@ Window::Window(const QSizeF &size)
     addSubview(m_statusBar);
     m_keyboard = new Keyboard(this);
     new ActivationFocusKeeper(this);
+    leavePlacementToWindowManager(this);
 }
 
 Window::~Window()
@@ -82,6 +91,7 @@ void Window::setScreenSize(const QSizeF &size)
 {
     setFixedSize(size.toSize());
     setFrame(QRectF(frame().topLeft(), size));
+    leavePlacementToWindowManager(this);
 }
 
 void Window::layoutSubviews()

@@ -21,6 +21,7 @@ struct RowFillCase
     bool queued;
     QVResourceTool::RowState state;
     double fraction;
+    bool failed = false; // the item's last download failed
 };
 
 void PrintTo(const RowFillCase &c, std::ostream *os)
@@ -37,7 +38,8 @@ class QVResourceRowFillTest : public support::AppHomeFixture,
 // read from disk as the list reads it: the whole file wins over a stale part and a running download; a
 // part without a download is paused at its fraction (never shown as whole, never divided by a size of
 // 0); a download waiting in the queue before its first byte is already downloading, so a second touch
-// pauses it instead of queuing it twice.
+// pauses it instead of queuing it twice. A failed last download shows failed, with or without a part,
+// until it runs again or the file is whole.
 TEST_P(QVResourceRowFillTest, StateFromFilesAndQueue)
 {
     const RowFillCase &c = GetParam();
@@ -56,7 +58,7 @@ TEST_P(QVResourceRowFillTest, StateFromFilesAndQueue)
     const Rule::LocalFiles files = Rule::localFiles(2, item);
     // The files of the same resource in another kind of list are not this row's.
     EXPECT_FALSE(Rule::localFiles(0, item).finalExists || Rule::localFiles(0, item).partSize);
-    const Rule::RowFill fill = Rule::rowFill(files, c.attachmentSize, c.queued);
+    const Rule::RowFill fill = Rule::rowFill(files, c.attachmentSize, c.queued, c.failed);
     EXPECT_EQ(fill.state, c.state);
     EXPECT_DOUBLE_EQ(fill.fraction, c.fraction);
 }
@@ -72,7 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
         RowFillCase{"QueuedBeforeFirstByte", false, -1, 1000, true, QVResourceTool::Downloading, 0},
         RowFillCase{"EmptyPartPaused", false, 0, 1000, false, QVResourceTool::Paused, 0},
         RowFillCase{"PartOfUnknownSize", false, 400, 0, false, QVResourceTool::Paused, 0},
-        RowFillCase{"PartAsLongAsTheFile", false, 1000, 1000, false, QVResourceTool::Paused, 0.999}),
+        RowFillCase{"PartAsLongAsTheFile", false, 1000, 1000, false, QVResourceTool::Paused, 0.999},
+        RowFillCase{"FailedWithPart", false, 400, 1000, false, QVResourceTool::Failed, 0.4, true},
+        RowFillCase{"FailedWithoutPart", false, -1, 1000, false, QVResourceTool::Failed, 0, true},
+        RowFillCase{"FailedAndTriedAgain", false, 400, 1000, true, QVResourceTool::Downloading, 0.4, true},
+        RowFillCase{"FailedThenWhole", true, -1, 1000, false, QVResourceTool::Downloaded, 1, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct TouchCase
@@ -95,7 +101,8 @@ class QVResourceTouchTest : public ::testing::TestWithParam<TouchCase>
 
 // What a touch does per state and content type: a video that is not downloaded streams when the row is
 // touched but downloads (or pauses) from its control; once downloaded, a video plays its local copy and
-// any other file opens in the viewer; a running download pauses, a paused one resumes.
+// any other file opens in the viewer; a running download pauses, a paused one resumes and a failed
+// one tries again.
 TEST_P(QVResourceTouchTest, ActionPerStateAndType)
 {
     EXPECT_EQ(Rule::touchAction(GetParam().state, QString::fromLatin1(GetParam().contentType)),
@@ -115,7 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TouchCase{"VideoDownloading", 1, "video", Action::Stream, Action::Pause},
                       TouchCase{"VideoPaused", 2, "video", Action::Stream, Action::Start},
                       TouchCase{"VideoDownloaded", 3, "video", Action::PlayLocal, Action::PlayLocal},
-                      TouchCase{"UnknownState", 4, "pdf", Action::Nothing, Action::Nothing}),
+                      TouchCase{"DocumentFailed", 4, "pdf", Action::Start, Action::Start},
+                      TouchCase{"VideoFailed", 4, "video", Action::Stream, Action::Start},
+                      TouchCase{"UnknownState", 5, "pdf", Action::Nothing, Action::Nothing}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

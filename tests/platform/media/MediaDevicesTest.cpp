@@ -1,5 +1,9 @@
 #include <cstdlib>
 #include <memory>
+#include <ostream>
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -12,7 +16,9 @@
 #include "platform/media/MicrophoneAudioInput.h"
 #include "platform/media/SystemAudioOutput.h"
 #include "platform/media/SystemMoviePlayback.h"
+#include "support/AppHomeFixture.h"
 #include "support/ExpectedWarnings.h"
+#include "support/Pump.h"
 
 using platform::AuthorizationStatus;
 using platform::PrivacyAuthorization;
@@ -136,3 +142,65 @@ TEST_F(MediaDevicesTest, DesktopWithoutThePluginHasNoDevices)
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+namespace {
+
+struct UndecodableMovie
+{
+    const char *scenario;
+    QByteArray bytes;
+};
+
+void PrintTo(const UndecodableMovie &c, std::ostream *os)
+{
+    *os << c.scenario;
+}
+
+class UndecodableMovieTest : public support::AppHomeFixture,
+                             public ::testing::WithParamInterface<UndecodableMovie>
+{
+};
+
+} // namespace
+
+// A file the decoder refuses (a download that is no movie) fails with the decoder's reason, and the
+// failure stands through play(): the player shows "无法播放此影片" instead of loading for ever. Would
+// catch a failure that setSource or play() overwrites with Stopped or Loading.
+TEST_P(UndecodableMovieTest, FailsAndStaysFailed)
+{
+    const UndecodableMovie &c = GetParam();
+    const QString path = QDir(homePath()).filePath(QStringLiteral("stand-in.mp4"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.bytes);
+    file.close();
+    MediaDevicesLoader loader(MediaDevicesLoader::defaultCandidates());
+    ASSERT_NE(loader.devices(), nullptr) << loader.errorString().toStdString();
+    std::unique_ptr<platform::media::MoviePlayback> movie = loader.devices()->createMoviePlayback();
+    ASSERT_NE(movie, nullptr);
+    using State = platform::media::MoviePlayback::State;
+    QList<State> states;
+    movie->setHandlers({{}, [&] { states << movie->state(); }});
+
+    movie->setSource(QUrl::fromLocalFile(path));
+    movie->play();
+    QINDRA_PUMP_UNTIL(movie->state() == State::Failed);
+    EXPECT_FALSE(movie->errorString().isEmpty());
+    movie->play();
+    support::pumpEvents();
+    EXPECT_EQ(movie->state(), State::Failed) << "a second play() forgot the failure";
+    EXPECT_EQ(states.last(), State::Failed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UndecodableMovieTest,
+    ::testing::Values(UndecodableMovie{"noise", QByteArray(20 * 1024, '\x5a')},
+                      UndecodableMovie{"empty", QByteArray()},
+                      UndecodableMovie{"an MP4 without its movie box", QByteArray("\0\0\0\x18"
+                                                                                  "ftypmp42\0\0\0\0mp42isom",
+                                                                                  24) +
+                                                                           QByteArray("\0\0\x40\x08"
+                                                                                      "mdat",
+                                                                                      8) +
+                                                                           QByteArray(0x4000, '\x11')},
+                      UndecodableMovie{"a web page", QByteArray("<html><body>404</body></html>")}));

@@ -1,6 +1,11 @@
 #include <ostream>
 
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +118,34 @@ TEST_F(DesktopLocalNotificationServiceTest, ShowsOnTheDesktopAndHandsBackAClick)
     EXPECT_EQ(listener.clicked.constFirst().fireDate, platform::Clock::now());
     EXPECT_EQ(service.presentedNotifications(), listener.clicked);
     service.removeNotificationListener(&listener);
+}
+
+// A notification is titled with the application's display name, not its program name, and carries
+// its window icon, which the server reads from a file. Would catch a notification that says "qindra"
+// with a blank square where the app's picture belongs.
+TEST_F(DesktopLocalNotificationServiceTest, CarriesTheApplicationsNameAndIcon)
+{
+    ASSERT_TRUE(startBus(true));
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    const QIcon icon = QGuiApplication::windowIcon();
+    QImage drawn(32, 32, QImage::Format_ARGB32);
+    drawn.fill(QColor(32, 194, 219));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("青川 Notices"));
+    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawn)));
+    DesktopLocalNotificationService service(bus.address());
+    service.presentLocalNotificationNow(chatNotice(QStringLiteral("张老师: 明天带画笔")));
+    QINDRA_PUMP_UNTIL(service.shownCount() == 1);
+    QGuiApplication::setApplicationDisplayName(displayName);
+    QGuiApplication::setWindowIcon(icon);
+
+    const DesktopNotificationBus::Shown shown = bus.shown().constFirst();
+    EXPECT_EQ(shown.summary, QStringLiteral("青川 Notices"));
+    EXPECT_EQ(shown.appName, QStringLiteral("青川 Notices"));
+    const QUrl iconAddress(shown.appIcon);
+    ASSERT_TRUE(iconAddress.isLocalFile()) << shown.appIcon.toStdString();
+    const QImage read(iconAddress.toLocalFile());
+    ASSERT_FALSE(read.isNull());
+    EXPECT_EQ(read.pixelColor(read.width() / 2, read.height() / 2), QColor(32, 194, 219));
 }
 
 // The three kinds of sound map to the desktop's hints: the default one to the desktop's message sound,

@@ -29,6 +29,8 @@ public:
         QString body;
         QStringList actions;
         QVariantMap hints;
+        QString appName;
+        QString appIcon;
     };
 
     ~DesktopNotificationBus() override
@@ -80,10 +82,10 @@ public:
     void dismiss(uint id) { emit NotificationClosed(id, 2); }
 
 public slots:
-    uint Notify(const QString &, uint, const QString &, const QString &summary, const QString &body,
-                const QStringList &actions, const QVariantMap &hints, int)
+    uint Notify(const QString &appName, uint, const QString &appIcon, const QString &summary,
+                const QString &body, const QStringList &actions, const QVariantMap &hints, int)
     {
-        m_shown.append({m_nextId, summary, body, actions, hints});
+        m_shown.append({m_nextId, summary, body, actions, hints, appName, appIcon});
         return m_nextId++;
     }
     void CloseNotification(uint id) { m_closed << id; }

@@ -55,6 +55,21 @@ TEST_F(WindowTest, KeyWindowAndFirstAppearance)
     EXPECT_TRUE(log.contains("B deleted"));
 }
 
+// The window leaves its place on the desktop to the window manager: a geometry Qt counts as moved by
+// the program becomes a user-specified position in the window's hints, which put the window at the
+// screen's corner with its title bar above the top, out of reach. Would catch a window that takes its
+// frame's origin as its place, when made, when given another size, or when shown.
+TEST_F(WindowTest, LeavesItsPlaceToTheWindowManager)
+{
+    Window window;
+    EXPECT_FALSE(window.testAttribute(Qt::WA_Moved)) << "placed when made";
+    window.setScreenSize(QSizeF(320, 568));
+    EXPECT_FALSE(window.testAttribute(Qt::WA_Moved)) << "placed when resized";
+    window.makeKeyAndVisible();
+    EXPECT_FALSE(window.testAttribute(Qt::WA_Moved)) << "placed when shown";
+    EXPECT_EQ(window.bounds(), QRectF(0, 0, 320, 568));
+}
+
 // Records the screen size a screen finds when its view loads and the width its view has then.
 class SizeProbeController : public ViewController
 {

@@ -6,6 +6,7 @@
 #include <QMediaDevices>
 #include <QMediaFormat>
 
+#include "platform/media/multimedia/FfmpegLogRoute.h"
 #include "platform/media/multimedia/QtAudioSinkOutput.h"
 #include "platform/media/multimedia/QtAudioSourceInput.h"
 #include "platform/media/multimedia/QtMoviePlayback.h"
@@ -40,6 +41,8 @@ QtMediaDevices::QtMediaDevices()
     s_outerHandler = qInstallMessageHandler(startingBackendHandler);
     QMediaFormat().supportedFileFormats(QMediaFormat::Decode);
     qInstallMessageHandler(s_outerHandler);
+    // The backend has set FFmpeg up by now; FFmpeg's own lines go to a quiet category from here on.
+    routeFfmpegLogToQt();
 }
 
 std::unique_ptr<AudioInput> QtMediaDevices::createAudioInput()

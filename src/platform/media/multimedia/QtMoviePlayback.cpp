@@ -44,16 +44,21 @@ void QtMoviePlayback::setSource(const QUrl &url)
     m_source = url;
     m_error.clear();
     m_player->stop();
-    m_player->setSource(url);
+    // Stopped before the player takes the address: a player that refuses the file at once (a file
+    // that is no movie) fails from inside setSource, and that failure must stand.
     setState(State::Stopped);
+    m_player->setSource(url);
 }
 
 void QtMoviePlayback::play()
 {
     if (m_state == State::Failed)
         return;
+    const State before = m_state;
     m_player->play();
-    setState(m_state == State::Paused ? State::Playing : State::Loading);
+    // The player may fail from inside play() (a file it cannot read); the failure stands.
+    if (m_state != State::Failed)
+        setState(before == State::Paused ? State::Playing : State::Loading);
 }
 
 void QtMoviePlayback::pause()
@@ -113,6 +118,9 @@ void QtMoviePlayback::onStatus()
 
 void QtMoviePlayback::setState(State state)
 {
+    // Only a new address (setSource) clears a failure: nothing the player says after it overwrites it.
+    if (m_state == State::Failed && state != State::Failed && state != State::Stopped)
+        return;
     m_state = state;
     notifyChanged();
 }

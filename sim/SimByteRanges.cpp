@@ -5,30 +5,40 @@
 
 namespace sim {
 
-QByteArray SimByteRanges::etagOf(const QByteArray &body)
+namespace {
+// The size and samples of the bytes (the ends and a block of every megabyte), so that a large file is
+// not read whole for every answer; any file the server changes changes in its samples.
+QByteArray rangesEtag(const SimResponse &response)
 {
-    // The size and samples of the bytes (the ends and a block of every megabyte), so that a large file
-    // is not read whole for every answer; any file the server changes changes in its samples.
-    constexpr qsizetype kSample = 64 * 1024;
-    constexpr qsizetype kStride = 1024 * 1024;
+    constexpr qint64 kSample = 64 * 1024;
+    constexpr qint64 kStride = 1024 * 1024;
+    const qint64 size = response.bodySize();
     QCryptographicHash hash(QCryptographicHash::Md5);
-    hash.addData(QByteArray::number(body.size()));
-    if (body.size() <= 3 * kSample) {
-        hash.addData(body);
+    hash.addData(QByteArray::number(size));
+    if (size <= 3 * kSample) {
+        hash.addData(response.bodyPart(0, size));
     } else {
-        hash.addData(QByteArrayView(body).first(kSample));
-        hash.addData(QByteArrayView(body).last(kSample));
-        for (qsizetype at = kSample; at + 4096 < body.size(); at += kStride)
-            hash.addData(QByteArrayView(body).sliced(at, 4096));
+        hash.addData(response.bodyPart(0, kSample));
+        hash.addData(response.bodyPart(size - kSample, kSample));
+        for (qint64 at = kSample; at + 4096 < size; at += kStride)
+            hash.addData(response.bodyPart(at, 4096));
     }
     return '"' + hash.result().toHex().left(20) + '"';
+}
+} // namespace
+
+QByteArray SimByteRanges::etagOf(const QByteArray &body)
+{
+    SimResponse response;
+    response.body = body;
+    return rangesEtag(response);
 }
 
 void SimByteRanges::apply(const SimRequest &request, SimResponse &response, bool honourRange)
 {
     if (response.status != 200)
         return;
-    const QByteArray etag = etagOf(response.body);
+    const QByteArray etag = rangesEtag(response);
     response.headers.append(qMakePair(QByteArray("ETag"), etag));
     response.headers.append(qMakePair(QByteArray("Accept-Ranges"), QByteArray("bytes")));
     if (!honourRange || request.range.isEmpty())
@@ -40,7 +50,7 @@ void SimByteRanges::apply(const SimRequest &request, SimResponse &response, bool
     const QRegularExpressionMatch match = single.match(QString::fromLatin1(request.range));
     if (!match.hasMatch())
         return;
-    const qint64 total = response.body.size();
+    const qint64 total = response.bodySize();
     bool firstOk = false;
     const qint64 first = match.captured(1).toLongLong(&firstOk);
     qint64 last = total - 1;
@@ -53,6 +63,7 @@ void SimByteRanges::apply(const SimRequest &request, SimResponse &response, bool
     if (!firstOk || first >= total) {
         response.status = 416;
         response.body.clear();
+        response.file.reset();
         response.headers.append(
             qMakePair(QByteArray("Content-Range"), QByteArray("bytes */") + QByteArray::number(total)));
         return;
@@ -60,7 +71,12 @@ void SimByteRanges::apply(const SimRequest &request, SimResponse &response, bool
     if (last < first)
         return;
     response.status = 206;
-    response.body = response.body.mid(first, last - first + 1);
+    if (response.file) {
+        response.fileOffset += first;
+        response.fileLength = last - first + 1;
+    } else {
+        response.body = response.body.mid(first, last - first + 1);
+    }
     response.headers.append(qMakePair(QByteArray("Content-Range"),
                                       QByteArray("bytes ") + QByteArray::number(first) + '-' +
                                           QByteArray::number(last) + '/' + QByteArray::number(total)));

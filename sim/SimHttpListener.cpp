@@ -5,12 +5,42 @@
 #include <QMetaEnum>
 #include <QTcpSocket>
 
+#include <memory>
+
 #include "SimConnectionGuard.h"
 #include "SimTcpServer.h"
 
 namespace sim {
 
 namespace {
+// Writes a made body a part at a time, whenever the connection has taken most of what was written, so
+// that no more than a few parts are held at once however large the file.
+void streamMadeBody(QTcpSocket *socket, const SimResponse &response, bool closeWhenSent)
+{
+    constexpr qint64 kPart = 256 * 1024;
+    constexpr qint64 kAhead = 1024 * 1024;
+    auto sent = std::make_shared<qint64>(0);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    const auto writeMore = [socket, response, sent, connection, closeWhenSent] {
+        while (*sent < response.bodySize() && socket->bytesToWrite() < kAhead) {
+            const QByteArray part = response.bodyPart(*sent, kPart);
+            if (part.isEmpty() || socket->write(part) != part.size()) {
+                QObject::disconnect(*connection);
+                socket->abort();
+                return;
+            }
+            *sent += part.size();
+        }
+        if (*sent >= response.bodySize()) {
+            QObject::disconnect(*connection);
+            if (closeWhenSent)
+                socket->disconnectFromHost();
+        }
+    };
+    *connection = QObject::connect(socket, &QIODevice::bytesWritten, socket, writeMore);
+    writeMore();
+}
+
 // "NotFound" -> "Not Found": the reason phrase from the name Qt gives the status.
 QByteArray reasonPhrase(int status, const char *key)
 {
@@ -51,7 +81,8 @@ void SimHttpListener::setLimits(const SimRequestLimits &limits)
             guarded->setLimits(limits);
 }
 
-void SimHttpListener::respond(QTcpSocket *socket, const SimResponse &response, qint64 contentLength)
+void SimHttpListener::respond(QTcpSocket *socket, const SimResponse &response, qint64 contentLength,
+                              bool closeWhenSent)
 {
     using StatusCode = QHttpServerResponder::StatusCode;
     const QMetaEnum statuses = QMetaEnum::fromType<StatusCode>();
@@ -68,10 +99,16 @@ void SimHttpListener::respond(QTcpSocket *socket, const SimResponse &response, q
     for (const auto &[name, value] : response.headers)
         head += name + ": " + value + "\r\n";
     head +=
-        "Content-Length: " + QByteArray::number(contentLength >= 0 ? contentLength : response.body.size()) +
+        "Content-Length: " + QByteArray::number(contentLength >= 0 ? contentLength : response.bodySize()) +
         "\r\n\r\n";
     socket->write(head);
+    if (response.file) {
+        streamMadeBody(socket, response, closeWhenSent);
+        return;
+    }
     socket->write(response.body);
+    if (closeWhenSent)
+        socket->disconnectFromHost();
 }
 
 bool SimHttpListener::asksToClose(const QHttpServerRequest &request, QTcpSocket *socket)

@@ -42,8 +42,10 @@ public:
     // nothing of the request, so an answer held back can go out after the connection has
     // moved on to another request.
     // `contentLength`, when not negative, is announced in place of the body's size (an answer whose
-    // rest follows later, or never).
-    static void respond(QTcpSocket *socket, const SimResponse &response, qint64 contentLength = -1);
+    // rest follows later, or never). A stand-in file's body is made and written a part at a time, as
+    // the connection takes it. With `closeWhenSent` the server's side ends once the whole answer is out.
+    static void respond(QTcpSocket *socket, const SimResponse &response, qint64 contentLength = -1,
+                        bool closeWhenSent = false);
     // Whether `request`, read from `socket`, asks for its connection to end with its answer: "close"
     // among the options of its Connection header, or an HTTP/1.0 request without "keep-alive" among
     // them.

@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "SimStandInFile.h"
+
 namespace sim {
 
 SimResponse SimResponse::json(const QJsonValue &value, int status)
@@ -25,6 +27,23 @@ SimResponse SimResponse::bytes(const QByteArray &contentType, const QByteArray &
     response.contentType = contentType;
     response.body = body;
     return response;
+}
+
+SimResponse SimResponse::standIn(const QByteArray &contentType, std::shared_ptr<const SimStandInFile> file)
+{
+    SimResponse response;
+    response.contentType = contentType;
+    response.fileLength = file->size();
+    response.file = std::move(file);
+    return response;
+}
+
+QByteArray SimResponse::bodyPart(qint64 offset, qint64 length) const
+{
+    if (offset < 0 || length <= 0 || offset >= bodySize())
+        return {};
+    length = qMin(length, bodySize() - offset);
+    return file ? file->read(fileOffset + offset, length) : body.mid(offset, length);
 }
 
 SimResponse SimResponse::empty(int status)

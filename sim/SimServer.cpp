@@ -11,6 +11,7 @@
 #include "SimByteRanges.h"
 #include "SimHttpListener.h"
 #include "SimMultipartParser.h"
+#include "SimStandInFile.h"
 #include "routes/SimRoutes.h"
 
 namespace sim {
@@ -194,14 +195,7 @@ int SimServer::addFault(SimFault fault)
 
 QByteArray SimServer::standInFileBytes(const QString &name, qint64 size)
 {
-    // A line that names the file and counts up, so that any two places of a file differ.
-    QByteArray bytes;
-    bytes.reserve(size);
-    const QByteArray head = name.toUtf8();
-    for (qint64 line = 0; bytes.size() < size; ++line)
-        bytes += head + ' ' + QByteArray::number(line) + '\n';
-    bytes.truncate(size);
-    return bytes;
+    return SimStandInFile(name, size).read(0, size);
 }
 
 void SimServer::removeFault(int id)
@@ -227,12 +221,14 @@ int SimServer::releaseHeld(int count)
         ++released;
         if (!held.socket || held.socket->state() != QAbstractSocket::ConnectedState)
             continue;
-        if (held.bodySent > 0)
-            held.socket->write(held.response.body.mid(held.bodySent));
-        else
-            SimHttpListener::respond(held.socket, held.response);
-        if (held.close)
-            held.socket->disconnectFromHost();
+        if (held.bodySent > 0) {
+            held.socket->write(
+                held.response.bodyPart(held.bodySent, held.response.bodySize() - held.bodySent));
+            if (held.close)
+                held.socket->disconnectFromHost();
+        } else {
+            SimHttpListener::respond(held.socket, held.response, -1, held.close);
+        }
     }
     return released;
 }
@@ -297,12 +293,13 @@ void SimServer::dispatch(const QHttpServerRequest &httpRequest, QTcpSocket *sock
     entry.status = response.status;
     entry.held = fault && fault->hold;
     const qint64 cut = fault ? fault->cutAfterBytes : -1;
-    entry.bytesSent = cut >= 0 ? qMin(cut, qint64(response.body.size())) : response.body.size();
+    entry.bytesSent = cut >= 0 ? qMin(cut, response.bodySize()) : response.bodySize();
     record(entry);
-    if (cut >= 0 && cut < response.body.size()) {
+    if (cut >= 0 && cut < response.bodySize()) {
         SimResponse sent = response;
-        sent.body.truncate(cut);
-        SimHttpListener::respond(socket, sent, response.body.size());
+        sent.body = response.bodyPart(0, cut);
+        sent.file.reset();
+        SimHttpListener::respond(socket, sent, response.bodySize());
         if (entry.held) {
             m_held.append(HeldAnswer{QPointer<QTcpSocket>(socket), response, cut, close});
         } else {
@@ -315,9 +312,7 @@ void SimServer::dispatch(const QHttpServerRequest &httpRequest, QTcpSocket *sock
         m_held.append(HeldAnswer{QPointer<QTcpSocket>(socket), response, 0, close});
         return;
     }
-    SimHttpListener::respond(socket, response);
-    if (close)
-        socket->disconnectFromHost();
+    SimHttpListener::respond(socket, response, -1, close);
 }
 
 std::optional<SimResponse> SimServer::refusalBeforeBody(const QByteArray &method, const QByteArray &target,

@@ -46,10 +46,8 @@ public:
 
     // A server over `data` with every route family registered; not yet listening.
     explicit SimServer(SimData data, QObject *parent = nullptr);
-    // The stand-in files of the file area are at most this large.
-    static constexpr qint64 kMaxStandInBytes = 64 * 1024 * 1024;
     // The bytes of the stand-in file named `name` (its address or stored name): lines that name the
-    // file and count up, cut to `size` bytes.
+    // file and count up, cut to `size` bytes (SimStandInFile, which the file area serves at any size).
     static QByteArray standInFileBytes(const QString &name, qint64 size);
 
     // A server over the demo seed built into the binary.

@@ -10,14 +10,15 @@
 //   GET file/<schoolId>/course/<courseId>/classroom/<id>.mp4 and .jpg: the video (the seed's test
 //       pattern) and its cover (drawn)
 // The stand-in files are made from their name, so a download can be checked byte for byte; the file
-// area serves parts of them to a resuming download (SimByteRanges). A stand-in larger than
-// kMaxStandInBytes is not kept: its address answers 404.
+// area serves parts of them to a resuming download (SimByteRanges). They are made as they are sent
+// (SimStandInFile), so every listed size is served, gigabytes included.
 #include <QFile>
 #include <QJsonArray>
 
 #include "SimPaging.h"
 #include "SimPictures.h"
 #include "SimServer.h"
+#include "SimStandInFile.h"
 #include "routes/SimRoutes.h"
 
 namespace sim {
@@ -99,9 +100,10 @@ SimResponse classroomList(const SimServer &server, const SimRequest &request)
 
 SimResponse standInFile(const QString &name, qint64 size)
 {
-    if (size < 0 || size > SimServer::kMaxStandInBytes)
+    if (size < 0)
         return SimResponse::notFound();
-    return SimResponse::bytes("application/octet-stream", SimServer::standInFileBytes(name, size));
+    // Made as it is sent: a file listed at gigabytes is served without being held.
+    return SimResponse::standIn("application/octet-stream", std::make_shared<SimStandInFile>(name, size));
 }
 
 void registerResourceFiles(SimServer &server, const QString &root)

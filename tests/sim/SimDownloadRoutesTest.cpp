@@ -12,6 +12,7 @@
 #include "SimByteRanges.h"
 #include "SimClient.h"
 #include "SimDemoSeed.h"
+#include "SimStandInFile.h"
 #include "support/Pump.h"
 #include "support/SimServerFixture.h"
 
@@ -111,6 +112,49 @@ INSTANTIATE_TEST_SUITE_P(
                       ByteRangeCase{"Ignored", "bytes=3-", {}, false, 200, "0123456789", {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+struct StandInPartCase
+{
+    const char *name;
+    qint64 offset;
+    qint64 length;
+};
+
+void PrintTo(const StandInPartCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SimStandInFileTest : public ::testing::TestWithParam<StandInPartCase>
+{
+};
+
+// Any part of a stand-in file, made on its own, is that part of the whole file as its lines make it:
+// at the start, across the lines where the numbers gain a digit, at the end and past it. A file made
+// from the wrong line or offset (which a download would take for a corrupt resume) shows here.
+TEST_P(SimStandInFileTest, AnyPartIsThatPartOfTheWholeFile)
+{
+    const StandInPartCase &c = GetParam();
+    const QString name = QStringLiteral("/101/resource/拼音.txt");
+    constexpr qint64 kSize = 300000;
+    QByteArray whole;
+    for (qint64 line = 0; whole.size() < kSize; ++line)
+        whole += name.toUtf8() + ' ' + QByteArray::number(line) + '\n';
+    whole.truncate(kSize);
+    const sim::SimStandInFile file(name, kSize);
+    EXPECT_EQ(file.read(c.offset, c.length), c.offset < 0 ? QByteArray() : whole.mid(c.offset, c.length));
+}
+
+// The line length here: the name's 24 bytes, a space, the digits and the line end.
+INSTANTIATE_TEST_SUITE_P(
+    Parts, SimStandInFileTest,
+    ::testing::Values(StandInPartCase{"Start", 0, 100}, StandInPartCase{"InsideTheFirstLine", 5, 3},
+                      StandInPartCase{"WhereNumbersGetTwoDigits", 9 * 27 + 10, 60},
+                      StandInPartCase{"WhereNumbersGetThreeDigits", 10 * 27 + 90 * 28 - 7, 50},
+                      StandInPartCase{"DeepInside", 123457, 4096}, StandInPartCase{"End", 299990, 10},
+                      StandInPartCase{"PastTheEnd", 299995, 100}, StandInPartCase{"Beyond", 300000, 10},
+                      StandInPartCase{"Before", -1, 10}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // The cloud disks: the school's files for flag 0, a class's for flag 1 with its id, none of another
 // school's class; the classroom videos of one course in one class. A list that mixed the disks, or let a
 // teacher read another school's class, shows here.
@@ -189,6 +233,34 @@ TEST_F(SimDownloadRoutesTest, ServesEachFileWholeOrFromAnOffset)
         client->send("GET", QStringLiteral("brell_spring/file/101/course/502/classroom/61001.mp4")).status,
         404)
         << "a video is found under its own course only";
+}
+
+// A resource listed at a gigabyte is served as listed, made as it goes out rather than refused: its last
+// bytes, asked for as a resuming download asks, are the file's last lines in order. A server that
+// answers 404 above a size it can hold, the demo's listed sizes notwithstanding, fails here.
+TEST_F(SimDownloadRoutesTest, ServesAFileListedAtAGigabyte)
+{
+    constexpr qint64 kListed = 1073741824;
+    const QByteArray head = "/101/resource/12006.mp4 ";
+    const std::optional<RawHttpConnection::Answer> tail =
+        rawGet(QStringLiteral("brell_spring/file/101/resource/12006.mp4"), "Range: bytes=1073740000-\r\n");
+    ASSERT_TRUE(tail);
+    EXPECT_EQ(tail->status, 206);
+    EXPECT_TRUE(tail->head.contains("Content-Range: bytes 1073740000-1073741823/1073741824"))
+        << tail->head.constData();
+    ASSERT_EQ(tail->body.size(), kListed - 1073740000);
+    const QList<QByteArray> lines = tail->body.split('\n');
+    ASSERT_GT(lines.size(), 10);
+    qint64 previous = -1;
+    for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+        ASSERT_TRUE(lines.at(i).startsWith(head)) << lines.at(i).constData();
+        const qint64 number = lines.at(i).mid(head.size()).toLongLong();
+        if (previous >= 0)
+            EXPECT_EQ(number, previous + 1);
+        previous = number;
+    }
+    EXPECT_EQ(tail->body,
+              sim::SimStandInFile(QString::fromUtf8(head.trimmed()), kListed).read(1073740000, 1824));
 }
 
 // A cut fault sends the head and the first bytes, then closes the connection; held, it keeps the rest

@@ -255,8 +255,9 @@ TEST_F(SimDownloadRoutesTest, ServesAFileListedAtAGigabyte)
     for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
         ASSERT_TRUE(lines.at(i).startsWith(head)) << lines.at(i).constData();
         const qint64 number = lines.at(i).mid(head.size()).toLongLong();
-        if (previous >= 0)
+        if (previous >= 0) {
             EXPECT_EQ(number, previous + 1);
+        }
         previous = number;
     }
     EXPECT_EQ(tail->body,

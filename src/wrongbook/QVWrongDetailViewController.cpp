@@ -227,7 +227,8 @@ void QVWrongDetailViewController::deleteCommentWithData(const QVariantMap &comme
 void QVWrongDetailViewController::keepListAboveTheBar(const platform::Notification &notification)
 {
     const QVariant end = notification.userInfo.value(QString::fromLatin1(kKeyboardFrameEndUserInfoKey));
-    if (!m_myTableView || !end.canConvert<QRectF>())
+    // Only this screen's own bar: a keyboard raised on a screen above it leaves its list alone.
+    if (!m_myTableView || !m_inputBarView || !end.canConvert<QRectF>())
         return;
     const qreal barTop = Window::keyScreenSize().height() - end.toRectF().height() - kInputBarHeight;
     const qreal covered = m_myTableView->frame().bottom() - barTop;

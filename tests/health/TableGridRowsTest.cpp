@@ -44,7 +44,8 @@ TEST_P(GridRowsTest, OneLinePerDivider)
     cell->layoutIfNeeded();
     QImage picture(QSize(int(c.width), int(c.height)), QImage::Format_ARGB32);
     picture.fill(Qt::white);
-    cell->render(&picture);
+    // On white: the row is drawn over the list's white, without a window background of its own.
+    cell->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
     const QList<QPair<int, int>> runs = support::lineRuns(picture, 3, qRgb(255, 255, 255));
     ASSERT_EQ(runs.size(), c.columns + 1);
     for (const auto &[start, width] : runs)

@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QRect>
 
@@ -15,15 +17,17 @@ class QVAppImagesTest : public widgets_test::WidgetsFixture
 {
 };
 
-// A glyph of the table never carries the name of a picture of the bundle: the glyph would be drawn
-// where a screen asks for the picture (a course shelf's plain book showed a bookmark).
-TEST_F(QVAppImagesTest, NoGlyphShadowsAPicture)
+// Every course cover of the bundle is drawn from its own picture: a glyph of the same name in the
+// table would be drawn instead (the shelves' plain book "course_qita" showed a small bookmark).
+TEST_F(QVAppImagesTest, CourseCoversAreTheirPictures)
 {
-    for (const QVAppImages::Glyph &glyph : QVAppImages::glyphs()) {
-        const QString name = QString::fromLatin1(glyph.name);
-        EXPECT_TRUE(Image::loadFromResources(name).isNull()) << glyph.name;
-        if (name.endsWith(QLatin1String(".png")))
-            EXPECT_TRUE(Image::loadFromResources(name.chopped(4)).isNull()) << glyph.name;
+    const QStringList covers = QDir(QStringLiteral(":/images")).entryList({QStringLiteral("course_*")});
+    ASSERT_FALSE(covers.isEmpty());
+    for (const QString &file : covers) {
+        const QString name = QFileInfo(file).completeBaseName();
+        const QImage picture = Image::loadFromResources(name);
+        ASSERT_FALSE(picture.isNull()) << name.toStdString();
+        EXPECT_EQ(QVAppImages::imageNamed(name), picture) << name.toStdString();
     }
 }
 

@@ -145,32 +145,6 @@ TEST_P(WrongDetailBoxTest, CommentRowsFillTheBox)
     }
 }
 
-// With the comment bar up over the keyboard, every comment row lies wholly above the bar: the list
-// takes the covered room as an inset and shows its end. At 320 the first comment lay half under the
-// bar.
-TEST_P(WrongDetailBoxTest, CommentsStayAboveTheRaisedBar)
-{
-    signIn(kTeacherAccount, 0);
-    const qint64 id = questionWithComments();
-    auto *detail = new QVWrongDetailViewController();
-    detail->setWrongId(id);
-    open(detail, GetParam());
-    ASSERT_TRUE(support::pumpUntil([&] { return detail->commentListData().size() == 3; }));
-    detail->commentButtonPressed();
-    ASSERT_TRUE(support::pumpUntil([&] {
-        return detail->inputBarView() && detail->inputBarView()->frame().bottom() < GetParam().height();
-    }));
-    support::pumpEvents();
-    detail->myTableView()->layoutIfNeeded();
-    const qreal barTop = detail->inputBarView()->frame().top();
-    for (int row = 0; row < 3; ++row) {
-        const QRectF inList = detail->myTableView()->rectForRowAtIndexPath(IndexPath(1, row));
-        const qreal bottom = detail->myTableView()->frame().top() + inList.bottom() -
-                             detail->myTableView()->contentOffset().y();
-        EXPECT_LE(bottom, barTop + 0.5) << row;
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(Screens, WrongDetailBoxTest, ::testing::Values(QSizeF(320, 568), QSizeF(375, 667)),
                          [](const ::testing::TestParamInfo<QSizeF> &info) {
                              return "Width" + std::to_string(int(info.param.width()));

@@ -249,15 +249,13 @@ void MapView::placeGridLabels()
     };
     const QRectF inside = QRectF(0, 0, width(), height() - kMapNoteHeight)
                               .adjusted(kMapGridLabelGap, kMapGridLabelGap, -kMapGridLabelGap, 0);
-    // The meridians' degrees along the top, right of their line, or left of it at the right edge.
+    // The meridians' degrees along the top, right of their line; one that does not fit there is left out.
     qreal topRow = inside.top();
     qreal taken = inside.left() - kMapGridLabelGap; // where the last label of the top row ends
     for (const GridLine &line : meridians()) {
         Label *label = make(line.degrees);
         QRectF frame = label->frame();
         frame.moveTopLeft(QPointF(line.at + kMapGridLabelGap, inside.top()));
-        if (frame.right() > inside.right())
-            frame.moveRight(line.at - kMapGridLabelGap);
         if (!inside.contains(frame) || frame.left() < taken + kMapGridLabelGap) {
             delete label;
             continue;

@@ -101,22 +101,25 @@ QByteArray SimPictures::schoolLogoPng(const QString &schoolName)
     return encoded(image, "PNG");
 }
 
-QByteArray SimPictures::photoJpeg(const QString &caption, qint64 seed)
+QByteArray SimPictures::photoJpeg(const QString &subject, qint64 seed)
 {
+    // The same subject gives the same scene in every run (no per-process hash).
+    int place = 0;
+    for (const QChar c : subject)
+        place = (place * 31 + c.unicode()) % 1000;
+    const qreal peak = 120 + place % 400;
     QImage image(640, 360, QImage::Format_RGB32);
     image.fill(colourFor(seed).lighter(160));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colourFor(seed + 3).lighter(130));
     painter.drawRect(QRect(0, 260, 640, 100));
     painter.setBrush(colourFor(seed));
-    const QPolygonF hill{QPointF(0, 280), QPointF(200, 150), QPointF(380, 280)};
+    const QPolygonF hill{QPointF(peak - 200, 280), QPointF(peak, 150), QPointF(peak + 180, 280)};
     painter.drawPolygon(hill);
     painter.setBrush(QColor(255, 243, 196));
-    painter.drawEllipse(QPointF(540, 80), 36, 36);
-    drawCentredText(painter, QRect(0, 280, 640, 80), caption, 40);
+    painter.drawEllipse(QPointF(peak < 320 ? 540 : 100, 80), 36, 36);
     painter.end();
     return encoded(image, "JPG", 80);
 }

@@ -15,8 +15,10 @@ QByteArray avatarJpeg(const QString &name, qint64 seed);
 QByteArray menuIconPng(const QString &label, qint64 seed);
 // A round PNG school badge with the first two characters of the school's name.
 QByteArray schoolLogoPng(const QString &schoolName);
-// A landscape JPEG photo (16:9) of a scene in colours picked from `seed`, with a caption.
-QByteArray photoJpeg(const QString &caption, qint64 seed);
+// A landscape JPEG photo (16:9) of a scene in colours picked from `seed`, its hill placed by `subject`.
+// It carries no text: the app shows a photo under captions of its own, and a caption cut to the
+// picture's width would read as text over text there.
+QByteArray photoJpeg(const QString &subject, qint64 seed);
 
 } // namespace SimPictures
 

@@ -84,11 +84,23 @@ bool queryHolds(const SimRequest &request, const SimFields &wanted)
     return true;
 }
 
+// The file area is a plain web server's folder: an address with a doubled slash after the root (a
+// page's own address carries one, and its relative pictures inherit it) names the same file.
+QString routedPath(const QString &path)
+{
+    for (const QString &root : {kSchoolRoot, kEducationRoot}) {
+        const QString doubled = root + QStringLiteral("/file/");
+        if (path.startsWith(doubled))
+            return root + path.mid(doubled.size() - int(qstrlen("file/")));
+    }
+    return path;
+}
+
 // Unknown paths are refused as the area they fall in would refuse them.
 SimAccess areaAccess(const QString &path)
 {
     for (const QString &root : {kSchoolRoot, kEducationRoot})
-        if (path.startsWith(root + QStringLiteral("file/")))
+        if (routedPath(path).startsWith(root + QStringLiteral("file/")))
             return SimAccess::File;
     return SimAccess::Public;
 }
@@ -370,7 +382,7 @@ const SimRoute *SimServer::findRoute(SimRequest &request) const
     for (const SimRoute &route : m_routes) {
         if (route.method != QLatin1String("*") && route.method != request.method)
             continue;
-        std::optional<QHash<QString, QString>> captures = route.pattern.match(request.path);
+        std::optional<QHash<QString, QString>> captures = route.pattern.match(routedPath(request.path));
         if (!captures)
             continue;
         request.args = std::move(*captures);

@@ -7,7 +7,7 @@
 //                   notices, "educationNotices", on the education root only); "page=2" is the second
 //                   page the first one links to. "userId" changes nothing.
 //   education root  file/<educationId>/educationNews/<id>.jpg   a regional news picture
-//   education root  file/html/activity/<id>.html (also reached through a double slash) ("activities")
+//   education root  file/html/activity/<id>.html ("activities"), reached through a double slash
 // A record that is not there answers null.
 #include <QJsonArray>
 #include <QUrl>
@@ -150,11 +150,9 @@ void registerDetailRoutes(SimServer &server)
                                                      news->value(QStringLiteral("id")).toInteger()));
         },
         SimAccess::File);
-    for (const QString &pattern : {kEducationRoot + QStringLiteral("/file/html/activity/:id.html"),
-                                   kEducationRoot + QStringLiteral("file/html/activity/:id.html")})
-        server.addRoute(
-            QStringLiteral("GET"), pattern,
-            [&server](const SimRequest &request) { return activityPage(server, request); }, SimAccess::File);
+    server.addRoute(
+        QStringLiteral("GET"), kEducationRoot + QStringLiteral("file/html/activity/:id.html"),
+        [&server](const SimRequest &request) { return activityPage(server, request); }, SimAccess::File);
 }
 
 } // namespace sim

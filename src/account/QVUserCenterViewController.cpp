@@ -136,10 +136,17 @@ void QVUserCenterViewController::viewDidLoad()
     m_headButton = new Button(QRectF((width - side) / 2, (height - kBarHeight - 37 - side) / 2, side, side),
                               m_headerView.data());
     m_headButton->setUserInteractionEnabled(false);
-    m_headButton->setCornerRadius(side / 2);
-    m_headButton->setClipsToBounds(true);
-    m_headButton->setBorderColor(Qt::white);
-    m_headButton->setBorderWidth(1);
+    // The round photo and its ring are drawn by the image view over the whole button: a picture view
+    // without subviews cuts its picture smoothly and draws its ring over it, where a rounded button
+    // would cut its picture view with a jagged mask and leave its own ring under the picture.
+    m_headButton->setContentHorizontalAlignment(Control::ContentHorizontalAlignment::Fill);
+    m_headButton->setContentVerticalAlignment(Control::ContentVerticalAlignment::Fill);
+    ImageView *photo = m_headButton->imageView();
+    photo->setContentMode(ImageView::ContentMode::ScaleAspectFill);
+    photo->setCornerRadius(side / 2);
+    photo->setClipsToBounds(true);
+    photo->setBorderColor(Qt::white);
+    photo->setBorderWidth(1);
 
     m_introLabel = new Label(QRectF(0, height - kBarHeight - 37, width, 30), m_headerView.data());
     m_introLabel->setTextColor(Qt::white);

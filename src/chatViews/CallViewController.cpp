@@ -298,10 +298,13 @@ void CallViewController::initializeCamera()
         new View(QRectF(10, actionTop - kPropertyViewHeight, width - 20, kPropertyViewHeight), root);
     m_propertyView->setBackgroundColor(Qt::transparent);
     m_propertyView->setHidden(!isShowCallInfo());
-    const qreal column = (m_propertyView->width() - 20) / 2;
+    // Two columns with a gutter between them: at 320 points a figure of the left column otherwise ran
+    // up against the right column's.
+    constexpr qreal kGutter = 20;
+    const qreal column = (m_propertyView->width() - kGutter) / 2;
     const qreal row = kPropertyViewHeight / 3;
     const auto statistic = [&](int x, int y) {
-        auto *label = new Label(QRectF(x * column, y * row, column, row), m_propertyView);
+        auto *label = new Label(QRectF(x * (column + kGutter), y * row, column, row), m_propertyView);
         label->setBackgroundColor(Qt::transparent);
         label->setTextColor(QVLook::alertRedColor());
         return label;

@@ -19,6 +19,8 @@ IMSearchDisplayController::IMSearchDisplayController(IMSearchBar *searchBar,
     if (m_resultsTable) {
         m_resultsTable->setDataSource(this);
         m_resultsTable->setDelegate(this);
+        // Its rows draw their own line, as the list it searches does: the table's line would be a second.
+        m_resultsTable->setSeparatorStyle(TableView::SeparatorStyle::None);
     }
 }
 

@@ -97,8 +97,10 @@ void QVClassStarDetailViewController::viewDidLoad()
     m_deleteButton->setClipsToBounds(true);
     m_deleteButton->addTarget(
         this, [this] { deleteButtonPressed(); }, Control::TouchUpInside);
-    m_deleteButton->setHidden(QVUserTool::currentUserType() != QVUserTool::kUserTypeTeacher);
     m_headerView->addSubview(m_deleteButton);
+    // Added before it is shown: a view shown without a superview opens a window of its own, whose size
+    // the window system adjusts, and the button kept that size.
+    m_deleteButton->setHidden(QVUserTool::currentUserType() != QVUserTool::kUserTypeTeacher);
     auto *topLine = new View(QRectF(0, kHeaderTopHeight, width, 0.5));
     topLine->setBackgroundColor(QVLook::lineColor());
     m_headerView->addSubview(topLine);

@@ -65,8 +65,10 @@ void QVKnowledgeDetailViewController::viewDidLoad()
     m_deleteButton->titleLabel()->setFont(QVLook::textFont());
     m_deleteButton->addTarget(
         this, [this] { deleteButtonPressed(); }, Control::TouchUpInside);
-    m_deleteButton->setHidden(!QVKnowledgeTool::canEdit(QVUserTool::currentUserType()));
     container->addSubview(m_deleteButton);
+    // Added before it is shown: a view shown without a superview opens a window of its own, whose size
+    // the window system adjusts, and the button kept that size.
+    m_deleteButton->setHidden(!QVKnowledgeTool::canEdit(QVUserTool::currentUserType()));
     container->addSubview(
         QVUserToolView::createLineWithFrame(QRectF(8, 59.5, width - 16, 0.5), QVLook::strongLineColor()));
 

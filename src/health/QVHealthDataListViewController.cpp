@@ -6,10 +6,18 @@
 #include "core/VariantValue.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
+#include "widgets/QVGridLinesView.h"
 #include "widgets/QVListRequest.h"
 #include "widgets/ZRActionSheet.h"
 
 using namespace platform::ui;
+
+namespace {
+QColor healthTableGrey()
+{
+    return QColor::fromRgbF(0.5f, 0.5f, 0.5f, 1.0f);
+}
+} // namespace
 
 QVHealthDataListViewController::QVHealthDataListViewController(QObject *parent) : ZRMyViewController(parent)
 {
@@ -51,16 +59,23 @@ void QVHealthDataListViewController::viewDidLoad()
 Label *QVHealthDataListViewController::contentLabelWithIndex(int column) const
 {
     const qreal width = (screenWidth() - 30) / 3;
-    auto *label = new Label(QRectF(15 + width * column, 0, width + 0.5, kRowHeight));
+    auto *label = new Label(QRectF(15 + width * column, 0, width, kRowHeight));
     label->setFont(Label::systemFont(12));
     label->setBackgroundColor(Qt::white);
-    const QColor grey = QColor::fromRgbF(0.5f, 0.5f, 0.5f, 1.0f);
-    label->setTextColor(grey);
+    label->setTextColor(healthTableGrey());
     label->setTextAlignment(Qt::AlignCenter);
-    label->setBorderColor(grey);
-    label->setBorderWidth(0.5);
     label->setTag(kColumnTagBase + column);
     return label;
+}
+
+// The table's lines over a row's three labels: the header draws all four edges, each row below it its
+// sides and its foot, so that every divider is one line.
+QVGridLinesView *QVHealthDataListViewController::gridLinesOfRow(bool header) const
+{
+    const int edges =
+        header ? QVGridLinesView::AllEdges
+               : QVGridLinesView::LeftEdge | QVGridLinesView::RightEdge | QVGridLinesView::BottomEdge;
+    return new QVGridLinesView(QRectF(15, 0, screenWidth() - 30, kRowHeight), 3, 1, healthTableGrey(), edges);
 }
 
 int QVHealthDataListViewController::tableViewNumberOfRowsInSection(TableView *, int)
@@ -83,6 +98,7 @@ QWidget *QVHealthDataListViewController::tableViewViewForHeaderInSection(TableVi
         label->setText(titles.at(i));
         header->addSubview(label);
     }
+    header->addSubview(gridLinesOfRow(true));
     return header;
 }
 
@@ -96,14 +112,9 @@ TableViewCell *QVHealthDataListViewController::tableViewCellForRowAtIndexPath(Ta
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
         cell->setBackgroundColor(Qt::white);
         cell->contentView()->setBackgroundColor(Qt::white);
-        for (int i = 0; i < 3; ++i) {
-            Label *label = contentLabelWithIndex(i);
-            QRectF frame = label->frame();
-            frame.setY(-0.5);
-            frame.setHeight(kRowHeight + 0.5);
-            label->setFrame(frame);
-            cell->contentView()->addSubview(label);
-        }
+        for (int i = 0; i < 3; ++i)
+            cell->contentView()->addSubview(contentLabelWithIndex(i));
+        cell->contentView()->addSubview(gridLinesOfRow(false));
     }
     const QVariantMap record = m_healthData.value(indexPath.row()).toMap();
     const QStringList keys{QStringLiteral("date"), QStringLiteral("height"), QStringLiteral("weight")};

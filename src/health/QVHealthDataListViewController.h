@@ -7,6 +7,7 @@
 #include "platform/ui/TableView.h"
 #include "widgets/ZRMyViewController.h"
 
+class QVGridLinesView;
 namespace platform::ui {
 class Label;
 }
@@ -38,6 +39,7 @@ public:
     void deleteHealthDataWithIndex(int index);
     // A column label of the table (0 date, 1 height, 2 weight), tagged 100 + column.
     platform::ui::Label *contentLabelWithIndex(int column) const;
+    QVGridLinesView *gridLinesOfRow(bool header) const;
 
     int tableViewNumberOfRowsInSection(platform::ui::TableView *tableView, int section) override;
     platform::ui::TableViewCell *

@@ -1,6 +1,7 @@
 #include "health/QVParentSecurityCell.h"
 
 #include "platform/ui/Label.h"
+#include "widgets/QVGridLinesView.h"
 #include "widgets/QVLook.h"
 
 using namespace platform::ui;
@@ -16,15 +17,13 @@ QVParentSecurityCell::QVParentSecurityCell(const QString &reuseIdentifier, qreal
         for (int row = 0; row < 2; ++row) {
             auto *label = new Label(QRectF(column * i, 30 * row, column, 30));
             label->setTag((row == 0 ? kReachTagBase : kLeaveTagBase) + i + 1);
-            label->setBorderWidth(0.25);
-            label->setBorderColor(QVLook::lineColor());
             label->setFont(Label::systemFont(13));
             label->setTextAlignment(Qt::AlignCenter);
             contentView()->addSubview(label);
         }
-    auto *line = new View(QRectF(0, 59.5, width, 0.5));
-    line->setBackgroundColor(QVLook::lineColor());
-    contentView()->addSubview(line);
+    // One grid over the ten labels: each divider one line.
+    contentView()->addSubview(new QVGridLinesView(QRectF(0, 0, width, kHeight), 5, 2, QVLook::lineColor(),
+                                                  QVGridLinesView::AllEdges));
 }
 
 QVParentSecurityCell::~QVParentSecurityCell() = default;

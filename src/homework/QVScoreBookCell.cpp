@@ -3,6 +3,7 @@
 #include "core/QVUserTool.h"
 #include "core/homework/QVScoreBookTool.h"
 #include "platform/ui/Label.h"
+#include "widgets/QVGridLinesView.h"
 
 using namespace platform::ui;
 
@@ -19,8 +20,6 @@ QVScoreBookCell::QVScoreBookCell(qreal width, const QString &reuseIdentifier, QW
     const qreal columnWidth = width / QVScoreBookTool::kColumnCount;
     for (int column = 0; column < QVScoreBookTool::kColumnCount; ++column) {
         auto *label = new Label(QRectF(columnWidth * column, 0, columnWidth, kRowHeight));
-        label->setBorderWidth(0.25);
-        label->setBorderColor(kScoreCellBorderColor);
         label->setTag(kFirstLabelTag + column);
         label->setNumberOfLines(2);
         label->setFont(Label::systemFont(12));
@@ -30,6 +29,11 @@ QVScoreBookCell::QVScoreBookCell(qreal width, const QString &reuseIdentifier, QW
         label->setBackgroundColor(Qt::white);
         contentView()->addSubview(label);
     }
+    // One grid over the row's labels: a row draws its sides and its foot, the header above the list
+    // the top line.
+    contentView()->addSubview(new QVGridLinesView(
+        QRectF(0, 0, width, kRowHeight), QVScoreBookTool::kColumnCount, 1, kScoreCellBorderColor,
+        QVGridLinesView::LeftEdge | QVGridLinesView::RightEdge | QVGridLinesView::BottomEdge));
 }
 
 QVScoreBookCell::~QVScoreBookCell() = default;
@@ -45,8 +49,8 @@ void QVScoreBookCell::setViewWithInfo(const QVariantMap &info, int row)
 {
     const QColor background = row % 2 == 1 ? kScoreCellStripeColor : QColor(Qt::white);
     for (QWidget *child : contentView()->subviews())
-        if (auto *view = qobject_cast<View *>(child))
-            view->setBackgroundColor(background);
+        if (auto *label = qobject_cast<Label *>(child))
+            label->setBackgroundColor(background);
     const int userType = QVUserTool::currentUserType();
     for (int column = 0; column < QVScoreBookTool::kColumnCount; ++column)
         labelWithIndex(column)->setText(QVScoreBookTool::cellText(info, column, userType));

@@ -4,6 +4,7 @@
 #include "core/homework/QVScoreBookTool.h"
 #include "homework/QVScoreBookCell.h"
 #include "platform/ui/Label.h"
+#include "widgets/QVGridLinesView.h"
 #include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
 #include "widgets/UIViewController_ZRPOP.h"
@@ -42,16 +43,18 @@ void QVScoreBookViewController::layoutTopHeadView()
     const QStringList titles = QVScoreBookTool::columnTitles(QVUserTool::currentUserType());
     const qreal columnWidth = view()->bounds().width() / QVScoreBookTool::kColumnCount;
     for (int column = 0; column < titles.size(); ++column) {
-        auto *label = new Label(QRectF(columnWidth * column, 0, columnWidth + 0.5, m_topHeadView->height()));
+        auto *label = new Label(QRectF(columnWidth * column, 0, columnWidth, m_topHeadView->height()));
         label->setBackgroundColor(QColor(236, 236, 236));
-        label->setBorderWidth(0.5);
-        label->setBorderColor(QColor(200, 200, 200));
         label->setText(titles.at(column));
         label->setFont(Label::systemFont(11));
         label->setTextAlignment(Qt::AlignCenter);
         label->setTextColor(Qt::darkGray);
         m_topHeadView->addSubview(label);
     }
+    // The same grid as the rows', with the edges the rows leave out.
+    m_topHeadView->addSubview(new QVGridLinesView(QRectF(QPointF(), m_topHeadView->size()),
+                                                  QVScoreBookTool::kColumnCount, 1, QColor(200, 200, 200),
+                                                  QVGridLinesView::AllEdges));
 }
 
 void QVScoreBookViewController::requestScoreDataInfo()

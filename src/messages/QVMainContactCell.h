@@ -26,7 +26,9 @@ public:
     // the one above it.
     static constexpr int kBottomLineTag = -1000;
     static constexpr int kTopLineTag = -2000;
-    static constexpr qreal kSchoolContactNameX = 7;
+    // A school contact has no photo: its name starts where the text of the rows around it starts, at
+    // the list's separator inset.
+    static constexpr qreal kSchoolContactNameX = 15;
 
     explicit QVMainContactCell(const QString &reuseIdentifier = QStringLiteral("QVMainContactCell"),
                                QWidget *parent = nullptr);

@@ -56,10 +56,12 @@ void QVActivityDetailViewController::viewDidLoad()
     m_detailButton->setBackgroundColor(QVLook::tintColor());
     m_detailButton->setTitle(QStringLiteral("查看详情"));
     m_detailButton->setTitleColor(Qt::white);
-    m_detailButton->setHidden(!hasLink);
     m_detailButton->addTarget(
         this, [this] { detailButtonPressed(); }, Control::TouchUpInside);
     view()->addSubview(m_detailButton);
+    // Added before it is shown: a view shown without a superview opens a window of its own, whose size
+    // the window system adjusts, and the button kept that size.
+    m_detailButton->setHidden(!hasLink);
 
     m_myWebView->loadUrl(QUrl(pageAddress()));
 }

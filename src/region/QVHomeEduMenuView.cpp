@@ -1,5 +1,10 @@
 #include "region/QVHomeEduMenuView.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <QFontMetricsF>
+
 #include "core/QVUserTool.h"
 #include "core/VariantValue.h"
 #include "core/region/QVHomeMenuLayout.h"
@@ -13,6 +18,11 @@
 #include "widgets/QVLook.h"
 
 using namespace platform::ui;
+
+namespace {
+constexpr qreal kChooserTitleSize = 15;
+constexpr qreal kChooserSmallestTitleSize = 10;
+} // namespace
 
 QVHomeEduMenuView::QVHomeEduMenuView(const QRectF &frame, QWidget *parent) : View(frame, parent)
 {
@@ -69,10 +79,6 @@ void QVHomeEduMenuView::refreshViewWithData(const QVariantList &bureaus)
         button->setTag(int(bureaus.indexOf(bureaus.at(i))));
         button->setBackgroundColor(Qt::white);
         button->setCornerRadius(3);
-        button->titleLabel()->setFont(Label::systemFont(15));
-        // A long name shrinks to fit its button before it is cut.
-        button->titleLabel()->setAdjustsFontSizeToFitWidth(true);
-        button->titleLabel()->setMinimumScaleFactor(0.6);
         button->setTitle(VariantValue::textValue(bureau.value(QStringLiteral("name"))));
         button->setTitleColor(Qt::lightGray);
         button->setTitleColor(QVLook::tintColor(), Control::StateSelected);
@@ -83,6 +89,19 @@ void QVHomeEduMenuView::refreshViewWithData(const QVariantList &bureaus)
         m_scrollView->addSubview(button);
         m_buttons << button;
     }
+    // One size for every name of the grid: the largest at which the longest fits, never under the
+    // smallest text the app draws (a name longer still ends in "…"). Shrinking each name on its own
+    // set a long name at 9 points beside its neighbours at 13.
+    qreal titleSize = kChooserTitleSize;
+    for (Button *button : std::as_const(m_buttons)) {
+        const qreal needed =
+            QFontMetricsF(Label::systemFont(kChooserTitleSize)).horizontalAdvance(button->currentTitle());
+        if (needed > buttonWidth)
+            titleSize = std::min(titleSize, std::floor(kChooserTitleSize * (buttonWidth) / needed));
+    }
+    titleSize = std::max(titleSize, kChooserSmallestTitleSize);
+    for (Button *button : std::as_const(m_buttons))
+        button->titleLabel()->setFont(Label::systemFont(titleSize));
     const qreal contentHeight =
         QVHomeMenuLayout::chooserContentHeight(bureaus.size(), panelWidth, buttonWidth);
     QRectF panel = m_scrollView->frame();

@@ -99,10 +99,12 @@ void QVNewsDetailViewController::buildViews()
     m_deleteButton->setBackgroundColor(QVLook::tintColor());
     m_deleteButton->setTitle(QStringLiteral("删除"));
     m_deleteButton->setTitleColor(Qt::white);
-    m_deleteButton->setHidden(!showsDelete);
     m_deleteButton->addTarget(
         this, [this] { deleteButtonPressed(); }, Control::TouchUpInside);
     view()->addSubview(m_deleteButton);
+    // Added before it is shown: a view shown without a superview opens a window of its own, whose size
+    // the window system adjusts, and the button kept that size.
+    m_deleteButton->setHidden(!showsDelete);
 }
 
 void QVNewsDetailViewController::requestData()

@@ -52,11 +52,14 @@ void QVRegionNewsCell::showPicture(const QString &url, const QString &placeholde
 {
     m_pictureUrl = url;
     const QImage placeholderImage = placeholder.isEmpty() ? QImage() : Image::named(placeholder);
+    // A placeholder glyph is fitted whole; only a photo fills the box and loses its edges.
     if (url.isEmpty()) {
         m_newsImageView->cancelImageLoad();
+        m_newsImageView->setContentMode(ImageView::ContentMode::ScaleAspectFit);
         m_newsImageView->setImage(placeholderImage);
         return;
     }
+    m_newsImageView->setContentMode(ImageView::ContentMode::ScaleAspectFill);
     m_newsImageView->setImageWithUrl(QUrl(url), placeholderImage);
 }
 

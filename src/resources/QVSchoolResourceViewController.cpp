@@ -91,7 +91,7 @@ TableViewCell *QVSchoolResourceViewController::tableViewCellForRowAtIndexPath(Ta
     TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(QString::fromLatin1(kReuseIdentifier));
     if (!cell)
         cell = new TableViewCell(TableViewCell::Style::Subtitle, QString::fromLatin1(kReuseIdentifier));
-    cell->imageView()->setImage(Image::named(QStringLiteral("course_qita")));
+    cell->imageView()->setImage(Image::named(QStringLiteral("school_resource_course")));
     cell->textLabel()->setText(
         VariantValue::textValue(m_courseData.value(indexPath.row()).toMap().value(QStringLiteral("name"))));
     cell->textLabel()->setFont(Label::systemFont(13));

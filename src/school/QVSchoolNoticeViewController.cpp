@@ -61,8 +61,10 @@ void QVSchoolNoticeViewController::viewDidLoad()
     m_addButton->setImage(Image::named(QStringLiteral("schoolNotice_add")));
     m_addButton->addTarget(
         this, [this] { postNoticeButtonPressed(); }, Control::TouchUpInside);
-    m_addButton->setHidden(QVUserTool::currentTeacherType() != kAdministratorType);
     view()->addSubview(m_addButton);
+    // Added before it is shown: a view shown without a superview opens a window of its own, whose size
+    // the window system adjusts, and the button kept that size.
+    m_addButton->setHidden(QVUserTool::currentTeacherType() != kAdministratorType);
 
     requestSchoolNoticeInfoUseCache(true);
 

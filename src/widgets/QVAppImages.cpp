@@ -103,11 +103,10 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"grow_student_selected", 0xe86c, 20, kImageThemeColor},
     // The publish form's course row: it opens the course chooser.
     {"homework_course_arrow", 0xe5cc, 20, kTabIconColor},
-    // The homework rows' finish button (done, still to hand in), the arrow under the detail's chosen
-    // list and the avatar of a submission or comment still loading.
+    // The homework rows' finish button (done, still to hand in) and the avatar of a submission or
+    // comment still loading.
     {"homework_cell_finish_check",  0xe86c, 16, kImageThemeColor},
     {"homework_cell_finish_upload", 0xe2c6, 16, kImageThemeColor},
-    {"tip",                         0xe5c7, 10, kImageThemeColor},
     {"defaultUserImage",            0xe853, 40, kTabIconColor},
     // The school cookbook's rows take turns between two dishes.
     {"cook_icon1", 0xe56c, 24, kImageThemeColor},
@@ -137,7 +136,8 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"up_reStart",            0xe042, 22, QColor(229, 57, 53)},
     {"wrong_arrow_down_gray", 0xe5c5, 16, kTabIconColor},
     {"wrong_arrow_up_gray",   0xe5c7, 16, kTabIconColor},
-    {"course_qita",           0xe865, 28, kImageThemeColor},
+    // A course row of the school's resources (the shelves' plain book is the picture "course_qita").
+    {"school_resource_course", 0xe865, 28, kImageThemeColor},
     // The wrong-question book: the selected filter arrows, a row's delete, author and comment buttons.
     {"wrong_arrow_down_blue", 0xe5c5, 16, kImageThemeColor},
     {"wrong_arrow_up_blue",   0xe5c7, 16, kImageThemeColor},

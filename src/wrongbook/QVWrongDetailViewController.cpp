@@ -7,7 +7,9 @@
 #include "core/QVUserTool.h"
 #include "core/VariantValue.h"
 #include "core/wrongbook/QVWrongBookTool.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 #include "widgets/QVInputBarView.h"
@@ -25,7 +27,10 @@ using namespace platform::ui;
 
 QVWrongDetailViewController::QVWrongDetailViewController(QObject *parent) : ZRMyViewController(parent) {}
 
-QVWrongDetailViewController::~QVWrongDetailViewController() = default;
+QVWrongDetailViewController::~QVWrongDetailViewController()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
 
 QString QVWrongDetailViewController::questionKey(const QVariant &wrongId)
 {
@@ -53,6 +58,15 @@ void QVWrongDetailViewController::viewDidLoad()
     m_myTableView->setDataSource(this);
     m_myTableView->setDelegate(this);
     view()->insertSubviewAtIndex(m_myTableView, 0);
+    auto &center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(
+        this, QString::fromLatin1(kKeyboardWillShowNotification),
+        [this](const platform::Notification &notification) { keepListAboveTheBar(notification); });
+    center.addObserver(this, QString::fromLatin1(kKeyboardWillHideNotification),
+                       [this](const platform::Notification &) {
+                           if (m_myTableView)
+                               m_myTableView->setContentInset(QMarginsF());
+                       });
 
     auto *bottomBar =
         new View(QRectF(0, bounds.height() - kBottomBarHeight, bounds.width(), kBottomBarHeight));
@@ -107,7 +121,7 @@ void QVWrongDetailViewController::showInputViewWithTag(int tag, const QString &p
                                                        const QString &key)
 {
     const QSizeF screen = Window::keyScreenSize();
-    auto *bar = new QVInputBarView(QRectF(0, screen.height(), screen.width(), 44));
+    auto *bar = new QVInputBarView(QRectF(0, screen.height(), screen.width(), kInputBarHeight));
     m_inputBarView = bar;
     bar->setTag(tag);
     bar->setPlaceholder(placeholder);
@@ -206,6 +220,24 @@ void QVWrongDetailViewController::deleteCommentWithData(const QVariantMap &comme
             if (self)
                 self->showErrorMsgWithMessage(QVChangeAnswer::failureText(error, failed));
         });
+}
+
+// The comment bar rises over the foot of the list with the keyboard: the list takes the room it covers
+// as an inset and scrolls its end into sight above the bar, so that no comment lies half under it.
+void QVWrongDetailViewController::keepListAboveTheBar(const platform::Notification &notification)
+{
+    const QVariant end = notification.userInfo.value(QString::fromLatin1(kKeyboardFrameEndUserInfoKey));
+    // Only this screen's own bar: a keyboard raised on a screen above it leaves its list alone.
+    if (!m_myTableView || !m_inputBarView || !end.canConvert<QRectF>())
+        return;
+    const qreal barTop = Window::keyScreenSize().height() - end.toRectF().height() - kInputBarHeight;
+    const qreal covered = m_myTableView->frame().bottom() - barTop;
+    if (covered <= 0)
+        return;
+    m_myTableView->setContentInset(QMarginsF(0, 0, 0, covered));
+    const qreal endOffset = m_myTableView->contentSize().height() + covered - m_myTableView->height();
+    if (endOffset > m_myTableView->contentOffset().y())
+        m_myTableView->setContentOffset(QPointF(m_myTableView->contentOffset().x(), endOffset));
 }
 
 void QVWrongDetailViewController::dismissInputView()

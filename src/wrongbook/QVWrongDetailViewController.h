@@ -13,6 +13,9 @@
 #include "widgets/QVInputBarViewDelegate.h"
 #include "widgets/ZRMyViewController.h"
 
+namespace platform {
+struct Notification;
+}
 namespace platform::ui {
 class Button;
 }
@@ -35,6 +38,7 @@ public:
     static constexpr int kReplyTag = -200;
     static constexpr int kBottomBarTag = -500;
     static constexpr qreal kBottomBarHeight = 50;
+    static constexpr qreal kInputBarHeight = 44;
 
     explicit QVWrongDetailViewController(QObject *parent = nullptr);
     ~QVWrongDetailViewController() override;
@@ -80,6 +84,7 @@ public:
                                           const platform::ui::IndexPath &indexPath) override;
 
 private:
+    void keepListAboveTheBar(const platform::Notification &notification);
     void showDetail(const QVariant &data);
     QString keyForTag(int tag) const;
 

@@ -435,6 +435,34 @@ TEST_F(AccountFormsTest, RegionPickerKeepsItsColumnsTogether)
 
 // The school picker lists the schools under the chosen district and the classes of the first; a
 // class tap reports school and class. Changing the region afterwards clears them again.
+// The add-child form's values form one column: a name typed in the field starts at the same x as the
+// same name shown as the school above it. The field's editor draws its text two points in from the
+// field's edge, which put the typed name out of line.
+TEST_F(AccountFormsTest, AddChildValuesStartInOneColumn)
+{
+    signInWithoutChild();
+    auto *screen = push(new QVAddNewStudentViewController());
+    screen->setSchoolInfoWith(QVariantMap{{"id", kSchoolA}, {"name", "张子涵"}},
+                              QVariantMap{{"id", kClassA2}, {"name", ""}});
+    screen->userNameTextField()->setText(QStringLiteral("张子涵"));
+    support::pumpEvents();
+    auto *rows = screen->view()->viewWithTag(QVAddNewStudentViewController::kRowContainerTag);
+    ASSERT_NE(rows, nullptr);
+    const QImage picture = rows->grab().toImage();
+    const auto firstInk = [&picture](int top) {
+        const int height = int(QVAddNewStudentViewController::kRowHeight);
+        for (int x = 70; x < picture.width() - 40; ++x)
+            for (int y = top; y < top + height; ++y)
+                if (qGray(picture.pixel(x, y)) < 160)
+                    return x;
+        return -1;
+    };
+    const int school = firstInk(int(QVAddNewStudentViewController::kRowHeight));
+    const int name = firstInk(2 * int(QVAddNewStudentViewController::kRowHeight));
+    ASSERT_GT(school, 0);
+    EXPECT_EQ(name, school);
+}
+
 TEST_F(AccountFormsTest, SchoolPickerReportsSchoolAndClass)
 {
     signInWithoutChild();

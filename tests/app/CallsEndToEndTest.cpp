@@ -347,6 +347,11 @@ TEST_F(CallsEndToEndTest, VideoCallSendsTurnedFrames)
     ASSERT_EQ(figures.size(), 6);
     EXPECT_TRUE(figures[4]->text().startsWith(text("call.videoLocalBitrate")));
     EXPECT_NE(figures[4]->text(), text("call.videoLocalBitrate") + "0");
+    // The two columns keep a gutter between them and stay inside their panel.
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_GE(figures[2 * row + 1]->frame().left() - figures[2 * row]->frame().right(), 12) << row;
+        EXPECT_LE(figures[2 * row + 1]->frame().right(), screen->propertyView()->width()) << row;
+    }
     const qreal height = screen->view()->height();
     EXPECT_EQ(screen->propertyView()->frame().top(), height - CallViewController::kActionViewHeight - 90);
     screen->tapRecognizer()->sendTap(QPointF(100, 300));

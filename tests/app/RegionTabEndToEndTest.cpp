@@ -99,6 +99,14 @@ TEST_F(RegionTabEndToEndTest, SignedOutBrowsesAndChangesBureau)
     EXPECT_TRUE(chooser->bureauButtons().at(0)->isSelected());
     EXPECT_EQ(chooser->bureauButtons().at(2)->title(Control::StateNormal),
               QStringLiteral("青川市西湖区教育局"));
+    // Every name of the grid is drawn at one size, a readable one: a long name shrunk on its own
+    // stood at 9 points beside its neighbours at 13.
+    support::pumpEvents();
+    const int titleSize = chooser->bureauButtons().at(0)->titleLabel()->displayedFont().pixelSize();
+    EXPECT_GE(titleSize, 10);
+    for (platform::ui::Button *button : chooser->bureauButtons())
+        EXPECT_EQ(button->titleLabel()->displayedFont().pixelSize(), titleSize)
+            << button->currentTitle().toStdString();
     sim().addFault([] {
         sim::SimFault hold;
         hold.method = QStringLiteral("GET");

@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <cmath>
 
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
 #include <QPointer>
+#include <QtMath>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,32 @@ using platform::ui::IndexPath;
 using platform::ui::ViewController;
 
 using support::defaults;
+
+// Whether the round photo shows its white ring whole, all the way round, over the photo: the pixels
+// just inside its edge are white at every angle. A photo drawn over the ring hid it, and a jagged mask
+// broke the placeholder's ring into dots.
+bool userCentreRingIsWhole(QWidget *photo)
+{
+    const QImage picture = photo->grab().toImage();
+    const QPointF centre(picture.width() / 2.0, picture.height() / 2.0);
+    const qreal radius = picture.width() / 2.0;
+    for (int degrees = 0; degrees < 360; degrees += 5) {
+        const qreal angle = qDegreesToRadians(qreal(degrees));
+        // The whitest pixel across the ring's width: antialiasing shares a slanted ring between two.
+        int whitest = 0;
+        for (const qreal inside : {0.5, 1.0, 1.5}) {
+            const QPointF at = centre + QPointF(std::cos(angle), std::sin(angle)) * (radius - inside);
+            const QColor colour =
+                picture.pixelColor(qBound(0, int(std::floor(at.x())), picture.width() - 1),
+                                   qBound(0, int(std::floor(at.y())), picture.height() - 1));
+            whitest = std::max(whitest, std::min({colour.red(), colour.green(), colour.blue()}) *
+                                            colour.alpha() / 255);
+        }
+        if (whitest < 150)
+            return false;
+    }
+    return true;
+}
 
 // The whole app in a window against the simulated server, signed in silently at launch as one
 // identity (or signed out), on the "me" tab.
@@ -200,6 +228,8 @@ TEST_P(UserCenterRowsEndToEndTest, RowsHeaderAndWhatTheyOpen)
         QINDRA_PUMP_UNTIL(me->headButton()->currentImage() != placeholder);
         EXPECT_EQ(sim().requests("GET", c.photo).first().status, 200);
     }
+    support::pumpEvents();
+    EXPECT_TRUE(userCentreRingIsWhole(me->headButton())) << "the photo's white ring is broken or covered";
 
     const qreal height = me->headerHeight();
     EXPECT_NEAR(height, 375 * 0.5625, 0.01);

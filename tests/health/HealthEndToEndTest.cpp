@@ -16,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
+#include "support/LineRuns.h"
 #include "widgets/QVScreenRegistry.h"
 #include "widgets/UIViewController_ZRPOP.h"
 #include "widgets/ZRActionSheet.h"
@@ -223,6 +224,38 @@ TEST_F(HealthEndToEndTest, SegmentsAndLegendFollowANarrowerScreen)
     }
     EXPECT_NEAR(health->animationBlockView()->center().x(), menu.width() * 5 / 6, 0.01);
     EXPECT_LE(health->weightLineGraphView()->frame().right(), 320);
+}
+
+// At 320 points every divider of the records table is one line one pixel wide, in the header and in
+// the rows, and a row shares its top with the line above it. Labels drawing their own borders at
+// fractional widths drew the first divider two pixels wide and the others one.
+TEST_F(HealthEndToEndTest, RecordsTableDrawsOneLinePerDivider)
+{
+    auto *list = new QVHealthDataListViewController;
+    show(list, QSizeF(320, 568));
+    list->setHealthData({QVariantMap{{"date", "2025-09-01"}, {"height", "121"}, {"weight", "23.5"}},
+                         QVariantMap{{"date", "2026-03-14"}, {"height", "126.4"}, {"weight", "25"}}});
+    support::pumpEvents();
+    const QImage table = list->myTableView()->grab().toImage();
+    const int row = int(QVHealthDataListViewController::kRowHeight);
+    for (const int y : {2, row + 2, 2 * row + 2}) {
+        const QList<QPair<int, int>> runs = support::lineRuns(table, y, qRgb(255, 255, 255));
+        ASSERT_EQ(runs.size(), 4) << "at y " << y;
+        for (const auto &[start, width] : runs)
+            EXPECT_EQ(width, 1) << "a divider at x " << start << ", y " << y;
+    }
+    // Between two rows, and under the header, one line (looked at left of the rows' text).
+    const int x = 17;
+    int across = 0;
+    for (int y = 0; y < 2 * row + 4; ++y)
+        if (table.pixel(x, y) != qRgb(255, 255, 255) && table.pixel(x, y + 1) == qRgb(255, 255, 255))
+            ++across;
+    int thick = 0;
+    for (int y = 0; y + 1 < 2 * row + 4; ++y)
+        if (table.pixel(x, y) != qRgb(255, 255, 255) && table.pixel(x, y + 1) != qRgb(255, 255, 255))
+            ++thick;
+    EXPECT_EQ(across, 3);
+    EXPECT_EQ(thick, 0);
 }
 
 // A teacher gets only "暂无数据": no add button, no header, no requests.

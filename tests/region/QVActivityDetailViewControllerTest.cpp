@@ -51,6 +51,11 @@ TEST_P(ActivityPageTest, LinkLeadsWhereItSays)
     const QString link = record.value("link").toString();
     EXPECT_EQ(page->detailButton()->isHidden(), link.isEmpty());
     EXPECT_EQ(page->myWebView()->frame().bottom(), link.isEmpty() ? 667 : 667 - 44);
+    // The button reaches the screen's edges: shown before it was added, it opened a window of its own
+    // for a moment and kept the size the window system gave that window, 2 points short each way.
+    if (!link.isEmpty()) {
+        EXPECT_EQ(page->detailButton()->frame(), QRectF(0, 667 - 44, 375, 44));
+    }
 
     page->detailButtonPressed();
     support::pumpEvents();

@@ -133,6 +133,10 @@ TEST_F(NewsDetailTest, TeacherDeletesCourseKnowledge)
     QVNewsDetailViewController *page = openDetail(4, 8401, true);
     QINDRA_PUMP_UNTIL(page->titleLabel()->text() == QStringLiteral("分数的初步认识"));
     ASSERT_FALSE(page->deleteButton()->isHidden());
+    // It spans the foot of the screen: shown before it was added, it kept the size of the window of
+    // its own it opened for a moment, 2 points short each way.
+    EXPECT_EQ(page->deleteButton()->frame().right(), page->view()->width());
+    EXPECT_EQ(page->deleteButton()->frame().bottom(), page->view()->height());
     page->deleteButton()->sendActions(platform::ui::Control::TouchUpInside);
     QINDRA_PUMP_UNTIL(alert() != nullptr);
     EXPECT_EQ(alert()->message(), QStringLiteral("确定删除吗？"));

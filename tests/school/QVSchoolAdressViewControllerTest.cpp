@@ -175,7 +175,9 @@ TEST_P(AddressBookGroupsTest, ShowsGroupsAndIndexOfTheLettersPresent)
         auto *cell = qobject_cast<QVMainContactCell *>(table->cellForRowAtIndexPath({0, 0}));
         ASSERT_NE(cell, nullptr);
         EXPECT_TRUE(cell->userImageButton()->isHidden());
-        EXPECT_EQ(cell->userNameLabel()->frame().left(), QVMainContactCell::kSchoolContactNameX);
+        // The name starts in line with the row's separator and the text of the rows beside it (15),
+        // not at an x of its own.
+        EXPECT_EQ(cell->userNameLabel()->frame().left(), 15);
     }
 }
 

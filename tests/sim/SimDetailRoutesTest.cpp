@@ -133,9 +133,11 @@ TEST_F(SimDetailPageTest, PagesOfTheFileArea)
     EXPECT_TRUE(
         page("brell_spring/file/news.html", {{"id", "7101"}, {"m", "notice"}}).contains("内容不存在"));
     EXPECT_TRUE(page("brell_spring_education//file/html/activity/36.html", {}).contains("青少年科技节报名"));
-    // The record's pictures show on its news page too, from either root.
+    // The record's pictures show on its news page too, from either root; the activity page's picture
+    // resolves under the doubled slash of the page's address, and the file area serves it so.
     for (const QString &path : {QStringLiteral("brell_spring_education/file/news.html?id=7001&m=news"),
-                                QStringLiteral("brell_spring/file/news.html?id=5201&m=news")}) {
+                                QStringLiteral("brell_spring/file/news.html?id=5201&m=news"),
+                                QStringLiteral("brell_spring_education//file/html/activity/36.html")}) {
         const QUrl address(baseUrl() + "/" + path);
         const QList<QUrl> pictures =
             picturesOf(page(address.path().mid(1), QUrlQuery(address).queryItems()), address);

@@ -69,8 +69,8 @@ MessageModel row(int type, bool isSender, int messageType, int state = ImMessage
         model.address = QStringLiteral("青川市文化路188号实验小学北门");
         break;
     case ImMessageBody::Voice:
+        // At rest: a still of a playing clip would show whichever frame of its animation came up.
         model.time = isSender ? 12 : 5;
-        model.isPlaying = !isSender;
         break;
     }
     return model;

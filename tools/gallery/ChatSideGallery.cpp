@@ -168,6 +168,8 @@ std::unique_ptr<QWidget> chatSideSamples(const QSize &size)
     for (int i = 0; i < names.size(); ++i) {
         auto *cell = new BaseTableViewCell(platform::ui::TableViewCell::Style::Default);
         cell->setFrame(QRectF(0, 74 + i * 50, size.width(), 50));
+        // The app's lists of these rows draw no separators: the row's own line is its only one.
+        cell->setSeparatorInset(QMarginsF(size.width(), 0, 0, 0));
         cell->imageView()->setImage(platform::ui::Image::named(QStringLiteral("chatListCellHead")));
         cell->setUsername(names.at(i));
         page->addSubview(cell);

@@ -159,7 +159,7 @@ std::unique_ptr<QWidget> controlsScreen(const QSize &size)
     auto *phoneLabel = new Label(QRectF(0, 0, 62, 36));
     phoneLabel->setFont(Label::systemFont(14));
     phoneLabel->setTextColor(QColor(85, 85, 85));
-    phoneLabel->setTextAlignment(Qt::AlignHCenter);
+    phoneLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     phoneLabel->setText(QStringLiteral("手机号:"));
     phone->setLeftView(phoneLabel);
     phone->setLeftViewMode(TextField::ViewMode::Always);
@@ -175,7 +175,7 @@ std::unique_ptr<QWidget> controlsScreen(const QSize &size)
     auto *passwordLabel = new Label(QRectF(0, 0, 62, 36));
     passwordLabel->setFont(Label::systemFont(14));
     passwordLabel->setTextColor(QColor(85, 85, 85));
-    passwordLabel->setTextAlignment(Qt::AlignHCenter);
+    passwordLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     passwordLabel->setText(QStringLiteral("密码:"));
     password->setLeftView(passwordLabel);
     password->setLeftViewMode(TextField::ViewMode::Always);

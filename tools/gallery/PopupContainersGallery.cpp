@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "widgets/QVBottomPopView.h"
@@ -132,9 +133,13 @@ public:
         const qreal w = frame.width();
         const qreal h = unfoldedHeight();
         View *panel = contentView();
-        auto *left = new View(QRectF(0, 0, w * 0.38, h));
+        // Two lists that scroll, as the app's region and school pickers fill the panel.
+        auto *left = new ScrollView(QRectF(0, 0, w * 0.38, h));
         left->setBackgroundColor(QColor(244, 244, 246));
         panel->addSubview(left);
+        auto *right = new ScrollView(QRectF(left->width(), 0, w - left->width(), h));
+        right->setBackgroundColor(Qt::white);
+        panel->addSubview(right);
         const QStringList regions = {QStringLiteral("市南区"), QStringLiteral("市北区"),
                                      QStringLiteral("李沧区"), QStringLiteral("崂山区"),
                                      QStringLiteral("城阳区"), QStringLiteral("黄岛区"),
@@ -149,19 +154,21 @@ public:
                 row->addSubview(line(QRectF(0, 10, 3, 24), Appearance::tintColor()));
             left->addSubview(row);
         }
+        left->setContentSize(QSizeF(left->width(), regions.size() * 44));
         const QStringList schools = {
             QStringLiteral("青岛市实验小学"),    QStringLiteral("青岛榉园学校"),
             QStringLiteral("青岛大学路小学"),    QStringLiteral("青岛第二实验初级中学"),
             QStringLiteral("青岛第五十八中学"),  QStringLiteral("青岛宁夏路小学"),
             QStringLiteral("青岛洛阳路第一小学")};
         for (int i = 0; i < schools.size(); ++i) {
-            auto *name = label(QRectF(left->width() + 15, i * 44, w - left->width() - 30, 44), schools.at(i),
-                               15, QColor(51, 51, 51));
+            auto *name =
+                label(QRectF(15, i * 44, right->width() - 30, 44), schools.at(i), 15, QColor(51, 51, 51));
             name->setAdjustsFontSizeToFitWidth(true);
             name->setMinimumScaleFactor(0.8);
-            panel->addSubview(name);
-            panel->addSubview(line(QRectF(left->width() + 15, (i + 1) * 44, w - left->width() - 15, 0.5)));
+            right->addSubview(name);
+            right->addSubview(line(QRectF(15, (i + 1) * 44 - 0.5, right->width() - 15, 0.5)));
         }
+        right->setContentSize(QSizeF(right->width(), schools.size() * 44));
     }
 };
 

@@ -301,6 +301,8 @@ GALLERY_ENTRY("phone-and-contact-rows", [](const QSize &size) -> std::unique_ptr
     place(student, QVMainContactCell::kRowHeight);
     auto *schoolContact = new QVMainContactCell();
     schoolContact->setViewWithSchoolContactInfo({{"name", "欧阳娜娜"}, {"department", "心理辅导室"}});
+    // The school's contact list draws no separators of its own: the row's own line is its only one.
+    schoolContact->setSeparatorInset(QMarginsF(width, 0, 0, 0));
     place(schoolContact, QVMainContactCell::kRowHeight);
     settle([] { return false; });
     return window;

@@ -1,6 +1,7 @@
 #include "core/region/QVHomeMenuLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/VariantValue.h"
 
@@ -35,7 +36,11 @@ qreal QVHomeMenuLayout::chooserContentHeight(qsizetype count, qreal panelWidth, 
 
 qreal QVHomeMenuLayout::chooserPanelHeight(qreal contentHeight)
 {
-    return std::min(contentHeight, kChooserMaxHeight);
+    if (contentHeight <= kChooserMaxHeight)
+        return contentHeight;
+    // A panel that scrolls ends under a whole row, never across one.
+    const qreal rowPitch = kChooserButtonHeight + kChooserMargin;
+    return kChooserMargin + std::floor((kChooserMaxHeight - kChooserMargin) / rowPitch) * rowPitch;
 }
 
 bool QVHomeMenuLayout::isCurrentBureau(const QVariantMap &bureau, const QString &currentEducationId)

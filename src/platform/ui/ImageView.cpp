@@ -39,6 +39,7 @@ void ImageView::setImage(const QImage &image)
     // An image set by code wins over an address still loading.
     cancelImageLoad();
     m_url = QUrl();
+    m_showsPlaceholder = false;
     applyImage(image);
 }
 
@@ -134,7 +135,10 @@ QRectF ImageView::displayedImageRect() const
     const QImage shown = displayedImage();
     if (shown.isNull())
         return QRectF();
-    return imageRect(m_contentMode, Image::pointSize(shown), bounds());
+    const bool cropsPlaceholder = m_showsPlaceholder && m_contentMode == ContentMode::ScaleAspectFill &&
+                                  !m_animating && !(m_highlighted && !m_highlightedImage.isNull());
+    return imageRect(cropsPlaceholder ? ContentMode::ScaleAspectFit : m_contentMode, Image::pointSize(shown),
+                     bounds());
 }
 
 void ImageView::setUrlLoader(UrlLoader loader)
@@ -151,11 +155,14 @@ void ImageView::setImageWithUrl(const QUrl &url, const QImage &placeholder)
 {
     cancelImageLoad();
     m_url = url;
+    m_showsPlaceholder = true;
     applyImage(placeholder);
     m_load.start(url, [this](const QImage &image) {
         // A failed load keeps the placeholder.
-        if (!image.isNull())
+        if (!image.isNull()) {
+            m_showsPlaceholder = false;
             applyImage(image);
+        }
     });
 }
 

@@ -70,6 +70,7 @@ public:
 
     // Loading by address. The placeholder shows at once; the loaded image replaces it. A new address,
     // a new image set by code, or the view's end cancels the load in flight; a late answer is dropped.
+    // A placeholder is a symbol, not a photo: where the mode fills and crops, it is fitted whole instead.
     static void setUrlLoader(UrlLoader loader);
     static UrlLoader urlLoader();
     void setImageWithUrl(const QUrl &url, const QImage &placeholder = QImage());
@@ -112,6 +113,7 @@ private:
 
     QUrl m_url;
     PendingImageLoad m_load;
+    bool m_showsPlaceholder = false;
 
     QList<QImage> m_animationImages;
     double m_animationDuration = 0;

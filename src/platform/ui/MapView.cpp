@@ -9,12 +9,16 @@
 
 #include "platform/services/LocationService.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/MapViewDelegate.h"
 
 namespace platform::ui {
 
 namespace {
 constexpr qreal kMapGridMinimumGap = 56; // points between two grid lines at least
+constexpr qreal kMapGridLabelSize = 10;  // the smallest text the app draws
+constexpr qreal kMapGridLabelGap = 3;    // between a label and its line or the map's edge
+constexpr qreal kMapNoteHeight = 20;     // the note at the map's foot
 const QColor kMapLand(238, 241, 236);
 const QColor kMapGridLine(206, 212, 204);
 const QColor kMapGridText(132, 140, 130);
@@ -84,6 +88,7 @@ void MapView::setRegion(const layout::CoordinateRegion &region, bool animated)
     Q_UNUSED(animated)
     m_region = regionThatFits(region);
     m_fittedSize = QSizeF(width(), height());
+    placeGridLabels();
     update();
 }
 
@@ -151,6 +156,7 @@ void MapView::layoutSubviews()
     if (m_fittedSize != QSizeF(width(), height())) {
         m_fittedSize = QSizeF(width(), height());
         m_region = regionThatFits(m_region);
+        placeGridLabels();
     }
 }
 
@@ -188,36 +194,103 @@ void MapView::paintEvent(QPaintEvent *event)
                      QStringLiteral("无地图数据 · 经纬网格"));
 }
 
-void MapView::drawGrid(QPainter &painter) const
+qreal MapView::snappedToPixel(qreal at) const
 {
+    const qreal ratio = devicePixelRatioF();
+    return std::floor(at * ratio) / ratio;
+}
+
+QList<MapView::GridLine> MapView::meridians() const
+{
+    QList<GridLine> lines;
     if (width() <= 0 || height() <= 0 || m_region.longitudeDelta() <= 0)
-        return;
-    const double degreesPerPoint = m_region.longitudeDelta() / width();
-    const double step = mapGridStep(degreesPerPoint);
+        return lines;
+    const double step = mapGridStep(m_region.longitudeDelta() / width());
     const int decimals = mapGridDecimals(step);
     const LocationCoordinate center = m_region.center();
-    QFont label = font();
-    label.setPixelSize(9);
-    painter.setFont(label);
-
     const double west = center.longitude - m_region.longitudeDelta() / 2;
     const double east = center.longitude + m_region.longitudeDelta() / 2;
-    for (double longitude = std::ceil(west / step) * step; longitude <= east; longitude += step) {
-        const qreal x = pointForCoordinate({center.latitude, longitude}).x();
-        painter.setPen(QPen(kMapGridLine, 1));
-        painter.drawLine(QPointF(x, 0), QPointF(x, height()));
-        painter.setPen(kMapGridText);
-        painter.drawText(QPointF(x + 2, 10), QString::number(longitude, 'f', decimals));
-    }
+    for (double longitude = std::ceil(west / step) * step; longitude <= east; longitude += step)
+        lines << GridLine{snappedToPixel(pointForCoordinate({center.latitude, longitude}).x()),
+                          QString::number(longitude, 'f', decimals)};
+    return lines;
+}
+
+QList<MapView::GridLine> MapView::parallels() const
+{
+    QList<GridLine> lines;
+    if (width() <= 0 || height() <= 0 || m_region.longitudeDelta() <= 0)
+        return lines;
+    const double step = mapGridStep(m_region.longitudeDelta() / width());
+    const int decimals = mapGridDecimals(step);
+    const LocationCoordinate center = m_region.center();
     const double south = center.latitude - m_region.latitudeDelta() / 2;
     const double north = center.latitude + m_region.latitudeDelta() / 2;
-    for (double latitude = std::ceil(south / step) * step; latitude <= north; latitude += step) {
-        const qreal y = pointForCoordinate({latitude, center.longitude}).y();
-        painter.setPen(QPen(kMapGridLine, 1));
-        painter.drawLine(QPointF(0, y), QPointF(width(), y));
-        painter.setPen(kMapGridText);
-        painter.drawText(QPointF(2, y - 2), QString::number(latitude, 'f', decimals));
+    for (double latitude = std::ceil(south / step) * step; latitude <= north; latitude += step)
+        lines << GridLine{snappedToPixel(pointForCoordinate({latitude, center.longitude}).y()),
+                          QString::number(latitude, 'f', decimals)};
+    return lines;
+}
+
+void MapView::placeGridLabels()
+{
+    for (const QPointer<Label> &label : std::as_const(m_gridLabels))
+        delete label.data();
+    m_gridLabels.clear();
+    const auto make = [this](const QString &text) {
+        auto *label = new Label(QRectF());
+        label->setFont(Label::systemFont(kMapGridLabelSize));
+        label->setTextColor(kMapGridText);
+        label->setText(text);
+        label->setUserInteractionEnabled(false);
+        const QSizeF size = label->sizeThatFits(QSizeF(width(), height()));
+        label->setFrame(QRectF(QPointF(), QSizeF(std::ceil(size.width()), std::ceil(size.height()))));
+        return label;
+    };
+    const QRectF inside = QRectF(0, 0, width(), height() - kMapNoteHeight)
+                              .adjusted(kMapGridLabelGap, kMapGridLabelGap, -kMapGridLabelGap, 0);
+    // The meridians' degrees along the top, right of their line; one that does not fit there is left out.
+    qreal topRow = inside.top();
+    qreal taken = inside.left() - kMapGridLabelGap; // where the last label of the top row ends
+    for (const GridLine &line : meridians()) {
+        Label *label = make(line.degrees);
+        QRectF frame = label->frame();
+        frame.moveTopLeft(QPointF(line.at + kMapGridLabelGap, inside.top()));
+        if (!inside.contains(frame) || frame.left() < taken + kMapGridLabelGap) {
+            delete label;
+            continue;
+        }
+        taken = frame.right();
+        topRow = std::max(topRow, frame.bottom());
+        label->setFrame(frame);
+        addSubview(label);
+        m_gridLabels << label;
     }
+    // The parallels' degrees along the left edge, above their line, or below it under the top row.
+    for (const GridLine &line : parallels()) {
+        Label *label = make(line.degrees);
+        QRectF frame = label->frame();
+        frame.moveBottomLeft(QPointF(inside.left(), line.at - 1));
+        if (frame.top() < topRow + kMapGridLabelGap)
+            frame.moveTop(line.at + 2);
+        if (frame.top() < topRow + kMapGridLabelGap || !inside.contains(frame)) {
+            delete label;
+            continue;
+        }
+        label->setFrame(frame);
+        addSubview(label);
+        m_gridLabels << label;
+    }
+}
+
+void MapView::drawGrid(QPainter &painter) const
+{
+    // A line one device pixel wide on whole pixels: drawn between them, antialiasing greys two.
+    const qreal pixel = 1 / devicePixelRatioF();
+    for (const GridLine &line : meridians())
+        painter.fillRect(QRectF(line.at, 0, pixel, height()), kMapGridLine);
+    for (const GridLine &line : parallels())
+        painter.fillRect(QRectF(0, line.at, width(), pixel), kMapGridLine);
 }
 
 void MapView::drawPin(QPainter &painter, const MapPointAnnotation &annotation) const

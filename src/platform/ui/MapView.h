@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include "platform/layout/CoordinateRegion.h"
@@ -13,14 +14,17 @@
 
 namespace platform::ui {
 
+class Label;
 class MapViewDelegate;
 
 // A map of a region with pins and, when asked, the user's position. No map data exists on this
-// machine: the map draws a plain grid of degrees with its labels, each pin with its coordinates and the
-// user's position as a dot, on a grid where a degree of latitude and of longitude take the same number
-// of points. The region it shows always fits the view's proportions (CoordinateRegion::fittedTo).
-// While it shows the user's location it tracks it through LocationService::instance() and tells its
-// delegate of each position or failure. The wheel zooms when zooming is on.
+// machine: the map draws a plain grid of degrees, each pin with its coordinates and the user's position
+// as a dot, on a grid where a degree of latitude and of longitude take the same number of points. The
+// grid's lines lie on whole device pixels; its degrees are labels along the top and the left edge,
+// each wholly inside the map (one that would not fit is left out). The region it shows always fits the view's
+// proportions (CoordinateRegion::fittedTo). While it shows the user's location it tracks it through
+// LocationService::instance() and tells its delegate of each position or failure. The wheel zooms when
+// zooming is on.
 class MapView : public View
 {
     Q_OBJECT
@@ -66,6 +70,15 @@ protected:
 
 private:
     void setUp();
+    struct GridLine
+    {
+        qreal at = 0; // x of a meridian, y of a parallel, snapped to a device pixel
+        QString degrees;
+    };
+    QList<GridLine> meridians() const;
+    QList<GridLine> parallels() const;
+    qreal snappedToPixel(qreal at) const;
+    void placeGridLabels();
     void drawGrid(QPainter &painter) const;
     void drawPin(QPainter &painter, const MapPointAnnotation &annotation) const;
 
@@ -77,6 +90,7 @@ private:
     int m_trackingId = 0;
     std::optional<LocationCoordinate> m_userLocation;
     QList<std::shared_ptr<MapPointAnnotation>> m_annotations;
+    QList<QPointer<Label>> m_gridLabels;
 };
 
 } // namespace platform::ui

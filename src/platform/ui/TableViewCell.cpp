@@ -291,6 +291,17 @@ void TableViewCell::setSwipeOffset(qreal offset)
     update();
 }
 
+QRectF TableViewCell::separatorRect() const
+{
+    if (!m_separatorVisible)
+        return QRectF();
+    const qreal left = m_separatorLeft + (m_showsDeleteControl && m_separatorLeft > 0 ? kEditingIndent : 0);
+    const qreal right = width() - m_separatorRight;
+    if (right <= left)
+        return QRectF();
+    return QRectF(left, height() - hairline(), right - left, hairline());
+}
+
 qreal TableViewCell::hairline() const
 {
     return 1.0 / qMax<qreal>(1, devicePixelRatioF());

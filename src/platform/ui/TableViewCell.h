@@ -71,6 +71,8 @@ public:
 
     // Overrides the table's separator inset for this cell (left and right count).
     void setSeparatorInset(const QMarginsF &inset);
+    // Where the table's separator is drawn at the cell's foot, in the cell's points; empty without one.
+    QRectF separatorRect() const;
 
     bool isEditing() const { return m_editing; }
     // Whether the round mark of a multiple selection shows (checked while the cell is selected).

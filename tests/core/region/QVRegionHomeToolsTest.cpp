@@ -61,8 +61,9 @@ class RegionChooserSizeTest : public ::testing::TestWithParam<ChooserCase>
 {
 };
 
-// Rows of three 28-point buttons 10 points apart; the panel stops at 250. Would catch a missing cap
-// (20 bureaus need 276 points) or a row count that rounds the wrong way.
+// Rows of three 28-point buttons 10 points apart; the panel stops at 250, under the last whole row
+// (238). Would catch a missing cap (20 bureaus need 276 points), a row count that rounds the wrong way,
+// or a panel that cuts its last row in half at 250.
 TEST_P(RegionChooserSizeTest, ContentAndPanelHeight)
 {
     const ChooserCase &c = GetParam();
@@ -77,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Chooser, RegionChooserSizeTest,
                                            ChooserCase{"one row", 3, 375, 3, 48, 48},
                                            ChooserCase{"second row", 2, 320, 4, 86, 86},
                                            ChooserCase{"six rows", 3, 375, 18, 238, 238},
-                                           ChooserCase{"twenty bureaus", 3, 375, 20, 276, 250},
-                                           ChooserCase{"largest screen", 4, 414, 20, 276, 250}));
+                                           ChooserCase{"twenty bureaus", 3, 375, 20, 276, 238},
+                                           ChooserCase{"largest screen", 4, 414, 20, 276, 238}));
 
 TEST(RegionChooserLayoutTest, ButtonsSitInThreeColumnsWithEvenGaps)
 {

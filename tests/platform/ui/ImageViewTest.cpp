@@ -143,6 +143,25 @@ TEST_F(ImageViewUrlTest, PlaceholderThenLoadedImage)
     EXPECT_EQ(view.image().pixelColor(0, 0), QColor(Qt::gray));
 }
 
+// A placeholder glyph in a box that fills and crops is fitted whole, at loading and after a failed
+// load; the loaded photo fills the box. A square glyph filled into a wide row box lost its top and foot.
+TEST_F(ImageViewUrlTest, PlaceholderIsFittedWhereThePhotoFills)
+{
+    ImageView view(QRectF(0, 0, 100, 50));
+    view.setContentMode(ImageViewMode::ScaleAspectFill);
+    view.setImageWithUrl(QUrl(QStringLiteral("http://127.0.0.1/a.jpg")), imageViewSolid(Qt::gray));
+    EXPECT_EQ(view.displayedImageRect(), QRectF(25, 0, 50, 50));
+    fake.requests[0]->done(imageViewSolid(Qt::green));
+    EXPECT_EQ(view.displayedImageRect(), QRectF(0, -25, 100, 100));
+
+    view.setImageWithUrl(QUrl(QStringLiteral("http://127.0.0.1/b.jpg")), imageViewSolid(Qt::gray));
+    fake.requests[1]->done(QImage());
+    EXPECT_EQ(view.displayedImageRect(), QRectF(25, 0, 50, 50));
+    // A picture set by code is the view's own picture again.
+    view.setImage(imageViewSolid(Qt::blue));
+    EXPECT_EQ(view.displayedImageRect(), QRectF(0, -25, 100, 100));
+}
+
 // A reused cell gets a new address before the old picture arrives: the old load is cancelled and its
 // late answer must not show the previous row's picture.
 TEST_F(ImageViewUrlTest, NewAddressCancelsTheOldAndDropsItsLateAnswer)

@@ -1,3 +1,4 @@
+#include <cctype>
 #include <memory>
 
 #include <QWheelEvent>
@@ -6,6 +7,7 @@
 
 #include "platform/services/LocationService.h"
 #include "platform/services/ManualLocationService.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/MapView.h"
 #include "platform/ui/MapViewDelegate.h"
 
@@ -119,6 +121,78 @@ TEST_F(MapViewTest, TracksTheUserThroughTheLocationService)
     location->deliverUpdate({5, 6});
     EXPECT_EQ(listener.updates.size(), 1);
 }
+
+struct MapGridCase
+{
+    const char *label;
+    QSizeF size;
+    LocationCoordinate centre;
+    double span;
+};
+
+void PrintTo(const MapGridCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+class MapGridTest : public ::testing::TestWithParam<MapGridCase>
+{
+};
+
+// The grid's degrees are labels of readable text wholly inside the map, apart from each other; its
+// lines lie on whole pixels, one pixel wide. Painted 9-pixel degrees went unseen by the layout check,
+// one was cut by the map's top edge and one by its right edge, and a line at a fractional position
+// smeared into two grey pixels.
+TEST_P(MapGridTest, LabelsInsideAndLinesOnePixelWide)
+{
+    const MapGridCase &c = GetParam();
+    MapView map(QRectF(QPointF(), c.size));
+    map.setRegion(CoordinateRegion(c.centre, c.span, c.span));
+    const QList<platform::ui::Label *> labels = map.findChildren<platform::ui::Label *>();
+    ASSERT_GE(labels.size(), 4);
+    for (const platform::ui::Label *label : labels) {
+        EXPECT_GE(label->displayedFont().pixelSize(), 10) << label->text().toStdString();
+        EXPECT_TRUE(QRectF(QPointF(), c.size).contains(label->frame())) << label->text().toStdString();
+        EXPECT_GE(label->frame().width(), label->sizeThatFits(c.size).width()) << label->text().toStdString();
+        for (const platform::ui::Label *other : labels)
+            EXPECT_TRUE(other == label || !other->frame().intersects(label->frame()))
+                << label->text().toStdString() << " meets " << other->text().toStdString();
+    }
+
+    const QImage picture = map.grab().toImage();
+    // The map's land colour, the grey under the grid.
+    const QRgb land = qRgb(238, 241, 236);
+    int y = picture.height() / 2;
+    while (y > 0 && picture.pixel(picture.width() - 1, y) != land)
+        --y;
+    int run = 0, lines = 0;
+    for (int x = 80; x < picture.width(); ++x) {
+        if (picture.pixel(x, y) != land) {
+            ++run;
+            continue;
+        }
+        if (run > 0) {
+            EXPECT_EQ(run, 1) << "a line " << run << " pixels wide ending at x " << x;
+            ++lines;
+        }
+        run = 0;
+    }
+    EXPECT_GE(lines, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, MapGridTest,
+    ::testing::Values(MapGridCase{"school at 375", QSizeF(375, 603), {30.2741, 120.1551}, 0.01},
+                      MapGridCase{"school at 320", QSizeF(320, 504), {30.2741, 120.1551}, 0.01},
+                      MapGridCase{"wide view at 375", QSizeF(375, 603), {10.5, 20.25}, 0.3},
+                      MapGridCase{"south west at 320", QSizeF(320, 504), {-33.8677, 151.2073}, 0.02}),
+    [](const auto &info) {
+        std::string name = info.param.label;
+        for (char &c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
 
 // Pins are shared: the same pin is shown once, and removing it takes it off.
 TEST_F(MapViewTest, AnnotationsAreAddedOnceAndRemoved)

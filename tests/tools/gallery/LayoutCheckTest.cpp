@@ -63,6 +63,41 @@ FiveRows &fiveRows()
     return rows;
 }
 
+// Five rows that draw their own line along their foot, as a chat list's rows do.
+class FiveLinedRows : public platform::ui::TableViewDataSource
+{
+public:
+    int tableViewNumberOfRowsInSection(TableView *, int) override { return 5; }
+    TableViewCell *tableViewCellForRowAtIndexPath(TableView *, const platform::ui::IndexPath &path) override
+    {
+        auto *cell = new TableViewCell();
+        cell->textLabel()->setText(QStringLiteral("第%1行").arg(path.row() + 1));
+        auto *line = new View(QRectF(0, 42, kScreenWidth, 1));
+        line->setBackgroundColor(QColor(207, 210, 213));
+        line->setObjectName(QStringLiteral("ownLine"));
+        cell->contentView()->addSubview(line);
+        return cell;
+    }
+};
+
+FiveLinedRows &fiveLinedRows()
+{
+    static FiveLinedRows rows;
+    return rows;
+}
+
+// A list of lined rows; `separators` says whether the table draws its own lines too.
+void addLinedList(View *screen, bool separators)
+{
+    auto *table = new TableView(QRectF(0, 64, kScreenWidth, 300), TableView::Style::Plain);
+    table->setRowHeight(44);
+    if (!separators)
+        table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    table->setDataSource(&fiveLinedRows());
+    screen->addSubview(table);
+    table->reloadData();
+}
+
 View *addBox(View *parent, const QRectF &frame, const QColor &colour)
 {
     auto *box = new View(frame);
@@ -261,6 +296,10 @@ INSTANTIATE_TEST_SUITE_P(
                      table->reloadData();
                  },
                  finding::kCutOff, QStringLiteral("TableView")},
+        // Rows that draw their own line in a table that draws its separators too: two lines at every
+        // row's foot, named on the first row's own line.
+        TreeCase{"RowLineOverTheTablesSeparator", [](View *screen) { addLinedList(screen, true); },
+                 finding::kDoubleSeparator, QStringLiteral("View#ownLine")},
         TreeCase{"BrokenPicture",
                  [](View *screen) {
                      auto *image = new ImageView(QRectF(15, 80, 40, 40));
@@ -303,6 +342,8 @@ INSTANTIATE_TEST_SUITE_P(
                       const QSizeF fitted = detail->sizeThatFits(QSizeF(1e6, 0));
                       detail->setFrame(QRectF(342 - fitted.width(), 0, fitted.width(), 43));
                   }},
+        // Rows that draw their own line in a table that draws none: one line a row.
+        SoundCase{"RowLinesInATableWithoutSeparators", [](View *screen) { addLinedList(screen, false); }},
         // A title that asks for an ellipsis at its end.
         SoundCase{"EllipsisAskedFor",
                   [](View *screen) {

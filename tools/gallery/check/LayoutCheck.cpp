@@ -25,6 +25,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StyledLabel.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebView.h"
 
@@ -41,6 +42,10 @@ using platform::ui::WebView;
 constexpr qreal kInkTolerance = 1.5;
 // Overlaps smaller than this on either side are rounding, not a fault.
 constexpr qreal kOverlapTolerance = 1.5;
+// How thick a view may be and still be a line, and how far from a table's separator a row's own line
+// may lie and still read as a second line at the same edge.
+constexpr qreal kLineThickness = 2;
+constexpr qreal kSeparatorReach = 2;
 // How deep under the widget they share two overlapping widgets may lie and still count as neighbours.
 // Deeper pairs belong to layers stacked on purpose (a pop-up over a screen, a bar over a list).
 constexpr int kNeighbourDepth = 2;
@@ -251,6 +256,7 @@ public:
             checkCovered(index);
             checkScrollBar(node);
             checkImage(node);
+            checkSeparators(index);
         }
         checkWebPages(webLimitMSecs);
         return m_findings;
@@ -385,6 +391,45 @@ private:
             if (label->displayedLines().join(QString()).count(kEllipsis) > asked)
                 report(label, finding::kElidedText,
                        QStringLiteral("an ellipsis in a label that wraps or clips"));
+        }
+    }
+
+    // A row whose table draws a separator at its foot and that draws a line of its own along the same
+    // edge: the two lie one under the other. The first such row's line is named, once a table.
+    void checkSeparators(int index)
+    {
+        const Node &row = m_nodes[size_t(index)];
+        const auto *cell = qobject_cast<const platform::ui::TableViewCell *>(row.widget);
+        if (!cell)
+            return;
+        const QRectF separator = cell->separatorRect().translated(row.rect.topLeft());
+        if (separator.isEmpty())
+            return;
+        for (int inside = index + 1; inside < row.end; ++inside) {
+            const Node &node = m_nodes[size_t(inside)];
+            const auto *line = qobject_cast<const View *>(node.widget);
+            if (!line || line->backgroundColor().alpha() == 0 || !node.ink.isEmpty() || isHidden(inside))
+                continue;
+            const QRectF drawn = node.visible;
+            const qreal shared =
+                std::min(drawn.right(), separator.right()) - std::max(drawn.left(), separator.left());
+            if (drawn.height() > kLineThickness || shared < separator.width() / 2)
+                continue;
+            if (drawn.bottom() < separator.top() - kSeparatorReach ||
+                drawn.top() > separator.bottom() + kSeparatorReach)
+                continue;
+            const QWidget *table = cell->parentWidget();
+            while (table && !qobject_cast<const platform::ui::TableView *>(table))
+                table = table->parentWidget();
+            if (m_doubledTables.contains(table))
+                return;
+            m_doubledTables.insert(table);
+            report(node.widget, finding::kDoubleSeparator,
+                   QStringLiteral("a line from y %1 to %2 beside the table's separator at y %3")
+                       .arg(drawn.top(), 0, 'f', 1)
+                       .arg(drawn.bottom(), 0, 'f', 1)
+                       .arg(separator.top(), 0, 'f', 1));
+            return;
         }
     }
 
@@ -670,6 +715,7 @@ private:
     const QList<QImage> &m_brokenImages;
     std::vector<Node> m_nodes;
     QSet<int> m_cutByWindow;
+    QSet<const QWidget *> m_doubledTables;
     QList<LayoutFinding> m_findings;
 };
 

@@ -45,6 +45,9 @@ inline const QString kScrollBar = QStringLiteral("scroll-bar");
 inline const QString kWidePage = QStringLiteral("wide-page");
 // An image view showing the picture of an image that failed to load.
 inline const QString kBrokenImage = QStringLiteral("broken-image");
+// A row's own line drawn beside the separator its table draws at the same edge: two lines, one under
+// the other, where the design has one.
+inline const QString kDoubleSeparator = QStringLiteral("double-separator");
 } // namespace finding
 
 class LayoutCheck

@@ -128,8 +128,10 @@ double referenceMessages(const QString &program, QStringList arguments, support:
     process.start(program, arguments);
     if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
-        std::fprintf(stderr, "the reference client %s did not run: %s\n", qPrintable(program),
-                     process.readAllStandardError().right(400).constData());
+        std::fprintf(
+            stderr, "the reference client %s did not run (%s, exit status %d): %s\n", qPrintable(program),
+            process.exitStatus() == QProcess::CrashExit ? "it crashed" : qPrintable(process.errorString()),
+            process.exitCode(), process.readAllStandardError().right(400).constData());
         return -1;
     }
     bool ok = false;

@@ -8,6 +8,7 @@
 //
 // usage: xmpp_reference_client HOST PORT DOMAIN CA_FILE SENDER RECEIVER PASSWORD COUNT STORE_DIR
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -214,6 +215,9 @@ int main(int argc, char **argv)
     const int count = std::atoi(argv[8]);
     const std::string storeDir = argv[9];
 
+    // A connection the server closes must end in an error to report, not in a signal that kills the
+    // process without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     xmpp_initialize();
     xmpp_ctx_t *ctx = xmpp_ctx_new(nullptr, nullptr);
     Client sender, receiver;

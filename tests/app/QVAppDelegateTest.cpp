@@ -1081,7 +1081,8 @@ TEST_P(QVAppDelegateRestart, TheImSignInWaitsForTheSilentSignIn)
     m_im = &m_services->restartIm();
     ImSignInRecorder recorder;
     m_im->addChatListener(&recorder);
-    support::LogCapture capture;
+    // The sign-in's lines are quiet unless asked for; the test asks for them.
+    support::LogCapture capture({"qindra.account.login"});
 
     launch();
     if (GetParam().passwordKept) {

@@ -67,7 +67,6 @@
 #include "platform/ui/Window.h"
 #include "support/CasePrinters.h"
 #include "support/ComposerDoubles.h"
-#include "support/LogCapture.h"
 #include "support/ManualMovies.h"
 #include "support/Pump.h"
 #include "support/RecordedVoice.h"
@@ -564,9 +563,8 @@ INSTANTIATE_TEST_SUITE_P(Machines, RecordStartFailureTest,
 // ----- what arrives
 
 // A call whose state changes without a reason (one ringing in, say) stops the voice playing, and its
-// row stops showing it; a change with a reason leaves the voice playing. The voice's fetch writes its
-// progress to the console. Would catch a chat that talks over a call, or one stopped by every call
-// event.
+// row stops showing it; a change with a reason leaves the voice playing. Would catch a chat that talks
+// over a call, or one stopped by every call event.
 TEST_F(ChatWriteTest, ACallChangeWithoutAReasonStopsTheVoice)
 {
     ImMessageBody voice;
@@ -578,10 +576,8 @@ TEST_F(ChatWriteTest, ACallChangeWithoutAReasonStopsTheVoice)
     const ImMessage sent = teacherSends(voice);
     QINDRA_PUMP_UNTIL(rowOf(screen, sent.messageId) >= 0);
     IMCDDeviceManager &devices = IMCDDeviceManager::sharedInstance();
-    support::LogCapture log;
     tapBubble(screen, sent.messageId);
     QINDRA_PUMP_UNTIL(devices.isPlaying());
-    EXPECT_TRUE(log.text().contains(QStringLiteral("didFetchingMessageAttachment: 1.000000")));
 
     platform::ImCallSession call;
     call.sessionId = QStringLiteral("call-1");

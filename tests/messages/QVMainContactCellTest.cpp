@@ -137,15 +137,15 @@ class ContactRowTest : public ContactRowFixture
 };
 
 // A row of the phone's own size (320 by 44, as a new row is made) gets no resize in a 320-point
-// table, yet each fill lays it out: the name takes the width left of the two buttons, from x 7 on a
-// school row and beside the photo on a person row.
+// table, yet each fill lays it out: the name takes the width left of the two buttons, from x 15 on a
+// school row (the inset of the rows without a photo) and beside the photo on a person row.
 TEST_F(ContactRowTest, EachFillLaysOutTheRowWithoutAResize)
 {
     QVMainContactCell cell;
     cell.setFrame(QRectF(0, 0, 320, QVMainContactCell::kRowHeight));
     cell.setViewWithSchoolContactInfo(kSchoolContact);
     cell.layoutIfNeeded();
-    EXPECT_EQ(cell.userNameLabel()->frame(), QRectF(7, 0, 320 - 7 - 88, 43));
+    EXPECT_EQ(cell.userNameLabel()->frame(), QRectF(15, 0, 320 - 15 - 88, 43));
     EXPECT_EQ(cell.phoneButton()->frame(), QRectF(320 - 88, 0, 44, 43));
     cell.setViewWithInfo(kMainContactCellTeacher, true);
     cell.layoutIfNeeded();

@@ -123,7 +123,7 @@ TEST_F(RegionHomeTest, ChooserStoresTheBureauAndReloads)
     QVHomeEduMenuView *menu = home->chooser();
     ASSERT_NE(menu, nullptr);
     QINDRA_PUMP_UNTIL(menu->bureauButtons().size() == 20);
-    EXPECT_EQ(menu->scrollView()->height(), 250);
+    EXPECT_EQ(menu->scrollView()->height(), 238) << "the panel ends under its last whole row";
     int outlined = 0;
     for (platform::ui::Button *button : menu->bureauButtons())
         outlined += button->isSelected() && button->borderWidth() == 0.5 ? 1 : 0;

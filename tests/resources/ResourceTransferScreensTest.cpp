@@ -508,8 +508,8 @@ TEST_P(ResourceFailedDownloadTest, SaysSoEachTimeAndTriesAgain)
     list->myTableView()->reloadData();
     EXPECT_TRUE(showsFailure()) << "filled again, the row forgot the failure";
 
+    // Read before any event runs: a refusal from the local server can come back within one pass.
     cellOf(list, kSheetId)->downToolButton()->sendActions(Control::TouchUpInside);
-    support::pumpEvents();
     EXPECT_EQ(stateOf(list, kSheetId), unsigned(QVResourceTool::Downloading));
     EXPECT_TRUE(cellOf(list, kSheetId)->failedLab()->isHidden());
     QINDRA_PUMP_UNTIL(engine.keys().isEmpty());

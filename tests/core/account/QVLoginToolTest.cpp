@@ -392,7 +392,8 @@ class QVLoginToolSilentTest : public QVLoginToolTest, public ::testing::WithPara
 TEST_P(QVLoginToolSilentTest, SignsInWithTheRememberedCredentials)
 {
     const SilentCase &c = GetParam();
-    support::LogCapture capture;
+    // The sign-in's lines are quiet unless asked for; the test asks for them.
+    support::LogCapture capture({"qindra.account.login"});
     if (c.account && c.password)
         remember(*c.account, *c.password);
     else if (c.account)

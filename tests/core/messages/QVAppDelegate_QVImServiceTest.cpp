@@ -222,10 +222,11 @@ TEST_F(ImServiceTest, MessagesTheDeviceCouldNotKeepAreToldInAnAlert)
     EXPECT_EQ(appInterface.alerts.size(), 1u);
 }
 
-// A launch by a tapped remote notification writes its payload to the console and starts as usual.
+// A launch by a tapped remote notification writes its payload to the service's log and starts as usual.
 TEST_F(ImServiceTest, LaunchByRemoteNotificationLogsThePayload)
 {
-    LogCapture capture;
+    // The service's lines are quiet unless asked for; the test asks for them.
+    LogCapture capture({"qindra.messages.im"});
     launch({{platform::PushService::kLaunchRemoteNotificationKey,
              QVariantMap{{"module", "notice"}, {"id", 42}}}});
     EXPECT_TRUE(capture.text().contains(QStringLiteral("str =")));

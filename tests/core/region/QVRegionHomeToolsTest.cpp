@@ -61,8 +61,8 @@ class RegionChooserSizeTest : public ::testing::TestWithParam<ChooserCase>
 {
 };
 
-// Rows of three 28-point buttons 10 points apart; the panel stops at 250, under the last whole row
-// (238). Would catch a missing cap (20 bureaus need 276 points), a row count that rounds the wrong way,
+// Rows of three 28-point buttons 10 points apart; the panel stops under the last whole row that fits in
+// 250 (238). Would catch a missing cap (20 bureaus need 276 points), a row count that rounds the wrong way,
 // or a panel that cuts its last row in half at 250.
 TEST_P(RegionChooserSizeTest, ContentAndPanelHeight)
 {

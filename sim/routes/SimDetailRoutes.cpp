@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QUrl>
 
+#include "SimPageFace.h"
 #include "SimPictures.h"
 #include "SimServer.h"
 #include "routes/SimRoutes.h"
@@ -59,8 +60,8 @@ SimResponse page(const QString &title, const QString &body, const QString &base 
         base.isEmpty() ? QString() : QStringLiteral("<base href=\"%1\">").arg(base.toHtmlEscaped());
     const QString html = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
                                         "<meta name=\"viewport\" content=\"width=device-width\">%1"
-                                        "<title>%2</title></head><body>%3</body></html>")
-                             .arg(baseTag, escaped(title), body);
+                                        "<title>%2</title>%4</head><body>%3</body></html>")
+                             .arg(baseTag, escaped(title), body, pageFaceStyle());
     return SimResponse::bytes("text/html; charset=utf-8", html.toUtf8());
 }
 

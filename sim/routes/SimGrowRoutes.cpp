@@ -26,6 +26,7 @@
 #include <QJsonArray>
 #include <QSet>
 
+#include "SimPageFace.h"
 #include "SimPaging.h"
 #include "SimPictures.h"
 #include "SimServer.h"
@@ -185,9 +186,10 @@ SimResponse sharePage(const SimServer &server, const SimRequest &request)
     if (!schoolId || !student || schoolOf(server, *student) != *schoolId ||
         request.value(QStringLiteral("sign")) != shareSign(server, *schoolId, *studentId))
         return SimResponse::refusal(QStringLiteral("链接无效"));
-    QString html = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1的成长记录"
-                                  "</title></head><body><h1>%1的成长记录</h1><ul>")
-                       .arg(student->value(QStringLiteral("name")).toString().toHtmlEscaped());
+    QString html =
+        QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1的成长记录"
+                       "</title>%2</head><body><h1>%1的成长记录</h1><ul>")
+            .arg(student->value(QStringLiteral("name")).toString().toHtmlEscaped(), pageFaceStyle());
     for (const QJsonObject &record :
          server.data().recordsWhere(kGrow, QStringLiteral("studentId"), QJsonValue(double(*studentId))))
         if (field(record, "type") != 1)

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "SimPageFace.h"
 #include "SimServer.h"
 #include "routes/SimRoutes.h"
 
@@ -122,9 +123,10 @@ void registerInstallRoutes(SimServer &server)
                 return SimResponse::notFound();
             return SimResponse::bytes(
                 "text/html; charset=utf-8",
-                QStringLiteral("<html><head><meta charset=\"utf-8\"><title>Qindra 下载安装</title></head>"
-                               "<body><h1>Qindra 家校通</h1><p>扫码或点击下载最新家校沟通神器。</p>"
-                               "<img src=\"install_store.png\"></body></html>")
+                (QStringLiteral("<html><head><meta charset=\"utf-8\"><title>Qindra 下载安装</title>") +
+                 pageFaceStyle() +
+                 QStringLiteral("</head><body><h1>Qindra 家校通</h1><p>扫码或点击下载最新家校沟通神器。</p>"
+                                "<img src=\"install_store.png\"></body></html>"))
                     .toUtf8());
         },
         SimAccess::File);

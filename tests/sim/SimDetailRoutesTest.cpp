@@ -118,6 +118,7 @@ TEST_F(SimDetailPageTest, PagesOfTheFileArea)
         const SimClient::Answer answer = bare.send("GET", path, query);
         EXPECT_EQ(answer.status, 200) << path.toStdString();
         EXPECT_TRUE(answer.contentType.startsWith("text/html"));
+        EXPECT_TRUE(answer.body.contains("sans-serif")) << "a page naming no face is drawn in serif";
         return QString::fromUtf8(answer.body);
     };
     const QString news =

@@ -235,6 +235,7 @@ TEST_F(SimGrowRoutesTest, SharePageChecksTheSign)
     const SimClient::Answer page = open(kSchoolA, kStudentA2, sign(text, kSchoolA, kStudentA2));
     EXPECT_EQ(page.status, 200);
     EXPECT_TRUE(QString::fromUtf8(page.body).contains("张子轩"));
+    EXPECT_TRUE(page.body.contains("sans-serif")) << "a page naming no face is drawn in serif";
     EXPECT_EQ(open(kSchoolA, kStudentA2, sign(text, kSchoolA, kStudentA1)).status, 403);
     EXPECT_EQ(open(kSchoolB, kStudentA2, sign(text, kSchoolB, kStudentA2)).status, 403);
     EXPECT_EQ(open(kSchoolA, kStudentA2, sign(text + "x", kSchoolA, kStudentA2)).status, 403);

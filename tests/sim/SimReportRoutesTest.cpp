@@ -108,7 +108,10 @@ TEST_F(SimReportRoutesTest, InstallResourcesAndHelpPages)
         anybody->send("GET", "brell_spring_education//education/1176/install_store.png");
     ASSERT_EQ(qr.status, 200);
     EXPECT_FALSE(QImage::fromData(qr.body).isNull());
-    EXPECT_EQ(anybody->send("GET", "brell_spring_education/education/1176/install.html").status, 200);
+    const SimClient::Answer install =
+        anybody->send("GET", "brell_spring_education/education/1176/install.html");
+    EXPECT_EQ(install.status, 200);
+    EXPECT_TRUE(install.body.contains("sans-serif")) << "a page naming no face is drawn in serif";
     const SimClient::Answer help = anybody->send("GET", "brell_spring/help.html");
     EXPECT_TRUE(help.body.contains("<title>Qindra 使用帮助</title>"));
     EXPECT_TRUE(anybody->send("GET", "brell_spring/privacy.html").body.contains("服务协议"));

@@ -237,6 +237,52 @@ INSTANTIATE_TEST_SUITE_P(
                       PopoverEdgeCase{"highestPointUnderTheTop", false, true, true, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
+struct PopoverPlaceCase
+{
+    const char *name;
+    qreal dotY;        // the dot's centre, in a plot area whose top is 0
+    qreal expectedTip; // where the arrow's tip ends up
+    bool below;
+};
+
+void PrintTo(const PopoverPlaceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class QVLineGraphPopoverPlaceTest : public ::testing::TestWithParam<PopoverPlaceCase>
+{
+};
+
+// A 30-point bubble (its arrow 6 more) points at a dot from 15 points above where that fits; with less
+// room it stays above with the lift there is, down to the dot's edge, since below it would lie over
+// the series under the dot (a label at 320 points wide covered the lower series so); only with no room
+// even at the dot's edge does it go below.
+TEST_P(QVLineGraphPopoverPlaceTest, StaysAboveTheDotWhereverItFits)
+{
+    const PopoverPlaceCase &c = GetParam();
+    auto *host = new platform::ui::View(QRectF(0, 0, 320, 240));
+    std::unique_ptr<platform::ui::View> owner(host);
+    const QRectF plotArea(40, 0, 280, 240);
+    const QRectF target = QVLineGraphView::popoverTarget(QPointF(100, c.dotY), 30, plotArea);
+    auto *content = new QWidget;
+    content->resize(60, 22);
+    const platform::ui::PopoverView *popover =
+        platform::ui::PopoverView::showAtTarget(target, host, content, plotArea);
+    ASSERT_NE(popover, nullptr);
+    EXPECT_EQ(popover->pointsUp(), c.below);
+    EXPECT_EQ(popover->arrowPoint().y(), c.expectedTip);
+    EXPECT_TRUE(plotArea.contains(popover->bubbleFrame()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, QVLineGraphPopoverPlaceTest,
+                         ::testing::Values(PopoverPlaceCase{"roomAbove", 120, 105, false},
+                                           PopoverPlaceCase{"justRoomAtTheUsualLift", 51, 36, false},
+                                           PopoverPlaceCase{"roomAtALesserLift", 46, 36, false},
+                                           PopoverPlaceCase{"roomAtTheDotsEdge", 40, 36, false},
+                                           PopoverPlaceCase{"noRoomAbove", 39, 54, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // Input that cannot be drawn draws the grid and labels without plots or targets: an empty axis, a
 // range of 0, or values shorter than the axis.
 TEST_F(QVLineGraphViewTest, UndrawableInputDrawsNoPlot)

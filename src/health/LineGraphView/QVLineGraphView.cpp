@@ -183,6 +183,18 @@ QPointF QVLineGraphView::popoverAnchor(Button *target) const
                    centre.y() - QVLineGraphLayout::kPopoverLift);
 }
 
+QRectF QVLineGraphView::popoverTarget(const QPointF &dot, qreal bubbleHeight, const QRectF &plotArea)
+{
+    // Above the dot at the usual lift; where that leaves no room, above it all the same with as much
+    // lift as there is, down to the dot's edge: below, the bubble would lie over the series under it.
+    // Only a dot with no room above even so gets its bubble below, at the usual lift.
+    const qreal above = dot.y() - plotArea.top() - bubbleHeight - PopoverView::kArrowHeight;
+    qreal lift = QVLineGraphLayout::kPopoverLift;
+    if (above < lift && above >= QVLineGraphLayout::kDotDiameter / 2)
+        lift = above;
+    return QRectF(QPointF(dot.x(), dot.y() - lift), QSizeF(0, 2 * lift));
+}
+
 void QVLineGraphView::clicked(Button *target)
 {
     const int index = target->property(kAssociatedPlotObject).toInt();
@@ -191,14 +203,13 @@ void QVLineGraphView::clicked(Button *target)
     const QVPlot *plot = m_plots[size_t(index)].get();
     const QString text = plot->plottingPointsLabels().value(target->tag());
     const QFont font = plot->plotThemeAttributes().value(QVPlot::kPlotPointValueFontKey).value<QFont>();
-    // The pop-over points at the dot from 15 points above it, or from as far below when the plot has
-    // no room above; it stays inside the plot area that shows, not the whole graph that scrolls by.
-    const QPointF anchor = popoverAnchor(target);
-    const QRectF around(anchor, QSizeF(0, 2 * QVLineGraphLayout::kPopoverLift));
+    // The pop-over points at the dot from above it (popoverTarget); it stays inside the plot area that
+    // shows, not the whole graph that scrolls by.
+    const QPointF dot = popoverAnchor(target) + QPointF(0, QVLineGraphLayout::kPopoverLift);
     const QRectF plotArea(m_leftMarginToLeave, 0, m_plotScrollView->width() - m_leftMarginToLeave,
                           QVLineGraphLayout::baseline(bounds().height()));
     QPointer<QVLineGraphView> self(this);
-    QTimer::singleShot(0, this, [self, text, font, around, plotArea] {
+    QTimer::singleShot(0, this, [self, text, font, dot, plotArea] {
         if (!self)
             return;
         auto *label = new Label(QRectF(0, 0, 120, 30));
@@ -209,7 +220,8 @@ void QVLineGraphView::clicked(Button *target)
         label->setText(text);
         const QSizeF fitted = label->sizeThatFits(QSizeF(10000, 10000));
         label->setFrame(QRectF(0, 0, fitted.width() + 5, fitted.height()));
-        PopoverView::showAtTarget(around, self, label, plotArea);
+        const qreal bubbleHeight = label->height() + 2 * PopoverView::kPadding;
+        PopoverView::showAtTarget(popoverTarget(dot, bubbleHeight, plotArea), self, label, plotArea);
     });
 }
 

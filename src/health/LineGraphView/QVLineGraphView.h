@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QPointF>
+#include <QRectF>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -78,8 +79,11 @@ public:
     // plot area that shows.
     void clicked(platform::ui::Button *target);
     // Where clicked() points the pop-over for a target: its centre less the plot area's scroll, 15
-    // points up (15 points down when the pop-over has no room above).
+    // points up.
     QPointF popoverAnchor(platform::ui::Button *target) const;
+    // What a pop-over whose bubble is `bubbleHeight` tall points at for the dot at `dot`, inside
+    // `plotArea`: a box from its arrow's tip above the dot to as far below it.
+    static QRectF popoverTarget(const QPointF &dot, qreal bubbleHeight, const QRectF &plotArea);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -22,6 +22,7 @@
 #include "widgets/QVImageContentView.h"
 #include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVTimeSheet.h"
 #include "widgets/QVUserToolView.h"
 #include "widgets/UIViewController_ZRPOP.h"
 #include "widgets/UIView_QVLayer.h"
@@ -32,7 +33,6 @@ using namespace platform::ui;
 namespace {
 constexpr qreal kAddGrowTextHeight = 120;
 // The 取消 and 确定 buttons at the ends of the time sheet's bar.
-constexpr qreal kSheetButtonWidth = 60;
 constexpr qreal kAddGrowMarkWidth = 40;
 constexpr qreal kAddGrowMarkHeight = 25;
 constexpr qreal kAddGrowMarkStep = 35;
@@ -295,57 +295,22 @@ void QVAddGrowTreeViewController::showTimePickerView()
     if (m_sheetLayer)
         return;
     Keyboard::endEditing(view());
-    const QRectF bounds = view()->bounds();
-    m_sheetLayer = new View(bounds);
-    m_sheetLayer->setTag(kSheetLayerTag);
-    m_sheetLayer->setBackgroundColor(Qt::transparent);
-    auto *closer = new Button(QRectF(QPointF(0, 0), bounds.size()));
-    closer->setBackgroundColor(Qt::transparent);
-    closer->addTarget(
-        this, [this] { cancelDatePickerViewPressed(); }, Control::TouchUpInside);
-    m_sheetLayer->addSubview(closer);
-    view()->addSubview(m_sheetLayer);
-
-    m_sheetBar = new View(QRectF(0, bounds.height(), bounds.width(), kSheetBarHeight));
-    m_sheetBar->setTag(kSheetBarTag);
-    m_sheetBar->setBackgroundColor(Qt::white);
-    auto *title = new Label(QRectF(0, 0, bounds.width(), kSheetBarHeight));
-    title->setText(QStringLiteral("选择时间"));
-    title->setFont(Label::systemFont(15));
-    title->setTextColor(QColor(Qt::darkGray));
-    title->setTextAlignment(Qt::AlignCenter);
-    m_sheetBar->addSubview(title);
-    m_sheetBar->addSubview(QVUserToolView::createLineWithFrame(QRectF(0, 43.5, bounds.width(), 0.5)));
-    m_sheetLayer->addSubview(m_sheetBar);
-    // The pair every sheet of the app carries: 取消 puts back the time the sheet opened with, 确定 keeps
-    // the one turned to. A tap beside the sheet keeps it too.
+    // 取消 puts back the time the sheet opened with, 确定 keeps the one turned to; a tap beside the sheet
+    // keeps it too.
     const QDateTime opened = m_selectDate;
-    const auto barButton = [this](const QString &text, qreal x) {
-        auto *button = new Button(QRectF(x, 0, kSheetButtonWidth, kSheetBarHeight));
-        button->setTitle(text);
-        button->setTitleColor(QVLook::tintColor(), Control::StateNormal);
-        button->titleLabel()->setFont(QVLook::textFont());
-        m_sheetBar->addSubview(button);
-        return button;
-    };
-    barButton(QStringLiteral("取消"), 0)
-        ->addTarget(
-            this,
-            [this, opened] {
-                if (m_myDatePicker && opened.isValid())
-                    m_myDatePicker->setDate(opened);
-                m_selectDate = opened;
-                showDate();
-                cancelDatePickerViewPressed();
-            },
-            Control::TouchUpInside);
-    barButton(QStringLiteral("确定"), bounds.width() - kSheetButtonWidth)
-        ->addTarget(
-            this, [this] { cancelDatePickerViewPressed(); }, Control::TouchUpInside);
-
-    m_myDatePicker =
-        new DatePickerView(QRectF(0, bounds.height() + kSheetBarHeight, bounds.width(), kSheetPickerHeight));
-    m_myDatePicker->setBackgroundColor(Qt::white);
+    const QVTimeSheet::Parts sheet = QVTimeSheet::show(
+        view(),
+        [this, opened] {
+            if (m_myDatePicker && opened.isValid())
+                m_myDatePicker->setDate(opened);
+            m_selectDate = opened;
+            showDate();
+            cancelDatePickerViewPressed();
+        },
+        [this] { cancelDatePickerViewPressed(); });
+    m_sheetLayer = sheet.layer;
+    m_sheetBar = sheet.bar;
+    m_myDatePicker = sheet.picker;
     m_myDatePicker->setMode(DatePickerView::Mode::DateAndTime);
     // Nothing later than the moment the sheet opens.
     const QDateTime now = platform::Clock::now();
@@ -354,20 +319,6 @@ void QVAddGrowTreeViewController::showTimePickerView()
     m_myDatePicker->setValueChangedHandler([this](const QDateTime &date) {
         m_selectDate = date;
         showDate();
-    });
-    m_sheetLayer->addSubview(m_myDatePicker);
-
-    const QPointer<View> layer = m_sheetLayer;
-    const QPointer<View> bar = m_sheetBar;
-    const QPointer<DatePickerView> picker = m_myDatePicker;
-    Animation::animate(kSheetSeconds, [layer, bar, picker, bounds] {
-        const qreal top = bounds.height() - kSheetPickerHeight - kSheetBarHeight;
-        if (bar)
-            bar->setFrame(QRectF(0, top, bounds.width(), kSheetBarHeight));
-        if (picker)
-            picker->setFrame(QRectF(0, top + kSheetBarHeight, bounds.width(), kSheetPickerHeight));
-        if (layer)
-            layer->setBackgroundColor(QColor(0, 0, 0, 128));
     });
 }
 
@@ -379,26 +330,8 @@ void QVAddGrowTreeViewController::cancelDatePickerViewPressed()
         m_selectDate = m_myDatePicker->date();
         showDate();
     }
-    const QRectF bounds = view()->bounds();
-    const QPointer<View> layer = m_sheetLayer;
-    const QPointer<View> bar = m_sheetBar;
-    const QPointer<DatePickerView> picker = m_myDatePicker;
+    QVTimeSheet::hide({m_sheetLayer, m_sheetBar, m_myDatePicker}, view()->bounds());
     m_sheetLayer.clear();
-    Animation::animate(
-        kSheetSeconds,
-        [layer, bar, picker, bounds] {
-            if (bar)
-                bar->setFrame(QRectF(0, bounds.height(), bounds.width(), kSheetBarHeight));
-            if (picker)
-                picker->setFrame(
-                    QRectF(0, bounds.height() + kSheetBarHeight, bounds.width(), kSheetPickerHeight));
-            if (layer)
-                layer->setBackgroundColor(Qt::transparent);
-        },
-        [layer](bool) {
-            if (layer)
-                layer->deleteLater();
-        });
 }
 
 void QVAddGrowTreeViewController::headButtonClick()

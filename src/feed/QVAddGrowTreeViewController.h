@@ -11,6 +11,7 @@
 #include "platform/ui/DatePickerView.h"
 #include "platform/ui/View.h"
 #include "widgets/QVImageContentViewDelegate.h"
+#include "widgets/QVTimeSheet.h"
 #include "widgets/ZRMyViewController.h"
 
 class HSHttpClient;
@@ -41,11 +42,11 @@ class QVAddGrowTreeViewController : public ZRMyViewController, public QVImageCon
 public:
     static constexpr int kFeedButtonTag = 2000;
     static constexpr int kDateButtonTag = 1000;
-    static constexpr int kSheetLayerTag = -2000;
-    static constexpr int kSheetBarTag = -3000;
-    static constexpr qreal kSheetBarHeight = 44;
-    static constexpr qreal kSheetPickerHeight = 256;
-    static constexpr double kSheetSeconds = 0.25;
+    static constexpr int kSheetLayerTag = QVTimeSheet::kLayerTag;
+    static constexpr int kSheetBarTag = QVTimeSheet::kBarTag;
+    static constexpr qreal kSheetBarHeight = QVTimeSheet::kBarHeight;
+    static constexpr qreal kSheetPickerHeight = QVTimeSheet::kPickerHeight;
+    static constexpr double kSheetSeconds = QVTimeSheet::kSeconds;
     static constexpr int kLabelsPerRow = 5;
 
     explicit QVAddGrowTreeViewController(QObject *parent = nullptr);

@@ -16,6 +16,7 @@
 #include "platform/ui/TextField.h"
 #include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
+#include "widgets/QVTimeSheet.h"
 #include "widgets/QVUserToolView.h"
 #include "widgets/UIViewController_ZRPOP.h"
 
@@ -102,76 +103,26 @@ void QVAddHealthDataViewController::showTimePickerView()
     if (m_sheetLayer)
         return;
     Keyboard::endEditing(view());
-    const QRectF bounds = view()->bounds();
-    m_sheetLayer = new View(bounds);
-    m_sheetLayer->setTag(kSheetLayerTag);
-    m_sheetLayer->setBackgroundColor(Qt::transparent);
-    auto *closer = new Button(QRectF(QPointF(0, 0), bounds.size()));
-    closer->setBackgroundColor(Qt::transparent);
-    closer->addTarget(
-        this, [this] { cancelDatePickerViewPressed(); }, Control::TouchUpInside);
-    m_sheetLayer->addSubview(closer);
-    view()->addSubview(m_sheetLayer);
-
-    m_sheetBar = new View(QRectF(0, bounds.height(), bounds.width(), kSheetBarHeight));
-    m_sheetBar->setTag(kSheetBarTag);
-    m_sheetBar->setBackgroundColor(Qt::white);
-    auto *title = new Label(QRectF(0, 0, bounds.width(), kSheetBarHeight));
-    title->setBackgroundColor(Qt::transparent);
-    title->setText(QStringLiteral("选择时间"));
-    title->setFont(Label::systemFont(15));
-    title->setTextColor(QColor(Qt::darkGray));
-    title->setTextAlignment(Qt::AlignCenter);
-    m_sheetBar->addSubview(title);
-    m_sheetBar->addSubview(QVUserToolView::createLineWithFrame(QRectF(0, 43.5, bounds.width(), 0.5)));
-    m_sheetLayer->addSubview(m_sheetBar);
-    // The pair every sheet of the app carries, as on the growth record's time sheet: 取消 puts back the
-    // date the sheet opened with, 确定 keeps the one turned to, as a tap beside the sheet does.
+    // 取消 puts back the date the sheet opened with; 确定 keeps the one turned to, as a tap beside the
+    // sheet does.
     const QDateTime opened = m_selectDate;
-    const auto barButton = [this](const QString &text, qreal x) {
-        auto *button = new Button(QRectF(x, 0, kSheetButtonWidth, kSheetBarHeight));
-        button->setTitle(text);
-        button->setTitleColor(QVLook::tintColor(), Control::StateNormal);
-        button->titleLabel()->setFont(QVLook::textFont());
-        m_sheetBar->addSubview(button);
-        return button;
-    };
-    barButton(QStringLiteral("取消"), 0)
-        ->addTarget(
-            this,
-            [this, opened] {
-                if (m_myDatePicker && opened.isValid())
-                    m_myDatePicker->setDate(opened);
-                cancelDatePickerViewPressed();
-            },
-            Control::TouchUpInside);
-    barButton(QStringLiteral("确定"), bounds.width() - kSheetButtonWidth)
-        ->addTarget(
-            this, [this] { cancelDatePickerViewPressed(); }, Control::TouchUpInside);
-
+    const QVTimeSheet::Parts sheet = QVTimeSheet::show(
+        view(),
+        [this, opened] {
+            if (m_myDatePicker && opened.isValid())
+                m_myDatePicker->setDate(opened);
+            cancelDatePickerViewPressed();
+        },
+        [this] { cancelDatePickerViewPressed(); });
+    m_sheetLayer = sheet.layer;
+    m_sheetBar = sheet.bar;
+    m_myDatePicker = sheet.picker;
     // Today, and nothing later: a record is of a day that has been.
     const QDateTime now = platform::Clock::now();
-    m_myDatePicker =
-        new DatePickerView(QRectF(0, bounds.height() + kSheetBarHeight, bounds.width(), kSheetPickerHeight));
-    m_myDatePicker->setBackgroundColor(Qt::white);
     m_myDatePicker->setMode(DatePickerView::Mode::Date);
     m_myDatePicker->setMaximumDate(now);
     m_myDatePicker->setDate(now);
     m_myDatePicker->setValueChangedHandler([this](const QDateTime &date) { datePickerButtonPressed(date); });
-    m_sheetLayer->addSubview(m_myDatePicker);
-
-    const QPointer<View> layer = m_sheetLayer;
-    const QPointer<View> bar = m_sheetBar;
-    const QPointer<DatePickerView> picker = m_myDatePicker;
-    Animation::animate(kSheetSeconds, [layer, bar, picker, bounds] {
-        const qreal top = bounds.height() - kSheetPickerHeight - kSheetBarHeight;
-        if (bar)
-            bar->setFrame(QRectF(0, top, bounds.width(), kSheetBarHeight));
-        if (picker)
-            picker->setFrame(QRectF(0, top + kSheetBarHeight, bounds.width(), kSheetPickerHeight));
-        if (layer)
-            layer->setBackgroundColor(QColor(0, 0, 0, 128));
-    });
 }
 
 void QVAddHealthDataViewController::cancelDatePickerViewPressed()
@@ -180,26 +131,8 @@ void QVAddHealthDataViewController::cancelDatePickerViewPressed()
         return;
     if (m_myDatePicker)
         setSelectDate(m_myDatePicker->date());
-    const QRectF bounds = view()->bounds();
-    const QPointer<View> layer = m_sheetLayer;
-    const QPointer<View> bar = m_sheetBar;
-    const QPointer<DatePickerView> picker = m_myDatePicker;
+    QVTimeSheet::hide({m_sheetLayer, m_sheetBar, m_myDatePicker}, view()->bounds());
     m_sheetLayer.clear();
-    Animation::animate(
-        kSheetSeconds,
-        [layer, bar, picker, bounds] {
-            if (bar)
-                bar->setFrame(QRectF(0, bounds.height(), bounds.width(), kSheetBarHeight));
-            if (picker)
-                picker->setFrame(
-                    QRectF(0, bounds.height() + kSheetBarHeight, bounds.width(), kSheetPickerHeight));
-            if (layer)
-                layer->setBackgroundColor(Qt::transparent);
-        },
-        [layer](bool) {
-            if (layer)
-                layer->deleteLater();
-        });
 }
 
 void QVAddHealthDataViewController::datePickerButtonPressed(const QDateTime &date)

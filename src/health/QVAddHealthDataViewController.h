@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "platform/ui/DatePickerView.h"
+#include "widgets/QVTimeSheet.h"
 #include "widgets/ZRMyViewController.h"
 
 namespace platform::ui {
@@ -30,12 +31,12 @@ public:
     static constexpr int kHeightRowTag = -200;
     static constexpr int kWeightRowTag = -300;
     static constexpr qreal kRowHeight = 50;
-    static constexpr int kSheetLayerTag = -2000;
-    static constexpr int kSheetBarTag = -3000;
-    static constexpr qreal kSheetBarHeight = 44;
-    static constexpr qreal kSheetPickerHeight = 256;
-    static constexpr qreal kSheetButtonWidth = 60;
-    static constexpr double kSheetSeconds = 0.25;
+    static constexpr int kSheetLayerTag = QVTimeSheet::kLayerTag;
+    static constexpr int kSheetBarTag = QVTimeSheet::kBarTag;
+    static constexpr qreal kSheetBarHeight = QVTimeSheet::kBarHeight;
+    static constexpr qreal kSheetPickerHeight = QVTimeSheet::kPickerHeight;
+    static constexpr qreal kSheetButtonWidth = QVTimeSheet::kButtonWidth;
+    static constexpr double kSheetSeconds = QVTimeSheet::kSeconds;
 
     explicit QVAddHealthDataViewController(QObject *parent = nullptr);
     ~QVAddHealthDataViewController() override;

@@ -1,0 +1,86 @@
+#include "widgets/QVTimeSheet.h"
+
+#include <utility>
+
+#include <QColor>
+
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "widgets/QVLook.h"
+#include "widgets/QVUserToolView.h"
+
+using namespace platform::ui;
+
+QVTimeSheet::Parts QVTimeSheet::show(View *host, std::function<void()> cancel, std::function<void()> close)
+{
+    const QRectF bounds = host->bounds();
+    Parts parts;
+    parts.layer = new View(bounds);
+    parts.layer->setTag(kLayerTag);
+    parts.layer->setBackgroundColor(Qt::transparent);
+    auto *closer = new Button(QRectF(QPointF(0, 0), bounds.size()));
+    closer->setBackgroundColor(Qt::transparent);
+    closer->addTarget(
+        closer, [close] { close(); }, Control::TouchUpInside);
+    parts.layer->addSubview(closer);
+    host->addSubview(parts.layer);
+
+    parts.bar = new View(QRectF(0, bounds.height(), bounds.width(), kBarHeight));
+    parts.bar->setTag(kBarTag);
+    parts.bar->setBackgroundColor(Qt::white);
+    auto *title = new Label(QRectF(0, 0, bounds.width(), kBarHeight));
+    title->setBackgroundColor(Qt::transparent);
+    title->setText(QStringLiteral("选择时间"));
+    title->setFont(Label::systemFont(15));
+    title->setTextColor(QColor(Qt::darkGray));
+    title->setTextAlignment(Qt::AlignCenter);
+    parts.bar->addSubview(title);
+    parts.bar->addSubview(QVUserToolView::createLineWithFrame(QRectF(0, 43.5, bounds.width(), 0.5)));
+    parts.layer->addSubview(parts.bar);
+    const auto barButton = [&parts](const QString &text, qreal x, std::function<void()> action) {
+        auto *button = new Button(QRectF(x, 0, kButtonWidth, kBarHeight));
+        button->setTitle(text);
+        button->setTitleColor(QVLook::tintColor(), Control::StateNormal);
+        button->titleLabel()->setFont(QVLook::textFont());
+        button->addTarget(
+            button, [action = std::move(action)] { action(); }, Control::TouchUpInside);
+        parts.bar->addSubview(button);
+    };
+    barButton(QStringLiteral("取消"), 0, std::move(cancel));
+    barButton(QStringLiteral("确定"), bounds.width() - kButtonWidth, std::move(close));
+
+    parts.picker = new DatePickerView(QRectF(0, bounds.height() + kBarHeight, bounds.width(), kPickerHeight));
+    parts.picker->setBackgroundColor(Qt::white);
+    parts.layer->addSubview(parts.picker);
+
+    Animation::animate(kSeconds, [parts, bounds] {
+        const qreal top = bounds.height() - kPickerHeight - kBarHeight;
+        if (parts.bar)
+            parts.bar->setFrame(QRectF(0, top, bounds.width(), kBarHeight));
+        if (parts.picker)
+            parts.picker->setFrame(QRectF(0, top + kBarHeight, bounds.width(), kPickerHeight));
+        if (parts.layer)
+            parts.layer->setBackgroundColor(QColor(0, 0, 0, 128));
+    });
+    return parts;
+}
+
+void QVTimeSheet::hide(const Parts &parts, const QRectF &bounds)
+{
+    Animation::animate(
+        kSeconds,
+        [parts, bounds] {
+            if (parts.bar)
+                parts.bar->setFrame(QRectF(0, bounds.height(), bounds.width(), kBarHeight));
+            if (parts.picker)
+                parts.picker->setFrame(
+                    QRectF(0, bounds.height() + kBarHeight, bounds.width(), kPickerHeight));
+            if (parts.layer)
+                parts.layer->setBackgroundColor(Qt::transparent);
+        },
+        [layer = parts.layer](bool) {
+            if (layer)
+                layer->deleteLater();
+        });
+}

@@ -7,18 +7,23 @@
 // notes when its first frame is up (the steady clock and its peak memory, written to a file the bench
 // names), so what it does after the frame, and its quitting, is not counted. The medians and their
 // ratios to the floor are printed per platform, the start-up ratios last; the time from start to exit
-// is printed beside them.
+// is printed beside them, and so are the shared libraries the app has loaded by its first frame that
+// the window with a line of Chinese has not (what the app's start maps beyond the floor), and the load
+// average of the machine over the runs (the goals hold on a quiet machine).
 //
 //   bench_startupbench [--qindra PATH] [--runs N] [--smoke]
 //   bench_startupbench --bare        (the empty window)
 //   bench_startupbench --bare-text   (the window with a line of Chinese)
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <link.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -33,6 +38,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -42,18 +48,28 @@
 namespace {
 constexpr char kReportVariable[] = "QINDRA_FIRST_FRAME_REPORT";
 
+int collectSharedObject(dl_phdr_info *info, size_t, void *data)
+{
+    if (info->dlpi_name && info->dlpi_name[0] == '/')
+        static_cast<QByteArray *>(data)->append(QByteArray(info->dlpi_name) + '\n');
+    return 0;
+}
+
 // The bare window's own report, in the app's format (platform::ui::writeFirstFrameReport): the steady
-// clock in nanoseconds and the peak resident set in kB. Written here rather than linked from the app's
-// code, which would load the app's libraries into the floor program.
+// clock in nanoseconds and the peak resident set in kB, then the shared libraries loaded, one a line.
+// Written here rather than linked from the app's code, which would load the app's libraries into the
+// floor program.
 void writeReport(const QString &path)
 {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    QByteArray text = QByteArray::number(qint64(std::chrono::nanoseconds(now).count())) + ' ' +
+                      QByteArray::number(qint64(usage.ru_maxrss)) + '\n';
+    dl_iterate_phdr(collectSharedObject, &text);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(QByteArray::number(qint64(std::chrono::nanoseconds(now).count())) + ' ' +
-                   QByteArray::number(qint64(usage.ru_maxrss)) + '\n');
+        file.write(text);
 }
 
 class FirstFrameQuitter : public QObject
@@ -94,9 +110,10 @@ int runBare(int argc, char **argv, bool withText)
 
 struct Run
 {
-    double ms = 0;            // start to first frame
-    double peakMegabytes = 0; // at the first frame
-    double exitMs = 0;        // start to exit
+    double ms = 0;              // start to first frame
+    double peakMegabytes = 0;   // at the first frame
+    double exitMs = 0;          // start to exit
+    QSet<QByteArray> libraries; // file names of the shared libraries loaded by the first frame
 };
 
 // Starts the program and waits for it; its first frame's time and memory from the report it writes to
@@ -144,8 +161,9 @@ std::optional<Run> run(const QString &program, const QStringList &arguments, QPr
     }
     const double exitMs = double(timer.nsecsElapsed()) / 1e6;
     QFile file(report);
-    const QList<QByteArray> fields =
-        file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().split(' ') : QList<QByteArray>();
+    QList<QByteArray> lines =
+        file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().split('\n') : QList<QByteArray>();
+    const QList<QByteArray> fields = lines.isEmpty() ? QList<QByteArray>() : lines.takeFirst().split(' ');
     bool timeRead = false;
     bool memoryRead = false;
     const qint64 frameNs = fields.value(0).toLongLong(&timeRead);
@@ -155,7 +173,10 @@ std::optional<Run> run(const QString &program, const QStringList &arguments, QPr
         return std::nullopt;
     }
     const double frameMs = double(frameNs - std::chrono::nanoseconds(started).count()) / 1e6;
-    return Run{frameMs, double(peakKb) / 1024.0, exitMs};
+    QSet<QByteArray> libraries;
+    for (const QByteArray &line : std::as_const(lines))
+        libraries.insert(line.mid(line.lastIndexOf('/') + 1));
+    return Run{frameMs, double(peakKb) / 1024.0, exitMs, libraries};
 }
 
 // An X server of the bench's own (Xvfb) on a free display, for the runs on xcb; stopped when this goes.
@@ -226,12 +247,14 @@ struct Series
     std::vector<double> ms;
     std::vector<double> megabytes;
     std::vector<double> exitMs;
+    QSet<QByteArray> libraries; // of the last run
 
     void add(const Run &run)
     {
         ms.push_back(run.ms);
         megabytes.push_back(run.peakMegabytes);
         exitMs.push_back(run.exitMs);
+        libraries = run.libraries;
     }
     double medianMs() const { return bench::median(ms); }
     double medianMegabytes() const { return bench::median(megabytes); }
@@ -251,6 +274,25 @@ struct Platform
 double ratio(double part, double whole)
 {
     return whole > 0 ? part / whole : 0.0;
+}
+
+// The machine's load average over the last minute, from /proc/loadavg; negative when it cannot be read.
+double loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    bool ok = false;
+    const double value = file.readAll().split(' ').value(0).toDouble(&ok);
+    return ok ? value : -1;
+}
+
+// The names in `libraries` that `floor` lacks, sorted.
+QList<QByteArray> beyond(const QSet<QByteArray> &libraries, const QSet<QByteArray> &floor)
+{
+    QList<QByteArray> extra = (libraries - floor).values();
+    std::sort(extra.begin(), extra.end());
+    return extra;
 }
 
 } // namespace
@@ -296,6 +338,8 @@ int main(int argc, char **argv)
     QTemporaryDir reports;
     const QString report = QDir(reports.path()).filePath("first-frame");
     const QString self = QCoreApplication::applicationFilePath();
+    // Sampled after each round: the figures of a busy machine are slower and noisier than a quiet one's.
+    std::vector<double> loads;
     for (int i = 0; i < runs; ++i) {
         for (Platform &platform : platforms) {
             const QTemporaryDir home;
@@ -312,7 +356,10 @@ int main(int argc, char **argv)
             platform.firstStart.add(*first);
             platform.nextStart.add(*next);
         }
+        loads.push_back(loadAverage());
     }
+    const double load =
+        loads.empty() ? -1 : std::accumulate(loads.begin(), loads.end(), 0.0) / double(loads.size());
 
     const auto starts = {std::make_pair("first start (fresh home)", &Platform::firstStart),
                          std::make_pair("next start (same home)", &Platform::nextStart)};
@@ -330,14 +377,21 @@ int main(int argc, char **argv)
                "%.1f ms, next start %.1f ms; window with a line of Chinese %.1f ms\n",
                p.firstStart.medianExitMs(), p.nextStart.medianExitMs(), p.label.medianExitMs());
         for (const auto &[name, series] : starts) {
+            const QList<QByteArray> extra = beyond((p.*series).libraries, p.label.libraries);
+            printf("  libraries loaded by the first frame beyond the window with a line of Chinese's, qindra "
+                   "%s (%lld): %s\n",
+                   name, qlonglong(extra.size()), extra.isEmpty() ? "none" : extra.join(' ').constData());
+        }
+        for (const auto &[name, series] : starts) {
             const Series &start = p.*series;
             printf("  qindra %s / empty window: startup %.2f, memory %.2f\n", name,
                    ratio(start.medianMs(), p.empty.medianMs()),
                    ratio(start.medianMegabytes(), p.empty.medianMegabytes()));
-            printf("  qindra %s / window with a line of Chinese: startup %.2f (goal 1.5), memory %.2f (goal "
-                   "2)\n",
-                   name, ratio(start.medianMs(), p.label.medianMs()),
-                   ratio(start.medianMegabytes(), p.label.medianMegabytes()));
+            printf(
+                "  qindra %s / window with a line of Chinese: startup %.2f (goal 1.3 on a quiet machine, 1.5 "
+                "under load; load average %.2f), memory %.2f (goal 2)\n",
+                name, ratio(start.medianMs(), p.label.medianMs()), load,
+                ratio(start.medianMegabytes(), p.label.medianMegabytes()));
         }
     }
     for (const auto &[name, series] : starts) {
@@ -347,10 +401,11 @@ int main(int argc, char **argv)
         printf("\n");
     }
     for (const auto &[name, series] : starts) {
-        printf("startup ratio, %s (qindra / window with a line of Chinese):", name);
+        printf("startup ratio, %s (qindra / window with a line of Chinese; goal 1.3 quiet, 1.5 under load):",
+               name);
         for (const Platform &p : platforms)
             printf(" %s %.2f", p.name, ratio((p.*series).medianMs(), p.label.medianMs()));
-        printf("\n");
+        printf("; load average %.2f\n", load);
     }
     return 0;
 }

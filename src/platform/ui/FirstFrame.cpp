@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include <link.h>
 #include <sys/resource.h>
 
 #include <QEvent>
@@ -46,6 +47,24 @@ void afterFirstFrame(QWidget *widget, std::function<void()> call)
     new FirstFrameWatcher(widget, std::move(call));
 }
 
+namespace {
+// The files of the shared objects mapped into the process (the program itself, which has no name here,
+// and the loader's virtual object left out), in the order they were loaded.
+int collectSharedObject(dl_phdr_info *info, size_t, void *data)
+{
+    if (info->dlpi_name && info->dlpi_name[0] == '/')
+        static_cast<QByteArrayList *>(data)->append(QByteArray(info->dlpi_name));
+    return 0;
+}
+} // namespace
+
+QByteArrayList loadedSharedObjects()
+{
+    QByteArrayList files;
+    dl_iterate_phdr(collectSharedObject, &files);
+    return files;
+}
+
 bool writeFirstFrameReport(const QString &path)
 {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -54,9 +73,11 @@ bool writeFirstFrameReport(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const QByteArray line = QByteArray::number(qint64(std::chrono::nanoseconds(now).count())) + ' ' +
-                            QByteArray::number(qint64(usage.ru_maxrss)) + '\n';
-    return file.write(line) == line.size();
+    QByteArray text = QByteArray::number(qint64(std::chrono::nanoseconds(now).count())) + ' ' +
+                      QByteArray::number(qint64(usage.ru_maxrss)) + '\n';
+    for (const QByteArray &sharedObject : loadedSharedObjects())
+        text += sharedObject + '\n';
+    return file.write(text) == text.size();
 }
 
 } // namespace platform::ui

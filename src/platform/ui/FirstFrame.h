@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QByteArrayList>
+
 class QString;
 class QWidget;
 
@@ -11,9 +13,14 @@ namespace platform::ui {
 // the call's work begins. Nothing runs if the widget goes away before it paints.
 void afterFirstFrame(QWidget *widget, std::function<void()> call);
 
-// For a start-up measurement taken from outside the process: writes to `path` one line, the steady
+// The files of the shared libraries and plugins the process has loaded so far, by path, in the order
+// they were loaded (the program itself not among them).
+QByteArrayList loadedSharedObjects();
+
+// For a start-up measurement taken from outside the process: writes to `path` a first line, the steady
 // clock now in nanoseconds (the clock every process on the machine shares) and the process's peak
-// resident set so far in kB. False when the file cannot be written.
+// resident set so far in kB, then the loadedSharedObjects(), one a line. False when the file cannot be
+// written.
 bool writeFirstFrameReport(const QString &path);
 
 } // namespace platform::ui

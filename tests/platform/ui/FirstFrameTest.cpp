@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -66,8 +67,10 @@ TEST(FirstFrameTest, AWidgetGoneBeforeItsFirstPaintRunsNothing)
 }
 
 // The report a start-up measurement reads from outside: the steady clock (which the measuring process
-// shares) in nanoseconds, and the peak memory in kB; a file that cannot be written is told.
-TEST(FirstFrameTest, ReportsTheSteadyClockAndThePeakMemory)
+// shares) in nanoseconds, and the peak memory in kB, on the first line; then the shared libraries loaded
+// by then, one path a line (the measurement compares them with a bare window's); a file that cannot be
+// written is told.
+TEST(FirstFrameTest, ReportsTheSteadyClockThePeakMemoryAndTheLoadedLibraries)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("report"));
@@ -82,7 +85,10 @@ TEST(FirstFrameTest, ReportsTheSteadyClockAndThePeakMemory)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     EXPECT_TRUE(text.endsWith('\n'));
-    const QList<QByteArray> fields = text.trimmed().split(' ');
+    QList<QByteArray> lines = text.split('\n');
+    lines.removeLast();
+    ASSERT_FALSE(lines.isEmpty());
+    const QList<QByteArray> fields = lines.takeFirst().split(' ');
     ASSERT_EQ(fields.size(), 2);
     const qint64 reported = fields[0].toLongLong();
     EXPECT_GE(reported, before);
@@ -90,6 +96,18 @@ TEST(FirstFrameTest, ReportsTheSteadyClockAndThePeakMemory)
     // A test program with Qt loaded holds several megabytes; less would be bytes or pages, not kB.
     EXPECT_GT(fields[1].toLongLong(), 4 * 1024);
     EXPECT_LT(fields[1].toLongLong(), 16 * 1024 * 1024);
+
+    // This program links Qt Widgets and the C library; each line names a file that is there.
+    bool widgets = false;
+    bool libc = false;
+    for (const QByteArray &line : std::as_const(lines)) {
+        EXPECT_TRUE(QFileInfo(QString::fromLocal8Bit(line)).isFile()) << line.constData();
+        const QByteArray name = line.mid(line.lastIndexOf('/') + 1);
+        widgets = widgets || name.startsWith("libQt6Widgets.so");
+        libc = libc || name.startsWith("libc.so");
+    }
+    EXPECT_TRUE(widgets);
+    EXPECT_TRUE(libc);
 
     EXPECT_FALSE(platform::ui::writeFirstFrameReport(folder.filePath(QStringLiteral("missing/report"))));
 }

@@ -1,14 +1,10 @@
 #include "platform/html/HtmlDocument.h"
 
 #include <climits>
-#include <mutex>
 
 #include <QLoggingCategory>
 
-#include <libxml/HTMLparser.h>
-#include <libxml/HTMLtree.h>
-#include <libxml/tree.h>
-#include <libxml/xpath.h>
+#include "platform/html/XmlLibrary.h"
 
 namespace platform::html {
 
@@ -18,28 +14,28 @@ Q_LOGGING_CATEGORY(lcHtml, "platform.html", QtWarningMsg)
 constexpr int kParseOptions =
     HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
 
+// libxml2's functions; only where a document exists, which means the library was opened.
+const XmlLibrary::Functions &xml()
+{
+    return *XmlLibrary::functions();
+}
+
 struct DocDeleter
 {
-    void operator()(xmlDoc *doc) const { xmlFreeDoc(doc); }
+    void operator()(xmlDoc *doc) const { xml().xmlFreeDoc(doc); }
 };
 struct ContextDeleter
 {
-    void operator()(xmlXPathContext *context) const { xmlXPathFreeContext(context); }
+    void operator()(xmlXPathContext *context) const { xml().xmlXPathFreeContext(context); }
 };
 struct ObjectDeleter
 {
-    void operator()(xmlXPathObject *object) const { xmlXPathFreeObject(object); }
+    void operator()(xmlXPathObject *object) const { xml().xmlXPathFreeObject(object); }
 };
 struct BufferDeleter
 {
-    void operator()(xmlBuffer *buffer) const { xmlBufferFree(buffer); }
+    void operator()(xmlBuffer *buffer) const { xml().xmlBufferFree(buffer); }
 };
-
-void ensureParserReady()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { xmlInitParser(); });
-}
 
 QString fromXml(const xmlChar *text)
 {
@@ -51,7 +47,7 @@ QString takeXml(xmlChar *text)
 {
     const QString result = fromXml(text);
     if (text)
-        xmlFree(text);
+        (*xml().freeMemory)(text);
     return result;
 }
 
@@ -63,11 +59,11 @@ void quietXPathError(void *, xmlError *error)
 
 QString outerHtml(xmlDoc *doc, xmlNode *node)
 {
-    std::unique_ptr<xmlBuffer, BufferDeleter> buffer(xmlBufferCreate());
-    if (!buffer || htmlNodeDump(buffer.get(), doc, node) < 0)
+    std::unique_ptr<xmlBuffer, BufferDeleter> buffer(xml().xmlBufferCreate());
+    if (!buffer || xml().htmlNodeDump(buffer.get(), doc, node) < 0)
         return {};
-    return QString::fromUtf8(reinterpret_cast<const char *>(xmlBufferContent(buffer.get())),
-                             xmlBufferLength(buffer.get()));
+    return QString::fromUtf8(reinterpret_cast<const char *>(xml().xmlBufferContent(buffer.get())),
+                             xml().xmlBufferLength(buffer.get()));
 }
 
 HtmlNode copyNode(xmlDoc *doc, xmlNode *node)
@@ -79,7 +75,7 @@ HtmlNode copyNode(xmlDoc *doc, xmlNode *node)
         result.name = fromXml(node->name).toLower();
         for (xmlAttr *attribute = node->properties; attribute; attribute = attribute->next) {
             result.attributes.append({fromXml(attribute->name).toLower(),
-                                      takeXml(xmlNodeListGetString(doc, attribute->children, 1))});
+                                      takeXml(xml().xmlNodeListGetString(doc, attribute->children, 1))});
         }
         result.html = outerHtml(doc, node);
         break;
@@ -96,7 +92,7 @@ HtmlNode copyNode(xmlDoc *doc, xmlNode *node)
         result.kind = HtmlNode::Kind::Other;
         break;
     }
-    result.text = takeXml(xmlNodeGetContent(node));
+    result.text = takeXml(xml().xmlNodeGetContent(node));
     return result;
 }
 } // namespace
@@ -128,13 +124,15 @@ HtmlDocument::HtmlDocument(const QByteArray &html, const QByteArray &encoding) :
 {
     if (html.trimmed().isEmpty() || html.size() > INT_MAX)
         return;
-    ensureParserReady();
+    // Without libxml2 (a warning has said why) no document is read.
+    if (!XmlLibrary::functions())
+        return;
     int options = kParseOptions;
     // A given encoding wins over whatever the markup declares about itself.
     if (!encoding.isEmpty())
         options |= HTML_PARSE_IGNORE_ENC;
-    m_data->doc.reset(htmlReadMemory(html.constData(), int(html.size()), nullptr,
-                                     encoding.isEmpty() ? nullptr : encoding.constData(), options));
+    m_data->doc.reset(xml().htmlReadMemory(html.constData(), int(html.size()), nullptr,
+                                           encoding.isEmpty() ? nullptr : encoding.constData(), options));
     if (!m_data->doc)
         qCDebug(lcHtml, "html: %lld bytes gave no document", qlonglong(html.size()));
 }
@@ -159,13 +157,13 @@ QList<HtmlNode> HtmlDocument::evaluateXPath(const QString &expression) const
     if (isNull() || expression.trimmed().isEmpty())
         return nodes;
     xmlDoc *doc = m_data->doc.get();
-    std::unique_ptr<xmlXPathContext, ContextDeleter> context(xmlXPathNewContext(doc));
+    std::unique_ptr<xmlXPathContext, ContextDeleter> context(xml().xmlXPathNewContext(doc));
     if (!context)
         return nodes;
     context->error = quietXPathError;
     const QByteArray utf8 = expression.toUtf8();
     std::unique_ptr<xmlXPathObject, ObjectDeleter> result(
-        xmlXPathEvalExpression(reinterpret_cast<const xmlChar *>(utf8.constData()), context.get()));
+        xml().xmlXPathEvalExpression(reinterpret_cast<const xmlChar *>(utf8.constData()), context.get()));
     if (!result)
         return nodes;
     switch (result->type) {
@@ -182,7 +180,7 @@ QList<HtmlNode> HtmlDocument::evaluateXPath(const QString &expression) const
     case XPATH_STRING: {
         HtmlNode value;
         value.kind = HtmlNode::Kind::Value;
-        value.text = takeXml(xmlXPathCastToString(result.get()));
+        value.text = takeXml(xml().xmlXPathCastToString(result.get()));
         nodes.append(value);
         break;
     }

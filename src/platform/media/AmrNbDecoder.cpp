@@ -1,17 +1,21 @@
 #include "platform/media/AmrNbDecoder.h"
 
-#include <opencore-amrnb/interf_dec.h>
-
 #include "platform/media/AmrFile.h"
+#include "platform/media/AmrNbLibrary.h"
 
 namespace platform::media {
 
-AmrNbDecoder::AmrNbDecoder() : m_state(Decoder_Interface_init()) {}
+// Without the library the decoder has no state and takes no frame.
+AmrNbDecoder::AmrNbDecoder()
+{
+    const AmrNbLibrary::Functions *library = AmrNbLibrary::functions();
+    m_state = library ? library->Decoder_Interface_init() : nullptr;
+}
 
 AmrNbDecoder::~AmrNbDecoder()
 {
     if (m_state)
-        Decoder_Interface_exit(m_state);
+        AmrNbLibrary::functions()->Decoder_Interface_exit(m_state);
 }
 
 bool AmrNbDecoder::decode(const QByteArray &frame, qint16 *samples)
@@ -22,7 +26,8 @@ bool AmrNbDecoder::decode(const QByteArray &frame, qint16 *samples)
     // The library reads as many bytes as the header byte announces, so a shorter buffer is refused.
     if (size <= 0 || frame.size() < size || !AmrFile::isDecodable(quint8(frame.at(0))))
         return false;
-    Decoder_Interface_Decode(m_state, reinterpret_cast<const unsigned char *>(frame.constData()), samples, 0);
+    AmrNbLibrary::functions()->Decoder_Interface_Decode(
+        m_state, reinterpret_cast<const unsigned char *>(frame.constData()), samples, 0);
     return true;
 }
 

@@ -21,7 +21,7 @@ public:
     bool decode(const QByteArray &frame, qint16 *samples);
 
 private:
-    void *m_state;
+    void *m_state = nullptr;
 };
 
 } // namespace platform::media

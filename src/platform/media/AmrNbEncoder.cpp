@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <opencore-amrnb/interf_enc.h>
+#include "platform/media/AmrNbLibrary.h"
 
 namespace platform::media {
 
@@ -11,15 +11,17 @@ namespace {
 constexpr int kMaxFrameBytes = 32;
 } // namespace
 
+// Without the library the encoder has no state and gives no frame.
 AmrNbEncoder::AmrNbEncoder(bool discontinuousTransmission)
-    : m_state(Encoder_Interface_init(discontinuousTransmission ? 1 : 0))
 {
+    const AmrNbLibrary::Functions *library = AmrNbLibrary::functions();
+    m_state = library ? library->Encoder_Interface_init(discontinuousTransmission ? 1 : 0) : nullptr;
 }
 
 AmrNbEncoder::~AmrNbEncoder()
 {
     if (m_state)
-        Encoder_Interface_exit(m_state);
+        AmrNbLibrary::functions()->Encoder_Interface_exit(m_state);
 }
 
 QByteArray AmrNbEncoder::encode(const qint16 *samples, int mode)
@@ -30,7 +32,8 @@ QByteArray AmrNbEncoder::encode(const qint16 *samples, int mode)
     short speech[kFrameSamples];
     std::copy(samples, samples + kFrameSamples, speech);
     unsigned char frame[kMaxFrameBytes + 1];
-    const int length = Encoder_Interface_Encode(m_state, static_cast<Mode>(mode), speech, frame, 0);
+    const int length = AmrNbLibrary::functions()->Encoder_Interface_Encode(m_state, static_cast<Mode>(mode),
+                                                                           speech, frame, 0);
     if (length <= 0 || length > kMaxFrameBytes)
         return {};
     return QByteArray(reinterpret_cast<const char *>(frame), length);

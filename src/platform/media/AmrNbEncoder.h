@@ -23,7 +23,7 @@ public:
     QByteArray encode(const qint16 *samples, int mode = kMode122);
 
 private:
-    void *m_state;
+    void *m_state = nullptr;
 };
 
 } // namespace platform::media

@@ -11,14 +11,20 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <sqlite3.h>
-
 #include "platform/foundation/AppHome.h"
+#include "platform/services/Sqlite3Library.h"
 
 namespace platform {
 
 namespace {
 Q_LOGGING_CATEGORY(lcImStore, "qindra.services.imstore", QtInfoMsg)
+
+// The sqlite3 library's functions; only where a statement or the connection's handle exists, which
+// means the library was opened.
+const Sqlite3Library::Functions &sqlite()
+{
+    return *Sqlite3Library::functions();
+}
 
 const QList<SqliteDatabase::Upgrade> &upgrades()
 {
@@ -74,21 +80,22 @@ public:
     {
         ++m_index;
         if (value.isNull()) {
-            sqlite3_bind_null(m_statement, m_index);
+            sqlite().sqlite3_bind_null(m_statement, m_index);
         } else {
             const QByteArray utf8 = value.toUtf8();
-            sqlite3_bind_text(m_statement, m_index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            sqlite().sqlite3_bind_text(m_statement, m_index, utf8.constData(), int(utf8.size()),
+                                       SQLITE_TRANSIENT);
         }
         return *this;
     }
     Binder &integer(qint64 value)
     {
-        sqlite3_bind_int64(m_statement, ++m_index, value);
+        sqlite().sqlite3_bind_int64(m_statement, ++m_index, value);
         return *this;
     }
     Binder &real(double value)
     {
-        sqlite3_bind_double(m_statement, ++m_index, value);
+        sqlite().sqlite3_bind_double(m_statement, ++m_index, value);
         return *this;
     }
 
@@ -248,12 +255,12 @@ struct StatementRow
     sqlite3_stmt *statement;
     QString text(int column) const
     {
-        const auto *data = static_cast<const QChar *>(sqlite3_column_text16(statement, column));
-        return data ? QString(data, sqlite3_column_bytes16(statement, column) / int(sizeof(QChar)))
+        const auto *data = static_cast<const QChar *>(sqlite().sqlite3_column_text16(statement, column));
+        return data ? QString(data, sqlite().sqlite3_column_bytes16(statement, column) / int(sizeof(QChar)))
                     : QString();
     }
-    qint64 integer(int column) const { return sqlite3_column_int64(statement, column); }
-    double real(int column) const { return sqlite3_column_double(statement, column); }
+    qint64 integer(int column) const { return sqlite().sqlite3_column_int64(statement, column); }
+    double real(int column) const { return sqlite().sqlite3_column_double(statement, column); }
 };
 
 // The extension of a JSON text: a map, or none for anything else.
@@ -362,7 +369,8 @@ struct ImStore::Prepared
     ~Prepared()
     {
         for (sqlite3_stmt *statement : {upsertMessage, insertMessageFirst, pageOfMessages})
-            sqlite3_finalize(statement);
+            if (statement)
+                sqlite().sqlite3_finalize(statement);
     }
 };
 
@@ -372,9 +380,10 @@ sqlite3_stmt *ImStore::libraryStatement(sqlite3_stmt *Prepared::*slot, const QSt
     if (!m_prepared || !m_prepared->handle)
         return nullptr;
     sqlite3_stmt *&statement = (*m_prepared).*slot;
-    if (!statement && sqlite3_prepare_v3(m_prepared->handle, text.toUtf8().constData(), -1,
-                                         SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
-        qCWarning(lcImStore).noquote() << "statement failed:" << sqlite3_errmsg(m_prepared->handle);
+    if (!statement &&
+        sqlite().sqlite3_prepare_v3(m_prepared->handle, text.toUtf8().constData(), -1,
+                                    SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+        qCWarning(lcImStore).noquote() << "statement failed:" << sqlite().sqlite3_errmsg(m_prepared->handle);
         statement = nullptr;
     }
     return statement;
@@ -386,11 +395,11 @@ bool ImStore::runLibraryStatement(sqlite3_stmt *statement)
     ++m_statementsRun;
     if (!statement)
         return false;
-    const bool done = sqlite3_step(statement) == SQLITE_DONE;
+    const bool done = sqlite().sqlite3_step(statement) == SQLITE_DONE;
     if (!done)
-        qCWarning(lcImStore).noquote() << "statement failed:" << sqlite3_errmsg(m_prepared->handle);
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
+        qCWarning(lcImStore).noquote() << "statement failed:" << sqlite().sqlite3_errmsg(m_prepared->handle);
+    sqlite().sqlite3_reset(statement);
+    sqlite().sqlite3_clear_bindings(statement);
     return done;
 }
 
@@ -537,8 +546,10 @@ bool ImStore::open(const QString &path)
         return false;
     }
     m_prepared = std::make_unique<Prepared>();
+    // Without the sqlite3 library (a warning has said why) the hot statements are not prepared, and
+    // what they write or read fails as a failed statement does.
     const QVariant handle = m_database.database().driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0 && Sqlite3Library::functions())
         m_prepared->handle = *static_cast<sqlite3 *const *>(handle.constData());
     return true;
 }
@@ -788,12 +799,12 @@ QList<ImMessage> ImStore::messagesBefore(const QString &chatter, int type, qint6
     page.reserve(count);
     QHash<QString, QVariantMap> exts;
     int step = SQLITE_ROW;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+    while ((step = sqlite().sqlite3_step(statement)) == SQLITE_ROW)
         page.append(messageFrom(StatementRow{statement}, &exts));
     if (step != SQLITE_DONE)
-        qCWarning(lcImStore).noquote() << "statement failed:" << sqlite3_errmsg(m_prepared->handle);
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
+        qCWarning(lcImStore).noquote() << "statement failed:" << sqlite().sqlite3_errmsg(m_prepared->handle);
+    sqlite().sqlite3_reset(statement);
+    sqlite().sqlite3_clear_bindings(statement);
     std::reverse(page.begin(), page.end());
     return page;
 }

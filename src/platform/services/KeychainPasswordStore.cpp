@@ -4,7 +4,7 @@
 #include <QLoggingCategory>
 
 #include "platform/foundation/Scheduler.h"
-#include "platform/services/QtKeychainBackend.h"
+#include "platform/services/DeferredKeyringBackend.h"
 
 namespace platform {
 
@@ -19,7 +19,7 @@ QString serviceName()
 } // namespace
 
 KeychainPasswordStore::KeychainPasswordStore(std::unique_ptr<KeyringBackend> backend)
-    : m_backend(backend ? std::move(backend) : std::make_unique<QtKeychainBackend>(serviceName())),
+    : m_backend(backend ? std::move(backend) : std::make_unique<DeferredKeyringBackend>(serviceName())),
       m_context(std::make_unique<QObject>()), m_alive(std::make_shared<int>(0))
 {
     if (QCoreApplication *app = QCoreApplication::instance(); app && m_context->thread() != app->thread())

@@ -19,7 +19,7 @@ class KeychainPasswordStore : public RememberedPasswordStore
 public:
     static constexpr qint64 kKeyringTimeoutMSecs = 3000;
 
-    // Null: the system keyring through QtKeychain, under the application's name.
+    // Null: the system keyring through the keychain plugin (QtKeychain), under the application's name.
     explicit KeychainPasswordStore(std::unique_ptr<KeyringBackend> backend = nullptr);
     ~KeychainPasswordStore() override;
 

@@ -14,11 +14,12 @@
 #include <QHash>
 #include <QPainter>
 #include <QRawFont>
-#include <QSvgRenderer>
 #include <QThreadPool>
 
 #include "platform/ui/DrawnImageCache.h"
 #include "platform/ui/DrawnImageWriter.h"
+#include "platform/ui/SvgRasterizer.h"
+#include "platform/ui/SvgRasterizerLoader.h"
 
 namespace platform::ui {
 
@@ -156,22 +157,13 @@ SvgDrawing drawSvg(const QByteArray &svg, const QString &key, const std::optiona
         if (!found.isNull())
             return {found, key, false};
     }
-    QSvgRenderer renderer(svg);
-    if (!renderer.isValid())
+    // Without the SVG plugin (a warning has said why) the picture is not drawn.
+    SvgRasterizer *rasterizer = SvgRasterizerLoader::shared().rasterizer();
+    if (!rasterizer)
         return {};
-    QSizeF size = renderer.defaultSize();
-    if (size.isEmpty())
-        size = renderer.viewBoxF().size();
-    if (size.isEmpty())
+    QImage image = rasterizer->draw(svg, scale);
+    if (image.isNull())
         return {};
-    QImage image((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    image.setDevicePixelRatio(scale);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter, QRectF(QPointF(0, 0), size));
-    }
     dropAlphaWhenOpaque(image);
     return {image, key, true};
 }

@@ -1,4 +1,4 @@
-#include "platform/services/QtKeychainBackend.h"
+#include "platform/services/keychain/QtKeychainBackend.h"
 
 #include <QCoreApplication>
 

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Window.h"
 #include "support/CasePrinters.h"
+#include "support/LogCapture.h"
 #include "support/Pump.h"
 #include "widgets/ZRActionSheet.h"
 
@@ -61,7 +62,14 @@ TEST_P(QVInstallShareTest, EachRowReachesTheServiceItNames)
     ASSERT_EQ(rows.size(), 4); // the three services and 取消
     EXPECT_EQ(rows.at(c.row)->currentTitle(), QString::fromUtf8(c.title));
 
+    // The outcome is the tip's to tell: the console stays quiet unless the share log is asked for.
+    m_kit->setShareAnswer(
+        QString::fromLatin1(c.connector),
+        platform::ShareResult::failure(platform::ShareResult::NotInstalled, QStringLiteral("not installed")));
+    const support::LogCapture log;
     sheets.first()->buttonPressed(rows.at(c.row));
+    support::pumpEvents();
+    EXPECT_EQ(log.text(), QString());
     ASSERT_EQ(m_kit->shares().size(), 1);
     EXPECT_EQ(m_kit->shares().first().connector, QString::fromLatin1(c.connector));
     EXPECT_FALSE(m_kit->shares().first().content.image.isNull());

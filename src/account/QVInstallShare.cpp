@@ -9,7 +9,7 @@
 #include "widgets/ZRActionSheet.h"
 
 namespace {
-Q_LOGGING_CATEGORY(lcShare, "qindra.share", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcShare, "qindra.share", QtWarningMsg)
 } // namespace
 
 QStringList QVInstallShare::connectors()

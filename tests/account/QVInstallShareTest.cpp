@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Window.h"
 #include "support/CasePrinters.h"
+#include "support/LogCapture.h"
 #include "support/Pump.h"
 #include "widgets/ZRActionSheet.h"
 
@@ -48,9 +49,11 @@ protected:
 };
 
 // Each row of the sheet goes to the service its title names: "微信朋友圈" used to reach WeChat's
-// favourites, so a parent sharing the app to their moments saved it for themselves instead.
+// favourites, so a parent sharing the app to their moments saved it for themselves instead. The
+// outcome is shown as a tip, and the console hears of it only where "qindra.share" is asked for.
 TEST_P(QVInstallShareTest, EachRowReachesTheServiceItNames)
 {
+    support::LogCapture console;
     const InstallTargetCase &c = GetParam();
     QImage qrCode(40, 40, QImage::Format_RGB32);
     qrCode.fill(Qt::black);
@@ -65,6 +68,8 @@ TEST_P(QVInstallShareTest, EachRowReachesTheServiceItNames)
     ASSERT_EQ(m_kit->shares().size(), 1);
     EXPECT_EQ(m_kit->shares().first().connector, QString::fromLatin1(c.connector));
     EXPECT_FALSE(m_kit->shares().first().content.image.isNull());
+    support::pumpEvents();
+    EXPECT_EQ(console.text(), QString()) << console.text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

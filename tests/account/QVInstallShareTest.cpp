@@ -49,7 +49,8 @@ protected:
 };
 
 // Each row of the sheet goes to the service its title names: "微信朋友圈" used to reach WeChat's
-// favourites, so a parent sharing the app to their moments saved it for themselves instead.
+// favourites, so a parent sharing the app to their moments saved it for themselves instead. The
+// outcome is shown as a tip, and the console hears of it only where "qindra.share" is asked for.
 TEST_P(QVInstallShareTest, EachRowReachesTheServiceItNames)
 {
     const InstallTargetCase &c = GetParam();
@@ -62,7 +63,6 @@ TEST_P(QVInstallShareTest, EachRowReachesTheServiceItNames)
     ASSERT_EQ(rows.size(), 4); // the three services and 取消
     EXPECT_EQ(rows.at(c.row)->currentTitle(), QString::fromUtf8(c.title));
 
-    // The outcome is the tip's to tell: the console stays quiet unless the share log is asked for.
     m_kit->setShareAnswer(
         QString::fromLatin1(c.connector),
         platform::ShareResult::failure(platform::ShareResult::NotInstalled, QStringLiteral("not installed")));

@@ -66,7 +66,7 @@ using platform::ImMessageBody;
 namespace {
 
 const int kConversations = bench::pick<int>(2000, 50);
-const int kRounds = bench::pick(5, 1);
+const int kRounds = bench::pick(11, 1);
 const QSizeF kScreen(375, 667);
 constexpr int kPhotoKinds = 8;
 

@@ -53,7 +53,7 @@ using bench::showAndExpose;
 namespace {
 
 const int kSchoolCount = bench::pick<int>(1000, 50);
-const int kSchoolRounds = bench::pick(7, 1);
+const int kSchoolRounds = bench::pick(11, 1);
 const QSizeF kSchoolScreen(375, 667);
 
 QByteArray schoolsBytes()

@@ -63,7 +63,7 @@ using bench::showAndExpose;
 namespace {
 
 const int kContacts = bench::pick<int>(5000, 50);
-const int kRounds = bench::pick(5, 1);
+const int kRounds = bench::pick(11, 1);
 const QSizeF kScreen(375, 667);
 // What a user types, one keystroke at a time: a surname, a given-name character, Latin letters.
 const QStringList kKeystrokes{"王", "王小", "张", "l", "li", "lin", "E", "Em", "1", "李"};

@@ -12,7 +12,7 @@
 // places, under the phone's status strip. Both run in this process, a round of each in turn; the bare
 // TableView of plain rows is kept for comparison.
 //
-//   bench_conversationlistbench [--smoke] [--png DIR]   (DIR: the first frame of each side)
+//   bench_conversationlistbench [--smoke] [--rounds N] [--png DIR]   (DIR: the first frame of each side)
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -386,6 +386,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Animation::setEnabled(false);
     const QString pictures = bench::pngFolder(argc, argv);
+    const int rounds = bench::roundsFrom(argc, argv, kRounds);
 
     bench::ScratchHome home;
     platform::UserDefaults &defaults = bench::ScratchHome::defaults();
@@ -416,7 +417,7 @@ int main(int argc, char **argv)
     std::vector<double> lists;
     std::vector<double> floors;
     std::vector<double> references;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         lists.push_back(measureList(QString()));
         floors.push_back(measureFloor(QString()));
         references.push_back(measureReference());

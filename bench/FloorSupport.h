@@ -86,6 +86,15 @@ inline void printGoal(const char *what, double app, double floor, double goal)
     std::printf("%s / fair floor: %.2f (goal %g)\n", what, floor > 0 ? app / floor : 0.0, goal);
 }
 
+// The rounds given as `--rounds N` (at least 1), else `rounds`.
+inline int roundsFrom(int argc, char **argv, int rounds)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--rounds")
+            return qMax(1, QByteArray(argv[i + 1]).toInt());
+    return rounds;
+}
+
 // The folder given as `--png DIR`, empty without it.
 inline QString pngFolder(int argc, char **argv)
 {

@@ -8,7 +8,7 @@
 // the same bar, search field and status strip. Both run in this process, a round of each in turn;
 // parsing the bytes alone is kept for comparison.
 //
-//   bench_regionschoollistbench [--smoke] [--png DIR]   (DIR: the painted list of each side)
+//   bench_regionschoollistbench [--smoke] [--rounds N] [--png DIR]   (DIR: the painted list of each side)
 #include <cstdio>
 #include <vector>
 
@@ -252,6 +252,7 @@ int main(int argc, char **argv)
     // The app's pictures, as its start installs them.
     QVAppWiring::install();
     const QString pictures = bench::pngFolder(argc, argv);
+    const int rounds = bench::roundsFrom(argc, argv, kSchoolRounds);
     QTemporaryDir home;
     platform::AppHome::setRoot(home.path());
     platform::UserDefaults::standardUserDefaults().reload();
@@ -269,7 +270,7 @@ int main(int argc, char **argv)
     std::vector<double> lists;
     std::vector<double> floors;
     std::vector<double> parses;
-    for (int round = 0; round < kSchoolRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         lists.push_back(measureList(bytes, rowsShown, QString()));
         floors.push_back(measureFloor(bytes, floorRows, QString()));
         parses.push_back(measureParse(bytes));

@@ -13,7 +13,8 @@
 // in this process, a round of each in turn. The bare TableView of the names, filtered by a plain
 // case-insensitive "contains", is kept for comparison.
 //
-//   bench_schooladdressbookbench [--smoke] [--png DIR]   (DIR: the first frame and the last keystroke)
+//   bench_schooladdressbookbench [--smoke] [--rounds N] [--png DIR]   (DIR: the first frame and the last
+//   keystroke)
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -513,6 +514,7 @@ int main(int argc, char **argv)
     // The app's pictures (the rows' phone and message buttons), as its start installs them.
     QVAppWiring::install();
     const QString pictures = bench::pngFolder(argc, argv);
+    const int rounds = bench::roundsFrom(argc, argv, kRounds);
 
     bench::ScratchHome home;
     bench::actAsDemoTeacher();
@@ -531,7 +533,7 @@ int main(int argc, char **argv)
     Rounds books;
     Rounds floors;
     Rounds references;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         books.add(measureAddressBook(answer, QString()));
         floors.add(measureFloor(answer, QString()));
         references.add(measureReference(names));

@@ -219,7 +219,7 @@ public:
             return QSize(int(m_width), int(std::ceil(headerHeight())));
         const QString text = m_model.comment(index.row()).value(QStringLiteral("description")).toString();
         const qreal textHeight =
-            bench::wrappedTextHeight(text, QVLook::bodyFont(), m_width - QVClassStarTool::kCommentTextInset);
+            bench::wrappedTextHeight(text, m_body, m_width - QVClassStarTool::kCommentTextInset);
         return QSize(int(m_width), int(std::ceil(std::max(QVClassStarTool::kCommentRowMinHeight,
                                                           QVClassStarTool::kCommentRowChrome + textHeight))));
     }
@@ -315,14 +315,15 @@ private:
         const QString text = comment.value(QStringLiteral("description")).toString();
         const qreal textWidth = m_width - QVClassStarTool::kCommentTextInset;
         painter.setPen(QVLook::titleTextColor());
-        painter.setFont(QVLook::bodyFont());
+        painter.setFont(m_body);
         bench::drawWrappedText(
-            painter, QRectF(60, 40, textWidth, bench::wrappedTextHeight(text, QVLook::bodyFont(), textWidth)),
-            text);
+            painter, QRectF(60, 40, textWidth, bench::wrappedTextHeight(text, m_body, textWidth)), text);
     }
 
     const FloorCommentModel &m_model;
     qreal m_width;
+    // Fonts made once, as the delegate's own.
+    const QFont m_body = QVLook::bodyFont();
     QPixmap m_head;
     QPixmap m_placeholder;
     QPixmap m_speaker;

@@ -204,10 +204,10 @@ public:
         crop.end();
     }
 
-    static qreal textHeight(const QVariantMap &record, qreal width)
+    qreal textHeight(const QVariantMap &record, qreal width) const
     {
         return std::max(bench::wrappedTextHeight(record.value(QStringLiteral("description")).toString(),
-                                                 QVLook::bodyFont(), width - QVOlderHomework::kCardTextInset),
+                                                 m_body, width - QVOlderHomework::kCardTextInset),
                         QVOlderHomework::kMinimumTextHeight);
     }
 
@@ -255,8 +255,8 @@ public:
                    record.value(QStringLiteral("createTeacherName")).toString());
         const QString text = record.value(QStringLiteral("description")).toString();
         const qreal textWidth = m_width - QVOlderHomework::kCardTextInset;
-        const qreal height = bench::wrappedTextHeight(text, QVLook::bodyFont(), textWidth);
-        p.setFont(QVLook::bodyFont());
+        const qreal height = bench::wrappedTextHeight(text, m_body, textWidth);
+        p.setFont(m_body);
         p.setPen(QVLook::titleTextColor());
         bench::drawWrappedText(p, QRectF(85, top, textWidth, height), text);
         qreal below = top + std::max(height, QVOlderHomework::kMinimumTextHeight) + QVOlderHomework::kSpacing;
@@ -283,6 +283,8 @@ public:
 private:
     const FloorHomeworkModel &m_model;
     qreal m_width;
+    // The cards' text font made once, as the delegate's own.
+    const QFont m_body = QVLook::bodyFont();
     QPixmap m_picture;
 };
 

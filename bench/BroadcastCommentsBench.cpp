@@ -432,6 +432,8 @@ int main(int argc, char **argv)
         const Figures app = measureDetail(&broadcast, &answer);
         const Figures fair = measureFloor(broadcast, answer);
         ratios.push_back(app.firstFrameMSecs / fair.firstFrameMSecs);
+        std::printf("pass %d: %.2f ms the app, %.2f ms the floor\n", pass + 1, app.firstFrameMSecs,
+                    fair.firstFrameMSecs);
         bench::check(std::abs(app.contentHeight - fair.contentHeight) < 1,
                      "the floor's list is %.1f points high, the app's %.1f", fair.contentHeight,
                      app.contentHeight);

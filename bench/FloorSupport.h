@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <string>
 
 #include <QAbstractItemView>
 #include <QFile>
@@ -20,6 +18,7 @@
 #include <QWidget>
 
 #include "BenchSupport.h"
+#include "LoadAverage.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 
@@ -75,20 +74,6 @@ protected:
                          QStringLiteral("100%"));
     }
 };
-
-// The first line of /proc/loadavg: a shared machine's figures are read beside it.
-inline std::string loadAverage()
-{
-    std::ifstream file("/proc/loadavg");
-    std::string line;
-    std::getline(file, line);
-    return line;
-}
-
-inline void printLoadAverage()
-{
-    std::printf("load average: %s\n", loadAverage().c_str());
-}
 
 // "<what> / fair floor: <ratio> (goal <goal>)".
 inline void printGoal(const char *what, double app, double floor, double goal)

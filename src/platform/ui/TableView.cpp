@@ -628,11 +628,6 @@ void TableView::layoutVisible()
             ++it;
         }
     }
-    // The cells that stay first, then the new ones: each is placed once, unless the delegate saw it
-    // before it is shown and may have changed it.
-    for (auto it = m_visibleCells.cbegin(); it != m_visibleCells.cend(); ++it)
-        placeCell(it.value(), it.key());
-    const bool willDisplay = m_delegate && m_delegate->responds(DelegateOperation::WillDisplayCell);
     for (const IndexPath &indexPath : needed) {
         if (m_visibleCells.contains(indexPath))
             continue;
@@ -640,12 +635,12 @@ void TableView::layoutVisible()
         m_visibleCells.insert(indexPath, cell);
         placeCell(cell, indexPath);
         cell->lower();
-        if (willDisplay) {
+        if (m_delegate && m_delegate->responds(DelegateOperation::WillDisplayCell))
             m_delegate->tableViewWillDisplayCell(this, cell, indexPath);
-            placeCell(cell, indexPath);
-        }
         cell->show();
     }
+    for (auto it = m_visibleCells.cbegin(); it != m_visibleCells.cend(); ++it)
+        placeCell(it.value(), it.key());
 
     const QList<int> sections = placedLayout().sectionsBetween(visible.top(), visible.bottom());
     layoutSupplementary(Supplementary::Header, sections);

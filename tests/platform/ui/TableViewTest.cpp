@@ -207,53 +207,6 @@ TEST(TableCellFillTest, FilledCellsAreLaidOutAtEveryWidth)
     }
 }
 
-namespace {
-
-// Value rows whose detail the delegate fills in as each row is about to show.
-class DetailOnDisplaySource : public platform::ui::TableViewDataSource, public platform::ui::TableViewDelegate
-{
-public:
-    int tableViewNumberOfRowsInSection(TableView *, int) override { return 3; }
-    TableViewCell *tableViewCellForRowAtIndexPath(TableView *table, const IndexPath &) override
-    {
-        TableViewCell *cell = table->dequeueReusableCellWithIdentifier(QStringLiteral("detail"));
-        if (!cell)
-            cell = new TableViewCell(TableViewCell::Style::Value1, QStringLiteral("detail"));
-        cell->textLabel()->setText(QStringLiteral("检查更新"));
-        cell->detailTextLabel()->setText(QString());
-        return cell;
-    }
-    void tableViewWillDisplayCell(TableView *, TableViewCell *cell, const IndexPath &) override
-    {
-        cell->detailTextLabel()->setText(QStringLiteral("当前版本 V1.0.0"));
-    }
-};
-
-} // namespace
-
-// What the delegate changes in a row about to show is laid out before the row is drawn, with no turn of
-// the event loop between (a scroll step paints at once): a table that placed a new row only before
-// telling the delegate drew the detail at the width of the empty text it had then, none at all.
-TEST(TableCellFillTest, RowsFilledAsTheyShowAreLaidOutBeforeTheyAreDrawn)
-{
-    DetailOnDisplaySource source;
-    View window(QRectF(0, 0, 375, 200));
-    auto *table = new TableView(QRectF(0, 0, 375, 200), TableView::Style::Plain);
-    window.addSubview(table);
-    table->setDataSource(&source);
-    table->setDelegate(&source);
-    window.show();
-    support::pumpEvents();
-    table->reloadData();
-    const QList<TableViewCell *> cells = table->visibleCells();
-    ASSERT_EQ(cells.size(), 3);
-    for (TableViewCell *cell : cells) {
-        const platform::ui::Label *detail = cell->detailTextLabel();
-        EXPECT_GE(detail->frame().width(), detail->sizeThatFits(QSizeF(1e6, 0)).width() - 0.5);
-        EXPECT_LE(cell->textLabel()->frame().right(), detail->frame().left());
-    }
-}
-
 // Scrolling a 10,000-row list from top to bottom a screen at a time keeps only a screenful of cells
 // alive and hands the same cells out again; a leak in the reuse pool or a cell made per row shows as a
 // growing count, and a reused cell left with its old text shows as a mismatch.

@@ -1,10 +1,16 @@
 // The class's courses in a 375x667 window, offscreen, against the simulated server:
 //  - opening a course's pop-up (the page's picture taken, blurred 5 x 5 and darkened, the menu laid
-//    over the page and painted), as a ratio to taking the page's picture alone;
+//    over the page and painted), against the fair floor: the same pop-up as a Qt engineer writes it
+//    (the page rendered into a QImage, three box blurs of the same width each way, the same black at
+//    alpha 0.4 over it, and one widget over the page painting that picture and the menu's white card with
+//    its three rows: the same icons, decoded once, titles, captions and dashed lines), opened on the same
+//    page, alternately with the app's, and painted the same way; the goal is at most twice the floor.
+//    The older ratio to taking the page's picture alone is kept for comparison;
 //  - a score book of 100 rows from the list handed over (as an answer hands it) to its first frame
 //    painted, as a ratio to a bare TableView of 100 plain rows reloaded and painted the same way.
 // Medians of repeated runs; the ratios are printed last.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -12,12 +18,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QPainterPath>
 #include <QTemporaryDir>
 #include <QWindow>
 
 #include "BenchApp.h"
 #include "BenchSupport.h"
+#include "FloorSupport.h"
 #include "SimServer.h"
+#include "class/QVCoursePopCell.h"
 #include "class/QVCoursePopView.h"
 #include "class/QVMyClassCourseViewController.h"
 #include "core/HSHttpClient.h"
@@ -25,6 +34,7 @@
 #include "core/QVDefaultsKeys.h"
 #include "core/QVSession.h"
 #include "core/QVUserTool.h"
+#include "core/class/QVClassCourseTool.h"
 #include "core/homework/QVScoreBookTool.h"
 #include "homework/QVScoreBookCell.h"
 #include "homework/QVScoreBookViewController.h"
@@ -36,6 +46,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "routes/SimAuthRoutes.h"
+#include "widgets/QVLook.h"
 #include "widgets/UIView_QVLayer.h"
 
 using namespace platform::ui;
@@ -61,10 +72,177 @@ std::unique_ptr<Window> windowWith(ViewController *screen)
     return window;
 }
 
+// ----- the fair floor
+
+// One box pass of radius `r` along every row of `image` (premultiplied ARGB), edges clamped: a running sum
+// over the window, a division a pixel.
+void floorRowPass(QImage &image, int r)
+{
+    const int width = image.width();
+    const int window = 2 * r + 1;
+    std::vector<QRgb> line(static_cast<size_t>(width));
+    for (int y = 0; y < image.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        std::copy(row, row + width, line.begin());
+        const auto at = [&](int i) { return line[size_t(std::clamp(i, 0, width - 1))]; };
+        int a = 0, red = 0, g = 0, b = 0;
+        for (int i = -r; i <= r; ++i) {
+            const QRgb p = at(i);
+            a += qAlpha(p), red += qRed(p), g += qGreen(p), b += qBlue(p);
+        }
+        for (int x = 0; x < width; ++x) {
+            row[x] = qRgba(red / window, g / window, b / window, a / window);
+            const QRgb out = at(x - r);
+            const QRgb in = at(x + r + 1);
+            a += qAlpha(in) - qAlpha(out), red += qRed(in) - qRed(out);
+            g += qGreen(in) - qGreen(out), b += qBlue(in) - qBlue(out);
+        }
+    }
+}
+
+// The same pass down the columns, row after row: a running sum a column, kept in step.
+void floorColumnPass(QImage &image, int r)
+{
+    const int width = image.width();
+    const int height = image.height();
+    const int window = 2 * r + 1;
+    const QImage source = image.copy();
+    const auto at = [&](int y) {
+        return reinterpret_cast<const QRgb *>(source.constScanLine(std::clamp(y, 0, height - 1)));
+    };
+    std::vector<int> sums(size_t(width) * 4, 0);
+    for (int i = -r; i <= r; ++i) {
+        const QRgb *row = at(i);
+        for (int x = 0; x < width; ++x) {
+            int *sum = &sums[size_t(x) * 4];
+            sum[0] += qAlpha(row[x]), sum[1] += qRed(row[x]), sum[2] += qGreen(row[x]),
+                sum[3] += qBlue(row[x]);
+        }
+    }
+    for (int y = 0; y < height; ++y) {
+        auto *target = reinterpret_cast<QRgb *>(image.scanLine(y));
+        const QRgb *out = at(y - r);
+        const QRgb *in = at(y + r + 1);
+        for (int x = 0; x < width; ++x) {
+            int *sum = &sums[size_t(x) * 4];
+            target[x] = qRgba(sum[1] / window, sum[2] / window, sum[3] / window, sum[0] / window);
+            sum[0] += qAlpha(in[x]) - qAlpha(out[x]), sum[1] += qRed(in[x]) - qRed(out[x]);
+            sum[2] += qGreen(in[x]) - qGreen(out[x]), sum[3] += qBlue(in[x]) - qBlue(out[x]);
+        }
+    }
+}
+
+// The page's picture as the pop-up shows it: blurred by three box passes of the width that comes close
+// to a Gaussian of 5 points, then black at alpha 0.4 laid over.
+QImage floorBlurred(const QImage &picture)
+{
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int width = int(std::floor(QVCoursePopView::kBlurRadius * 3.0 * std::sqrt(2 * M_PI) / 4 + 0.5));
+    const int r = std::max(1, width / 2);
+    for (int i = 0; i < 3; ++i) {
+        floorRowPass(image, r);
+        floorColumnPass(image, r);
+    }
+    QPainter tint(&image);
+    tint.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    tint.fillRect(image.rect(), QColor::fromRgbF(0, 0, 0, QVCoursePopView::kTintAlpha));
+    return image;
+}
+
+// The menu's pictures and texts, made once for every pop-up.
+struct FloorMenu
+{
+    FloorMenu() : rows(QVClassCourseTool::popRows())
+    {
+        for (const QVariant &row : rows)
+            icons << bench::iconPixmap(row.toMap().value(QStringLiteral("image")).toString(), QSizeF(40, 40),
+                                       2);
+        dashes = QPixmap(QSize(460, 4));
+        dashes.setDevicePixelRatio(2);
+        dashes.fill(Qt::transparent);
+        QPainter painter(&dashes);
+        const qreal pitch = 230.0 / 56;
+        for (int dash = 0; dash < 56; ++dash)
+            painter.fillRect(QRectF(dash * pitch + pitch * 0.15, 0.5, pitch * 0.7, 1), QVLook::tintColor());
+    }
+    QVariantList rows;
+    QList<QPixmap> icons;
+    QPixmap dashes;
+};
+
+// Over the page: its blurred picture and the white card of three rows in the middle.
+class FloorPopUp : public QWidget
+{
+public:
+    FloorPopUp(QImage picture, const FloorMenu &menu, QWidget *page)
+        : QWidget(page), m_picture(std::move(picture)), m_menu(menu)
+    {
+        setGeometry(page->rect());
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.drawImage(0, 0, m_picture);
+        const qreal rowHeight = QVCoursePopCell::kRowHeight;
+        const QSizeF card(QVCoursePopView::kTableWidth, rowHeight * qreal(m_menu.rows.size()));
+        const QRectF frame(QPointF((width() - card.width()) / 2, (height() - card.height()) / 2), card);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath rounded;
+        rounded.addRoundedRect(frame, 8, 8);
+        painter.fillPath(rounded, Qt::white);
+        painter.setClipPath(rounded);
+        for (int row = 0; row < m_menu.rows.size(); ++row) {
+            const QVariantMap info = m_menu.rows.at(row).toMap();
+            const QPointF top = frame.topLeft() + QPointF(0, row * rowHeight);
+            painter.drawPixmap(top + QPointF(16, (rowHeight - 40) / 2), m_menu.icons.at(row));
+            painter.setFont(QVLook::textFont(true));
+            painter.setPen(QVLook::titleTextColor());
+            painter.drawText(QRectF(top + QPointF(68, 10), QSizeF(260 - 68 - 10, 22)),
+                             Qt::AlignLeft | Qt::AlignVCenter,
+                             info.value(QStringLiteral("title")).toString());
+            // The caption shrinks to fit its line, to no less than 0.8 of its size.
+            const QString desc = info.value(QStringLiteral("desc")).toString();
+            const QRectF descFrame(top + QPointF(68, 33), QSizeF(260 - 68 - 8, 18));
+            QFont caption = QVLook::captionFont();
+            const qreal natural = QFontMetricsF(caption).horizontalAdvance(desc);
+            if (natural > descFrame.width())
+                caption.setPixelSize(
+                    int(std::floor(caption.pixelSize() * std::max(0.8, descFrame.width() / natural))));
+            painter.setFont(caption);
+            painter.setPen(QVLook::mutedColor());
+            painter.drawText(descFrame, Qt::AlignLeft | Qt::AlignVCenter, desc);
+            if (row > 0)
+                painter.drawPixmap(top + QPointF(15, 0), m_menu.dashes);
+        }
+    }
+
+private:
+    QImage m_picture;
+    const FloorMenu &m_menu;
+};
+
+// The floor's tap: the page rendered, blurred and darkened, the pop-up laid over it.
+FloorPopUp *openFloorPopUp(QWidget *page, const FloorMenu &menu)
+{
+    QImage picture(page->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    page->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    auto *popUp = new FloorPopUp(floorBlurred(picture), menu, page);
+    popUp->show();
+    return popUp;
+}
+
 struct PopUpFigures
 {
     double snapshotMSecs = 0;
     double popUpMSecs = 0;
+    double floorMSecs = 0;
+    double ratio = 0; // the median of the ratios of each round's open to the floor's
 };
 
 PopUpFigures measurePopUp()
@@ -75,6 +253,9 @@ PopUpFigures measurePopUp()
     pumpUntil([page] { return !page->bookButtons().isEmpty(); });
     std::vector<double> snapshots;
     std::vector<double> popUps;
+    std::vector<double> floors;
+    std::vector<double> ratios;
+    const FloorMenu menu;
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer timer;
         timer.start();
@@ -86,11 +267,25 @@ PopUpFigures measurePopUp()
         page->bookButtons().first()->sendActions(Control::TouchUpInside);
         window->repaint();
         popUps.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (run == 0)
+            bench::saveShot(*window, "course-pop-up-app");
+        bench::check(page->view()->findChildren<QVCoursePopView *>().size() == 1, "no pop-up open");
         for (QVCoursePopView *popUp : page->view()->findChildren<QVCoursePopView *>())
             popUp->dismiss();
         QCoreApplication::processEvents();
+        window->repaint();
+
+        timer.restart();
+        FloorPopUp *floor = openFloorPopUp(page->view(), menu);
+        window->repaint();
+        floors.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (run == 0)
+            bench::saveShot(*window, "course-pop-up-floor");
+        ratios.push_back(popUps.back() / floors.back());
+        delete floor;
+        window->repaint();
     }
-    return {median(snapshots), median(popUps)};
+    return {median(snapshots), median(popUps), median(floors), median(ratios)};
 }
 
 double measureScoreBook()
@@ -186,7 +381,11 @@ int main(int argc, char **argv)
                 kScreen.width(), kScreen.height(), popUp.popUpMSecs, popUp.snapshotMSecs);
     std::printf("score book of %d rows: %.2f ms from the list to the first frame; bare TableView %.2f ms\n",
                 kScoreRows, book, reference);
+    std::printf("fair floor pop-up (rendered, box-blurred, darkened, menu painted): %.2f ms to open\n",
+                popUp.floorMSecs);
     std::printf("pop-up ratio (open / picture alone): %.2f\n", popUp.popUpMSecs / popUp.snapshotMSecs);
     std::printf("score book ratio (score book / bare TableView): %.2f\n", book / reference);
+    bench::printLoadAverage();
+    bench::printGoal("course pop-up open", popUp.ratio, 2);
     return bench::exitCode();
 }

@@ -1,25 +1,46 @@
 // A child's growth timeline grown by load-more from the simulated server to 2,000 records in a
 // phone-sized window, offscreen: the time per page (from the pull-up to the page grouped by month and
 // painted, the server on loopback) and per scroll frame (a screen further, layout and painting forced),
-// with the number of live rows. Printed last as ratios to a bare TableView grown twenty plain rows at a
-// time and scrolled the same way in the same run (its page time has no request in it, so the page
-// ratio includes the round trip).
+// with the number of live rows; then, on a fresh screen, a user's scroll through ten pages that load on
+// the way, its pictures loading too, and the longest gap between two frames on the way.
+//
+// Beside it, the fair floor: what a Qt engineer would write for the same content. A QListView with a
+// model of the same pages, fetched from the same server with QNetworkAccessManager and parsed with
+// QJsonDocument, grouped under the same month tips, each record measured once as it arrives (the same
+// fonts, widths and folding), and a delegate drawing the same lines: the child's header with its photo,
+// the tips, and each record's dot on the time line and its card (time, summary mark, folded text between
+// its lines, pictures fetched from the same addresses, decoded at the size drawn and kept, label chips).
+// Its page time, scroll and longest frame gap are measured the same way. The server answers on a thread
+// of its own for both, as a real one is another machine. The ratios to the floor are the goal lines; a
+// bare TableView of plain rows is printed for comparison, as before.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
+#include <QAbstractListModel>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <qdrawutil.h>
 
 #include "BenchApp.h"
 #include "BenchSupport.h"
+#include "LoadAverage.h"
+#include "PagingFloor.h"
 #include "SimServer.h"
 #include "TableBench.h"
+#include "app/QVAppWiring.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVSession.h"
@@ -29,13 +50,17 @@
 #include "feed/QVGrowTreeViewController.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/ImageLoader.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/InfiniteScrollControl.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "routes/SimAuthRoutes.h"
+#include "widgets/QVLook.h"
 
 using namespace platform::ui;
 using bench::PlainRows;
@@ -50,12 +75,18 @@ const int kRecords = bench::pick<int>(2000, 100);
 constexpr int kPage = QVGrowTimeline::kRows;
 constexpr qreal kReferenceRowHeight = 120;
 const QSizeF kScreen(375, 667);
+const int kScrollPages = bench::pick(10, 2);
+// How far a frame scrolls: a quick flick, some 2,400 points a second at 60 frames.
+constexpr int kScrollStep = 40;
 
 struct Figures
 {
     double pageMSecs = 0;
     double frameMSecs = 0;
     int mostLiveCells = 0;
+    double longestGapMSecs = 0;
+    int gapFrames = 0;
+    int pictures = 0;
 };
 
 std::vector<double> scrollThrough(TableView *table, QWidget &window, Figures &figures)
@@ -109,6 +140,430 @@ Figures measureReference()
     return figures;
 }
 
+// ---- The floor: the same pages and rows in a QListView, as a Qt engineer would write them.
+
+// One line of the floor's list: the child's header, a month's tip, or a record with its measures, made
+// once as its page arrives.
+struct FloorLine
+{
+    enum Kind { Header, Month, Record };
+    Kind kind = Record;
+    QString tip;
+    QString time;
+    QString text;
+    qreal textHeight = 0;
+    bool summary = false;
+    QStringList pictures;
+    QStringList chips;
+    QList<qreal> chipWidths;
+    qreal height = 0;
+};
+
+class FloorGrowLook
+{
+public:
+    FloorGrowLook()
+        : textFont(Label::systemFont(14)), timeFont(Label::systemFont(12)), chipFont(Label::systemFont(11)),
+          card(QPixmap::fromImage(Image::named(QStringLiteral("kuang")))),
+          mark(Image::namedPixmap(QStringLiteral("grow_summary_mark"))),
+          placeholder(Image::namedPixmap(QStringLiteral("defaultImageRect100"))),
+          photoPlaceholder(Image::namedPixmap(QStringLiteral("user_default")))
+    {
+    }
+
+    QFont textFont, timeFont, chipFont;
+    QPixmap card, mark, placeholder, photoPlaceholder;
+};
+
+class FloorLines : public QAbstractListModel
+{
+public:
+    QList<FloorLine> lines;
+
+    int rowCount(const QModelIndex &parent) const override
+    {
+        return parent.isValid() ? 0 : int(lines.size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::SizeHintRole)
+            return QSize(int(kScreen.width()), int(std::ceil(lines.at(index.row()).height)));
+        return QVariant();
+    }
+    void append(const QList<FloorLine> &page)
+    {
+        beginInsertRows(QModelIndex(), int(lines.size()), int(lines.size() + page.size()) - 1);
+        lines << page;
+        endInsertRows();
+    }
+};
+
+// Draws the child's header, a month's tip or a record's card on the time line, as the timeline shows them.
+class FloorGrowDelegate : public QAbstractItemDelegate
+{
+public:
+    FloorGrowDelegate(const FloorLines &lines, const FloorGrowLook &look, bench::FloorPictures &pictures,
+                      QString photo)
+        : m_lines(lines), m_look(look), m_pictures(pictures), m_photo(std::move(photo))
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        return index.data(Qt::SizeHintRole).toSize();
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const FloorLine &line = m_lines.lines.at(index.row());
+        const QRectF row = option.rect;
+        const qreal width = row.width();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        if (line.kind != FloorLine::Header)
+            painter->fillRect(QRectF(row.left() + 63.5, row.top(), 1, row.height()), Qt::white);
+        if (line.kind == FloorLine::Header) {
+            const QRectF photo(row.left() + 64 - 30, row.top() + 12, 60, 60);
+            QPainterPath round;
+            round.addEllipse(photo);
+            painter->save();
+            painter->setClipPath(round);
+            const QPixmap picture = m_pictures.picture(m_photo, QSize(60, 60));
+            painter->drawPixmap(photo, picture.isNull() ? m_look.photoPlaceholder : picture, QRectF());
+            painter->restore();
+            painter->setPen(QPen(Qt::white, 2));
+            painter->drawEllipse(photo.adjusted(1, 1, -1, -1));
+            painter->setFont(QVLook::headingFont(true));
+            painter->setPen(QVLook::titleTextColor());
+            painter->drawText(QRectF(row.left() + 100, row.top() + 20, width - 190, 24),
+                              Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("张子轩"));
+            painter->setFont(QVLook::bodyFont());
+            painter->setPen(QVLook::mutedColor());
+            painter->drawText(QRectF(row.left() + 100, row.top() + 48, 30, 20),
+                              Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("男"));
+            painter->drawText(QRectF(row.left() + 134, row.top() + 48, 80, 20),
+                              Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("9岁"));
+            const QRectF share(row.left() + width - 86, row.top() + 30, 74, 28);
+            painter->setPen(QPen(QVLook::tintColor(), 0.5));
+            painter->setBrush(QColor(255, 255, 255, 220));
+            painter->drawRoundedRect(share, 14, 14);
+            painter->setFont(QVLook::captionFont());
+            painter->setPen(QVLook::tintColor());
+            painter->drawText(share, Qt::AlignCenter, QStringLiteral("分享链接"));
+            return;
+        }
+        if (line.kind == FloorLine::Month) {
+            const qreal tipWidth = QFontMetricsF(m_look.chipFont).horizontalAdvance(line.tip) + 10;
+            const QRectF tip(row.left() + 56 - tipWidth, row.top() + 2, tipWidth, 18);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(Qt::white);
+            painter->drawRoundedRect(tip, 9, 9);
+            painter->setFont(m_look.chipFont);
+            painter->setPen(Qt::black);
+            painter->drawText(tip, Qt::AlignCenter, line.tip);
+            return;
+        }
+        const QRectF dot(row.left() + 64 - 5, row.top() + 22, 10, 10);
+        painter->setPen(QPen(QVLook::tintColor(), 1));
+        painter->setBrush(line.summary ? QColor(243, 0, 0) : QColor(Qt::white));
+        painter->drawEllipse(dot.adjusted(0.5, 0.5, -0.5, -0.5));
+
+        const qreal cardWidth = width - 107, cardHeight = line.height - 20;
+        const QRectF card(row.left() + 80, row.top() + 10, cardWidth, cardHeight);
+        drawStretched(painter, card);
+        painter->setFont(m_look.timeFont);
+        painter->setPen(QVLook::mutedColor());
+        painter->drawText(QRectF(card.left() + 20, card.top() + 6, 160, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                          line.time);
+        if (line.summary)
+            painter->drawPixmap(QRectF(card.left() + 182, card.top() + 7, 16, 16), m_look.mark, QRectF());
+
+        const qreal lineWidth = width - 116;
+        const QRectF block(card.left() + 10, card.top() + 30, lineWidth, line.textHeight + 12);
+        painter->fillRect(QRectF(block.left(), block.top(), lineWidth, 0.5), QVLook::lineColor());
+        painter->fillRect(QRectF(block.left(), block.bottom() - 0.5, lineWidth, 0.5), QVLook::lineColor());
+        painter->save();
+        const QRectF textRect(block.left() + 10, block.top(), width - 136, block.height());
+        painter->setClipRect(textRect);
+        painter->setFont(m_look.textFont);
+        painter->setPen(Qt::darkGray);
+        painter->drawText(textRect, Qt::TextWordWrap | Qt::AlignVCenter, line.text);
+        painter->restore();
+
+        qreal y = block.bottom();
+        if (!line.pictures.isEmpty()) {
+            const qreal side = (width - 156) / 3;
+            for (int i = 0; i < line.pictures.size(); ++i) {
+                const QRectF tile(block.left() + (i % 3) * (side + 10) + 10, y + (i / 3) * (side + 10) + 10,
+                                  side, side);
+                const QPixmap picture = m_pictures.picture(line.pictures.at(i), tile.size().toSize());
+                if (picture.isNull()) {
+                    const QSizeF fit =
+                        m_look.placeholder.deviceIndependentSize().scaled(tile.size(), Qt::KeepAspectRatio);
+                    painter->drawPixmap(QRectF(tile.center() - QPointF(fit.width(), fit.height()) / 2, fit),
+                                        m_look.placeholder, QRectF());
+                } else {
+                    painter->drawPixmap(tile.topLeft(), picture);
+                }
+            }
+            y += ((line.pictures.size() - 1) / 3 + 1) * (side + 10) + 10;
+            painter->fillRect(QRectF(block.left(), y - 0.5, lineWidth, 0.5), QVLook::lineColor());
+        }
+        painter->setFont(m_look.chipFont);
+        qreal x = card.left() + 10;
+        for (int i = 0; i < line.chips.size(); ++i) {
+            const QRectF chip(x, card.bottom() - 25 + 3.5, line.chipWidths.at(i), 18);
+            painter->setPen(QPen(QVLook::lineColor(), 0.5));
+            painter->setBrush(Qt::white);
+            painter->drawRoundedRect(chip, 9, 9);
+            painter->setPen(Qt::black);
+            painter->drawText(chip, Qt::AlignCenter, line.chips.at(i));
+            x += chip.width() + 10;
+        }
+    }
+
+private:
+    // The card's picture stretched to `frame`, its corners kept (the middle row and column stretch).
+    void drawStretched(QPainter *painter, const QRectF &frame) const
+    {
+        const QSizeF size = m_look.card.deviceIndependentSize();
+        qDrawBorderPixmap(painter, frame.toRect(),
+                          QMargins(25, 25, int(size.width()) - 26, int(size.height()) - 26), m_look.card);
+    }
+
+    const FloorLines &m_lines;
+    const FloorGrowLook &m_look;
+    bench::FloorPictures &m_pictures;
+    QString m_photo;
+};
+
+QString recordText(const QJsonObject &record, const char *key)
+{
+    const QJsonValue value = record.value(QLatin1String(key));
+    return value.isString()   ? value.toString()
+           : value.isDouble() ? QString::number(value.toDouble(), 'f', 0)
+                              : QString();
+}
+
+// The floor's screen: a bar and the list under it in a phone-sized window, its pages from the server.
+class FloorGrow
+{
+public:
+    FloorGrow(const QString &base, const QString &sessionId, const QString &appCode, const QString &photo)
+        : m_base(base), m_sessionId(sessionId), m_appCode(appCode),
+          m_pictures(m_network, [this] { m_list->viewport()->update(); }),
+          m_delegate(m_lines, m_look, m_pictures, photo)
+    {
+        m_window.resize(kScreen.toSize());
+        auto *bar = new QLabel(QStringLiteral("成长记录"), &m_window);
+        bar->setGeometry(0, 0, int(kScreen.width()), 64);
+        bar->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        bar->setFont(Label::systemFont(17));
+        m_list = new QListView(&m_window);
+        m_list->setGeometry(0, 64, int(kScreen.width()), int(kScreen.height()) - 64);
+        m_list->setFrameShape(QFrame::NoFrame);
+        m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        m_list->setModel(&m_lines);
+        m_list->setItemDelegate(&m_delegate);
+        FloorLine header;
+        header.kind = FloorLine::Header;
+        header.height = 95;
+        m_lines.append({header});
+        bench::showAndExpose(m_window);
+    }
+
+    void loadMore()
+    {
+        m_loading = true;
+        QUrl url(m_base + QStringLiteral("/brell_spring/rest/grow/summary"));
+        url.setQuery(QStringLiteral("studentId=4002&page=%1&rows=%2").arg(m_page + 1).arg(kPage));
+        bench::fetchPage(m_network, bench::floorRequest(url, m_sessionId, m_appCode),
+                         [this](const QJsonArray &page) {
+                             appendPage(page);
+                             ++m_page;
+                             m_more = page.size() >= kPage;
+                             m_list->doItemsLayout();
+                             m_window.repaint();
+                             m_loading = false;
+                         });
+    }
+
+    bool loading() const { return m_loading; }
+    bool hasMore() const { return m_more; }
+    int records() const { return m_records; }
+    QListView *list() const { return m_list; }
+    QWidget &window() { return m_window; }
+    const bench::FloorPictures &pictures() const { return m_pictures; }
+
+private:
+    // Groups the page's records under month tips as the timeline does, each measured once.
+    void appendPage(const QJsonArray &page)
+    {
+        const qreal width = m_list->viewport()->width();
+        const QFontMetricsF textMetrics(m_look.textFont), chipMetrics(m_look.chipFont);
+        const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM"));
+        QList<FloorLine> lines;
+        for (const QJsonValue value : page) {
+            const QJsonObject record = value.toObject();
+            if (record.value("type").toInt() == 1)
+                continue;
+            const QDateTime time = QDateTime::fromMSecsSinceEpoch(qint64(record.value("time").toDouble()));
+            const QString month = time.toString(QStringLiteral("yyyy-MM"));
+            if (month != m_month) {
+                m_month = month;
+                FloorLine tip;
+                tip.kind = FloorLine::Month;
+                tip.height = 20;
+                if (month == now)
+                    tip.tip = QStringLiteral("现在");
+                else if (month.left(4) != m_year)
+                    tip.tip = QStringLiteral("%1年").arg(month.left(4));
+                else
+                    tip.tip = QStringLiteral("%1月").arg(month.mid(5).toInt());
+                m_year = month.left(4);
+                lines << tip;
+            }
+            FloorLine line;
+            line.time = time.toString(QStringLiteral("yyyy年MM月dd日 HH:mm"));
+            line.text = record.value("description").toString();
+            const qreal full = std::ceil(
+                textMetrics.boundingRect(QRectF(0, 0, width - 136, 1e6), Qt::TextWordWrap, line.text)
+                    .height());
+            line.textHeight = std::min<qreal>(full, 34);
+            line.summary = record.value("summary").toBool();
+            for (int i = 0; i < record.value("pic").toInt(); ++i)
+                line.pictures << QStringLiteral("%1/brell_spring/file/%2/student/%3/grow/%4/%5.jpg")
+                                     .arg(m_base, recordText(record, "schoolId"),
+                                          recordText(record, "studentId"), recordText(record, "id"))
+                                     .arg(i);
+            for (const QJsonValue chip : record.value("labelNames").toArray()) {
+                line.chips << chip.toString();
+                line.chipWidths << chipMetrics.horizontalAdvance(chip.toString()) + 10;
+            }
+            const qreal side = (width - 156) / 3;
+            const qreal grid =
+                line.pictures.isEmpty() ? 0 : ((line.pictures.size() - 1) / 3 + 1) * (side + 10) + 10;
+            line.height = 30 + line.textHeight + 12 + grid + 25 + 20;
+            lines << line;
+            ++m_records;
+        }
+        m_lines.append(lines);
+    }
+
+    QString m_base, m_sessionId, m_appCode;
+    QNetworkAccessManager m_network;
+    FloorGrowLook m_look;
+    FloorLines m_lines;
+    QWidget m_window;
+    QListView *m_list = nullptr;
+    bench::FloorPictures m_pictures;
+    FloorGrowDelegate m_delegate;
+    QString m_month, m_year;
+    int m_page = -1;
+    int m_records = 0;
+    bool m_more = true;
+    bool m_loading = false;
+};
+
+Figures measureFloor(const QString &base, const QString &photo)
+{
+    Figures figures;
+    // The session the app's requests carry, as its sign-in kept it.
+    const QString sessionId =
+        bench::ScratchHome::defaults().stringForKey(QString::fromLatin1(QVDefaultsKeys::kRsessionidKey));
+    const QString appCode = QVConfigrationTool::appCode();
+    {
+        FloorGrow floor(base, sessionId, appCode, photo);
+        std::vector<double> pages;
+        while (floor.hasMore()) {
+            QElapsedTimer timer;
+            timer.start();
+            floor.loadMore();
+            bench::pumpUntil([&floor] { return !floor.loading(); });
+            pages.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        pages.erase(pages.begin()); // the first page is the screen's opening, not a load-more
+        bench::check(floor.records() >= kRecords, "the floor shows %d records, not %d", floor.records(),
+                     kRecords);
+        figures.pageMSecs = median(pages);
+        std::vector<double> frames;
+        QScrollBar *bar = floor.list()->verticalScrollBar();
+        for (int y = 0;; y = std::min(y + floor.list()->viewport()->height(), bar->maximum())) {
+            QElapsedTimer timer;
+            timer.start();
+            bar->setValue(y);
+            floor.window().repaint();
+            frames.push_back(double(timer.nsecsElapsed()) / 1e6);
+            if (y >= bar->maximum())
+                break;
+        }
+        figures.frameMSecs = median(frames);
+    }
+    FloorGrow floor(base, sessionId, appCode, photo);
+    floor.loadMore();
+    bench::pumpUntil([&floor] { return !floor.loading(); });
+    QScrollBar *bar = floor.list()->verticalScrollBar();
+    const bench::PagingScroll scroll = bench::scrollWhilePaging(
+        kScrollPages,
+        [&] {
+            bar->setValue(std::min(bar->value() + kScrollStep, bar->maximum()));
+            floor.window().repaint();
+            return bar->value() >= bar->maximum();
+        },
+        [&] { return bar->value() >= bar->maximum() - floor.list()->viewport()->height(); },
+        [&] {
+            if (!floor.hasMore())
+                return false;
+            floor.loadMore();
+            return true;
+        },
+        [&] { return floor.loading(); });
+    figures.longestGapMSecs = scroll.longestGap();
+    figures.gapFrames = scroll.frames;
+    figures.pictures = floor.pictures().arrived();
+    return figures;
+}
+
+// A user's scroll through the app's timeline on a fresh screen, pages loading on the way.
+void measureTimelineWhilePaging(Figures &figures)
+{
+    auto *page = new QVGrowTreeViewController();
+    page->setStudentId(4002);
+    page->setTitle(QStringLiteral("成长记录"));
+    Window window(kScreen);
+    auto *navigation = new NavigationController(page);
+    navigation->setNavigationBarHidden(true);
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+    showAndExpose(window);
+    QVGrowContnetViewController *timeline = page->currentGrowContentViewController();
+    pumpUntil([timeline] { return timeline->timeline().loadedElementCount() == kPage; });
+    TableView *table = timeline->myTableView();
+    InfiniteScrollControl *more = table->infiniteScrollControl();
+    const bench::PagingScroll scroll = bench::scrollWhilePaging(
+        kScrollPages,
+        [&] {
+            const qreal bottom = table->maximumContentOffset().y();
+            table->setContentOffset(QPointF(0, std::min(table->contentOffset().y() + kScrollStep, bottom)));
+            table->layoutIfNeeded();
+            window.repaint();
+            return table->contentOffset().y() >= bottom;
+        },
+        [&] { return table->contentOffset().y() >= table->maximumContentOffset().y() - table->height(); },
+        [&] {
+            if (!more->isLoadMoreEnabled())
+                return false;
+            more->startAnimating();
+            timeline->requestWeiboDataWhenPullBottom();
+            return true;
+        },
+        [&] { return more->isAnimating(); });
+    figures.longestGapMSecs = scroll.longestGap();
+    figures.gapFrames = scroll.frames;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -142,10 +597,23 @@ int main(int argc, char **argv)
     QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, server->baseUrl());
     if (!bench::signIn(*server, QStringLiteral("13800000002"), 1))
         return 1;
-    bench::loadNoPictures();
+    // The app's own picture loader: its memory and disk caches, from the same server.
+    QVAppWiring::install();
+    const QString base = server->baseUrl();
+    const std::optional<QJsonObject> student = server->data().record(QStringLiteral("students"), 4002);
+    const QString photo =
+        QStringLiteral("%1/brell_spring/file/101/student/4002.jpg?time=%2")
+            .arg(base,
+                 student ? student->value(QStringLiteral("updateTime")).toVariant().toString() : QString());
+    bench::ServerThread serverThread(*server);
 
-    const Figures timeline = measureTimeline();
+    Figures timeline = measureTimeline();
+    const Figures floor = measureFloor(base, photo);
+    platform::ImageLoader::shared().clearMemory();
+    platform::ImageLoader::shared().clearDisk();
+    measureTimelineWhilePaging(timeline);
     const Figures reference = measureReference();
+    bench::printLoadAverage();
     std::printf("growth timeline grown to %d records in %gx%g: %.2f ms per page of %d, %.3f ms per scroll "
                 "frame\n",
                 kRecords, kScreen.width(), kScreen.height(), timeline.pageMSecs, kPage, timeline.frameMSecs);
@@ -153,9 +621,21 @@ int main(int argc, char **argv)
                 reference.frameMSecs);
     std::printf("live rows at most: timeline %d, reference %d\n", timeline.mostLiveCells,
                 reference.mostLiveCells);
-    std::printf("page time ratio (timeline / bare TableView): %.2f\n",
+    std::printf("fair floor (QListView, delegate, same pages and pictures): %.2f ms per page, %.3f ms per "
+                "scroll frame\n",
+                floor.pageMSecs, floor.frameMSecs);
+    std::printf("scrolling through %d pages loading on the way: timeline %d frames, floor %d frames (%d "
+                "pictures)\n",
+                kScrollPages, timeline.gapFrames, floor.gapFrames, floor.pictures);
+    std::printf("page time ratio (timeline / bare TableView, no goal): %.2f\n",
                 timeline.pageMSecs / reference.pageMSecs);
-    std::printf("scroll frame ratio (timeline / bare TableView): %.2f\n",
+    std::printf("scroll frame ratio (timeline / bare TableView, no goal): %.2f\n",
                 timeline.frameMSecs / reference.frameMSecs);
+    std::printf("growth timeline longest frame gap while paging, floor: %.1f ms\n", floor.longestGapMSecs);
+    std::printf("growth timeline scroll frame / fair floor: %.2f (goal 2)\n",
+                timeline.frameMSecs / floor.frameMSecs);
+    std::printf("growth timeline page / fair floor: %.2f (goal 2)\n", timeline.pageMSecs / floor.pageMSecs);
+    std::printf("growth timeline longest frame gap while paging: %.1f ms (goal 16)\n",
+                timeline.longestGapMSecs);
     return bench::exitCode();
 }

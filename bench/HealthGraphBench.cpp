@@ -1,6 +1,9 @@
 // A growth graph of 3 plots x 400 points drawn to an image (grid, labels, lines, fills and dots), beside
-// QPainter::drawPolyline of the same 1,200 points on an image of the same size, in the same run. The
-// figure is the ratio of the medians, printed last.
+// its floor: what a Qt engineer would write for the same picture, one QPainter over the image drawing the
+// same grid, axis, y and x labels, fills, lines and dots in the same fonts and colours, at the places the
+// graph's layout gives (worked out once, as the graph's set-up does, outside the timing). Each round
+// draws both, in turn. QPainter::drawPolyline of the same 1,200 points is printed beside them for
+// comparison. The figure is the ratio of the medians to the floor, printed last.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -8,13 +11,17 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
 #include "BenchApp.h"
 #include "BenchSupport.h"
+#include "LoadAverage.h"
+#include "core/health/QVLineGraphLayout.h"
 #include "health/LineGraphView/QVLineGraphView.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Label.h"
 
 using bench::median;
 
@@ -63,6 +70,105 @@ QList<QPolygonF> polylines()
     return lines;
 }
 
+// The floor: the graph's picture drawn by one QPainter from plain lists made once.
+class GraphFloor
+{
+public:
+    explicit GraphFloor(const QVLineGraphView &view)
+        : m_size(kSize), m_left(view.leftMarginToLeave()), m_font(platform::ui::Label::systemFont(10)),
+          m_grey(QColor::fromRgbF(0.48f, 0.48f, 0.49f, 0.4f))
+    {
+        const qreal baseline = QVLineGraphLayout::baseline(m_size.height());
+        m_step = baseline / QVLineGraphLayout::kGridLines;
+        const qreal lineHeight = QFontMetricsF(m_font).height();
+        const QStringList yTexts = QVLineGraphLayout::yLabelTexts(view.yAxisRange(), view.yAxisSuffix());
+        for (int i = 1; i <= QVLineGraphLayout::kGridLines; ++i)
+            m_yLabels << Text{QRectF(0, i * m_step - lineHeight / 2, m_left, lineHeight), yTexts.at(i - 1)};
+        const QVariantList x = view.xAxisValues();
+        const qreal labelStep = (m_size.width() - m_left) / x.size();
+        for (int i = 0; i < x.size(); ++i)
+            m_xLabels << Text{
+                QRectF(m_left + i * labelStep, baseline, labelStep + 10, QVLineGraphLayout::kXLabelBand),
+                x.at(i).toMap().value(QString::number(i + 1)).toString()};
+        for (QVPlot *plot : view.plots()) {
+            const QVariantMap theme = plot->plotThemeAttributes();
+            Line line{{},
+                      {},
+                      theme.value(QVPlot::kPlotFillColorKey).value<QColor>(),
+                      theme.value(QVPlot::kPlotStrokeColorKey).value<QColor>(),
+                      theme.value(QVPlot::kPlotPointFillColorKey).value<QColor>(),
+                      theme.value(QVPlot::kPlotStrokeWidthKey).toInt(),
+                      {}};
+            line.dots = QPolygonF(plot->xPoints());
+            line.line << QPointF(m_left, line.dots.first().y()) << line.dots
+                      << QPointF(m_size.width(), line.dots.last().y());
+            line.fill = line.line;
+            line.fill << QPointF(m_size.width(), baseline) << QPointF(m_left, baseline);
+            m_lines << line;
+        }
+    }
+
+    void draw(QImage &image) const
+    {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(QPen(m_grey, 1));
+        for (int i = QVLineGraphLayout::kGridLines; i >= 1; --i)
+            painter.drawLine(QPointF(m_left, i * m_step), QPointF(m_size.width(), i * m_step));
+        painter.fillRect(QRectF(m_left, m_step - 15, 1, 9 * m_step + 15), m_grey);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setFont(m_font);
+        for (const Text &label : m_yLabels)
+            painter.drawText(label.frame, Qt::AlignCenter, label.text);
+        for (const Text &label : m_xLabels)
+            painter.drawText(label.frame, Qt::AlignCenter, label.text);
+        painter.setPen(Qt::NoPen);
+        for (const Line &line : m_lines) {
+            painter.setBrush(line.fillColor);
+            painter.drawPolygon(line.fill);
+        }
+        painter.setBrush(Qt::NoBrush);
+        for (const Line &line : m_lines) {
+            painter.setPen(
+                QPen(line.strokeColor, line.strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.drawPolyline(line.line);
+        }
+        const qreal radius = QVLineGraphLayout::kDotDiameter / 2;
+        for (const Line &line : m_lines) {
+            painter.setPen(QPen(line.dotColor, line.strokeWidth));
+            painter.setBrush(line.dotColor);
+            for (const QPointF &dot : line.dots)
+                painter.drawEllipse(dot, radius, radius);
+        }
+    }
+
+private:
+    struct Text
+    {
+        QRectF frame;
+        QString text;
+    };
+    struct Line
+    {
+        QPolygonF line;
+        QPolygonF fill;
+        QColor fillColor;
+        QColor strokeColor;
+        QColor dotColor;
+        int strokeWidth;
+        QPolygonF dots;
+    };
+
+    QSize m_size;
+    qreal m_left;
+    qreal m_step = 0;
+    QFont m_font;
+    QColor m_grey;
+    QList<Text> m_yLabels;
+    QList<Text> m_xLabels;
+    QList<Line> m_lines;
+};
+
 // Whether anything but the white ground is on `image`.
 bool drewSomething(const QImage &image)
 {
@@ -83,8 +189,10 @@ int main(int argc, char **argv)
     platform::ui::Animation::setEnabled(false);
 
     std::unique_ptr<QVLineGraphView> view = graph();
+    const GraphFloor floor(*view);
     const QList<QPolygonF> lines = polylines();
     std::vector<double> graphTimes;
+    std::vector<double> floorTimes;
     std::vector<double> referenceTimes;
     for (int round = 0; round < kRounds; ++round) {
         QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
@@ -95,6 +203,11 @@ int main(int argc, char **argv)
         graphTimes.push_back(timer.nsecsElapsed() / 1e6);
         if (!bench::check(drewSomething(image), "the graph left its picture blank"))
             break;
+
+        QImage drawn(kSize, QImage::Format_ARGB32_Premultiplied);
+        timer.restart();
+        floor.draw(drawn);
+        floorTimes.push_back(timer.nsecsElapsed() / 1e6);
 
         QImage plain(kSize, QImage::Format_ARGB32_Premultiplied);
         timer.restart();
@@ -107,10 +220,15 @@ int main(int argc, char **argv)
         referenceTimes.push_back(timer.nsecsElapsed() / 1e6);
     }
     const double graphMSecs = median(graphTimes);
+    const double floorMSecs = median(floorTimes);
     const double referenceMSecs = median(referenceTimes);
-    std::printf("line graph, %d plots x %d points on %dx%d: %.2f ms\n", kPlots, kPoints, kSize.width(),
-                kSize.height(), graphMSecs);
-    std::printf("QPainter::drawPolyline reference: %.2f ms\n", referenceMSecs);
-    std::printf("draw time ratio (graph / drawPolyline): %.2f\n", graphMSecs / referenceMSecs);
+    bench::printLoadAverage();
+    std::printf("line graph, %d plots x %d points on %dx%d: %.2f ms per draw (median of %d)\n", kPlots,
+                kPoints, kSize.width(), kSize.height(), graphMSecs, kRounds);
+    std::printf("fair floor (one QPainter: the same grid, labels, fills, lines and dots): %.2f ms\n",
+                floorMSecs);
+    std::printf("QPainter::drawPolyline of the points alone, for comparison: %.2f ms\n", referenceMSecs);
+    std::printf("draw time ratio (graph / drawPolyline, no goal): %.2f\n", graphMSecs / referenceMSecs);
+    std::printf("health graph draw / fair floor: %.2f (goal 2)\n", graphMSecs / floorMSecs);
     return bench::exitCode();
 }

@@ -151,25 +151,28 @@ Figures measureTable()
     auto *table = new TableView(QRectF(QPointF(0, 0), kScreen), TableView::Style::Plain);
     window.addSubview(table);
     table->setDataSource(&rows);
+    // The table loads its rows when it is first laid out, as the list's view reads its model once.
     showAndExpose(window);
     table->layoutIfNeeded();
-    table->reloadData();
     window.repaint();
     figures.showMSecs = double(timer.nsecsElapsed()) / 1e6;
 
-    timer.restart();
+    // The live cells are counted outside the timed steps: the lists count nothing.
+    qint64 scrollNSecs = 0;
     const qreal bottom = table->maximumContentOffset().y();
     for (qreal y = 0;; y = std::min(y + kScreen.height(), bottom)) {
+        timer.restart();
         table->setContentOffset(QPointF(0, y));
         table->layoutIfNeeded();
         window.repaint();
+        scrollNSecs += timer.nsecsElapsed();
         figures.mostLiveCells =
             std::max(figures.mostLiveCells, int(table->findChildren<TableViewCell *>().size()));
         ++figures.steps;
         if (y >= bottom)
             break;
     }
-    figures.scrollMSecs = double(timer.nsecsElapsed()) / 1e6;
+    figures.scrollMSecs = double(scrollNSecs) / 1e6;
     table->setDataSource(nullptr);
     return figures;
 }

@@ -2,14 +2,15 @@
 
 #include <QLoggingCategory>
 
-#include "core/QVLocalizedStrings.h"
 #include "core/account/QVAppInstall.h"
 #include "platform/services/ShareKit.h"
 #include "widgets/QVShareStatusTip.h"
 #include "widgets/ZRActionSheet.h"
 
 namespace {
-Q_LOGGING_CATEGORY(lcShare, "qindra.share", QtInfoMsg)
+// Quiet unless asked for ("qindra.share.info=true"), as the news detail's shares are: the user reads the
+// outcome on the tip.
+Q_LOGGING_CATEGORY(lcShare, "qindra.share", QtWarningMsg)
 } // namespace
 
 QStringList QVInstallShare::connectors()
@@ -36,10 +37,10 @@ void QVInstallShare::shareInstallCodeView(const QImage &qrCode)
         platform::ShareKit::instance().share(
             connector, content, [connector](const platform::ShareResult &result) {
                 if (result.isSuccess())
-                    qCInfo(lcShare).noquote() << QVLocalizedStrings::text(QStringLiteral("TEXT_ShARE_SUC"));
+                    qCInfo(lcShare, "install code %s: shared", qPrintable(connector));
                 else
-                    qCInfo(lcShare).noquote() << QVLocalizedStrings::text(QStringLiteral("TEXT_ShARE_FAI"))
-                                              << int(result.error) << result.errorText;
+                    qCInfo(lcShare, "install code %s: not shared (error %d): %s", qPrintable(connector),
+                           int(result.error), qPrintable(result.errorText));
                 QVShareStatusTip::show(connector, result);
             });
     });

@@ -18,7 +18,8 @@ using platform::UserDefaults;
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcImAlerts, "qindra.app.imalerts", QtInfoMsg)
+// Quiet unless asked for (QT_LOGGING_RULES="qindra.app.imalerts.info=true").
+Q_LOGGING_CATEGORY(lcImAlerts, "qindra.app.imalerts", QtWarningMsg)
 
 QString imAlertText(const char *key)
 {

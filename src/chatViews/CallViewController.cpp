@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include <QLoggingCategory>
 #include <QMetaObject>
 
 #include "chatViews/UIViewController_HUD.h"
@@ -32,8 +31,6 @@ using platform::media::AudioSession;
 using namespace platform::ui;
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcCallScreen, "qindra.chat.call", QtInfoMsg)
 
 const QColor kCallButtonColor(191, 48, 49);
 
@@ -534,7 +531,6 @@ void CallViewController::alertViewClickedButtonAtIndex(AlertView *alertView, int
 
 void CallViewController::phoneCallChanged()
 {
-    qCInfo(lcCallScreen) << "Call is incoming";
     stopTimers();
     if (!m_callSession.sessionId.isEmpty())
         callClient().endCall(m_callSession.sessionId, ImCallSession::Hangup);

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMetaObject>
 #include <QRandomGenerator>
 
@@ -57,6 +58,10 @@ using platform::ui::IndexPath;
 using platform::ui::TableView;
 
 namespace {
+// What the screen already tells the user (a recording or export that failed, a picture that would not
+// read), with the reason, for whoever asks (QT_LOGGING_RULES="qindra.chat.media.info=true").
+Q_LOGGING_CATEGORY(lcChatMedia, "qindra.chat.media", QtWarningMsg)
+
 const QColor kChatScreenBackground(236, 236, 236);
 const QColor kChatTableBackground(248, 248, 248);
 constexpr double kChatLongPressSeconds = 0.5;
@@ -1005,7 +1010,7 @@ void ChatViewController::didStartRecordingVoiceAction(platform::ui::View *record
                 if (!error)
                     return;
                 // Said, not only logged: held in silence, the button would leave the user guessing.
-                qInfo().noquote() << chatText("message.startRecordFail");
+                qCInfo(lcChatMedia).noquote() << "recording did not start:" << error->key;
                 UIViewController_HUD::showHint(chatText("message.startRecordFail"));
             });
     });
@@ -1205,14 +1210,14 @@ void ChatViewController::sendPickedMovie(const QUrl &movieUrl)
     convert2Mp4(movieUrl, [self, movieUrl](const QUrl &mp4Url, const QString &error) {
         if (mp4Url.isEmpty()) {
             // The picked movie stays where it is; nothing is sent.
-            qInfo().noquote() << "movie export failed:" << error;
+            qCInfo(lcChatMedia).noquote() << "movie export failed:" << error;
             if (self)
                 UIViewController_HUD::showHint(chatText("message.videoExportFail"));
             return;
         }
         const QString picked = movieUrl.toLocalFile();
         if (picked != mp4Url.toLocalFile() && QFileInfo::exists(picked) && !QFile::remove(picked))
-            qInfo().noquote() << QStringLiteral("failed to remove file, error:%1.").arg(picked);
+            qCInfo(lcChatMedia).noquote() << QStringLiteral("failed to remove file, error:%1.").arg(picked);
         if (!self)
             return;
         ImMessageBody video;
@@ -1389,7 +1394,7 @@ void ChatViewController::showImageAtPath(const MessageModel &model, const QStrin
     acknowledgeOpened(model.message);
     const QImage image(path);
     if (image.isNull()) {
-        qInfo().noquote() << QStringLiteral("Read %1 failed!").arg(path);
+        qCInfo(lcChatMedia).noquote() << QStringLiteral("Read %1 failed!").arg(path);
         return;
     }
     m_isScrollToBottom = false;

@@ -32,8 +32,9 @@ char lowerLetterOfName(const QString &name)
 {
     if (name.isEmpty())
         return '#';
+    // Compared as views: a book of thousands of names makes no string per surname of the table.
     for (const SurnameReading &reading : kSurnameReadings) {
-        if (name.startsWith(QString::fromUtf16(reading.surname)))
+        if (name.startsWith(QStringView(reading.surname)))
             return reading.letter;
     }
     return pinyinFirstLetter(name.at(0).unicode());
@@ -51,23 +52,26 @@ QString QVContactGroupTool::upperLetterOfName(const QString &name)
     return QString(QChar::fromLatin1(lowerLetterOfName(name))).toUpper();
 }
 
-QVContactGroupTool::Grouping QVContactGroupTool::groupContacts(const QVariantList &contacts)
+QVContactGroupTool::Grouping QVContactGroupTool::groupContacts(const QVariantList &contacts, Letters marking)
 {
     // One pass sorts the records into 26 letter buckets and the rest, so 5,000 contacts cost one
     // look-up each rather than a scan per letter.
     std::array<QVariantList, 26> letters;
     QVariantList others;
+    const QString letterKey = QString::fromLatin1(kLetterKey);
     for (const QVariant &entry : contacts) {
         if (entry.typeId() != QMetaType::QVariantMap)
             continue;
-        QVariantMap record = entry.toMap();
-        const QString letter = upperLetterOfName(nameOf(record));
-        record.insert(QString::fromLatin1(kLetterKey), letter);
-        const char16_t unit = letter.at(0).unicode();
-        if (unit >= u'A' && unit <= u'Z')
-            letters[unit - u'A'].append(record);
-        else
-            others.append(record);
+        const QVariantMap record = entry.toMap();
+        const char lower = lowerLetterOfName(nameOf(record));
+        QVariantList &group = lower >= 'a' && lower <= 'z' ? letters[size_t(lower - 'a')] : others;
+        if (marking == Letters::Unmarked) {
+            group.append(entry);
+            continue;
+        }
+        QVariantMap marked = record;
+        marked.insert(letterKey, QString(QChar::fromLatin1(lower)).toUpper());
+        group.append(marked);
     }
     Grouping grouping;
     auto add = [&grouping](const QString &title, const QVariantList &records) {

@@ -20,7 +20,8 @@ public:
     struct Grouping
     {
         // {"name": title, "data": records}, the letters A to Z that have records in order, then
-        // "其他" when there are others. Each record is a copy with "upperLetter" set.
+        // "其他" when there are others. Each record is a copy with "upperLetter" set (unless
+        // grouped Unmarked).
         QVariantList groups;
         // The group titles in the same order: the side index.
         QStringList indexTitles;
@@ -32,9 +33,13 @@ public:
     // digits, symbols, the empty name).
     static QString upperLetterOfName(const QString &name);
 
+    // Whether the grouped records are copies carrying their letter (kLetterKey) or the records as they
+    // came: a book that never reads the letter back spares a copy of every record.
+    enum class Letters { Marked, Unmarked };
+
     // Groups the records by the letter of their "name", keeping the server's order inside a group.
     // Entries that are not records are left out.
-    static Grouping groupContacts(const QVariantList &contacts);
+    static Grouping groupContacts(const QVariantList &contacts, Letters letters = Letters::Marked);
 
     // The form names are compared in: canonical decomposition, combining marks dropped, case folded.
     static QString searchKey(const QString &text);

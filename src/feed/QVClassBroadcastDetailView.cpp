@@ -597,5 +597,5 @@ std::optional<qreal> QVClassBroadcastDetailView::tableViewHeightForRowAtIndexPat
                                                                                   const IndexPath &indexPath)
 {
     const QString text = broadcastValue(m_commentData.value(indexPath.row()).toMap(), "description");
-    return QVClassStarTool::commentRowHeight(text, QVLook::bodyFont(), screenWidth());
+    return QVClassStarTool::commentRowHeight(text, m_commentFont, screenWidth());
 }

@@ -14,6 +14,7 @@
 #include "widgets/QVChangeRequest.h"
 #include "widgets/QVFinishedStudentsView.h"
 #include "widgets/QVInputBarViewDelegate.h"
+#include "widgets/QVLook.h"
 #include "widgets/QVPhotoBrowserScreen.h"
 #include "widgets/ZRMyViewController.h"
 
@@ -132,6 +133,9 @@ private:
     QVariant m_broadcastId;
     QVariantMap m_broadcastContent;
     QVariantList m_commentData;
+    // The comments' text font, made once: a font kept keeps the face it found, so measuring a thousand
+    // rows does not look the face up again for each.
+    const QFont m_commentFont = QVLook::bodyFont();
     // Whether the record shown came from the server in this screen's life (not only from the cache).
     bool m_shownFromServer = false;
     // The automatic receipt went out (or succeeded); cleared again when it failed.

@@ -301,7 +301,7 @@ void QVGrowContnetViewController::load(QVGrowTimeline::Load kind)
             self->reportSummaries();
             if (outcome.cache)
                 self->creatCache(*outcome.cache, cacheName);
-            self->applyOutcome(outcome);
+            self->applyOutcome(outcome, request.topPush);
         },
         [self](const platform::HttpError &) {
             if (!self)
@@ -311,9 +311,12 @@ void QVGrowContnetViewController::load(QVGrowTimeline::Load kind)
         });
 }
 
-void QVGrowContnetViewController::applyOutcome(const QVGrowTimeline::Outcome &outcome)
+void QVGrowContnetViewController::applyOutcome(const QVGrowTimeline::Outcome &outcome, bool replaced)
 {
-    m_cellHeightCache.clear();
+    // An appended page only adds rows after those shown (to the last month or to months of its own), so
+    // their heights stay; an answer that replaces the list measures every row afresh.
+    if (replaced)
+        m_cellHeightCache.clear();
     m_myTableView->reloadData();
     updateTimeLine();
     stopLoadMore();

@@ -128,7 +128,7 @@ private:
     void buildViews();
     void load(QVGrowTimeline::Load load);
     void dealStudentDataWithInfo(const QVariantMap &student);
-    void applyOutcome(const QVGrowTimeline::Outcome &outcome);
+    void applyOutcome(const QVGrowTimeline::Outcome &outcome, bool replaced);
     void updateTimeLine();
     void reportSummaries();
     void stopLoadMore();

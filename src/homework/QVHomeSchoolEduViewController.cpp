@@ -101,7 +101,7 @@ int QVHomeSchoolEduViewController::tableViewNumberOfRowsInSection(TableView *, i
 std::optional<qreal>
 QVHomeSchoolEduViewController::tableViewHeightForRowAtIndexPath(TableView *, const IndexPath &indexPath)
 {
-    return QVOlderHomework::cardHeight(m_homeworkData.value(indexPath.row()).toMap(), QVLook::bodyFont(),
+    return QVOlderHomework::cardHeight(m_homeworkData.value(indexPath.row()).toMap(), m_bodyFont,
                                        Window::keyScreenSize().width());
 }
 

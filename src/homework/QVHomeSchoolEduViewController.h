@@ -11,6 +11,7 @@
 #include "platform/ui/TableView.h"
 #include "widgets/QVChangeRequest.h"
 #include "widgets/QVFinishedStudentsView.h"
+#include "widgets/QVLook.h"
 #include "widgets/ZRMyViewController.h"
 
 namespace platform::ui {
@@ -79,6 +80,9 @@ private:
     platform::ui::TableView *m_myTableView = nullptr;
     platform::ui::Button *m_addButton = nullptr;
     QVariantList m_homeworkData;
+    // The cards' text font, made once: a font kept keeps the face it found, so measuring a thousand
+    // cards does not look the face up again for each.
+    const QFont m_bodyFont = QVLook::bodyFont();
     QPointer<QVFinishedStudentsView> m_finishedStudentsNameView;
     QPointer<QVPopCommentView> m_popCommentView;
     QVariantMap m_popCommentRecord;

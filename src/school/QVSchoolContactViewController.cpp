@@ -119,7 +119,9 @@ void QVSchoolContactViewController::requestSchoolContactDataInfo()
 void QVSchoolContactViewController::dealContactData(const QVariantList &answer)
 {
     m_contactsSearch.append(answer);
-    const QVContactGroupTool::Grouping grouping = QVContactGroupTool::groupContacts(answer);
+    // The rows show the records' names and departments, never their letters: they are grouped as they came.
+    const QVContactGroupTool::Grouping grouping =
+        QVContactGroupTool::groupContacts(answer, QVContactGroupTool::Letters::Unmarked);
     m_searchIndexes.clear();
     for (const QVariant &group : grouping.groups) {
         const QVariantMap map = group.toMap();

@@ -4,6 +4,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "widgets/QVSearchBar.h"
 
@@ -77,8 +78,17 @@ void QVMySearchDisplayController::searchTextChanged()
     }
     placeResults();
     results->reloadData();
+    // Results that fill their frame with an opaque colour hide the list under them: Qt is told so, and
+    // does not paint that list's rows again at every keystroke only to paint over them.
+    results->setAttribute(Qt::WA_OpaquePaintEvent, coversWhatIsUnder(*results));
     results->show();
     results->raise();
+}
+
+bool QVMySearchDisplayController::coversWhatIsUnder(const platform::ui::View &results)
+{
+    return results.backgroundColor().alpha() == 255 && results.alpha() >= 1 && results.cornerRadius() <= 0 &&
+           results.borderWidth() <= 0;
 }
 
 void QVMySearchDisplayController::showSearchBar()

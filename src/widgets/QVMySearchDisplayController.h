@@ -35,6 +35,10 @@ public:
     // once whatever `animated` says.
     void setActive(bool visible, bool animated);
 
+    // Whether `results` paints every pixel of its frame itself (an opaque background, no rounded
+    // corners, no border, no transparency), so that nothing under it need be painted.
+    static bool coversWhatIsUnder(const platform::ui::View &results);
+
 Q_SIGNALS:
     void activeChanged(bool active);
 

@@ -20,7 +20,8 @@ using platform::ui::ViewController;
 using platform::ui::WebView;
 
 namespace {
-Q_LOGGING_CATEGORY(lcArticleWeb, "widgets.articleweb", QtInfoMsg)
+// Quiet unless asked for (QT_LOGGING_RULES="widgets.articleweb.info=true"); warnings still show.
+Q_LOGGING_CATEGORY(lcArticleWeb, "widgets.articleweb", QtWarningMsg)
 
 // The full-screen photo browser as a screen of its own, so it can be presented and closes itself by
 // its own controls (tap, Escape, a vertical swipe).

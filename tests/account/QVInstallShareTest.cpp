@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Window.h"
 #include "support/CasePrinters.h"
+#include "support/LogCapture.h"
 #include "support/Pump.h"
 #include "widgets/ZRActionSheet.h"
 
@@ -48,7 +49,8 @@ protected:
 };
 
 // Each row of the sheet goes to the service its title names: "微信朋友圈" used to reach WeChat's
-// favourites, so a parent sharing the app to their moments saved it for themselves instead.
+// favourites, so a parent sharing the app to their moments saved it for themselves instead. The
+// outcome is shown as a tip, and the console hears of it only where "qindra.share" is asked for.
 TEST_P(QVInstallShareTest, EachRowReachesTheServiceItNames)
 {
     const InstallTargetCase &c = GetParam();
@@ -61,7 +63,13 @@ TEST_P(QVInstallShareTest, EachRowReachesTheServiceItNames)
     ASSERT_EQ(rows.size(), 4); // the three services and 取消
     EXPECT_EQ(rows.at(c.row)->currentTitle(), QString::fromUtf8(c.title));
 
+    m_kit->setShareAnswer(
+        QString::fromLatin1(c.connector),
+        platform::ShareResult::failure(platform::ShareResult::NotInstalled, QStringLiteral("not installed")));
+    const support::LogCapture log;
     sheets.first()->buttonPressed(rows.at(c.row));
+    support::pumpEvents();
+    EXPECT_EQ(log.text(), QString());
     ASSERT_EQ(m_kit->shares().size(), 1);
     EXPECT_EQ(m_kit->shares().first().connector, QString::fromLatin1(c.connector));
     EXPECT_FALSE(m_kit->shares().first().content.image.isNull());

@@ -14,6 +14,7 @@
 #include "platform/ui/CameraPreviewView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -135,11 +136,13 @@ TEST_F(CallsEndToEndTest, TeacherCallsAndHangsUp)
     teacherEar.states.clear();
     CallViewController *next = teacherCalls(ImCallSession::Voice, &session);
     ASSERT_NE(next, nullptr);
+    support::LogCapture console;
     m_phones->simulateCallState(platform::PhoneCallCenter::CallState::Incoming);
     QINDRA_PUMP_UNTIL(teacherEar.states.contains("0:3"));
     QINDRA_PUMP_UNTIL(callScreen() == nullptr && m_closes == 2);
     support::pumpEvents();
     EXPECT_EQ(m_closes, 2);
+    EXPECT_EQ(console.text(), QString()) << "a phone call ending a call is no news for the console";
     EXPECT_EQ(storedTexts(kTeacher), QStringList{text("call.over")});
 }
 

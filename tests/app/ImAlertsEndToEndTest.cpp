@@ -12,6 +12,7 @@
 #include "platform/services/RecordingLocalNotificationService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "support/LogCapture.h"
 #include "widgets/ZRTabViewController.h"
 
 namespace {
@@ -43,8 +44,8 @@ protected:
 // Messages while the app is in use: two within 3.0 s give one sound and one vibration, the next after
 // the gap gives another of each; a message of an ignored group gives none but still counts as unread.
 // The unread total follows every message into "imNewMsgCount", the class tab's message mark and the
-// badge. Would catch the gap not shared or never applied, an ignored group that rings, or a total that
-// misses a conversation.
+// badge. Would catch the gap not shared or never applied, an ignored group that rings, a total that
+// misses a conversation, or a held-back sound reported on the console.
 TEST_F(ImAlertsEndToEndTest, MessagesRingOnceWithinTheGapAndCountAsUnread)
 {
     ASSERT_NO_FATAL_FAILURE(launchAsParent());
@@ -64,11 +65,16 @@ TEST_F(ImAlertsEndToEndTest, MessagesRingOnceWithinTheGapAndCountAsUnread)
     EXPECT_EQ(support::defaults().integerForKey(QVDefaultsKeys::kImNewMsgCountKey), 1);
     EXPECT_EQ(classTab->naviBar()->rightBtn()->image(platform::ui::Control::StateNormal), marked);
 
-    advance(2900);
-    teacherWrites("请准时到");
-    QINDRA_PUMP_UNTIL(m_delegate->applicationIconBadgeNumber() == 2);
-    EXPECT_EQ(sounds(), soundsBefore + 1) << "a second sound within 3.0 s";
-    EXPECT_EQ(vibrations(), vibrationsBefore + 1);
+    {
+        // The sound held back within the gap is no news for the console either.
+        support::LogCapture console;
+        advance(2900);
+        teacherWrites("请准时到");
+        QINDRA_PUMP_UNTIL(m_delegate->applicationIconBadgeNumber() == 2);
+        EXPECT_EQ(sounds(), soundsBefore + 1) << "a second sound within 3.0 s";
+        EXPECT_EQ(vibrations(), vibrationsBefore + 1);
+        EXPECT_EQ(console.text(), QString()) << console.text().toStdString();
+    }
 
     advance(3000);
     m_im->setIgnoredGroupIds({"g-ignored"});

@@ -67,6 +67,7 @@
 #include "platform/ui/Window.h"
 #include "support/CasePrinters.h"
 #include "support/ComposerDoubles.h"
+#include "support/LogCapture.h"
 #include "support/ManualMovies.h"
 #include "support/Pump.h"
 #include "support/RecordedVoice.h"
@@ -431,8 +432,9 @@ TEST_F(ChatWriteTest, CallsOnlyFromASingleChat)
 }
 
 // A camera movie handed to the picker's answer goes out as an MPEG-4 video once exported off the main
-// thread, and the picked movie is removed; a movie that cannot be exported stays, is reported and
-// nothing is sent. The camera button says this machine has none.
+// thread, and the picked movie is removed; a movie that cannot be exported stays, is reported on the
+// screen (not on the console, unless "qindra.chat.media" is asked for) and nothing is sent. The camera
+// button says this machine has none.
 TEST_F(ChatWriteTest, PickedMovieGoesOutAsMp4OrNotAtAll)
 {
     ChatViewController *screen = openChat();
@@ -447,6 +449,7 @@ TEST_F(ChatWriteTest, PickedMovieGoesOutAsMp4OrNotAtAll)
     EXPECT_FALSE(QFileInfo::exists(movie));
     EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("clip.mp4"))));
 
+    support::LogCapture console;
     const QString broken = file(QStringLiteral("broken.mov"));
     QFile bad(broken);
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
@@ -456,6 +459,7 @@ TEST_F(ChatWriteTest, PickedMovieGoesOutAsMp4OrNotAtAll)
         {{QStringLiteral("mediaType"), QStringLiteral("public.movie")},
          {QStringLiteral("mediaURL"), QUrl::fromLocalFile(broken)}});
     QINDRA_PUMP_UNTIL(hints().contains(text("message.videoExportFail")));
+    EXPECT_FALSE(console.text().contains(QStringLiteral("export"))) << console.text().toStdString();
     EXPECT_TRUE(QFileInfo::exists(broken));
     EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("broken.mp4"))));
     EXPECT_EQ(screen->messages().size(), 1);

@@ -84,17 +84,26 @@ class ContactGroupingTest : public ::testing::TestWithParam<GroupCase>
 
 // Groups appear only for letters that have contacts, in alphabetical order, with "其他" last and only
 // when something falls outside A to Z; inside a group the server's order stays. A grouping that kept
-// empty letters, sorted names, or put "其他" first would fail here.
+// empty letters, sorted names, or put "其他" first would fail here, with the letters marked on copies
+// or the records grouped as they came alike.
 TEST_P(ContactGroupingTest, BuildsGroupsAndIndexFromTheLettersPresent)
 {
     const GroupCase &c = GetParam();
-    const QVContactGroupTool::Grouping grouping = QVContactGroupTool::groupContacts(contactsNamed(c.names));
-    EXPECT_EQ(grouping.indexTitles, c.indexTitles);
-    ASSERT_EQ(grouping.groups.size(), c.groups.size());
-    for (int i = 0; i < grouping.groups.size(); ++i) {
-        const QVariantMap group = grouping.groups.at(i).toMap();
-        EXPECT_EQ(group.value("name").toString(), c.indexTitles.at(i));
-        EXPECT_EQ(namesOf(group.value("data").toList()), c.groups.at(i)) << "group " << i;
+    for (const QVContactGroupTool::Letters letters :
+         {QVContactGroupTool::Letters::Marked, QVContactGroupTool::Letters::Unmarked}) {
+        SCOPED_TRACE(letters == QVContactGroupTool::Letters::Marked ? "marked" : "unmarked");
+        const QVContactGroupTool::Grouping grouping =
+            QVContactGroupTool::groupContacts(contactsNamed(c.names), letters);
+        EXPECT_EQ(grouping.indexTitles, c.indexTitles);
+        ASSERT_EQ(grouping.groups.size(), c.groups.size());
+        for (int i = 0; i < grouping.groups.size(); ++i) {
+            const QVariantMap group = grouping.groups.at(i).toMap();
+            EXPECT_EQ(group.value("name").toString(), c.indexTitles.at(i));
+            EXPECT_EQ(namesOf(group.value("data").toList()), c.groups.at(i)) << "group " << i;
+            for (const QVariant &record : group.value("data").toList())
+                EXPECT_EQ(record.toMap().contains("upperLetter"),
+                          letters == QVContactGroupTool::Letters::Marked);
+        }
     }
 }
 

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -199,6 +201,37 @@ TEST_F(GrowTreeCellTest, EveryRowShowsItsOwnRecord)
         support::pumpEvents();
         checkVisible();
     }
+}
+
+// A list answer that replaces the rows measures them afresh: a record that gained pictures since it was
+// first shown gets its new height after a refresh. (Heights kept from the first answer, as a page added
+// below keeps those of the rows above it, would cut its pictures off.)
+TEST_F(GrowTreeCellTest, RefreshMeasuresRowsAfresh)
+{
+    signIn("13800000002", 1);
+    auto *page = new QVGrowTreeViewController();
+    page->setTitle(QStringLiteral("成长记录"));
+    show(page);
+    QVGrowContnetViewController *timeline = page->growContentVCs().at(0);
+    QINDRA_PUMP_UNTIL(timeline->timeline().recordCount() == 18);
+    platform::ui::TableView *table = timeline->myTableView();
+    support::pumpEvents();
+    const QVariantMap first = timeline->timeline().recordAt(0, 0);
+    const qreal width = timeline->view()->bounds().width();
+    const qreal before = table->rectForRowAtIndexPath(IndexPath(0, 0)).height();
+    ASSERT_NEAR(before, QVGrowRecordLayout(first, width, false).rowHeight(), 0.01);
+
+    std::optional<QJsonObject> record = simServer().data().record("grow", first.value("id").toLongLong());
+    ASSERT_TRUE(record);
+    const int pictures = record->value("pic").toInt() == 0 ? 4 : 0;
+    record->insert("pic", pictures);
+    ASSERT_TRUE(simServer().data().update("grow", *record));
+    timeline->refreshCurrentGrowData();
+    QINDRA_PUMP_UNTIL(QVGrowRecordLayout::pictureCount(timeline->timeline().recordAt(0, 0)) == pictures);
+    table->layoutIfNeeded();
+    const qreal after = QVGrowRecordLayout(timeline->timeline().recordAt(0, 0), width, false).rowHeight();
+    ASSERT_NE(after, before);
+    EXPECT_NEAR(table->rectForRowAtIndexPath(IndexPath(0, 0)).height(), after, 0.01);
 }
 
 } // namespace

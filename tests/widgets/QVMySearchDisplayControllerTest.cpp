@@ -5,6 +5,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
 #include "support/Pump.h"
 #include "widgets/QVMySearchDisplayController.h"
 
@@ -145,3 +146,54 @@ INSTANTIATE_TEST_SUITE_P(Offsets, SearchFromScrolledListTest, ::testing::Values(
                          });
 
 } // namespace
+
+struct ResultsBackgroundCase
+{
+    const char *name;
+    QColor background;
+    qreal cornerRadius;
+    bool listShowsThrough; // the red list under the results is seen where no row is
+};
+
+class SearchResultsBackgroundTest : public test::PopupFixture,
+                                    public ::testing::WithParamInterface<ResultsBackgroundCase>
+{
+};
+
+// Results that paint their whole frame opaque hide the list under them, which Qt then leaves unpainted;
+// results a screen makes see-through, or rounds, must still let that list be painted under them, or
+// stale pixels would show where it lies.
+TEST_P(SearchResultsBackgroundTest, TheListUnderTheResultsShowsOnlyThroughSeeThroughResults)
+{
+    const ResultsBackgroundCase &c = GetParam();
+    auto *list = new View(QRectF(0, 108, 375, 667 - 108));
+    list->setBackgroundColor(Qt::red);
+    screen->view()->addSubview(list);
+    auto *bar = new TextField(QRectF(0, 64, 375, 44));
+    screen->view()->addSubview(bar);
+    auto *search = new QVMySearchDisplayController(bar, screen);
+    NameSource source(bar);
+    TableView *results = search->searchResultsTableView();
+    results->setDataSource(&source);
+    results->setBackgroundColor(c.background);
+    results->setCornerRadius(c.cornerRadius);
+    search->setActive(true, false);
+    bar->setText(QStringLiteral("王"));
+    Q_EMIT bar->editingChanged();
+    results->layoutIfNeeded();
+
+    // Below the two found rows, in the bottom corner (outside a rounded one), where no row lies.
+    const QImage shot = window->grab().toImage();
+    const QColor seen = shot.pixelColor(QPoint(1, 665) * shot.devicePixelRatio());
+    EXPECT_EQ(seen == QColor(Qt::red), c.listShowsThrough) << c.name << ": " << qPrintable(seen.name());
+    results->setDataSource(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backgrounds, SearchResultsBackgroundTest,
+    ::testing::Values(ResultsBackgroundCase{"white", Qt::white, 0, false},
+                      ResultsBackgroundCase{"see-through", QColor(255, 255, 255, 0), 0, true},
+                      ResultsBackgroundCase{"rounded", Qt::white, 12, true}),
+    [](const ::testing::TestParamInfo<ResultsBackgroundCase> &info) {
+        return QString::fromLatin1(info.param.name).remove(QLatin1Char('-')).toStdString();
+    });

@@ -14,6 +14,7 @@
 #include "platform/ui/PhotoBrowser.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "support/LogCapture.h"
 #include "support/Pump.h"
 #include "widgets/QVMyWebView.h"
 
@@ -151,10 +152,12 @@ TEST_F(ArticleWebViewTest, CollectsThePagePictureAddresses)
 }
 
 // Tapping the third of five pictures opens the browser over the host on photo 3 of 5, with arrows and
-// zoom-to-fill; a tap on the text opens nothing. A browser that starts on the first photo, misses
-// pictures, or opens for any tap would show here.
+// zoom-to-fill; a tap on the text opens nothing, and no tap prints the page's tags unless
+// "widgets.articleweb" is asked for. A browser that starts on the first photo, misses pictures, opens
+// for any tap, or a console line per tap would show here.
 TEST_F(ArticleWebViewTest, TappingAPictureOpensTheBrowserAtIt)
 {
+    support::LogCapture console;
     const QStringList sources{"http://127.0.0.1:9/p/1.jpg", "http://127.0.0.1:9/p/2.jpg", "/p/3.jpg",
                               "http://127.0.0.1:9/p/4.jpg", "http://127.0.0.1:9/p/5.jpg"};
     show(kFivePictures.arg(sources[0], sources[1], sources[2], sources[3], sources[4]));
@@ -177,6 +180,7 @@ TEST_F(ArticleWebViewTest, TappingAPictureOpensTheBrowserAtIt)
     EXPECT_EQ(host->webView->numberOfPhotosInPhotoBrowser(browser), 5);
     EXPECT_EQ(host->webView->photoBrowser(browser, 4), QUrl("http://127.0.0.1:9/p/5.jpg"));
     EXPECT_TRUE(host->webView->photoBrowser(browser, 5).isEmpty());
+    EXPECT_FALSE(console.text().contains(QStringLiteral("tags ="))) << console.text().toStdString();
 }
 
 // A page zoomed out to half size has an inner width twice the view's: a tap at view point (100, 40)

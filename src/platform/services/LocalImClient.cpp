@@ -22,7 +22,8 @@
 namespace platform {
 
 namespace {
-Q_LOGGING_CATEGORY(lcLocalIm, "qindra.services.im", QtInfoMsg)
+// Quiet unless asked for (QT_LOGGING_RULES="qindra.services.im.info=true").
+Q_LOGGING_CATEGORY(lcLocalIm, "qindra.services.im", QtWarningMsg)
 
 QVariantMap infoFor(const QString &username)
 {

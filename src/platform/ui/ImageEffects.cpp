@@ -10,24 +10,19 @@ namespace platform::ui {
 
 namespace {
 
-// One box pass along rows (horizontal) or columns, radius r, edges clamped.
-void boxPass(QImage &image, int r, bool horizontal)
+// Box passes of radius r with the edges clamped: each pixel becomes the mean of the 2r + 1 pixels around
+// it along the pass, by a running sum over the window.
+
+// Along every row, in place.
+void rowPass(QImage &image, int r)
 {
     const int width = image.width();
-    const int height = image.height();
-    const int length = horizontal ? width : height;
-    const int lines = horizontal ? height : width;
     const int window = 2 * r + 1;
-    std::vector<QRgb> line(static_cast<size_t>(length));
-    for (int l = 0; l < lines; ++l) {
-        auto pixel = [&](int i) -> QRgb & {
-            const int x = horizontal ? i : l;
-            const int y = horizontal ? l : i;
-            return reinterpret_cast<QRgb *>(image.scanLine(y))[x];
-        };
-        for (int i = 0; i < length; ++i)
-            line[size_t(i)] = pixel(i);
-        auto at = [&](int i) { return line[size_t(std::clamp(i, 0, length - 1))]; };
+    std::vector<QRgb> line(static_cast<size_t>(width));
+    for (int y = 0; y < image.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        std::copy(row, row + width, line.begin());
+        auto at = [&](int i) { return line[size_t(std::clamp(i, 0, width - 1))]; };
         int sum[4] = {0, 0, 0, 0};
         for (int i = -r; i <= r; ++i) {
             const QRgb p = at(i);
@@ -36,14 +31,51 @@ void boxPass(QImage &image, int r, bool horizontal)
             sum[2] += qGreen(p);
             sum[3] += qBlue(p);
         }
-        for (int i = 0; i < length; ++i) {
-            pixel(i) = qRgba(sum[1] / window, sum[2] / window, sum[3] / window, sum[0] / window);
-            const QRgb out = at(i - r);
-            const QRgb in = at(i + r + 1);
+        for (int x = 0; x < width; ++x) {
+            row[x] = qRgba(sum[1] / window, sum[2] / window, sum[3] / window, sum[0] / window);
+            const QRgb out = at(x - r);
+            const QRgb in = at(x + r + 1);
             sum[0] += qAlpha(in) - qAlpha(out);
             sum[1] += qRed(in) - qRed(out);
             sum[2] += qGreen(in) - qGreen(out);
             sum[3] += qBlue(in) - qBlue(out);
+        }
+    }
+}
+
+// Down every column, walking the rows in order with a running sum a column, so that memory is read the
+// way it lies (a column at a time would touch a new cache line every pixel).
+void columnPass(QImage &image, int r)
+{
+    const int width = image.width();
+    const int height = image.height();
+    const int window = 2 * r + 1;
+    const QImage source = image.copy();
+    auto at = [&](int y) {
+        return reinterpret_cast<const QRgb *>(source.constScanLine(std::clamp(y, 0, height - 1)));
+    };
+    std::vector<int> sums(static_cast<size_t>(width) * 4, 0);
+    for (int i = -r; i <= r; ++i) {
+        const QRgb *row = at(i);
+        for (int x = 0; x < width; ++x) {
+            int *sum = &sums[size_t(x) * 4];
+            sum[0] += qAlpha(row[x]);
+            sum[1] += qRed(row[x]);
+            sum[2] += qGreen(row[x]);
+            sum[3] += qBlue(row[x]);
+        }
+    }
+    for (int y = 0; y < height; ++y) {
+        auto *target = reinterpret_cast<QRgb *>(image.scanLine(y));
+        const QRgb *out = at(y - r);
+        const QRgb *in = at(y + r + 1);
+        for (int x = 0; x < width; ++x) {
+            int *sum = &sums[size_t(x) * 4];
+            target[x] = qRgba(sum[1] / window, sum[2] / window, sum[3] / window, sum[0] / window);
+            sum[0] += qAlpha(in[x]) - qAlpha(out[x]);
+            sum[1] += qRed(in[x]) - qRed(out[x]);
+            sum[2] += qGreen(in[x]) - qGreen(out[x]);
+            sum[3] += qBlue(in[x]) - qBlue(out[x]);
         }
     }
 }
@@ -92,8 +124,8 @@ QImage ImageEffects::applyBlur(const QImage &image, qreal blurRadius, const QCol
         const int width = int(std::floor(radius * 3.0 * std::sqrt(2 * M_PI) / 4 + 0.5));
         const int pass = std::max(1, width / 2);
         for (int i = 0; i < 3; ++i) {
-            boxPass(result, pass, true);
-            boxPass(result, pass, false);
+            rowPass(result, pass);
+            columnPass(result, pass);
         }
     }
     if (!qFuzzyCompare(saturationDeltaFactor, 1.0))

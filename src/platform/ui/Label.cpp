@@ -62,6 +62,7 @@ void Label::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
+    forgetLayout();
     update();
     Q_EMIT contentChanged();
 }
@@ -69,8 +70,16 @@ void Label::setText(const QString &text)
 void Label::setFont(const QFont &font)
 {
     m_font = font;
+    forgetLayout();
     update();
     Q_EMIT contentChanged();
+}
+
+void Label::forgetLayout()
+{
+    m_fitted.reset();
+    m_laidOut.reset();
+    m_heldLines.clear();
 }
 
 void Label::setTextColor(const QColor &color)
@@ -88,6 +97,7 @@ void Label::setTextAlignment(Qt::Alignment alignment)
 void Label::setNumberOfLines(int lines)
 {
     m_numberOfLines = qMax(0, lines);
+    forgetLayout();
     update();
     Q_EMIT contentChanged();
 }
@@ -95,6 +105,7 @@ void Label::setNumberOfLines(int lines)
 void Label::setLineBreakMode(LineBreakMode mode)
 {
     m_lineBreakMode = mode;
+    forgetLayout();
     update();
     Q_EMIT contentChanged();
 }
@@ -102,6 +113,7 @@ void Label::setLineBreakMode(LineBreakMode mode)
 void Label::setMinimumScaleFactor(qreal factor)
 {
     m_minimumScaleFactor = qBound<qreal>(0, factor, 1);
+    forgetLayout();
     update();
     Q_EMIT contentChanged();
 }
@@ -109,6 +121,7 @@ void Label::setMinimumScaleFactor(qreal factor)
 void Label::setAdjustsFontSizeToFitWidth(bool adjusts)
 {
     m_adjustsFontSize = adjusts;
+    forgetLayout();
     update();
     Q_EMIT contentChanged();
 }
@@ -116,6 +129,7 @@ void Label::setAdjustsFontSizeToFitWidth(bool adjusts)
 void Label::setTextInsets(const EdgeInsets &insets)
 {
     m_textInsets = insets;
+    forgetLayout();
     update();
     Q_EMIT contentChanged();
 }
@@ -199,6 +213,30 @@ QStringList withoutLoneLastCharacter(const QString &paragraph, const QFont &font
 }
 } // namespace
 
+namespace {
+// Lines a label keeps shaped: its text, the line cut to fit and a few wrapped lines. A label of more lines
+// measures and draws the others through the shared kept lines.
+constexpr size_t kHeldLinesPerLabel = 8;
+} // namespace
+
+ShapedLine::Held Label::heldLine(const QString &line, const QFont &font) const
+{
+    for (const HeldLine &held : m_heldLines)
+        if (held.text == line && held.font == font)
+            return held.line;
+    if (m_heldLines.size() >= kHeldLinesPerLabel)
+        return nullptr;
+    m_heldLines.push_back(HeldLine{line, font, ShapedLine::shape(line, font)});
+    return m_heldLines.back().line;
+}
+
+qreal Label::lineAdvance(const QString &line, const QFont &font) const
+{
+    if (const ShapedLine::Held held = heldLine(line, font))
+        return ShapedLine::advance(held, line, font);
+    return ShapedLine::advance(line, font);
+}
+
 QStringList Label::layoutLines(const QFont &font, qreal width, int maxLines) const
 {
     QStringList lines;
@@ -238,24 +276,39 @@ QStringList Label::layoutLines(const QFont &font, qreal width, int maxLines) con
     // Every line fits, except a line that does not wrap: that one is shortened where it is too wide.
     if (elide != Qt::ElideNone)
         for (QString &line : lines)
-            if (ShapedLine::advance(withoutTrailingSpaces(line), font) > width)
+            if (lineAdvance(withoutTrailingSpaces(line), font) > width)
                 line = metrics.elidedText(line, elide, width);
     return lines;
 }
 
-QStringList Label::displayedLines() const
+const Label::LaidOut &Label::laidOut() const
 {
-    const QFont font = displayedFont();
+    const QSizeF area = textRect().size();
+    if (m_laidOut && m_laidOut->area == area)
+        return *m_laidOut;
+    LaidOut laid{area, fittedFont(), {}};
     int maxLines = m_numberOfLines;
     if (maxLines == 0) {
         // As many lines as the height holds.
-        const qreal lineHeight = QFontMetricsF(font).lineSpacing();
-        maxLines = lineHeight > 0 ? qMax(1, int(textRect().height() / lineHeight)) : 1;
+        const qreal lineHeight = QFontMetricsF(laid.font).lineSpacing();
+        maxLines = lineHeight > 0 ? qMax(1, int(area.height() / lineHeight)) : 1;
     }
-    return layoutLines(font, textRect().width(), maxLines);
+    laid.lines = layoutLines(laid.font, area.width(), maxLines);
+    m_laidOut = std::move(laid);
+    return *m_laidOut;
+}
+
+QStringList Label::displayedLines() const
+{
+    return laidOut().lines;
 }
 
 QFont Label::displayedFont() const
+{
+    return laidOut().font;
+}
+
+QFont Label::fittedFont() const
 {
     if (!(m_adjustsFontSize || m_minimumScaleFactor > 0) || m_numberOfLines != 1 || m_text.isEmpty())
         return m_font;
@@ -276,26 +329,31 @@ QFont Label::displayedFont() const
 
 QSizeF Label::sizeThatFits(const QSizeF &size) const
 {
+    if (m_fitted && m_fitted->first == size.width())
+        return m_fitted->second;
     const QFontMetricsF metrics(m_font);
     const qreal maxWidth = size.width() > 0 ? qMax<qreal>(1, size.width() - m_textInsets.horizontal()) : 1e6;
     const QStringList lines = layoutLines(m_font, maxWidth, m_numberOfLines);
     qreal widest = 0;
     for (const QString &line : lines)
-        widest = qMax(widest, ShapedLine::advance(line, m_font));
+        widest = qMax(widest, lineAdvance(line, m_font));
     const qreal height = lines.isEmpty() ? 0 : lines.size() * metrics.lineSpacing();
-    return QSizeF(std::ceil(qMin(widest, maxWidth) + m_textInsets.horizontal()),
-                  std::ceil(height + m_textInsets.vertical()));
+    const QSizeF fitting(std::ceil(qMin(widest, maxWidth) + m_textInsets.horizontal()),
+                         std::ceil(height + m_textInsets.vertical()));
+    m_fitted = std::make_pair(size.width(), fitting);
+    return fitting;
 }
 
 void Label::paintEvent(QPaintEvent *event)
 {
     View::paintEvent(event);
-    const QStringList lines = displayedLines();
+    const LaidOut &laid = laidOut();
+    const QStringList lines = laid.lines;
     if (lines.isEmpty())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const QFont font = displayedFont();
+    const QFont font = laid.font;
     painter.setFont(font);
     painter.setPen(m_textColor);
     const QFontMetricsF metrics(font);
@@ -305,7 +363,11 @@ void Label::paintEvent(QPaintEvent *event)
     qreal y = area.y() + (area.height() - total) / 2;
     for (const QString &line : lines) {
         const QRectF lineRect(area.x(), y, area.width(), lineHeight);
-        ShapedLine::draw(painter, lineRect, m_alignment, line);
+        // Shaped in the painter's font, which the painter resolves against the widget's own.
+        if (const ShapedLine::Held held = heldLine(line, painter.font()))
+            ShapedLine::draw(painter, lineRect, m_alignment, line, held);
+        else
+            ShapedLine::draw(painter, lineRect, m_alignment, line);
         y += lineHeight;
     }
 }

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include <QColor>
 #include <QFont>
+#include <QStringList>
 
 #include "platform/ui/EdgeInsets.h"
+#include "platform/ui/ShapedLine.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
@@ -60,7 +66,29 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // What the label laid out for its text area: the font it draws in and the lines as drawn.
+    struct LaidOut
+    {
+        QSizeF area;
+        QFont font;
+        QStringList lines;
+    };
+    // A line the label shaped for itself.
+    struct HeldLine
+    {
+        QString text;
+        QFont font;
+        ShapedLine::Held line;
+    };
+
     QStringList layoutLines(const QFont &font, qreal width, int maxLines) const;
+    QFont fittedFont() const;
+    const LaidOut &laidOut() const;
+    // The line shaped in `font`, kept by this label; null where it keeps no more lines.
+    ShapedLine::Held heldLine(const QString &line, const QFont &font) const;
+    qreal lineAdvance(const QString &line, const QFont &font) const;
+    // Drops what was measured and laid out: the text or a setting that changes its lines changed.
+    void forgetLayout();
 
     QString m_text;
     QFont m_font;
@@ -71,6 +99,15 @@ private:
     qreal m_minimumScaleFactor = 0;
     bool m_adjustsFontSize = false;
     EdgeInsets m_textInsets;
+
+    // Kept until the text or a setting that changes its lines changes. A label measures its text when
+    // its row is laid out and lays it out again whenever it is painted; a cell taken again for another
+    // row measures and shapes its new lines once. The lines are held by the label rather than by a cache
+    // that every label shares, so a list of ten thousand rows, each with a line of its own, neither looks
+    // its lines up by text there nor churns it.
+    mutable std::optional<std::pair<qreal, QSizeF>> m_fitted; // the width asked, and the answer
+    mutable std::optional<LaidOut> m_laidOut;
+    mutable std::vector<HeldLine> m_heldLines;
 };
 
 } // namespace platform::ui

@@ -12,23 +12,6 @@
 
 namespace platform::ui::ShapedLine {
 
-namespace {
-
-// Enough for every line of a few screens of rows; a line costs a few kilobytes of glyphs.
-constexpr int kKeptLines = 512;
-
-struct Key
-{
-    QString text;
-    QFont font;
-    bool operator==(const Key &other) const { return text == other.text && font == other.font; }
-};
-
-size_t qHash(const Key &key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.text, key.font);
-}
-
 // The text laid out as drawText lays out one line: a left-to-right paragraph on a line as wide as
 // any text, its height that of its ascent and descent (not rounded, as QTextLine::height() is).
 struct Line
@@ -55,6 +38,23 @@ struct Line
         layout.endLayout();
     }
 };
+
+namespace {
+
+// Enough for every line of a few screens of rows; a line costs a few kilobytes of glyphs.
+constexpr int kKeptLines = 512;
+
+struct Key
+{
+    QString text;
+    QFont font;
+    bool operator==(const Key &other) const { return text == other.text && font == other.font; }
+};
+
+size_t qHash(const Key &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font);
+}
 
 quint64 shapings = 0;
 
@@ -99,23 +99,26 @@ const Line *kept(const QString &text, const QFont &font)
     return result;
 }
 
-} // namespace
-
-qreal advance(const QString &text, const QFont &font)
+qreal advanceOf(const Line *line, const QString &text, const QFont &font)
 {
-    if (const Line *line = kept(text, font); line && line->layout.lineCount() == 1)
+    if (line && line->layout.lineCount() == 1)
         return line->layout.lineAt(0).horizontalAdvance();
     return QFontMetricsF(font).horizontalAdvance(text);
 }
 
-void draw(QPainter &painter, const QRectF &rect, Qt::Alignment alignment, const QString &text)
+bool drawsItself(const QPainter &painter, Qt::Alignment alignment)
 {
     const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
     const bool plainAlignment = horizontal == 0 || horizontal == Qt::AlignLeft ||
                                 horizontal == Qt::AlignRight || horizontal == Qt::AlignHCenter;
     // drawText mirrors alignments for right-to-left painting; such painting keeps to drawText.
-    const Line *line =
-        plainAlignment && painter.layoutDirection() == Qt::LeftToRight ? kept(text, painter.font()) : nullptr;
+    return plainAlignment && painter.layoutDirection() == Qt::LeftToRight;
+}
+
+void drawShaped(QPainter &painter, const QRectF &rect, Qt::Alignment alignment, const QString &text,
+                const Line *line)
+{
+    const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
     if (!line || line->layout.lineCount() != 1) {
         painter.drawText(rect, int(horizontal | Qt::AlignVCenter) | Qt::TextSingleLine, text);
         return;
@@ -143,6 +146,38 @@ void draw(QPainter &painter, const QRectF &rect, Qt::Alignment alignment, const 
     shaped.draw(&painter, QPointF(rect.x() + x, rect.y() + y));
     if (clips)
         painter.restore();
+}
+
+} // namespace
+
+qreal advance(const QString &text, const QFont &font)
+{
+    return advanceOf(kept(text, font), text, font);
+}
+
+void draw(QPainter &painter, const QRectF &rect, Qt::Alignment alignment, const QString &text)
+{
+    drawShaped(painter, rect, alignment, text,
+               drawsItself(painter, alignment) ? kept(text, painter.font()) : nullptr);
+}
+
+Held shape(const QString &text, const QFont &font)
+{
+    if (!keepable(text, font))
+        return nullptr;
+    ++shapings;
+    return std::make_shared<const Line>(text, font);
+}
+
+qreal advance(const Held &held, const QString &text, const QFont &font)
+{
+    return advanceOf(held.get(), text, font);
+}
+
+void draw(QPainter &painter, const QRectF &rect, Qt::Alignment alignment, const QString &text,
+          const Held &held)
+{
+    drawShaped(painter, rect, alignment, text, drawsItself(painter, alignment) ? held.get() : nullptr);
 }
 
 quint64 shapedCount()

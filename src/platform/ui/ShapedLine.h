@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QString>
 
 class QFont;
@@ -25,6 +27,18 @@ qreal advance(const QString &text, const QFont &font);
 // Draws `text` in the painter's font and pen within `rect`, centred vertically and aligned
 // horizontally by `alignment`, exactly as drawText with Qt::TextSingleLine would.
 void draw(QPainter &painter, const QRectF &rect, Qt::Alignment alignment, const QString &text);
+
+// A line shaped for one holder alone, outside the kept lines: a label keeps the lines it shows, so that
+// the rows of a long list, each with a line of its own, neither look their lines up in nor churn a cache
+// shared by every label. Null where the text cannot be kept (see above): then it is measured and drawn by
+// Qt, as the functions above do.
+struct Line;
+using Held = std::shared_ptr<const Line>;
+Held shape(const QString &text, const QFont &font);
+// As advance() and draw() above, from a line `held` shaped for `text` in `font` (the painter's font).
+qreal advance(const Held &held, const QString &text, const QFont &font);
+void draw(QPainter &painter, const QRectF &rect, Qt::Alignment alignment, const QString &text,
+          const Held &held);
 
 // How many times a line has been shaped since the start; tests read it to see that a line is shaped
 // only once.

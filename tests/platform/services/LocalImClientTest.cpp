@@ -1,3 +1,6 @@
+#include <initializer_list>
+#include <memory>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -10,6 +13,7 @@
 #include "platform/services/ImClient.h"
 #include "platform/services/LocalImClient.h"
 #include "support/AppHomeFixture.h"
+#include "support/LogCapture.h"
 #include "support/Pump.h"
 
 using platform::ImApplicationEvent;
@@ -488,6 +492,30 @@ TEST_F(LocalImClientTest, RegistrationAndHandOvers)
         const QByteArray content = file.readAll();
         EXPECT_FALSE(content.contains(kAppKey.toUtf8())) << it.filePath().toStdString();
         EXPECT_FALSE(content.contains(kLocalImClientPassword.toUtf8())) << it.filePath().toStdString();
+    }
+}
+
+// A client whose console log is on (the app's is) writes its registration and sign-in to the console
+// only where "qindra.services.im" is asked for: an app run without scripts/run, on the in-process
+// client, printed "registered" and "signed in as" at every start. Would catch the category on by
+// default, or the lines gone even when asked for.
+TEST_F(LocalImClientTest, ConsoleLogIsQuietUnlessAskedFor)
+{
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked ? "asked for" : "not asked for");
+        auto capture = asked ? std::make_unique<support::LogCapture>(
+                                   std::initializer_list<const char *>{"qindra.services.im"})
+                             : std::make_unique<support::LogCapture>();
+        LocalImClient logging;
+        ASSERT_FALSE(logging.registerWithAppKey(kAppKey, "qindra_dev", {true}));
+        logging.addAccount("1001", kLocalImClientPassword);
+        ASSERT_FALSE(login("1001", kLocalImClientPassword, &logging));
+        if (asked) {
+            EXPECT_TRUE(capture->text().contains("registered")) << capture->text().toStdString();
+            EXPECT_TRUE(capture->text().contains("signed in as 1001")) << capture->text().toStdString();
+        } else {
+            EXPECT_EQ(capture->text(), QString()) << capture->text().toStdString();
+        }
     }
 }
 

@@ -98,6 +98,25 @@ TEST(ImageEffectsBlurTest, SoftensAnEdgeSymmetricallyOverItsRadius)
     EXPECT_EQ(untouched.pixelColor(20, y).red(), 255);
 }
 
+// The passes down the columns do what the passes along the rows do: an edge across the picture (top
+// half black) comes out as the edge down it does, turned, pixel for pixel, edges and corners included. A
+// column pass whose window were shifted, clamped at the wrong end or sized by the width would differ.
+TEST(ImageEffectsBlurTest, ColumnsBlurAsRowsDo)
+{
+    const QTransform turn = QTransform().rotate(90);
+    const QImage across = halves().transformed(turn);
+    ASSERT_EQ(across.size(), QSize(20, 40));
+    const QImage expected = ImageEffects::applyBlur(halves(), 5, QColor(), 1.0)
+                                .transformed(turn)
+                                .convertToFormat(QImage::Format_ARGB32);
+    const QImage blurred =
+        ImageEffects::applyBlur(across, 5, QColor(), 1.0).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(blurred.size(), expected.size());
+    for (int y = 0; y < blurred.height(); ++y)
+        for (int x = 0; x < blurred.width(); ++x)
+            ASSERT_EQ(blurred.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+}
+
 // The radius is in points: a picture drawn at twice the size is blurred over twice the pixels, so it
 // looks the same on screen; the copy keeps the pixel ratio.
 TEST(ImageEffectsBlurTest, RadiusFollowsThePixelRatio)

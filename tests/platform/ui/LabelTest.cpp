@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -148,3 +150,89 @@ TEST(LabelTest, StyledRangeDrawsItsPartInItsColour)
     EXPECT_TRUE(label.styledRanges().isEmpty());
     EXPECT_TRUE(columnsOf(label, red).isEmpty());
 }
+
+namespace {
+
+// A change to a label that has already measured, laid out and drawn its text.
+struct LabelChangeCase
+{
+    const char *name;
+    std::function<void(Label &)> change;
+};
+
+// The label of a list row: a title too wide for it, cut with an ellipsis.
+void setUpRowLabel(Label &label)
+{
+    label.setFrame(QRectF(0, 0, 120, 44));
+    label.setFont(Label::systemFont(17));
+    label.setText(QStringLiteral("第12条通知：本周五下午召开家长会"));
+}
+
+QImage drawnLabel(Label &label)
+{
+    QImage image(label.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    label.render(&image);
+    return image;
+}
+
+class LabelRelayoutTest : public ::testing::TestWithParam<LabelChangeCase>
+{
+};
+
+} // namespace
+
+// A label keeps what it measured and laid out until something that changes its lines changes. After each
+// change here it answers and draws as a label set up with the change from the start: a row's label taken
+// again for another row, or a row made wider, would otherwise keep the size and the lines of its old text
+// or width, and the row would lay out and draw them.
+TEST_P(LabelRelayoutTest, AnswersAsALabelMadeThatWay)
+{
+    Label kept;
+    setUpRowLabel(kept);
+    kept.sizeThatFits(QSizeF(1e6, 0));
+    kept.sizeThatFits(QSizeF(100, 0));
+    kept.displayedLines();
+    drawnLabel(kept);
+    GetParam().change(kept);
+
+    Label made;
+    setUpRowLabel(made);
+    GetParam().change(made);
+    for (const qreal width : {1e6, 100.0, 0.0})
+        EXPECT_EQ(kept.sizeThatFits(QSizeF(width, 0)), made.sizeThatFits(QSizeF(width, 0))) << width;
+    EXPECT_EQ(kept.displayedLines(), made.displayedLines());
+    EXPECT_EQ(kept.displayedFont(), made.displayedFont());
+    EXPECT_EQ(drawnLabel(kept), drawnLabel(made));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LabelRelayoutTest,
+    ::testing::Values(
+        LabelChangeCase{"Text", [](Label &label) { label.setText(QStringLiteral("三年级")); }},
+        LabelChangeCase{
+            "LongerText",
+            [](Label &label) { label.setText(QStringLiteral("第9999条通知：下周一上午升旗仪式")); }},
+        LabelChangeCase{"Font", [](Label &label) { label.setFont(Label::systemFont(13)); }},
+        LabelChangeCase{"Wider", [](Label &label) { label.setFrame(QRectF(0, 0, 340, 44)); }},
+        LabelChangeCase{"Narrower", [](Label &label) { label.setFrame(QRectF(0, 0, 60, 44)); }},
+        LabelChangeCase{"AllLines",
+                        [](Label &label) {
+                            label.setNumberOfLines(0);
+                            label.setFrame(QRectF(0, 0, 120, 120));
+                        }},
+        LabelChangeCase{"TallerWithAllLines",
+                        [](Label &label) {
+                            label.setNumberOfLines(0);
+                            label.displayedLines();
+                            label.setFrame(QRectF(0, 0, 120, 160));
+                        }},
+        LabelChangeCase{"CutAtTheHead",
+                        [](Label &label) { label.setLineBreakMode(Label::LineBreakMode::TruncateHead); }},
+        LabelChangeCase{"Shrinks", [](Label &label) { label.setMinimumScaleFactor(0.6); }},
+        LabelChangeCase{"ShrinksToFit", [](Label &label) { label.setAdjustsFontSizeToFitWidth(true); }},
+        LabelChangeCase{"Insets",
+                        [](Label &label) {
+                            label.setTextInsets({0, 10, 0, 20});
+                        }}),
+    [](const ::testing::TestParamInfo<LabelChangeCase> &info) { return std::string(info.param.name); });

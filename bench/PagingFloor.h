@@ -1,0 +1,178 @@
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QImage>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QSet>
+#include <QThread>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include "BenchSupport.h"
+#include "SimServer.h"
+
+// What the paged list benches share for their floors: what a Qt engineer would write to show the same
+// pages from the same server (a page fetched with QNetworkAccessManager and parsed with QJsonDocument,
+// pictures fetched alike, decoded at the size they are drawn and kept), the server on a thread of its
+// own, and the longest gap between frames while a user scrolls through pages that load on the way.
+namespace bench {
+
+// Runs `server` on a thread of its own from now on, so that the time it takes to answer lands on no
+// frame of the screen measured (a real server is another machine). Moved back when this ends.
+class ServerThread
+{
+public:
+    explicit ServerThread(sim::SimServer &server) : m_server(server)
+    {
+        m_thread.start();
+        m_server.moveToThread(&m_thread);
+    }
+    ~ServerThread()
+    {
+        QThread *home = QCoreApplication::instance()->thread();
+        QMetaObject::invokeMethod(
+            &m_server, [this, home] { m_server.moveToThread(home); }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+private:
+    sim::SimServer &m_server;
+    QThread m_thread;
+};
+
+// The request a floor sends, with the cookies the app sends (its session and its code).
+inline QNetworkRequest floorRequest(const QUrl &url, const QString &sessionId, const QString &appCode)
+{
+    QNetworkRequest request(url);
+    request.setRawHeader("Cookie", QStringLiteral("rsessionid=%1; code=%2").arg(sessionId, appCode).toUtf8());
+    return request;
+}
+
+// Pictures by address as a Qt engineer keeps them for a list: fetched once, decoded straight at the size
+// they are drawn (cut to fill the square, as the rows show them), kept as pixmaps; `changed` runs when
+// one arrives so the list repaints.
+class FloorPictures
+{
+public:
+    FloorPictures(QNetworkAccessManager &network, std::function<void()> changed)
+        : m_network(network), m_changed(std::move(changed))
+    {
+    }
+
+    // The picture of `url` at `side`, or a null pixmap while it loads (the load starts on the first ask).
+    QPixmap picture(const QString &url, QSize side)
+    {
+        const auto kept = m_pictures.constFind(url);
+        if (kept != m_pictures.constEnd())
+            return *kept;
+        if (!m_loading.contains(url)) {
+            m_loading.insert(url);
+            QNetworkReply *reply = m_network.get(QNetworkRequest(QUrl(url)));
+            QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, url, side] {
+                reply->deleteLater();
+                m_loading.remove(url);
+                QImageReader reader(reply);
+                const QSize full = reader.size();
+                if (full.isValid())
+                    reader.setScaledSize(full.scaled(side, Qt::KeepAspectRatioByExpanding));
+                QImage image = reader.read();
+                if (image.isNull())
+                    return;
+                image = image.copy(QRect(
+                    QPoint((image.width() - side.width()) / 2, (image.height() - side.height()) / 2), side));
+                m_pictures.insert(url, QPixmap::fromImage(image));
+                ++m_arrived;
+                m_changed();
+            });
+        }
+        return QPixmap();
+    }
+
+    int loading() const { return int(m_loading.size()); }
+    int arrived() const { return m_arrived; }
+
+private:
+    QNetworkAccessManager &m_network;
+    std::function<void()> m_changed;
+    QHash<QString, QPixmap> m_pictures;
+    QSet<QString> m_loading;
+    int m_arrived = 0;
+};
+
+// A page of records as JSON from the server; `done` gets the array (empty on a failure).
+inline void fetchPage(QNetworkAccessManager &network, const QNetworkRequest &request,
+                      std::function<void(const QJsonArray &)> done)
+{
+    QNetworkReply *reply = network.get(request);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done] {
+        reply->deleteLater();
+        done(QJsonDocument::fromJson(reply->readAll()).array());
+    });
+}
+
+// Scrolls like a user flicking down at `stepPixels` a frame through a list that loads a page when the
+// end comes near: `frame` scrolls by the step and paints (answering the content's bottom), `nearEnd` says
+// whether a page should be asked for, `loadMore` asks for it (and answers false once there is none),
+// `loading` whether a page is on its way. Runs events between frames, as the event loop of a running
+// app does, until `pages` pages have come in and the end is reached. Answers the gap between frames,
+// in milliseconds, each time.
+struct PagingScroll
+{
+    std::vector<double> gapMSecs;
+    int pages = 0;
+    int frames = 0;
+
+    double longestGap() const
+    {
+        return gapMSecs.empty() ? 0 : *std::max_element(gapMSecs.begin(), gapMSecs.end());
+    }
+};
+
+inline PagingScroll scrollWhilePaging(int pages, const std::function<bool()> &frame,
+                                      const std::function<bool()> &nearEnd,
+                                      const std::function<bool()> &loadMore,
+                                      const std::function<bool()> &loading)
+{
+    PagingScroll scroll;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.nsecsElapsed();
+    bool more = true;
+    bool wasLoading = false;
+    while (clock.elapsed() < 60000) {
+        QCoreApplication::processEvents();
+        const bool atEnd = frame();
+        const qint64 now = clock.nsecsElapsed();
+        scroll.gapMSecs.push_back(double(now - last) / 1e6);
+        last = now;
+        ++scroll.frames;
+        const bool isLoading = loading();
+        if (wasLoading && !isLoading)
+            ++scroll.pages;
+        wasLoading = isLoading;
+        if (!isLoading && more && scroll.pages < pages && nearEnd()) {
+            more = loadMore();
+            wasLoading = more;
+        }
+        if (atEnd && !isLoading && (!more || scroll.pages >= pages))
+            break;
+    }
+    return scroll;
+}
+
+} // namespace bench

@@ -49,16 +49,9 @@ QPointer<ImageLoader> &sharedLoaderSlot()
 ImageLoader::ImageLoader(QObject *parent) : QObject(parent)
 {
     setMemoryLimitBytes(kDefaultMemoryLimitBytes);
-    m_decoders.setMaxThreadCount(2);
 }
 
-ImageLoader::~ImageLoader()
-{
-    // A decode still running posts its picture to this loader: it ends first, and what it posted goes
-    // with the loader.
-    m_decoders.clear();
-    m_decoders.waitForDone();
-}
+ImageLoader::~ImageLoader() = default;
 
 ImageLoader &ImageLoader::shared()
 {
@@ -174,7 +167,6 @@ QImage ImageLoader::load(const QUrl &url, const QImage &placeholder, const void 
         request->setDeadlineMSecs(kDeadlineMSecs);
         request->setFinishedHandler([this, key] { finish(key); });
         request->setFailedHandler([this, key] { finish(key); });
-        pending.serial = ++m_nextSerial;
         found = m_pending.emplace(key, std::move(pending)).first;
         request->start(queueFor(url));
     }
@@ -187,40 +179,26 @@ void ImageLoader::finish(const QString &key)
     auto found = m_pending.find(key);
     if (found == m_pending.end())
         return;
-    const quint64 serial = found->second.serial;
-    const HttpRequest *request = found->second.request.get();
-    const int status = request->responseStatusCode();
-    if (request->state() != HttpRequest::State::Finished || status < 200 || status > 299) {
-        deliver(key, serial, QImage());
-        return;
-    }
-    const QByteArray data = request->responseData();
-    // The file is named by a digest of the address, and kept only inside the app home.
-    const std::optional<QString> path = HomeFile::insideHome(diskCacheFile(QUrl(key)));
-    const QString folder = diskCachePath();
-    m_decoders.start([this, key, serial, data, path, folder] {
-        const QImage image = decodeBoundedImage(data);
-        if (!image.isNull() && path) {
-            QDir().mkpath(folder);
-            QSaveFile file(*path);
-            if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
-                file.commit();
-        }
-        QMetaObject::invokeMethod(
-            this, [this, key, serial, image] { deliver(key, serial, image); }, Qt::QueuedConnection);
-    });
-}
-
-void ImageLoader::deliver(const QString &key, quint64 serial, const QImage &image)
-{
-    if (!image.isNull())
-        remember(key, image);
-    auto found = m_pending.find(key);
-    // Every waiter of this load was cancelled (and a later load of the address may be on its way).
-    if (found == m_pending.end() || found->second.serial != serial)
-        return;
     Pending pending = std::move(found->second);
     m_pending.erase(found);
+
+    QImage image;
+    const HttpRequest *request = pending.request.get();
+    const int status = request->responseStatusCode();
+    if (request->state() == HttpRequest::State::Finished && status >= 200 && status <= 299) {
+        const QByteArray data = request->responseData();
+        image = decodeBoundedImage(data);
+        if (!image.isNull()) {
+            remember(key, image);
+            // The file is named by a digest of the address, and kept only inside the app home.
+            if (const std::optional<QString> path = HomeFile::insideHome(diskCacheFile(QUrl(key)))) {
+                QDir().mkpath(diskCachePath());
+                QSaveFile file(*path);
+                if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
+                    file.commit();
+            }
+        }
+    }
     // A callback may cancel other owners (a view closing its neighbours); their callbacks must not
     // run, so the list being delivered stays visible to cancelAll.
     QList<Waiter> *outer = m_delivering;

@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 #include <QUrl>
 
 #include "platform/net/HttpQueue.h"
@@ -24,11 +23,6 @@ namespace platform {
 // stops when nobody waits for it any more). Only 2xx answers that decode as pictures are kept; an
 // answer longer than the size limit is refused as it arrives, and a cached file longer than it is
 // fetched again.
-//
-// A fetched picture is decoded, and written to the disk cache, on a thread of the loader's own, so a
-// list that scrolls while its pictures arrive keeps its frames; the callbacks run on the main thread
-// once it is decoded, and a load cancelled meanwhile hears nothing. Loads of the address made while it
-// decodes wait for it.
 //
 // Every load has the REST client's deadline, so a server that trickles its answer cannot hold a load
 // open for good; and each server (scheme, host and port) has a queue of its own, so the loads waiting
@@ -92,13 +86,11 @@ private:
     {
         HttpRequestPtr request;
         QList<Waiter> waiters;
-        quint64 serial = 0; // tells a decode that lands from a later load of the same address
     };
     static QString cacheKey(const QUrl &url);
     HttpQueue &queueFor(const QUrl &url);
     void remember(const QString &key, const QImage &image);
     void finish(const QString &key);
-    void deliver(const QString &key, quint64 serial, const QImage &image);
 
     // One queue per server, keyed by scheme, host and port, each running kMaxConcurrent loads.
     std::map<QString, std::unique_ptr<HttpQueue>> m_queues;
@@ -107,9 +99,6 @@ private:
     std::map<QString, Pending> m_pending;
     QList<Waiter> *m_delivering = nullptr;
     qint64 m_maxImageBytes = kDefaultMaxImageBytes;
-    quint64 m_nextSerial = 0;
-    // Decodes fetched pictures; waited for when the loader goes, so no decode outlives it.
-    QThreadPool m_decoders;
 };
 
 } // namespace platform

@@ -122,40 +122,6 @@ TEST_F(ImageLoaderTest, SharedRequestAndCancelByOwner)
     EXPECT_EQ(server->requestCount(), 1);
 }
 
-// A fetched picture is decoded away from the main thread. A view that goes away while its picture
-// decodes (a row reused for another post) hears nothing when the decode lands; a view that asks for the
-// address afterwards gets the picture, and the late decode delivers it to nobody else.
-TEST_F(ImageLoaderTest, ALoadCancelledWhileItsPictureDecodesHearsNothing)
-{
-    // Large enough that decoding it takes a while after the last byte came.
-    QImage large(2400, 2400, QImage::Format_RGB32);
-    for (int y = 0; y < large.height(); ++y)
-        for (int x = 0; x < large.width(); x += 7)
-            large.setPixel(x, y, qRgb(x % 251, y % 241, (x * y) % 239));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    large.save(&buffer, "PNG");
-    server->setResponse(QStringLiteral("/file/large.png"), TestResponse::text(bytes, 200, "image/png"));
-    const QUrl address = url(QStringLiteral("/file/large.png"));
-
-    int callsA = 0;
-    QImage deliveredB;
-    loader->load(address, placeholder, &ownerA, [&](const QImage &) { ++callsA; });
-    QINDRA_PUMP_UNTIL(loader->bytesReceived(address) == bytes.size());
-    loader->cancelAll(&ownerA);
-    const QImage atOnce =
-        loader->load(address, placeholder, &ownerB, [&](const QImage &image) { deliveredB = image; });
-    if (atOnce == placeholder)
-        QINDRA_PUMP_UNTIL(!deliveredB.isNull());
-    else
-        deliveredB = atOnce;
-    QINDRA_PUMP_UNTIL(loader->loadsInFlight() == 0);
-    support::pumpEvents();
-    EXPECT_EQ(callsA, 0);
-    EXPECT_EQ(deliveredB.size(), large.size());
-}
-
 // An error page or a body that is no picture delivers a null image and is not cached, so the next
 // load asks the server again instead of showing a broken picture for good.
 TEST_F(ImageLoaderTest, FailuresAreNotCached)

@@ -38,6 +38,31 @@ inline void drawEdgeToEdge(QAbstractItemView &list)
     list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
+// The phone's status strip drawn by `painter` over a strip `w` points wide and `h` high.
+inline void paintStatusStrip(QPainter &painter, qreal w, qreal h)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (int i = 0; i < 5; ++i)
+        painter.drawEllipse(QRectF(6 + i * 6.5, h / 2 - 2.75, 5.5, 5.5));
+    painter.setFont(platform::ui::Label::systemFont(12, true));
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(0, 0, w, h), Qt::AlignCenter,
+                     QTime::currentTime().toString(QStringLiteral("H:mm")));
+    const QRectF body(w - 31, h / 2 - 5.5, 23, 11);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), 2.5, 2.5);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawRoundedRect(body.adjusted(2, 2, -2, -2), 1.2, 1.2);
+    painter.drawRoundedRect(QRectF(body.right() + 0.5, h / 2 - 2, 1.5, 4), 0.7, 0.7);
+    painter.setPen(Qt::black);
+    painter.setFont(platform::ui::Label::systemFont(12));
+    painter.drawText(QRectF(0, 0, body.left() - 3, h), Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("100%"));
+}
+
 // The phone's status strip over the top 20 points, as the app's window draws it: signal dots, the time
 // and the battery with its percentage.
 class FloorStatusStrip : public QWidget
@@ -50,28 +75,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const qreal w = width();
-        const qreal h = height();
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::black);
-        for (int i = 0; i < 5; ++i)
-            painter.drawEllipse(QRectF(6 + i * 6.5, h / 2 - 2.75, 5.5, 5.5));
-        painter.setFont(platform::ui::Label::systemFont(12, true));
-        painter.setPen(Qt::black);
-        painter.drawText(QRectF(0, 0, w, h), Qt::AlignCenter,
-                         QTime::currentTime().toString(QStringLiteral("H:mm")));
-        const QRectF body(w - 31, h / 2 - 5.5, 23, 11);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Qt::black, 1));
-        painter.drawRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), 2.5, 2.5);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::black);
-        painter.drawRoundedRect(body.adjusted(2, 2, -2, -2), 1.2, 1.2);
-        painter.drawRoundedRect(QRectF(body.right() + 0.5, h / 2 - 2, 1.5, 4), 0.7, 0.7);
-        painter.setPen(Qt::black);
-        painter.setFont(platform::ui::Label::systemFont(12));
-        painter.drawText(QRectF(0, 0, body.left() - 3, h), Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("100%"));
+        paintStatusStrip(painter, width(), height());
     }
 };
 
@@ -202,31 +206,7 @@ protected:
 
 private:
     // The phone's status strip over the bar: five dots, the time, the battery full.
-    void paintStatus(QPainter &painter) const
-    {
-        const qreal w = width();
-        const qreal h = 20;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::black);
-        for (int i = 0; i < 5; ++i)
-            painter.drawEllipse(QRectF(6 + i * 6.5, h / 2 - 2.75, 5.5, 5.5));
-        painter.setFont(platform::ui::Label::systemFont(12, true));
-        painter.setPen(Qt::black);
-        painter.drawText(QRectF(0, 0, w, h), Qt::AlignCenter,
-                         QTime::currentTime().toString(QStringLiteral("H:mm")));
-        const QRectF body(w - 31, h / 2 - 5.5, 23, 11);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Qt::black, 1));
-        painter.drawRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), 2.5, 2.5);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::black);
-        painter.drawRoundedRect(body.adjusted(2, 2, -2, -2), 1.2, 1.2);
-        painter.drawRoundedRect(QRectF(body.right() + 0.5, h / 2 - 2, 1.5, 4), 0.7, 0.7);
-        painter.setPen(Qt::black);
-        painter.setFont(platform::ui::Label::systemFont(12));
-        painter.drawText(QRectF(0, 0, body.left() - 3, h), Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("100%"));
-    }
+    void paintStatus(QPainter &painter) const { paintStatusStrip(painter, width(), 20); }
 
     QString m_title;
     QString m_rightTitle;

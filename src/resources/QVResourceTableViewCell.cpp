@@ -80,7 +80,9 @@ QVResourceTableViewCell::QVResourceTableViewCell(qreal width, QWidget *parent)
     m_authorLab = resourceCellLabel(QRectF(kResourceCellTextX, 68, textWidth, 15), 11, Qt::gray);
     content->addSubview(m_authorLab);
 
-    m_progressView = new QVProgressView(QRectF(kResourceCellTextX, 52, width - 170, 22));
+    // The bar sits under the title's two lines and its speed and time above the source line, in the place
+    // of the time line it hides.
+    m_progressView = new QVProgressView(QRectF(kResourceCellTextX, 48, width - 170, 20));
     content->addSubview(m_progressView);
     m_downToolButton = new QVDownloadButton(QRectF(width - 92, 44, 30, 30));
     m_downToolButton->setImageNameArr({QString(), QStringLiteral("source_pause"),

@@ -8,6 +8,7 @@
 #include "core/QVUserTool.h"
 #include "core/resources/QVResourceTool.h"
 #include "platform/ui/Window.h"
+#include "resources/QVProgressView.h"
 #include "resources/QVResourceListViewController.h"
 #include "resources/QVResourceMenu.h"
 #include "resources/QVResourceTableViewCell.h"
@@ -112,6 +113,10 @@ GALLERY_ENTRY("resources-row-states", [](const QSize &size) -> std::unique_ptr<Q
                                         {"attachmentContentType", types[state]}}}},
             state, 0, false);
         row->setProgressValue(values[state], false);
+        // A running download shows its speed and time left under the bar, above the row's source.
+        if (state == 1)
+            row->findChild<QVProgressView *>()->setDownSpeed(QStringLiteral("31.9MB"),
+                                                             QStringLiteral("00:00:08"));
         root->addSubview(row);
     }
     gallery::settle();

@@ -2,8 +2,9 @@
 // its floor: what a Qt engineer would write for the same picture, one QPainter over the image drawing the
 // same grid, axis, y and x labels, fills, lines and dots in the same fonts and colours, at the places the
 // graph's layout gives (worked out once, as the graph's set-up does, outside the timing). Each round
-// draws both, in turn. QPainter::drawPolyline of the same 1,200 points is printed beside them for
-// comparison. The figure is the ratio of the medians to the floor, printed last.
+// draws both, turn about, each into a picture of its own made once. QPainter::drawPolyline of the same 1,200
+// points is printed beside them for comparison. The figure is the ratio of the medians to the floor, printed
+// last.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -194,23 +195,41 @@ int main(int argc, char **argv)
     std::vector<double> graphTimes;
     std::vector<double> floorTimes;
     std::vector<double> referenceTimes;
-    for (int round = 0; round < kRounds; ++round) {
-        QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
+    // Each side draws into a picture of its own, made once: a fresh 9 MB image per draw would time the
+    // kernel handing out its pages, and whichever side came second in a round would pay more of it.
+    QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
+    QImage drawn(kSize, QImage::Format_ARGB32_Premultiplied);
+    QImage plain(kSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    drawn.fill(Qt::white);
+    plain.fill(Qt::white);
+    const auto drawGraph = [&] {
         QElapsedTimer timer;
         timer.start();
         image.fill(Qt::white);
         view->render(&image);
         graphTimes.push_back(timer.nsecsElapsed() / 1e6);
+    };
+    const auto drawFloor = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        floor.draw(drawn);
+        floorTimes.push_back(timer.nsecsElapsed() / 1e6);
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        // Turns about, so neither side always finds the caches as the other left them.
+        if (round % 2 == 0) {
+            drawGraph();
+            drawFloor();
+        } else {
+            drawFloor();
+            drawGraph();
+        }
         if (!bench::check(drewSomething(image), "the graph left its picture blank"))
             break;
 
-        QImage drawn(kSize, QImage::Format_ARGB32_Premultiplied);
-        timer.restart();
-        floor.draw(drawn);
-        floorTimes.push_back(timer.nsecsElapsed() / 1e6);
-
-        QImage plain(kSize, QImage::Format_ARGB32_Premultiplied);
-        timer.restart();
+        QElapsedTimer timer;
+        timer.start();
         plain.fill(Qt::white);
         QPainter painter(&plain);
         painter.setRenderHint(QPainter::Antialiasing);

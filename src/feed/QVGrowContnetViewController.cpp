@@ -313,15 +313,45 @@ void QVGrowContnetViewController::load(QVGrowTimeline::Load kind)
 
 void QVGrowContnetViewController::applyOutcome(const QVGrowTimeline::Outcome &outcome, bool replaced)
 {
-    // An appended page only adds rows after those shown (to the last month or to months of its own), so
-    // their heights stay; an answer that replaces the list measures every row afresh.
-    if (replaced)
+    // An answer that replaces the list measures every row afresh. An appended page only adds rows after
+    // those shown (to the last month or to months of its own): the table is told of those rows alone,
+    // so the rows shown keep their cells and heights and a page costs its own rows, not the list.
+    if (replaced) {
         m_cellHeightCache.clear();
-    m_myTableView->reloadData();
+        m_myTableView->reloadData();
+    } else {
+        appendNewRows();
+    }
     updateTimeLine();
     stopLoadMore();
     m_myTableView->infiniteScrollControl()->setLoadMoreEnabled(outcome.loadMoreEnabled);
     m_noDataLabel->setHidden(!outcome.showNoData);
+}
+
+void QVGrowContnetViewController::appendNewRows()
+{
+    const int shownSections = m_myTableView->numberOfSections();
+    const int sections = int(m_timeline.groups().size());
+    if (shownSections == 0 || sections < shownSections) {
+        m_myTableView->reloadData();
+        return;
+    }
+    const int last = shownSections - 1;
+    QList<IndexPath> rows;
+    for (int row = m_myTableView->numberOfRowsInSection(last);
+         row < m_timeline.groups().at(last).records.size(); ++row)
+        rows << IndexPath(last, row);
+    QList<int> added;
+    for (int section = shownSections; section < sections; ++section)
+        added << section;
+    if (rows.isEmpty() && added.isEmpty())
+        return;
+    m_myTableView->beginUpdates();
+    if (!rows.isEmpty())
+        m_myTableView->insertRowsAtIndexPaths(rows);
+    if (!added.isEmpty())
+        m_myTableView->insertSections(added);
+    m_myTableView->endUpdates();
 }
 
 void QVGrowContnetViewController::stopLoadMore()

@@ -31,8 +31,9 @@ class View;
 // on a tap. A parent's background picture for the child shows behind it.
 //
 // The rules live in QVGrowTimeline (paging, grouping, filters, cache) and QVGrowRecordLayout (row
-// heights); this screen asks and shows. Row heights are kept per row until the next answer; every row
-// the table hands out is filled for its own record.
+// heights); this screen asks and shows. Row heights are kept per row until the next answer that
+// replaces the list (a page added below only adds rows); every row the table hands out is filled for
+// its own record.
 class QVGrowContnetViewController : public ZRMyViewController,
                                     public platform::ui::TableViewDataSource,
                                     public platform::ui::TableViewDelegate,
@@ -129,6 +130,8 @@ private:
     void load(QVGrowTimeline::Load load);
     void dealStudentDataWithInfo(const QVariantMap &student);
     void applyOutcome(const QVGrowTimeline::Outcome &outcome, bool replaced);
+    // Tells the table of the rows and months a page added after those it shows.
+    void appendNewRows();
     void updateTimeLine();
     void reportSummaries();
     void stopLoadMore();

@@ -35,18 +35,11 @@ qreal screenWidth()
     return UtilityFunc::mainScreenSize().width();
 }
 
-View *separatorLine(const QRectF &frame)
+View *separatorLine()
 {
-    auto *line = new View(frame);
+    auto *line = new View();
     line->setBackgroundColor(QVLook::lineColor());
     return line;
-}
-
-void clearSubviews(View *view)
-{
-    for (QWidget *child : view->subviews())
-        if (auto *old = qobject_cast<View *>(child))
-            old->removeFromSuperview();
 }
 } // namespace
 
@@ -71,6 +64,7 @@ QVGrowTreeCell::QVGrowTreeCell(QWidget *parent)
     contentView()->addSubview(m_cardView);
     m_cardBackgroundView = new ImageView();
     m_cardBackgroundView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    m_cardBackgroundView->setImage(Image::stretchable(Image::named(QStringLiteral("kuang")), 25, 25));
     m_cardView->addSubview(m_cardBackgroundView);
 
     m_timeLabel = new Label(QRectF(20, 6, 160, 18));
@@ -94,10 +88,24 @@ QVGrowTreeCell::QVGrowTreeCell(QWidget *parent)
     tap->addTarget(this, [this] { contentLabelViewPressed(); });
     addGestureRecognizer(m_textBlockView, tap);
     m_cardView->addSubview(m_textBlockView);
+    m_contentLabel = new Label();
+    m_contentLabel->setFont(Label::systemFont(QVGrowRecordLayout::kTextFontSize));
+    m_contentLabel->setNumberOfLines(0);
+    m_contentLabel->setTextColor(Qt::darkGray);
+    m_contentLabel->setBackgroundColor(Qt::transparent);
+    m_contentLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_contentLabel->setClipsToBounds(true);
+    m_textBlockView->addSubview(m_contentLabel);
+    m_topLineView = separatorLine();
+    m_textBlockView->addSubview(m_topLineView);
+    m_bottomLineView = separatorLine();
+    m_textBlockView->addSubview(m_bottomLineView);
 
     m_pictureGridView = new View();
     m_pictureGridView->setBackgroundColor(Qt::transparent);
     m_cardView->addSubview(m_pictureGridView);
+    m_gridLineView = separatorLine();
+    m_pictureGridView->addSubview(m_gridLineView);
 
     m_chipRowView = new View();
     m_chipRowView->setBackgroundColor(Qt::transparent);
@@ -124,7 +132,6 @@ void QVGrowTreeCell::setViewWithInfo(const QVariantMap &record, const platform::
     m_opened = opened;
     const qreal width = screenWidth();
     const QVGrowRecordLayout layout(record, width, opened);
-    m_cardBackgroundView->setImage(Image::stretchable(Image::named(QStringLiteral("kuang")), 25, 25));
 
     const QDateTime time = TimeSeparate::dateWithTimeIntervalSince1970(
         VariantValue::doubleValue(record.value(QStringLiteral("time"))));
@@ -134,12 +141,11 @@ void QVGrowTreeCell::setViewWithInfo(const QVariantMap &record, const platform::
     m_dotView->setBackgroundColor(summary ? QColor(243, 0, 0) : QColor(Qt::white));
     m_summaryMarkView->setHidden(!summary);
 
-    setContentStringViewWithOpened(opened);
+    setContentStringViewWithOpened(layout);
     const int count = QVGrowRecordLayout::pictureCount(record);
     m_pictureGridView->setHidden(count < 1);
     m_pictureUrls.clear();
-    if (count >= 1)
-        setPicViewWithNumber(count, layout.gridTop());
+    setPicViewWithNumber(count, layout);
     setTagContentViewWithInfo(record);
 
     const qreal cardWidth = QVGrowRecordLayout::cardWidth(width);
@@ -157,73 +163,91 @@ void QVGrowTreeCell::setViewWithInfo(const QVariantMap &record, const platform::
     m_summaryMarkView->setFrame(QRectF(markX, 7, kSummaryMarkSize, kSummaryMarkSize));
 }
 
-void QVGrowTreeCell::setContentStringViewWithOpened(bool opened)
+void QVGrowTreeCell::setContentStringViewWithOpened(const QVGrowRecordLayout &layout)
 {
-    clearSubviews(m_textBlockView);
     const qreal width = screenWidth();
-    const QVGrowRecordLayout layout(m_record, width, opened);
-    m_contentLabel = new Label(QRectF(10, 0, QVGrowRecordLayout::textWidth(width), layout.textBlockHeight()));
-    m_contentLabel->setFont(Label::systemFont(QVGrowRecordLayout::kTextFontSize));
-    m_contentLabel->setNumberOfLines(0);
-    m_contentLabel->setTextColor(Qt::darkGray);
-    m_contentLabel->setBackgroundColor(Qt::transparent);
-    m_contentLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const qreal blockHeight = layout.textBlockHeight();
+    m_contentLabel->setFrame(QRectF(10, 0, QVGrowRecordLayout::textWidth(width), blockHeight));
     m_contentLabel->setText(QVGrowRecordLayout::text(m_record));
-    m_contentLabel->setClipsToBounds(true);
-    m_textBlockView->addSubview(m_contentLabel);
     const qreal lineWidth = width - 116;
-    m_textBlockView->setFrame(QRectF(10, QVGrowRecordLayout::kTextTop, lineWidth, layout.textBlockHeight()));
-    m_textBlockView->addSubview(separatorLine(QRectF(0, 0, lineWidth, 0.5)));
-    m_textBlockView->addSubview(separatorLine(QRectF(0, layout.textBlockHeight() - 0.5, lineWidth, 0.5)));
+    m_textBlockView->setFrame(QRectF(10, QVGrowRecordLayout::kTextTop, lineWidth, blockHeight));
+    m_topLineView->setFrame(QRectF(0, 0, lineWidth, 0.5));
+    m_bottomLineView->setFrame(QRectF(0, blockHeight - 0.5, lineWidth, 0.5));
 }
 
-void QVGrowTreeCell::setPicViewWithNumber(int count, qreal top)
+Button *QVGrowTreeCell::pictureTile(int index)
 {
-    clearSubviews(m_pictureGridView);
-    const qreal width = screenWidth();
-    const QVGrowRecordLayout layout(m_record, width, m_opened);
-    for (int i = 0; i < count; ++i) {
-        auto *picture = new Button(layout.pictureFrame(i));
-        picture->setTag(kPictureTagBase + i);
+    while (m_pictureTiles.size() <= index) {
+        const int made = int(m_pictureTiles.size());
+        auto *picture = new Button();
+        picture->setTag(kPictureTagBase + made);
         picture->setClipsToBounds(true);
         picture->imageView()->setContentMode(ImageView::ContentMode::ScaleAspectFill);
+        picture->addTarget(
+            this, [this, made] { imageButtonPressed(made); }, Control::TouchUpInside);
+        m_pictureGridView->addSubview(picture);
+        m_pictureTiles << picture;
+    }
+    return m_pictureTiles.at(index);
+}
+
+void QVGrowTreeCell::setPicViewWithNumber(int count, const QVGrowRecordLayout &layout)
+{
+    const qreal width = screenWidth();
+    for (int i = 0; i < count; ++i) {
+        Button *picture = pictureTile(i);
+        picture->setFrame(layout.pictureFrame(i));
+        picture->setHidden(false);
         const QString url = QVGrowTimeline::pictureUrl(m_record, i, false);
         picture->setImageWithUrl(QUrl(url), Control::StateNormal,
                                  Image::named(QString::fromLatin1(kPicturePlaceholder)));
-        picture->addTarget(
-            this, [this, i] { imageButtonPressed(i); }, Control::TouchUpInside);
-        m_pictureGridView->addSubview(picture);
         m_pictureUrls << url;
     }
+    // Tiles a record with more pictures showed stay hidden, their loads dropped.
+    for (int i = count; i < m_pictureTiles.size(); ++i) {
+        m_pictureTiles.at(i)->setImage(QImage(), Control::StateNormal);
+        m_pictureTiles.at(i)->setHidden(true);
+    }
     const qreal lineWidth = width - 116;
-    m_pictureGridView->setFrame(QRectF(10, top, lineWidth, layout.gridHeight()));
-    m_pictureGridView->addSubview(separatorLine(QRectF(0, layout.gridHeight() - 0.5, lineWidth, 0.5)));
+    m_pictureGridView->setFrame(QRectF(10, layout.gridTop(), lineWidth, layout.gridHeight()));
+    m_gridLineView->setFrame(QRectF(0, layout.gridHeight() - 0.5, lineWidth, 0.5));
 }
 
-void QVGrowTreeCell::setTagContentViewWithInfo(const QVariantMap &record)
+Label *QVGrowTreeCell::chipAt(int index)
 {
-    clearSubviews(m_chipRowView);
-    m_chips.clear();
-    const qreal step =
-        UtilityFunc::currentScreenType() == 1 || UtilityFunc::currentScreenType() == 2 ? 5 : 10;
-    qreal x = 0;
-    for (const QVariant &name : record.value(QStringLiteral("labelNames")).toList()) {
+    while (m_chipViews.size() <= index) {
         auto *chip = new Label();
         chip->setBackgroundColor(Qt::white);
         chip->setTextColor(Qt::black);
         chip->setTextAlignment(Qt::AlignCenter);
         chip->setFont(Label::systemFont(11));
-        chip->setText(VariantValue::textValue(name));
-        const qreal fitted = chip->sizeThatFits(QSizeF(1000, kChipHeight)).width();
-        chip->setFrame(QRectF(x, 3.5, fitted + 10, kChipHeight));
         chip->setCornerRadius(9);
         chip->setClipsToBounds(true);
         chip->setBorderWidth(0.5);
         chip->setBorderColor(QVLook::lineColor());
         m_chipRowView->addSubview(chip);
+        m_chipViews << chip;
+    }
+    return m_chipViews.at(index);
+}
+
+void QVGrowTreeCell::setTagContentViewWithInfo(const QVariantMap &record)
+{
+    m_chips.clear();
+    const qreal step =
+        UtilityFunc::currentScreenType() == 1 || UtilityFunc::currentScreenType() == 2 ? 5 : 10;
+    qreal x = 0;
+    for (const QVariant &name : record.value(QStringLiteral("labelNames")).toList()) {
+        Label *chip = chipAt(int(m_chips.size()));
+        chip->setText(VariantValue::textValue(name));
+        const qreal fitted = chip->sizeThatFits(QSizeF(1000, kChipHeight)).width();
+        chip->setFrame(QRectF(x, 3.5, fitted + 10, kChipHeight));
+        chip->setHidden(false);
         m_chips << chip;
         x += chip->width() + step;
     }
+    for (int i = int(m_chips.size()); i < m_chipViews.size(); ++i)
+        m_chipViews.at(i)->setHidden(true);
 }
 
 void QVGrowTreeCell::moreButtonPressed()

@@ -7,6 +7,7 @@
 
 #include "platform/ui/TableViewCell.h"
 
+class QVGrowRecordLayout;
 class QVGrowTreeCellDelegate;
 
 namespace platform {
@@ -24,8 +25,9 @@ class View;
 // The row of one growth record on a child's timeline: a dot on the time line (red for a record kept
 // as a summary, with its mark), the record's time on a stretched card, the text folded to 34 points
 // until opened, the pictures in rows of three (a tap opens them large in the photo browser), the
-// label chips and, for teachers, a "more" button. Every fill rebuilds the text, the pictures and the
-// chips, so a row can be filled with any record. The measures come from QVGrowRecordLayout.
+// label chips and, for teachers, a "more" button. The views are made once and every fill sets all of
+// them (hiding the picture tiles and chips the record does not use), so a row can be filled with any
+// record and a row scrolled into view makes no widgets. The measures come from QVGrowRecordLayout.
 class QVGrowTreeCell : public platform::ui::TableViewCell
 {
     Q_OBJECT
@@ -64,9 +66,12 @@ public:
     platform::ui::Button *moreButton() const { return m_moreButton; }
 
 private:
-    void setContentStringViewWithOpened(bool opened);
-    void setPicViewWithNumber(int count, qreal top);
+    // Both take the record's measures, made once per fill: measuring the text is the dear part.
+    void setContentStringViewWithOpened(const QVGrowRecordLayout &layout);
+    void setPicViewWithNumber(int count, const QVGrowRecordLayout &layout);
     void setTagContentViewWithInfo(const QVariantMap &record);
+    platform::ui::Button *pictureTile(int index);
+    platform::ui::Label *chipAt(int index);
 
     QVGrowTreeCellDelegate *m_delegate = nullptr;
     QPointer<ZRMyViewController> m_pViewController;
@@ -81,7 +86,13 @@ private:
     platform::ui::Button *m_moreButton = nullptr;
     platform::ui::View *m_textBlockView = nullptr;
     platform::ui::Label *m_contentLabel = nullptr;
+    platform::ui::View *m_topLineView = nullptr;
+    platform::ui::View *m_bottomLineView = nullptr;
     platform::ui::View *m_pictureGridView = nullptr;
+    platform::ui::View *m_gridLineView = nullptr;
+    // Every tile and chip made so far, in order; a fill shows as many as its record needs.
+    QList<platform::ui::Button *> m_pictureTiles;
     platform::ui::View *m_chipRowView = nullptr;
+    QList<platform::ui::Label *> m_chipViews;
     QList<platform::ui::Label *> m_chips;
 };

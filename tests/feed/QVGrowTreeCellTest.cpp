@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <optional>
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -13,6 +16,7 @@
 #include "feed/QVGrowTreeViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/InfiniteScrollControl.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -143,6 +147,63 @@ INSTANTIATE_TEST_SUITE_P(Widths, GrowSummaryMarkWidthTest,
                              return std::string(info.param.scenario);
                          });
 
+// A row filled again keeps its views: the text, the picture tiles and the chips stay the same widgets,
+// those the new record does not use are hidden, and only the pictures shown keep loading. (Views made
+// anew at each fill cost a row scrolled into view most of its time, and the tiles put aside went on
+// loading pictures nobody would see.)
+TEST_F(GrowTreeCellTest, RefillKeepsItsViewsAndDropsHiddenLoads)
+{
+    struct Load
+    {
+        QUrl url;
+        bool cancelled = false;
+    };
+    std::vector<std::shared_ptr<Load>> loads;
+    platform::ui::ImageView::setUrlLoader([&loads](const QUrl &url, std::function<void(const QImage &)>) {
+        auto load = std::make_shared<Load>(Load{url});
+        loads.push_back(load);
+        return std::function<void()>([load] { load->cancelled = true; });
+    });
+    const auto loading = [&loads] {
+        QStringList urls;
+        for (const auto &load : loads)
+            if (!load->cancelled)
+                urls << load->url.toString();
+        return urls;
+    };
+    const auto shownTiles = [](QVGrowTreeCell &cell) {
+        QList<platform::ui::Button *> shown;
+        for (auto *tile : cell.pictureGridView()->findChildren<platform::ui::Button *>())
+            if (!tile->isHidden())
+                shown << tile;
+        return shown;
+    };
+
+    QVGrowTreeCell cell;
+    cell.setViewWithInfo(growRecord(false, 7, {"学习", "生活", "运动"}), formatter, false);
+    const platform::ui::Label *text = cell.contentLabel();
+    const QList<platform::ui::Button *> tiles = shownTiles(cell);
+    const QList<platform::ui::Label *> chips = cell.labelChips();
+    ASSERT_EQ(tiles.size(), 7);
+    ASSERT_EQ(chips.size(), 3);
+    EXPECT_EQ(loading(), cell.pictureUrls());
+
+    QVariantMap fewer = growRecord(true, 2, {"品德"});
+    fewer.insert("id", 9503);
+    cell.setViewWithInfo(fewer, formatter, false);
+    EXPECT_EQ(cell.contentLabel(), text);
+    EXPECT_EQ(shownTiles(cell), tiles.mid(0, 2));
+    EXPECT_EQ(cell.labelChips(), chips.mid(0, 1));
+    EXPECT_EQ(cell.labelChips().at(0)->text(), QStringLiteral("品德"));
+    EXPECT_TRUE(chips.at(1)->isHidden());
+    EXPECT_EQ(loading(), cell.pictureUrls()) << "only the record's own pictures load";
+
+    cell.setViewWithInfo(growRecord(false, 7, {"学习", "生活", "运动"}), formatter, false);
+    EXPECT_EQ(shownTiles(cell), tiles);
+    EXPECT_EQ(cell.labelChips(), chips);
+    EXPECT_EQ(loading(), cell.pictureUrls());
+}
+
 // The text's tap reports whether the row showed the whole text; "more" reports itself.
 TEST_F(GrowTreeCellTest, ReportsPresses)
 {
@@ -200,6 +261,78 @@ TEST_F(GrowTreeCellTest, EveryRowShowsItsOwnRecord)
         table->setContentOffset(QPointF(0, y));
         support::pumpEvents();
         checkVisible();
+    }
+}
+
+// A page added below leaves the rows shown as they were: the table is not reloaded, only the page's
+// records are measured and a row on screen keeps its cell; the added rows, in the last month shown
+// and in months of their own, each show their own record at their own height. (A reload per page
+// refilled every row on screen and asked for the height of every row of the list.)
+TEST_F(GrowTreeCellTest, PageAddedBelowKeepsTheRowsShown)
+{
+    // Older records after the seed's: 25 in one month, so that one page ends inside it and the next
+    // adds to it, then 10 in a month of their own.
+    const qint64 day = 24LL * 3600 * 1000;
+    const qint64 may = QDateTime(QDate(2019, 5, 28), QTime(12, 0)).toMSecsSinceEpoch();
+    const qint64 march = QDateTime(QDate(2019, 3, 20), QTime(12, 0)).toMSecsSinceEpoch();
+    for (int i = 0; i < 35; ++i)
+        simServer().data().insert(
+            "grow", QJsonObject{{"studentId", 4001},
+                                {"schoolId", 101},
+                                {"type", 0},
+                                {"time", double(i < 25 ? may - i * day : march - (i - 25) * day)},
+                                {"description",
+                                 QStringLiteral("第%1条：%2").arg(i).arg(QString(i % 7 * 9, QChar(0x5b66)))},
+                                {"pic", i % 5},
+                                {"summary", false},
+                                {"labelNames", QJsonArray{"学习"}}});
+    signIn("13800000002", 1);
+    auto *page = new QVGrowTreeViewController();
+    page->setTitle(QStringLiteral("成长记录"));
+    show(page);
+    QVGrowContnetViewController *timeline = page->growContentVCs().at(0);
+    QINDRA_PUMP_UNTIL(timeline->timeline().loadedElementCount() == QVGrowTimeline::kRows);
+    platform::ui::TableView *table = timeline->myTableView();
+    support::pumpEvents();
+    const platform::ui::TableViewCell *top = table->cellForRowAtIndexPath(IndexPath(0, 0));
+    ASSERT_NE(top, nullptr);
+    const qint64 reloads = table->wholeReloads();
+    int lastSectionGrew = 0, sectionsAdded = 0;
+    while (timeline->myTableView()->infiniteScrollControl()->isLoadMoreEnabled()) {
+        const int records = timeline->timeline().recordCount();
+        const int sections = table->numberOfSections();
+        const int lastRows = table->numberOfRowsInSection(sections - 1);
+        const qint64 measured = table->rowsMeasured();
+        const int loaded = timeline->timeline().loadedElementCount();
+        timeline->requestWeiboDataWhenPullBottom();
+        QINDRA_PUMP_UNTIL(timeline->timeline().loadedElementCount() > loaded ||
+                          !timeline->myTableView()->infiniteScrollControl()->isLoadMoreEnabled());
+        EXPECT_EQ(table->wholeReloads(), reloads);
+        EXPECT_EQ(table->rowsMeasured() - measured, timeline->timeline().recordCount() - records);
+        EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath(0, 0)), top);
+        ASSERT_EQ(table->numberOfSections(), timeline->timeline().groups().size());
+        lastSectionGrew += table->numberOfRowsInSection(sections - 1) > lastRows;
+        sectionsAdded += table->numberOfSections() > sections;
+    }
+    EXPECT_GT(lastSectionGrew, 0);
+    EXPECT_GT(sectionsAdded, 0);
+
+    const qreal width = timeline->view()->bounds().width();
+    const qreal bottom = table->maximumContentOffset().y();
+    for (qreal y = 0;; y = std::min(y + 300, bottom)) {
+        table->setContentOffset(QPointF(0, y));
+        table->layoutIfNeeded();
+        for (const IndexPath &row : table->indexPathsForVisibleRows()) {
+            auto *cell = qobject_cast<QVGrowTreeCell *>(table->cellForRowAtIndexPath(row));
+            ASSERT_NE(cell, nullptr);
+            const QVariantMap record = timeline->timeline().recordAt(row.section(), row.row());
+            EXPECT_EQ(cell->record(), record) << row.section() << "-" << row.row();
+            EXPECT_NEAR(table->rectForRowAtIndexPath(row).height(),
+                        QVGrowRecordLayout(record, width, false).rowHeight(), 0.01)
+                << row.section() << "-" << row.row();
+        }
+        if (y >= bottom)
+            break;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/ImageView.h"
 
+#include <cmath>
+
 #include <QChildEvent>
 #include <QPainter>
 
@@ -274,9 +276,34 @@ void ImageView::paintEvent(QPaintEvent *event)
         Image::isResizable(shown))
         Image::draw(painter, shown, QRectF(rect()));
     else
-        painter.drawImage(displayedImageRect(), shown);
+        drawShown(painter, shown, displayedImageRect());
     // The border lies over the picture, as on a phone.
     drawBorderOver(painter);
+}
+
+void ImageView::drawShown(QPainter &painter, const QImage &shown, const QRectF &target)
+{
+    const qreal ratio = painter.device()->devicePixelRatio();
+    const QSize pixels(qRound(target.width() * ratio), qRound(target.height() * ratio));
+    // Only a picture drawn smaller than it is, unturned and unscaled by the painter, is kept scaled:
+    // one drawn at its size or larger costs no more than the kept copy would, and frames change.
+    const bool keep = !m_animating && painter.worldTransform().type() <= QTransform::TxTranslate &&
+                      !pixels.isEmpty() && pixels.width() <= shown.width() &&
+                      pixels.height() <= shown.height() && pixels != shown.size();
+    if (!keep) {
+        m_scaled = Scaled();
+        painter.drawImage(target, shown);
+        return;
+    }
+    if (m_scaled.sourceKey != shown.cacheKey() || m_scaled.pixels != pixels) {
+        m_scaled.sourceKey = shown.cacheKey();
+        m_scaled.pixels = pixels;
+        m_scaled.image = shown.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaled.image.setDevicePixelRatio(ratio);
+    }
+    // Placed on whole device pixels, so the copy is laid down as it is, not sampled again.
+    const QPointF at(std::round(target.x() * ratio) / ratio, std::round(target.y() * ratio) / ratio);
+    painter.drawImage(at, m_scaled.image);
 }
 
 } // namespace platform::ui

@@ -105,6 +105,17 @@ protected:
 private:
     void applyImage(const QImage &image);
     void advanceFrame();
+    void drawShown(QPainter &painter, const QImage &shown, const QRectF &target);
+
+    // The shown picture scaled down once to where it is drawn, in device pixels, and what it was made
+    // from: a photo drawn in a small tile is scaled smoothly at one paint rather than at every paint.
+    struct Scaled
+    {
+        qint64 sourceKey = 0;
+        QSize pixels;
+        QImage image;
+    };
+    Scaled m_scaled;
 
     QImage m_image;
     QImage m_highlightedImage;

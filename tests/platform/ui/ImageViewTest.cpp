@@ -126,6 +126,43 @@ TEST(ImageViewTest, RoundedClipUsesMaskOnlyForSubviews)
     EXPECT_TRUE(view.mask().isEmpty());
 }
 
+// A photo larger than its view is drawn from a copy scaled once for its place; the copy must follow
+// what is shown: a new picture of the same size, and a new size of the view, each show anew (a copy
+// kept by size alone would show the old photo in a reused row).
+TEST(ImageViewTest, PhotoLargerThanTheViewFollowsPictureAndSize)
+{
+    const auto halves = [](const QColor &left, const QColor &right) {
+        QImage image(400, 200, QImage::Format_RGB32);
+        image.fill(left);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = image.width() / 2; x < image.width(); ++x)
+                image.setPixelColor(x, y, right);
+        return image;
+    };
+    ImageView view(QRectF(0, 0, 40, 20));
+    view.setContentMode(ImageViewMode::ScaleAspectFill);
+    view.setImage(halves(Qt::red, Qt::blue));
+    QImage shot = view.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(5, 10), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(35, 10), QColor(Qt::blue));
+
+    view.setImage(halves(Qt::green, Qt::yellow));
+    shot = view.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(5, 10), QColor(Qt::green));
+    EXPECT_EQ(shot.pixelColor(35, 10), QColor(Qt::yellow));
+
+    view.setFrame(QRectF(0, 0, 80, 40));
+    shot = view.grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(80, 40) * shot.devicePixelRatio());
+    EXPECT_EQ(shot.pixelColor(10, 20), QColor(Qt::green));
+    EXPECT_EQ(shot.pixelColor(70, 20), QColor(Qt::yellow));
+    // Filled, not stretched: a square view shows the middle of the picture, both halves.
+    view.setFrame(QRectF(0, 0, 40, 40));
+    shot = view.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(2, 20), QColor(Qt::green));
+    EXPECT_EQ(shot.pixelColor(37, 20), QColor(Qt::yellow));
+}
+
 // The placeholder shows while loading and stays when the load fails; the answer replaces it.
 TEST_F(ImageViewUrlTest, PlaceholderThenLoadedImage)
 {

@@ -149,6 +149,7 @@ void QVSchoolWeiBoViewController::load(QVWeiboFeed::Load kind)
         [self, request](const QVariant &answer) {
             if (!self)
                 return;
+            const int shownBefore = int(self->m_feed->posts().size());
             const QVWeiboFeed::Outcome outcome = self->m_feed->applyAnswer(request, answer);
             if (outcome.vanished) {
                 self->stopPullControls();
@@ -165,7 +166,7 @@ void QVSchoolWeiBoViewController::load(QVWeiboFeed::Load kind)
                 QVUserTool::saveReadTimeWithContentDataType(QVWeiboFeed::kReadTimeKind);
             if (outcome.cache)
                 self->creatCache(*outcome.cache, request.cacheName);
-            self->applyOutcome(outcome, request.topPush);
+            self->applyOutcome(outcome, request.topPush, shownBefore);
         },
         [self](const platform::HttpError &) {
             if (!self)
@@ -175,12 +176,21 @@ void QVSchoolWeiBoViewController::load(QVWeiboFeed::Load kind)
         });
 }
 
-void QVSchoolWeiBoViewController::applyOutcome(const QVWeiboFeed::Outcome &outcome, bool replaced)
+void QVSchoolWeiBoViewController::applyOutcome(const QVWeiboFeed::Outcome &outcome, bool replaced,
+                                               int shownBefore)
 {
-    // An appended page leaves the rows above it as they were, and their heights with them.
-    if (replaced)
+    if (replaced) {
         m_cellHeightCache.clear();
-    m_myTableView->reloadData();
+        m_myTableView->reloadData();
+    } else {
+        // An appended page only adds its rows: the rows above keep their cells, pictures and heights,
+        // so the page costs its own rows and not a refill of the screen.
+        QList<IndexPath> added;
+        for (int row = shownBefore; row < int(m_feed->posts().size()); ++row)
+            added << IndexPath(0, row);
+        if (!added.isEmpty())
+            m_myTableView->insertRowsAtIndexPaths(added);
+    }
     stopPullControls();
     UITableView_Pull::setFooterScrollEnbled(m_myTableView, outcome.loadMoreEnabled);
     UIViewController_ZRPOP::noneDataTipShow(this, outcome.showNoData,

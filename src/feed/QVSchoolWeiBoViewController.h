@@ -110,8 +110,9 @@ private:
     };
 
     void load(QVWeiboFeed::Load load);
-    // `replaced`: the answer replaced the list (row heights go); else it appended a page.
-    void applyOutcome(const QVWeiboFeed::Outcome &outcome, bool replaced);
+    // `replaced`: the answer replaced the list (row heights go); else it appended a page to the
+    // `shownBefore` posts shown until then.
+    void applyOutcome(const QVWeiboFeed::Outcome &outcome, bool replaced, int shownBefore);
     void stopPullControls();
     void showVanishedAlert();
     void openInputBar(const QVariantMap &post, const QVariantMap &comment);

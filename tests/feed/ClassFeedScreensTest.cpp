@@ -1,3 +1,4 @@
+#include <QHash>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -293,6 +294,55 @@ TEST_F(ClassFeedScreensTest, RowsShowTheirOwnPostsAndKeepTheirHeights)
         EXPECT_TRUE(list->hasCachedHeight(row));
         EXPECT_DOUBLE_EQ(list->contentTableView()->rectForRowAtIndexPath(IndexPath(0, row)).height(),
                          QVWeiboPostLayout(list->feed()->postAt(row), 375).rowHeight());
+    }
+}
+
+// A pull-up appends its page without reloading the list: the rows on screen keep their cells (they are
+// not filled again, their pictures not asked for again) and every row above keeps its height; only the
+// page's own rows are measured. A whole reload here refilled the screen each time a page came.
+TEST_F(ClassFeedScreensTest, AnAppendedPageKeepsTheRowsAbove)
+{
+    for (int i = 0; i < 25; ++i)
+        simServer().data().insert("weibo", QJsonObject{{"classesId", 1011},
+                                                       {"schoolId", 101},
+                                                       {"createUserId", 2002},
+                                                       {"createUserType", 0},
+                                                       {"description", QStringLiteral("第%1条").arg(i)},
+                                                       {"pic", i % 4},
+                                                       {"createTime", 1772000000000.0 - i * 60000.0}});
+    QVSchoolWeiBoViewController *list = openFeed("13800000002", 1);
+    platform::ui::TableView *table = list->contentTableView();
+    cellAt(list, 17);
+    QHash<int, platform::ui::TableViewCell *> shown;
+    for (const IndexPath &indexPath : table->indexPathsForVisibleRows())
+        shown.insert(indexPath.row(), table->cellForRowAtIndexPath(indexPath));
+    ASSERT_FALSE(shown.isEmpty());
+    QList<qreal> heights;
+    for (int row = 0; row < 20; ++row)
+        heights << table->rectForRowAtIndexPath(IndexPath(0, row)).height();
+    const qint64 reloads = table->wholeReloads();
+    const qint64 measured = table->rowsMeasured();
+
+    list->requestWeiboDataWhenPullBottom();
+    ASSERT_TRUE(support::pumpUntil([&] { return list->feed()->posts().size() > 20; }));
+    support::pumpEvents();
+    const int count = int(list->feed()->posts().size());
+    ASSERT_EQ(table->numberOfRowsInSection(0), count);
+    EXPECT_EQ(table->wholeReloads(), reloads);
+    EXPECT_EQ(table->rowsMeasured() - measured, count - 20);
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+        EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath(0, it.key())), it.value()) << it.key();
+        EXPECT_EQ(static_cast<QVWeiBoCell *>(it.value())->post(), list->feed()->postAt(it.key()));
+    }
+    for (int row = 0; row < 20; ++row)
+        EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath(IndexPath(0, row)).height(), heights.at(row)) << row;
+    for (int row = 20; row < count; ++row) {
+        QVWeiBoCell *cell = cellAt(list, row);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->post(), list->feed()->postAt(row)) << row;
+        EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath(IndexPath(0, row)).height(),
+                         QVWeiboPostLayout(list->feed()->postAt(row), 375).rowHeight())
+            << row;
     }
 }
 

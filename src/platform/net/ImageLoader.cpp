@@ -1,12 +1,15 @@
 #include "platform/net/ImageLoader.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QPointer>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Digest.h"
@@ -16,6 +19,8 @@ namespace platform {
 
 namespace {
 constexpr qint64 kDefaultMemoryLimitBytes = 64LL * 1024 * 1024;
+// Enough to keep up with a list's pictures without taking the cores a shared machine's other work needs.
+constexpr int kDecoderThreads = 2;
 
 qint64 costOf(const QImage &image)
 {
@@ -39,6 +44,21 @@ QImage decodeBoundedImage(const QByteArray &data)
     return reader.read();
 }
 
+// A cache file is written under a temporary name beside it and renamed over it, so a reader never finds
+// half of one. It is not flushed to the disk as a saved document is: that would hold the main thread
+// on the disk for every picture, and a file a crash left short fails to decode and is fetched again.
+void writeCacheFile(const QString &path, const QByteArray &data)
+{
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open() || file.write(data) != data.size() || !file.flush())
+        return;
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(file.fileName()).toStdString()),
+                            std::filesystem::path(QFile::encodeName(path).toStdString()), error);
+    if (!error)
+        file.setAutoRemove(false);
+}
+
 QPointer<ImageLoader> &sharedLoaderSlot()
 {
     static QPointer<ImageLoader> loader;
@@ -49,9 +69,16 @@ QPointer<ImageLoader> &sharedLoaderSlot()
 ImageLoader::ImageLoader(QObject *parent) : QObject(parent)
 {
     setMemoryLimitBytes(kDefaultMemoryLimitBytes);
+    m_decoders.setMaxThreadCount(kDecoderThreads);
 }
 
-ImageLoader::~ImageLoader() = default;
+ImageLoader::~ImageLoader()
+{
+    // A decode still running posts its picture to this loader: it ends first, and what it posted goes
+    // with the loader.
+    m_decoders.clear();
+    m_decoders.waitForDone();
+}
 
 ImageLoader &ImageLoader::shared()
 {
@@ -167,6 +194,7 @@ QImage ImageLoader::load(const QUrl &url, const QImage &placeholder, const void 
         request->setDeadlineMSecs(kDeadlineMSecs);
         request->setFinishedHandler([this, key] { finish(key); });
         request->setFailedHandler([this, key] { finish(key); });
+        pending.serial = ++m_nextSerial;
         found = m_pending.emplace(key, std::move(pending)).first;
         request->start(queueFor(url));
     }
@@ -179,26 +207,48 @@ void ImageLoader::finish(const QString &key)
     auto found = m_pending.find(key);
     if (found == m_pending.end())
         return;
+    const quint64 serial = found->second.serial;
+    const HttpRequest *request = found->second.request.get();
+    const int status = request->responseStatusCode();
+    if (request->state() != HttpRequest::State::Finished || status < 200 || status > 299) {
+        deliver(key, serial, QImage(), QByteArray(), QString());
+        return;
+    }
+    const QByteArray data = request->responseData();
+    // The file is named by a digest of the address, and kept only inside the app home. Its folder is
+    // made now, in the home of now: a home removed while the picture decodes takes the folder with it,
+    // and the file is then not written.
+    QString path;
+    if (const std::optional<QString> inside = HomeFile::insideHome(diskCacheFile(QUrl(key)))) {
+        QDir().mkpath(diskCachePath());
+        path = *inside;
+    }
+    // Only the decoding leaves the main thread: it touches no file and nothing of the loader but the
+    // delivery it posts, which goes with the loader.
+    m_decoders.start([this, key, serial, data, path] {
+        const QImage image = decodeBoundedImage(data);
+        QMetaObject::invokeMethod(
+            this, [this, key, serial, image, data, path] { deliver(key, serial, image, data, path); },
+            Qt::QueuedConnection);
+    });
+}
+
+void ImageLoader::deliver(const QString &key, quint64 serial, const QImage &image, const QByteArray &data,
+                          const QString &path)
+{
+    auto found = m_pending.find(key);
+    // Every waiter of this load was cancelled (and a later load of the address may be on its way): the
+    // picture is kept in memory only, and no file is written for a screen that has gone.
+    const bool wanted = found != m_pending.end() && found->second.serial == serial;
+    if (!image.isNull()) {
+        remember(key, image);
+        if (wanted && !path.isEmpty())
+            writeCacheFile(path, data);
+    }
+    if (!wanted)
+        return;
     Pending pending = std::move(found->second);
     m_pending.erase(found);
-
-    QImage image;
-    const HttpRequest *request = pending.request.get();
-    const int status = request->responseStatusCode();
-    if (request->state() == HttpRequest::State::Finished && status >= 200 && status <= 299) {
-        const QByteArray data = request->responseData();
-        image = decodeBoundedImage(data);
-        if (!image.isNull()) {
-            remember(key, image);
-            // The file is named by a digest of the address, and kept only inside the app home.
-            if (const std::optional<QString> path = HomeFile::insideHome(diskCacheFile(QUrl(key)))) {
-                QDir().mkpath(diskCachePath());
-                QSaveFile file(*path);
-                if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
-                    file.commit();
-            }
-        }
-    }
     // A callback may cancel other owners (a view closing its neighbours); their callbacks must not
     // run, so the list being delivered stays visible to cancelAll.
     QList<Waiter> *outer = m_delivering;

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QUrl>
 
 #include "platform/net/HttpQueue.h"
@@ -23,6 +24,12 @@ namespace platform {
 // stops when nobody waits for it any more). Only 2xx answers that decode as pictures are kept; an
 // answer longer than the size limit is refused as it arrives, and a cached file longer than it is
 // fetched again.
+//
+// A fetched picture is decoded on a thread of the loader's own, so a list whose pictures arrive while it
+// scrolls keeps its frames; only the decoding runs there. Keeping the picture, writing its file to the
+// disk cache and the callbacks run on the main thread once it is decoded; a load cancelled meanwhile
+// hears nothing and leaves no file, so its cache folder can go at once. Loads of the address made while
+// it decodes wait for it. The loader waits for its decodes when it goes.
 //
 // Every load has the REST client's deadline, so a server that trickles its answer cannot hold a load
 // open for good; and each server (scheme, host and port) has a queue of its own, so the loads waiting
@@ -72,6 +79,10 @@ public:
     // The longest answer a picture's load accepts, for loads started afterwards.
     void setMaxImageBytes(qint64 bytes) { m_maxImageBytes = bytes; }
 
+    // The threads that decode fetched pictures (a test holds them busy to see a picture between its
+    // arrival and its decoding).
+    QThreadPool &decoders() { return m_decoders; }
+
     // The folder of the disk cache and the file that holds one address's picture.
     static QString diskCachePath();
     static QString diskCacheFile(const QUrl &url);
@@ -86,11 +97,16 @@ private:
     {
         HttpRequestPtr request;
         QList<Waiter> waiters;
+        quint64 serial = 0; // tells a decode that lands from a later load of the same address
     };
     static QString cacheKey(const QUrl &url);
     HttpQueue &queueFor(const QUrl &url);
     void remember(const QString &key, const QImage &image);
     void finish(const QString &key);
+    // Runs on the main thread with what a decode made of `data` (a null image when it was no picture);
+    // `path` is the disk-cache file to write it to, if any.
+    void deliver(const QString &key, quint64 serial, const QImage &image, const QByteArray &data,
+                 const QString &path);
 
     // One queue per server, keyed by scheme, host and port, each running kMaxConcurrent loads.
     std::map<QString, std::unique_ptr<HttpQueue>> m_queues;
@@ -99,6 +115,9 @@ private:
     std::map<QString, Pending> m_pending;
     QList<Waiter> *m_delivering = nullptr;
     qint64 m_maxImageBytes = kDefaultMaxImageBytes;
+    quint64 m_nextSerial = 0;
+    // Decodes fetched pictures; waited for when the loader goes, so no decode outlives it.
+    QThreadPool m_decoders;
 };
 
 } // namespace platform

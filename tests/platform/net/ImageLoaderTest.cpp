@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QImage>
+#include <QScopeGuard>
+#include <QSemaphore>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +122,59 @@ TEST_F(ImageLoaderTest, SharedRequestAndCancelByOwner)
     support::pumpEvents();
     EXPECT_EQ(callsA, 0);
     EXPECT_EQ(server->requestCount(), 1);
+}
+
+// A fetched picture is decoded off the main thread: while the decoders are busy the main thread goes on
+// and nobody hears of the picture yet. A screen closed meanwhile hears nothing when the decode lands, and
+// the cache folder removed meanwhile (a test's home, a sign-out) is not made again; the screen still
+// open gets its picture. A loader that goes while a decode waits delivers nothing.
+TEST_F(ImageLoaderTest, PicturesDecodeOffTheMainThreadAndAClosedScreenHearsNothing)
+{
+    server->setResponse(QStringLiteral("/file/b.png"), TestResponse::text(pngOf(Qt::blue), 200, "image/png"));
+    const QUrl closed = url(QStringLiteral("/file/a.png"));
+    const QUrl open = url(QStringLiteral("/file/b.png"));
+    QSemaphore gate;
+    // Whatever fails on the way, the decoders are let go before the loader waits for them.
+    const int threads = loader->decoders().maxThreadCount();
+    const auto letGo = qScopeGuard([&gate, threads] { gate.release(2 * threads); });
+    auto holdDecoders = [&] {
+        for (int i = 0; i < loader->decoders().maxThreadCount(); ++i)
+            loader->decoders().start([&gate] { gate.acquire(); });
+    };
+    holdDecoders();
+    int callsClosed = 0;
+    QImage delivered;
+    loader->load(closed, placeholder, &ownerA, [&](const QImage &) { ++callsClosed; });
+    loader->load(open, placeholder, &ownerB, [&](const QImage &image) { delivered = image; });
+    QINDRA_PUMP_UNTIL(server->requestCount() == 2 &&
+                      (loader->bytesReceived(closed) == pngOf(Qt::red).size() || callsClosed > 0) &&
+                      (loader->bytesReceived(open) == pngOf(Qt::blue).size() || !delivered.isNull()));
+    support::pumpEvents();
+    EXPECT_TRUE(delivered.isNull()) << "decoded on the main thread while the decoders were busy";
+    EXPECT_EQ(loader->loadsInFlight(), 2);
+
+    loader->cancelAll(&ownerA);
+    ASSERT_TRUE(QDir(ImageLoader::diskCachePath()).removeRecursively());
+    gate.release(loader->decoders().maxThreadCount());
+    QINDRA_PUMP_UNTIL(!delivered.isNull());
+    QINDRA_PUMP_UNTIL(loader->loadsInFlight() == 0);
+    loader->decoders().waitForDone();
+    support::pumpEvents();
+    EXPECT_EQ(callsClosed, 0);
+    EXPECT_EQ(delivered.pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_FALSE(QDir(ImageLoader::diskCachePath()).exists());
+
+    loader->clearMemory();
+    holdDecoders();
+    int callsLate = 0;
+    loader->load(closed, placeholder, &ownerA, [&](const QImage &) { ++callsLate; });
+    QINDRA_PUMP_UNTIL(server->requestCount() == 3 &&
+                      (loader->bytesReceived(closed) == pngOf(Qt::red).size() || callsLate > 0));
+    support::pumpEvents();
+    gate.release(loader->decoders().maxThreadCount());
+    loader.reset();
+    support::pumpEvents();
+    EXPECT_EQ(callsLate, 0);
 }
 
 // An error page or a body that is no picture delivers a null image and is not cached, so the next

@@ -1284,10 +1284,12 @@ TEST_P(XmppArchiveTest, AReadOfTheArchiveStopsAtItsBound)
     ASSERT_TRUE(
         support::pumpUntil([&] { return in && !fresh.recorder.offlineBatches.isEmpty(); }, kReadLimitMSecs));
     // The first report holds what the first read found; the reads after it may have begun by now, on
-    // a busy machine, so the chat's newest message is all that is asked of what the store shows.
+    // a busy machine, so the chat's newest message is all that is asked of what the store shows. One
+    // row is asked for: asking for more than the store holds sends for older history, whose pages
+    // would then be reported among the reads' below.
     EXPECT_EQ(idsWith(parent.user, fresh.recorder.offlineBatches.first()), said.mid(said.size() - 1));
     const QStringList shown =
-        idsWith(parent.user, fresh.client->loadMessagesBefore(parent.user, ImMessage::Chat, LLONG_MAX, 20));
+        idsWith(parent.user, fresh.client->loadMessagesBefore(parent.user, ImMessage::Chat, LLONG_MAX, 1));
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.last(), said.last());
 

@@ -7,9 +7,10 @@
 // Beside it, the fair floor: what a Qt engineer would write for the same content. A QListView with a
 // model of the same pages, fetched from the same server with QNetworkAccessManager and parsed with
 // QJsonDocument, grouped under the same month tips, each record measured once as it arrives (the same
-// fonts, widths and folding), and a delegate drawing the same lines: the child's header with its photo,
-// the tips, and each record's dot on the time line and its card (time, summary mark, folded text between
-// its lines, pictures fetched from the same addresses, decoded at the size drawn and kept, label chips).
+// fonts, widths and folding), and a delegate drawing the same lines over the timeline's background
+// picture: the child's header with its photo, the tips, and each record's dot on the time line and its
+// card (time, summary mark, folded text between its lines, pictures fetched from the same addresses,
+// decoded at the size drawn and kept, label chips).
 // Its page time, scroll and longest frame gap are measured the same way. The server answers on a thread
 // of its own for both, as a real one is another machine. The ratios to the floor are the goal lines; a
 // bare TableView of plain rows is printed for comparison, as before.
@@ -367,6 +368,16 @@ public:
         m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         m_list->setModel(&m_lines);
         m_list->setItemDelegate(&m_delegate);
+        // The timeline's picture behind the rows, filled to the list once, painted under them each frame.
+        const QSize area = m_list->viewport()->size();
+        const QImage filled = Image::named(QStringLiteral("grow_bg"))
+                                  .scaled(area, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        QPalette palette = m_list->palette();
+        palette.setBrush(
+            QPalette::Base,
+            QPixmap::fromImage(filled.copy(QRect(
+                QPoint((filled.width() - area.width()) / 2, (filled.height() - area.height()) / 2), area))));
+        m_list->setPalette(palette);
         FloorLine header;
         header.kind = FloorLine::Header;
         header.height = 95;

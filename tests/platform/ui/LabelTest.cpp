@@ -283,8 +283,9 @@ TEST_P(LabelCutTest, CutsAsALabelThatMeasuredItsLineFirst)
         const std::unique_ptr<Label> measured = cutLabel(GetParam(), share, extra, true);
         EXPECT_EQ(first->displayedLines(), measured->displayedLines()) << share << " " << extra;
         EXPECT_EQ(drawnLabel(*first), drawnLabel(*measured)) << share << " " << extra;
-        if (share >= 1 && extra >= 0)
+        if (share >= 1 && extra >= 0) {
             EXPECT_FALSE(first->displayedLines().first().contains(QChar(0x2026))) << extra;
+        }
     }
 }
 

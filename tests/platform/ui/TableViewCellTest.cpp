@@ -82,6 +82,8 @@ struct CoveringCase
     // Where the picture is looked at, in the red view, and the colour it must have there.
     QPoint at;
     QColor expected;
+    // Whether Qt is told that the view covers what is under it, and paints nothing there.
+    bool covers;
 };
 
 TableViewCell *rowOver(platform::ui::View &under)
@@ -105,7 +107,8 @@ TEST_P(CoveringTest, ShowsWhatIsUnderWhereTheBackgroundLetsItThrough)
 {
     platform::ui::View under(QRectF(0, 0, 200, 100));
     under.setBackgroundColor(Qt::red);
-    GetParam().make(under);
+    const platform::ui::View *over = GetParam().make(under);
+    EXPECT_EQ(over->testAttribute(Qt::WA_OpaquePaintEvent), GetParam().covers);
     const QColor seen = under.grab().toImage().pixelColor(GetParam().at);
     const QColor expected = GetParam().expected;
     EXPECT_LE(std::abs(seen.red() - expected.red()), 2) << qPrintable(seen.name(QColor::HexArgb));
@@ -117,14 +120,14 @@ TEST_P(CoveringTest, ShowsWhatIsUnderWhereTheBackgroundLetsItThrough)
 INSTANTIATE_TEST_SUITE_P(
     Backgrounds, CoveringTest,
     ::testing::Values(CoveringCase{"WhiteRow", [](platform::ui::View &under) { return rowOver(under); },
-                                   QPoint(100, 20), QColor(Qt::white)},
+                                   QPoint(100, 20), QColor(Qt::white), true},
                       CoveringCase{"TranslucentRow",
                                    [](platform::ui::View &under) {
                                        TableViewCell *row = rowOver(under);
                                        row->setBackgroundColor(platform::ui::rgb(0, 0, 255, 0.5));
                                        return row;
                                    },
-                                   QPoint(100, 20), QColor(127, 0, 128)},
+                                   QPoint(100, 20), QColor(127, 0, 128), false},
                       CoveringCase{"RowMadeWhiteAgain",
                                    [](platform::ui::View &under) {
                                        TableViewCell *row = rowOver(under);
@@ -132,14 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
                                        row->setBackgroundColor(Qt::white);
                                        return row;
                                    },
-                                   QPoint(100, 20), QColor(Qt::white)},
+                                   QPoint(100, 20), QColor(Qt::white), true},
                       CoveringCase{"RoundedRow",
                                    [](platform::ui::View &under) {
                                        TableViewCell *row = rowOver(under);
                                        row->setCornerRadius(12);
                                        return row;
                                    },
-                                   QPoint(0, 0), QColor(Qt::red)},
+                                   QPoint(0, 0), QColor(Qt::red), false},
                       CoveringCase{"RowWithAClearBorder",
                                    [](platform::ui::View &under) {
                                        TableViewCell *row = rowOver(under);
@@ -147,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        row->setBorderWidth(6);
                                        return row;
                                    },
-                                   QPoint(0, 20), QColor(Qt::red)},
+                                   QPoint(0, 20), QColor(Qt::red), false},
                       CoveringCase{"TranslucentTable",
                                    [](platform::ui::View &under) {
                                        auto *table = new platform::ui::TableView(
@@ -156,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        table->setBackgroundColor(platform::ui::rgb(0, 0, 255, 0.5));
                                        return table;
                                    },
-                                   QPoint(100, 80), QColor(127, 0, 128)}),
+                                   QPoint(100, 80), QColor(127, 0, 128), false}),
     [](const ::testing::TestParamInfo<CoveringCase> &info) { return std::string(info.param.name); });
 
 namespace {

@@ -1,5 +1,6 @@
 #include "platform/ui/Label.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QCoreApplication>
@@ -230,6 +231,53 @@ ShapedLine::Held Label::heldLine(const QString &line, const QFont &font) const
     return m_heldLines.back().line;
 }
 
+bool Label::holdsLine(const QString &line, const QFont &font) const
+{
+    return std::any_of(m_heldLines.cbegin(), m_heldLines.cend(),
+                       [&](const HeldLine &held) { return held.text == line && held.font == font; });
+}
+
+namespace {
+
+// Whether the line's characters, each as wide as it is alone, add up to more than `width`: a guess, without
+// shaping, at whether the line must be cut. Chinese, Japanese and Korean characters and the full-width forms
+// are taken as one em, as the text font draws them; text with surrogate pairs (emoji) is not guessed at.
+bool looksWiderThan(const QString &line, const QFont &font, const QFontMetricsF &metrics, qreal width)
+{
+    const qreal em = font.pixelSize();
+    qreal total = 0;
+    for (const QChar c : line) {
+        const char16_t u = c.unicode();
+        if (c.isSurrogate())
+            return false;
+        const bool wide = (u >= 0x2e80 && u <= 0x9fff) || (u >= 0xac00 && u <= 0xd7a3) ||
+                          (u >= 0xf900 && u <= 0xfaff) || (u >= 0xff01 && u <= 0xff60);
+        total += wide && em > 0 ? em : metrics.horizontalAdvance(c);
+        if (total > width)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString Label::fittedLine(const QString &line, const QFont &font, qreal width, Qt::TextElideMode elide) const
+{
+    const QFontMetricsF metrics(font);
+    // Qt's elision measures the line as it cuts it and gives back a line that fits as it is. A line this
+    // label has not shaped yet, and that looks too wide, goes to it at once: a row's title about to be cut
+    // is then shaped to be cut and, cut, to be drawn, but not a third time whole only to be measured. The
+    // answer is the same either way; the guess only picks the cheaper way. Qt measures the spaces at the
+    // end of a line, which take no room here, and keeps alternatives apart with U+009C: such lines are
+    // measured first.
+    const bool plain = !line.isEmpty() && !line.back().isSpace() && !line.contains(QChar(0x9c));
+    if (plain && !holdsLine(line, font) && looksWiderThan(line, font, metrics, width))
+        return metrics.elidedText(line, elide, width);
+    if (lineAdvance(withoutTrailingSpaces(line), font) > width)
+        return metrics.elidedText(line, elide, width);
+    return line;
+}
+
 qreal Label::lineAdvance(const QString &line, const QFont &font) const
 {
     if (const ShapedLine::Held held = heldLine(line, font))
@@ -276,8 +324,7 @@ QStringList Label::layoutLines(const QFont &font, qreal width, int maxLines) con
     // Every line fits, except a line that does not wrap: that one is shortened where it is too wide.
     if (elide != Qt::ElideNone)
         for (QString &line : lines)
-            if (lineAdvance(withoutTrailingSpaces(line), font) > width)
-                line = metrics.elidedText(line, elide, width);
+            line = fittedLine(line, font, width, elide);
     return lines;
 }
 

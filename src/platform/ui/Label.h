@@ -86,7 +86,10 @@ private:
     const LaidOut &laidOut() const;
     // The line shaped in `font`, kept by this label; null where it keeps no more lines.
     ShapedLine::Held heldLine(const QString &line, const QFont &font) const;
+    bool holdsLine(const QString &line, const QFont &font) const;
     qreal lineAdvance(const QString &line, const QFont &font) const;
+    // The line as shown in `width`: cut short with an ellipsis where it is too wide, else whole.
+    QString fittedLine(const QString &line, const QFont &font, qreal width, Qt::TextElideMode elide) const;
     // Drops what was measured and laid out: the text or a setting that changes its lines changed.
     void forgetLayout();
 

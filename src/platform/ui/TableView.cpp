@@ -165,6 +165,8 @@ TableView::~TableView()
 void TableView::setUpTable()
 {
     setBackgroundColor(m_style == Style::Grouped ? kGroupedBackground : QColor(Qt::white));
+    // The table fills its rectangle with its background: the screen under it is not painted.
+    setCoversWhenOpaque(true);
     setAlwaysBounceVertical(true);
     m_indexView = new SectionIndexView(this);
     m_indexView->hide();

@@ -68,6 +68,8 @@ TableViewCell::TableViewCell(Style style, const QString &reuseIdentifier, QWidge
       m_separatorColor(rgb(200, 199, 204)), m_deleteTitle(QStringLiteral("Delete"))
 {
     setBackgroundColor(Qt::white);
+    // The cell fills its rectangle before anything else is drawn: the table's white under it is not painted.
+    setCoversWhenOpaque(true);
     m_contentView = new View(this);
     m_contentView->setObjectName(QStringLiteral("contentView"));
     addSubview(m_contentView);
@@ -405,11 +407,15 @@ void TableViewCell::layoutSubviews()
         break;
     case Style::Value1: {
         const qreal gap = 10;
-        const qreal textFit = text ? text->sizeThatFits(QSizeF(1e6, 0)).width() : 0;
         const qreal detailFit = detail ? detail->sizeThatFits(QSizeF(1e6, 0)).width() : 0;
         qreal detailWidth = detailFit;
-        if (textFit + gap + detailFit > available)
-            detailWidth = qMin(detailFit, qMax(available - textFit - gap, available * 0.4));
+        // A detail within 40% of the row keeps its whole width whatever the title's: the title is measured
+        // only for a wider one, so that a title about to be cut is not shaped whole just to be measured.
+        if (detailFit > available * 0.4) {
+            const qreal textFit = text ? text->sizeThatFits(QSizeF(1e6, 0)).width() : 0;
+            if (textFit + gap + detailFit > available)
+                detailWidth = qMin(detailFit, qMax(available - textFit - gap, available * 0.4));
+        }
         if (text)
             text->setFrame(QRectF(left, 0, qMax<qreal>(0, available - (detail ? detailWidth + gap : 0)), h));
         if (detail)
@@ -438,10 +444,11 @@ void TableViewCell::layoutSubviews()
     }
 }
 
-void TableViewCell::paintEvent(QPaintEvent *event)
+void TableViewCell::paintEvent(QPaintEvent *)
 {
-    View::paintEvent(event);
+    // One painter for the background and all the cell draws over it.
     QPainter painter(this);
+    drawBackground(painter);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal line = hairline();
     if (showsSelection())

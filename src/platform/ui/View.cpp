@@ -172,7 +172,27 @@ QWidget *View::viewWithTag(int tag) const
 void View::setBackgroundColor(const QColor &color)
 {
     m_backgroundColor = color;
+    updateCovering();
     update();
+}
+
+void View::setCoversWhenOpaque(bool covers)
+{
+    m_coversWhenOpaque = covers;
+    if (covers)
+        updateCovering();
+    else
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void View::updateCovering()
+{
+    if (!m_coversWhenOpaque)
+        return;
+    // A translucent view (alpha below 1) paints through an effect, which Qt never counts as covering.
+    const bool covers = m_backgroundColor.alpha() == 255 && m_cornerRadius <= 0 && m_borderWidth <= 0;
+    if (covers != testAttribute(Qt::WA_OpaquePaintEvent))
+        setAttribute(Qt::WA_OpaquePaintEvent, covers);
 }
 
 void View::setAlpha(qreal alpha)
@@ -248,12 +268,14 @@ void View::setCornerRadius(qreal radius)
 {
     m_cornerRadius = qMax<qreal>(0, radius);
     updateMask();
+    updateCovering();
     update();
 }
 
 void View::setBorderWidth(qreal width)
 {
     m_borderWidth = qMax<qreal>(0, width);
+    updateCovering();
     update();
 }
 
@@ -497,7 +519,19 @@ void View::paintEvent(QPaintEvent *)
     if (m_backgroundColor.alpha() == 0 && m_borderWidth <= 0)
         return;
     QPainter painter(this);
+    drawBackground(painter);
+}
+
+void View::drawBackground(QPainter &painter) const
+{
+    if (m_backgroundColor.alpha() == 0 && m_borderWidth <= 0)
+        return;
     painter.setRenderHint(QPainter::Antialiasing, m_cornerRadius > 0);
+    if (m_borderWidth <= 0 && m_cornerRadius <= 0) {
+        // The plain case, by the painter's quickest fill: the same pixels as the rectangle below.
+        painter.fillRect(rect(), m_backgroundColor);
+        return;
+    }
     const QRectF area =
         QRectF(rect()).adjusted(m_borderWidth / 2, m_borderWidth / 2, -m_borderWidth / 2, -m_borderWidth / 2);
     painter.setPen(m_borderWidth > 0 ? QPen(m_borderColor, m_borderWidth) : Qt::NoPen);

@@ -141,6 +141,12 @@ protected:
     // then draw the border over it, as on a phone.
     void clipToRoundedShape(QPainter &painter) const;
     void drawBorderOver(QPainter &painter) const;
+    // Fills the background and draws the border, as paintEvent does, with a painter the caller already has.
+    void drawBackground(QPainter &painter) const;
+    // For a view whose painting always starts with its background: while that is an opaque colour over the
+    // whole rectangle (no rounded corners, no border), Qt is told the view covers what lies under it, and
+    // paints nothing of its superview there (a list's white under its white rows, every frame).
+    void setCoversWhenOpaque(bool covers);
 
 private:
     void applyGeometry();
@@ -149,6 +155,7 @@ private:
     // The alpha and the shadow go through one effect, since a widget takes only one.
     void applyLayerEffect();
     void updateMask();
+    void updateCovering();
 
     QRectF m_frame;
     QPointF m_boundsOrigin;
@@ -171,6 +178,7 @@ private:
     bool m_inWindow = false;
     bool m_settingGeometry = false;
     bool m_ownedOutsideTree = false;
+    bool m_coversWhenOpaque = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(View::AutoresizingMask)

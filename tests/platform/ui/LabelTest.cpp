@@ -1,5 +1,8 @@
 #include <functional>
+#include <memory>
+#include <utility>
 
+#include <QFontMetricsF>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -236,3 +239,71 @@ INSTANTIATE_TEST_SUITE_P(
                             label.setTextInsets({0, 10, 0, 20});
                         }}),
     [](const ::testing::TestParamInfo<LabelChangeCase> &info) { return std::string(info.param.name); });
+
+namespace {
+
+struct CutCase
+{
+    const char *name;
+    QString text;
+    Label::LineBreakMode mode;
+};
+
+// A one-line label of `text` as wide as a share of the text's own width plus `extra`; measured whole first
+// where `measured`, as a row measures its title before it lays the row out.
+std::unique_ptr<Label> cutLabel(const CutCase &cut, qreal share, qreal extra, bool measured)
+{
+    auto label = std::make_unique<Label>();
+    label->setFont(Label::systemFont(17));
+    label->setText(cut.text);
+    label->setLineBreakMode(cut.mode);
+    const qreal width = QFontMetricsF(label->font()).horizontalAdvance(cut.text.trimmed());
+    label->setFrame(QRectF(0, 0, width * share + extra, 44));
+    if (measured)
+        label->sizeThatFits(QSizeF(1e6, 0));
+    return label;
+}
+
+class LabelCutTest : public ::testing::TestWithParam<CutCase>
+{
+};
+
+} // namespace
+
+// A line too wide for its label is cut alike whether the label measured it first (a row laid out by its
+// title's width) or meets it first when it lays out its lines (a row whose title is about to be cut, which
+// it does not measure whole): the same lines, drawn alike, from far too narrow to just wide enough. A line
+// that fits is never cut: spaces at its end take no room, and neither does what follows a U+009C.
+TEST_P(LabelCutTest, CutsAsALabelThatMeasuredItsLineFirst)
+{
+    const QList<std::pair<qreal, qreal>> widths{{0.3, 0}, {0.8, 0}, {1, -1}, {1, -0.4},
+                                                {1, 0},   {1, 0.3}, {1, 1}};
+    for (const auto &[share, extra] : widths) {
+        const std::unique_ptr<Label> first = cutLabel(GetParam(), share, extra, false);
+        const std::unique_ptr<Label> measured = cutLabel(GetParam(), share, extra, true);
+        EXPECT_EQ(first->displayedLines(), measured->displayedLines()) << share << " " << extra;
+        EXPECT_EQ(drawnLabel(*first), drawnLabel(*measured)) << share << " " << extra;
+        if (share >= 1 && extra >= 0) {
+            EXPECT_FALSE(first->displayedLines().first().contains(QChar(0x2026))) << extra;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LabelCutTest,
+    ::testing::Values(
+        CutCase{"Chinese", QStringLiteral("第7301条通知：本周五下午召开家长会"),
+                Label::LineBreakMode::TruncateTail},
+        CutCase{"Latin", QStringLiteral("Parents' meeting on Friday afternoon"),
+                Label::LineBreakMode::TruncateTail},
+        CutCase{"NarrowLatin", QStringLiteral("illicit little lilies fill it"),
+                Label::LineBreakMode::TruncateTail},
+        CutCase{"SpacesAtTheEnd", QStringLiteral("三年级二班   "), Label::LineBreakMode::TruncateTail},
+        CutCase{"Alternatives", QStringLiteral("三年级二班班主任\u009c班主任"),
+                Label::LineBreakMode::TruncateTail},
+        CutCase{"Emoji", QStringLiteral("🎉 本周五下午召开家长会 🎉"), Label::LineBreakMode::TruncateTail},
+        CutCase{"Head", QStringLiteral("第7301条通知：本周五下午召开家长会"),
+                Label::LineBreakMode::TruncateHead},
+        CutCase{"Middle", QStringLiteral("第7301条通知：本周五下午召开家长会"),
+                Label::LineBreakMode::TruncateMiddle}),
+    [](const ::testing::TestParamInfo<CutCase> &info) { return std::string(info.param.name); });

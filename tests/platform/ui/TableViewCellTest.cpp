@@ -1,8 +1,12 @@
+#include <cstdlib>
+#include <functional>
+
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 #include "platform/ui/Label.h"
+#include "platform/ui/ShapedLine.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "support/Pump.h"
@@ -67,3 +71,174 @@ TEST(TableViewCellTest, GroupTopLineShowsAcrossTheRow)
 }
 
 } // namespace
+
+namespace {
+
+// A view put over a red one, as a row over its table or a table over its screen.
+struct CoveringCase
+{
+    const char *name;
+    std::function<platform::ui::View *(platform::ui::View &under)> make;
+    // Where the picture is looked at, in the red view, and the colour it must have there.
+    QPoint at;
+    QColor expected;
+    // Whether Qt is told that the view covers what is under it, and paints nothing there.
+    bool covers;
+};
+
+TableViewCell *rowOver(platform::ui::View &under)
+{
+    auto *row = new TableViewCell(TableViewCell::Style::Default, QString(), &under);
+    row->setFrame(QRectF(0, 0, under.width(), 44));
+    return row;
+}
+
+class CoveringTest : public ::testing::TestWithParam<CoveringCase>
+{
+};
+
+} // namespace
+
+// Rows and tables fill their rectangle with their background before drawing anything, and while that
+// fills every pixel Qt paints nothing under them. A background that lets what is under it show (a
+// translucent colour, rounded corners, a border that is not opaque) must have it painted: else the row
+// shows an empty or stale picture there instead of its table.
+TEST_P(CoveringTest, ShowsWhatIsUnderWhereTheBackgroundLetsItThrough)
+{
+    platform::ui::View under(QRectF(0, 0, 200, 100));
+    under.setBackgroundColor(Qt::red);
+    const platform::ui::View *over = GetParam().make(under);
+    EXPECT_EQ(over->testAttribute(Qt::WA_OpaquePaintEvent), GetParam().covers);
+    const QColor seen = under.grab().toImage().pixelColor(GetParam().at);
+    const QColor expected = GetParam().expected;
+    EXPECT_LE(std::abs(seen.red() - expected.red()), 2) << qPrintable(seen.name(QColor::HexArgb));
+    EXPECT_LE(std::abs(seen.green() - expected.green()), 2) << qPrintable(seen.name(QColor::HexArgb));
+    EXPECT_LE(std::abs(seen.blue() - expected.blue()), 2) << qPrintable(seen.name(QColor::HexArgb));
+    EXPECT_EQ(seen.alpha(), 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backgrounds, CoveringTest,
+    ::testing::Values(CoveringCase{"WhiteRow", [](platform::ui::View &under) { return rowOver(under); },
+                                   QPoint(100, 20), QColor(Qt::white), true},
+                      CoveringCase{"TranslucentRow",
+                                   [](platform::ui::View &under) {
+                                       TableViewCell *row = rowOver(under);
+                                       row->setBackgroundColor(platform::ui::rgb(0, 0, 255, 0.5));
+                                       return row;
+                                   },
+                                   QPoint(100, 20), QColor(127, 0, 128), false},
+                      CoveringCase{"RowMadeWhiteAgain",
+                                   [](platform::ui::View &under) {
+                                       TableViewCell *row = rowOver(under);
+                                       row->setBackgroundColor(Qt::transparent);
+                                       row->setBackgroundColor(Qt::white);
+                                       return row;
+                                   },
+                                   QPoint(100, 20), QColor(Qt::white), true},
+                      CoveringCase{"RoundedRow",
+                                   [](platform::ui::View &under) {
+                                       TableViewCell *row = rowOver(under);
+                                       row->setCornerRadius(12);
+                                       return row;
+                                   },
+                                   QPoint(0, 0), QColor(Qt::red), false},
+                      CoveringCase{"RowWithAClearBorder",
+                                   [](platform::ui::View &under) {
+                                       TableViewCell *row = rowOver(under);
+                                       row->setBorderColor(Qt::transparent);
+                                       row->setBorderWidth(6);
+                                       return row;
+                                   },
+                                   QPoint(0, 20), QColor(Qt::red), false},
+                      CoveringCase{"TranslucentTable",
+                                   [](platform::ui::View &under) {
+                                       auto *table = new platform::ui::TableView(
+                                           QRectF(0, 0, 200, 100), platform::ui::TableView::Style::Plain,
+                                           &under);
+                                       table->setBackgroundColor(platform::ui::rgb(0, 0, 255, 0.5));
+                                       return table;
+                                   },
+                                   QPoint(100, 80), QColor(127, 0, 128), false}),
+    [](const ::testing::TestParamInfo<CoveringCase> &info) { return std::string(info.param.name); });
+
+namespace {
+
+// A value row with a chevron, at the phone's width, its title and value set.
+void fillValueRow(TableViewCell &row, const QString &title, const QString &value)
+{
+    row.setFrame(QRectF(0, 0, 375, 44));
+    row.setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+    row.textLabel()->setText(title);
+    row.detailTextLabel()->setText(value);
+    row.layoutIfNeeded();
+}
+
+} // namespace
+
+// A title too wide for its row, beside a short value, is shaped once, cut, to be drawn (and the value once):
+// measured whole first only to learn that it must be cut, it would be shaped twice for every row that
+// scrolls into view.
+TEST(TableViewCellTest, ACutTitleIsShapedOnce)
+{
+    TableViewCell row(TableViewCell::Style::Value1, QStringLiteral("row"));
+    const quint64 before = platform::ui::ShapedLine::shapedCount();
+    fillValueRow(row, QStringLiteral("第7301条通知：本周五下午召开家长会"), QStringLiteral("三年级"));
+    QImage image(row.size(), QImage::Format_RGB32);
+    row.render(&image);
+    ASSERT_EQ(row.textLabel()->displayedLines().size(), 1);
+    EXPECT_TRUE(row.textLabel()->displayedLines().first().endsWith(QChar(0x2026)));
+    EXPECT_EQ(platform::ui::ShapedLine::shapedCount(), before + 2);
+}
+
+namespace {
+
+struct ValueRowCase
+{
+    const char *name;
+    QString title;
+    QString value;
+    // The value's width as a share of the room the two labels share, or 0 where it keeps its whole width.
+    qreal valueShare;
+};
+
+class ValueRowTest : public ::testing::TestWithParam<ValueRowCase>
+{
+};
+
+} // namespace
+
+// A value row gives its value the width it needs while the title still fits beside it, or while the value
+// takes at most two fifths of the row; a long value beside a long title is cut to two fifths, and the title
+// takes the rest.
+TEST_P(ValueRowTest, SharesTheRowBetweenTitleAndValue)
+{
+    TableViewCell row(TableViewCell::Style::Value1, QStringLiteral("row"));
+    fillValueRow(row, GetParam().title, GetParam().value);
+    Label *title = row.textLabel();
+    Label *value = row.detailTextLabel();
+    const qreal room = value->frame().right() - title->frame().left();
+    const qreal valueFit = value->sizeThatFits(QSizeF(1e6, 0)).width();
+    if (GetParam().valueShare > 0)
+        EXPECT_DOUBLE_EQ(value->frame().width(), room * GetParam().valueShare);
+    else
+        EXPECT_DOUBLE_EQ(value->frame().width(), valueFit);
+    EXPECT_DOUBLE_EQ(title->frame().right() + 10, value->frame().left());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ValueRowTest,
+                         ::testing::Values(ValueRowCase{"ShortValueBesideLongTitle",
+                                                        QStringLiteral("第7301条通知：本周五下午召开家长会"),
+                                                        QStringLiteral("三年级"), 0},
+                                           ValueRowCase{"LongValueBesideShortTitle", QStringLiteral("生日"),
+                                                        QStringLiteral("2019年5月12日 星期日 上午十点"), 0},
+                                           ValueRowCase{"LongValueBesideLongTitle",
+                                                        QStringLiteral("第7301条通知：本周五下午召开家长会"),
+                                                        QStringLiteral("2019年5月12日 星期日 上午十点"), 0.4},
+                                           // Wider than two fifths of the row but under half of it.
+                                           ValueRowCase{"SomewhatLongValueBesideLongTitle",
+                                                        QStringLiteral("第7301条通知：本周五下午召开家长会"),
+                                                        QStringLiteral("2019年5月12日 上午"), 0.4}),
+                         [](const ::testing::TestParamInfo<ValueRowCase> &info) {
+                             return std::string(info.param.name);
+                         });

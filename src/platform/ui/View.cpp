@@ -497,6 +497,11 @@ void View::paintEvent(QPaintEvent *)
     if (m_backgroundColor.alpha() == 0 && m_borderWidth <= 0)
         return;
     QPainter painter(this);
+    if (m_borderWidth <= 0 && m_cornerRadius <= 0) {
+        // A plain square background, the most common: filled directly, without a pen and brush path.
+        painter.fillRect(rect(), m_backgroundColor);
+        return;
+    }
     painter.setRenderHint(QPainter::Antialiasing, m_cornerRadius > 0);
     const QRectF area =
         QRectF(rect()).adjusted(m_borderWidth / 2, m_borderWidth / 2, -m_borderWidth / 2, -m_borderWidth / 2);

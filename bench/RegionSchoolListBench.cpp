@@ -1,6 +1,7 @@
 // A region's school list given an answer of 1,000 schools in a phone-sized window, offscreen: the time
-// from the answer's bytes to the painted list (parsed, null elements dropped, the list cached, the
-// table reloaded and painted). No server answers here: the page's own request fails unheard.
+// from the answer's bytes to the painted list (parsed by the app's answer parser as its requests parse
+// them, null elements dropped, the list cached, the table reloaded and painted). No server answers
+// here: the page's own request fails unheard.
 //
 // The fair floor is the same page as a Qt engineer would write it: the same bytes parsed with
 // QJsonDocument, the null elements dropped, the list kept on disk as JSON (QSaveFile), the names in a
@@ -31,6 +32,7 @@
 #include "BenchSupport.h"
 #include "FloorSupport.h"
 #include "app/QVAppWiring.h"
+#include "core/HSHttpClient.h"
 #include "core/QVConfigrationTool.h"
 #include "core/region/QVRegionIntroTool.h"
 #include "platform/foundation/AppHome.h"
@@ -67,9 +69,10 @@ QByteArray schoolsBytes()
     return QJsonDocument(schools).toJson(QJsonDocument::Compact);
 }
 
+// The answer as the page's request hands it over: read by the app's own answer parser.
 QVariantList parse(const QByteArray &bytes)
 {
-    return QJsonDocument::fromJson(bytes).toVariant().toList();
+    return HSHttpClient::parseDocument(bytes).value_or(QVariant()).toList();
 }
 
 double measureParse(const QByteArray &bytes)

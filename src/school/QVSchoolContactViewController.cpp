@@ -172,8 +172,9 @@ TableViewCell *QVSchoolContactViewController::tableViewCellForRowAtIndexPath(Tab
     if (!cell) {
         cell = new QVMainContactCell();
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+        // The white of the cell shows through its content: painting the content white again over it
+        // would fill every row twice.
         cell->setBackgroundColor(Qt::white);
-        cell->contentView()->setBackgroundColor(Qt::white);
         cell->setDelegate(this);
     }
     const QVariantMap record = isResults(tableView) ? m_contactsDidSearch.value(indexPath.row()).toMap()

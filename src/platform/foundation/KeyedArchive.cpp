@@ -8,8 +8,10 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
+#include <QtEndian>
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/FrameChecksum.h"
 
 namespace platform {
 
@@ -168,16 +170,21 @@ QByteArray KeyedArchive::archivedData(const QVariant &rootObject)
 {
     if (!isWritable(rootObject, 0))
         return {};
-    QByteArray payload;
-    {
-        QDataStream out(&payload, QIODevice::WriteOnly);
-        out.setVersion(kStreamVersion);
-        out << rootObject;
-    }
+    // The payload is streamed into the frame itself, behind a size filled in afterwards: the same bytes
+    // as streaming it as a byte array of its own, without building and copying that array.
     QByteArray framed;
     QDataStream out(&framed, QIODevice::WriteOnly);
     out.setVersion(kStreamVersion);
-    out << kMagic << kVersion << payload << quint32(qChecksum(payload));
+    out << kMagic << kVersion << quint32(0);
+    const qsizetype start = framed.size();
+    out << rootObject;
+    const qsizetype length = framed.size() - start;
+    // A byte array's size as QDataStream writes it: 32 bits, with 0xffffffff and 0xfffffffe taken.
+    if (out.status() != QDataStream::Ok || length >= qsizetype(0xfffffffe))
+        return {};
+    qToBigEndian(quint32(length), framed.data() + start - sizeof(quint32));
+    const QByteArrayView payload(framed.constData() + start, length);
+    out << quint32(FrameChecksum::of(payload));
     return framed;
 }
 
@@ -193,7 +200,7 @@ std::optional<QVariant> KeyedArchive::unarchiveObjectWithData(const QByteArray &
     if (in.status() != QDataStream::Ok || magic != kMagic || version != kVersion)
         return std::nullopt;
     in >> payload >> checksum;
-    if (in.status() != QDataStream::Ok || !in.atEnd() || checksum != quint32(qChecksum(payload)))
+    if (in.status() != QDataStream::Ok || !in.atEnd() || checksum != quint32(FrameChecksum::of(payload)))
         return std::nullopt;
 
     QDataStream body(payload);

@@ -19,6 +19,7 @@ namespace {
 constexpr int kMaxPooledRowCellsPerIdentifier = 64;
 constexpr qreal kIndexMinWidth = 15;
 constexpr qreal kIndexMaxLineHeight = 16;
+constexpr qreal kIndexInkMargin = 4;
 constexpr qreal kSwipeRevealSpeed = 300;
 
 const QColor kGroupedBackground = rgb(239, 239, 244);
@@ -124,8 +125,15 @@ protected:
         QFont font = Label::systemFont(11, true);
         painter.setFont(font);
         painter.setPen(m_table->m_sectionIndexColor);
-        for (int i = 0; i < m_table->m_indexTitles.size(); ++i)
-            painter.drawText(titleRect(i), Qt::AlignCenter, m_table->m_indexTitles.at(i));
+        // Only the titles near the area asked for (a glyph may reach a little past its line): a strip
+        // of the column shown again (under a search bar, beside results laid over the list) would
+        // otherwise shape every title each time.
+        const QRectF asked = QRectF(event->rect()).adjusted(0, -kIndexInkMargin, 0, kIndexInkMargin);
+        for (int i = 0; i < m_table->m_indexTitles.size(); ++i) {
+            const QRectF title = titleRect(i);
+            if (title.intersects(asked))
+                painter.drawText(title, Qt::AlignCenter, m_table->m_indexTitles.at(i));
+        }
     }
     void mousePressEvent(QMouseEvent *event) override
     {
@@ -318,6 +326,7 @@ void TableView::buildModel(const KnownHeights &known)
     m_layout.clear();
     m_sectionTitles.clear();
     m_indexTitles.clear();
+    m_indexWidth = kIndexMinWidth;
     if (!m_dataSource)
         return;
     int count = 1;
@@ -328,6 +337,7 @@ void TableView::buildModel(const KnownHeights &known)
         appendSection(section, size_t(section) < known.size() ? &known[size_t(section)] : nullptr);
     if (answers(m_dataSource, DelegateOperation::SectionIndexTitles))
         m_indexTitles = m_dataSource->sectionIndexTitlesForTableView(this);
+    m_indexWidth = measureIndexWidth(m_indexTitles);
 }
 
 int TableView::numberOfSections() const
@@ -762,11 +772,11 @@ void TableView::retireSupplementaryViews()
     retire(m_footerViews, m_staleFooterViews);
 }
 
-qreal TableView::indexWidth() const
+qreal TableView::measureIndexWidth(const QStringList &titles)
 {
     const QFontMetricsF metrics(Label::systemFont(11, true));
     qreal widest = 0;
-    for (const QString &title : m_indexTitles)
+    for (const QString &title : titles)
         widest = qMax(widest, metrics.horizontalAdvance(title));
     return qMax(kIndexMinWidth, std::ceil(widest) + 6);
 }

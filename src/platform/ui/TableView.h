@@ -260,7 +260,10 @@ private:
     void toggleChosenByUser(const IndexPath &indexPath);
     void clearChosen();
     void jumpToIndexTitle(int index);
-    qreal indexWidth() const;
+    // The index column's width, measured once per change of its titles: every placed cell reserves it,
+    // and shaping the titles again for each of them cost more than the rows themselves.
+    qreal indexWidth() const { return m_indexWidth; }
+    static qreal measureIndexWidth(const QStringList &titles);
     void placeTableViews();
 
     Style m_style;
@@ -287,6 +290,7 @@ private:
     mutable layout::TableLayout m_layout;
     std::vector<SectionTitles> m_sectionTitles;
     QStringList m_indexTitles;
+    qreal m_indexWidth = 0;
     SectionIndexView *m_indexView = nullptr;
 
     QMap<IndexPath, TableViewCell *> m_visibleCells;

@@ -117,6 +117,29 @@ TEST_F(KeyedArchiveTest, HandWrittenNestingIsWellFormed)
     }
 }
 
+// A school list as a cache keeps it (a thousand records, Chinese names, over 100 KB) is framed byte
+// for byte as a payload streamed on its own and checked with Qt's checksum: files written before read,
+// and files written now read in an older build.
+TEST_F(KeyedArchiveTest, LargeListIsFramedAsBefore)
+{
+    QVariantList schools;
+    for (int i = 0; i < 1000; ++i)
+        schools << QVariantMap{{"id", 20000 + i},
+                               {"name", QStringLiteral("南京市秦淮区第%1实验小学").arg(i + 1)},
+                               {"years", 6.0},
+                               {"region", qlonglong(320104)}};
+    QByteArray payload;
+    QDataStream out(&payload, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << QVariant(schools);
+    const QByteArray archived = KeyedArchive::archivedData(schools);
+    EXPECT_EQ(archived.size(), archivefiles::framed(payload).size());
+    EXPECT_TRUE(archived == archivefiles::framed(payload));
+    const auto read = KeyedArchive::unarchiveObjectWithData(archivefiles::framed(payload));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, QVariant(schools));
+}
+
 // A well-formed archive nested 30,000 deep crashed the reader (QVariant loading recurses once per
 // level) before the crash handler existed: every start died. Trees up to kMaxNesting read; deeper
 // ones, and the kinds the archive never writes but Qt reads recursively (a variant holding a variant,

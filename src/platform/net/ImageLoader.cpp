@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPointer>
 #include <QTemporaryFile>
@@ -129,7 +130,7 @@ void ImageLoader::release()
 qint64 ImageLoader::bytesReceived(const QUrl &url) const
 {
     const auto found = m_pending.find(cacheKey(url));
-    return found == m_pending.end() ? 0 : found->second.request->bytesReceived();
+    return found == m_pending.end() || !found->second.request ? 0 : found->second.request->bytesReceived();
 }
 
 QString ImageLoader::diskCachePath()
@@ -173,33 +174,71 @@ QImage ImageLoader::load(const QUrl &url, const QImage &placeholder, const void 
     const QString key = cacheKey(url);
     if (const QImage *image = m_memory.object(key))
         return *image;
-    QFile file(diskCacheFile(url));
-    if (file.open(QIODevice::ReadOnly)) {
-        // A file longer than any answer the loader keeps is not one it wrote: it is not read whole.
-        const QImage image = file.size() <= m_maxImageBytes ? decodeBoundedImage(file.readAll()) : QImage();
-        if (!image.isNull()) {
-            remember(key, image);
-            return image;
-        }
-        file.close();
-        file.remove(); // a damaged cache file is fetched again
-    }
 
     auto found = m_pending.find(key);
     if (found == m_pending.end()) {
         Pending pending;
-        pending.request = HttpRequest::create(url);
-        HttpRequest *request = pending.request.get();
-        request->setMaxResponseBytes(m_maxImageBytes);
-        request->setDeadlineMSecs(kDeadlineMSecs);
-        request->setFinishedHandler([this, key] { finish(key); });
-        request->setFailedHandler([this, key] { finish(key); });
+        pending.url = url;
         pending.serial = ++m_nextSerial;
         found = m_pending.emplace(key, std::move(pending)).first;
-        request->start(queueFor(url));
+        const QString path = diskCacheFile(url);
+        // A stat is all the main thread does of a cached picture: reading and decoding it go to the
+        // decoders as a fetched picture's decoding does, so a list refilling its rows from the disk
+        // cache keeps its frames.
+        if (QFileInfo::exists(path))
+            readCached(key, found->second.serial, path);
+        else
+            fetch(key, found->second);
     }
     found->second.waiters.append(Waiter{owner, std::move(ready)});
     return placeholder;
+}
+
+void ImageLoader::readCached(const QString &key, quint64 serial, const QString &path)
+{
+    const qint64 maxBytes = m_maxImageBytes;
+    // Only reading leaves the main thread: the task writes and removes no file, and touches nothing of
+    // the loader but the delivery it posts, which goes with the loader.
+    m_decoders.start([this, key, serial, path, maxBytes] {
+        QImage image;
+        QFile file(path);
+        // A file longer than any answer the loader keeps is not one it wrote: it is not read whole.
+        if (file.open(QIODevice::ReadOnly) && file.size() <= maxBytes)
+            image = decodeBoundedImage(file.readAll());
+        QMetaObject::invokeMethod(
+            this, [this, key, serial, image, path] { deliverCached(key, serial, image, path); },
+            Qt::QueuedConnection);
+    });
+}
+
+void ImageLoader::deliverCached(const QString &key, quint64 serial, const QImage &image, const QString &path)
+{
+    auto found = m_pending.find(key);
+    const bool wanted = found != m_pending.end() && found->second.serial == serial;
+    if (!image.isNull()) {
+        remember(key, image);
+        if (wanted)
+            callWaiters(found, image);
+        return;
+    }
+    // Nobody waits any more: the file is left for the next load to try, and nothing is removed for a
+    // screen that has gone.
+    if (!wanted)
+        return;
+    QFile::remove(path); // a damaged cache file is fetched again
+    fetch(key, found->second);
+}
+
+void ImageLoader::fetch(const QString &key, Pending &pending)
+{
+    const QUrl &url = pending.url;
+    pending.request = HttpRequest::create(url);
+    HttpRequest *request = pending.request.get();
+    request->setMaxResponseBytes(m_maxImageBytes);
+    request->setDeadlineMSecs(kDeadlineMSecs);
+    request->setFinishedHandler([this, key] { finish(key); });
+    request->setFailedHandler([this, key] { finish(key); });
+    request->start(queueFor(url));
 }
 
 void ImageLoader::finish(const QString &key)
@@ -245,8 +284,12 @@ void ImageLoader::deliver(const QString &key, quint64 serial, const QImage &imag
         if (wanted && !path.isEmpty())
             writeCacheFile(path, data);
     }
-    if (!wanted)
-        return;
+    if (wanted)
+        callWaiters(found, image);
+}
+
+void ImageLoader::callWaiters(std::map<QString, Pending>::iterator found, const QImage &image)
+{
     Pending pending = std::move(found->second);
     m_pending.erase(found);
     // A callback may cancel other owners (a view closing its neighbours); their callbacks must not

@@ -1,4 +1,5 @@
 #include <memory>
+#include <utility>
 
 #include <QBuffer>
 #include <QDir>
@@ -97,12 +98,66 @@ TEST_F(ImageLoaderTest, PlaceholderThenMemoryThenDisk)
                     .startsWith(homePath() + QStringLiteral("/Library/Caches/")));
     EXPECT_TRUE(QFile::exists(ImageLoader::diskCacheFile(url(QStringLiteral("/file/a.png")))));
     loader->clearMemory();
-    const QImage third = loader->load(url(QStringLiteral("/file/a.png")), placeholder, &ownerA,
-                                      [&](const QImage &) { ++calls; });
-    EXPECT_EQ(third.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(loadFetched(url(QStringLiteral("/file/a.png"))).pixelColor(0, 0), QColor(Qt::red));
     support::pumpEvents();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(server->requestCount(), 1);
+    EXPECT_EQ(loader->memoryCachedImage(url(QStringLiteral("/file/a.png"))).pixelColor(0, 0),
+              QColor(Qt::red));
+}
+
+// A picture in the disk cache is read and decoded off the main thread too: while the decoders are busy the
+// load shows its placeholder and nobody hears of the picture. A screen closed meanwhile hears nothing and
+// its file stays; the screen still open gets its picture, and the server is never asked. A loader that
+// goes while a read waits delivers nothing.
+TEST_F(ImageLoaderTest, CachedPicturesAreReadOffTheMainThreadAndAClosedScreenHearsNothing)
+{
+    const QUrl closed = url(QStringLiteral("/file/a.png"));
+    const QUrl open = url(QStringLiteral("/file/b.png"));
+    ASSERT_TRUE(QDir().mkpath(ImageLoader::diskCachePath()));
+    for (const auto &[address, color] :
+         {std::pair{closed, QColor(Qt::red)}, std::pair{open, QColor(Qt::blue)}}) {
+        QFile file(ImageLoader::diskCacheFile(address));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(pngOf(color));
+    }
+    QSemaphore gate;
+    const int threads = loader->decoders().maxThreadCount();
+    const auto letGo = qScopeGuard([&gate, threads] { gate.release(2 * threads); });
+    auto holdDecoders = [&] {
+        for (int i = 0; i < loader->decoders().maxThreadCount(); ++i)
+            loader->decoders().start([&gate] { gate.acquire(); });
+    };
+    holdDecoders();
+    int callsClosed = 0;
+    QImage delivered;
+    EXPECT_EQ(loader->load(closed, placeholder, &ownerA, [&](const QImage &) { ++callsClosed; }),
+              placeholder);
+    EXPECT_EQ(loader->load(open, placeholder, &ownerB, [&](const QImage &image) { delivered = image; }),
+              placeholder);
+    support::pumpEvents();
+    EXPECT_TRUE(delivered.isNull()) << "read on the main thread while the decoders were busy";
+    EXPECT_EQ(loader->loadsInFlight(), 2);
+
+    loader->cancelAll(&ownerA);
+    gate.release(loader->decoders().maxThreadCount());
+    QINDRA_PUMP_UNTIL(!delivered.isNull());
+    loader->decoders().waitForDone();
+    support::pumpEvents();
+    EXPECT_EQ(callsClosed, 0);
+    EXPECT_EQ(delivered.pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(loader->loadsInFlight(), 0);
+    EXPECT_TRUE(QFile::exists(ImageLoader::diskCacheFile(closed)));
+    EXPECT_EQ(server->requestCount(), 0);
+
+    loader->clearMemory();
+    holdDecoders();
+    int callsLate = 0;
+    loader->load(closed, placeholder, &ownerA, [&](const QImage &) { ++callsLate; });
+    gate.release(loader->decoders().maxThreadCount());
+    loader.reset();
+    support::pumpEvents();
+    EXPECT_EQ(callsLate, 0);
 }
 
 // Two views asking for one address share one request; a view that goes away (cancelAll for its

@@ -337,7 +337,9 @@ TEST_F(XmppImClientTest, ASendOnAClosedConnectionDoesNotEndTheProcess)
             bool signedIn = false;
             client.asyncLogin(QStringLiteral("3003"), server().credential(QStringLiteral("3003")),
                               [&](const QVariantMap &, const ImErrorOpt &error) { signedIn = !error; });
-            if (!support::pumpUntil([&] { return signedIn; }, 5000))
+            // The waits are the usual ones: under the address checker on a busy machine a sign-in in
+            // the child has taken over five seconds.
+            if (!support::pumpUntil([&] { return signedIn; }))
                 std::_Exit(2);
             // The connection ends for writing, as one the server has closed: the next write fails.
             const int fd = server().clientSocket();
@@ -345,7 +347,7 @@ TEST_F(XmppImClientTest, ASendOnAClosedConnectionDoesNotEndTheProcess)
                 std::_Exit(3);
             std::optional<bool> answered;
             client.ping([&](bool a) { answered = a; });
-            if (!support::pumpUntil([&] { return answered.has_value(); }, 5000))
+            if (!support::pumpUntil([&] { return answered.has_value(); }))
                 std::_Exit(4);
             std::_Exit(*answered ? 5 : 0);
         },

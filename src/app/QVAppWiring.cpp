@@ -14,13 +14,14 @@ static void initAppResources()
 }
 
 namespace {
-platform::ui::ImageView::CancelHandle loadPicture(const QUrl &url, std::function<void(const QImage &)> done)
+platform::ui::ImageView::CancelHandle loadPicture(const QUrl &url, const QSize &cover,
+                                                  std::function<void(const QImage &)> done)
 {
     // Each load waits under an owner of its own, so cancelling it leaves other views' loads alone.
     auto owner = std::make_shared<char>(0);
     platform::ImageLoader &loader = platform::ImageLoader::shared();
-    const QImage cached =
-        loader.load(url, QImage(), owner.get(), [done, owner](const QImage &image) { done(image); });
+    const QImage cached = loader.load(
+        url, QImage(), owner.get(), [done, owner](const QImage &image) { done(image); }, cover);
     if (!cached.isNull()) {
         done(cached);
         return {};
@@ -34,5 +35,5 @@ void QVAppWiring::install()
     initAppResources();
     QVAppImages::install();
     QVAppInterface::install(&QVWidgetAppInterface::shared());
-    platform::ui::ImageView::setUrlLoader(&loadPicture);
+    platform::ui::ImageView::setSizedUrlLoader(&loadPicture);
 }

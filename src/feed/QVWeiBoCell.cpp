@@ -78,13 +78,6 @@ Button *weiBoCellToolButton(const QString &image, const QString &title)
     return button;
 }
 
-void weiBoCellClear(View *view)
-{
-    for (QWidget *child : view->subviews())
-        if (auto *old = qobject_cast<View *>(child))
-            old->removeFromSuperview();
-}
-
 QList<StyledLabel::StyledRange> weiBoCellRanges(const QList<QVWeiboPostLayout::Range> &ranges)
 {
     QList<StyledLabel::StyledRange> styled;
@@ -201,7 +194,8 @@ void QVWeiBoCell::setViewWithInfo(const QVariantMap &post, const platform::DateF
     const QVWeiboPostLayout layout(post, width);
 
     m_userHeadButton->setImageWithUrl(QUrl(QVWeiboFeed::headUrl(post)), Control::StateNormal,
-                                      Image::named(QString::fromLatin1(kHeadPlaceholder)));
+                                      Image::named(QString::fromLatin1(kHeadPlaceholder)),
+                                      m_userHeadButton->frame().size());
     m_userNickNameLabel->setText(VariantValue::textValue(post.value(QStringLiteral("createUserName"))));
     const qreal nameWidth = m_userNickNameLabel->sizeThatFits(QSizeF(width - 162, 18)).width();
     m_userNickNameLabel->setFrame(QRectF(kWeiBoCellLeft, 8, qMin(nameWidth, width - 162), 18));
@@ -224,9 +218,7 @@ void QVWeiBoCell::setViewWithInfo(const QVariantMap &post, const platform::DateF
     const int pictures = QVWeiboPostLayout::pictureCount(post);
     m_weiBoImagesView->setHidden(pictures == 0);
     m_imageUrls.clear();
-    weiBoCellClear(m_weiBoImagesView);
-    if (pictures > 0)
-        setPicViewWithNumber(pictures, layout.gridTop());
+    setPicViewWithNumber(pictures, layout.gridTop());
 
     const qreal toolWidth = width - kWeiBoCellLeft - kWeiBoCellBoxInset;
     m_weiBoToolView->setFrame(
@@ -247,10 +239,7 @@ void QVWeiBoCell::setViewWithInfo(const QVariantMap &post, const platform::DateF
     if (!zans.isEmpty())
         setZanUserViewWithZanList(zans, layout.zansTop(), layout.zansHeight());
     m_weiBoCommentView->setHidden(m_commentListData.isEmpty());
-    weiBoCellClear(m_weiBoCommentView);
-    m_commentRows.clear();
-    if (!m_commentListData.isEmpty())
-        setCommentViewWithCommentList(m_commentListData, layout.commentsTop());
+    setCommentViewWithCommentList(m_commentListData, layout.commentsTop());
 
     m_deleteButton->setHidden(!QVWeiboFeed::canDeletePost(post, weiBoCellViewer()));
 }
@@ -263,9 +252,10 @@ void QVWeiBoCell::setZanStateWithWeiBoDic(const QVariantMap &post)
     m_weiBoZanButton->setTitle(QString::fromUtf8(m_didZan ? kZanDoneTitle : kZanTitle));
 }
 
-void QVWeiBoCell::setPicViewWithNumber(int count, qreal top)
+Button *QVWeiBoCell::pictureButton(int index)
 {
-    for (int i = 0; i < count; ++i) {
+    while (m_pictureButtons.size() <= index) {
+        const int i = int(m_pictureButtons.size());
         auto *picture =
             new Button(QRectF(QVWeiboPostLayout::kPictureStep * (i % 3),
                               QVWeiboPostLayout::kPictureStep * (i / 3) + QVWeiboPostLayout::kPictureTop,
@@ -276,14 +266,35 @@ void QVWeiBoCell::setPicViewWithNumber(int count, qreal top)
         picture->setContentHorizontalAlignment(Control::ContentHorizontalAlignment::Fill);
         picture->setContentVerticalAlignment(Control::ContentVerticalAlignment::Fill);
         picture->imageView()->setContentMode(ImageView::ContentMode::ScaleAspectFill);
-        const QString url = QVWeiboFeed::pictureUrl(m_post, i, false);
-        picture->setImageWithUrl(QUrl(url), Control::StateNormal,
-                                 Image::named(QString::fromLatin1(kPicturePlaceholder)));
         picture->addTarget(
             this, [this, i] { imageButtonPressed(i); }, Control::TouchUpInside);
         m_weiBoImagesView->addSubview(picture);
+        m_pictureButtons << picture;
+    }
+    return m_pictureButtons.at(index);
+}
+
+void QVWeiBoCell::setPicViewWithNumber(int count, qreal top)
+{
+    // The tiles are made once per row and kept: a fill only points them at the post's pictures and
+    // hides those the post does not use, so scrolling makes no widgets.
+    for (int i = 0; i < count; ++i) {
+        Button *picture = pictureButton(i);
+        const QString url = QVWeiboFeed::pictureUrl(m_post, i, false);
+        picture->setImageWithUrl(QUrl(url), Control::StateNormal,
+                                 Image::named(QString::fromLatin1(kPicturePlaceholder)),
+                                 picture->frame().size());
+        picture->setHidden(false);
         m_imageUrls << url;
     }
+    for (qsizetype i = count; i < m_pictureButtons.size(); ++i) {
+        Button *spare = m_pictureButtons.at(i);
+        // A spare tile lets its picture go, so a hidden tile neither loads nor holds one.
+        spare->setImage(QImage());
+        spare->setHidden(true);
+    }
+    if (count == 0)
+        return;
     m_weiBoImagesView->setFrame(QRectF(kWeiBoCellLeft, top,
                                        QVWeiboPostLayout::textWidth(weiBoCellScreenWidth()),
                                        QVWeiboPostLayout::pictureGridHeight(count)));
@@ -306,29 +317,49 @@ void QVWeiBoCell::setCommentViewWithCommentList(const QVariantList &commentList,
 {
     const qreal width = weiBoCellScreenWidth();
     const qreal boxWidth = width - kWeiBoCellLeft - kWeiBoCellBoxInset;
+    // The comment rows are kept as the picture tiles are: a fill sets the rows it needs and hides the
+    // rest.
+    m_commentRows.clear();
     qreal y = 0;
     for (int i = 0; i < commentList.size(); ++i) {
         const QVariantMap comment = commentList.at(i).toMap();
         const QString text = QVWeiboPostLayout::commentText(comment);
         const qreal height = QVWeiboPostLayout::heightWithText(text, width);
-        auto *row = new Button(QRectF(0, y, boxWidth, height));
+        Button *row = commentRow(i);
+        row->setFrame(QRectF(0, y, boxWidth, height));
+        auto *label = static_cast<StyledLabel *>(row->viewWithTag(kCommentLabelTag));
+        label->setFrame(QRectF(6, 0, QVWeiboPostLayout::commentWidth(width), height));
+        label->setStyledText(text, weiBoCellRanges(QVWeiboPostLayout::commentRanges(comment)));
+        row->setHidden(false);
+        m_commentRows << row;
+        y += height;
+    }
+    for (qsizetype i = commentList.size(); i < m_commentRowPool.size(); ++i)
+        m_commentRowPool.at(i)->setHidden(true);
+    if (!commentList.isEmpty())
+        m_weiBoCommentView->setFrame(QRectF(kWeiBoCellLeft, top, boxWidth, y));
+}
+
+Button *QVWeiBoCell::commentRow(int index)
+{
+    while (m_commentRowPool.size() <= index) {
+        const int i = int(m_commentRowPool.size());
+        auto *row = new Button();
         row->setBackgroundColor(Qt::transparent);
-        auto *label = new StyledLabel(QRectF(6, 0, QVWeiboPostLayout::commentWidth(width), height));
+        auto *label = new StyledLabel();
         label->setTag(kCommentLabelTag);
         label->setFont(Label::systemFont(QVWeiboPostLayout::kCommentFontSize));
         label->setTextColor(Qt::black);
         label->setNumberOfLines(0);
         label->setLineBreakMode(Label::LineBreakMode::CharWrap);
         label->setUserInteractionEnabled(false);
-        label->setStyledText(text, weiBoCellRanges(QVWeiboPostLayout::commentRanges(comment)));
         row->addSubview(label);
         row->addTarget(
             this, [this, i] { commentRowPressed(i); }, Control::TouchUpInside);
         m_weiBoCommentView->addSubview(row);
-        m_commentRows << row;
-        y += height;
+        m_commentRowPool << row;
     }
-    m_weiBoCommentView->setFrame(QRectF(kWeiBoCellLeft, top, boxWidth, y));
+    return m_commentRowPool.at(index);
 }
 
 void QVWeiBoCell::report(int type, const QVariantMap &data)

@@ -29,8 +29,9 @@ class View;
 // under a small arrow with the likers' line and the comments and replies, names coloured.
 //
 // The row changes no data: every tap goes to its delegate with a code (QVWeiBoCellDelegate) and the
-// post the row shows now. Every fill rebuilds all parts, so a row can be filled with any post; the
-// measures are QVWeiboPostLayout's, which the list uses for the row heights.
+// post the row shows now. Every fill sets all parts again, so a row can be filled with any post (the
+// picture tiles and comment rows are kept and hidden when unused, not made anew); the measures are
+// QVWeiboPostLayout's, which the list uses for the row heights.
 class QVWeiBoCell : public platform::ui::TableViewCell
 {
     Q_OBJECT
@@ -95,6 +96,10 @@ public:
 private:
     void setZanStateWithWeiBoDic(const QVariantMap &post);
     void setPicViewWithNumber(int count, qreal top);
+    // The row's picture tile `index`, made the first time a post needs it.
+    platform::ui::Button *pictureButton(int index);
+    // The row's comment row `index` with its label, made the first time a post needs it.
+    platform::ui::Button *commentRow(int index);
     void setZanUserViewWithZanList(const QVariantList &zanList, qreal top, qreal height);
     void setCommentViewWithCommentList(const QVariantList &commentList, qreal top);
     void report(int type, const QVariantMap &data = {});
@@ -122,4 +127,8 @@ private:
     platform::ui::StyledLabel *m_weiBoZanUserNamesLabel = nullptr;
     platform::ui::View *m_weiBoCommentView = nullptr;
     QList<platform::ui::Button *> m_commentRows;
+    // Every picture tile this row has made; the first imageUrls().size() show the post's pictures.
+    QList<platform::ui::Button *> m_pictureButtons;
+    // Every comment row this row has made; the first commentRows().size() show the post's comments.
+    QList<platform::ui::Button *> m_commentRowPool;
 };

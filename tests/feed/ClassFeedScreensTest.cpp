@@ -1,11 +1,13 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QPointer>
+#include <QtMath>
 
 #include <gtest/gtest.h>
 
 #include "class/ClassScreenFixture.h"
 #include "core/QVTextMeasurer.h"
+#include "core/feed/QVWeiboFeed.h"
 #include "core/feed/QVWeiboPostLayout.h"
 #include "feed/QVAddWeiboViewController.h"
 #include "feed/QVClassWeiboViewController.h"
@@ -238,6 +240,79 @@ TEST_F(ClassFeedScreensTest, ThumbnailsCoverTheirSquareTiles)
         EXPECT_EQ(tile->imageView()->frame(), QRectF(QPointF(0, 0), tile->frame().size())) << i;
         EXPECT_DOUBLE_EQ(tile->frame().width(), tile->frame().height()) << i;
     }
+}
+
+// Scrolling fills a row again and again: the row keeps the picture tiles and comment rows it made and
+// hides those a post does not use (a hidden tile holding no picture), and the next post with more shows
+// them again with its own. Would catch tiles and rows made anew on every fill.
+TEST_F(ClassFeedScreensTest, RefillsKeepTheRowsTilesAndCommentRows)
+{
+    setViewer(1);
+    QVWeiBoCell cell;
+    const QVariantList two{feedComment(1, 2, 1, "甲"), feedComment(3, 4, 1, "乙")};
+    auto tileAt = [&cell](int i) {
+        return qobject_cast<platform::ui::Button *>(
+            cell.weiBoImagesView()->viewWithTag(QVWeiBoCell::kPictureTagBase + i));
+    };
+    cell.setViewWithInfo(feedPost(9, {}, two), formatter, 6);
+    QList<QPointer<platform::ui::Button>> tiles, rows;
+    for (int i = 0; i < 9; ++i)
+        tiles << tileAt(i);
+    for (platform::ui::Button *row : cell.commentRows())
+        rows << row;
+    ASSERT_EQ(rows.size(), 2);
+
+    QVariantMap fewer = feedPost(2, {}, {feedComment(5, 6, 1, "丙")});
+    fewer.insert("id", 6002);
+    cell.setViewWithInfo(fewer, formatter, 6);
+    for (int i = 0; i < 9; ++i) {
+        ASSERT_FALSE(tiles.at(i).isNull()) << i;
+        EXPECT_EQ(tileAt(i), tiles.at(i)) << i;
+        EXPECT_EQ(tiles.at(i)->isHidden(), i >= 2) << i;
+        if (i >= 2) {
+            EXPECT_TRUE(tiles.at(i)->image(Control::StateNormal).isNull()) << i;
+        }
+    }
+    ASSERT_EQ(cell.commentRows().size(), 1);
+    EXPECT_EQ(cell.commentRows().at(0), rows.at(0));
+    ASSERT_FALSE(rows.at(1).isNull());
+    EXPECT_TRUE(rows.at(1)->isHidden());
+    const auto *label = qobject_cast<platform::ui::StyledLabel *>(
+        cell.commentRows().at(0)->viewWithTag(QVWeiBoCell::kCommentLabelTag));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("丙：好的"));
+
+    cell.setViewWithInfo(feedPost(9, {}, two), formatter, 6);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(tileAt(i), tiles.at(i)) << i;
+        EXPECT_FALSE(tiles.at(i)->isHidden()) << i;
+    }
+    EXPECT_EQ(cell.commentRows(), QList<platform::ui::Button *>({rows.at(0), rows.at(1)}));
+    EXPECT_FALSE(rows.at(1)->isHidden());
+    EXPECT_EQ(cell.imageUrls().size(), 9);
+}
+
+// The head picture and the thumbnails ask the loader for the size they are drawn at (in device
+// pixels), so a photo is decoded small for its tile rather than whole. Would catch a row that asks for
+// whole photos.
+TEST_F(ClassFeedScreensTest, PicturesAreAskedForAtTheSizeDrawn)
+{
+    setViewer(1);
+    QHash<QString, QSize> asked;
+    platform::ui::ImageView::setSizedUrlLoader(
+        [&asked](const QUrl &url, const QSize &cover, std::function<void(const QImage &)>) {
+            asked.insert(url.toString(), cover);
+            return platform::ui::ImageView::CancelHandle([] {});
+        });
+    QVWeiBoCell cell;
+    cell.setViewWithInfo(feedPost(3, {}, {}), formatter, 6);
+    const qreal ratio = cell.devicePixelRatioF();
+    const int tile = qCeil(QVWeiboPostLayout::kPictureSide * ratio), head = qCeil(36 * ratio);
+    ASSERT_EQ(cell.imageUrls().size(), 3);
+    for (const QString &url : cell.imageUrls())
+        EXPECT_EQ(asked.value(url), QSize(tile, tile)) << qPrintable(url);
+    EXPECT_EQ(asked.value(QVWeiboFeed::headUrl(cell.post())), QSize(head, head));
+    EXPECT_EQ(asked.size(), 4);
 }
 
 // The row's codes and who counts as the viewer: a parent whose id equals a teacher's id is neither the

@@ -30,8 +30,9 @@ qint64 costOf(const QImage &image)
 
 // A picture's header names its size before a pixel is decoded, and a few dozen bytes can ask for
 // a hundred megabytes (a 68-byte bitmap of 16 million by 2 pixels). A side no camera makes is refused
-// before decoding: the header is all that is read of it.
-QImage decodeBoundedImage(const QByteArray &data)
+// before decoding: the header is all that is read of it. A valid `cover` decodes the picture just large
+// enough to cover it, proportions kept; a picture already that small is decoded as it is.
+QImage decodeBoundedImage(const QByteArray &data, const QSize &cover)
 {
     QBuffer buffer;
     buffer.setData(data);
@@ -42,6 +43,11 @@ QImage decodeBoundedImage(const QByteArray &data)
     if (size.isValid() &&
         (size.width() > ImageLoader::kMaxImageSide || size.height() > ImageLoader::kMaxImageSide))
         return {};
+    if (size.isValid() && !cover.isEmpty()) {
+        const QSize scaled = size.scaled(cover, Qt::KeepAspectRatioByExpanding);
+        if (scaled.width() < size.width())
+            reader.setScaledSize(scaled);
+    }
     return reader.read();
 }
 
@@ -94,9 +100,12 @@ void ImageLoader::releaseShared()
     delete sharedLoaderSlot().data();
 }
 
-QString ImageLoader::cacheKey(const QUrl &url)
+QString ImageLoader::cacheKey(const QUrl &url, const QSize &cover)
 {
-    return url.toString(QUrl::FullyEncoded);
+    // A space is never part of an encoded address, so no address reads as another's sized key.
+    const QString address = url.toString(QUrl::FullyEncoded);
+    return cover.isValid() ? address + QStringLiteral(" %1x%2").arg(cover.width()).arg(cover.height())
+                           : address;
 }
 
 HttpQueue &ImageLoader::queueFor(const QUrl &url)
@@ -127,9 +136,9 @@ void ImageLoader::release()
         queue->release();
 }
 
-qint64 ImageLoader::bytesReceived(const QUrl &url) const
+qint64 ImageLoader::bytesReceived(const QUrl &url, const QSize &cover) const
 {
-    const auto found = m_pending.find(cacheKey(url));
+    const auto found = m_pending.find(cacheKey(url, cover));
     return found == m_pending.end() || !found->second.request ? 0 : found->second.request->bytesReceived();
 }
 
@@ -148,9 +157,9 @@ void ImageLoader::setMemoryLimitBytes(qint64 bytes)
     m_memory.setMaxCost(qMax<qint64>(1, bytes / 1024));
 }
 
-QImage ImageLoader::memoryCachedImage(const QUrl &url) const
+QImage ImageLoader::memoryCachedImage(const QUrl &url, const QSize &cover) const
 {
-    const QImage *image = m_memory.object(cacheKey(url));
+    const QImage *image = m_memory.object(cacheKey(url, cover));
     return image ? *image : QImage();
 }
 
@@ -169,9 +178,11 @@ void ImageLoader::clearDisk()
     QDir(diskCachePath()).removeRecursively();
 }
 
-QImage ImageLoader::load(const QUrl &url, const QImage &placeholder, const void *owner, Ready ready)
+QImage ImageLoader::load(const QUrl &url, const QImage &placeholder, const void *owner, Ready ready,
+                         const QSize &cover)
 {
-    const QString key = cacheKey(url);
+    const QSize asked = cover.isEmpty() ? QSize() : cover;
+    const QString key = cacheKey(url, asked);
     if (const QImage *image = m_memory.object(key))
         return *image;
 
@@ -179,6 +190,7 @@ QImage ImageLoader::load(const QUrl &url, const QImage &placeholder, const void 
     if (found == m_pending.end()) {
         Pending pending;
         pending.url = url;
+        pending.cover = asked;
         pending.serial = ++m_nextSerial;
         found = m_pending.emplace(key, std::move(pending)).first;
         const QString path = diskCacheFile(url);
@@ -186,7 +198,7 @@ QImage ImageLoader::load(const QUrl &url, const QImage &placeholder, const void 
         // decoders as a fetched picture's decoding does, so a list refilling its rows from the disk
         // cache keeps its frames.
         if (QFileInfo::exists(path))
-            readCached(key, found->second.serial, path);
+            readCached(key, found->second.serial, path, asked);
         else
             fetch(key, found->second);
     }
@@ -194,17 +206,17 @@ QImage ImageLoader::load(const QUrl &url, const QImage &placeholder, const void 
     return placeholder;
 }
 
-void ImageLoader::readCached(const QString &key, quint64 serial, const QString &path)
+void ImageLoader::readCached(const QString &key, quint64 serial, const QString &path, const QSize &cover)
 {
     const qint64 maxBytes = m_maxImageBytes;
     // Only reading leaves the main thread: the task writes and removes no file, and touches nothing of
     // the loader but the delivery it posts, which goes with the loader.
-    m_decoders.start([this, key, serial, path, maxBytes] {
+    m_decoders.start([this, key, serial, path, maxBytes, cover] {
         QImage image;
         QFile file(path);
         // A file longer than any answer the loader keeps is not one it wrote: it is not read whole.
         if (file.open(QIODevice::ReadOnly) && file.size() <= maxBytes)
-            image = decodeBoundedImage(file.readAll());
+            image = decodeBoundedImage(file.readAll(), cover);
         QMetaObject::invokeMethod(
             this, [this, key, serial, image, path] { deliverCached(key, serial, image, path); },
             Qt::QueuedConnection);
@@ -247,6 +259,8 @@ void ImageLoader::finish(const QString &key)
     if (found == m_pending.end())
         return;
     const quint64 serial = found->second.serial;
+    const QSize cover = found->second.cover;
+    const QUrl url = found->second.url;
     const HttpRequest *request = found->second.request.get();
     const int status = request->responseStatusCode();
     if (request->state() != HttpRequest::State::Finished || status < 200 || status > 299) {
@@ -258,14 +272,14 @@ void ImageLoader::finish(const QString &key)
     // made now, in the home of now: a home removed while the picture decodes takes the folder with it,
     // and the file is then not written.
     QString path;
-    if (const std::optional<QString> inside = HomeFile::insideHome(diskCacheFile(QUrl(key)))) {
+    if (const std::optional<QString> inside = HomeFile::insideHome(diskCacheFile(url))) {
         QDir().mkpath(diskCachePath());
         path = *inside;
     }
     // Only the decoding leaves the main thread: it touches no file and nothing of the loader but the
     // delivery it posts, which goes with the loader.
-    m_decoders.start([this, key, serial, data, path] {
-        const QImage image = decodeBoundedImage(data);
+    m_decoders.start([this, key, serial, data, path, cover] {
+        const QImage image = decodeBoundedImage(data, cover);
         QMetaObject::invokeMethod(
             this, [this, key, serial, image, data, path] { deliver(key, serial, image, data, path); },
             Qt::QueuedConnection);

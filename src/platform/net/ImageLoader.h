@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QThreadPool>
 #include <QUrl>
@@ -60,7 +61,9 @@ public:
     // Returns the picture when the memory cache holds it, and `ready` is not called. Otherwise returns
     // `placeholder` and calls `ready` on the main thread once the load ends (read from the disk cache or
     // fetched): with the picture, or with a null image when it could not be had.
-    QImage load(const QUrl &url, const QImage &placeholder, const void *owner, Ready ready);
+    // A non-empty `cover` asks for the picture decoded just large enough to cover it (never enlarged).
+    QImage load(const QUrl &url, const QImage &placeholder, const void *owner, Ready ready,
+                const QSize &cover = QSize());
     void cancelAll(const void *owner);
     // Holds the loads that need the network back until released, as HttpQueue::hold does; pictures in
     // the caches still load. The app's start holds them until its first frame is on screen.
@@ -68,13 +71,16 @@ public:
     void release();
     bool isHeld() const { return m_held; }
 
-    QImage memoryCachedImage(const QUrl &url) const;
-    bool isLoading(const QUrl &url) const { return m_pending.contains(cacheKey(url)); }
+    QImage memoryCachedImage(const QUrl &url, const QSize &cover = QSize()) const;
+    bool isLoading(const QUrl &url, const QSize &cover = QSize()) const
+    {
+        return m_pending.contains(cacheKey(url, cover));
+    }
     // How many addresses are loading (or held back) now; 0 once every picture asked for has arrived or
     // failed and its callbacks have run.
     qsizetype loadsInFlight() const { return qsizetype(m_pending.size()); }
     // The bytes of the picture's answer received so far; 0 when it is not loading.
-    qint64 bytesReceived(const QUrl &url) const;
+    qint64 bytesReceived(const QUrl &url, const QSize &cover = QSize()) const;
     void clearMemory();
     void clearDisk();
     void setMemoryLimitBytes(qint64 bytes);
@@ -98,17 +104,19 @@ private:
     struct Pending
     {
         QUrl url;
+        QSize cover;            // the size the picture is decoded to cover; invalid for the whole picture
         HttpRequestPtr request; // none while the disk cache's file is read
         QList<Waiter> waiters;
         quint64 serial = 0; // tells a decode that lands from a later load of the same address
     };
-    static QString cacheKey(const QUrl &url);
+    // The memory cache's and the pending loads' key: the address, and the size asked for if any.
+    static QString cacheKey(const QUrl &url, const QSize &cover = QSize());
     HttpQueue &queueFor(const QUrl &url);
     void remember(const QString &key, const QImage &image);
     void finish(const QString &key);
     // Reads and decodes the disk cache's file `path` on the decoders; deliverCached gets the picture on
     // the main thread (a null image when the file could not be read or is no picture).
-    void readCached(const QString &key, quint64 serial, const QString &path);
+    void readCached(const QString &key, quint64 serial, const QString &path, const QSize &cover);
     void deliverCached(const QString &key, quint64 serial, const QImage &image, const QString &path);
     // Asks the server for the pending load's address.
     void fetch(const QString &key, Pending &pending);

@@ -216,20 +216,33 @@ void Button::setImageWithUrl(const QUrl &url, State state, const QImage &placeho
     loadUrl(false, url, state, placeholder);
 }
 
+void Button::setImageWithUrl(const QUrl &url, State state, const QImage &placeholder, const QSizeF &cover)
+{
+    loadUrl(false, url, state, placeholder, cover);
+}
+
 void Button::setBackgroundImageWithUrl(const QUrl &url, State state, const QImage &placeholder)
 {
     loadUrl(true, url, state, placeholder);
 }
 
-void Button::loadUrl(bool background, const QUrl &url, State state, const QImage &placeholder)
+void Button::loadUrl(bool background, const QUrl &url, State state, const QImage &placeholder,
+                     const QSizeF &cover)
 {
     const int key = int(state) | (background ? kBackgroundKey : 0);
     cancelLoad(key);
     storeImage(background, state, placeholder);
-    m_loads[key].start(url, [this, background, state](const QImage &image) {
-        if (!image.isNull())
-            storeImage(background, state, image);
-    });
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = cover.isEmpty() ? QSize()
+                                         : QSize(int(std::ceil(cover.width() * ratio)),
+                                                 int(std::ceil(cover.height() * ratio)));
+    m_loads[key].start(
+        url,
+        [this, background, state](const QImage &image) {
+            if (!image.isNull())
+                storeImage(background, state, image);
+        },
+        pixels);
 }
 
 void Button::cancelLoad(int key)

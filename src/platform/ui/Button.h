@@ -60,6 +60,9 @@ public:
     // Pictures from an address (through ImageView's loader); the placeholder shows meanwhile. A new
     // address for the same state or the button's end cancels the load.
     void setImageWithUrl(const QUrl &url, State state, const QImage &placeholder = QImage());
+    // As above, for a picture the button never draws larger than `cover` points (a thumbnail that fills
+    // its tile): the picture may come decoded just large enough to cover that size on this screen.
+    void setImageWithUrl(const QUrl &url, State state, const QImage &placeholder, const QSizeF &cover);
     void setBackgroundImageWithUrl(const QUrl &url, State state, const QImage &placeholder = QImage());
 
     // The label the title is drawn with: set its font, line breaking or shrinking here.
@@ -103,7 +106,8 @@ private:
     QImage layoutImage() const;
     void refresh();
     void storeImage(bool background, State state, const QImage &image);
-    void loadUrl(bool background, const QUrl &url, State state, const QImage &placeholder);
+    void loadUrl(bool background, const QUrl &url, State state, const QImage &placeholder,
+                 const QSizeF &cover = QSizeF());
     void cancelLoad(int key);
 
     Type m_type = Type::Custom;

@@ -10,10 +10,17 @@
 namespace platform::ui {
 
 namespace {
-ImageView::UrlLoader &loaderSlot()
+// The loader views load through, and the sized form of it when the one set knows sizes.
+struct ImageViewLoaders
 {
-    static ImageView::UrlLoader loader;
-    return loader;
+    ImageView::UrlLoader plain;
+    ImageView::SizedUrlLoader sized;
+};
+
+ImageViewLoaders &loaderSlot()
+{
+    static ImageViewLoaders loaders;
+    return loaders;
 }
 } // namespace
 
@@ -145,12 +152,32 @@ QRectF ImageView::displayedImageRect() const
 
 void ImageView::setUrlLoader(UrlLoader loader)
 {
-    loaderSlot() = std::move(loader);
+    loaderSlot() = ImageViewLoaders{std::move(loader), nullptr};
 }
 
 ImageView::UrlLoader ImageView::urlLoader()
 {
-    return loaderSlot();
+    return loaderSlot().plain;
+}
+
+void ImageView::setSizedUrlLoader(SizedUrlLoader loader)
+{
+    UrlLoader plain;
+    if (loader)
+        plain = [loader](const QUrl &url, std::function<void(const QImage &)> done) {
+            return loader(url, QSize(), std::move(done));
+        };
+    loaderSlot() = ImageViewLoaders{std::move(plain), std::move(loader)};
+}
+
+ImageView::SizedUrlLoader ImageView::sizedUrlLoader()
+{
+    const ImageViewLoaders &loaders = loaderSlot();
+    if (loaders.sized || !loaders.plain)
+        return loaders.sized;
+    return [plain = loaders.plain](const QUrl &url, const QSize &, std::function<void(const QImage &)> done) {
+        return plain(url, std::move(done));
+    };
 }
 
 void ImageView::setImageWithUrl(const QUrl &url, const QImage &placeholder)

@@ -42,6 +42,10 @@ public:
     using CancelHandle = std::function<void()>;
     // Loads `url` and calls `done` on the main thread with the image, or a null image on failure.
     using UrlLoader = std::function<CancelHandle(const QUrl &url, std::function<void(const QImage &)> done)>;
+    // As UrlLoader, for a picture drawn no larger than `cover` device pixels: the loader may deliver it
+    // decoded just large enough to cover that size, proportions kept.
+    using SizedUrlLoader = std::function<CancelHandle(const QUrl &url, const QSize &cover,
+                                                      std::function<void(const QImage &)> done)>;
 
     explicit ImageView(QWidget *parent = nullptr);
     explicit ImageView(const QRectF &frame, QWidget *parent = nullptr);
@@ -71,8 +75,12 @@ public:
     // Loading by address. The placeholder shows at once; the loaded image replaces it. A new address,
     // a new image set by code, or the view's end cancels the load in flight; a late answer is dropped.
     // A placeholder is a symbol, not a photo: where the mode fills and crops, it is fitted whole instead.
+    // A loader set with setUrlLoader serves sized loads too, with the whole picture; one set with
+    // setSizedUrlLoader serves both (a load without a size asks for an invalid one).
     static void setUrlLoader(UrlLoader loader);
     static UrlLoader urlLoader();
+    static void setSizedUrlLoader(SizedUrlLoader loader);
+    static SizedUrlLoader sizedUrlLoader();
     void setImageWithUrl(const QUrl &url, const QImage &placeholder = QImage());
     QUrl imageUrl() const { return m_url; }
     bool isLoadingUrl() const { return m_load.isLoading(); }

@@ -9,16 +9,16 @@ PendingImageLoad::~PendingImageLoad()
     cancel();
 }
 
-void PendingImageLoad::start(const QUrl &url, std::function<void(const QImage &)> done)
+void PendingImageLoad::start(const QUrl &url, std::function<void(const QImage &)> done, const QSize &cover)
 {
     cancel();
-    const ImageView::UrlLoader loader = ImageView::urlLoader();
+    const ImageView::SizedUrlLoader loader = ImageView::sizedUrlLoader();
     if (!loader || !url.isValid() || url.isEmpty())
         return;
     m_pending = std::make_shared<Marker>();
     const std::weak_ptr<Marker> marker = m_pending;
-    ImageView::CancelHandle cancelHandle =
-        loader(url, [this, marker, done = std::move(done)](const QImage &image) {
+    ImageView::CancelHandle cancelHandle = loader(
+        url, cover.isEmpty() ? QSize() : cover, [this, marker, done = std::move(done)](const QImage &image) {
             // A live marker means this object still exists and this is still its load.
             const std::shared_ptr<Marker> current = marker.lock();
             if (!current)

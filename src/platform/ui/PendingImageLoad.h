@@ -21,7 +21,9 @@ public:
 
     // Drops any load in flight and starts loading `url`; `done` gets the image (null on failure) unless
     // the load is dropped first. Without a loader or with an empty or invalid address nothing starts.
-    void start(const QUrl &url, std::function<void(const QImage &)> done);
+    // A non-empty `cover` (device pixels) lets the loader decode the picture just large enough to cover
+    // it, for a view that never draws it larger.
+    void start(const QUrl &url, std::function<void(const QImage &)> done, const QSize &cover = QSize());
     void cancel();
     bool isLoading() const { return m_pending != nullptr; }
 

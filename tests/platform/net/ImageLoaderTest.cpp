@@ -1,4 +1,5 @@
 #include <memory>
+#include <ostream>
 #include <utility>
 
 #include <QBuffer>
@@ -442,3 +443,83 @@ INSTANTIATE_TEST_SUITE_P(
             "424d46000000000000003600000028000000f4010000409c0000010018000000000000000000130b0000130b"
             "0000000000000000000000000000000000000000000000000000"}),
     [](const ::testing::TestParamInfo<OversizedPicture> &info) { return std::string(info.param.name); });
+
+namespace {
+struct CoverCase
+{
+    const char *name;
+    QSize picture;  // as the server answers it
+    QSize cover;    // what the view asks to cover (invalid: the whole picture)
+    QSize expected; // as delivered, fetched and from the disk cache alike
+};
+
+void PrintTo(const CoverCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ImageLoaderCoverTest : public ImageLoaderTest, public ::testing::WithParamInterface<CoverCase>
+{
+protected:
+    // Loads `address` for `cover` that is in no memory: what the loader delivers later.
+    QImage loadCovering(const QUrl &address, const QSize &cover)
+    {
+        bool called = false;
+        QImage delivered;
+        EXPECT_EQ(loader->load(
+                      address, placeholder, &ownerA,
+                      [&](const QImage &image) {
+                          delivered = image;
+                          called = true;
+                      },
+                      cover),
+                  placeholder);
+        EXPECT_TRUE(support::pumpUntil([&] { return called; }));
+        return delivered;
+    }
+};
+
+QByteArray pngSized(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+} // namespace
+
+// A view that draws a picture small asks for the size it covers: the picture comes decoded just large
+// enough to cover it, proportions kept and never enlarged, whether fetched or read from the disk cache;
+// it is kept in memory under that size only, so a view that shows the whole picture still gets it whole,
+// from the same cached file without asking the server again. Would catch a sized load decoded whole
+// (the memory cache holding full photos for thumbnails), and a sized picture handed to a whole one's view.
+TEST_P(ImageLoaderCoverTest, DecodesJustLargeEnoughToCover)
+{
+    const CoverCase &c = GetParam();
+    server->setResponse(QStringLiteral("/file/photo.png"),
+                        TestResponse::text(pngSized(c.picture), 200, "image/png"));
+    const QUrl photo = url(QStringLiteral("/file/photo.png"));
+
+    EXPECT_EQ(loadCovering(photo, c.cover).size(), c.expected) << "fetched";
+    EXPECT_EQ(loader->memoryCachedImage(photo, c.cover).size(), c.expected);
+    loader->clearMemory();
+    EXPECT_EQ(loadCovering(photo, c.cover).size(), c.expected) << "from the disk cache";
+    if (c.cover.isValid()) {
+        EXPECT_TRUE(loader->memoryCachedImage(photo).isNull()) << "the sized picture kept as the whole one";
+        EXPECT_EQ(loadCovering(photo, QSize()).size(), c.picture) << "the whole picture";
+    }
+    EXPECT_EQ(server->requestCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ImageLoaderCoverTest,
+    ::testing::Values(
+        CoverCase{"wide_photo_in_a_square_tile", QSize(640, 360), QSize(60, 60), QSize(106, 60)},
+        CoverCase{"tall_photo_in_a_square_tile", QSize(360, 640), QSize(60, 60), QSize(60, 106)},
+        CoverCase{"wide_photo_in_a_wide_strip", QSize(640, 360), QSize(320, 40), QSize(320, 180)},
+        CoverCase{"photo_smaller_than_asked", QSize(40, 30), QSize(60, 60), QSize(40, 30)},
+        CoverCase{"whole_photo", QSize(640, 360), QSize(), QSize(640, 360)}),
+    [](const ::testing::TestParamInfo<CoverCase> &info) { return std::string(info.param.name); });

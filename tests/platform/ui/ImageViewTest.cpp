@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QtMath>
 
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "support/AppHomeFixture.h"
 #include "support/Pump.h"
@@ -278,4 +280,34 @@ TEST_F(ImageViewAnimationTest, FramesAdvanceWithTheClock)
     advance(300);
     EXPECT_FALSE(view.isAnimating());
     EXPECT_EQ(view.displayedImage().pixelColor(0, 0), QColor(Qt::black));
+}
+
+// A loader that knows sizes gets the size a load names (a button's thumbnail in device pixels) and an
+// invalid one for a whole picture. A loader set afterwards without sizes serves the sized loads too,
+// with the whole picture: a test's or a screen's own loader is never bypassed by the sized loads.
+TEST(ImageViewTest, SizedLoadsGoToTheLoaderSetLast)
+{
+    QList<QSize> sized;
+    int plainCalls = 0;
+    ImageView::setSizedUrlLoader([&](const QUrl &, const QSize &cover, std::function<void(const QImage &)>) {
+        sized << cover;
+        return ImageView::CancelHandle([] {});
+    });
+    platform::ui::Button tile(QRectF(0, 0, 60, 40));
+    const QUrl address(QStringLiteral("http://127.0.0.1/a.jpg"));
+    tile.setImageWithUrl(address, platform::ui::Control::StateNormal, QImage(), QSizeF(60, 40));
+    tile.setImageWithUrl(address, platform::ui::Control::StateNormal);
+    const qreal ratio = tile.devicePixelRatioF();
+    EXPECT_EQ(sized, QList<QSize>({QSize(qCeil(60 * ratio), qCeil(40 * ratio)), QSize()}));
+    ASSERT_TRUE(ImageView::urlLoader());
+
+    ImageView::setUrlLoader([&](const QUrl &, std::function<void(const QImage &)>) {
+        ++plainCalls;
+        return ImageView::CancelHandle([] {});
+    });
+    tile.setImageWithUrl(address, platform::ui::Control::StateNormal, QImage(), QSizeF(60, 40));
+    EXPECT_EQ(plainCalls, 1);
+    EXPECT_EQ(sized.size(), 2);
+    ImageView::setUrlLoader({});
+    EXPECT_FALSE(ImageView::sizedUrlLoader());
 }

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QImage>
-#include <QScopeGuard>
 #include <QSemaphore>
 
 #include <gtest/gtest.h>
@@ -48,8 +47,26 @@ protected:
 
     void TearDown() override
     {
+        // Whatever failed on the way, held decoders are let go before the loader waits for its pool; the
+        // gate they wait on is the fixture's, so it outlives every decoder thread.
+        letDecodersGo();
         loader.reset();
         support::TestServerFixture::TearDown();
+    }
+
+    // Occupies every decoder thread until letDecodersGo(): what the loader hands its pool meanwhile waits.
+    void holdDecoders()
+    {
+        const int threads = loader->decoders().maxThreadCount();
+        decodersHeld += threads;
+        for (int i = 0; i < threads; ++i)
+            loader->decoders().start([this] { decoderGate.acquire(); });
+    }
+
+    void letDecodersGo()
+    {
+        decoderGate.release(decodersHeld);
+        decodersHeld = 0;
     }
 
     // Loads `address` that is in no memory: the placeholder at once, then what the loader delivers.
@@ -67,6 +84,9 @@ protected:
         return delivered;
     }
 
+    // Declared before the loader, so that it goes after it too.
+    QSemaphore decoderGate;
+    int decodersHeld = 0;
     std::unique_ptr<ImageLoader> loader;
     QImage placeholder;
     int ownerA = 0;
@@ -122,13 +142,6 @@ TEST_F(ImageLoaderTest, CachedPicturesAreReadOffTheMainThreadAndAClosedScreenHea
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(pngOf(color));
     }
-    QSemaphore gate;
-    const int threads = loader->decoders().maxThreadCount();
-    const auto letGo = qScopeGuard([&gate, threads] { gate.release(2 * threads); });
-    auto holdDecoders = [&] {
-        for (int i = 0; i < loader->decoders().maxThreadCount(); ++i)
-            loader->decoders().start([&gate] { gate.acquire(); });
-    };
     holdDecoders();
     int callsClosed = 0;
     QImage delivered;
@@ -141,7 +154,7 @@ TEST_F(ImageLoaderTest, CachedPicturesAreReadOffTheMainThreadAndAClosedScreenHea
     EXPECT_EQ(loader->loadsInFlight(), 2);
 
     loader->cancelAll(&ownerA);
-    gate.release(loader->decoders().maxThreadCount());
+    letDecodersGo();
     QINDRA_PUMP_UNTIL(!delivered.isNull());
     loader->decoders().waitForDone();
     support::pumpEvents();
@@ -155,7 +168,7 @@ TEST_F(ImageLoaderTest, CachedPicturesAreReadOffTheMainThreadAndAClosedScreenHea
     holdDecoders();
     int callsLate = 0;
     loader->load(closed, placeholder, &ownerA, [&](const QImage &) { ++callsLate; });
-    gate.release(loader->decoders().maxThreadCount());
+    letDecodersGo();
     loader.reset();
     support::pumpEvents();
     EXPECT_EQ(callsLate, 0);
@@ -189,14 +202,6 @@ TEST_F(ImageLoaderTest, PicturesDecodeOffTheMainThreadAndAClosedScreenHearsNothi
     server->setResponse(QStringLiteral("/file/b.png"), TestResponse::text(pngOf(Qt::blue), 200, "image/png"));
     const QUrl closed = url(QStringLiteral("/file/a.png"));
     const QUrl open = url(QStringLiteral("/file/b.png"));
-    QSemaphore gate;
-    // Whatever fails on the way, the decoders are let go before the loader waits for them.
-    const int threads = loader->decoders().maxThreadCount();
-    const auto letGo = qScopeGuard([&gate, threads] { gate.release(2 * threads); });
-    auto holdDecoders = [&] {
-        for (int i = 0; i < loader->decoders().maxThreadCount(); ++i)
-            loader->decoders().start([&gate] { gate.acquire(); });
-    };
     holdDecoders();
     int callsClosed = 0;
     QImage delivered;
@@ -211,7 +216,7 @@ TEST_F(ImageLoaderTest, PicturesDecodeOffTheMainThreadAndAClosedScreenHearsNothi
 
     loader->cancelAll(&ownerA);
     ASSERT_TRUE(QDir(ImageLoader::diskCachePath()).removeRecursively());
-    gate.release(loader->decoders().maxThreadCount());
+    letDecodersGo();
     QINDRA_PUMP_UNTIL(!delivered.isNull());
     QINDRA_PUMP_UNTIL(loader->loadsInFlight() == 0);
     loader->decoders().waitForDone();
@@ -227,7 +232,7 @@ TEST_F(ImageLoaderTest, PicturesDecodeOffTheMainThreadAndAClosedScreenHearsNothi
     QINDRA_PUMP_UNTIL(server->requestCount() == 3 &&
                       (loader->bytesReceived(closed) == pngOf(Qt::red).size() || callsLate > 0));
     support::pumpEvents();
-    gate.release(loader->decoders().maxThreadCount());
+    letDecodersGo();
     loader.reset();
     support::pumpEvents();
     EXPECT_EQ(callsLate, 0);

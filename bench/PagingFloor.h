@@ -156,6 +156,10 @@ inline PagingScroll scrollWhilePaging(int pages, const std::function<bool()> &fr
     bool wasLoading = false;
     while (clock.elapsed() < 60000) {
         QCoreApplication::processEvents();
+        // The frames run from main, outside any event loop, where Qt never carries out deleteLater():
+        // objects let go of meanwhile (finished or cancelled requests) would pile up in the posted-event
+        // queue that every later processEvents() walks again. An app's event loop deletes them as it goes.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const bool atEnd = frame();
         const qint64 now = clock.nsecsElapsed();
         scroll.gapMSecs.push_back(double(now - last) / 1e6);

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <memory>
 
 #include <QFile>
@@ -7,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/net/HttpQueue.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/net/HttpTransport.h"
 #include "platform/net/HttpTransportFactory.h"
 #include "platform/net/HttpTransportLoader.h"
@@ -14,6 +17,9 @@
 #include "support/Pump.h"
 #include "support/TestServerFixture.h"
 
+using platform::HttpError;
+using platform::HttpQueue;
+using platform::HttpRequest;
 using platform::HttpTransfer;
 using platform::HttpTransport;
 using platform::HttpTransportFactory;
@@ -95,6 +101,32 @@ TEST_F(HttpTransportLoaderTest, TheBuiltPluginCarriesAnExchange)
     transfer.reset();
     transport.reset();
     EXPECT_TRUE(parent.findChildren<QNetworkAccessManager *>().isEmpty());
+}
+
+// Without the plugin a request that leaves its queue fails as a connection failure, on a later turn of
+// the event loop and once, and nothing reaches the server. It runs in a fresh process (a death test
+// that ends cleanly), as the process's loader has loaded the plugin in earlier tests. Would catch a
+// request that crashes on the missing transport, or waits for an answer that never comes.
+TEST_F(HttpTransportLoaderTest, WithoutThePluginARequestFailsAsAConnectionFailure)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            qputenv(HttpTransportLoader::kPathVariable, "/nowhere/libqindra_network.so");
+            support::ExpectWarning warning(QStringLiteral("network access unavailable"));
+            HttpQueue queue(1);
+            platform::HttpRequestPtr request = HttpRequest::create(url(QStringLiteral("/x")));
+            int failed = 0;
+            request->setFailedHandler([&] { ++failed; });
+            request->start(queue);
+            const bool laterTurn = failed == 0;
+            support::pumpUntil([&] { return failed > 0; }, 5000);
+            const bool ok = laterTurn && failed == 1 &&
+                            request->error().code == HttpError::ConnectionFailure &&
+                            server->requestCount() == 0 && warning.count() == 1 && queue.requestCount() == 0;
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 namespace {

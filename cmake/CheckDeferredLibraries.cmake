@@ -2,7 +2,7 @@
 # library the app opens only when first needed: those would be mapped again at start, whatever the
 # first screen uses. Run with -DPROGRAM=... -DOBJDUMP=... -P.
 set(deferred
-    libQt6Svg libqt6keychain libxml2 libopencore-amrnb libsqlite3 libstrophe
+    libQt6Network libQt6Svg libqt6keychain libxml2 libopencore-amrnb libsqlite3 libstrophe
     libQt6Multimedia libQt6WebEngineCore libQt6WebEngineWidgets libavcodec libavformat)
 execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE dump RESULT_VARIABLE status ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)

@@ -8,6 +8,7 @@
 #include "core/QVDefaultsKeys.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpCookie.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/net/JsonTreeParser.h"
 #include "platform/net/UrlEscaping.h"
@@ -109,9 +110,9 @@ QString HSHttpClient::storedSessionId()
         QString::fromLatin1(QVDefaultsKeys::kRsessionidKey));
 }
 
-QNetworkCookie HSHttpClient::cookieValue(const QString &value, const QString &key)
+platform::HttpCookie HSHttpClient::cookieValue(const QString &value, const QString &key)
 {
-    QNetworkCookie cookie(key.toUtf8(), value.toUtf8());
+    platform::HttpCookie cookie(key.toUtf8(), value.toUtf8());
     cookie.setDomain(QVConfigrationTool::serverAddress());
     cookie.setPath(QStringLiteral("/"));
     cookie.setExpirationDate(platform::Clock::now().addSecs(kCookieLifetimeSecs));
@@ -166,7 +167,7 @@ HttpRequest *HSHttpClient::prepare(const QString &baseUrl, const QString &urlStr
 
 void HSHttpClient::attachCookies(HttpRequest *request, bool session) const
 {
-    QList<QNetworkCookie> cookies;
+    QList<platform::HttpCookie> cookies;
     const QString sessionId = storedSessionId();
     if (session && !sessionId.isEmpty())
         cookies << cookieValue(sessionId, QStringLiteral("rsessionid"));

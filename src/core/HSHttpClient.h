@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
-#include <QNetworkCookie>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -15,6 +14,7 @@
 #include <QVariantMap>
 
 #include "core/HSProgressIndicator.h"
+#include "platform/net/HttpCookie.h"
 #include "platform/net/HttpError.h"
 #include "platform/net/HttpRequest.h"
 
@@ -123,7 +123,7 @@ public:
     void cancelHTTPRequest();
     // One request cookie: name `key`, value `value`, the server address as domain, path "/", an
     // expiry one hour after now.
-    static QNetworkCookie cookieValue(const QString &value, const QString &key);
+    static platform::HttpCookie cookieValue(const QString &value, const QString &key);
 
     // The HTTP request's reports.
     void requestStarted(platform::HttpRequest *request);

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <list>
 
-#include <QNetworkCookie>
 #include <QUrl>
 
 #include "core/HSHttpClient.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpCookie.h"
 #include "platform/net/HttpRequest.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QLoggingCategory>
-#include <QNetworkCookie>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -23,6 +22,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpCookie.h"
 #include "platform/net/UploadContentType.h"
 #include "platform/net/UrlEscaping.h"
 #include "platform/services/PhotoLibrary.h"
@@ -298,7 +298,7 @@ void QVUploadHndler::startRecord(qint64 userId, QVariantMap record, QObject *pro
     request->addFile(record.value(kUploadFilePathKey).toString(),
                      record.value(QStringLiteral("attachmentName")).toString(),
                      record.value(QStringLiteral("type")).toString(), QStringLiteral("content"));
-    QList<QNetworkCookie> cookies;
+    QList<platform::HttpCookie> cookies;
     const QString session = platform::UserDefaults::standardUserDefaults().stringForKey(
         QString::fromLatin1(QVDefaultsKeys::kRsessionidKey));
     if (!session.isEmpty())

@@ -14,6 +14,7 @@
 #include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpCookie.h"
 #include "support/LogCapture.h"
 #include "support/Pump.h"
 #include "support/RecordingAppInterface.h"
@@ -314,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A request cookie is built for the server's address, path "/", one hour from now.
 TEST_F(HSHttpClientTest, CookieValueFields)
 {
-    const QNetworkCookie cookie = HSHttpClient::cookieValue(QStringLiteral("v"), QStringLiteral("k"));
+    const platform::HttpCookie cookie = HSHttpClient::cookieValue(QStringLiteral("v"), QStringLiteral("k"));
     EXPECT_EQ(cookie.name(), "k");
     EXPECT_EQ(cookie.value(), "v");
     EXPECT_EQ(cookie.domain(), server->address());

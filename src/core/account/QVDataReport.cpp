@@ -7,6 +7,7 @@
 #include "core/TimeSeparate.h"
 #include "core/VariantValue.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpCookie.h"
 
 std::optional<QUrl> QVDataReport::reportUrl(int dataType)
 {
@@ -40,9 +41,9 @@ std::optional<int> QVDataReport::directReportType()
     return administrator ? kSchoolReport : kClassReport;
 }
 
-QList<QNetworkCookie> QVDataReport::requestCookies()
+QList<platform::HttpCookie> QVDataReport::requestCookies()
 {
-    QList<QNetworkCookie> cookies;
+    QList<platform::HttpCookie> cookies;
     const QString session = platform::UserDefaults::standardUserDefaults().stringForKey(
         QString::fromLatin1(QVDefaultsKeys::kRsessionidKey));
     if (!session.isEmpty())

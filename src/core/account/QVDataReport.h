@@ -3,8 +3,9 @@
 #include <optional>
 
 #include <QList>
-#include <QNetworkCookie>
 #include <QUrl>
+
+#include "platform/net/HttpCookie.h"
 
 // The weekly usage reports the school platform renders as pages: a parent's own (type 0), the
 // school's (type 1) and the current class's (type 2), for the week that ended on the last Sunday
@@ -28,5 +29,5 @@ public:
     static std::optional<int> directReportType();
     // What the page is loaded with: the session and the app code, so that the server can tell whose
     // report is asked for.
-    static QList<QNetworkCookie> requestCookies();
+    static QList<platform::HttpCookie> requestCookies();
 };

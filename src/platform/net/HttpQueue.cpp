@@ -1,9 +1,11 @@
 #include "platform/net/HttpQueue.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
 
 #include "platform/net/HttpRequest.h"
+#include "platform/net/HttpTransport.h"
+#include "platform/net/HttpTransportFactory.h"
+#include "platform/net/HttpTransportLoader.h"
 
 namespace platform {
 
@@ -45,16 +47,13 @@ void HttpQueue::releaseShared()
     delete sharedQueueSlot().data();
 }
 
-QNetworkAccessManager *HttpQueue::manager()
+HttpTransport *HttpQueue::transport()
 {
-    if (!m_manager) {
-        m_manager = new QNetworkAccessManager(this);
-        // Each request sets its own redirect policy and limit; this one holds only for a request that
-        // sets none. No cookie jar is consulted (requests carry their own cookies) and nothing is
-        // cached by the manager.
-        m_manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    if (!m_transport) {
+        if (HttpTransportFactory *factory = HttpTransportLoader::shared().factory())
+            m_transport = factory->createTransport(this);
     }
-    return m_manager;
+    return m_transport.get();
 }
 
 void HttpQueue::hold()
@@ -100,8 +99,7 @@ void HttpQueue::cancelAllRequests()
 void HttpQueue::releaseNetwork()
 {
     cancelAllRequests();
-    delete m_manager;
-    m_manager = nullptr;
+    m_transport.reset();
 }
 
 void HttpQueue::requestProgressed(HttpRequest *request)
@@ -157,7 +155,7 @@ void HttpQueue::startWaiting()
         if (!next)
             continue;
         m_running.append(next.data());
-        next->beginTransfer(manager());
+        next->beginTransfer(transport());
     }
 }
 

@@ -1,17 +1,17 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 
-class QNetworkAccessManager;
-
 namespace platform {
 
 class HttpRequest;
+class HttpTransport;
 
 // A queue that runs at most `maxConcurrent` requests at once; the others wait in the order they were
 // started. The app's requests share one queue of four; the transfer queues keep their own.
@@ -66,8 +66,10 @@ public:
     void release();
     bool isHeld() const { return m_held; }
 
-    // Made on first use: a queue that is held or never used loads nothing of the network stack.
-    QNetworkAccessManager *manager();
+    // Made on first use: a queue that is held or never used loads nothing of the network stack (nor the
+    // network plugin). Null when the plugin cannot be loaded. Its network objects are the queue's
+    // children.
+    HttpTransport *transport();
 
 private:
     friend class HttpRequest;
@@ -79,7 +81,7 @@ private:
 
     int m_maxConcurrent;
     bool m_held = false;
-    QNetworkAccessManager *m_manager = nullptr;
+    std::unique_ptr<HttpTransport> m_transport;
     QList<QPointer<HttpRequest>> m_waiting;
     QList<HttpRequest *> m_running;
     // Bytes sent and to send per request of the batch (kept after a request ends).

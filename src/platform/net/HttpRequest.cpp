@@ -4,9 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -14,6 +11,7 @@
 #include <QTimer>
 
 #include "platform/net/HttpContentRange.h"
+#include "platform/net/HttpTransport.h"
 #include "platform/net/MultipartBodyDevice.h"
 #include "platform/net/TransferBandwidth.h"
 #include "platform/net/UrlEscaping.h"
@@ -53,7 +51,7 @@ HttpRequest::HttpRequest(const QUrl &url, QObject *parent) : QObject(parent), m_
 HttpRequest::~HttpRequest()
 {
     stopTimers();
-    detachReply();
+    detachTransfer();
     leaveQueue();
 }
 
@@ -214,53 +212,50 @@ void HttpRequest::start(HttpQueue &queue)
     queue.enqueue(this);
 }
 
-void HttpRequest::beginTransfer(QNetworkAccessManager *manager)
+void HttpRequest::beginTransfer(HttpTransport *transport)
 {
     m_state = State::Running;
-    QNetworkRequest request(m_url);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    // A redirect stays on the server of the address the owner chose (and, for an address from outside,
-    // checked): another server could hand out any file, and the cookies (the session among them) would
-    // go along in the raw header.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    request.setMaximumRedirectsAllowed(kMaxRedirects);
-    // Otherwise upload progress comes at most every 100 ms of real time and a quick upload reports
-    // none, not even its end.
-    request.setAttribute(QNetworkRequest::EmitAllUploadProgressSignalsAttribute, true);
+    if (!transport) {
+        // Reported on the next turn of the event loop, like every other outcome.
+        QTimer::singleShot(0, this, [this] {
+            if (m_state == State::Running && !m_transfer)
+                fail(HttpError::make(HttpError::ConnectionFailure));
+        });
+        return;
+    }
+    HttpTransport::Request request;
+    request.url = m_url;
+    request.method = m_method;
+    request.maxRedirects = kMaxRedirects;
     if (!m_cookies.isEmpty()) {
         QByteArray header;
-        for (const QNetworkCookie &cookie : std::as_const(m_cookies)) {
+        for (const HttpCookie &cookie : std::as_const(m_cookies)) {
             if (!header.isEmpty())
                 header += "; ";
             header += cookie.name() + '=' + cookie.value();
         }
-        request.setRawHeader("Cookie", header);
+        request.headers.append({"Cookie", header});
     }
-    for (const auto &[name, value] : std::as_const(m_headers))
-        request.setRawHeader(name, value);
+    request.headers.append(m_headers);
 
     m_resumeFrom = 0;
     if (!m_destinationPath.isEmpty() && m_allowResume) {
         const QFileInfo existing(m_destinationPath);
         if (existing.exists() && existing.size() > 0) {
             m_resumeFrom = existing.size();
-            request.setRawHeader("Range", "bytes=" + QByteArray::number(m_resumeFrom) + '-');
+            request.headers.append({"Range", "bytes=" + QByteArray::number(m_resumeFrom) + '-'});
             QFile validatorFile(resumeValidatorPath(m_destinationPath));
             if (validatorFile.size() <= kMaxValidatorBytes && validatorFile.open(QIODevice::ReadOnly)) {
                 const QByteArray validator = validatorFile.readAll().trimmed();
                 if (!validator.isEmpty() && !validator.contains('\n') && !validator.contains('\r'))
-                    request.setRawHeader("If-Range", validator);
+                    request.headers.append({"If-Range", validator});
             }
         }
     }
 
-    QByteArray contentType;
-    QByteArray body;
-    std::unique_ptr<MultipartBodyDevice> streamed;
     if (!m_hasBody && hasStreamedPart()) {
         QString error;
-        streamed = buildMultipart(&contentType, &error);
+        std::unique_ptr<MultipartBodyDevice> streamed = buildMultipart(&request.contentType, &error);
         if (!streamed || !streamed->open(QIODevice::ReadOnly)) {
             // Reported on the next turn of the event loop, like every other outcome.
             QTimer::singleShot(0, this, [this, error] {
@@ -269,34 +264,23 @@ void HttpRequest::beginTransfer(QNetworkAccessManager *manager)
             });
             return;
         }
-        request.setHeader(QNetworkRequest::ContentLengthHeader, streamed->size());
+        m_bytesToSend = streamed->size();
+        request.streamedBody = std::move(streamed);
     } else {
-        body = buildBody(&contentType);
+        request.body = buildBody(&request.contentType);
+        m_bytesToSend = request.body.size();
     }
     m_bytesSent = 0;
-    m_bytesToSend = streamed ? streamed->size() : body.size();
     m_bytesReceived = 0;
-    if (!contentType.isEmpty())
-        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
 
-    QNetworkReply *reply = nullptr;
-    if (streamed) {
-        reply = manager->sendCustomRequest(request, m_method, streamed.get());
-        // The body lives as long as the transfer that reads it.
-        streamed.release()->setParent(reply);
-    } else if (m_method == "GET" && body.isEmpty()) {
-        reply = manager->get(request);
-    } else if (m_method == "HEAD") {
-        reply = manager->head(request);
-    } else {
-        reply = manager->sendCustomRequest(request, m_method, body);
-    }
-    m_reply = reply;
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this] { checkResponseSize(); });
-    connect(reply, &QNetworkReply::readyRead, this, &HttpRequest::onReadyRead);
-    connect(reply, &QNetworkReply::finished, this, &HttpRequest::onReplyFinished);
-    connect(reply, &QNetworkReply::downloadProgress, this, &HttpRequest::onDownloadProgress);
-    connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+    HttpTransfer::Handlers handlers;
+    handlers.metaDataChanged = [this] { checkResponseSize(); };
+    handlers.readyRead = [this] { onReadyRead(); };
+    handlers.finished = [this] { onReplyFinished(); };
+    handlers.downloadProgress = [this](qint64 received, qint64 total) {
+        onDownloadProgress(received, total);
+    };
+    handlers.uploadProgress = [this](qint64 sent, qint64 total) {
         // Qt ends an upload with a (0, 0) report: no bytes moved, and it would read as a reset.
         if (sent == 0 && total <= 0)
             return;
@@ -308,7 +292,8 @@ void HttpRequest::beginTransfer(QNetworkAccessManager *manager)
             auto handler = m_onUploadProgress;
             handler(sent, total);
         }
-    });
+    };
+    m_transfer = transport->send(std::move(request), std::move(handlers));
     armTimeout();
     if (m_deadlineMSecs > 0)
         m_deadlineTask = Scheduler::instance().after(this, m_deadlineMSecs, [this] {
@@ -347,17 +332,10 @@ void HttpRequest::stopTimers()
     }
 }
 
-void HttpRequest::detachReply()
+void HttpRequest::detachTransfer()
 {
-    if (!m_reply)
-        return;
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    reply->disconnect(this);
-    // Deleting the reply stops its transfer. Aborting it would report an error of its own on the reply,
-    // a second one when the reply has already reported one or when one is on its way from the network
-    // thread (Qt warns of either).
-    reply->deleteLater();
+    // Destroying the transfer stops it quietly: no handler of it runs afterwards.
+    m_transfer.reset();
 }
 
 void HttpRequest::leaveQueue()
@@ -378,7 +356,7 @@ void HttpRequest::cancel()
         return;
     m_state = State::Cancelled;
     stopTimers();
-    detachReply();
+    detachTransfer();
     if (m_sink)
         m_sink->close();
     leaveQueue();
@@ -396,15 +374,13 @@ void HttpRequest::onTimeout()
 // arrives, else as soon as the bytes received pass it.
 bool HttpRequest::checkResponseSize()
 {
-    if (m_maxResponseBytes <= 0 || !m_destinationPath.isEmpty() || !m_reply || m_state != State::Running)
+    if (m_maxResponseBytes <= 0 || !m_destinationPath.isEmpty() || !m_transfer || m_state != State::Running)
         return true;
-    const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    const bool tooLong = (announced.isValid() && announced.toLongLong() > m_maxResponseBytes) ||
-                         m_reply->bytesAvailable() > m_maxResponseBytes;
+    const qint64 announced = m_transfer->announcedLength();
+    const bool tooLong = announced > m_maxResponseBytes || m_transfer->bytesAvailable() > m_maxResponseBytes;
     if (!tooLong)
         return true;
-    fail(HttpError::make(HttpError::AnswerTooLarge,
-                         m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()));
+    fail(HttpError::make(HttpError::AnswerTooLarge, m_transfer->statusCode()));
     return false;
 }
 
@@ -424,9 +400,9 @@ void HttpRequest::onDownloadProgress(qint64 received, qint64 total)
 // (206), into a fresh file (other 2xx) or into memory (error statuses, which leave the file alone).
 bool HttpRequest::prepareSink()
 {
-    if (m_sinkPrepared || m_destinationPath.isEmpty() || !m_reply)
+    if (m_sinkPrepared || m_destinationPath.isEmpty() || !m_transfer)
         return true;
-    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const int status = m_transfer->statusCode();
     if (status == 0)
         return true;
     m_sinkPrepared = true;
@@ -434,7 +410,7 @@ bool HttpRequest::prepareSink()
         return true;
     auto file = std::make_unique<QFile>(m_destinationPath);
     if (status == 206) {
-        const HttpContentRange range = HttpContentRange::parse(m_reply->rawHeader("Content-Range"));
+        const HttpContentRange range = HttpContentRange::parse(m_transfer->rawHeader("Content-Range"));
         if (!range.valid || range.first < 0 || range.first > m_resumeFrom) {
             fail(HttpError::make(HttpError::IncompleteDownload, status));
             return false;
@@ -451,8 +427,7 @@ bool HttpRequest::prepareSink()
             return false;
         }
         m_sinkOffset = 0;
-        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        m_expectedSize = length.isValid() ? length.toLongLong() : -1;
+        m_expectedSize = m_transfer->announcedLength();
         if (m_allowResume)
             keepResumeValidator();
     }
@@ -464,9 +439,9 @@ bool HttpRequest::prepareSink()
 // A weak ETag may not be used for a range, so the modification time stands in for it.
 void HttpRequest::keepResumeValidator()
 {
-    QByteArray validator = m_reply->rawHeader("ETag").trimmed();
+    QByteArray validator = m_transfer->rawHeader("ETag").trimmed();
     if (validator.isEmpty() || validator.startsWith("W/"))
-        validator = m_reply->rawHeader("Last-Modified").trimmed();
+        validator = m_transfer->rawHeader("Last-Modified").trimmed();
     const QString path = resumeValidatorPath(m_destinationPath);
     if (validator.isEmpty() || validator.size() > kMaxValidatorBytes) {
         QFile::remove(path);
@@ -479,22 +454,22 @@ void HttpRequest::keepResumeValidator()
 
 void HttpRequest::onReadyRead()
 {
-    if (!m_reply)
+    if (!m_transfer)
         return;
     // Bytes moved, whether or not the throttled progress report says so.
     armTimeout();
     if (m_destinationPath.isEmpty()) {
-        m_bytesReceived = m_reply->bytesAvailable();
+        m_bytesReceived = m_transfer->bytesAvailable();
         checkResponseSize();
         return;
     }
     if (!prepareSink())
         return;
     if (!m_sink) {
-        m_bytesReceived = m_reply->bytesAvailable();
+        m_bytesReceived = m_transfer->bytesAvailable();
         return; // an error page: read into memory when it ends
     }
-    const QByteArray chunk = m_reply->readAll();
+    const QByteArray chunk = m_transfer->readAll();
     m_bytesReceived += chunk.size();
     // Flushed at once: a process killed now leaves every byte it received for the resume.
     if (m_sink->write(chunk) != chunk.size() || !m_sink->flush()) {
@@ -520,45 +495,43 @@ bool HttpRequest::checkDownloadedSize()
 
 void HttpRequest::onReplyFinished()
 {
-    if (m_state != State::Running || !m_reply)
+    if (m_state != State::Running || !m_transfer)
         return;
     stopTimers();
-    QNetworkReply *reply = m_reply;
-    const QNetworkReply::NetworkError networkError = reply->error();
-    m_status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    m_responseHeaders = reply->rawHeaderPairs();
+    HttpTransfer *transfer = m_transfer.get();
+    const HttpTransfer::Failure failure = transfer->failure();
+    m_status = transfer->statusCode();
+    m_responseHeaders = transfer->rawHeaderPairs();
     if (!m_destinationPath.isEmpty() && !prepareSink())
         return;
     if (!checkResponseSize())
         return;
     if (m_sink && m_sink->isOpen()) {
-        const QByteArray rest = reply->readAll();
+        const QByteArray rest = transfer->readAll();
         m_bytesReceived += rest.size();
         if (m_sink->write(rest) != rest.size()) {
             fail(HttpError::make(HttpError::FileError, m_status));
             return;
         }
     } else {
-        m_data = reply->readAll();
+        m_data = transfer->readAll();
         m_bytesReceived = m_data.size();
     }
-    detachReply();
+    detachTransfer();
 
-    if (networkError == QNetworkReply::TooManyRedirectsError ||
-        networkError == QNetworkReply::InsecureRedirectError) {
+    if (failure == HttpTransfer::Failure::RefusedRedirect) {
         fail(HttpError::make(HttpError::TooManyRedirections, m_status));
         return;
     }
     // A connection that broke after the status line still lost the answer.
     const bool transportFailed =
-        networkError > QNetworkReply::NoError && networkError <= QNetworkReply::UnknownProxyError;
+        failure == HttpTransfer::Failure::TimedOut || failure == HttpTransfer::Failure::Connection;
     if (m_status == 0 || transportFailed) {
-        switch (networkError) {
-        case QNetworkReply::ProtocolUnknownError:
-        case QNetworkReply::ProtocolInvalidOperationError:
+        switch (failure) {
+        case HttpTransfer::Failure::UnknownProtocol:
             fail(HttpError::make(HttpError::BadUrl));
             break;
-        case QNetworkReply::TimeoutError:
+        case HttpTransfer::Failure::TimedOut:
             fail(HttpError::make(HttpError::TimedOut));
             break;
         default:
@@ -604,7 +577,7 @@ void HttpRequest::succeed()
 void HttpRequest::fail(const HttpError &error)
 {
     stopTimers();
-    detachReply();
+    detachTransfer();
     if (m_sink)
         m_sink->close();
     m_error = error;

@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QNetworkCookie>
 #include <QObject>
 #include <QPair>
 #include <QPointer>
@@ -13,12 +12,12 @@
 #include <QUrl>
 
 #include "platform/foundation/Scheduler.h"
+#include "platform/net/HttpCookie.h"
 #include "platform/net/HttpError.h"
 #include "platform/net/HttpQueue.h"
+#include "platform/net/HttpTransfer.h"
 
 class QFile;
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace platform {
 class MultipartBodyDevice;
@@ -93,8 +92,8 @@ public:
 
     // Sent as one "Cookie" header, "name=value" pairs in list order joined by "; ". No stored cookie
     // is added and no cookie of the answer is kept.
-    void setRequestCookies(const QList<QNetworkCookie> &cookies) { m_cookies = cookies; }
-    QList<QNetworkCookie> requestCookies() const { return m_cookies; }
+    void setRequestCookies(const QList<HttpCookie> &cookies) { m_cookies = cookies; }
+    QList<HttpCookie> requestCookies() const { return m_cookies; }
     void setRequestHeader(const QByteArray &name, const QByteArray &value);
 
     // Form fields; a name may repeat and order is kept. Without file parts the body is URL-encoded,
@@ -150,7 +149,8 @@ public:
 
 private:
     friend class HttpQueue;
-    void beginTransfer(QNetworkAccessManager *manager);
+    // Sends the request on `transport`; without one (the network plugin could not be loaded) it fails.
+    void beginTransfer(HttpTransport *transport);
     QByteArray buildBody(QByteArray *contentType) const;
     // The multipart body as pieces; null when a file part cannot be read.
     std::unique_ptr<MultipartBodyDevice> buildMultipart(QByteArray *contentType, QString *error) const;
@@ -158,7 +158,7 @@ private:
     void armTimeout();
     void stopTimeout();
     void stopTimers();
-    void detachReply();
+    void detachTransfer();
     void leaveQueue();
     void onReadyRead();
     bool checkResponseSize();
@@ -186,7 +186,7 @@ private:
     qint64 m_timeoutMSecs = kDefaultTimeoutMSecs;
     qint64 m_deadlineMSecs = 0;
     qint64 m_maxResponseBytes = 0;
-    QList<QNetworkCookie> m_cookies;
+    QList<HttpCookie> m_cookies;
     Headers m_headers;
     QList<QPair<QString, QString>> m_fields;
     QList<FilePart> m_files;
@@ -210,7 +210,7 @@ private:
 
     State m_state = State::Ready;
     QPointer<HttpQueue> m_queue;
-    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<HttpTransfer> m_transfer;
     Scheduler::TaskId m_timeoutTask = 0;
     Scheduler::TaskId m_deadlineTask = 0;
     HttpError m_error;

@@ -2,10 +2,11 @@
 
 #include <functional>
 
-#include <QNetworkCookie>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
+
+#include "platform/net/HttpCookie.h"
 
 class QWidget;
 
@@ -28,7 +29,7 @@ public:
     virtual void load(const QUrl &url) = 0;
     // Puts `cookie` in the engine's cookie store for `origin` (scheme, host and port) only: requests to
     // that server carry it from the next load on, requests to any other server never do.
-    virtual void setCookie(const QNetworkCookie &cookie, const QUrl &origin) = 0;
+    virtual void setCookie(const HttpCookie &cookie, const QUrl &origin) = 0;
     virtual void setHtml(const QString &html, const QUrl &baseUrl) = 0;
     // Whether the page's own scripts run. With them off, runJavaScript still runs the view's scripts,
     // in a world of their own beside the page's.

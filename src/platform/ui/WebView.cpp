@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 #include <QMouseEvent>
 
+#include "platform/net/HttpCookie.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/WebEngine.h"
@@ -122,7 +123,7 @@ void WebView::loadUrl(const QUrl &url)
     m_page->load(url);
 }
 
-void WebView::loadUrl(const QUrl &url, const QList<QNetworkCookie> &cookies)
+void WebView::loadUrl(const QUrl &url, const QList<HttpCookie> &cookies)
 {
     if (!url.isValid()) {
         qCDebug(lcWeb, "not loading an invalid address");
@@ -142,13 +143,13 @@ void WebView::loadUrl(const QUrl &url, const QList<QNetworkCookie> &cookies)
     // redirect, so the session would follow the page to any server it is sent on to.
     const QUrl origin =
         url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
-    for (const QNetworkCookie &cookie : pageCookies(cookies, url))
+    for (const HttpCookie &cookie : pageCookies(cookies, url))
         m_page->setCookie(cookie, origin);
     m_page->setPageScriptsEnabled(true);
     m_page->load(url);
 }
 
-QList<QNetworkCookie> WebView::pageCookies(const QList<QNetworkCookie> &cookies, const QUrl &url)
+QList<HttpCookie> WebView::pageCookies(const QList<HttpCookie> &cookies, const QUrl &url)
 {
     auto clean = [](const QByteArray &text) {
         for (const char c : text)
@@ -156,13 +157,13 @@ QList<QNetworkCookie> WebView::pageCookies(const QList<QNetworkCookie> &cookies,
                 return false;
         return true;
     };
-    QList<QNetworkCookie> stored;
-    for (const QNetworkCookie &cookie : cookies) {
+    QList<HttpCookie> stored;
+    for (const HttpCookie &cookie : cookies) {
         if (cookie.name().isEmpty() || cookie.name().contains('=') || !clean(cookie.name()) ||
             !clean(cookie.value()))
             continue;
         // Host-only (no domain), for the whole server, gone with the engine's session.
-        QNetworkCookie page(cookie.name(), cookie.value());
+        HttpCookie page(cookie.name(), cookie.value());
         page.setPath(QStringLiteral("/"));
         page.setHttpOnly(true);
         page.setSecure(url.scheme() == u"https");

@@ -5,12 +5,12 @@
 #include <optional>
 
 #include <QList>
-#include <QNetworkCookie>
 #include <QPointF>
 #include <QPointer>
 #include <QUrl>
 #include <QVariant>
 
+#include "platform/net/HttpCookie.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebEngineClient.h"
 
@@ -65,9 +65,9 @@ public:
     // carry them; a redirect or link to another server does not. Only their names and values are
     // taken: each is a session cookie the page's scripts cannot read, marked secure for an https
     // server. Cookies with a name or value that would break the Cookie header are left out.
-    void loadUrl(const QUrl &url, const QList<QNetworkCookie> &cookies);
+    void loadUrl(const QUrl &url, const QList<HttpCookie> &cookies);
     // The cookies loadUrl stores for `cookies` and the server of `url`.
-    static QList<QNetworkCookie> pageCookies(const QList<QNetworkCookie> &cookies, const QUrl &url);
+    static QList<HttpCookie> pageCookies(const QList<HttpCookie> &cookies, const QUrl &url);
     // Whether the scripts of a page shown from text run.
     enum class PageScripts { Run, Off };
 

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkCookie>
 #include <QTest>
 #include <QUuid>
 
@@ -23,6 +22,7 @@
 #include "core/QVUserTool.h"
 #include "core/account/QVPushSettingTool.h"
 #include "core/messages/QVImBackend.h"
+#include "platform/net/HttpCookie.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/services/ImChatListener.h"
 #include "platform/services/PushNotificationListener.h"
@@ -116,8 +116,8 @@ protected:
         platform::HttpRequestPtr request = platform::HttpRequest::create(QUrl(baseUrl() + path));
         for (const auto &[name, value] : fields)
             request->addPostValue(name, value);
-        request->setRequestCookies({QNetworkCookie("code", sim::SimServer::kDefaultAppCode.toUtf8()),
-                                    QNetworkCookie("rsessionid", session.toUtf8())});
+        request->setRequestCookies({platform::HttpCookie("code", sim::SimServer::kDefaultAppCode.toUtf8()),
+                                    platform::HttpCookie("rsessionid", session.toUtf8())});
         request->setMethod("POST");
         bool done = false;
         request->setFinishedHandler([&] { done = true; });

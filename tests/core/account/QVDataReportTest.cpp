@@ -7,6 +7,7 @@
 #include "core/account/QVDataReport.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpCookie.h"
 #include "support/AppHomeFixture.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST_F(QVDataReportTest, CookiesCarryTheSession)
 {
     signIn(QVUserTool::kUserTypeParent);
     QStringList names;
-    for (const QNetworkCookie &cookie : QVDataReport::requestCookies())
+    for (const platform::HttpCookie &cookie : QVDataReport::requestCookies())
         names << QString::fromUtf8(cookie.name() + "=" + cookie.value());
     EXPECT_EQ(names, (QStringList{"rsessionid=s-42", "code=" + QVConfigrationTool::appCode()}));
 

@@ -5,11 +5,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QNetworkCookie>
 #include <QNetworkReply>
 
 #include <gtest/gtest.h>
 
+#include "platform/net/HttpCookie.h"
 #include "platform/net/HttpQueue.h"
 #include "platform/net/HttpRequest.h"
 #include "support/Pump.h"
@@ -154,7 +154,7 @@ TEST_F(HttpRequestTest, CookiesPerRequestOnly)
     setsCookie.headers.append(qMakePair(QByteArray("Set-Cookie"), QByteArray("JSESSIONID=leak; Path=/")));
     server->setResponse(QStringLiteral("/c"), setsCookie);
     HttpRequest *first = make(QStringLiteral("/c"));
-    first->setRequestCookies({QNetworkCookie("rsessionid", "S1"), QNetworkCookie("code", "abc")});
+    first->setRequestCookies({platform::HttpCookie("rsessionid", "S1"), platform::HttpCookie("code", "abc")});
     first->start();
     QINDRA_PUMP_UNTIL(outcomes[0]->finished == 1);
     HttpRequest *second = make(QStringLiteral("/c"));
@@ -666,7 +666,8 @@ TEST_P(HttpRequestRedirectTest, RedirectsStayOnTheirServer)
                         redirectTo((landing->address() + QStringLiteral("/landing")).toLatin1()));
     HttpRequest *request = make(QStringLiteral("/moved"));
     if (c.kind == RedirectKind::Cookies)
-        request->setRequestCookies({QNetworkCookie("rsessionid", "S1"), QNetworkCookie("code", "abc")});
+        request->setRequestCookies(
+            {platform::HttpCookie("rsessionid", "S1"), platform::HttpCookie("code", "abc")});
     const QString path = homePath() + QStringLiteral("/Documents/landing.json");
     if (c.kind == RedirectKind::File)
         request->setDownloadDestinationPath(path, true);
@@ -833,7 +834,8 @@ TEST_P(HttpRequestErrorWindowTest, StopAfterTransferErrorIsQuiet)
     HttpQueue queue(1);
     HttpRequest *request = make(QStringLiteral("/x"));
     request->start(queue);
-    const QList<QNetworkReply *> replies = queue.manager()->findChildren<QNetworkReply *>();
+    // The transport's network objects are the queue's children.
+    const QList<QNetworkReply *> replies = queue.findChildren<QNetworkReply *>();
     ASSERT_EQ(replies.size(), 1);
     bool stopped = false;
     QObject::connect(replies[0], &QNetworkReply::errorOccurred, replies[0], [&] {

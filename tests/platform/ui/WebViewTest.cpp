@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/net/HttpCookie.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/WebLoadErrorView.h"
@@ -347,9 +348,10 @@ TEST_F(WebViewTest, LoadsAnAddressWithRequestCookies)
     ASSERT_EQ(server.requestsTo("/report.html").size(), 1);
     EXPECT_TRUE(server.requestsTo("/report.html").first().header("Cookie").isEmpty());
 
-    const QList<QNetworkCookie> cookies{QNetworkCookie("rsessionid", "abc123"),
-                                        QNetworkCookie("code", "5f1d"), QNetworkCookie("bad", "x; other=1")};
-    const QList<QNetworkCookie> stored = WebView::pageCookies(cookies, QUrl(server.address()));
+    const QList<platform::HttpCookie> cookies{platform::HttpCookie("rsessionid", "abc123"),
+                                              platform::HttpCookie("code", "5f1d"),
+                                              platform::HttpCookie("bad", "x; other=1")};
+    const QList<platform::HttpCookie> stored = WebView::pageCookies(cookies, QUrl(server.address()));
     ASSERT_EQ(stored.size(), 2);
     EXPECT_TRUE(stored[0].isHttpOnly());
     EXPECT_TRUE(stored[0].isSessionCookie());
@@ -383,7 +385,7 @@ TEST_F(WebViewTest, RequestCookiesDoNotFollowARedirectToAnotherServer)
     server.setResponse("/report.html", redirect);
 
     view->loadUrl(QUrl(server.address() + "/report.html"),
-                  {QNetworkCookie("rsessionid", "abc123"), QNetworkCookie("code", "5f1d")});
+                  {platform::HttpCookie("rsessionid", "abc123"), platform::HttpCookie("code", "5f1d")});
     ASSERT_TRUE(support::pumpUntil([&] { return !elsewhere.requestsTo("/landing.html").isEmpty(); }, 30000));
     ASSERT_EQ(server.requestsTo("/report.html").size(), 1);
     EXPECT_EQ(server.requestsTo("/report.html").first().header("Cookie"),
@@ -449,7 +451,7 @@ TEST_P(WebViewLoadFailureTest, ShowsTheErrorViewAndRetries)
     else
         server.close();
 
-    view->loadUrl(page, {QNetworkCookie("rsessionid", "abc123")});
+    view->loadUrl(page, {platform::HttpCookie("rsessionid", "abc123")});
     QINDRA_PUMP_UNTIL(!finished.isEmpty() && view->showsLoadError());
     EXPECT_EQ(finished, QList<bool>{false});
     EXPECT_TRUE(errorOnTop());
@@ -512,7 +514,7 @@ TEST_F(WebViewLoadFailureTest, AddressWithoutSchemeShowsTheErrorView)
         finished.clear();
         started = 0;
         if (withCookies)
-            view->loadUrl(QUrl("xx"), {QNetworkCookie("rsessionid", "abc123")});
+            view->loadUrl(QUrl("xx"), {platform::HttpCookie("rsessionid", "abc123")});
         else
             view->loadUrl(QUrl("xx"));
         QINDRA_PUMP_UNTIL(!finished.isEmpty() && view->showsLoadError());

@@ -1,6 +1,7 @@
 #include "platform/ui/webengine/QtWebEngineWidgetPage.h"
 
 #include <QLoggingCategory>
+#include <QNetworkCookie>
 #include <QWebEngineCookieStore>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
@@ -172,9 +173,15 @@ void QtWebEngineWidgetPage::load(const QUrl &url)
     m_page->load(url);
 }
 
-void QtWebEngineWidgetPage::setCookie(const QNetworkCookie &cookie, const QUrl &origin)
+void QtWebEngineWidgetPage::setCookie(const HttpCookie &cookie, const QUrl &origin)
 {
-    m_page->profile()->cookieStore()->setCookie(cookie, origin);
+    QNetworkCookie stored(cookie.name(), cookie.value());
+    stored.setDomain(cookie.domain());
+    stored.setPath(cookie.path());
+    stored.setExpirationDate(cookie.expirationDate());
+    stored.setHttpOnly(cookie.isHttpOnly());
+    stored.setSecure(cookie.isSecure());
+    m_page->profile()->cookieStore()->setCookie(stored, origin);
 }
 
 void QtWebEngineWidgetPage::setHtml(const QString &html, const QUrl &baseUrl)

@@ -24,7 +24,7 @@ public:
     QWidget *widget() const override;
     QWidget *inputWidget() const override;
     void load(const QUrl &url) override;
-    void setCookie(const QNetworkCookie &cookie, const QUrl &origin) override;
+    void setCookie(const HttpCookie &cookie, const QUrl &origin) override;
     void setHtml(const QString &html, const QUrl &baseUrl) override;
     void setPageScriptsEnabled(bool enabled) override;
     QUrl url() const override;

@@ -5,8 +5,10 @@
 // server whose archive slows as it fills (Prosody's file storage rewrote an account's whole archive file
 // with every message past its 10,000th) shows it here. The answer checked: the away account's archive
 // gives back every message of the run.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -109,6 +111,7 @@ int main(int argc, char **argv)
     int sent = 0;
     double first = 0;
     double last = 0;
+    std::vector<double> rounds;
     for (int round = 0; round < kRounds; ++round) {
         const double took = timeRound(sender, to, prefix, sent);
         if (!bench::check(took > 0, "round %d: the server did not answer", round + 1))
@@ -116,6 +119,7 @@ int main(int argc, char **argv)
         if (round == 0)
             first = took;
         last = took;
+        rounds.push_back(took);
         if (!bench::smoke())
             std::printf("round %d: %d messages in %.0f ms (%.0f/s)\n", round + 1, kRoundSize, took,
                         kRoundSize * 1000.0 / took);
@@ -132,5 +136,14 @@ int main(int argc, char **argv)
     std::printf("first round %.0f ms (%.0f/s), last round %.0f ms (%.0f/s)\n", first,
                 kRoundSize * 1000.0 / first, last, kRoundSize * 1000.0 / last);
     std::printf("ratio message rate (last round / first round, goal >= 0.8): %.2f\n", first / last);
+    // One round against one swings by a third on a quiet machine; the middle of five rounds at each end
+    // reads the trend.
+    const int ends = std::min<int>(5, int(rounds.size()) / 2);
+    if (ends > 0) {
+        const std::vector<double> head(rounds.begin(), rounds.begin() + ends);
+        const std::vector<double> tail(rounds.end() - ends, rounds.end());
+        std::printf("steadier beside it (median of the first %d rounds / of the last %d, no goal): %.2f\n",
+                    ends, ends, bench::median(head) / bench::median(tail));
+    }
     return bench::exitCode();
 }

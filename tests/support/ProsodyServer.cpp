@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -404,6 +405,42 @@ std::optional<int> ProsodyServer::archivedTexts(const QString &user, const QStri
                        "return 'archived:' .. n")
             .arg(luaString(m_domain), luaString(user), luaString(prefix)),
         QStringLiteral("the texts archived for %1 were not counted").arg(user));
+}
+
+std::optional<QString> ProsodyServer::storageSetting(const QString &name)
+{
+    const QString what = QStringLiteral("the storage's setting %1 was not read").arg(name);
+    if (!QRegularExpression(QStringLiteral("^[a-z_]+$")).match(name).hasMatch()) {
+        m_error = QStringLiteral("%1: no setting's name").arg(what);
+        return std::nullopt;
+    }
+    // The connection is the one the storage module shares between hosts; the statement is closed
+    // before the line returns, so that it holds nothing of the database open.
+    const QString line =
+        QStringLiteral(">local m = require'core.modulemanager'.get_module(%1, 'qindra_sqlite'); "
+                       "local values = {}; "
+                       "for _, engine in pairs(m.module:shared('/*/sql/connections')) do "
+                       "local s = assert(engine.conn:prepare('PRAGMA %2;')); assert(s:execute()); "
+                       "for row in s:rows() do values[#values + 1] = tostring(row[1]) end; s:close() end; "
+                       "return 'setting:' .. table.concat(values, ',') .. ':'")
+            .arg(luaString(m_domain), name);
+    const std::optional<QString> output = console({line}, what);
+    const QRegularExpressionMatch value =
+        QRegularExpression(QStringLiteral("setting:([^:\\s]*):")).match(output.value_or(QString()));
+    if (!value.hasMatch()) {
+        if (output)
+            m_error = QStringLiteral("%1: %2").arg(what, *output);
+        return std::nullopt;
+    }
+    return value.captured(1);
+}
+
+std::optional<qint64> ProsodyServer::databaseLogSize() const
+{
+    const QFileInfo log(m_dir.filePath(QStringLiteral("data/prosody.sqlite-wal")));
+    if (!log.exists())
+        return std::nullopt;
+    return log.size();
 }
 
 std::optional<int> ProsodyServer::archiveCount(const QString &lua, const QString &what)

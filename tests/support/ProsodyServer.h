@@ -113,6 +113,11 @@ public:
     // How many entries of the archive of the account `user` have a body that begins with `prefix`, as
     // the server's storage gives them back; none when the console does not answer.
     std::optional<int> archivedTexts(const QString &user, const QString &prefix);
+    // The SQLite setting `name` (a bare word, as "journal_mode") as the connection of the server's
+    // storage reads it; none when the console does not answer.
+    std::optional<QString> storageSetting(const QString &name);
+    // The size in bytes of the database's write-ahead log file; none while there is none.
+    std::optional<qint64> databaseLogSize() const;
 
     // Stops Prosody and starts it again on the same ports and data, for tests of a dropped server.
     bool stop();

@@ -42,4 +42,20 @@ private:
     QString m_error;
 };
 
+// The table of `library`'s functions that `fill` makes once the library has opened: made on the first
+// call, the same one every later call; null, then and later, when the library did not open. One table a
+// call site (`fill` is a lambda of its own there).
+template <typename Functions, typename Fill>
+const Functions *loadedFunctions(DeferredLibrary &library, Fill fill)
+{
+    static const Functions *loaded = [&]() -> const Functions * {
+        if (!library.load())
+            return nullptr;
+        static Functions found;
+        fill(found);
+        return &found;
+    }();
+    return loaded;
+}
+
 } // namespace platform

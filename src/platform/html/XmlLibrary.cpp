@@ -14,21 +14,15 @@ DeferredLibrary &XmlLibrary::library()
 
 const XmlLibrary::Functions *XmlLibrary::functions()
 {
-    static const Functions *loaded = []() -> const Functions * {
-        DeferredLibrary &lib = library();
-        if (!lib.load())
-            return nullptr;
-        static Functions found;
+    return loadedFunctions<Functions>(library(), [](Functions &found) {
         std::size_t index = 0;
-#define QINDRA_XML_FIND(name) found.name = reinterpret_cast<decltype(found.name)>(lib.symbol(index++));
+#define QINDRA_XML_FIND(name) found.name = reinterpret_cast<decltype(found.name)>(library().symbol(index++));
         QINDRA_XML_FUNCTIONS(QINDRA_XML_FIND)
 #undef QINDRA_XML_FIND
-        found.freeMemory = static_cast<xmlFreeFunc *>(lib.symbol(index));
+        found.freeMemory = static_cast<xmlFreeFunc *>(library().symbol(index));
         // Once, before any parse, as the library asks of a program with threads.
         found.xmlInitParser();
-        return &found;
-    }();
-    return loaded;
+    });
 }
 
 } // namespace platform::html

@@ -13,11 +13,8 @@ DeferredLibrary &AmrNbLibrary::library()
 
 const AmrNbLibrary::Functions *AmrNbLibrary::functions()
 {
-    static const Functions *loaded = []() -> const Functions * {
-        DeferredLibrary &lib = library();
-        if (!lib.load())
-            return nullptr;
-        static Functions found;
+    return loadedFunctions<Functions>(library(), [](Functions &found) {
+        const DeferredLibrary &lib = library();
         found.Decoder_Interface_init =
             reinterpret_cast<decltype(found.Decoder_Interface_init)>(lib.symbol(0));
         found.Decoder_Interface_exit =
@@ -30,9 +27,7 @@ const AmrNbLibrary::Functions *AmrNbLibrary::functions()
             reinterpret_cast<decltype(found.Encoder_Interface_exit)>(lib.symbol(4));
         found.Encoder_Interface_Encode =
             reinterpret_cast<decltype(found.Encoder_Interface_Encode)>(lib.symbol(5));
-        return &found;
-    }();
-    return loaded;
+    });
 }
 
 } // namespace platform::media

@@ -14,18 +14,13 @@ DeferredLibrary &Sqlite3Library::library()
 
 const Sqlite3Library::Functions *Sqlite3Library::functions()
 {
-    static const Functions *loaded = []() -> const Functions * {
-        DeferredLibrary &lib = library();
-        if (!lib.load())
-            return nullptr;
-        static Functions found;
+    return loadedFunctions<Functions>(library(), [](Functions &found) {
         std::size_t index = 0;
-#define QINDRA_SQLITE3_FIND(name) found.name = reinterpret_cast<decltype(found.name)>(lib.symbol(index++));
+#define QINDRA_SQLITE3_FIND(name)                                                                            \
+    found.name = reinterpret_cast<decltype(found.name)>(library().symbol(index++));
         QINDRA_SQLITE3_FUNCTIONS(QINDRA_SQLITE3_FIND)
 #undef QINDRA_SQLITE3_FIND
-        return &found;
-    }();
-    return loaded;
+    });
 }
 
 } // namespace platform

@@ -2,7 +2,8 @@
 # a QApplication, and with one per test the start-up outweighs the tests. A large executable is split
 # into GoogleTest shards (GTEST_TOTAL_SHARDS / GTEST_SHARD_INDEX), each one CTest test, so that
 # `ctest -j N` spreads the run over the cores; COST starts the largest shards first. A failing shard
-# prints GoogleTest's output with --output-on-failure, which names each failed test.
+# prints GoogleTest's output with --output-on-failure; GTEST_BRIEF keeps that output to the failed
+# tests and what the process wrote on its own, so a short excerpt of a CI log still shows the fault.
 
 # About this many lines of test source per shard; a shard takes a few seconds.
 set(QINDRA_TEST_LINES_PER_SHARD 1200 CACHE STRING "Lines of test source per CTest shard")
@@ -49,7 +50,7 @@ function(qindra_add_tests target)
         endif()
         add_test(NAME ${name} COMMAND ${target})
         set_tests_properties(${name} PROPERTIES
-            ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}"
+            ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};GTEST_BRIEF=1"
             COST ${cost_per_shard}
             TIMEOUT ${arg_TIMEOUT})
         if(arg_LABELS)

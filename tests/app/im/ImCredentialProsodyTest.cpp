@@ -441,6 +441,19 @@ protected:
             count += check.value(QStringLiteral("imToken")) == credential ? 1 : 0;
         return count;
     }
+    // What Prosody asked the bureau server, in order, for a failure's message: whose credential each
+    // check carried and what it was answered.
+    std::string checksAsked(const QString &first, const QString &renewed)
+    {
+        std::string told;
+        for (const sim::SimLogEntry &check :
+             sim().requests(QStringLiteral("POST"), QStringLiteral("brell_spring/rest/im/check"))) {
+            const QString token = check.value(QStringLiteral("imToken"));
+            told += token == first ? "first" : token == renewed ? "renewed" : "other";
+            told += ':' + std::to_string(check.status) + ' ';
+        }
+        return told;
+    }
 };
 
 // How the bureau session of a signed-in app ends, and whether its instant messaging must end with it.
@@ -547,7 +560,7 @@ TEST_F(ImCredentialRecheckTest, AStreamOfAReplacedCredentialComesBackWithTheNewO
     EXPECT_FALSE(*m_ear.automaticResult);
     EXPECT_TRUE(appClient().isLoggedIn());
     EXPECT_EQ(m_ear.removed, 0);
-    EXPECT_GT(checksOf(*renewed), 0);
+    EXPECT_GT(checksOf(*renewed), 0) << "checks asked: " << checksAsked(*first, *renewed);
 }
 
 } // namespace

@@ -89,6 +89,10 @@ int main(int argc, char **argv)
     platform::ui::Image::setRenderScale(drawingScale);
     platform::ui::Image::setDrawingCacheFolder(platform::AppHome::libraryPath() +
                                                QStringLiteral("/Caches/drawn"));
+    // The first screen's pictures, drawn with the build (tools/shipped-drawings): a fresh home's start
+    // reads them too.
+    platform::ui::Image::setShippedDrawingsFolder(QCoreApplication::applicationDirPath() +
+                                                  QStringLiteral("/drawings"));
     // The name and picture the desktop shows for the app: its window's icon and its notifications.
     QApplication::setApplicationDisplayName(QString::fromUtf8(QVsystemAuthTool::kAppDisplayName));
     QApplication::setWindowIcon(

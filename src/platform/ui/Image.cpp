@@ -44,10 +44,35 @@ qreal &scaleSetting()
     return scale;
 }
 
+// Where drawings are looked for before they are drawn: the home's folder, which keeps what this
+// machine drew, then the read-only folder of drawings made with the build. Both are keyed alike, so a
+// drawing of other content, at another scale or by another Qt is in neither and is drawn.
+struct DrawingFolders
+{
+    std::optional<DrawnImageCache> kept;
+    std::optional<DrawnImageCache> shipped;
+
+    bool any() const { return kept || shipped; }
+    QImage find(const QString &key) const
+    {
+        if (kept) {
+            const QImage found = kept->find(key);
+            if (!found.isNull())
+                return found;
+        }
+        return shipped ? shipped->find(key) : QImage();
+    }
+};
+
+DrawingFolders &drawingFolders()
+{
+    static DrawingFolders folders;
+    return folders;
+}
+
 std::optional<DrawnImageCache> &drawingCache()
 {
-    static std::optional<DrawnImageCache> kept;
-    return kept;
+    return drawingFolders().kept;
 }
 
 // What every kept drawing depends on besides its own inputs: Qt's drawing code and the scale.
@@ -148,15 +173,13 @@ std::optional<SvgSource> readSvg(const QString &path, qreal scale)
     return SvgSource{svg, svgKey(path, svg, scale)};
 }
 
-// Reads the picture kept under `key`, or draws it. It touches nothing shared, so it may run on any thread.
-SvgDrawing drawSvg(const QByteArray &svg, const QString &key, const std::optional<DrawnImageCache> &kept,
-                   qreal scale)
+// Reads the picture found under `key`, or draws it. It touches nothing shared, so it may run on any
+// thread.
+SvgDrawing drawSvg(const QByteArray &svg, const QString &key, const DrawingFolders &folders, qreal scale)
 {
-    if (kept) {
-        const QImage found = kept->find(key);
-        if (!found.isNull())
-            return {found, key, false};
-    }
+    const QImage found = folders.find(key);
+    if (!found.isNull())
+        return {found, key, false};
     // Without the SVG plugin (a warning has said why) the picture is not drawn.
     SvgRasterizer *rasterizer = SvgRasterizerLoader::shared().rasterizer();
     if (!rasterizer)
@@ -280,7 +303,7 @@ QImage Image::fromSvg(const QString &path)
     if (drawing && drawing->key == source->key)
         ++preparedTakenCount();
     else
-        drawing = drawSvg(source->svg, source->key, drawingCache(), renderScale());
+        drawing = drawSvg(source->svg, source->key, drawingFolders(), renderScale());
     // Kept from here: the writer takes its work from the GUI thread only.
     if (drawing->drawn && drawingCache())
         DrawnImageWriter::shared().store(*drawingCache(), drawing->key, drawing->image);
@@ -295,9 +318,9 @@ void Image::prepareSvg(const QString &path)
     const std::optional<SvgSource> source = readSvg(path, scale);
     if (!source)
         return;
-    auto task =
-        std::make_shared<std::packaged_task<SvgDrawing()>>([source = *source, kept = drawingCache(), scale] {
-            return drawSvg(source.svg, source.key, kept, scale);
+    auto task = std::make_shared<std::packaged_task<SvgDrawing()>>(
+        [source = *source, folders = drawingFolders(), scale] {
+            return drawSvg(source.svg, source.key, folders, scale);
         });
     preparedSvgs().insert(path, task->get_future().share());
     QThreadPool::globalInstance()->start([task] { (*task)(); });
@@ -321,7 +344,7 @@ QImage Image::fromIconFontGlyph(const QString &fontFile, char32_t codepoint, qre
         return QImage();
     // The font file is known by its size and time, so a kept glyph needs no font loaded at all.
     QString key;
-    if (drawingCache()) {
+    if (drawingFolders().any()) {
         const QFileInfo font(fontFile);
         if (!font.exists())
             return QImage();
@@ -333,9 +356,9 @@ QImage Image::fromIconFontGlyph(const QString &fontFile, char32_t codepoint, qre
                   .arg(size)
                   .arg(color.name(QColor::HexArgb)) +
               drawingKeySuffix();
-        const QImage kept = drawingCache()->find(key);
-        if (!kept.isNull())
-            return kept;
+        const QImage found = drawingFolders().find(key);
+        if (!found.isNull())
+            return found;
     }
     // The glyph comes from that very file, loaded on its own. Asked for by its family instead, the font
     // database may answer with another file of the family: the icon font is installed as WOFF2 too,
@@ -388,6 +411,15 @@ void Image::setDrawingCacheFolder(const QString &folder)
         drawingCache().reset();
     else
         drawingCache().emplace(folder);
+}
+
+void Image::setShippedDrawingsFolder(const QString &folder)
+{
+    // Read only: the drawings under way are written to the home's folder, never here.
+    if (folder.isEmpty())
+        drawingFolders().shipped.reset();
+    else
+        drawingFolders().shipped.emplace(folder);
 }
 
 QSizeF Image::pointSize(const QImage &image)

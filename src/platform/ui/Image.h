@@ -54,6 +54,10 @@ public:
     // run reads them instead of drawing them again; they are written on a thread of their own
     // (DrawnImageWriter). Empty (the default) keeps nothing on disk.
     static void setDrawingCacheFolder(const QString &folder);
+    // A read-only folder of drawings made when the app was built (the pictures of its first screen),
+    // in the form and under the keys of the folder above: a drawing not kept there is looked for here
+    // before it is drawn, and is not copied into the home. Empty (the default) looks nowhere else.
+    static void setShippedDrawingsFolder(const QString &folder);
 
     static QSizeF pointSize(const QImage &image);
 

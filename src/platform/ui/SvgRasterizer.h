@@ -7,8 +7,8 @@
 namespace platform::ui {
 
 // SVG drawings as the SVG plugin offers them (on Qt SVG). The plugin is loaded (SvgRasterizerLoader)
-// by the first SVG picture that is not found among the drawings kept from earlier runs, so that a start
-// which reads every picture back never maps Qt SVG.
+// by the first SVG picture that is not found among the drawings kept from earlier runs or made with the
+// build, so that a start which reads every picture back never maps Qt SVG.
 class SvgRasterizer
 {
 public:

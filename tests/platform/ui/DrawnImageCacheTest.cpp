@@ -198,6 +198,7 @@ protected:
     void TearDown() override
     {
         Image::setDrawingCacheFolder(QString());
+        Image::setShippedDrawingsFolder(QString());
         Image::setRenderScale(2);
     }
 
@@ -347,4 +348,141 @@ TEST_F(ImageDrawingCacheTest, GlyphsAreKeptPerColour)
     EXPECT_EQ(keptFiles(m_home.filePath(QStringLiteral("drawn"))).size(), 2);
     // A glyph the font lacks stays missing, with or without the folder.
     EXPECT_TRUE(Image::fromIconFontGlyph(font, 0x4E2D, 24, Qt::black).isNull());
+}
+
+namespace {
+
+enum class AfterShipping { Nothing, PreparedAhead, ContentChanged, ScaleChanged, FileDamaged, FileMissing };
+
+struct ShippedDrawingCase
+{
+    const char *name;
+    AfterShipping change;
+    bool fromShippedFolder; // else drawn, and kept in the home
+    QColor drawnColour;
+    QSize pixels;
+};
+
+void PrintTo(const ShippedDrawingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// Sets the first pixel of the one drawing in `folder` to opaque green and makes its checksum right
+// again: a picture read from there tells itself from one drawn.
+void markOnlyDrawing(const QString &folder)
+{
+    damageOnlyFile(folder, [](QByteArray &bytes) {
+        constexpr qsizetype kKeyBytesAt = 12;
+        constexpr qsizetype kChecksumAt = 40;
+        constexpr qsizetype kHeaderBytes = 48;
+        quint32 keyBytes = 0;
+        std::memcpy(&keyBytes, bytes.constData() + kKeyBytesAt, sizeof keyBytes);
+        const qsizetype pixelsAt = kHeaderBytes + (qsizetype(keyBytes) + 15) / 16 * 16;
+        const QRgb green = qRgb(0, 255, 0);
+        std::memcpy(bytes.data() + pixelsAt, &green, sizeof green);
+        const quint64 checksum = DrawnImageCache::pixelChecksum(
+            reinterpret_cast<const uchar *>(bytes.constData()) + pixelsAt, bytes.size() - pixelsAt);
+        std::memcpy(bytes.data() + kChecksumAt, &checksum, sizeof checksum);
+    });
+}
+
+QByteArray contentOfOnlyFile(const QString &folder)
+{
+    const QList<QFileInfo> files = keptFiles(folder);
+    QFile file(files.value(0).filePath());
+    return files.size() == 1 && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class ShippedDrawingsTest : public ImageDrawingCacheTest
+{
+protected:
+    QString shippedFolder() const { return m_home.filePath(QStringLiteral("shipped")); }
+    QString keptFolder() const { return m_home.filePath(QStringLiteral("drawn")); }
+
+    // Draws what `draw` draws into the shipped folder, as the build does, and marks it; then looks
+    // there as the app does, keeping its own drawings in the home.
+    void ship(const std::function<QImage()> &draw)
+    {
+        Image::setDrawingCacheFolder(shippedFolder());
+        ASSERT_FALSE(draw().isNull());
+        DrawnImageWriter::shared().waitForWrites();
+        markOnlyDrawing(shippedFolder());
+        Image::setDrawingCacheFolder(keptFolder());
+        Image::setShippedDrawingsFolder(shippedFolder());
+    }
+};
+
+class ShippedDrawingTest : public ShippedDrawingsTest,
+                           public ::testing::WithParamInterface<ShippedDrawingCase>
+{
+};
+
+// A picture drawn with the build is read from the shipped folder only when it is the very drawing
+// asked for: after a change of the SVG's content or of the scale, or when the shipped file is damaged
+// or gone, the picture is drawn (and kept in the home) instead. The shipped folder is never written.
+TEST_P(ShippedDrawingTest, ShippedPictureIsReadOnlyForItsOwnKey)
+{
+    const ShippedDrawingCase &c = GetParam();
+    const QString path = writeSvg(QStringLiteral("box.svg"), QStringLiteral("#ff0000"));
+    ship([&] { return Image::fromSvg(path); });
+    const int taken = Image::preparedDrawingsTaken();
+    switch (c.change) {
+    case AfterShipping::Nothing:
+        break;
+    case AfterShipping::PreparedAhead:
+        Image::prepareSvg(path);
+        break;
+    case AfterShipping::ContentChanged:
+        writeSvg(QStringLiteral("box.svg"), QStringLiteral("#0000ff"));
+        break;
+    case AfterShipping::ScaleChanged:
+        Image::setRenderScale(1);
+        break;
+    case AfterShipping::FileDamaged:
+        damageOnlyFile(shippedFolder(), [](QByteArray &bytes) { bytes[bytes.size() - 9] ^= 0x10; });
+        break;
+    case AfterShipping::FileMissing:
+        ASSERT_TRUE(QFile::remove(keptFiles(shippedFolder()).value(0).filePath()));
+        break;
+    }
+    const QByteArray shipped = contentOfOnlyFile(shippedFolder());
+
+    const QImage image = Image::fromSvg(path);
+    DrawnImageWriter::shared().waitForWrites();
+    EXPECT_EQ(image.size(), c.pixels);
+    EXPECT_EQ(image.pixelColor(0, 0), c.fromShippedFolder ? QColor(Qt::green) : c.drawnColour);
+    EXPECT_EQ(image.pixelColor(5, 5), c.drawnColour);
+    EXPECT_EQ(keptFiles(keptFolder()).size(), c.fromShippedFolder ? 0 : 1);
+    EXPECT_EQ(contentOfOnlyFile(shippedFolder()), shipped);
+    EXPECT_EQ(Image::preparedDrawingsTaken(), taken + (c.change == AfterShipping::PreparedAhead ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ShippedDrawingTest,
+    ::testing::Values(
+        ShippedDrawingCase{"Unchanged", AfterShipping::Nothing, true, QColor(Qt::red), QSize(20, 16)},
+        ShippedDrawingCase{"PreparedAhead", AfterShipping::PreparedAhead, true, QColor(Qt::red),
+                           QSize(20, 16)},
+        ShippedDrawingCase{"ContentChanged", AfterShipping::ContentChanged, false, QColor(Qt::blue),
+                           QSize(20, 16)},
+        ShippedDrawingCase{"ScaleChanged", AfterShipping::ScaleChanged, false, QColor(Qt::red), QSize(10, 8)},
+        ShippedDrawingCase{"FileDamaged", AfterShipping::FileDamaged, false, QColor(Qt::red), QSize(20, 16)},
+        ShippedDrawingCase{"FileMissing", AfterShipping::FileMissing, false, QColor(Qt::red), QSize(20, 16)}),
+    [](const ::testing::TestParamInfo<ShippedDrawingCase> &info) { return std::string(info.param.name); });
+
+// A glyph drawn with the build is read from the shipped folder without loading the font; the same
+// glyph in another colour is drawn.
+TEST_F(ShippedDrawingsTest, ShippedGlyphIsReadAndAnotherColourIsDrawn)
+{
+    const QString font = QString::fromLatin1(kCachedIconFont);
+    ASSERT_TRUE(QFile::exists(font));
+    ship([&] { return Image::fromIconFontGlyph(font, 0xE5C4, 24, Qt::red); });
+    EXPECT_EQ(Image::fromIconFontGlyph(font, 0xE5C4, 24, Qt::red).pixelColor(0, 0), QColor(Qt::green));
+    const QImage blue = Image::fromIconFontGlyph(font, 0xE5C4, 24, Qt::blue);
+    EXPECT_NE(blue.pixelColor(0, 0), QColor(Qt::green));
+    DrawnImageWriter::shared().waitForWrites();
+    EXPECT_EQ(keptFiles(keptFolder()).size(), 1);
 }

@@ -64,7 +64,7 @@ void Label::setText(const QString &text)
         return;
     m_text = text;
     forgetLayout();
-    update();
+    redraw();
     Q_EMIT contentChanged();
 }
 
@@ -72,7 +72,7 @@ void Label::setFont(const QFont &font)
 {
     m_font = font;
     forgetLayout();
-    update();
+    redraw();
     Q_EMIT contentChanged();
 }
 
@@ -86,20 +86,20 @@ void Label::forgetLayout()
 void Label::setTextColor(const QColor &color)
 {
     m_textColor = color;
-    update();
+    redraw();
 }
 
 void Label::setTextAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment & Qt::AlignHorizontal_Mask;
-    update();
+    redraw();
 }
 
 void Label::setNumberOfLines(int lines)
 {
     m_numberOfLines = qMax(0, lines);
     forgetLayout();
-    update();
+    redraw();
     Q_EMIT contentChanged();
 }
 
@@ -107,7 +107,7 @@ void Label::setLineBreakMode(LineBreakMode mode)
 {
     m_lineBreakMode = mode;
     forgetLayout();
-    update();
+    redraw();
     Q_EMIT contentChanged();
 }
 
@@ -115,7 +115,7 @@ void Label::setMinimumScaleFactor(qreal factor)
 {
     m_minimumScaleFactor = qBound<qreal>(0, factor, 1);
     forgetLayout();
-    update();
+    redraw();
     Q_EMIT contentChanged();
 }
 
@@ -123,7 +123,7 @@ void Label::setAdjustsFontSizeToFitWidth(bool adjusts)
 {
     m_adjustsFontSize = adjusts;
     forgetLayout();
-    update();
+    redraw();
     Q_EMIT contentChanged();
 }
 
@@ -131,7 +131,7 @@ void Label::setTextInsets(const EdgeInsets &insets)
 {
     m_textInsets = insets;
     forgetLayout();
-    update();
+    redraw();
     Q_EMIT contentChanged();
 }
 
@@ -394,11 +394,27 @@ QSizeF Label::sizeThatFits(const QSizeF &size) const
 void Label::paintEvent(QPaintEvent *event)
 {
     View::paintEvent(event);
+    if (laidOut().lines.isEmpty())
+        return;
+    QPainter painter(this);
+    drawText(painter);
+}
+
+void Label::drawPicture(QPainter &painter)
+{
+    // The background as the view draws it, then the text with the settings it had before.
+    painter.save();
+    View::drawPicture(painter);
+    painter.restore();
+    drawText(painter);
+}
+
+void Label::drawText(QPainter &painter) const
+{
     const LaidOut &laid = laidOut();
     const QStringList lines = laid.lines;
     if (lines.isEmpty())
         return;
-    QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QFont font = laid.font;
     painter.setFont(font);

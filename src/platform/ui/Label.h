@@ -64,6 +64,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void drawPicture(QPainter &painter) override;
 
 private:
     // What the label laid out for its text area: the font it draws in and the lines as drawn.
@@ -81,6 +82,7 @@ private:
         ShapedLine::Held line;
     };
 
+    void drawText(QPainter &painter) const;
     QStringList layoutLines(const QFont &font, qreal width, int maxLines) const;
     QFont fittedFont() const;
     const LaidOut &laidOut() const;

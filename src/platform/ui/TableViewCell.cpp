@@ -70,24 +70,63 @@ TableViewCell::TableViewCell(Style style, const QString &reuseIdentifier, QWidge
     setBackgroundColor(Qt::white);
     // The cell fills its rectangle before anything else is drawn: the table's white under it is not painted.
     setCoversWhenOpaque(true);
-    m_contentView = new View(this);
-    m_contentView->setObjectName(QStringLiteral("contentView"));
-    addSubview(m_contentView);
     layoutSubviews();
 }
 
 TableViewCell::~TableViewCell() = default;
 
+View *TableViewCell::contentView() const
+{
+    // Asking for it is what makes it; the cell is no different to its owner before or after.
+    return m_contentView ? m_contentView : const_cast<TableViewCell *>(this)->makeContentView();
+}
+
+View *TableViewCell::makeContentView()
+{
+    m_contentView = new View(m_contentRect, this);
+    m_contentView->setObjectName(QStringLiteral("contentView"));
+    // Below the accessory view and the delete button, as if made first.
+    m_contentView->lower();
+    m_contentView->show();
+    // The standard labels the cell drew move in, and the content view draws them from now on.
+    for (Label *label : {m_textLabel.data(), m_detailTextLabel.data()})
+        if (label)
+            label->setParent(m_contentView);
+    update();
+    return m_contentView;
+}
+
+void TableViewCell::subviewBecameWidget(View *subview)
+{
+    // A standard label the cell drew goes where it lies as a widget: in the content view.
+    if (subview == m_textLabel || subview == m_detailTextLabel)
+        subview->setParent(contentView());
+}
+
+Label *TableViewCell::newStandardLabel()
+{
+    // The cell, or its content view once made, draws the label: a row of a plain list then costs a widget
+    // for the row alone. Views of the cell's own in the content view already, below where the label goes,
+    // leave it a widget of its own.
+    auto *label = new Label(m_contentView ? static_cast<QWidget *>(m_contentView) : this);
+    // In the cell it stands for the content view, which lies under everything else in the row.
+    if (!m_contentView)
+        label->lower();
+    label->setDrawnBySuperview(true);
+    if (!label->isDrawnBySuperview())
+        contentView()->addSubview(label);
+    return label;
+}
+
 Label *TableViewCell::textLabel()
 {
     if (!m_textLabel) {
-        m_textLabel = new Label;
+        m_textLabel = newStandardLabel();
         m_textLabel->setFont(Label::systemFont(m_style == Style::Value2 ? 15 : 17));
         if (m_style == Style::Value2) {
             m_textLabel->setTextColor(m_tintColor);
             m_textLabel->setTextAlignment(Qt::AlignRight);
         }
-        m_contentView->addSubview(m_textLabel);
         // The labels share the row by what they hold: a new text lays the row out again.
         connect(m_textLabel, &Label::contentChanged, this, &TableViewCell::setNeedsLayout);
         setNeedsLayout();
@@ -101,7 +140,7 @@ Label *TableViewCell::detailTextLabel()
     if (m_style == Style::Default)
         return nullptr;
     if (!m_detailTextLabel) {
-        m_detailTextLabel = new Label;
+        m_detailTextLabel = newStandardLabel();
         switch (m_style) {
         case Style::Value1:
             m_detailTextLabel->setFont(Label::systemFont(17));
@@ -116,7 +155,6 @@ Label *TableViewCell::detailTextLabel()
             m_detailTextLabel->setTextColor(kDetailGrey);
             break;
         }
-        m_contentView->addSubview(m_detailTextLabel);
         connect(m_detailTextLabel, &Label::contentChanged, this, &TableViewCell::setNeedsLayout);
         setNeedsLayout();
         layoutIfNeeded();
@@ -128,7 +166,7 @@ CellImageView *TableViewCell::imageView()
 {
     if (!m_imageView) {
         m_imageView = new CellImageView;
-        m_contentView->addSubview(m_imageView);
+        contentView()->addSubview(m_imageView);
         connect(m_imageView, &CellImageView::imageChanged, this, [this] {
             setNeedsLayout();
             layoutIfNeeded();
@@ -358,8 +396,16 @@ void TableViewCell::layoutSubviews()
     // A group's first row draws a line on its top edge too: the content starts below it.
     const qreal topLine = m_separatorVisible && m_topSeparator ? hairline() : 0;
     const qreal contentWidth = qMax<qreal>(0, width() - indent - accessoryWidth() - m_trailingReserve);
-    m_contentView->setFrame(QRectF(indent - m_swipeOffset, topLine, contentWidth,
-                                   qMax<qreal>(0, height() - separator - topLine)));
+    const QRectF content(indent - m_swipeOffset, topLine, contentWidth,
+                         qMax<qreal>(0, height() - separator - topLine));
+    // A content view that moves is a widget, so that it slides as the rest of the row does.
+    if (!m_contentView && content.topLeft() != m_contentRect.topLeft() && (indent > 0 || m_swipeOffset > 0))
+        makeContentView();
+    if (m_contentView)
+        m_contentView->setFrame(content);
+    else if (content != m_contentRect)
+        update();
+    m_contentRect = content;
     if (m_accessoryView) {
         const QRectF area = accessoryRect();
         const QRectF frame = frameOf(m_accessoryView);
@@ -376,8 +422,8 @@ void TableViewCell::layoutSubviews()
     }
 
     // The standard labels and picture, in the content view's coordinates.
-    const qreal w = m_contentView->width();
-    const qreal h = m_contentView->height();
+    const qreal w = content.width();
+    const qreal h = content.height();
     const bool hasAccessory = accessoryWidth() > 0;
     const qreal right = w - (hasAccessory ? 0 : kCellMargin);
     qreal left = kCellMargin;
@@ -537,6 +583,15 @@ void TableViewCell::paintEvent(QPaintEvent *)
             if (m_topSeparator)
                 painter.fillRect(QRectF(0, 0, width(), line), m_separatorColor);
         }
+    }
+
+    // The standard labels the cell draws while it has no content view, where that view would show them.
+    if (!m_contentView) {
+        const QRect content = pixelsOf(m_contentRect);
+        painter.setClipRect(content);
+        for (Label *label : {m_textLabel.data(), m_detailTextLabel.data()})
+            if (label && label->isDrawnBySuperview() && label->parentWidget() == this)
+                drawSubview(painter, label, content.topLeft());
     }
 }
 

@@ -44,8 +44,9 @@ public:
     QString reuseIdentifier() const { return m_reuseIdentifier; }
 
     // Add the cell's own views here: they move aside for the accessory, the delete control and the
-    // swipe, as the standard labels do.
-    View *contentView() const { return m_contentView; }
+    // swipe, as the standard labels do. Made when first asked for: a row of standard labels alone draws
+    // them itself, a widget fewer.
+    View *contentView() const;
     Label *textLabel();
     // None in the default style, which has a single label.
     Label *detailTextLabel();
@@ -89,8 +90,12 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void subviewBecameWidget(View *subview) override;
 
 private:
+    // Where the content view lies, in the cell's points, whether it is made or not.
+    QRectF contentRect() const;
+    View *makeContentView();
     friend class TableView;
 
     // Set by the table.
@@ -111,10 +116,13 @@ private:
     qreal accessoryWidth() const;
     qreal hairline() const;
     bool showsSelection() const;
+    Label *newStandardLabel();
 
     Style m_style;
     QString m_reuseIdentifier;
     View *m_contentView = nullptr;
+    // Where the standard labels were laid out, made content view or not.
+    QRectF m_contentRect;
     QPointer<Label> m_textLabel;
     QPointer<Label> m_detailTextLabel;
     QPointer<CellImageView> m_imageView;

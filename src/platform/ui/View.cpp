@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -52,6 +53,17 @@ QPointF originOfParent(const QWidget *widget)
 QRect placement(const QWidget *widget, const QRectF &frame)
 {
     return toPixels(frame.translated(-originOfParent(widget)));
+}
+
+// The render hints a painter starts with.
+QPainter::RenderHints freshPainterHints()
+{
+    static const QPainter::RenderHints hints = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        return painter.renderHints();
+    }();
+    return hints;
 }
 } // namespace
 
@@ -117,10 +129,14 @@ void View::setCenter(const QPointF &center)
 
 void View::applyGeometry()
 {
+    const QRect before = geometry();
     m_settingGeometry = true;
     setGeometry(placement(this, m_frame));
     m_settingGeometry = false;
     updateMask();
+    // A hidden widget that moves repaints nothing; the superview that draws it repaints.
+    if (m_drawnBySuperview && before != geometry())
+        redraw();
 }
 
 void View::setBoundsOrigin(const QPointF &origin)
@@ -173,7 +189,7 @@ void View::setBackgroundColor(const QColor &color)
 {
     m_backgroundColor = color;
     updateCovering();
-    update();
+    redraw();
 }
 
 void View::setCoversWhenOpaque(bool covers)
@@ -219,6 +235,9 @@ void View::applyLayerEffect()
         setGraphicsEffect(nullptr);
         return;
     }
+    // Only a widget of its own is drawn through an effect.
+    if (m_drawnBySuperview)
+        show();
     auto *effect = qobject_cast<ViewLayerEffect *>(graphicsEffect());
     if (!effect) {
         effect = new ViewLayerEffect(this);
@@ -269,26 +288,29 @@ void View::setCornerRadius(qreal radius)
     m_cornerRadius = qMax<qreal>(0, radius);
     updateMask();
     updateCovering();
-    update();
+    redraw();
 }
 
 void View::setBorderWidth(qreal width)
 {
     m_borderWidth = qMax<qreal>(0, width);
     updateCovering();
-    update();
+    redraw();
 }
 
 void View::setBorderColor(const QColor &color)
 {
     m_borderColor = color;
-    update();
+    redraw();
 }
 
 void View::updateMask()
 {
     // Children are always clipped to the rectangle; a rounded view that clips also cuts its corners.
     if (m_clipsToBounds && m_cornerRadius > 0 && !size().isEmpty() && needsRoundedClipMask()) {
+        // Only a widget of its own is cut by a mask.
+        if (m_drawnBySuperview)
+            show();
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
         setMask(QRegion(path.toFillPolygon().toPolygon()));
@@ -334,6 +356,7 @@ void View::addSubview(QWidget *view)
     view->raise();
     if (!view->isHidden() || !view->testAttribute(Qt::WA_WState_ExplicitShowHide))
         view->show();
+    keepDrawnSubviewsBelow();
 }
 
 void View::insertSubviewAtIndex(QWidget *view, int index)
@@ -343,6 +366,7 @@ void View::insertSubviewAtIndex(QWidget *view, int index)
     if (index < 0 || index >= order.size() - 1)
         return;
     view->stackUnder(order.at(index));
+    keepDrawnSubviewsBelow();
 }
 
 void View::insertSubviewBelowSubview(QWidget *view, QWidget *sibling)
@@ -350,6 +374,7 @@ void View::insertSubviewBelowSubview(QWidget *view, QWidget *sibling)
     addSubview(view);
     if (sibling && sibling->parentWidget() == this && sibling != view)
         view->stackUnder(sibling);
+    keepDrawnSubviewsBelow();
 }
 
 void View::insertSubviewAboveSubview(QWidget *view, QWidget *sibling)
@@ -361,18 +386,21 @@ void View::insertSubviewAboveSubview(QWidget *view, QWidget *sibling)
     const qsizetype at = order.indexOf(sibling);
     if (at + 1 < order.size() && order.at(at + 1) != view)
         view->stackUnder(order.at(at + 1));
+    keepDrawnSubviewsBelow();
 }
 
 void View::bringSubviewToFront(QWidget *view)
 {
     if (view && view->parentWidget() == this)
         view->raise();
+    keepDrawnSubviewsBelow();
 }
 
 void View::sendSubviewToBack(QWidget *view)
 {
     if (view && view->parentWidget() == this)
         view->lower();
+    keepDrawnSubviewsBelow();
 }
 
 QList<QWidget *> View::subviews() const
@@ -516,10 +544,122 @@ QRectF View::autoresizedFrame(const QRectF &frame, AutoresizingMask mask, const 
 
 void View::paintEvent(QPaintEvent *)
 {
-    if (m_backgroundColor.alpha() == 0 && m_borderWidth <= 0)
+    if (m_backgroundColor.alpha() == 0 && m_borderWidth <= 0 && !m_drawsSubviews)
         return;
     QPainter painter(this);
     drawBackground(painter);
+    drawSubviewsDrawnHere(painter);
+}
+
+void View::drawPicture(QPainter &painter)
+{
+    drawBackground(painter);
+}
+
+void View::drawSubviewsDrawnHere(QPainter &painter)
+{
+    if (!m_drawsSubviews)
+        return;
+    for (QObject *child : children())
+        if (View *view = qobject_cast<View *>(child); view && view->m_drawnBySuperview)
+            drawSubview(painter, view);
+}
+
+void View::drawSubview(QPainter &painter, View *view, QPoint offset)
+{
+    // Where Qt would paint it as a widget: at its whole-pixel place, cut to its rectangle, with the
+    // settings a painter of its own starts with.
+    const QRect area = view->geometry().translated(offset);
+    if (area.isEmpty())
+        return;
+    painter.save();
+    painter.translate(area.topLeft());
+    painter.setClipRect(QRect(QPoint(0, 0), area.size()), Qt::IntersectClip);
+    painter.setRenderHints(painter.renderHints(), false);
+    painter.setRenderHints(freshPainterHints());
+    painter.setPen(QPen(view->palette().brush(view->foregroundRole()), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.setOpacity(1.0);
+    view->drawPicture(painter);
+    view->drawSubviewsDrawnHere(painter);
+    painter.restore();
+}
+
+void View::redraw()
+{
+    // A view drawn by its superview repaints the first view up the tree that is a widget of its own.
+    QWidget *shown = this;
+    while (isDrawnBySuperview(shown) && shown->parentWidget())
+        shown = shown->parentWidget();
+    shown->update();
+}
+
+QRect View::pixelsOf(const QRectF &frame)
+{
+    return toPixels(frame);
+}
+
+void View::setDrawnBySuperview(bool drawn)
+{
+    if (drawn == m_drawnBySuperview)
+        return;
+    if (drawn) {
+        // A view drawn through an effect or cut by a mask stays a widget of its own.
+        if (graphicsEffect() || !mask().isEmpty())
+            return;
+        // Drawn under the superview's own subviews, it must lie below them all.
+        if (QWidget *parent = parentWidget())
+            for (QObject *sibling : parent->children()) {
+                if (sibling == this)
+                    break;
+                if (sibling->isWidgetType() && !isDrawnBySuperview(sibling))
+                    return;
+            }
+        // Hidden, and explicitly: Qt then shows it neither with its parent nor through addSubview.
+        if (!isHidden())
+            QWidget::setVisible(false);
+        setAttribute(Qt::WA_WState_ExplicitShowHide);
+        setAttribute(Qt::WA_WState_Hidden);
+        m_drawnBySuperview = true;
+        if (View *above = superview())
+            above->m_drawsSubviews = true;
+        redraw();
+    } else {
+        // The superview stops drawing it there.
+        redraw();
+        m_drawnBySuperview = false;
+        if (View *above = superview())
+            above->subviewBecameWidget(this);
+    }
+}
+
+bool View::isDrawnBySuperview(const QObject *object)
+{
+    const View *view = qobject_cast<const View *>(object);
+    return view && view->m_drawnBySuperview;
+}
+
+void View::keepDrawnSubviewsBelow()
+{
+    if (!m_drawsSubviews)
+        return;
+    bool widgetBelow = false;
+    for (QObject *child : children()) {
+        if (!child->isWidgetType())
+            continue;
+        if (!isDrawnBySuperview(child))
+            widgetBelow = true;
+        else if (widgetBelow)
+            static_cast<View *>(child)->show();
+    }
+}
+
+void View::setVisible(bool visible)
+{
+    // Shown or hidden by the code that holds it: a widget of its own from then on.
+    if (m_drawnBySuperview)
+        setDrawnBySuperview(false);
+    QWidget::setVisible(visible);
 }
 
 void View::drawBackground(QPainter &painter) const
@@ -565,6 +705,9 @@ bool View::event(QEvent *event)
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::ParentChange && !m_settingGeometry)
         applyGeometry();
+    if (event->type() == QEvent::ParentChange && m_drawnBySuperview)
+        if (View *above = superview())
+            above->m_drawsSubviews = true;
     const auto updateWindowState = [](View *view) {
         const bool inWindow = view->isInWindow();
         if (inWindow != view->m_inWindow) {

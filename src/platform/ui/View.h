@@ -105,6 +105,16 @@ public:
     // subviews() and tag searches, so code that walks or clears a view's subviews leaves it alone.
     static void markAsDecoration(QWidget *widget);
     static bool isDecoration(const QWidget *widget);
+    // A subview its superview paints into its own picture, above the superview's background and below
+    // its other subviews, instead of as a widget of its own: it stays hidden to Qt, so showing and painting
+    // it costs no widget (a table cell's standard labels, ten or more a screen). It keeps its frame, its
+    // look and its place in the tree; a change to its look repaints the superview. Showing or hiding it,
+    // and a look the superview cannot draw (alpha, shadow, a rounded clip), make it a widget of its own.
+    bool isDrawnBySuperview() const { return m_drawnBySuperview; }
+    static bool isDrawnBySuperview(const QObject *object);
+    // Refused (the view stays a widget) while a widget of its own lies below it among its siblings.
+    void setDrawnBySuperview(bool drawn);
+    void setVisible(bool visible) override;
 
     // Lays out the subviews; runs when the size changes and after setNeedsLayout, before painting.
     virtual void layoutSubviews() {}
@@ -147,6 +157,21 @@ protected:
     // whole rectangle (no rounded corners, no border), Qt is told the view covers what lies under it, and
     // paints nothing of its superview there (a list's white under its white rows, every frame).
     void setCoversWhenOpaque(bool covers);
+    // The view's own picture, without its subviews, in its coordinates, as its superview draws it when it
+    // is drawn there: the background and border. A view that paints more in its paint event draws the
+    // same here.
+    virtual void drawPicture(QPainter &painter);
+    // Draws the subviews drawn by this view (see isDrawnBySuperview) over what `painter` holds; a view
+    // whose paintEvent draws its picture with a painter of its own calls it last.
+    void drawSubviewsDrawnHere(QPainter &painter);
+    // Draws `subview`, one drawn by this view, at its place moved by `offset`.
+    static void drawSubview(QPainter &painter, View *subview, QPoint offset = QPoint());
+    // Told when a subview it drew becomes a widget of its own, before it is shown.
+    virtual void subviewBecameWidget(View *subview) { Q_UNUSED(subview); }
+    // Where a frame lands in whole pixels, as views are placed.
+    static QRect pixelsOf(const QRectF &frame);
+    // Repaints the view's picture: the view itself, or where the superview draws it.
+    void redraw();
 
 private:
     void applyGeometry();
@@ -156,6 +181,8 @@ private:
     void applyLayerEffect();
     void updateMask();
     void updateCovering();
+    // A subview drawn by this view that a widget of its own was put under becomes a widget of its own.
+    void keepDrawnSubviewsBelow();
 
     QRectF m_frame;
     QPointF m_boundsOrigin;
@@ -179,6 +206,9 @@ private:
     bool m_settingGeometry = false;
     bool m_ownedOutsideTree = false;
     bool m_coversWhenOpaque = false;
+    bool m_drawnBySuperview = false;
+    // Whether a subview was ever drawn by this view: paint events look for them only then.
+    bool m_drawsSubviews = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(View::AutoresizingMask)

@@ -246,6 +246,17 @@ INSTANTIATE_TEST_SUITE_P(
                      addBox(screen, QRectF(60, 82, 20, 20), Qt::red)->setObjectName(QStringLiteral("badge"));
                  },
                  finding::kCoversText, QStringLiteral("View#badge")},
+        // The same badge over the title of a table row, which the row draws itself rather than as a widget.
+        TreeCase{"BadgeOverARowsTitle",
+                 [](View *screen) {
+                     auto *row = new TableViewCell();
+                     row->setFrame(QRectF(0, 80, kScreenWidth, 44));
+                     screen->addSubview(row);
+                     row->textLabel()->setText(QStringLiteral("班级通知公告"));
+                     row->layoutIfNeeded();
+                     addBox(row, QRectF(60, 12, 20, 20), Qt::red)->setObjectName(QStringLiteral("badge"));
+                 },
+                 finding::kCoversText, QStringLiteral("View#badge")},
         // A mark meant for the room of a name's leading spaces, drawn over its first character instead.
         TreeCase{"MarkOverTheFirstCharacter",
                  [](View *screen) {

@@ -265,7 +265,8 @@ public:
 private:
     void visit(QWidget *widget, int parent, qreal alpha)
     {
-        if (widget->isHidden() || widget->isWindow())
+        // A view its superview draws is hidden to Qt but shows wherever the superview does.
+        if ((widget->isHidden() && !View::isDrawnBySuperview(widget)) || widget->isWindow())
             return;
         if (const auto *view = qobject_cast<const View *>(widget))
             alpha *= view->alpha();

@@ -1,0 +1,285 @@
+#include <functional>
+
+#include <QEvent>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/Label.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/View.h"
+#include "support/Pump.h"
+
+using platform::ui::Label;
+using platform::ui::TableViewCell;
+using platform::ui::View;
+
+// A row draws its standard labels itself, or through its content view once that is made, instead of as
+// widgets of their own. These tests hold the row's picture to what the labels draw as widgets, and the
+// labels to what screens do with them.
+namespace {
+
+const QString kLongTitle = QStringLiteral("第7301条通知：本周五下午召开家长会");
+
+QImage pictureOf(QWidget &widget)
+{
+    return widget.grab().toImage();
+}
+
+// The labels as widgets of their own, as a screen that shows them makes them.
+void makeLabelsWidgets(TableViewCell &row)
+{
+    for (Label *label : {row.textLabel(), row.detailTextLabel()})
+        if (label)
+            label->show();
+}
+
+struct RowCase
+{
+    const char *name;
+    TableViewCell::Style style;
+    std::function<void(TableViewCell &)> fill;
+};
+
+class DrawnLabelsTest : public ::testing::TestWithParam<RowCase>
+{
+protected:
+    static void fill(TableViewCell &row)
+    {
+        row.setFrame(QRectF(0, 0, 375, 44));
+        GetParam().fill(row);
+        row.layoutIfNeeded();
+    }
+};
+
+} // namespace
+
+// The row draws its labels where, and as, they would draw themselves: at their whole-pixel place, cut to
+// their rectangle and the content's, in their font, colour, alignment and background, over the row's
+// highlight. A label drawn off by a pixel, uncut, or in the row's painter settings differs here.
+TEST_P(DrawnLabelsTest, DrawsTheLabelsAsTheyDrawThemselves)
+{
+    TableViewCell drawn(GetParam().style);
+    fill(drawn);
+    ASSERT_TRUE(drawn.textLabel()->isDrawnBySuperview());
+    TableViewCell widgets(GetParam().style);
+    fill(widgets);
+    makeLabelsWidgets(widgets);
+    ASSERT_FALSE(widgets.textLabel()->isDrawnBySuperview());
+    EXPECT_EQ(pictureOf(drawn), pictureOf(widgets));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DrawnLabelsTest,
+    ::testing::Values(
+        RowCase{"Default", TableViewCell::Style::Default,
+                [](TableViewCell &row) { row.textLabel()->setText(QStringLiteral("第3行")); }},
+        RowCase{"ValueWithCutTitle", TableViewCell::Style::Value1,
+                [](TableViewCell &row) {
+                    row.setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+                    row.textLabel()->setText(kLongTitle);
+                    row.detailTextLabel()->setText(QStringLiteral("三年级"));
+                }},
+        RowCase{"TintedValue2", TableViewCell::Style::Value2,
+                [](TableViewCell &row) {
+                    row.setTintColor(Qt::darkGreen);
+                    row.textLabel()->setText(QStringLiteral("电话"));
+                    row.detailTextLabel()->setText(QStringLiteral("0571-88888888"));
+                }},
+        RowCase{"Subtitle", TableViewCell::Style::Subtitle,
+                [](TableViewCell &row) {
+                    row.setFrame(QRectF(0, 0, 375, 60));
+                    row.textLabel()->setText(QStringLiteral("家长会"));
+                    row.detailTextLabel()->setText(QStringLiteral("本周五下午两点，学校礼堂"));
+                }},
+        // Drawn by the content view, over its own background.
+        RowCase{"InAWhiteContentView", TableViewCell::Style::Subtitle,
+                [](TableViewCell &row) {
+                    row.contentView()->setBackgroundColor(Qt::white);
+                    row.textLabel()->setText(QStringLiteral("家长会"));
+                    row.detailTextLabel()->setText(kLongTitle);
+                }},
+        // A label's own background, centred text and colour, over the grey of a row held down.
+        RowCase{"HighlightedWithLabelBackground", TableViewCell::Style::Value1,
+                [](TableViewCell &row) {
+                    row.setHighlighted(true);
+                    row.setAccessoryType(TableViewCell::AccessoryType::Checkmark);
+                    row.textLabel()->setBackgroundColor(Qt::yellow);
+                    row.textLabel()->setTextColor(Qt::blue);
+                    row.textLabel()->setTextAlignment(Qt::AlignHCenter);
+                    row.textLabel()->setText(QStringLiteral("已选"));
+                    row.detailTextLabel()->setText(QString());
+                }},
+        // A subclass's layout that places the title between pixels, narrower and lower than its text: the
+        // text is cut at the label's edge.
+        RowCase{"ClippedTitleBetweenPixels", TableViewCell::Style::Default,
+                [](TableViewCell &row) {
+                    row.setAccessoryType(TableViewCell::AccessoryType::DetailDisclosureButton);
+                    row.textLabel()->setText(kLongTitle);
+                    row.textLabel()->setLineBreakMode(Label::LineBreakMode::Clip);
+                    row.layoutIfNeeded();
+                    row.textLabel()->setFrame(QRectF(20.4, 16.6, 100, 10));
+                }},
+        // The same title reaching past the content's edge: it is cut there, short of the accessory.
+        RowCase{"TitleReachingPastTheContent", TableViewCell::Style::Default,
+                [](TableViewCell &row) {
+                    row.setAccessoryType(TableViewCell::AccessoryType::DetailDisclosureButton);
+                    row.textLabel()->setText(kLongTitle + kLongTitle);
+                    row.textLabel()->setLineBreakMode(Label::LineBreakMode::Clip);
+                    row.layoutIfNeeded();
+                    row.textLabel()->setFrame(QRectF(200.4, 10.6, 400, 30));
+                }}),
+    [](const ::testing::TestParamInfo<RowCase> &info) { return std::string(info.param.name); });
+
+// A screen that shows, hides or reaches into a label's widget gets a widget of its own, in the content
+// view, and the row looks the same: the row stops drawing that label (no text twice) and nothing is lost.
+// Hidden, the label's text is gone from the row.
+TEST(TableViewCellDrawnLabelsTest, ALabelShownOrHiddenByAScreenBecomesAWidget)
+{
+    const auto valueRow = [](TableViewCell &row, const QString &value) {
+        row.setFrame(QRectF(0, 0, 375, 44));
+        row.textLabel()->setText(QStringLiteral("生日"));
+        if (!value.isNull())
+            row.detailTextLabel()->setText(value);
+        row.layoutIfNeeded();
+    };
+    TableViewCell row(TableViewCell::Style::Value1);
+    valueRow(row, QStringLiteral("2019-05-12"));
+    const QImage drawn = pictureOf(row);
+
+    row.textLabel()->show();
+    EXPECT_FALSE(row.textLabel()->isDrawnBySuperview());
+    EXPECT_EQ(row.textLabel()->parentWidget(), row.findChild<View *>(QStringLiteral("contentView")));
+    EXPECT_TRUE(row.detailTextLabel()->isDrawnBySuperview());
+    EXPECT_EQ(pictureOf(row), drawn);
+
+    row.detailTextLabel()->hide();
+    EXPECT_TRUE(row.detailTextLabel()->isHidden());
+    TableViewCell withoutValue(TableViewCell::Style::Value1);
+    valueRow(withoutValue, QString());
+    EXPECT_EQ(pictureOf(row), pictureOf(withoutValue));
+}
+
+// A row asked for its content view after it was drawn hands its labels to it, and looks the same; before
+// that it has no content view: a row of standard labels is one widget.
+TEST(TableViewCellDrawnLabelsTest, AContentViewMadeLaterTakesTheLabels)
+{
+    TableViewCell row(TableViewCell::Style::Subtitle);
+    row.setFrame(QRectF(0, 0, 375, 60));
+    row.textLabel()->setText(QStringLiteral("家长会"));
+    row.detailTextLabel()->setText(QStringLiteral("本周五下午两点"));
+    row.layoutIfNeeded();
+    EXPECT_EQ(row.findChildren<QWidget *>().size(), 2);
+    EXPECT_EQ(row.findChild<View *>(QStringLiteral("contentView")), nullptr);
+    const QImage drawn = pictureOf(row);
+
+    View *content = row.contentView();
+    EXPECT_EQ(row.textLabel()->parentWidget(), content);
+    EXPECT_EQ(row.detailTextLabel()->parentWidget(), content);
+    EXPECT_TRUE(row.textLabel()->isDrawnBySuperview());
+    EXPECT_EQ(pictureOf(row), drawn);
+}
+
+// A reused row set for a row without a value draws none, and a value given again is drawn again.
+TEST(TableViewCellDrawnLabelsTest, AReusedRowDrawsOnlyTheValueItHasNow)
+{
+    TableViewCell titleOnly(TableViewCell::Style::Value1);
+    titleOnly.setFrame(QRectF(0, 0, 375, 44));
+    titleOnly.textLabel()->setText(QStringLiteral("生日"));
+    titleOnly.layoutIfNeeded();
+
+    TableViewCell row(TableViewCell::Style::Value1);
+    row.setFrame(QRectF(0, 0, 375, 44));
+    row.textLabel()->setText(QStringLiteral("生日"));
+    row.detailTextLabel()->setText(QStringLiteral("2019-05-12"));
+    row.layoutIfNeeded();
+    const QImage withValue = pictureOf(row);
+    row.prepareForReuse();
+    row.detailTextLabel()->setText(QString());
+    row.layoutIfNeeded();
+    EXPECT_EQ(pictureOf(row), pictureOf(titleOnly));
+    row.detailTextLabel()->setText(QStringLiteral("2019-05-12"));
+    row.layoutIfNeeded();
+    EXPECT_EQ(pictureOf(row), withValue);
+}
+
+// A view put under a label the content view draws would cover it, as the label is drawn under the content
+// view's widgets: the label becomes a widget above it, and its text shows.
+TEST(TableViewCellDrawnLabelsTest, AViewPutUnderADrawnLabelLeavesItOnTop)
+{
+    TableViewCell row(TableViewCell::Style::Default);
+    row.setFrame(QRectF(0, 0, 375, 44));
+    row.contentView();
+    row.textLabel()->setText(QStringLiteral("第3行"));
+    row.layoutIfNeeded();
+    ASSERT_TRUE(row.textLabel()->isDrawnBySuperview());
+    const QImage text = pictureOf(row);
+
+    auto *background = new View(QRectF(0, 0, 375, 43));
+    background->setBackgroundColor(Qt::white);
+    row.contentView()->insertSubviewAtIndex(background, 0);
+    EXPECT_FALSE(row.textLabel()->isDrawnBySuperview());
+    EXPECT_FALSE(row.textLabel()->isHidden());
+    EXPECT_EQ(pictureOf(row), text);
+}
+
+namespace {
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+struct ChangeCase
+{
+    const char *name;
+    std::function<void(Label &)> change;
+};
+
+class DrawnLabelChangeTest : public ::testing::TestWithParam<ChangeCase>
+{
+};
+
+} // namespace
+
+// A change to a label the row draws repaints the row: the label, hidden to Qt, repaints nothing itself, so
+// a row on screen would keep showing the old text.
+TEST_P(DrawnLabelChangeTest, RepaintsTheRow)
+{
+    View window(QRectF(0, 0, 375, 100));
+    auto *row = new TableViewCell(TableViewCell::Style::Value1);
+    row->setFrame(QRectF(0, 0, 375, 44));
+    window.addSubview(row);
+    row->textLabel()->setText(QStringLiteral("生日"));
+    row->detailTextLabel()->setText(QStringLiteral("2019-05-12"));
+    window.show();
+    support::pumpEvents();
+    ASSERT_TRUE(row->textLabel()->isDrawnBySuperview());
+    PaintCounter counter;
+    row->installEventFilter(&counter);
+
+    GetParam().change(*row->textLabel());
+    support::pumpEvents();
+    EXPECT_GT(counter.paints, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, DrawnLabelChangeTest,
+    ::testing::Values(ChangeCase{"Text", [](Label &label) { label.setText(QStringLiteral("纪念日")); }},
+                      ChangeCase{"Colour", [](Label &label) { label.setTextColor(Qt::red); }},
+                      ChangeCase{"Alignment", [](Label &label) { label.setTextAlignment(Qt::AlignRight); }},
+                      ChangeCase{"Background", [](Label &label) { label.setBackgroundColor(Qt::yellow); }},
+                      ChangeCase{"Border", [](Label &label) { label.setBorderWidth(1); }},
+                      ChangeCase{"Place",
+                                 [](Label &label) { label.setFrame(label.frame().translated(20, 0)); }}),
+    [](const ::testing::TestParamInfo<ChangeCase> &info) { return std::string(info.param.name); });

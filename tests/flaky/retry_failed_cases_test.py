@@ -42,16 +42,17 @@ SHARD = textwrap.dedent("""\
 
 
 class RetryFailedCasesTest(unittest.TestCase):
-    def run_case(self, executable, cases, quarantine, fail_times="", crash=False):
+    def run_case(self, executable, cases, quarantine, fail_times="", crash=False, report=True):
         folder = tempfile.mkdtemp()
         shard = os.path.join(folder, executable)
         with open(shard, "w") as out:
             out.write(SHARD)
         os.chmod(shard, 0o755)
-        report = os.path.join(folder, "report.xml")
-        environment = ";".join([f"CASES={','.join(cases)}", f"FAIL_TIMES={fail_times}", f"STATE={folder}",
-                                f"CRASH={1 if crash else 0}", "GTEST_SHARD_INDEX=0",
-                                f"GTEST_OUTPUT=xml:{report}"])
+        settings = [f"CASES={','.join(cases)}", f"FAIL_TIMES={fail_times}", f"STATE={folder}",
+                    f"CRASH={1 if crash else 0}", "GTEST_SHARD_INDEX=0"]
+        if report:
+            settings.append(f"GTEST_OUTPUT=xml:{os.path.join(folder, 'report.xml')}")
+        environment = ";".join(settings)
         with open(os.path.join(folder, "CTestTestfile.cmake"), "w") as out:
             out.write(f'add_test([=[{executable}:1/1]=] "{shard}")\n')
             out.write(f'set_tests_properties([=[{executable}:1/1]=] PROPERTIES ENVIRONMENT "{environment}")\n')
@@ -83,14 +84,25 @@ class RetryFailedCasesTest(unittest.TestCase):
              "failed: test_im ChatTest.Reads (failed again)"),
             ("crash without a report", "test_im", ["ChatTest.Reads"], ["test_im\t*\twaits"], "", True,
              "failed: test_im:1/1 (no failed case reported"),
+            ("a whole test not on the list", "bench_im", ["Run.Once"], ["bench_other:1/1\t-\twaits"],
+             "Run.Once:1", False, "failed: bench_im:1/1 (no failed case reported"),
+            ("a whole test failing again", "bench_im", ["Run.Once"], ["bench_im:1/1\t-\twaits"],
+             "Run.Once:2", False, "failed: bench_im:1/1 (failed again)"),
         ]
         for name, executable, shard_cases, quarantine, fail_times, crash, expected in cases:
             with self.subTest(name):
-                code, output = self.run_case(executable, shard_cases, quarantine, fail_times, crash)
+                report = not executable.startswith("bench_")
+                code, output = self.run_case(executable, shard_cases, quarantine, fail_times, crash, report)
                 self.assertEqual(code, 1, output)
                 self.assertIn(expected, output)
                 self.assertNotIn("flaky:", output)
                 self.assertTrue(output.rstrip().endswith("shards: 2 passed, 1 failed"), output)
+
+    def test_a_listed_test_without_cases_is_run_again_whole(self):
+        code, output = self.run_case("bench_im", ["Run.Once"], ["bench_im:1/1\t-\twaits on Prosody"],
+                                     fail_times="Run.Once:1", report=False)
+        self.assertEqual(code, 0, output)
+        self.assertIn("flaky: bench_im:1/1 (passed on retry)", output)
 
     def test_a_parameterised_case_matches_by_its_suite(self):
         code, output = self.run_case("test_app", ["Signals/QuitTest.Ends/0"], ["test_app\tQuitTest.*\tchild"],

@@ -354,7 +354,12 @@ void View::addSubview(QWidget *view)
             view->move(view->pos() - m_boundsOrigin.toPoint());
     }
     view->raise();
-    if (!view->isHidden() || !view->testAttribute(Qt::WA_WState_ExplicitShowHide))
+    // Shown unless the code that holds it hid it (or its superview draws it): a view knows that of itself;
+    // of a plain widget, Qt's attributes tell whether it was hidden explicitly or only not shown yet.
+    const View *subview = qobject_cast<View *>(view);
+    const bool keptHidden = subview ? subview->m_drawnBySuperview || subview->m_hiddenByCode
+                                    : view->isHidden() && view->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    if (!keptHidden)
         view->show();
     keepDrawnSubviewsBelow();
 }
@@ -615,11 +620,9 @@ void View::setDrawnBySuperview(bool drawn)
                 if (sibling->isWidgetType() && !isDrawnBySuperview(sibling))
                     return;
             }
-        // Hidden, and explicitly: Qt then shows it neither with its parent nor through addSubview.
-        if (!isHidden())
-            QWidget::setVisible(false);
-        setAttribute(Qt::WA_WState_ExplicitShowHide);
-        setAttribute(Qt::WA_WState_Hidden);
+        // Hidden explicitly, by QWidget's own setVisible (this view's would make it a widget again): Qt
+        // then shows it neither with its parent nor through addSubview.
+        QWidget::setVisible(false);
         m_drawnBySuperview = true;
         if (View *above = superview())
             above->m_drawsSubviews = true;
@@ -659,6 +662,7 @@ void View::setVisible(bool visible)
     // Shown or hidden by the code that holds it: a widget of its own from then on.
     if (m_drawnBySuperview)
         setDrawnBySuperview(false);
+    m_hiddenByCode = !visible;
     QWidget::setVisible(visible);
 }
 

@@ -207,6 +207,8 @@ private:
     bool m_ownedOutsideTree = false;
     bool m_coversWhenOpaque = false;
     bool m_drawnBySuperview = false;
+    // Hidden by the code that holds it (setVisible(false), hide()), rather than not shown yet.
+    bool m_hiddenByCode = false;
     // Whether a subview was ever drawn by this view: paint events look for them only then.
     bool m_drawsSubviews = false;
 };

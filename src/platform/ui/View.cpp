@@ -308,6 +308,17 @@ void View::updateMask()
 {
     // Children are always clipped to the rectangle; a rounded view that clips also cuts its corners.
     if (m_clipsToBounds && m_cornerRadius > 0 && !size().isEmpty() && needsRoundedClipMask()) {
+        // A mask cannot smooth its edge: children that are only a picture are drawn here instead, cut
+        // smoothly as this view paints them.
+        for (QObject *child : children())
+            if (View *view = qobject_cast<View *>(child);
+                view && !view->m_drawnBySuperview && !view->m_hiddenByCode && view->canBeDrawnBySuperview())
+                view->setDrawnBySuperview(true);
+        if (!needsRoundedClipMask()) {
+            if (!mask().isEmpty())
+                clearMask();
+            return;
+        }
         // Only a widget of its own is cut by a mask.
         if (m_drawnBySuperview)
             show();
@@ -325,7 +336,15 @@ void View::clipToRoundedShape(QPainter &painter) const
         return;
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
-    painter.setClipPath(path);
+    painter.setClipPath(path, Qt::IntersectClip);
+}
+
+bool View::hasWidgetChildren() const
+{
+    for (QObject *child : children())
+        if (child->isWidgetType() && !static_cast<QWidget *>(child)->isWindow() && !isDrawnBySuperview(child))
+            return true;
+    return false;
 }
 
 void View::drawBorderOver(QPainter &painter) const
@@ -565,9 +584,24 @@ void View::drawSubviewsDrawnHere(QPainter &painter)
 {
     if (!m_drawsSubviews)
         return;
+    // A rounded view that clips cuts what it draws smoothly to its corners, and lays its border over it.
+    const bool rounded = m_clipsToBounds && m_cornerRadius > 0;
+    if (rounded) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        clipToRoundedShape(painter);
+    }
+    bool drew = false;
     for (QObject *child : children())
-        if (View *view = qobject_cast<View *>(child); view && view->m_drawnBySuperview)
+        if (View *view = qobject_cast<View *>(child); view && view->m_drawnBySuperview) {
             drawSubview(painter, view);
+            drew = true;
+        }
+    if (rounded) {
+        painter.restore();
+        if (drew)
+            drawBorderOver(painter);
+    }
 }
 
 void View::drawSubview(QPainter &painter, View *view, QPoint offset)

@@ -104,5 +104,5 @@ int main(int argc, char **argv)
     std::printf("resource list: %d resources, answer to rows shown (pinned order, cache written) / parsing "
                 "alone = %.2f\n",
                 kResources, parse > 0 ? shown / parse : 0.0);
-    return 0;
+    return bench::exitCode();
 }

@@ -149,5 +149,5 @@ int main(int argc, char **argv)
     std::printf("resource transfers: %d resources, %d of them on disk, answer to rows shown and scrolled "
                 "through (states read from disk) / the same with no local files = %.2f\n",
                 kTransferResources, kTransferLocal, none > 0 ? local / none : 0.0);
-    return 0;
+    return bench::exitCode();
 }

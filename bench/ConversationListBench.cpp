@@ -431,7 +431,7 @@ int main(int argc, char **argv)
     std::printf("bare TableView of plain rows, for comparison: %.2f ms\n", reference);
     std::printf("first frame ratio (conversation list / bare TableView): %.2f\n", list / reference);
     bench::printLoadAverage();
-    bench::printGoal("conversation list first frame", list, floor, 2);
+    bench::printGoal("conversation list first frame / fair floor", list / floor, {2});
     platform::ImClient::setInstance(nullptr);
     return bench::exitCode();
 }

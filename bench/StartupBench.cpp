@@ -6,11 +6,11 @@
 // in turn, headless (offscreen) and on an X display (xcb, on an Xvfb the bench starts for itself), and
 // notes when its first frame is up (the steady clock and its peak memory, written to a file the bench
 // names), so what it does after the frame, and its quitting, is not counted. The medians and their
-// ratios to the floor are printed per platform, the start-up ratios last; the time from start to exit
-// is printed beside them, and so are the shared libraries the app has loaded by its first frame that
-// the window with a line of Chinese has not (what the app's start maps beyond the floor), and the load
-// average of the machine over the runs (the goals hold on a quiet machine). The app's server is a
-// loopback port nothing listens on, so what it sends after its frame is refused on this machine.
+// ratios to the floor are printed per platform; the time from start to exit is printed beside them, and
+// so are the shared libraries the app has loaded by its first frame that the window with a line of
+// Chinese has not (what the app's start maps beyond the floor); the goal lines come last, over the load
+// average of the machine during the runs. The app's server is a loopback port nothing listens on, so
+// what it sends after its frame is refused on this machine.
 //
 //   bench_startupbench [--qindra PATH] [--runs N] [--smoke]
 //   bench_startupbench --bare        (the empty window)
@@ -47,7 +47,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "BenchSupport.h"
+#include "GoalLine.h"
 
 namespace {
 constexpr char kReportVariable[] = "QINDRA_FIRST_FRAME_REPORT";
@@ -323,17 +323,6 @@ double ratio(double part, double whole)
     return whole > 0 ? part / whole : 0.0;
 }
 
-// The machine's load average over the last minute, from /proc/loadavg; negative when it cannot be read.
-double loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    bool ok = false;
-    const double value = file.readAll().split(' ').value(0).toDouble(&ok);
-    return ok ? value : -1;
-}
-
 // The names in `libraries` that `floor` lacks, sorted.
 QList<QByteArray> beyond(const QSet<QByteArray> &libraries, const QSet<QByteArray> &floor)
 {
@@ -411,7 +400,7 @@ int main(int argc, char **argv)
             platform.firstStart.add(*first);
             platform.nextStart.add(*next);
         }
-        loads.push_back(loadAverage());
+        loads.push_back(bench::loadAverage());
     }
     const double load =
         loads.empty() ? -1 : std::accumulate(loads.begin(), loads.end(), 0.0) / double(loads.size());
@@ -442,25 +431,22 @@ int main(int argc, char **argv)
             printf("  qindra %s / empty window: startup %.2f, memory %.2f\n", name,
                    ratio(start.medianMs(), p.empty.medianMs()),
                    ratio(start.medianMegabytes(), p.empty.medianMegabytes()));
-            printf(
-                "  qindra %s / window with a line of Chinese: startup %.2f (goal 1.3 on a quiet machine, 1.5 "
-                "under load; load average %.2f), memory %.2f (goal 2)\n",
-                name, ratio(start.medianMs(), p.label.medianMs()), load,
-                ratio(start.medianMegabytes(), p.label.medianMegabytes()));
+            printf("  qindra %s / window with a line of Chinese: startup %.2f, memory %.2f\n", name,
+                   ratio(start.medianMs(), p.label.medianMs()),
+                   ratio(start.medianMegabytes(), p.label.medianMegabytes()));
         }
     }
+    // The goals, last: the start-up holds to 1.3 on a quiet machine and to 1.5 under load, over the load
+    // average of the rounds.
     for (const auto &[name, series] : starts) {
-        printf("memory ratio, %s (qindra / window with a line of Chinese):", name);
-        for (const Platform &p : platforms)
-            printf(" %s %.2f", p.name, ratio((p.*series).medianMegabytes(), p.label.medianMegabytes()));
-        printf("\n");
-    }
-    for (const auto &[name, series] : starts) {
-        printf("startup ratio, %s (qindra / window with a line of Chinese; goal 1.3 quiet, 1.5 under load):",
-               name);
-        for (const Platform &p : platforms)
-            printf(" %s %.2f", p.name, ratio((p.*series).medianMs(), p.label.medianMs()));
-        printf("; load average %.2f\n", load);
+        for (const Platform &p : platforms) {
+            const std::string what =
+                std::string("qindra ") + name + " / window with a line of Chinese, " + p.name;
+            bench::printGoal("peak memory, " + what,
+                             ratio((p.*series).medianMegabytes(), p.label.medianMegabytes()), {2}, load);
+            bench::printGoal("start-up, " + what, ratio((p.*series).medianMs(), p.label.medianMs()),
+                             {1.3, 1.5}, load);
+        }
     }
     return bench::exitCode();
 }

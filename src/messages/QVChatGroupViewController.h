@@ -39,7 +39,9 @@ public:
     void refreshAll();
     void refreshDataSource();
     QList<platform::ImConversation> loadDataSource() const;
-    void removeEmptyConversationsFromDB();
+    // Removes the conversations without a message from the store; answers `conversations` without them.
+    QList<platform::ImConversation>
+    removeEmptyConversationsFromDB(QList<platform::ImConversation> conversations);
     void registerNotifications();
     void unregisterNotifications();
     // The lost-sign-in header, made on first use.
@@ -71,6 +73,8 @@ public:
                                           const platform::ui::IndexPath &indexPath) override;
 
 private:
+    // The table and the empty page's tip, from the conversations as they are held.
+    void showDataSource();
     void showNoConversationTip();
 
     QPointer<ZRMyViewController> m_pViewController;

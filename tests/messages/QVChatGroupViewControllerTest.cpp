@@ -81,4 +81,62 @@ TEST_F(ChatGroupEmptyTest, NoConversationSaysWhereChatsStart)
     EXPECT_NE(tip(), nullptr);
 }
 
+// The local IM client, counting how often the conversations are read from its store.
+class ConversationLoadCountingClient : public platform::LocalImClient
+{
+public:
+    QList<platform::ImConversation> conversations() const override
+    {
+        ++loads;
+        return LocalImClient::conversations();
+    }
+    mutable int loads = 0;
+};
+
+class ChatGroupStoreLoadsTest : public MessagesScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(MessagesScreenFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(signIn(QStringLiteral("13800000002"), 1));
+        auto owned = std::make_unique<ConversationLoadCountingClient>();
+        client = owned.get();
+        platform::ImClient::setInstance(std::move(owned));
+        client->registerWithAppKey(QStringLiteral("qindra#school01"), QStringLiteral("qindra_dev"), {});
+        client->addAccount(QStringLiteral("3001"), QStringLiteral("pw"));
+        bool in = false;
+        client->asyncLogin(QStringLiteral("3001"), QStringLiteral("pw"),
+                           [&in](const QVariantMap &, const platform::ImErrorOpt &e) { in = !e; });
+        QINDRA_PUMP_UNTIL(in);
+    }
+    ConversationLoadCountingClient *client = nullptr; // owned by ImClient
+};
+
+// Showing the list reads the conversations from the store once, though it also drops the empty ones
+// (from the list and the store) on its first showing; coming back to it reads them once more, so what
+// arrived meanwhile shows. A list that read the store for each of those steps did so three times.
+TEST_F(ChatGroupStoreLoadsTest, ShowingTheListReadsTheStoreOnce)
+{
+    platform::ImMessage message = platform::ImMessage::textMessage("2001", "2001", QStringLiteral("您好"));
+    message.to = QStringLiteral("3001");
+    ASSERT_TRUE(client->simulateIncomingMessage(message));
+    client->conversationForChatter(QStringLiteral("2002"), 0); // started, never written in
+    support::pumpEvents();
+    const int before = client->loads;
+
+    auto *screen = new QVChatGroupViewController();
+    show(screen);
+    support::pumpEvents();
+    EXPECT_EQ(client->loads - before, 1);
+    ASSERT_EQ(screen->dataSource().size(), 1);
+    EXPECT_EQ(screen->dataSource().first().chatter, QStringLiteral("2001"));
+    EXPECT_EQ(client->conversations().size(), 1) << "the empty conversation stayed in the store";
+
+    const int shown = client->loads;
+    screen->viewWillDisappear(false);
+    screen->viewWillAppear(false);
+    EXPECT_EQ(client->loads - shown, 1) << "coming back did not read the list again";
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "Gallery.h"
 #include "LayoutCheckRun.h"
+#include "platform/net/LoopbackGuard.h"
 #include "platform/services/ImClient.h"
 #include "platform/ui/Animation.h"
 
@@ -54,6 +55,9 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Like the tests, the gallery reaches nothing beyond loopback (a refused host is a warning, so it
+    // fails the run).
+    qputenv(platform::LoopbackGuard::kVariable, "1");
     qInstallMessageHandler(countWarnings);
     QApplication app(argc, argv);
     // The IM client an entry installed, or the one a screen made by asking for it, goes with the

@@ -12,6 +12,7 @@
 
 #include "platform/net/HttpContentRange.h"
 #include "platform/net/HttpTransport.h"
+#include "platform/net/LoopbackGuard.h"
 #include "platform/net/MultipartBodyDevice.h"
 #include "platform/net/TransferBandwidth.h"
 #include "platform/net/UrlEscaping.h"
@@ -215,7 +216,8 @@ void HttpRequest::start(HttpQueue &queue)
 void HttpRequest::beginTransfer(HttpTransport *transport)
 {
     m_state = State::Running;
-    if (!transport) {
+    // A refused host is never handed to the transport, so its name is not looked up either.
+    if (!transport || LoopbackGuard::refuses(m_url.host(), "an HTTP request")) {
         // Reported on the next turn of the event loop, like every other outcome.
         QTimer::singleShot(0, this, [this] {
             if (m_state == State::Running && !m_transfer)

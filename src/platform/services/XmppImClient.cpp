@@ -18,6 +18,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/TerminationSignals.h"
+#include "platform/net/LoopbackGuard.h"
 #include "platform/services/ImSessionFile.h"
 #include "platform/services/StropheLibrary.h"
 #include "platform/services/XmppStanzaText.h"
@@ -345,8 +346,9 @@ void XmppImClient::connectAs(const QString &username, const QString &password)
     });
     const QByteArray host = m_settings.host.toUtf8();
     ActiveClient active(this);
-    if (xmpp_connect_client(m_conn, host.constData(), m_settings.port, &Callbacks::connection, this) !=
-        XMPP_EOK) {
+    if (LoopbackGuard::refuses(m_settings.host, "an XMPP connection") ||
+        xmpp_connect_client(m_conn, host.constData(), m_settings.port, &Callbacks::connection, this) !=
+            XMPP_EOK) {
         later([this] { disconnected(1, StreamEnd::Unsaid); });
         return;
     }

@@ -407,6 +407,63 @@ std::optional<int> ProsodyServer::archivedTexts(const QString &user, const QStri
         QStringLiteral("the texts archived for %1 were not counted").arg(user));
 }
 
+std::optional<QString> ProsodyServer::newestArchiveId(const QString &user)
+{
+    const QString what = QStringLiteral("the newest entry of the archive of %1 was not read").arg(user);
+    const std::optional<QString> output = console(
+        {QStringLiteral(">local a = require'core.storagemanager'.open(%1, 'archive', 'archive'); "
+                        "local newest = ''; for id in a:find(%2, {reverse = true, limit = 1}) do "
+                        "newest = id end; return 'newest:' .. newest .. ':'")
+             .arg(luaString(m_domain), luaString(user))},
+        what);
+    const QRegularExpressionMatch id =
+        QRegularExpression(QStringLiteral("Result: newest:([^:\\s]*):")).match(output.value_or(QString()));
+    if (!id.hasMatch()) {
+        if (output)
+            m_error = QStringLiteral("%1: %2").arg(what, *output);
+        return std::nullopt;
+    }
+    return id.captured(1);
+}
+
+bool ProsodyServer::archiveInRoom(const QString &name, const QString &message)
+{
+    const QString line =
+        QStringLiteral(">local m = assert(require'util.xml'.parse(%3)); "
+                       "assert(require'core.storagemanager'.open(%1, 'muc_log', 'archive')"
+                       ":append(%2, nil, m, os.time(), 'message<groupchat')); return 'archived'")
+            .arg(luaString(m_roomsDomain), luaString(name), luaString(message));
+    return consoleReturns(line, QStringLiteral("archived"),
+                          QStringLiteral("the message was not archived in the room %1").arg(name));
+}
+
+bool ProsodyServer::setModuleLoaded(const QString &name, bool loaded)
+{
+    const QString what = QStringLiteral("the module %1 was not %2").arg(name, loaded ? "loaded" : "unloaded");
+    for (const QString &host : {m_domain, m_roomsDomain}) {
+        const QString line =
+            QStringLiteral(">local mm = require'core.modulemanager'; local host, name = %1, %2; "
+                           "local loaded = mm.is_loaded(host, name) and true or false; "
+                           "if %3 and not loaded then assert(mm.load(host, name)) "
+                           "elseif loaded and not %3 then assert(mm.unload(host, name)) end; "
+                           "return 'changed'")
+                .arg(luaString(host), luaString(name), loaded ? QStringLiteral("true") : QStringLiteral("false"));
+        if (!consoleReturns(line, QStringLiteral("changed"), what))
+            return false;
+    }
+    return true;
+}
+
+bool ProsodyServer::consoleReturns(const QString &lua, const QString &result, const QString &what)
+{
+    const std::optional<QString> output = console({lua}, what);
+    if (output && !output->contains(QStringLiteral("Result: ") + result)) {
+        m_error = QStringLiteral("%1: %2").arg(what, *output);
+        return false;
+    }
+    return output.has_value();
+}
+
 std::optional<QString> ProsodyServer::storageSetting(const QString &name)
 {
     const QString what = QStringLiteral("the storage's setting %1 was not read").arg(name);

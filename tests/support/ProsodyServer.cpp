@@ -32,6 +32,9 @@ const QString kCheckPath = QStringLiteral("/brell_spring/rest/im/check");
 const QString kSharedPassword = QStringLiteral("test-im-secret");
 
 // Console lines quote their texts as the provisioning does.
+// The event of a query of a room's archive, on the rooms' component.
+const QString kArchiveQueryEvent = QStringLiteral("iq-set/bare/urn:xmpp:mam:2:query");
+
 QString luaString(const QString &text)
 {
     return ImProvisioningPlan::luaString(text);
@@ -409,21 +412,12 @@ std::optional<int> ProsodyServer::archivedTexts(const QString &user, const QStri
 
 std::optional<QString> ProsodyServer::newestArchiveId(const QString &user)
 {
-    const QString what = QStringLiteral("the newest entry of the archive of %1 was not read").arg(user);
-    const std::optional<QString> output = console(
-        {QStringLiteral(">local a = require'core.storagemanager'.open(%1, 'archive', 'archive'); "
-                        "local newest = ''; for id in a:find(%2, {reverse = true, limit = 1}) do "
-                        "newest = id end; return 'newest:' .. newest .. ':'")
-             .arg(luaString(m_domain), luaString(user))},
-        what);
-    const QRegularExpressionMatch id =
-        QRegularExpression(QStringLiteral("Result: newest:([^:\\s]*):")).match(output.value_or(QString()));
-    if (!id.hasMatch()) {
-        if (output)
-            m_error = QStringLiteral("%1: %2").arg(what, *output);
-        return std::nullopt;
-    }
-    return id.captured(1);
+    return consoleValue(
+        QStringLiteral(">local a = require'core.storagemanager'.open(%1, 'archive', 'archive'); "
+                       "local newest = ''; for id in a:find(%2, {reverse = true, limit = 1}) do "
+                       "newest = id end; return 'newest:' .. newest .. ':'")
+            .arg(luaString(m_domain), luaString(user)),
+        QStringLiteral("newest"), QStringLiteral("the newest entry of the archive of %1 was not read").arg(user));
 }
 
 bool ProsodyServer::archiveInRoom(const QString &name, const QString &message)
@@ -435,6 +429,41 @@ bool ProsodyServer::archiveInRoom(const QString &name, const QString &message)
             .arg(luaString(m_roomsDomain), luaString(name), luaString(message));
     return consoleReturns(line, QStringLiteral("archived"),
                           QStringLiteral("the message was not archived in the room %1").arg(name));
+}
+
+bool ProsodyServer::holdRoomArchive(const QString &name)
+{
+    const QString line =
+        QStringLiteral(">local room = %2; local held = {queries = {}}; prosody.qindra_held_archive = held; "
+                       "function held.handler(event) if event.stanza.attr.to == room then "
+                       "held.queries[#held.queries + 1] = event; return true end end; "
+                       "prosody.hosts[%1].events.add_handler(%3, held.handler, 1000); return 'holding'")
+            .arg(luaString(m_roomsDomain), luaString(name + QLatin1Char('@') + m_roomsDomain),
+                 luaString(kArchiveQueryEvent));
+    return consoleReturns(line, QStringLiteral("holding"),
+                          QStringLiteral("the archive of the room %1 was not held").arg(name));
+}
+
+std::optional<QStringList> ProsodyServer::heldRoomArchiveQueries()
+{
+    const std::optional<QString> ids = consoleValue(
+        QStringLiteral(">local ids = {}; for _, event in ipairs(prosody.qindra_held_archive.queries) do "
+                       "ids[#ids + 1] = event.stanza.attr.id end; return 'held:' .. table.concat(ids, ',') .. ':'"),
+        QStringLiteral("held"), QStringLiteral("the queries held were not read"));
+    if (!ids)
+        return std::nullopt;
+    return ids->split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+bool ProsodyServer::releaseRoomArchive()
+{
+    const QString line =
+        QStringLiteral(">local held, events = prosody.qindra_held_archive, prosody.hosts[%1].events; "
+                       "prosody.qindra_held_archive = nil; events.remove_handler(%2, held.handler); "
+                       "for _, event in ipairs(held.queries) do events.fire_event(%2, event) end; "
+                       "return 'released'")
+            .arg(luaString(m_roomsDomain), luaString(kArchiveQueryEvent));
+    return consoleReturns(line, QStringLiteral("released"), QStringLiteral("the room's archive was not released"));
 }
 
 bool ProsodyServer::setModuleLoaded(const QString &name, bool loaded)
@@ -452,6 +481,19 @@ bool ProsodyServer::setModuleLoaded(const QString &name, bool loaded)
             return false;
     }
     return true;
+}
+
+std::optional<QString> ProsodyServer::consoleValue(const QString &lua, const QString &key, const QString &what)
+{
+    const std::optional<QString> output = console({lua}, what);
+    const QRegularExpressionMatch value =
+        QRegularExpression(QStringLiteral("Result: %1:([^:\\s]*):").arg(key)).match(output.value_or(QString()));
+    if (!value.hasMatch()) {
+        if (output)
+            m_error = QStringLiteral("%1: %2").arg(what, *output);
+        return std::nullopt;
+    }
+    return value.captured(1);
 }
 
 bool ProsodyServer::consoleReturns(const QString &lua, const QString &result, const QString &what)

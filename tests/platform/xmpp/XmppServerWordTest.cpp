@@ -69,6 +69,9 @@ protected:
 
     void TearDown() override
     {
+        if (m_roomArchiveHeld) {
+            EXPECT_TRUE(server().releaseRoomArchive()) << server().error().toStdString();
+        }
         m_accounts.clear();
         if (m_moduleTakenOff) {
             EXPECT_TRUE(server().setModuleLoaded(kTrustModule, true)) << server().error().toStdString();
@@ -91,13 +94,25 @@ protected:
     // `user` signs in on this test's home; returns once the sign-in's catch-up is over.
     SignedIn &signIn(const QString &user)
     {
+        SignedIn &in = startSignIn(user);
+        EXPECT_TRUE(support::pumpUntil([&] { return in.ear.catchUps > 0; })) << "no catch-up";
+        return in;
+    }
+
+    // `user` signs in on this test's home; returns once signed in, while its catch-up goes on.
+    SignedIn &startSignIn(const QString &user)
+    {
         auto account = std::make_unique<SignedIn>();
         account->client = std::make_unique<HostileXmppImClient>(support::prosodyClientSettings(server()));
         EXPECT_FALSE(account->client->registerWithAppKey(QStringLiteral("qindra#test"), QString(), {}));
         account->client->addChatListener(&account->ear);
         m_accounts.push_back(std::move(account));
         SignedIn &in = *m_accounts.back();
-        [&] { support::signInToProsody(*in.client, in.ear, user); }();
+        std::optional<ImErrorOpt> signedIn;
+        in.client->asyncLogin(user, server().credential(user),
+                              [&](const QVariantMap &, const ImErrorOpt &e) { signedIn = e; });
+        EXPECT_TRUE(support::pumpUntil([&] { return signedIn.has_value(); })) << "no answer to the sign-in";
+        EXPECT_FALSE(signedIn && *signedIn) << (*signedIn)->description.toStdString();
         return in;
     }
 
@@ -141,6 +156,7 @@ protected:
 
     std::vector<std::unique_ptr<SignedIn>> m_accounts;
     bool m_moduleTakenOff = false;
+    bool m_roomArchiveHeld = false;
 };
 
 // Whom a class member's own <x xmlns='…muc#user'><item jid=…/></x> names as a group message's sender.
@@ -312,5 +328,48 @@ INSTANTIATE_TEST_SUITE_P(Servers, ForgedArchivePositionTest,
                          ::testing::Values(ServerKind{"ThatStripsTheClaim", true},
                                            ServerKind{"ThatLetsItThrough", false}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Another account answers the reader's query of the class room's archive in the room's place, as any
+// account can write a stanza to the reader's device: an answer with the query's id, saying the room's
+// archive ends at an entry of its making. It is no answer: the room's own, which comes after it, is the
+// one read, and the room's archive position is an entry of the room's. Would catch a client that takes
+// the first answer with the query's id, whoever wrote it (the next sign-in would read the room's
+// archive back to an entry that does not exist), and one that gives up the query once a stranger
+// answered it (the catch-up would never end).
+TEST_F(XmppServerWordTest, AStrangersAnswerToARoomArchiveQueryIsNoAnswer)
+{
+    const QString said = newId();
+    ASSERT_TRUE(server().archiveInRoom(
+        kClassRoom, QStringLiteral("<message type='groupchat' from='%1/%2' id='%3'><body>明天见</body>"
+                                   "<x xmlns='http://jabber.org/protocol/muc#user'><item jid='%4'/></x></message>")
+                        .arg(roomAddress(), kTeacher, said, address(kTeacher))))
+        << server().error().toStdString();
+    SignedIn &hostile = signIn(kHostile);
+    ASSERT_TRUE(server().holdRoomArchive(kClassRoom)) << server().error().toStdString();
+    m_roomArchiveHeld = true;
+    SignedIn &reader = startSignIn(kReader);
+    std::optional<QStringList> held;
+    ASSERT_TRUE(support::pumpUntil([&] {
+        held = server().heldRoomArchiveQueries();
+        return held && !held->isEmpty();
+    })) << "the reader never asked the room's archive";
+
+    const QString madeUp = QStringLiteral("made-up-") + newId();
+    hostile.client->sendXml(
+        QStringLiteral("<iq type='result' id='%1' to='%2/%3'><fin xmlns='urn:xmpp:mam:2' complete='true'>"
+                       "<set xmlns='http://jabber.org/protocol/rsm'><first>%4</first><last>%4</last></set>"
+                       "</fin></iq>")
+            .arg(held->first(), address(kReader), QLatin1String(XmppImClient::kResource), madeUp));
+    settle(hostile);
+    settle(reader);
+    ASSERT_TRUE(server().releaseRoomArchive()) << server().error().toStdString();
+    m_roomArchiveHeld = false;
+
+    ASSERT_TRUE(support::pumpUntil([&] { return reader.ear.catchUps > 0; })) << "the catch-up never ended";
+    const QString position = reader.client->store().archivePosition(kClassRoom);
+    EXPECT_NE(position, madeUp);
+    EXPECT_FALSE(position.isEmpty()) << "the room's own answer was not read";
+    EXPECT_TRUE(reader.client->store().message(said)) << "the room's own answer was not read";
+}
 
 } // namespace

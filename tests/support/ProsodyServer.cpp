@@ -417,7 +417,8 @@ std::optional<QString> ProsodyServer::newestArchiveId(const QString &user)
                        "local newest = ''; for id in a:find(%2, {reverse = true, limit = 1}) do "
                        "newest = id end; return 'newest:' .. newest .. ':'")
             .arg(luaString(m_domain), luaString(user)),
-        QStringLiteral("newest"), QStringLiteral("the newest entry of the archive of %1 was not read").arg(user));
+        QStringLiteral("newest"),
+        QStringLiteral("the newest entry of the archive of %1 was not read").arg(user));
 }
 
 bool ProsodyServer::archiveInRoom(const QString &name, const QString &message)
@@ -447,8 +448,9 @@ bool ProsodyServer::holdRoomArchive(const QString &name)
 std::optional<QStringList> ProsodyServer::heldRoomArchiveQueries()
 {
     const std::optional<QString> ids = consoleValue(
-        QStringLiteral(">local ids = {}; for _, event in ipairs(prosody.qindra_held_archive.queries) do "
-                       "ids[#ids + 1] = event.stanza.attr.id end; return 'held:' .. table.concat(ids, ',') .. ':'"),
+        QStringLiteral(
+            ">local ids = {}; for _, event in ipairs(prosody.qindra_held_archive.queries) do "
+            "ids[#ids + 1] = event.stanza.attr.id end; return 'held:' .. table.concat(ids, ',') .. ':'"),
         QStringLiteral("held"), QStringLiteral("the queries held were not read"));
     if (!ids)
         return std::nullopt;
@@ -463,7 +465,8 @@ bool ProsodyServer::releaseRoomArchive()
                        "for _, event in ipairs(held.queries) do events.fire_event(%2, event) end; "
                        "return 'released'")
             .arg(luaString(m_roomsDomain), luaString(kArchiveQueryEvent));
-    return consoleReturns(line, QStringLiteral("released"), QStringLiteral("the room's archive was not released"));
+    return consoleReturns(line, QStringLiteral("released"),
+                          QStringLiteral("the room's archive was not released"));
 }
 
 bool ProsodyServer::setModuleLoaded(const QString &name, bool loaded)
@@ -476,18 +479,21 @@ bool ProsodyServer::setModuleLoaded(const QString &name, bool loaded)
                            "if %3 and not loaded then assert(mm.load(host, name)) "
                            "elseif loaded and not %3 then assert(mm.unload(host, name)) end; "
                            "return 'changed'")
-                .arg(luaString(host), luaString(name), loaded ? QStringLiteral("true") : QStringLiteral("false"));
+                .arg(luaString(host), luaString(name),
+                     loaded ? QStringLiteral("true") : QStringLiteral("false"));
         if (!consoleReturns(line, QStringLiteral("changed"), what))
             return false;
     }
     return true;
 }
 
-std::optional<QString> ProsodyServer::consoleValue(const QString &lua, const QString &key, const QString &what)
+std::optional<QString> ProsodyServer::consoleValue(const QString &lua, const QString &key,
+                                                   const QString &what)
 {
     const std::optional<QString> output = console({lua}, what);
     const QRegularExpressionMatch value =
-        QRegularExpression(QStringLiteral("Result: %1:([^:\\s]*):").arg(key)).match(output.value_or(QString()));
+        QRegularExpression(QStringLiteral("Result: %1:([^:\\s]*):").arg(key))
+            .match(output.value_or(QString()));
     if (!value.hasMatch()) {
         if (output)
             m_error = QStringLiteral("%1: %2").arg(what, *output);

@@ -69,8 +69,7 @@ void XmppImClient::rememberArchiveId(const QString &id, const QString &roomId)
 
 void XmppImClient::rememberServerArchiveId(xmpp_stanza_t *message, const QString &roomId)
 {
-    const QString id =
-        archiveStanzaId(message, roomId.isEmpty() ? userJid(m_currentUser) : roomJid(roomId));
+    const QString id = archiveStanzaId(message, roomId.isEmpty() ? userJid(m_currentUser) : roomJid(roomId));
     if (!id.isEmpty())
         rememberArchiveId(id, roomId);
 }

@@ -205,11 +205,11 @@ TEST_P(ForgedRoomSenderTest, AFreshDeviceShowsTheTrueSender)
     EXPECT_FALSE(archived->isRead) << "shown as the reader's own";
 }
 
-INSTANTIATE_TEST_SUITE_P(Claims, ForgedRoomSenderTest,
-                         ::testing::Values(ForgedSender{"TheTeacher", kTeacher, {}},
-                                           ForgedSender{"TheReader", kReader, {}},
-                                           ForgedSender{"TheTeachersDevice", kTeacher, QStringLiteral("/qindra")}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Claims, ForgedRoomSenderTest,
+    ::testing::Values(ForgedSender{"TheTeacher", kTeacher, {}}, ForgedSender{"TheReader", kReader, {}},
+                      ForgedSender{"TheTeachersDevice", kTeacher, QStringLiteral("/qindra")}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // An entry of the room's archive as a server that did not strip a member's own element kept it: the
 // room's element for the member, and the member's, in the order given.
@@ -235,10 +235,10 @@ class ArchivedForgeryTest : public XmppServerWordTest, public ::testing::WithPar
 TEST_P(ArchivedForgeryTest, IsNotShownAsAnybodys)
 {
     const QString muc = QStringLiteral("http://jabber.org/protocol/muc#user");
-    const QString rooms = QStringLiteral("<item jid='%1' affiliation='member' role='participant'/>")
-                              .arg(address(kHostile));
-    const QString members = QStringLiteral("<item jid='%1' affiliation='owner' role='moderator'/>")
-                                .arg(address(kTeacher));
+    const QString rooms =
+        QStringLiteral("<item jid='%1' affiliation='member' role='participant'/>").arg(address(kHostile));
+    const QString members =
+        QStringLiteral("<item jid='%1' affiliation='owner' role='moderator'/>").arg(address(kTeacher));
     const auto entry = [&](const QString &id, const QString &elements) {
         return QStringLiteral("<message type='groupchat' from='%1/%2' id='%3'><body>明天停课一天</body>%4"
                               "</message>")
@@ -246,13 +246,14 @@ TEST_P(ArchivedForgeryTest, IsNotShownAsAnybodys)
     };
     const QString forged = newId();
     const QString honest = newId();
-    ASSERT_TRUE(server().archiveInRoom(kClassRoom, entry(forged, QString(GetParam().elements)
-                                                                     .replace(QLatin1String("%muc"), muc)
-                                                                     .replace(QLatin1String("%room"), rooms)
-                                                                     .replace(QLatin1String("%member"), members))))
-        << server().error().toStdString();
     ASSERT_TRUE(
-        server().archiveInRoom(kClassRoom, entry(honest, QStringLiteral("<x xmlns='%1'>%2</x>").arg(muc, rooms))))
+        server().archiveInRoom(kClassRoom, entry(forged, QString(GetParam().elements)
+                                                             .replace(QLatin1String("%muc"), muc)
+                                                             .replace(QLatin1String("%room"), rooms)
+                                                             .replace(QLatin1String("%member"), members))))
+        << server().error().toStdString();
+    ASSERT_TRUE(server().archiveInRoom(kClassRoom,
+                                       entry(honest, QStringLiteral("<x xmlns='%1'>%2</x>").arg(muc, rooms))))
         << server().error().toStdString();
 
     SignedIn &reader = signInFresh(kReader);
@@ -265,11 +266,11 @@ TEST_P(ArchivedForgeryTest, IsNotShownAsAnybodys)
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, ArchivedForgeryTest,
-    ::testing::Values(
-        ArchivedForgery{"MembersFirst", "<x xmlns='%muc'>%member</x><x xmlns='%muc'>%room</x>"},
-        ArchivedForgery{"MembersLast", "<x xmlns='%muc'>%room</x><x xmlns='%muc'>%member</x>"},
-        ArchivedForgery{"MembersItemFirstInTheRooms", "<x xmlns='%muc'>%member%room</x>"},
-        ArchivedForgery{"MembersEmptyElementFirst", "<x xmlns='%muc'/><x xmlns='%muc'>%room</x>"}),
+    ::testing::Values(ArchivedForgery{"MembersFirst", "<x xmlns='%muc'>%member</x><x xmlns='%muc'>%room</x>"},
+                      ArchivedForgery{"MembersLast", "<x xmlns='%muc'>%room</x><x xmlns='%muc'>%member</x>"},
+                      ArchivedForgery{"MembersItemFirstInTheRooms", "<x xmlns='%muc'>%member%room</x>"},
+                      ArchivedForgery{"MembersEmptyElementFirst",
+                                      "<x xmlns='%muc'/><x xmlns='%muc'>%room</x>"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Whether the server strips what a peer claims in its place.
@@ -318,8 +319,8 @@ TEST_P(ForgedArchivePositionTest, APeersClaimedArchiveIdIsNeverThePosition)
         [&] { return reader.client->store().archivePosition(QString()) == *newest; }, 3000))
         << "the position is " << reader.client->store().archivePosition(QString()).toStdString();
     if (GetParam().strips) {
-        EXPECT_EQ(server().archivedWith(kReader, QStringLiteral("stanza-id"), QStringLiteral("urn:xmpp:sid:0")),
-                  0)
+        EXPECT_EQ(
+            server().archivedWith(kReader, QStringLiteral("stanza-id"), QStringLiteral("urn:xmpp:sid:0")), 0)
             << "the archive kept the peer's claim";
     }
 }
@@ -340,9 +341,10 @@ TEST_F(XmppServerWordTest, AStrangersAnswerToARoomArchiveQueryIsNoAnswer)
 {
     const QString said = newId();
     ASSERT_TRUE(server().archiveInRoom(
-        kClassRoom, QStringLiteral("<message type='groupchat' from='%1/%2' id='%3'><body>明天见</body>"
-                                   "<x xmlns='http://jabber.org/protocol/muc#user'><item jid='%4'/></x></message>")
-                        .arg(roomAddress(), kTeacher, said, address(kTeacher))))
+        kClassRoom,
+        QStringLiteral("<message type='groupchat' from='%1/%2' id='%3'><body>明天见</body>"
+                       "<x xmlns='http://jabber.org/protocol/muc#user'><item jid='%4'/></x></message>")
+            .arg(roomAddress(), kTeacher, said, address(kTeacher))))
         << server().error().toStdString();
     SignedIn &hostile = signIn(kHostile);
     ASSERT_TRUE(server().holdRoomArchive(kClassRoom)) << server().error().toStdString();

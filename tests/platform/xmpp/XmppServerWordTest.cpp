@@ -179,9 +179,9 @@ class ForgedRoomSenderTest : public XmppServerWordTest, public ::testing::WithPa
 // A class member writes a sender of its choosing into its own group message. Members in the room see
 // the true sender; a fresh device of one of them (a new phone, a catch-up, scrolling back) reads the
 // message from the room's archive, and must see the same: the member's, unread, not the teacher's nor
-// the reader's own as sent and read. Would catch a server that archives the member's element with the
-// room's (the message then cannot be told apart and is not shown at all), and a client that takes
-// the member's for the room's.
+// the reader's own as sent and read. Would catch a server that archives the member's element beside
+// the room's: the message is then dropped as doubtful, or, by a client that takes the first element,
+// shown as the claimed account's.
 TEST_P(ForgedRoomSenderTest, AFreshDeviceShowsTheTrueSender)
 {
     SignedIn *reader = &signIn(kReader);

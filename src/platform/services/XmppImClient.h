@@ -297,6 +297,9 @@ private:
     void sendArchiveQuery();
     void receivedArchiveResult(_xmpp_stanza_t *stanza, _xmpp_stanza_t *result);
     void receivedArchivePage(_xmpp_stanza_t *result);
+    // Whether `stanza` comes from the archive the query under way asked: anyone can write a stanza with
+    // the query's ids to this device.
+    bool isFromArchiveAsked(_xmpp_stanza_t *stanza) const;
     void finishHistoryPage(ArchiveQuery query, bool answered, const QString &first, bool complete);
     // One step of the gaps' reads, for the first archive that still has one, once nothing else waits.
     void closeNextGap();
@@ -310,6 +313,9 @@ private:
     // Notes the last archive entry seen live, of the account's own archive or of a group's room; it is
     // kept with what arrived in the same pass, never past a message the store could not keep.
     void rememberArchiveId(const QString &id, const QString &roomId = {});
+    // The same for a message that came live: the id its archive (the account's own, or the room's)
+    // added to it, never one its sender wrote.
+    void rememberServerArchiveId(_xmpp_stanza_t *message, const QString &roomId = {});
     // Sends the receipts a page of the archive asked for, once the page is kept.
     void sendPageReceipts(const ArchiveQuery &query);
     // Pushes (XmppImClientPush.cpp): true when the message came from the push service, whatever it held.

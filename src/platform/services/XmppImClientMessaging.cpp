@@ -337,11 +337,8 @@ void XmppImClient::receivedMessage(xmpp_stanza_t *stanza, bool fromArchive, qint
         peer = to.chopped(domainSuffix.size());
     }
 
-    if (!fromArchive && !m_catchingUp) {
-        if (xmpp_stanza_t *stanzaId = xmpp_stanza_get_child_by_name_and_ns(stanza, "stanza-id", kStanzaIdNs);
-            stanzaId && stanzaAttribute(stanzaId, "by") == userJid(m_currentUser))
-            rememberArchiveId(stanzaAttribute(stanzaId, "id"));
-    }
+    if (!fromArchive && !m_catchingUp)
+        rememberServerArchiveId(stanza);
 
     if (type == QLatin1String("error")) {
         if (!fromArchive)

@@ -5,6 +5,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/services/ImMessageContent.h"
 #include "platform/services/XmppPayload.h"
+#include "platform/services/XmppServerStamps.h"
 #include "platform/services/XmppStanzaText.h"
 
 // Group and chat-room messages and the rooms' presences. A group is a members-only class room the
@@ -173,16 +174,8 @@ void XmppImClient::receivedRoomMessage(xmpp_stanza_t *stanza)
     if (xmpp_stanza_get_child_by_name_and_ns(stanza, "delay", kRoomDelayNs))
         return;
     // A group's room archive is read from after the last entry seen live, once its catch-up is over.
-    if (type == ImMessage::GroupChat && m_roomsCaughtUp.contains(roomId)) {
-        for (xmpp_stanza_t *child = xmpp_stanza_get_children(stanza); child;
-             child = xmpp_stanza_get_next(child)) {
-            const char *name = xmpp_stanza_get_name(child);
-            const char *ns = xmpp_stanza_get_ns(child);
-            if (name && ns && qstrcmp(name, "stanza-id") == 0 && qstrcmp(ns, kRoomStanzaIdNs) == 0 &&
-                stanzaAttribute(child, "by") == roomJid(roomId))
-                rememberArchiveId(stanzaAttribute(child, "id"), roomId);
-        }
-    }
+    if (type == ImMessage::GroupChat && m_roomsCaughtUp.contains(roomId))
+        rememberServerArchiveId(stanza, roomId);
     const QString sender = m_occupants.value(roomId).value(from.section(QLatin1Char('/'), 1));
     std::optional<ImMessage> message = roomMessage(stanza, roomId, type, sender);
     if (!message)
@@ -240,15 +233,13 @@ void XmppImClient::receivedGroupSubject(const QString &roomId, const QString &su
 }
 
 // A message of the group's room archive, read while catching up or going back in its history. The room
-// records each message with its occupant's real account, which is the sender; a message recorded without it
-// is not taken.
+// records each message with its occupant's real account, which is the sender; a message recorded without it,
+// or with an account an occupant wrote beside the room's, is not taken.
 void XmppImClient::receivedRoomArchiveMessage(xmpp_stanza_t *stanza, const QString &roomId, qint64 archivedAt)
 {
     if (!isGroup(roomId) || stanzaAttribute(stanza, "type") != QLatin1String("groupchat"))
         return;
-    xmpp_stanza_t *x = xmpp_stanza_get_child_by_name_and_ns(stanza, "x", kMucUserNs);
-    xmpp_stanza_t *item = x ? xmpp_stanza_get_child_by_name(x, "item") : nullptr;
-    const QString realJid = stanzaAttribute(item, "jid").section(QLatin1Char('/'), 0, 0);
+    const QString realJid = roomRecordedSender(stanza);
     const QString domainSuffix = QLatin1Char('@') + m_settings.domain;
     if (!realJid.endsWith(domainSuffix))
         return;

@@ -245,6 +245,7 @@ private:
     void senderRecordChanged(const QString &loginUser);
     platform::ImClient &client() const;
     ChatReadRule::Screen readScreen() const;
+    platform::ImMessageKey ownMessageKey(const QString &messageId) const;
     // A step on the screen's serial message queue.
     void enqueue(std::function<void()> step);
     // The step of addMessage(): rows for the held messages that have none, inserted in the table.

@@ -199,6 +199,14 @@ void QVChatGroupViewController::didUpdateGroupList(const QList<platform::ImGroup
     refreshDataSource();
 }
 
+// A group renamed shows its new name at once, not when the list is next shown.
+void QVChatGroupViewController::groupDidUpdateInfo(const platform::ImGroup &,
+                                                   const platform::ImErrorOpt &error)
+{
+    if (!error)
+        refreshDataSource();
+}
+
 int QVChatGroupViewController::tableViewNumberOfRowsInSection(TableView *, int)
 {
     return int(m_dataSource.size());
@@ -237,7 +245,7 @@ void QVChatGroupViewController::tableViewDidSelectRowAtIndexPath(TableView *tabl
     ChatViewController *chat = nullptr;
     if (conversation.conversationType == platform::ImMessage::GroupChat) {
         chat = new ChatViewController(conversation.chatter, true);
-        chat->setTitle(QVConversationList::groupName(conversation.chatter, ImClient::instance().groupList()));
+        chat->setTitle(QVConversationList::groupName(conversation.chatter, ImClient::instance()));
     } else {
         chat = new ChatViewController(conversation.chatter, false);
         const QString name = QVChatUserManager::sharedInstance()

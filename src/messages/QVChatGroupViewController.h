@@ -57,6 +57,7 @@ public:
     void didUnreadMessagesCountChanged() override;
     void didUpdateGroupList(const QList<platform::ImGroup> &groupList,
                             const platform::ImErrorOpt &error) override;
+    void groupDidUpdateInfo(const platform::ImGroup &group, const platform::ImErrorOpt &error) override;
 
     int tableViewNumberOfRowsInSection(platform::ui::TableView *tableView, int section) override;
     platform::ui::TableViewCell *

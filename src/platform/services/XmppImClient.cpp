@@ -679,6 +679,7 @@ void XmppImClient::receivedBookmarks(xmpp_stanza_t *result)
     if (!error) {
         const QList<ImGroup> previous = m_groups;
         m_groups = groups;
+        keepGroupNames(groups);
         // Joins the rooms not yet joined, without their history.
         for (const ImGroup &group : groups) {
             const bool joined = std::any_of(previous.begin(), previous.end(),

@@ -45,10 +45,10 @@ QString historyKey(const QString &chatter, int type)
 // How many messages a page brought: one a peer repeated under the same id counts once.
 int distinctMessages(const QList<ImStore::ArchivedMessage> &page)
 {
-    QSet<QString> ids;
+    QSet<ImMessageKey> keys;
     for (const ImStore::ArchivedMessage &entry : page)
-        ids.insert(entry.message.messageId);
-    return int(ids.size());
+        keys.insert(ImMessageKey::of(entry.message));
+    return int(keys.size());
 }
 } // namespace
 
@@ -301,7 +301,7 @@ void XmppImClient::keepArchived(const ImMessage &message, bool fromOthers)
         kept.isRead = true;
     m_archiveQuery->page.append({kept, m_archiveQuery->resultId});
     if (fromOthers)
-        m_archiveQuery->fromOthers.insert(kept.messageId);
+        m_archiveQuery->fromOthers.insert(ImMessageKey::of(kept));
 }
 
 void XmppImClient::receivedArchivePage(xmpp_stanza_t *result)
@@ -361,7 +361,7 @@ void XmppImClient::receivedArchivePage(xmpp_stanza_t *result)
         // This page is older than those read before it: its messages go first.
         QList<ImMessage> fromOthers;
         for (const ImMessage &message : *added) {
-            if (query.fromOthers.contains(message.messageId))
+            if (query.fromOthers.contains(ImMessageKey::of(message)))
                 fromOthers.append(message);
         }
         query.added = fromOthers + query.added;

@@ -165,9 +165,9 @@ void XmppImClient::receivedRoomMessage(xmpp_stanza_t *stanza)
         return;
     }
     if (isError) {
-        const std::optional<ImMessage> kept = id.isEmpty() ? std::nullopt : m_store.message(id);
-        if (kept && kept->from == m_currentUser && kept->conversationChatter == roomId)
-            finishSend(id, ImError{ImError::General, QStringLiteral("the room refused the message")});
+        const ImMessageKey own{roomId, type, m_currentUser, id};
+        if (!id.isEmpty() && m_store.message(own))
+            finishSend(own, ImError{ImError::General, QStringLiteral("the room refused the message")});
         return;
     }
     // History the room replays is not news; only what is said while the user is in the room counts.
@@ -227,6 +227,7 @@ void XmppImClient::receivedGroupSubject(const QString &roomId, const QString &su
             continue;
         group.groupSubject = subject;
         const ImGroup updated = group;
+        keepGroupNames({updated});
         m_chatListeners.forEach([&](ImChatListener *l) { l->groupDidUpdateInfo(updated, std::nullopt); });
         return;
     }
@@ -264,13 +265,13 @@ std::optional<ImMessage> XmppImClient::roomMessage(xmpp_stanza_t *stanza, const 
         message.messageId = stanzaAttribute(origin, "id");
     if (message.messageId.isEmpty() || message.messageId.size() > 128)
         return std::nullopt;
-    if (m_store.message(message.messageId))
-        return std::nullopt; // our own message coming back from the room, or a copy seen before
     message.messageType = type;
     message.conversationChatter = roomId;
     message.from = roomId;
     message.to = m_currentUser;
     message.groupSenderName = sender;
+    if (m_messages.isKnown(ImMessageKey::of(message)))
+        return std::nullopt; // our own message coming back from the room, or a copy seen before
     message.deliveryState = ImMessage::Delivered;
     message.isRead = sender == m_currentUser;
     // Our payload, when there is one, is the message: the plain body is for other clients.

@@ -134,7 +134,7 @@ TEST_F(QindraQuitProsodyTest, ASignalDuringABurstEndsTheAppWithinItsBound)
         return teacher.asyncSendMessage(message, {}, {}).messageId;
     };
     const auto answered = [&teacher](const QString &id) {
-        const std::optional<platform::ImMessage> own = teacher.store().message(id);
+        const std::optional<platform::ImMessage> own = teacher.store().firstMessageWithId(id);
         return own && own->isDeliveryAcked;
     };
 
@@ -206,7 +206,7 @@ TEST_F(QindraQuitProsodyTest, ASignalDuringABurstEndsTheAppWithinItsBound)
         if (!answered(id))
             continue;
         ++acknowledged;
-        EXPECT_TRUE(kept.message(id)) << "acknowledged but not kept: " << id.toStdString();
+        EXPECT_TRUE(kept.firstMessageWithId(id)) << "acknowledged but not kept: " << id.toStdString();
     }
     EXPECT_LT(acknowledged, kBurst) << "the whole burst was taken in: the end did not come during it";
     kept.close();

@@ -16,6 +16,10 @@
 
 class HSHttpClient;
 
+namespace platform {
+class BackgroundFileCopy;
+}
+
 // The app-wide upload queue. It turns picked pictures and videos into upload records and uploads each
 // in two steps: the file to the attachment resource, then, with the attachment id the server gives,
 // a form to the record's own resource ("urlPath", with its "parameter" fields). Every record is in
@@ -25,8 +29,8 @@ class HSHttpClient;
 //
 // Nothing is lost to a crash or a kill:
 // - a record never holds the file's bytes but the path of its own copy in the user's upload folder
-//   beside the journal, written before the record is committed and removed when the record is finished,
-//   deleted or cleared;
+//   beside the journal, written (off the user-interface thread, for a picked album file) before the
+//   record is committed and removed when the record is finished, deleted or cleared;
 // - every move between archives is one transaction;
 // - the attachment id of an accepted first step is journaled in the record at once, and a record that
 //   has one sends only the second step when it starts again;
@@ -44,6 +48,11 @@ public:
     static constexpr int kMaxConcurrentUploads = 9;
     static constexpr qint64 kUploadTimeoutMSecs = 30'000;
     static constexpr int kFirstTag = 100;
+    // The largest file taken for upload: the server takes no request body above 64 MB, and a phone
+    // sends nothing near that over a mobile connection.
+    static constexpr qint64 kMaxUploadBytes = 50 * 1024 * 1024;
+    static constexpr const char *kTooLargeText = "文件过大，不能上传超过50MB的文件";
+    static constexpr const char *kCannotCopyText = "文件读取失败，未能上传";
     // "requestType" of a record: started or stopped by the user, or failed.
     static constexpr int kRequestStarted = 0;
     static constexpr int kRequestFailed = 1;
@@ -84,7 +93,9 @@ public:
     void startCurAllTask();
     // No transfer tells a row any more.
     void clearAllProgressDelegate();
-    bool isHaveUploadTask() const { return m_queue.requestCount() > 0; }
+    bool isHaveUploadTask() const { return uploadCount() > 0; }
+    // The uploads under way: file transfers in the queue and files being copied for upload.
+    int uploadCount() const;
 
     // The upload list's view of the signed-in user's uploads: every entry of the running, paused and
     // finished archives, in that order.
@@ -106,6 +117,8 @@ private:
         qint64 userId = 0;
         QVariantMap userInfo;
         platform::HttpRequestPtr request;
+        // While the record's file is copied into the upload folder, before it is journaled.
+        std::unique_ptr<platform::BackgroundFileCopy> copy;
         QPointer<QObject> listener;
     };
     struct StepTwo
@@ -119,6 +132,7 @@ private:
     int nextTag();
     void startRecord(qint64 userId, QVariantMap record, QObject *progressListener);
     void makeAssetRecord(qint64 userId, const QVariantMap &item, const QVariantMap &userInfo);
+    void copyFinished(int tag, bool copied, const QString &error);
     void makePictureRecord(qint64 userId, const QVariant &picture, const QVariantMap &userInfo);
     void stepOneFinished(int tag);
     void stepOneFailed(int tag);

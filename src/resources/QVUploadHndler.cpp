@@ -242,13 +242,14 @@ void QVUploadHndler::makeAssetRecord(qint64 userId, const QVariantMap &item, con
             listener && total > 0)
             listener->setProgress(float(double(copied) / double(total)));
     });
-    raw->copy->setFinishedHandler(
-        [this, tag](bool copied, const QString &error) { copyFinished(tag, copied, error); });
+    raw->copy->setFinishedHandler([this, tag](platform::BackgroundFileCopy::Outcome outcome,
+                                              const QString &error) { copyFinished(tag, outcome, error); });
     m_uploads.push_back(std::move(upload));
     raw->copy->start();
 }
 
-void QVUploadHndler::copyFinished(int tag, bool copied, const QString &error)
+void QVUploadHndler::copyFinished(int tag, platform::BackgroundFileCopy::Outcome outcome,
+                                  const QString &error)
 {
     std::unique_ptr<Upload> upload = takeUpload(tag);
     if (!upload)
@@ -257,9 +258,11 @@ void QVUploadHndler::copyFinished(int tag, bool copied, const QString &error)
     QMetaObject::invokeMethod(
         this, [done = std::shared_ptr<platform::BackgroundFileCopy>(std::move(upload->copy))] {},
         Qt::QueuedConnection);
-    if (!copied) {
+    if (outcome != platform::BackgroundFileCopy::Outcome::Copied) {
         qCInfo(lcUploadHndler).noquote() << "Error: cannot copy the file of upload" << tag << "-" << error;
-        tellNotUploaded(QString::fromUtf8(kCannotCopyText));
+        // A file that grew past the limit while it was copied is refused as one that was too large.
+        tellNotUploaded(QString::fromUtf8(
+            outcome == platform::BackgroundFileCopy::Outcome::TooLarge ? kTooLargeText : kCannotCopyText));
         return;
     }
     startRecord(upload->userId, upload->userInfo, upload->listener);

@@ -11,14 +11,11 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "platform/foundation/BackgroundFileCopy.h"
 #include "platform/net/HttpQueue.h"
 #include "platform/net/HttpRequest.h"
 
 class HSHttpClient;
-
-namespace platform {
-class BackgroundFileCopy;
-}
 
 // The app-wide upload queue. It turns picked pictures and videos into upload records and uploads each
 // in two steps: the file to the attachment resource, then, with the attachment id the server gives,
@@ -132,7 +129,7 @@ private:
     int nextTag();
     void startRecord(qint64 userId, QVariantMap record, QObject *progressListener);
     void makeAssetRecord(qint64 userId, const QVariantMap &item, const QVariantMap &userInfo);
-    void copyFinished(int tag, bool copied, const QString &error);
+    void copyFinished(int tag, platform::BackgroundFileCopy::Outcome outcome, const QString &error);
     void makePictureRecord(qint64 userId, const QVariant &picture, const QVariantMap &userInfo);
     void stepOneFinished(int tag);
     void stepOneFailed(int tag);

@@ -609,3 +609,25 @@ INSTANTIATE_TEST_SUITE_P(
                                       },
                                       QVUploadHndler::kCannotCopyText}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A file that grows past the limit while it is copied (it measured small when picked) is refused as a
+// file too large, and its half copy goes.
+TEST_F(UploadFixture, AFileThatGrowsPastTheLimitIsRefused)
+{
+    show(new ZRMyViewController(), QSizeF(375, 667)); // where the message shows
+    PipedAlbumFile album(homePath() + QStringLiteral("/album/IMG_0300.MOV"),
+                         movieBytes("qt  ", QVUploadHndler::kMaxUploadBytes + 1));
+    ASSERT_TRUE(album.made());
+    const QUrl url = services->photos().addFile(homePath() + QStringLiteral("/album/IMG_0300.MOV"));
+    album.startWriting();
+    album.goOn();
+    queue().startUploadWithData({QVariantMap{{"url", url}, {"dataType", "video"}}}, classTarget());
+    QINDRA_PUMP_UNTIL(!visibleAlertTexts().isEmpty());
+    EXPECT_EQ(visibleAlertTexts(), QStringList{QString::fromUtf8(QVUploadHndler::kTooLargeText)});
+    platform::ui::AlertView::visibleAlerts().first()->clickButtonAtIndex(0);
+    support::pumpEvents();
+    album.finish();
+    EXPECT_TRUE(queue().allEntries().isEmpty());
+    EXPECT_EQ(uploadFolderFiles(), QStringList());
+    EXPECT_EQ(attachmentPosts(), 0);
+}

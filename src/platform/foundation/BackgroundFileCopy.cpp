@@ -48,19 +48,20 @@ void BackgroundFileCopy::run()
 {
     QFile source(m_from);
     if (!source.open(QIODevice::ReadOnly)) {
-        report([this, error = source.errorString()] { finish(false, error); });
+        report([this, error = source.errorString()] { finish(Outcome::Failed, error); });
         return;
     }
     const qint64 total = source.size();
     QSaveFile target(m_to);
     if (!target.open(QIODevice::WriteOnly)) {
-        report([this, error = target.errorString()] { finish(false, error); });
+        report([this, error = target.errorString()] { finish(Outcome::Failed, error); });
         return;
     }
     QByteArray chunk(kCopyChunkBytes, Qt::Uninitialized);
     qint64 copied = 0;
     qint64 told = 0;
     QString error;
+    Outcome outcome = Outcome::Copied;
     while (error.isEmpty()) {
         if (m_cancelled)
             return; // the unfinished copy goes with `target`
@@ -71,6 +72,7 @@ void BackgroundFileCopy::run()
         } else if (read == 0) {
             break;
         } else if (m_maxBytes > 0 && copied + read > m_maxBytes) {
+            outcome = Outcome::TooLarge;
             error = QStringLiteral("the file is larger than %1 bytes").arg(m_maxBytes);
         } else if (target.write(chunk.constData(), read) != read) {
             error = target.errorString();
@@ -93,8 +95,10 @@ void BackgroundFileCopy::run()
         else
             error = target.errorString();
     }
+    if (!error.isEmpty() && outcome == Outcome::Copied)
+        outcome = Outcome::Failed;
     if (!m_cancelled)
-        report([this, error] { finish(error.isEmpty(), error); });
+        report([this, outcome, error] { finish(outcome, error); });
 }
 
 // Queued to this object's thread; dropped with the object, and ignored once it was cancelled.
@@ -109,14 +113,14 @@ void BackgroundFileCopy::report(std::function<void()> call)
         Qt::QueuedConnection);
 }
 
-void BackgroundFileCopy::finish(bool copied, const QString &error)
+void BackgroundFileCopy::finish(Outcome outcome, const QString &error)
 {
     m_ended = true;
     if (m_thread)
         m_thread->wait();
     if (m_onFinished) {
         const FinishedHandler handler = m_onFinished;
-        handler(copied, error);
+        handler(outcome, error);
     }
 }
 

@@ -20,12 +20,13 @@ class BackgroundFileCopy : public QObject
     Q_OBJECT
 
 public:
+    enum class Outcome { Copied, TooLarge, Failed };
     using ProgressHandler = std::function<void(qint64 copied, qint64 total)>;
-    // `error` says what went wrong when the copy failed.
-    using FinishedHandler = std::function<void(bool copied, const QString &error)>;
+    // `error` says what went wrong when the copy did not succeed.
+    using FinishedHandler = std::function<void(Outcome outcome, const QString &error)>;
 
     // A source that holds more than `maxBytes` while it is read (it may grow after it was measured)
-    // fails the copy; 0 sets no limit.
+    // ends the copy as TooLarge; 0 sets no limit.
     BackgroundFileCopy(const QString &from, const QString &to, qint64 maxBytes = 0);
     // Cancels a copy that has not reported its end.
     ~BackgroundFileCopy() override;
@@ -41,7 +42,7 @@ public:
 private:
     void run();
     void report(std::function<void()> call);
-    void finish(bool copied, const QString &error);
+    void finish(Outcome outcome, const QString &error);
 
     const QString m_from;
     const QString m_to;

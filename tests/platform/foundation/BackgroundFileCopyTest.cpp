@@ -13,13 +13,14 @@
 namespace {
 
 using platform::BackgroundFileCopy;
+using Outcome = platform::BackgroundFileCopy::Outcome;
 
 struct FileCopyCase
 {
     const char *name;
     qint64 sourceBytes; // -1: no source
     qint64 maxBytes;
-    bool copied;
+    BackgroundFileCopy::Outcome outcome;
 };
 
 void PrintTo(const FileCopyCase &c, std::ostream *os)
@@ -70,20 +71,21 @@ TEST_P(BackgroundFileCopyTest, CopiesWholeOrNotAtAll)
     BackgroundFileCopy copy(from, to, c.maxBytes);
     QList<qint64> told;
     int ends = 0;
-    bool copied = false;
+    BackgroundFileCopy::Outcome outcome = BackgroundFileCopy::Outcome::Failed;
     copy.setProgressHandler([&](qint64 done, qint64 total) {
         EXPECT_EQ(total, c.sourceBytes);
         told << done;
     });
-    copy.setFinishedHandler([&](bool ok, const QString &) {
+    copy.setFinishedHandler([&](BackgroundFileCopy::Outcome ended, const QString &) {
         ++ends;
-        copied = ok;
+        outcome = ended;
     });
     copy.start();
     QINDRA_PUMP_UNTIL(ends == 1);
-    EXPECT_EQ(copied, c.copied);
+    EXPECT_EQ(outcome, c.outcome);
+    const bool copied = c.outcome == BackgroundFileCopy::Outcome::Copied;
     EXPECT_TRUE(copy.hasEnded());
-    if (c.copied) {
+    if (copied) {
         EXPECT_TRUE(copyTestRead(to) == bytes);
         EXPECT_EQ(told.size(), int(c.sourceBytes / (4 * 1024 * 1024)));
     } else {
@@ -91,17 +93,18 @@ TEST_P(BackgroundFileCopyTest, CopiesWholeOrNotAtAll)
     }
     // Nothing but the copy itself: no half-written file beside it.
     EXPECT_EQ(QDir(homePath() + QStringLiteral("/copies")).entryList(QDir::Files | QDir::Hidden),
-              c.copied ? QStringList{QStringLiteral("copy.bin")} : QStringList());
+              copied ? QStringList{QStringLiteral("copy.bin")} : QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BackgroundFileCopyTest,
-    ::testing::Values(FileCopyCase{"Small", 1000, 0, true}, FileCopyCase{"Empty", 0, 0, true},
-                      FileCopyCase{"SeveralChunksAndReports", 9 * 1024 * 1024 + 5, 0, true},
-                      FileCopyCase{"AtTheLimit", 300'000, 300'000, true},
-                      FileCopyCase{"PastTheLimit", 300'001, 300'000, false},
-                      FileCopyCase{"NoSource", -1, 0, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BackgroundFileCopyTest,
+                         ::testing::Values(FileCopyCase{"Small", 1000, 0, Outcome::Copied},
+                                           FileCopyCase{"Empty", 0, 0, Outcome::Copied},
+                                           FileCopyCase{"SeveralChunksAndReports", 9 * 1024 * 1024 + 5, 0,
+                                                        Outcome::Copied},
+                                           FileCopyCase{"AtTheLimit", 300'000, 300'000, Outcome::Copied},
+                                           FileCopyCase{"PastTheLimit", 300'001, 300'000, Outcome::TooLarge},
+                                           FileCopyCase{"NoSource", -1, 0, Outcome::Failed}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // A copy cancelled, or dropped, before its end was told leaves no file and tells nothing afterwards,
 // whether it was still copying or had finished on its thread.
@@ -117,7 +120,7 @@ TEST_F(BackgroundFileCopyCancelTest, LeavesNothing)
         int told = 0;
         auto copy = std::make_unique<BackgroundFileCopy>(from, to);
         copy->setProgressHandler([&](qint64, qint64) { ++told; });
-        copy->setFinishedHandler([&](bool, const QString &) { ++told; });
+        copy->setFinishedHandler([&](BackgroundFileCopy::Outcome, const QString &) { ++told; });
         copy->start();
         if (drop)
             copy.reset();

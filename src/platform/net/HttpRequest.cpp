@@ -243,15 +243,14 @@ void HttpRequest::beginTransfer(HttpTransport *transport)
     m_resumeFrom = 0;
     if (!m_destinationPath.isEmpty() && m_allowResume) {
         const QFileInfo existing(m_destinationPath);
-        if (existing.exists() && existing.size() > 0) {
+        // Without a validator nothing tells whether the server still has the version the part came
+        // from: a changed file would answer the range with its new bytes, spliced onto the old ones. Such
+        // a part is fetched again from its start.
+        const QByteArray validator = readResumeValidator();
+        if (existing.exists() && existing.size() > 0 && !validator.isEmpty()) {
             m_resumeFrom = existing.size();
             request.headers.append({"Range", "bytes=" + QByteArray::number(m_resumeFrom) + '-'});
-            QFile validatorFile(resumeValidatorPath(m_destinationPath));
-            if (validatorFile.size() <= kMaxValidatorBytes && validatorFile.open(QIODevice::ReadOnly)) {
-                const QByteArray validator = validatorFile.readAll().trimmed();
-                if (!validator.isEmpty() && !validator.contains('\n') && !validator.contains('\r'))
-                    request.headers.append({"If-Range", validator});
-            }
+            request.headers.append({"If-Range", validator});
         }
     }
 
@@ -435,6 +434,17 @@ bool HttpRequest::prepareSink()
     }
     m_sink = std::move(file);
     return true;
+}
+
+QByteArray HttpRequest::readResumeValidator() const
+{
+    QFile file(resumeValidatorPath(m_destinationPath));
+    if (file.size() > kMaxValidatorBytes || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray validator = file.readAll().trimmed();
+    if (validator.contains('\n') || validator.contains('\r'))
+        return {};
+    return validator;
 }
 
 // A file started over by this answer continues later only while the server still has this version.

@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 const char *const kStanzaIdNs = "urn:xmpp:sid:0";
-const char *const kMucUserNs = "http://jabber.org/protocol/muc#user";
+const char *const kRoomOccupantNamespace = "http://jabber.org/protocol/muc#user";
 
 bool isElement(xmpp_stanza_t *stanza, const char *name, const char *ns)
 {
@@ -46,7 +46,7 @@ QString archiveStanzaId(xmpp_stanza_t *message, const QString &archive)
 
 QString roomRecordedSender(xmpp_stanza_t *message)
 {
-    xmpp_stanza_t *item = onlyChild(onlyChild(message, "x", kMucUserNs), "item", nullptr);
+    xmpp_stanza_t *item = onlyChild(onlyChild(message, "x", kRoomOccupantNamespace), "item", nullptr);
     return stanzaAttribute(item, "jid").section(QLatin1Char('/'), 0, 0);
 }
 

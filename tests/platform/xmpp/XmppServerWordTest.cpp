@@ -192,13 +192,13 @@ TEST_P(ForgedRoomSenderTest, AFreshDeviceShowsTheTrueSender)
                        "<item jid='%1%2' affiliation='owner' role='moderator'/></x>")
             .arg(address(GetParam().claimed), GetParam().resource));
     ASSERT_FALSE(id.isEmpty()) << "the reader never heard the member";
-    const std::optional<ImMessage> live = reader->client->store().message(id);
+    const std::optional<ImMessage> live = reader->client->store().firstMessageWithId(id);
     ASSERT_TRUE(live);
     ASSERT_EQ(live->groupSenderName, kHostile);
 
     signOff(*reader);
     reader = &signInFresh(kReader);
-    const std::optional<ImMessage> archived = reader->client->store().message(id);
+    const std::optional<ImMessage> archived = reader->client->store().firstMessageWithId(id);
     ASSERT_TRUE(archived) << "the message did not come from the room's archive";
     EXPECT_EQ(archived->conversationChatter, kClassRoom);
     EXPECT_EQ(archived->groupSenderName, kHostile);
@@ -257,10 +257,10 @@ TEST_P(ArchivedForgeryTest, IsNotShownAsAnybodys)
         << server().error().toStdString();
 
     SignedIn &reader = signInFresh(kReader);
-    const std::optional<ImMessage> kept = reader.client->store().message(honest);
+    const std::optional<ImMessage> kept = reader.client->store().firstMessageWithId(honest);
     ASSERT_TRUE(kept) << "the room's archive was not read";
     EXPECT_EQ(kept->groupSenderName, kHostile);
-    const std::optional<ImMessage> shown = reader.client->store().message(forged);
+    const std::optional<ImMessage> shown = reader.client->store().firstMessageWithId(forged);
     EXPECT_FALSE(shown) << "shown as " << shown->groupSenderName.toStdString() << "'s";
 }
 
@@ -371,7 +371,7 @@ TEST_F(XmppServerWordTest, AStrangersAnswerToARoomArchiveQueryIsNoAnswer)
     const QString position = reader.client->store().archivePosition(kClassRoom);
     EXPECT_NE(position, madeUp);
     EXPECT_FALSE(position.isEmpty()) << "the room's own answer was not read";
-    EXPECT_TRUE(reader.client->store().message(said)) << "the room's own answer was not read";
+    EXPECT_TRUE(reader.client->store().firstMessageWithId(said)) << "the room's own answer was not read";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <QTextEdit>
 
@@ -12,6 +13,7 @@
 #include "feed/QVAddGrowTreeViewController.h"
 #include "feed/QVAddWeiboViewController.h"
 #include "homework/QVAddHomeworkViewController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "region/QVAddEdcQuestionView.h"
 #include "school/QVAddNoticeViewController.h"
@@ -21,6 +23,7 @@
 
 namespace {
 
+using platform::ui::TextField;
 using platform::ui::TextView;
 
 struct ReturnFormCase
@@ -45,14 +48,20 @@ protected:
         QTest::mouseClick(screen(), Qt::LeftButton, {}, widget->mapTo(window.get(), QPoint(20, 15)));
         support::pumpEvents();
     }
-    // Whether the view draws a caret: it looks the same once told plainly that it lost the focus.
-    static bool drawsCaret(TextView *text)
+    // Whether an editor draws a caret: it looks the same once told plainly that it lost the focus.
+    static bool drawsCaret(QWidget *editor, QWidget *page)
     {
-        QWidget *page = text->textEdit()->viewport();
         const QImage shown = page->grab().toImage();
         QFocusEvent lost(QEvent::FocusOut, Qt::OtherFocusReason);
-        QCoreApplication::sendEvent(text->textEdit(), &lost);
+        QCoreApplication::sendEvent(editor, &lost);
         return page->grab().toImage() != shown;
+    }
+    template <typename Input> Input *firstInput() const
+    {
+        for (Input *input : topScreen()->view()->findChildren<Input *>())
+            if (input->isVisible() && input->isEnabled())
+                return input;
+        return nullptr;
     }
 };
 
@@ -64,11 +73,7 @@ TEST_P(FormReturnKeyTest, LineBreakClosesTheKeyboardAndAClickReopensIt)
 {
     signInTeacher();
     show(GetParam().make());
-    const QList<TextView *> views = topScreen()->view()->findChildren<TextView *>();
-    TextView *text = nullptr;
-    for (TextView *view : views)
-        if (!text && view->isVisible() && view->isEditable())
-            text = view;
+    TextView *text = firstInput<TextView>();
     ASSERT_NE(text, nullptr);
     click(text);
     ASSERT_TRUE(text->isFirstResponder());
@@ -77,7 +82,7 @@ TEST_P(FormReturnKeyTest, LineBreakClosesTheKeyboardAndAClickReopensIt)
     support::pumpEvents();
     EXPECT_FALSE(text->isFirstResponder());
     EXPECT_EQ(text->text(), QStringLiteral("ab\n"));
-    EXPECT_FALSE(drawsCaret(text));
+    EXPECT_FALSE(drawsCaret(text->textEdit(), text->textEdit()->viewport()));
 
     QTest::keyClick(screen(), Qt::Key_Backspace);
     type("c");
@@ -101,6 +106,43 @@ INSTANTIATE_TEST_SUITE_P(
                       ReturnFormCase{"homework", [] { return new QVAddHomeworkViewController(); }},
                       ReturnFormCase{"growth", [] { return new QVAddGrowTreeViewController(); }},
                       ReturnFormCase{"post", [] { return new QVAddWeiboViewController(); }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class FormTitleReturnKeyTest : public FormReturnKeyTest
+{
+};
+
+// The one-line field of those forms closes the keyboard at Return too: it keeps what was typed, shows
+// no caret, keys typed then change nothing, and a click gives it the keys back.
+TEST_P(FormTitleReturnKeyTest, ReturnClosesTheKeyboardAndAClickReopensIt)
+{
+    signInTeacher();
+    show(GetParam().make());
+    TextField *title = firstInput<TextField>();
+    ASSERT_NE(title, nullptr);
+    click(title);
+    ASSERT_TRUE(title->isFirstResponder());
+    type("ab");
+    QTest::keyClick(screen(), Qt::Key_Return);
+    support::pumpEvents();
+    EXPECT_FALSE(title->isFirstResponder());
+    EXPECT_EQ(title->text(), QStringLiteral("ab"));
+    EXPECT_FALSE(drawsCaret(title->lineEdit(), title->lineEdit()));
+    QTest::keyClick(screen(), Qt::Key_Backspace);
+    type("c");
+    EXPECT_EQ(title->text(), QStringLiteral("ab"));
+
+    click(title);
+    EXPECT_TRUE(title->isFirstResponder());
+    type("d");
+    EXPECT_EQ(title->text().size(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, FormTitleReturnKeyTest,
+    ::testing::Values(ReturnFormCase{"ask", [] { return new QVAddEdcQuestionView(); }},
+                      ReturnFormCase{"notice", [] { return new QVAddNoticeViewController(); }},
+                      ReturnFormCase{"star", [] { return new QVAddClassStarViewController(); }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -78,6 +78,8 @@ void Keyboard::focusChanged(QWidget *, QWidget *now)
         m_input = input ? now : nullptr;
         if (input && m_visible)
             post(true);
+        // The input method may have shown or hidden its keyboard before the focus moved.
+        inputMethodChanged();
         return;
     }
     if (input) {

@@ -994,10 +994,19 @@ void ChatViewController::keyBoardHidden()
 
 // ----- recording
 
+void ChatViewController::endHoldThatRecordsNothing()
+{
+    // The button would go on reading "松开 发送" under the finger with nothing to send.
+    if (m_chatToolBar)
+        m_chatToolBar->cancelTouchRecord();
+}
+
 void ChatViewController::didStartRecordingVoiceAction(platform::ui::View *recordView)
 {
-    if (QVsystemAuthTool::systemMicrophoneNotAuth())
+    if (QVsystemAuthTool::systemMicrophoneNotAuth()) {
+        endHoldThatRecordsNothing();
         return;
+    }
     QPointer<ChatViewController> self(this);
     QPointer<platform::ui::View> overlay(recordView);
     canRecord([self, overlay](bool allowed) {
@@ -1008,6 +1017,7 @@ void ChatViewController::didStartRecordingVoiceAction(platform::ui::View *record
             if (platform::PrivacyAuthorization::instance().microphoneStatus() ==
                 platform::AuthorizationStatus::Restricted)
                 UIViewController_HUD::showHint(chatText("message.startRecordFail"));
+            self->endHoldThatRecordsNothing();
             return;
         }
         if (overlay) {
@@ -1021,12 +1031,14 @@ void ChatViewController::didStartRecordingVoiceAction(platform::ui::View *record
                                      .arg(qint32(platform::Clock::nowMSecsSinceEpoch() / 1000))
                                      .arg(QRandomGenerator::global()->bounded(100000));
         IMCDDeviceManager::sharedInstance().asyncStartRecordingWithFileName(
-            fileName, [](const IMDeviceErrorOpt &error) {
+            fileName, [self](const IMDeviceErrorOpt &error) {
                 if (!error)
                     return;
                 // Said, not only logged: held in silence, the button would leave the user guessing.
                 qCInfo(lcChatMedia).noquote() << "recording did not start:" << error->key;
                 UIViewController_HUD::showHint(chatText("message.startRecordFail"));
+                if (self)
+                    self->endHoldThatRecordsNothing();
             });
     });
 }

@@ -238,6 +238,8 @@ public:
     void viewWillDisappear(bool animated) override;
 
 private:
+    // A press of the record button that starts no recording ends at once.
+    void endHoldThatRecordsNothing();
     void takeConversation();
     bool isSystemChat() const;
     // The cache took a newer record of the bureau for `loginUser`: the title of a single chat with

@@ -14,6 +14,7 @@
 #include "platform/net/LoopbackGuard.h"
 #include "platform/services/ImClient.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Keyboard.h"
 
 static void initResources()
 {
@@ -67,6 +68,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(QINDRA_VERSION));
     initResources();
     platform::ui::Animation::setEnabled(false);
+    // The pictures are of a phone: an entry that focuses an input shows its bars above the keyboard.
+    platform::ui::Keyboard::setStandInHeight(platform::ui::Keyboard::kHeight);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Renders the registered screens to PNG files."));

@@ -106,7 +106,7 @@ Figures measureDetail(QVariantMap *broadcast, QVariant *answerOut)
         window.repaint();
         firsts.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    bench::saveShot(window, "broadcast-comments-app");
+    bench::savePicture(window, QStringLiteral("broadcast-comments-app"));
     figures.firstFrameMSecs = median(firsts);
     figures.contentHeight = table->contentSize().height();
     figures.frameMSecs = median(bench::scrollThrough(table, window).frameMSecs);
@@ -384,7 +384,7 @@ Figures measureFloor(const QVariantMap &broadcast, const QVariant &answer)
         window.repaint();
         firsts.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    bench::saveShot(window, "broadcast-comments-floor");
+    bench::savePicture(window, QStringLiteral("broadcast-comments-floor"));
     figures.firstFrameMSecs = median(firsts);
     figures.contentHeight = window.contentHeight();
     return figures;

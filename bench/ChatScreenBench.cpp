@@ -2,9 +2,11 @@
 // window: the time from making the screen to its first 20 message rows laid out and painted, beside a
 // table of 20 plain rows shown the same way in the same run. Then a burst of 3,000 texts from a peer
 // into an open chat, through the in-process IM client: the time from the first send to the last row
-// shown, laid out and painted, beside the same texts kept together in an SQLite file and appended
-// together to a plain Qt list view (wrapping, laid out once, scrolled to its end, painted): the app keeps
-// what arrives before it shows it, and so does the floor. Prints the times and, last, the ratios.
+// shown, laid out and painted, beside the same work done plainly: the peer keeps each text it sends in an
+// SQLite file of its own and marks it delivered there, as the peer's client does, then the texts are kept
+// together in the receiver's file and appended together to a plain Qt list view (wrapping, laid out once,
+// scrolled to its end, painted): the app keeps what arrives before it shows it, and so does the floor.
+// Prints the times and, last, the ratios.
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -144,14 +146,17 @@ public:
                  exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL") &&
                  exec("CREATE TABLE IF NOT EXISTS messages (message_id TEXT PRIMARY KEY, chatter TEXT NOT "
                       "NULL, sender TEXT NOT NULL, time_ms INTEGER NOT NULL, is_read INTEGER NOT NULL, "
-                      "body TEXT)") &&
+                      "body TEXT, delivered INTEGER NOT NULL DEFAULT 0)") &&
                  exec("CREATE INDEX IF NOT EXISTS messages_by_time ON messages (chatter, time_ms)") &&
-                 sqlite3_prepare_v2(m_db, "INSERT OR REPLACE INTO messages VALUES (?, ?, ?, ?, 0, ?)", -1,
-                                    &m_insert, nullptr) == SQLITE_OK;
+                 sqlite3_prepare_v2(m_db, "INSERT OR REPLACE INTO messages VALUES (?, ?, ?, ?, 0, ?, 0)", -1,
+                                    &m_insert, nullptr) == SQLITE_OK &&
+                 sqlite3_prepare_v2(m_db, "UPDATE messages SET delivered = 1 WHERE message_id = ?", -1,
+                                    &m_deliver, nullptr) == SQLITE_OK;
     }
     ~BurstFile()
     {
         sqlite3_finalize(m_insert);
+        sqlite3_finalize(m_deliver);
         sqlite3_close(m_db);
     }
 
@@ -160,18 +165,8 @@ public:
     {
         if (!m_open || !exec("BEGIN"))
             return false;
-        const QByteArray peer = chatter.toUtf8();
         for (int i = 0; i < texts.size(); ++i) {
-            const QByteArray id = QStringLiteral("%1-%2-%3").arg(chatter).arg(time).arg(i).toUtf8();
-            const QByteArray body = texts.at(i).toUtf8();
-            sqlite3_bind_text(m_insert, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(m_insert, 2, peer.constData(), int(peer.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(m_insert, 3, peer.constData(), int(peer.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int64(m_insert, 4, time + i);
-            sqlite3_bind_text(m_insert, 5, body.constData(), int(body.size()), SQLITE_TRANSIENT);
-            const bool done = sqlite3_step(m_insert) == SQLITE_DONE;
-            sqlite3_reset(m_insert);
-            if (!done) {
+            if (!insert(messageId(chatter, time, i), chatter, texts.at(i), time + i)) {
                 exec("ROLLBACK");
                 return false;
             }
@@ -179,18 +174,58 @@ public:
         return exec("COMMIT");
     }
 
+    // One text sent, kept on its own as a client keeps each send when it is made.
+    bool keepSent(const QString &chatter, const QString &text, qint64 time, int index)
+    {
+        return m_open && insert(messageId(chatter, time, index), chatter, text, time + index);
+    }
+
+    // A text sent marked delivered on its own, as a client does when the receiver has it.
+    bool markDelivered(const QString &chatter, qint64 time, int index)
+    {
+        if (!m_open)
+            return false;
+        const QByteArray id = messageId(chatter, time, index);
+        sqlite3_bind_text(m_deliver, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
+        const bool done = sqlite3_step(m_deliver) == SQLITE_DONE && sqlite3_changes(m_db) == 1;
+        sqlite3_reset(m_deliver);
+        return done;
+    }
+
 private:
+    static QByteArray messageId(const QString &chatter, qint64 time, int index)
+    {
+        return QStringLiteral("%1-%2-%3").arg(chatter).arg(time).arg(index).toUtf8();
+    }
+
+    bool insert(const QByteArray &id, const QString &chatter, const QString &text, qint64 time)
+    {
+        const QByteArray peer = chatter.toUtf8();
+        const QByteArray body = text.toUtf8();
+        sqlite3_bind_text(m_insert, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(m_insert, 2, peer.constData(), int(peer.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(m_insert, 3, peer.constData(), int(peer.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(m_insert, 4, time);
+        sqlite3_bind_text(m_insert, 5, body.constData(), int(body.size()), SQLITE_TRANSIENT);
+        const bool done = sqlite3_step(m_insert) == SQLITE_DONE;
+        sqlite3_reset(m_insert);
+        return done;
+    }
+
     bool exec(const char *sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_insert = nullptr;
+    sqlite3_stmt *m_deliver = nullptr;
     bool m_open = false;
 };
 
-// The same texts kept in a message file and then appended together to a plain Qt list view: what a
-// client on Qt's own list costs for the same work.
-double burstIntoPlainList(const QString &filePath, int round)
+// The same texts sent by a peer that keeps each in a file of its own and marks each delivered, then kept
+// in the receiver's file and appended together to a plain Qt list view: what clients on Qt's own list
+// cost for the same work.
+double burstIntoPlainList(const QString &peerPath, const QString &filePath, int round)
 {
+    BurstFile peer(peerPath);
     BurstFile file(filePath);
     QListView list;
     list.resize(kScreen.toSize());
@@ -203,10 +238,17 @@ double burstIntoPlainList(const QString &filePath, int round)
 
     QElapsedTimer timer;
     timer.start();
+    const QString peerChatter = QStringLiteral("peer%1").arg(round);
     QStringList texts;
     texts.reserve(kBurst);
-    for (int i = 0; i < kBurst; ++i)
+    bool sent = true;
+    for (int i = 0; i < kBurst; ++i) {
         texts << burstText(i);
+        sent = peer.keepSent(peerChatter, texts.last(), kStart, i) && sent;
+    }
+    for (int i = 0; i < kBurst; ++i)
+        sent = peer.markDelivered(peerChatter, kStart, i) && sent;
+    bench::check(sent, "the plain peer's file kept no sends");
     bench::check(file.keep(QStringLiteral("plain%1").arg(round), texts, kStart),
                  "the plain list's file kept no texts");
     // Appended together and laid out once.
@@ -267,7 +309,8 @@ int main(int argc, char **argv)
         while (!peerIn)
             QCoreApplication::processEvents();
         bursts.push_back(burstIntoOpenChat(peer, peerName));
-        plainBursts.push_back(burstIntoPlainList(home.filePath(QStringLiteral("plain-burst.sqlite")), round));
+        plainBursts.push_back(burstIntoPlainList(home.filePath(QStringLiteral("plain-peer.sqlite")),
+                                                 home.filePath(QStringLiteral("plain-burst.sqlite")), round));
     }
     const double burst = bench::median(bursts);
     const double plainBurst = bench::median(plainBursts);

@@ -158,7 +158,7 @@ void checkNewestFirst(const QList<ImConversation> &shown, int expected, const ch
     }
 }
 
-double measureList(const QString &pictures, int expected)
+double measureList(int expected)
 {
     platform::ImageLoader::shared().clearMemory();
     QElapsedTimer timer;
@@ -174,7 +174,7 @@ double measureList(const QString &pictures, int expected)
     window.repaint();
     const double msecs = double(timer.nsecsElapsed()) / 1e6;
     checkNewestFirst(list->dataSource(), expected, "conversation list");
-    bench::savePicture(window, pictures, QStringLiteral("conversation-list-app"));
+    bench::savePicture(window, QStringLiteral("conversation-list-app"));
     return msecs;
 }
 
@@ -335,7 +335,7 @@ private:
     mutable FloorPhotos m_photos;
 };
 
-double measureFloor(const QString &pictures, int expected)
+double measureFloor(int expected)
 {
     QElapsedTimer timer;
     timer.start();
@@ -362,7 +362,7 @@ double measureFloor(const QString &pictures, int expected)
     window.repaint();
     const double msecs = double(timer.nsecsElapsed()) / 1e6;
     checkNewestFirst(rows.conversations(), expected, "fair floor");
-    bench::savePicture(window, pictures, QStringLiteral("conversation-list-floor"));
+    bench::savePicture(window, QStringLiteral("conversation-list-floor"));
     return msecs;
 }
 
@@ -393,7 +393,6 @@ int main(int argc, char **argv)
     bench::preferOffscreen();
     QApplication app(argc, argv);
     Animation::setEnabled(false);
-    const QString pictures = bench::pngFolder(argc, argv);
     const int rounds = bench::roundsFrom(argc, argv, kRounds);
 
     bench::ScratchHome home;
@@ -426,8 +425,8 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
 
         // A round of each untimed first: fonts and glyphs loaded, as in a running app.
-        measureList(pictures, conversations);
-        measureFloor(pictures, conversations);
+        measureList(conversations);
+        measureFloor(conversations);
         std::vector<double> lists;
         std::vector<double> floors;
         std::vector<double> references;

@@ -268,7 +268,7 @@ PopUpFigures measurePopUp()
         window->repaint();
         popUps.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (run == 0)
-            bench::saveShot(*window, "course-pop-up-app");
+            bench::savePicture(*window, QStringLiteral("course-pop-up-app"));
         bench::check(page->view()->findChildren<QVCoursePopView *>().size() == 1, "no pop-up open");
         for (QVCoursePopView *popUp : page->view()->findChildren<QVCoursePopView *>())
             popUp->dismiss();
@@ -280,7 +280,7 @@ PopUpFigures measurePopUp()
         window->repaint();
         floors.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (run == 0)
-            bench::saveShot(*window, "course-pop-up-floor");
+            bench::savePicture(*window, QStringLiteral("course-pop-up-floor"));
         ratios.push_back(popUps.back() / floors.back());
         delete floor;
         window->repaint();

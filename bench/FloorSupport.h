@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QTextLayout>
 #include <QTextOption>
 #include <QTime>
@@ -89,29 +91,14 @@ inline int roundsFrom(int argc, char **argv, int rounds)
     return rounds;
 }
 
-// The folder given as `--png DIR`, empty without it.
-inline QString pngFolder(int argc, char **argv)
-{
-    for (int i = 1; i + 1 < argc; ++i)
-        if (QByteArray(argv[i]) == "--png")
-            return QString::fromLocal8Bit(argv[i + 1]);
-    return QString();
-}
-
-// Saves what `window` shows as DIR/NAME.png when a folder was given.
-inline void savePicture(QWidget &window, const QString &folder, const QString &name)
-{
-    if (!folder.isEmpty())
-        window.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
-// With QINDRA_BENCH_SHOTS naming a folder, a picture of `widget` as it is now saved there as `name`.png:
+// With `--png DIR` among the bench's arguments, a picture of `widget` as it is now saved as DIR/NAME.png:
 // the app's screen and its floor side by side show that the floor draws what the app draws.
-inline void saveShot(QWidget &widget, const char *name)
+inline void savePicture(QWidget &widget, const QString &name)
 {
-    const QString folder = qEnvironmentVariable("QINDRA_BENCH_SHOTS");
-    if (!folder.isEmpty())
-        widget.grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype option = arguments.indexOf(QStringLiteral("--png"));
+    if (option >= 0 && option + 1 < arguments.size())
+        widget.grab().save(arguments.at(option + 1) + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 // The height of `text` wrapped within `width` at word boundaries or anywhere (CJK text breaks between its

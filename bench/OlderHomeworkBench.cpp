@@ -148,7 +148,7 @@ OlderFigures measureOlder(const char *shotName, ViewController *screen,
         window.repaint();
         firsts.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    bench::saveShot(window, shotName);
+    bench::savePicture(window, QString::fromLatin1(shotName));
     figures.firstFrameMSecs = median(firsts);
     figures.contentHeight = table()->contentSize().height();
     figures.frameMSecs = median(bench::scrollThrough(table(), window).frameMSecs);
@@ -328,7 +328,7 @@ OlderFigures measureFloor(const QVariantList &answer)
         window.repaint();
         firsts.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    bench::saveShot(window, "older-homework-floor");
+    bench::savePicture(window, QStringLiteral("older-homework-floor"));
     figures.firstFrameMSecs = median(firsts);
     figures.contentHeight = window.list->verticalScrollBar()->maximum() + window.list->viewport()->height();
     return figures;

@@ -87,7 +87,7 @@ double measureParse(const QByteArray &bytes)
 }
 
 // One round of the page: the answer's bytes to the painted list.
-double measureList(const QByteArray &bytes, int &rowsShown, const QString &pictures)
+double measureList(const QByteArray &bytes, int &rowsShown)
 {
     Window window(kSchoolScreen);
     auto *page = new QVIntroCommonViewController();
@@ -108,7 +108,7 @@ double measureList(const QByteArray &bytes, int &rowsShown, const QString &pictu
     rowsShown = page->myTableView()->numberOfRowsInSection(0);
     if (!QFile::exists(CustomViewController::cacheFilePath(QStringLiteral("get_region_schools_320104"))))
         rowsShown = -1;
-    bench::savePicture(window, pictures, QStringLiteral("region-schools-app"));
+    bench::savePicture(window, QStringLiteral("region-schools-app"));
     return msecs;
 }
 
@@ -192,7 +192,7 @@ protected:
     }
 };
 
-double measureFloor(const QByteArray &bytes, int &rowsShown, const QString &pictures)
+double measureFloor(const QByteArray &bytes, int &rowsShown)
 {
     FloorSchools schools;
     FloorSchoolDelegate delegate(schools);
@@ -241,7 +241,7 @@ double measureFloor(const QByteArray &bytes, int &rowsShown, const QString &pict
     window.repaint();
     const double msecs = double(timer.nsecsElapsed()) / 1e6;
     rowsShown = schools.rowCount(QModelIndex());
-    bench::savePicture(window, pictures, QStringLiteral("region-schools-floor"));
+    bench::savePicture(window, QStringLiteral("region-schools-floor"));
     return msecs;
 }
 
@@ -254,7 +254,6 @@ int main(int argc, char **argv)
     Animation::setEnabled(false);
     // The app's pictures, as its start installs them.
     QVAppWiring::install();
-    const QString pictures = bench::pngFolder(argc, argv);
     const int rounds = bench::roundsFrom(argc, argv, kSchoolRounds);
     QTemporaryDir home;
     platform::AppHome::setRoot(home.path());
@@ -268,8 +267,8 @@ int main(int argc, char **argv)
     int rowsShown = 0;
     int floorRows = 0;
     // A round of each untimed first: fonts and glyphs loaded, as in a running app.
-    measureList(bytes, rowsShown, pictures);
-    measureFloor(bytes, floorRows, pictures);
+    measureList(bytes, rowsShown);
+    measureFloor(bytes, floorRows);
     std::vector<double> lists;
     std::vector<double> floors;
     std::vector<double> parses;

@@ -113,7 +113,7 @@ QStringList namesOf(const QVariantList &records)
 }
 
 // One round of the screen: the answer to the first frame, then the keystrokes.
-Figures measureAddressBook(const QVariantList &answer, const QString &pictures)
+Figures measureAddressBook(const QVariantList &answer)
 {
     Figures figures;
     auto *list = new QVSchoolContactViewController();
@@ -134,7 +134,7 @@ Figures measureAddressBook(const QVariantList &answer, const QString &pictures)
     table->layoutIfNeeded();
     window.repaint();
     figures.firstFrameMSecs = double(timer.nsecsElapsed()) / 1e6;
-    bench::savePicture(window, pictures, QStringLiteral("address-book-app"));
+    bench::savePicture(window, QStringLiteral("address-book-app"));
 
     list->searchController()->setActive(true, false);
     TableView *results = list->searchResultsTableView();
@@ -147,7 +147,7 @@ Figures measureAddressBook(const QVariantList &answer, const QString &pictures)
     }
     figures.keystrokeMSecs = double(timer.nsecsElapsed()) / 1e6 / kKeystrokes.size();
     figures.lastResults = results->numberOfRowsInSection(0);
-    bench::savePicture(window, pictures, QStringLiteral("address-book-search-app"));
+    bench::savePicture(window, QStringLiteral("address-book-search-app"));
     return figures;
 }
 
@@ -350,7 +350,7 @@ private:
     const FloorBook &m_book;
 };
 
-Figures measureFloor(const QVariantList &answer, const QString &pictures)
+Figures measureFloor(const QVariantList &answer)
 {
     Figures figures;
     FloorBook book;
@@ -405,7 +405,7 @@ Figures measureFloor(const QVariantList &answer, const QString &pictures)
     list->doItemsLayout();
     window.repaint();
     figures.firstFrameMSecs = double(timer.nsecsElapsed()) / 1e6;
-    bench::savePicture(window, pictures, QStringLiteral("address-book-floor"));
+    bench::savePicture(window, QStringLiteral("address-book-floor"));
 
     // The search brings the field back into view, the book below it.
     band->show();
@@ -424,7 +424,7 @@ Figures measureFloor(const QVariantList &answer, const QString &pictures)
     }
     figures.keystrokeMSecs = double(timer.nsecsElapsed()) / 1e6 / kKeystrokes.size();
     figures.lastResults = found.rowCount(QModelIndex());
-    bench::savePicture(window, pictures, QStringLiteral("address-book-search-floor"));
+    bench::savePicture(window, QStringLiteral("address-book-search-floor"));
     return figures;
 }
 
@@ -513,7 +513,6 @@ int main(int argc, char **argv)
     Animation::setEnabled(false);
     // The app's pictures (the rows' phone and message buttons), as its start installs them.
     QVAppWiring::install();
-    const QString pictures = bench::pngFolder(argc, argv);
     const int rounds = bench::roundsFrom(argc, argv, kRounds);
 
     bench::ScratchHome home;
@@ -528,8 +527,8 @@ int main(int argc, char **argv)
     const QVariantList answer = addressAnswer();
     const QStringList names = namesOf(answer);
     // A round of each untimed first: fonts and glyphs loaded, as in a running app.
-    measureAddressBook(answer, pictures);
-    measureFloor(answer, pictures);
+    measureAddressBook(answer);
+    measureFloor(answer);
     Rounds books;
     Rounds floors;
     Rounds references;

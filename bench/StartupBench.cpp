@@ -40,6 +40,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QFont>
 #include <QLabel>
 #include <QProcessEnvironment>
 #include <QSet>
@@ -98,14 +99,21 @@ private:
 };
 
 // The floor: an empty window, or (`withText`) one that also draws a line of Chinese, so that it loads
-// a font with Chinese glyphs as the app's first screen does.
+// a font with Chinese glyphs as the app's first screen does. The label names its CJK family as a Qt
+// programmer writing for Chinese text would, and as the app's labels do: left to the default family,
+// Qt would first ask fontconfig for a fallback for every character the default font lacks, work the
+// app never does.
 int runBare(int argc, char **argv, bool withText)
 {
     QApplication app(argc, argv);
     QWidget window;
     window.setFixedSize(375, 667);
-    if (withText)
-        new QLabel(QStringLiteral("首页 消息 我的"), &window);
+    if (withText) {
+        auto *label = new QLabel(QStringLiteral("首页 消息 我的"), &window);
+        QFont font(QStringLiteral("Noto Sans CJK SC"));
+        font.setPixelSize(17);
+        label->setFont(font);
+    }
     FirstFrameQuitter quitter;
     window.installEventFilter(&quitter);
     window.show();

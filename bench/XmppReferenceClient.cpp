@@ -3,7 +3,8 @@
 // the second, each once the previous one has arrived; prints how long that took in milliseconds. As the
 // app's client does, each side keeps every message it sends or receives in an SQLite file of its own
 // (WAL, synchronous=NORMAL, one transaction a message, prepared statements) before it goes on; each
-// message asks for a delivery receipt and the receiver answers each one. The same work as the
+// message asks for a delivery receipt, the receiver answers each one and the sender marks the message
+// delivered in its file as each receipt comes, as the app's client does. The same work as the
 // interpreted reference beside it, without the interpreter.
 //
 // usage: xmpp_reference_client HOST PORT DOMAIN CA_FILE SENDER RECEIVER PASSWORD COUNT STORE_DIR
@@ -45,15 +46,29 @@ public:
         return exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL") &&
                exec("CREATE TABLE IF NOT EXISTS messages (message_id TEXT PRIMARY KEY, chatter TEXT NOT "
                     "NULL, sender TEXT NOT NULL, receiver TEXT NOT NULL, time_ms INTEGER NOT NULL, "
-                    "is_read INTEGER NOT NULL, body TEXT)") &&
+                    "is_read INTEGER NOT NULL, body TEXT, delivered INTEGER NOT NULL DEFAULT 0)") &&
                exec("CREATE INDEX IF NOT EXISTS messages_by_time ON messages (chatter, time_ms)") &&
-               sqlite3_prepare_v2(m_db, "INSERT OR REPLACE INTO messages VALUES (?, ?, ?, ?, ?, ?, ?)", -1,
-                                  &m_insert, nullptr) == SQLITE_OK;
+               sqlite3_prepare_v2(m_db, "INSERT OR REPLACE INTO messages VALUES (?, ?, ?, ?, ?, ?, ?, 0)", -1,
+                                  &m_insert, nullptr) == SQLITE_OK &&
+               sqlite3_prepare_v2(m_db, "UPDATE messages SET delivered = 1 WHERE message_id = ?", -1,
+                                  &m_deliver, nullptr) == SQLITE_OK;
     }
     ~MessageFile()
     {
         sqlite3_finalize(m_insert);
+        sqlite3_finalize(m_deliver);
         sqlite3_close(m_db);
+    }
+
+    // The receipt of a message sent, kept in its row; false when no row of that id was there.
+    bool markDelivered(const char *id)
+    {
+        if (!exec("BEGIN"))
+            return false;
+        sqlite3_bind_text(m_deliver, 1, id, -1, SQLITE_TRANSIENT);
+        const bool updated = sqlite3_step(m_deliver) == SQLITE_DONE && sqlite3_changes(m_db) == 1;
+        sqlite3_reset(m_deliver);
+        return exec(updated ? "COMMIT" : "ROLLBACK") && updated;
     }
 
     bool keep(const char *id, const char *chatter, const char *sender, const char *receiver, const char *body,
@@ -89,6 +104,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_insert = nullptr;
+    sqlite3_stmt *m_deliver = nullptr;
 };
 
 struct Client
@@ -109,7 +125,7 @@ int rosterAnswered(xmpp_conn_t *, xmpp_stanza_t *, void *userdata)
     return 0;
 }
 
-// A text kept, then answered with its receipt; a receipt counted.
+// A text kept, then answered with its receipt; a receipt kept in the row of the message it answers.
 int messageArrived(xmpp_conn_t *conn, xmpp_stanza_t *stanza, void *userdata)
 {
     auto *client = static_cast<Client *>(userdata);
@@ -118,8 +134,12 @@ int messageArrived(xmpp_conn_t *conn, xmpp_stanza_t *stanza, void *userdata)
         return 1;
     const char *from = xmpp_stanza_get_from(stanza);
     const char *id = xmpp_stanza_get_id(stanza);
-    if (xmpp_stanza_get_child_by_name_and_ns(stanza, "received", "urn:xmpp:receipts")) {
-        ++client->receipts;
+    if (xmpp_stanza_t *received = xmpp_stanza_get_child_by_name_and_ns(stanza, "received", "urn:xmpp:receipts")) {
+        const char *answered = xmpp_stanza_get_id(received);
+        if (answered && client->store.markDelivered(answered))
+            ++client->receipts;
+        else
+            client->storeFailed = true;
         return 1;
     }
     xmpp_stanza_t *bodyElement = xmpp_stanza_get_child_by_name(stanza, "body");
@@ -254,7 +274,7 @@ int main(int argc, char **argv)
             xmpp_send(sender.conn, message);
             xmpp_stanza_release(message);
             ok = ok && runUntil(ctx, [&] { return receiver.arrived == i + 1 || receiver.failed; }) &&
-                 !receiver.failed && !receiver.storeFailed;
+                 !receiver.failed && !receiver.storeFailed && !sender.storeFailed;
         }
         const double elapsed = secondsSince(start) * 1000;
         const long long kept = receiver.store.count() - keptBefore;

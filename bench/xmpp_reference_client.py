@@ -3,7 +3,8 @@
 receipts) that sends COUNT text messages from one account to another of the same server, each once the
 previous one has arrived, and prints how long that took in milliseconds. As the app's client does, each
 side keeps every message it sends or receives in an SQLite file of its own (WAL, synchronous=NORMAL,
-one transaction a message) before it goes on, and the receiver answers each with a receipt.
+one transaction a message) before it goes on, the receiver answers each with a receipt, and the sender
+keeps each receipt in the row of the message it answers.
 
 usage: xmpp_reference_client.py HOST PORT DOMAIN CA_FILE SENDER RECEIVER PASSWORD COUNT STORE_DIR
 """
@@ -26,16 +27,24 @@ class MessageFile:
         self.db.execute(
             "CREATE TABLE IF NOT EXISTS messages (message_id TEXT PRIMARY KEY, chatter TEXT NOT NULL, "
             "sender TEXT NOT NULL, receiver TEXT NOT NULL, time_ms INTEGER NOT NULL, "
-            "is_read INTEGER NOT NULL, body TEXT)")
+            "is_read INTEGER NOT NULL, body TEXT, delivered INTEGER NOT NULL DEFAULT 0)")
         self.db.execute(
             "CREATE INDEX IF NOT EXISTS messages_by_time ON messages (chatter, time_ms)")
 
     def keep(self, message_id, chatter, sender, receiver, body, is_read):
         self.db.execute("BEGIN")
         self.db.execute(
-            "INSERT OR REPLACE INTO messages VALUES (?, ?, ?, ?, ?, ?, ?)",
+            "INSERT OR REPLACE INTO messages VALUES (?, ?, ?, ?, ?, ?, ?, 0)",
             (message_id, chatter, sender, receiver, int(time.time() * 1000), is_read, body))
         self.db.execute("COMMIT")
+
+    def mark_delivered(self, message_id):
+        """The receipt of a message sent, kept in its row; False when no row of that id was there."""
+        self.db.execute("BEGIN")
+        updated = self.db.execute(
+            "UPDATE messages SET delivered = 1 WHERE message_id = ?", (message_id,)).rowcount == 1
+        self.db.execute("COMMIT" if updated else "ROLLBACK")
+        return updated
 
     def count(self):
         return self.db.execute("SELECT COUNT(*) FROM messages").fetchone()[0]
@@ -51,8 +60,11 @@ class Client(slixmpp.ClientXMPP):
         self.store = MessageFile(store_path)
         self.started = asyncio.Event()
         self.arrived = None
+        self.store_failed = False
         self.add_event_handler("session_start", self.on_start)
         self.add_event_handler("message", self.on_message)
+        # Each receipt is kept in the row of the message it answers, as the app's client keeps it.
+        self.add_event_handler("receipt_received", self.on_receipt)
 
     async def on_start(self, _event):
         self.send_presence()
@@ -66,6 +78,10 @@ class Client(slixmpp.ClientXMPP):
         self.store.keep(message["id"], peer, peer, self.boundjid.bare, message["body"], 0)
         if self.arrived and not self.arrived.done():
             self.arrived.set_result(message["body"])
+
+    def on_receipt(self, message):
+        if not self.store.mark_delivered(message["receipt"]):
+            self.store_failed = True
 
     def send_kept(self, to, body):
         message = self.make_message(mto=to, mbody=body, mtype="chat")
@@ -94,6 +110,9 @@ async def run(host, port, domain, ca_file, sender, receiver, password, count, st
         client.disconnect()
     if kept != count:
         print(f"the receiver kept {kept} of {count} messages", file=sys.stderr)
+        return None
+    if a.store_failed:
+        print("the sender could not keep a receipt", file=sys.stderr)
         return None
     return elapsed
 

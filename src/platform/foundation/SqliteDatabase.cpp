@@ -2,47 +2,38 @@
 
 #include <algorithm>
 
-#include <QAtomicInteger>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+
+#include "platform/foundation/SqlDriverLoader.h"
 
 namespace platform {
 
 namespace {
 Q_LOGGING_CATEGORY(lcSqlite, "qindra.foundation.sqlite", QtInfoMsg)
 
-QString nextConnectionName()
-{
-    static QAtomicInteger<quint64> counter;
-    return QStringLiteral("qindra-sqlite-%1").arg(++counter);
-}
-
 // Runs one statement that answers one row; its first column, or an empty value on failure.
-bool queryValue(const QSqlDatabase &database, const QString &statement, QVariant *value, QString *error)
+bool queryValue(SqlConnection &connection, const QString &statement, QVariant *value, QString *error)
 {
-    QSqlQuery query(database);
-    if (!query.exec(statement)) {
+    const std::unique_ptr<SqlQuery> query = connection.query();
+    if (!query->exec(statement)) {
         if (error)
-            *error = query.lastError().text();
+            *error = query->errorText();
         return false;
     }
-    if (!query.next()) {
+    if (!query->next()) {
         if (error)
             *error = QStringLiteral("no answer to %1").arg(statement);
         return false;
     }
-    *value = query.value(0);
+    *value = query->value(0);
     return true;
 }
 } // namespace
 
-SqliteDatabase::SqliteDatabase() : m_connectionName(nextConnectionName()) {}
+SqliteDatabase::SqliteDatabase(SqlDriverLoader *loader) : m_loader(loader ? loader : &SqlDriverLoader::shared()) {}
 
 SqliteDatabase::~SqliteDatabase()
 {
@@ -55,6 +46,13 @@ bool SqliteDatabase::open(const QString &path, const QList<Upgrade> &upgrades)
     m_path = path;
     m_errorText.clear();
     m_setAsidePath.clear();
+    // Without the plugin nothing can tell whether the file is whole: it stays as it is.
+    SqlDriver *driver = m_loader->driver();
+    if (!driver) {
+        m_errorText = QStringLiteral("%1 cannot be opened without Qt SQL: %2").arg(path, m_loader->errorString());
+        return false;
+    }
+    m_connection = driver->createConnection();
     QDir().mkpath(QFileInfo(path).absolutePath());
 
     QString reason;
@@ -84,22 +82,20 @@ void SqliteDatabase::close()
 
 bool SqliteDatabase::openConnection(QString *reason)
 {
-    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    database.setDatabaseName(m_path);
-    if (!database.open()) {
-        *reason = database.lastError().text();
+    if (!m_connection->open(m_path)) {
+        *reason = m_connection->errorText();
         return false;
     }
     // Opening is lazy: the first read shows whether the file is a database at all.
     QVariant check;
-    if (!queryValue(database, QStringLiteral("PRAGMA quick_check"), &check, reason))
+    if (!queryValue(*m_connection, QStringLiteral("PRAGMA quick_check"), &check, reason))
         return false;
     if (check.toString() != QLatin1String("ok")) {
         *reason = QStringLiteral("integrity check: %1").arg(check.toString());
         return false;
     }
     QVariant mode;
-    if (!queryValue(database, QStringLiteral("PRAGMA journal_mode=WAL"), &mode, reason))
+    if (!queryValue(*m_connection, QStringLiteral("PRAGMA journal_mode=WAL"), &mode, reason))
         return false;
     if (mode.toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
         *reason = QStringLiteral("journal mode stays %1").arg(mode.toString());
@@ -110,13 +106,8 @@ bool SqliteDatabase::openConnection(QString *reason)
 
 void SqliteDatabase::dropConnection()
 {
-    if (!QSqlDatabase::contains(m_connectionName))
-        return;
-    {
-        QSqlDatabase database = QSqlDatabase::database(m_connectionName, false);
-        database.close();
-    }
-    QSqlDatabase::removeDatabase(m_connectionName);
+    if (m_connection)
+        m_connection->close();
 }
 
 bool SqliteDatabase::setAside(const QString &reason)
@@ -141,7 +132,7 @@ bool SqliteDatabase::readVersion(int *version) const
 {
     QVariant value;
     QString error;
-    if (!queryValue(database(), QStringLiteral("PRAGMA user_version"), &value, &error))
+    if (!isOpen() || !queryValue(*m_connection, QStringLiteral("PRAGMA user_version"), &value, &error))
         return false;
     *version = value.toInt();
     return true;
@@ -157,32 +148,32 @@ bool SqliteDatabase::runUpgrades(const QList<Upgrade> &upgrades)
     QList<Upgrade> steps = upgrades;
     std::sort(steps.begin(), steps.end(),
               [](const Upgrade &a, const Upgrade &b) { return a.version < b.version; });
-    QSqlDatabase connection = database();
+    SqlConnection &connection = *m_connection;
     for (const Upgrade &step : steps) {
         if (step.version <= version)
             continue;
         if (!connection.transaction()) {
-            m_errorText = connection.lastError().text();
+            m_errorText = connection.errorText();
             return false;
         }
-        QSqlQuery query(connection);
+        const std::unique_ptr<SqlQuery> query = connection.query();
         QStringList statements = step.statements;
         statements << QStringLiteral("PRAGMA user_version = %1").arg(step.version);
         for (const QString &statement : statements) {
-            if (!query.exec(statement)) {
+            if (!query->exec(statement)) {
                 m_errorText = QStringLiteral("%1: upgrade to version %2 failed: %3")
                                   .arg(m_path)
                                   .arg(step.version)
-                                  .arg(query.lastError().text());
-                query.finish();
+                                  .arg(query->errorText());
+                query->finish();
                 connection.rollback();
                 qCWarning(lcSqlite).noquote() << m_errorText;
                 return false;
             }
         }
-        query.finish();
+        query->finish();
         if (!connection.commit()) {
-            m_errorText = connection.lastError().text();
+            m_errorText = connection.errorText();
             connection.rollback();
             return false;
         }
@@ -193,12 +184,17 @@ bool SqliteDatabase::runUpgrades(const QList<Upgrade> &upgrades)
 
 bool SqliteDatabase::isOpen() const
 {
-    return QSqlDatabase::contains(m_connectionName) && database().isOpen();
+    return m_connection && m_connection->isOpen();
 }
 
-QSqlDatabase SqliteDatabase::database() const
+std::unique_ptr<SqlQuery> SqliteDatabase::query()
 {
-    return QSqlDatabase::database(m_connectionName, false);
+    return isOpen() ? m_connection->query() : nullptr;
+}
+
+void *SqliteDatabase::sqliteHandle() const
+{
+    return isOpen() ? m_connection->sqliteHandle() : nullptr;
 }
 
 QString SqliteDatabase::path() const
@@ -224,43 +220,43 @@ QString SqliteDatabase::setAsidePath() const
 
 bool SqliteDatabase::exec(const QString &statement, const QVariantList &values)
 {
-    QSqlQuery query(database());
-    if (!query.prepare(statement)) {
-        m_errorText = query.lastError().text();
-        return false;
-    }
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        m_errorText = query.lastError().text();
-        return false;
-    }
-    return true;
+    return prepared(statement, values) != nullptr;
 }
 
 QList<QVariantList> SqliteDatabase::rows(const QString &statement, const QVariantList &values)
 {
     QList<QVariantList> result;
-    QSqlQuery query(database());
-    query.setForwardOnly(true);
-    if (!query.prepare(statement)) {
-        m_errorText = query.lastError().text();
+    const std::unique_ptr<SqlQuery> query = prepared(statement, values);
+    if (!query)
         return result;
-    }
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        m_errorText = query.lastError().text();
-        return result;
-    }
-    while (query.next()) {
+    while (query->next()) {
         QVariantList row;
-        const int columns = query.record().count();
+        const int columns = query->columnCount();
         for (int column = 0; column < columns; ++column)
-            row << query.value(column);
+            row << query->value(column);
         result << row;
     }
     return result;
+}
+
+std::unique_ptr<SqlQuery> SqliteDatabase::prepared(const QString &statement, const QVariantList &values)
+{
+    std::unique_ptr<SqlQuery> query = this->query();
+    if (!query) {
+        m_errorText = QStringLiteral("no file is open");
+        return nullptr;
+    }
+    if (!query->prepare(statement)) {
+        m_errorText = query->errorText();
+        return nullptr;
+    }
+    for (int position = 0; position < values.size(); ++position)
+        query->bindValue(position, values[position]);
+    if (!query->exec()) {
+        m_errorText = query->errorText();
+        return nullptr;
+    }
+    return query;
 }
 
 } // namespace platform

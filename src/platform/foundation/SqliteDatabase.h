@@ -1,14 +1,18 @@
 #pragma once
 
+#include <memory>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
-class QSqlDatabase;
+#include "platform/foundation/SqlConnection.h"
 
 namespace platform {
+
+class SqlDriverLoader;
 
 // One SQLite file opened through Qt SQL, in write-ahead-log mode, with its schema version kept in
 // `PRAGMA user_version`. Each upgrade step runs in one transaction with the version it reaches, so a
@@ -16,7 +20,9 @@ namespace platform {
 // integrity check is renamed aside (its name plus ".corrupt"), reported and replaced by an empty one;
 // it is never trusted and never crashes the app. Use it on the thread that opened it.
 //
-// The header keeps Qt SQL out of its includes: code that queries includes <QSqlQuery> itself.
+// Qt SQL is reached through the SQL plugin, loaded by the first file opened: a start that opens no
+// store does not map it. Without the plugin (a warning has said why) no file opens, and none is set
+// aside.
 class SqliteDatabase
 {
 public:
@@ -29,7 +35,8 @@ public:
 
     static constexpr const char *kCorruptSuffix = ".corrupt";
 
-    SqliteDatabase();
+    // `loader` finds the SQL plugin (by default the process's loader), for a test to name another file.
+    explicit SqliteDatabase(SqlDriverLoader *loader = nullptr);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase &) = delete;
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;
@@ -41,8 +48,11 @@ public:
     void close();
 
     bool isOpen() const;
-    // The connection, for queries; copies must be gone before close().
-    QSqlDatabase database() const;
+    // A statement on the open file (null when none is open); it must be gone before close().
+    std::unique_ptr<SqlQuery> query();
+    // The sqlite3 library's handle of the open file (a `sqlite3 *`), for statements run on the library
+    // itself over the same connection; null when none is open.
+    void *sqliteHandle() const;
     QString path() const;
     int schemaVersion() const;
     QString errorText() const;
@@ -60,8 +70,11 @@ private:
     bool setAside(const QString &reason);
     bool runUpgrades(const QList<Upgrade> &upgrades);
     bool readVersion(int *version) const;
+    // `statement` run with its values; null (and errorText()) when it failed.
+    std::unique_ptr<SqlQuery> prepared(const QString &statement, const QVariantList &values);
 
-    QString m_connectionName;
+    SqlDriverLoader *m_loader = nullptr;
+    std::unique_ptr<SqlConnection> m_connection;
     QString m_path;
     QString m_errorText;
     QString m_setAsidePath;

@@ -1,15 +1,13 @@
 #include "platform/services/ImStore.h"
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include "platform/foundation/AppHome.h"
 #include "platform/services/Sqlite3Library.h"
@@ -287,7 +285,7 @@ void bindMessage(Binder &&bind, const ImMessage &message)
 // sqlite3 library.
 struct QueryRow
 {
-    const QSqlQuery &query;
+    const SqlQuery &query;
     QString text(int column) const { return query.value(column).toString(); }
     qint64 integer(int column) const { return query.value(column).toLongLong(); }
     double real(int column) const { return query.value(column).toDouble(); }
@@ -365,7 +363,7 @@ template <typename Row> ImMessage messageFrom(const Row &row, QHash<QString, QVa
     return message;
 }
 
-ImMessage messageFrom(const QSqlQuery &query)
+ImMessage messageFrom(const SqlQuery &query)
 {
     return messageFrom(QueryRow{query});
 }
@@ -407,7 +405,7 @@ const QString kRollback = QStringLiteral("ROLLBACK TO im_store");
 // The statements prepared on the open file, by their text; dropped before the file closes.
 struct ImStore::Prepared
 {
-    QHash<QString, QSqlQuery> queries;
+    std::unordered_map<QString, std::unique_ptr<SqlQuery>> queries;
     // The statements of the hot paths (a message written, a page read), run through the sqlite3 library
     // on the same connection: Qt SQL's work for each bound value costs more than the statement itself.
     sqlite3 *handle = nullptr;
@@ -465,15 +463,14 @@ public:
             return;
         auto it = store.m_prepared->queries.find(text);
         if (it == store.m_prepared->queries.end()) {
-            QSqlQuery query(store.m_database.database());
-            query.setForwardOnly(true);
-            if (!query.prepare(text)) {
-                m_error = query.lastError().text();
+            std::unique_ptr<SqlQuery> query = store.m_database.query();
+            if (!query->prepare(text)) {
+                m_error = query->errorText();
                 return;
             }
-            it = store.m_prepared->queries.insert(text, query);
+            it = store.m_prepared->queries.emplace(text, std::move(query)).first;
         }
-        m_query = &it.value();
+        m_query = it->second.get();
     }
     ~Statement()
     {
@@ -502,16 +499,16 @@ public:
             return true;
         qCWarning(lcImStore).noquote()
             << "statement failed:"
-            << (m_query ? m_query->lastError().text()
+            << (m_query ? m_query->errorText()
                         : (m_error.isEmpty() ? QStringLiteral("the store is closed") : m_error));
         return false;
     }
-    QSqlQuery &query() { return *m_query; }
+    SqlQuery &query() { return *m_query; }
     bool next() { return m_query && m_query->next(); }
 
 private:
     qint64 &m_run;
-    QSqlQuery *m_query = nullptr;
+    SqlQuery *m_query = nullptr;
     QString m_error;
     int m_bound = 0;
 };
@@ -599,9 +596,8 @@ bool ImStore::open(const QString &path)
     m_prepared = std::make_unique<Prepared>();
     // Without the sqlite3 library (a warning has said why) the hot statements are not prepared, and
     // what they write or read fails as a failed statement does.
-    const QVariant handle = m_database.database().driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0 && Sqlite3Library::functions())
-        m_prepared->handle = *static_cast<sqlite3 *const *>(handle.constData());
+    if (void *handle = m_database.sqliteHandle(); handle && Sqlite3Library::functions())
+        m_prepared->handle = static_cast<sqlite3 *>(handle);
     return true;
 }
 
@@ -668,7 +664,7 @@ QList<ImConversation> ImStore::conversations()
     const int keyColumn = int(kMessageColumns.count(QLatin1Char(','))) + 1;
     QList<ImConversation> result;
     while (statement.query().next()) {
-        const QSqlQuery &query = statement.query();
+        const SqlQuery &query = statement.query();
         ImConversation conversation;
         conversation.chatter = query.value(keyColumn).toString();
         conversation.conversationType = query.value(keyColumn + 1).toInt();

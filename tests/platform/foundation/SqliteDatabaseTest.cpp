@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/SqlDriverLoader.h"
 #include "platform/foundation/SqliteDatabase.h"
 #include "support/AppHomeFixture.h"
 #include "support/CasePrinters.h"
@@ -149,6 +150,47 @@ TEST_P(SqliteDatabaseBrokenFileTest, IsSetAsideAndReplaced)
     EXPECT_EQ(database.schemaVersion(), 1);
     EXPECT_TRUE(database.rows("SELECT * FROM notes").isEmpty());
     EXPECT_TRUE(database.exec("INSERT INTO notes (text) VALUES (?)", {"fresh"}));
+}
+
+// Qt SQL comes from a plugin. Without it a kept store does not open, and it is left as it is: were the
+// failed open taken for a damaged file, a missing plugin would set every user's messages aside. The
+// warning names the file tried, once; the next open with the plugin reads every row.
+TEST_F(SqliteDatabaseTest, WithoutTheSqlPluginAKeptFileIsLeftAsItIs)
+{
+    {
+        SqliteDatabase database;
+        ASSERT_TRUE(database.open(path(), kVersionOne)) << database.errorText().toStdString();
+        ASSERT_TRUE(database.exec("INSERT INTO notes (text) VALUES (?)", {"kept"}));
+    }
+    support::ExpectWarning warning("local stores (Qt SQL) unavailable");
+    platform::SqlDriverLoader missing({QStringLiteral("/nowhere/libqindra_sql.so")});
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SqliteDatabase database(&missing);
+        EXPECT_FALSE(database.open(path(), kVersionOne));
+        EXPECT_FALSE(database.isOpen());
+        EXPECT_TRUE(database.errorText().contains("/nowhere/libqindra_sql.so")) << database.errorText().toStdString();
+        EXPECT_TRUE(database.setAsidePath().isEmpty());
+        EXPECT_TRUE(database.rows("SELECT text FROM notes").isEmpty());
+        EXPECT_EQ(database.query(), nullptr);
+    }
+    EXPECT_EQ(warning.count(), 1);
+    EXPECT_FALSE(QFile::exists(path() + ".corrupt"));
+
+    SqliteDatabase database;
+    ASSERT_TRUE(database.open(path(), kVersionOne)) << database.errorText().toStdString();
+    EXPECT_EQ(database.rows("SELECT text FROM notes"), (QList<QVariantList>{{"kept"}}));
+}
+
+// The build puts the SQL plugin where the process's loader looks; a database made loads nothing until
+// it opens a file.
+TEST_F(SqliteDatabaseTest, TheBuiltSqlPluginIsLoadedOnlyByAnOpen)
+{
+    platform::SqlDriverLoader loader(platform::SqlDriverLoader::defaultCandidates());
+    SqliteDatabase database(&loader);
+    EXPECT_FALSE(loader.isLoaded());
+    ASSERT_TRUE(database.open(path(), kVersionOne)) << database.errorText().toStdString();
+    EXPECT_TRUE(loader.isLoaded());
+    EXPECT_NE(database.sqliteHandle(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(

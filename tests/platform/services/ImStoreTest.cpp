@@ -8,8 +8,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSqlDatabase>
-#include <QSqlDriver>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -193,9 +191,7 @@ class EngineSteps
 public:
     explicit EngineSteps(ImStore &store)
     {
-        const QVariant handle = store.database().database().driver()->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-            m_handle = *static_cast<sqlite3 *const *>(handle.constData());
+        m_handle = static_cast<sqlite3 *>(store.database().sqliteHandle());
         if (m_handle)
             sqlite3_progress_handler(m_handle, 1, &EngineSteps::step, this);
     }

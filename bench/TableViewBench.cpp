@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QAbstractItemDelegate>
@@ -308,6 +309,15 @@ std::optional<Figures> runProcess(const QString &side)
     return Figures{fields[0].toDouble(), fields[1].toDouble(), fields[2].toInt(), fields[3].toInt()};
 }
 
+// "median (lowest–highest)" of the rounds' figures, so that one line shows how far they spread.
+std::string withSpread(const std::vector<double> &values)
+{
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f (%.2f-%.2f)", median(values), *low, *high);
+    return text;
+}
+
 struct Series
 {
     std::vector<double> shows;
@@ -357,18 +367,27 @@ int main(int argc, char **argv)
     const Series &view = series[kListView];
     const Series &same = series[kSameRows];
     const int screenful = int(std::ceil(kScreen.height() / kRowHeight)) + 1;
-    std::printf("medians of %d rounds, each side in a process of its own, in turn\n", rounds);
-    std::printf("TableView, %d rows in %gx%g: show %.2f ms, scroll %.2f ms over %d steps\n", kRows,
-                kScreen.width(), kScreen.height(), median(table.shows), median(table.scrolls), table.steps);
+    std::printf("medians of %d rounds (lowest-highest), each side in a process of its own, in turn\n", rounds);
+    std::printf("TableView, %d rows in %gx%g: show %s ms, scroll %s ms over %d steps\n", kRows,
+                kScreen.width(), kScreen.height(), withSpread(table.shows).c_str(),
+                withSpread(table.scrolls).c_str(), table.steps);
     std::printf(
-        "QListView drawing the table's rows (title cut to fit, detail, chevron, separator): show %.2f "
-        "ms, scroll %.2f ms over %d steps\n",
-        median(same.shows), median(same.scrolls), same.steps);
-    std::printf("QListWidget (every item made up front): show %.2f ms, scroll %.2f ms over %d steps\n",
-                median(widget.shows), median(widget.scrolls), widget.steps);
-    std::printf(
-        "QListView (a model that makes rows when asked): show %.2f ms, scroll %.2f ms over %d steps\n",
-        median(view.shows), median(view.scrolls), view.steps);
+        "QListView drawing the table's rows (title cut to fit, detail, chevron, separator): show %s "
+        "ms, scroll %s ms over %d steps\n",
+        withSpread(same.shows).c_str(), withSpread(same.scrolls).c_str(), same.steps);
+    std::printf("QListWidget (every item made up front): show %s ms, scroll %s ms over %d steps\n",
+                withSpread(widget.shows).c_str(), withSpread(widget.scrolls).c_str(), widget.steps);
+    std::printf("QListView (a model that makes rows when asked): show %s ms, scroll %s ms over %d steps\n",
+                withSpread(view.shows).c_str(), withSpread(view.scrolls).c_str(), view.steps);
+    // Each round's own ratios, taken in turn: how far the figure moves between rounds.
+    std::vector<double> showRatios;
+    std::vector<double> scrollRatios;
+    for (std::size_t round = 0; round < table.shows.size(); ++round) {
+        showRatios.push_back(table.shows[round] / same.shows[round]);
+        scrollRatios.push_back(table.scrolls[round] / same.scrolls[round]);
+    }
+    std::printf("TableView / list drawing the same rows, round by round: show %s, scroll %s\n",
+                withSpread(showRatios).c_str(), withSpread(scrollRatios).c_str());
     const double plainShow = std::min(median(widget.shows), median(view.shows));
     const double plainScroll = std::min(median(widget.scrolls), median(view.scrolls));
     std::printf("beside the quicker plain Qt list, for comparison (no goal): show %.2f, scroll %.2f\n",

@@ -223,7 +223,8 @@ private:
 // The same texts sent by a peer that keeps each in a file of its own and marks each delivered, then kept
 // in the receiver's file and appended together to a plain Qt list view: what clients on Qt's own list
 // cost for the same work.
-double burstIntoPlainList(const QString &peerPath, const QString &filePath, int round)
+// `peerMSecs` learns the part the peer's sends took.
+double burstIntoPlainList(const QString &peerPath, const QString &filePath, int round, double *peerMSecs)
 {
     BurstFile peer(peerPath);
     BurstFile file(filePath);
@@ -249,6 +250,7 @@ double burstIntoPlainList(const QString &peerPath, const QString &filePath, int 
     for (int i = 0; i < kBurst; ++i)
         sent = peer.markDelivered(peerChatter, kStart, i) && sent;
     bench::check(sent, "the plain peer's file kept no sends");
+    *peerMSecs = double(timer.nsecsElapsed()) / 1e6;
     bench::check(file.keep(QStringLiteral("plain%1").arg(round), texts, kStart),
                  "the plain list's file kept no texts");
     // Appended together and laid out once.
@@ -297,6 +299,7 @@ int main(int argc, char **argv)
 
     std::vector<double> bursts;
     std::vector<double> plainBursts;
+    std::vector<double> peerSends;
     for (int round = 0; round < kBurstRounds; ++round) {
         // A peer of its own each round, so that every burst goes into a chat that starts empty.
         const QString peerName = QStringLiteral("%1").arg(2100 + round);
@@ -309,8 +312,11 @@ int main(int argc, char **argv)
         while (!peerIn)
             QCoreApplication::processEvents();
         bursts.push_back(burstIntoOpenChat(peer, peerName));
+        double peerMSecs = 0;
         plainBursts.push_back(burstIntoPlainList(home.filePath(QStringLiteral("plain-peer.sqlite")),
-                                                 home.filePath(QStringLiteral("plain-burst.sqlite")), round));
+                                                 home.filePath(QStringLiteral("plain-burst.sqlite")), round,
+                                                 &peerMSecs));
+        peerSends.push_back(peerMSecs);
     }
     const double burst = bench::median(bursts);
     const double plainBurst = bench::median(plainBursts);
@@ -318,8 +324,8 @@ int main(int argc, char **argv)
     std::printf("chat screen over %d stored messages, first 20 rows: %.1f ms; 20 plain rows: %.1f ms\n",
                 kMessages, chat, plain);
     std::printf("burst of %d texts into an open chat: %.1f ms; kept in SQLite and shown by a plain Qt list "
-                "view: %.1f ms\n",
-                kBurst, burst, plainBurst);
+                "view: %.1f ms, of which the peer's sends kept and marked delivered %.1f ms\n",
+                kBurst, burst, plainBurst, bench::median(peerSends));
     std::printf("ratio open time (chat screen / plain rows): %.2f\n", chat / plain);
     std::printf("ratio burst time (open chat / plain list view): %.2f\n", burst / plainBurst);
     // The client's store closes while the application still stands.

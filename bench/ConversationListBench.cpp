@@ -431,8 +431,8 @@ int main(int argc, char **argv)
         std::vector<double> floors;
         std::vector<double> references;
         for (int round = 0; round < rounds; ++round) {
-            lists.push_back(measureList(QString(), conversations));
-            floors.push_back(measureFloor(QString(), conversations));
+            lists.push_back(measureList(conversations));
+            floors.push_back(measureFloor(conversations));
             references.push_back(measureReference(conversations));
         }
         const double list = bench::median(lists);

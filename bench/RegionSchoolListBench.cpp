@@ -273,8 +273,8 @@ int main(int argc, char **argv)
     std::vector<double> floors;
     std::vector<double> parses;
     for (int round = 0; round < rounds; ++round) {
-        lists.push_back(measureList(bytes, rowsShown, QString()));
-        floors.push_back(measureFloor(bytes, floorRows, QString()));
+        lists.push_back(measureList(bytes, rowsShown));
+        floors.push_back(measureFloor(bytes, floorRows));
         parses.push_back(measureParse(bytes));
     }
     const double list = median(lists);

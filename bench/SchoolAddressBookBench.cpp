@@ -533,8 +533,8 @@ int main(int argc, char **argv)
     Rounds floors;
     Rounds references;
     for (int round = 0; round < rounds; ++round) {
-        books.add(measureAddressBook(answer, QString()));
-        floors.add(measureFloor(answer, QString()));
+        books.add(measureAddressBook(answer));
+        floors.add(measureFloor(answer));
         references.add(measureReference(names));
     }
     const Figures book = books.medians();

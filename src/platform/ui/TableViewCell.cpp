@@ -127,10 +127,11 @@ Label *TableViewCell::textLabel()
             m_textLabel->setTextColor(m_tintColor);
             m_textLabel->setTextAlignment(Qt::AlignRight);
         }
-        // The labels share the row by what they hold: a new text lays the row out again.
+        // The labels share the row by what they hold: a new text lays the row out again. The row is laid
+        // out once it is placed (or asked to), not as each part is made: a table's new row would be laid
+        // out for every label its data source asks for.
         connect(m_textLabel, &Label::contentChanged, this, &TableViewCell::setNeedsLayout);
         setNeedsLayout();
-        layoutIfNeeded();
     }
     return m_textLabel;
 }
@@ -157,7 +158,6 @@ Label *TableViewCell::detailTextLabel()
         }
         connect(m_detailTextLabel, &Label::contentChanged, this, &TableViewCell::setNeedsLayout);
         setNeedsLayout();
-        layoutIfNeeded();
     }
     return m_detailTextLabel;
 }
@@ -177,9 +177,10 @@ CellImageView *TableViewCell::imageView()
 
 void TableViewCell::setAccessoryType(AccessoryType type)
 {
+    if (type == m_accessoryType)
+        return;
     m_accessoryType = type;
-    layoutSubviews();
-    update();
+    setNeedsLayout();
 }
 
 void TableViewCell::setAccessoryView(QWidget *view)

@@ -242,3 +242,66 @@ INSTANTIATE_TEST_SUITE_P(Rows, ValueRowTest,
                          [](const ::testing::TestParamInfo<ValueRowCase> &info) {
                              return std::string(info.param.name);
                          });
+
+namespace {
+
+// A value row that counts how often it is laid out once made.
+class CountedRow : public TableViewCell
+{
+public:
+    CountedRow() : TableViewCell(Style::Value1, QStringLiteral("row")) {}
+    int layouts = 0;
+
+protected:
+    void layoutSubviews() override
+    {
+        ++layouts;
+        TableViewCell::layoutSubviews();
+    }
+};
+
+// Rows made the way a list's data source makes them: the chevron, then the title and the value.
+class CountedRows : public platform::ui::TableViewDataSource
+{
+public:
+    QList<CountedRow *> made;
+    int tableViewNumberOfRowsInSection(platform::ui::TableView *, int) override { return 40; }
+    TableViewCell *tableViewCellForRowAtIndexPath(platform::ui::TableView *table,
+                                                  const platform::ui::IndexPath &indexPath) override
+    {
+        auto *cell = table->dequeueReusableCellWithIdentifier(QStringLiteral("row"));
+        if (!cell) {
+            auto *row = new CountedRow;
+            made << row;
+            row->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+            cell = row;
+        }
+        cell->textLabel()->setText(QStringLiteral("第%1条通知：本周五下午召开家长会").arg(indexPath.row()));
+        cell->detailTextLabel()->setText(QStringLiteral("三年级"));
+        return cell;
+    }
+};
+
+} // namespace
+
+// A row the table makes is laid out once, when it is placed, whatever parts its data source asks for: a
+// row laid out again as each label and the chevron are added makes a list's first screen slower to show.
+// Laid out once, its title and value still share the row as they should.
+TEST(TableViewCellTest, ANewRowIsLaidOutOnceWhenPlaced)
+{
+    CountedRows rows;
+    platform::ui::TableView table(QRectF(0, 0, 375, 667), platform::ui::TableView::Style::Plain);
+    table.setDataSource(&rows);
+    table.reloadData();
+    table.layoutIfNeeded();
+    ASSERT_GE(rows.made.size(), 15);
+    for (CountedRow *row : std::as_const(rows.made)) {
+        row->layoutIfNeeded();
+        EXPECT_EQ(row->layouts, 1);
+        const QRectF title = row->textLabel()->frame();
+        const QRectF value = row->detailTextLabel()->frame();
+        EXPECT_GE(value.width(), row->detailTextLabel()->sizeThatFits(QSizeF(1e6, 0)).width());
+        EXPECT_LE(title.right(), value.left());
+        EXPECT_LE(value.right(), row->width() - 33);
+    }
+}

@@ -367,14 +367,14 @@ int main(int argc, char **argv)
     const Series &view = series[kListView];
     const Series &same = series[kSameRows];
     const int screenful = int(std::ceil(kScreen.height() / kRowHeight)) + 1;
-    std::printf("medians of %d rounds (lowest-highest), each side in a process of its own, in turn\n", rounds);
+    std::printf("medians of %d rounds (lowest-highest), each side in a process of its own, in turn\n",
+                rounds);
     std::printf("TableView, %d rows in %gx%g: show %s ms, scroll %s ms over %d steps\n", kRows,
                 kScreen.width(), kScreen.height(), withSpread(table.shows).c_str(),
                 withSpread(table.scrolls).c_str(), table.steps);
-    std::printf(
-        "QListView drawing the table's rows (title cut to fit, detail, chevron, separator): show %s "
-        "ms, scroll %s ms over %d steps\n",
-        withSpread(same.shows).c_str(), withSpread(same.scrolls).c_str(), same.steps);
+    std::printf("QListView drawing the table's rows (title cut to fit, detail, chevron, separator): show %s "
+                "ms, scroll %s ms over %d steps\n",
+                withSpread(same.shows).c_str(), withSpread(same.scrolls).c_str(), same.steps);
     std::printf("QListWidget (every item made up front): show %s ms, scroll %s ms over %d steps\n",
                 withSpread(widget.shows).c_str(), withSpread(widget.scrolls).c_str(), widget.steps);
     std::printf("QListView (a model that makes rows when asked): show %s ms, scroll %s ms over %d steps\n",

@@ -134,7 +134,8 @@ int messageArrived(xmpp_conn_t *conn, xmpp_stanza_t *stanza, void *userdata)
         return 1;
     const char *from = xmpp_stanza_get_from(stanza);
     const char *id = xmpp_stanza_get_id(stanza);
-    if (xmpp_stanza_t *received = xmpp_stanza_get_child_by_name_and_ns(stanza, "received", "urn:xmpp:receipts")) {
+    if (xmpp_stanza_t *received =
+            xmpp_stanza_get_child_by_name_and_ns(stanza, "received", "urn:xmpp:receipts")) {
         const char *answered = xmpp_stanza_get_id(received);
         if (answered && client->store.markDelivered(answered))
             ++client->receipts;

@@ -33,7 +33,10 @@ bool queryValue(SqlConnection &connection, const QString &statement, QVariant *v
 }
 } // namespace
 
-SqliteDatabase::SqliteDatabase(SqlDriverLoader *loader) : m_loader(loader ? loader : &SqlDriverLoader::shared()) {}
+SqliteDatabase::SqliteDatabase(SqlDriverLoader *loader)
+    : m_loader(loader ? loader : &SqlDriverLoader::shared())
+{
+}
 
 SqliteDatabase::~SqliteDatabase()
 {
@@ -49,7 +52,8 @@ bool SqliteDatabase::open(const QString &path, const QList<Upgrade> &upgrades)
     // Without the plugin nothing can tell whether the file is whole: it stays as it is.
     SqlDriver *driver = m_loader->driver();
     if (!driver) {
-        m_errorText = QStringLiteral("%1 cannot be opened without Qt SQL: %2").arg(path, m_loader->errorString());
+        m_errorText =
+            QStringLiteral("%1 cannot be opened without Qt SQL: %2").arg(path, m_loader->errorString());
         return false;
     }
     m_connection = driver->createConnection();

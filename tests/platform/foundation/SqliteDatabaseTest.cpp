@@ -168,7 +168,8 @@ TEST_F(SqliteDatabaseTest, WithoutTheSqlPluginAKeptFileIsLeftAsItIs)
         SqliteDatabase database(&missing);
         EXPECT_FALSE(database.open(path(), kVersionOne));
         EXPECT_FALSE(database.isOpen());
-        EXPECT_TRUE(database.errorText().contains("/nowhere/libqindra_sql.so")) << database.errorText().toStdString();
+        EXPECT_TRUE(database.errorText().contains("/nowhere/libqindra_sql.so"))
+            << database.errorText().toStdString();
         EXPECT_TRUE(database.setAsidePath().isEmpty());
         EXPECT_TRUE(database.rows("SELECT text FROM notes").isEmpty());
         EXPECT_EQ(database.query(), nullptr);

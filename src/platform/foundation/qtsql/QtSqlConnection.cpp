@@ -53,26 +53,23 @@ void QtSqlConnection::close()
 
 bool QtSqlConnection::transaction()
 {
-    QSqlDatabase database = this->database();
-    if (database.transaction())
-        return true;
-    m_errorText = database.lastError().text();
-    return false;
+    return noteFailure(&QSqlDatabase::transaction);
 }
 
 bool QtSqlConnection::commit()
 {
-    QSqlDatabase database = this->database();
-    if (database.commit())
-        return true;
-    m_errorText = database.lastError().text();
-    return false;
+    return noteFailure(&QSqlDatabase::commit);
 }
 
 bool QtSqlConnection::rollback()
 {
+    return noteFailure(&QSqlDatabase::rollback);
+}
+
+bool QtSqlConnection::noteFailure(bool (QSqlDatabase::*step)())
+{
     QSqlDatabase database = this->database();
-    if (database.rollback())
+    if ((database.*step)())
         return true;
     m_errorText = database.lastError().text();
     return false;

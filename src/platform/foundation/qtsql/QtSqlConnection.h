@@ -27,6 +27,8 @@ public:
 
 private:
     QSqlDatabase database() const;
+    // Runs one step of the connection's transaction, keeping the reason when it fails.
+    bool noteFailure(bool (QSqlDatabase::*step)());
 
     QString m_name;
     QString m_errorText;

@@ -56,7 +56,7 @@ QString keyOfDrawing(const QString &path)
 // would keep what it drew in the home). A first screen that shows a picture the build did not draw,
 // drawings made under other keys or at another scale, or an app that does not look beside itself
 // fails here, naming what was drawn or loaded; so does any other library the app opens only when first
-// needed (the network, the keyring, SQLite, the XMPP and media libraries, the plugins).
+// needed (the network, the keyring, Qt SQL and SQLite, the XMPP and media libraries, the plugins).
 TEST_F(QindraFirstStartTest, FirstScreenDrawsNoPictureOfItsOwn)
 {
     QTemporaryDir reports;

@@ -492,6 +492,8 @@ TEST_F(XmppImClientReceiveTest, MessagesTheStoreCannotKeepAreNotAcknowledgedAndC
 
     support::ExpectWarning failures(QStringLiteral("statement failed"));
     platform::SqliteDatabase &database = receiver->client->store().database();
+    // A full disk leaves no room at all: the free pages a schema upgrade left behind go first.
+    ASSERT_TRUE(database.exec(QStringLiteral("VACUUM")));
     const int pages = database.rows(QStringLiteral("PRAGMA page_count")).value(0).value(0).toInt();
     ASSERT_GT(pages, 0);
     ASSERT_TRUE(database.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages)));
@@ -553,6 +555,8 @@ TEST_F(XmppImClientReceiveTest, MessagesOfACatchUpTheStoreCannotKeepAreNotAcknow
 
     support::ExpectWarning failures(QStringLiteral("statement failed"));
     platform::SqliteDatabase &database = receiver->client->store().database();
+    // A full disk leaves no room at all: the free pages a schema upgrade left behind go first.
+    ASSERT_TRUE(database.exec(QStringLiteral("VACUUM")));
     const int pages = database.rows(QStringLiteral("PRAGMA page_count")).value(0).value(0).toInt();
     ASSERT_GT(pages, 0);
     ASSERT_TRUE(database.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages)));

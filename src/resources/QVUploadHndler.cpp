@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QUrl>
 
 #include "core/HSHttpClient.h"
@@ -21,6 +20,7 @@
 #include "core/resources/QVUploadArchive.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/SafeSave.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpCookie.h"
 #include "platform/net/UploadContentType.h"
@@ -76,17 +76,13 @@ QString uploadNow()
 // Writes the stream into `path` atomically; false (and no file) on any failure.
 bool copyUploadStream(QIODevice &from, const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    platform::SafeSave file(path);
     while (!from.atEnd()) {
         const QByteArray chunk = from.read(kUploadCopyChunk);
-        if (chunk.isEmpty() || file.write(chunk) != chunk.size()) {
-            file.cancelWriting();
+        if (chunk.isEmpty() || !file.append(chunk))
             return false;
-        }
     }
-    return file.commit();
+    return file.finish().saved();
 }
 
 } // namespace
@@ -240,9 +236,8 @@ void QVUploadHndler::makePictureRecord(qint64 userId, const QVariant &picture, c
     const QString copy =
         uploadFolder(userId) +
         QStringLiteral("/%1_%2.jpg").arg(tag).arg(QString::number(platform::Clock::nowMSecsSinceEpoch()));
-    QSaveFile file(copy);
-    if (!platform::AppHome::makeUserOnlyPath(uploadFolder(userId)) || !file.open(QIODevice::WriteOnly) ||
-        !picture.value<QImage>().save(&file, "JPEG", HSHttpClient::kJpegQuality) || !file.commit()) {
+    if (!platform::AppHome::makeUserOnlyPath(uploadFolder(userId)) ||
+        !platform::SafeSave::writeImage(copy, picture.value<QImage>(), "JPEG", HSHttpClient::kJpegQuality)) {
         qCInfo(lcUploadHndler).noquote() << "Error: cannot write the picture for upload";
         return;
     }

@@ -391,7 +391,8 @@ TEST_F(ResponseCacheTest, FullDiskKeepsTheCachedList)
     const QString name = QStringLiteral("get_notice_list");
     QVariantList notices;
     for (int i = 0; i < 20; ++i)
-        notices.append(QVariantMap{{QStringLiteral("id"), i}, {QStringLiteral("title"), QString(60, QChar(0x901A))}});
+        notices.append(
+            QVariantMap{{QStringLiteral("id"), i}, {QStringLiteral("title"), QString(60, QChar(0x901A))}});
     screen.creatCache(notices, name);
     QVariantList more = notices + notices;
     {

@@ -45,13 +45,13 @@ void SafeSave::fail(int systemError, const QString &reason)
         return;
     Result failure;
     failure.status = isNoRoom(systemError) ? Result::Status::StorageFull : Result::Status::Failed;
-    failure.error = systemError != 0  ? qt_error_string(systemError)
+    failure.error = systemError != 0   ? qt_error_string(systemError)
                     : reason.isEmpty() ? m_file.errorString()
                                        : reason;
     if (m_file.isOpen())
         m_file.cancelWriting();
-    qCWarning(lcSave).noquote() << QStringLiteral("%1 was not saved (%2); the file on disk is as it was")
-                                       .arg(m_path, failure.error);
+    qCWarning(lcSave).noquote()
+        << QStringLiteral("%1 was not saved (%2); the file on disk is as it was").arg(m_path, failure.error);
     m_failure = std::move(failure);
 }
 
@@ -105,8 +105,8 @@ SafeSave::Result SafeSave::write(const QString &path, QByteArrayView data,
     return save.finish();
 }
 
-SafeSave::Result SafeSave::writeImage(const QString &path, const QImage &image, const char *format, int quality,
-                                      std::optional<QFileDevice::Permissions> permissions)
+SafeSave::Result SafeSave::writeImage(const QString &path, const QImage &image, const char *format,
+                                      int quality, std::optional<QFileDevice::Permissions> permissions)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -35,7 +35,8 @@ public:
 
     // With `permissions`, the new file gets them; without, it keeps the old file's (or the umask's
     // for a new one), as QSaveFile does.
-    explicit SafeSave(const QString &path, std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+    explicit SafeSave(const QString &path,
+                      std::optional<QFileDevice::Permissions> permissions = std::nullopt);
     SafeSave(const SafeSave &) = delete;
     SafeSave &operator=(const SafeSave &) = delete;
 

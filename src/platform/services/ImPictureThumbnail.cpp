@@ -5,8 +5,8 @@
 #include <QImageReader>
 #include <QUuid>
 
-#include "platform/foundation/SafeSave.h"
 #include "platform/foundation/HomeFile.h"
+#include "platform/foundation/SafeSave.h"
 
 namespace platform {
 

@@ -182,7 +182,8 @@ TEST_F(QVUploadArchiveTest, FullDiskLeavesTheQueuedUploads)
     ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
     EXPECT_EQ(journal.readAll(), before);
     journal.close();
-    EXPECT_TRUE(QDir(QFileInfo(archive.path()).absolutePath()).entryList({"*.corrupt"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(
+        QDir(QFileInfo(archive.path()).absolutePath()).entryList({"*.corrupt"}, QDir::Files).isEmpty());
 
     EXPECT_EQ(tagsOf(archive.read(kRunning)), QList<int>({1}));
     EXPECT_EQ(tagsOf(archive.read(kPaused)), QList<int>({2}));

@@ -68,14 +68,12 @@ TEST_P(AppHomeWideTest, FoldersOfTheHomeAreNarrowedToTheUser)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, AppHomeWideTest,
-                         ::testing::Values(WideHomeCase{"OpenToAll", 0777, 0700},
-                                           WideHomeCase{"ReadableByAll", 0755, 0700},
-                                           WideHomeCase{"GroupOnly", 0770, 0700},
-                                           WideHomeCase{"ReadableByGroup", 0750, 0700},
-                                           WideHomeCase{"AlreadyNarrow", 0700, 0700},
-                                           WideHomeCase{"StickyShared", 01777, 0700}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, AppHomeWideTest,
+    ::testing::Values(WideHomeCase{"OpenToAll", 0777, 0700}, WideHomeCase{"ReadableByAll", 0755, 0700},
+                      WideHomeCase{"GroupOnly", 0770, 0700}, WideHomeCase{"ReadableByGroup", 0750, 0700},
+                      WideHomeCase{"AlreadyNarrow", 0700, 0700}, WideHomeCase{"StickyShared", 01777, 0700}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // A folder of the home that is a symbolic link leads somewhere that is not the app's: it is left as
 // it is, and so is where it leads.

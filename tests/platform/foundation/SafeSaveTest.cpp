@@ -52,7 +52,8 @@ struct SaveKind
 const SaveKind kSaveKinds[] = {
     {"BytesAtOnce", [] { return documentsFile(QStringLiteral("whole.bin")); },
      [](int generation) {
-         return SafeSave::write(documentsFile(QStringLiteral("whole.bin")), textOf(generation).toUtf8()).saved();
+         return SafeSave::write(documentsFile(QStringLiteral("whole.bin")), textOf(generation).toUtf8())
+             .saved();
      }},
     {"BytesInPieces", [] { return documentsFile(QStringLiteral("pieces.bin")); },
      [](int generation) {
@@ -134,7 +135,8 @@ TEST_P(SafeSaveFullDiskTest, OldFileIsKeptWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, SafeSaveFullDiskTest,
-                         ::testing::Combine(::testing::ValuesIn(kSaveKinds), ::testing::ValuesIn(kFullDiskCases)),
+                         ::testing::Combine(::testing::ValuesIn(kSaveKinds),
+                                            ::testing::ValuesIn(kFullDiskCases)),
                          [](const auto &info) {
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     std::get<1>(info.param).name;
@@ -159,7 +161,8 @@ TEST_F(SafeSaveTest, FailureSaysWhetherTheDiskWasFull)
         // A folder where the file's folder should be: not a matter of room.
         support::ExpectWarning warning(QStringLiteral("was not saved"));
         ASSERT_TRUE(QFile(documentsFile(QStringLiteral("plain"))).open(QIODevice::WriteOnly));
-        const SafeSave::Result refused = SafeSave::write(documentsFile(QStringLiteral("plain/inner.bin")), "x");
+        const SafeSave::Result refused =
+            SafeSave::write(documentsFile(QStringLiteral("plain/inner.bin")), "x");
         EXPECT_FALSE(refused.saved());
         EXPECT_FALSE(refused.storageFull());
         EXPECT_EQ(warning.count(), 1);

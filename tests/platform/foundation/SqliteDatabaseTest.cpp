@@ -165,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
 // What stands between a whole store and its open, for as long as the case's guard lives.
 enum class Obstacle { DiskIoError, FolderAtPath, SocketAtPath };
 
-class SqliteDatabaseUnavailableTest : public SqliteDatabaseTest, public ::testing::WithParamInterface<Obstacle>
+class SqliteDatabaseUnavailableTest : public SqliteDatabaseTest,
+                                      public ::testing::WithParamInterface<Obstacle>
 {
 protected:
     void TearDown() override
@@ -210,7 +211,8 @@ TEST_P(SqliteDatabaseUnavailableTest, IsLeftInPlaceAndOpensLater)
         EXPECT_FALSE(database.open(path(), kVersionOne));
         EXPECT_FALSE(database.isOpen());
         EXPECT_TRUE(database.setAsidePath().isEmpty());
-        EXPECT_TRUE(database.errorText().contains("cannot be opened now")) << database.errorText().toStdString();
+        EXPECT_TRUE(database.errorText().contains("cannot be opened now"))
+            << database.errorText().toStdString();
         EXPECT_EQ(warning.count(), 1);
     }
     EXPECT_FALSE(QFileInfo::exists(path() + ".corrupt"));
@@ -233,7 +235,8 @@ TEST_P(SqliteDatabaseUnavailableTest, IsLeftInPlaceAndOpensLater)
 }
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, SqliteDatabaseUnavailableTest,
-                         ::testing::Values(Obstacle::DiskIoError, Obstacle::FolderAtPath, Obstacle::SocketAtPath),
+                         ::testing::Values(Obstacle::DiskIoError, Obstacle::FolderAtPath,
+                                           Obstacle::SocketAtPath),
                          [](const auto &info) {
                              switch (info.param) {
                              case Obstacle::DiskIoError:

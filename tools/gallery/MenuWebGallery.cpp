@@ -5,10 +5,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QSaveFile>
 
 #include "Gallery.h"
 #include "app/QVAppWiring.h"
+#include "platform/foundation/SafeSave.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
@@ -165,8 +165,7 @@ std::unique_ptr<QWidget> webPageScreen(const QSize &size)
     (void)kWebEngineReady;
     QVAppWiring::install();
     const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("qindra-gallery-article.html"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(kArticle) < 0 || !file.commit())
+    if (!platform::SafeSave::write(path, QByteArrayView(kArticle)))
         return nullptr;
 
     auto window = std::make_unique<Window>(QSizeF(size));

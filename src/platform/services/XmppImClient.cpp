@@ -7,7 +7,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaObject>
-#include <QSaveFile>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -17,6 +16,7 @@
 #include <sys/socket.h>
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/SafeSave.h"
 #include "platform/foundation/TerminationSignals.h"
 #include "platform/net/LoopbackGuard.h"
 #include "platform/services/ImSessionFile.h"
@@ -923,11 +923,9 @@ void XmppImClient::rememberSession()
     if (m_currentUser.isEmpty())
         return;
     AppHome::makeUserOnlyPath(QFileInfo(sessionFilePath()).absolutePath());
-    QSaveFile file(sessionFilePath());
     const QByteArray data = QJsonDocument(QJsonObject{{QStringLiteral("username"), m_currentUser}})
                                 .toJson(QJsonDocument::Compact);
-    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
-        file.commit();
+    SafeSave::write(sessionFilePath(), data);
 }
 
 void XmppImClient::forgetSession()

@@ -219,6 +219,8 @@ private:
     };
     bool hasStore() const;
     void openStore();
+    // The store that could not be opened at sign-in, tried again while signed in.
+    void reopenStore();
     void closeStore();
     ImMessage send(const ImMessage &message, Progress progress, MessageCompletion completion);
     void transmit(PendingSend &pending);

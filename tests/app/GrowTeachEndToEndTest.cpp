@@ -63,7 +63,7 @@ protected:
         rememberSignIn(account, userType, 101);
         if (HasFatalFailure())
             return nullptr;
-        defaults().setString(QStringLiteral("1.0.0"),
+        support::defaults().setString(QStringLiteral("1.0.0"),
                              QString::fromLatin1(QVDefaultsKeys::kWelcomeVersionKey));
         launch();
         EXPECT_TRUE(

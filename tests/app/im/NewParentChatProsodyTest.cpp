@@ -10,8 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../AppDelegateFixture.h"
-#include "AppProsodySettings.h"
+#include "AppProsodyFixture.h"
 #include "ChatRowInView.h"
 #include "account/QVAddNewStudentViewController.h"
 #include "account/QVLoginViewController.h"
@@ -58,18 +57,9 @@ struct TeacherEar : platform::ImChatListener
     void didFinishedReceiveOfflineMessages(const QList<ImMessage> &) override { ++catchUps; }
 };
 
-class NewParentChatProsodyTest : public test::AppDelegateFixture
+class NewParentChatProsodyTest : public test::AppProsodyFixture
 {
 protected:
-    void SetUp() override
-    {
-        AppDelegateFixture::SetUp();
-        support::ProsodyServer &server = support::ProsodyServer::shared();
-        ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
-        ASSERT_TRUE(test::configureAppForProsody(server, simServer())) << server.error().toStdString();
-        ASSERT_TRUE(QVImBackend::install());
-        m_im = nullptr; // the in-process client is gone
-    }
     void TearDown() override
     {
         for (AlertView *alert : AlertView::visibleAlerts() + AlertView::queuedAlerts())
@@ -78,8 +68,7 @@ protected:
             m_teacher->removeChatListener(&m_teacherEar);
         m_teacher.reset();
         m_delegate.reset();
-        test::releaseProsody(support::ProsodyServer::shared());
-        AppDelegateFixture::TearDown();
+        AppProsodyFixture::TearDown();
     }
 
     platform::XmppImClient &appClient()

@@ -93,7 +93,7 @@ void imApplicationDidFinishLaunchingWithOptions(QVImServiceObserver &service,
     service.client().setIsAutoLoginEnabled(false);
     platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
     defaults.setBool(false, name(QVDefaultsKeys::kImDidLoginKey));
-    defaults.setBool(false, name(QVDefaultsKeys::kImSignInRefusedKey));
+    defaults.removeObjectForKey(name(QVDefaultsKeys::kImSignInRefusedKey));
     defaults.synchronize();
     service.client().applicationDidFinishLaunchingWithOptions(launchOptions);
 
@@ -221,7 +221,7 @@ void loginStateChange(ImClient &client, const Notification &notification)
     platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
     defaults.setBool(result && client.isAutoLoginEnabled(), name(QVDefaultsKeys::kImDidLoginKey));
     if (result)
-        defaults.setBool(false, name(QVDefaultsKeys::kImSignInRefusedKey));
+        defaults.removeObjectForKey(name(QVDefaultsKeys::kImSignInRefusedKey));
     defaults.synchronize();
     NotificationCenter::defaultCenter().postNotificationName(
         name(QVNotificationNames::kLoginStateChangeNotiFication), result);

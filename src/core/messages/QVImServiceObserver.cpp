@@ -48,8 +48,11 @@ void QVImServiceObserver::didLoginWithInfo(const QVariantMap &, const platform::
     defaults.setBool(false, QString::fromLatin1(QVDefaultsKeys::kImDidLoginKey));
     // A refusal is said apart from a server that cannot be reached: tapping the header again cannot
     // help the former, and the user would otherwise wait for a connection that never comes.
-    defaults.setBool(error->code == platform::ImError::AuthenticationFailed,
-                     QString::fromLatin1(QVDefaultsKeys::kImSignInRefusedKey));
+    const QString refusedKey = QString::fromLatin1(QVDefaultsKeys::kImSignInRefusedKey);
+    if (error->code == platform::ImError::AuthenticationFailed)
+        defaults.setBool(true, refusedKey);
+    else
+        defaults.removeObjectForKey(refusedKey);
     defaults.synchronize();
     platform::NotificationCenter::defaultCenter().postNotificationName(
         QString::fromLatin1(QVNotificationNames::kLoginStateChangeNotiFication), false);

@@ -169,12 +169,13 @@ void SimPushSender::readStream()
             writeWaiting();
         } else if (element == QLatin1String("iq")) {
             // A result or an error alike: the server has handled every stanza written before the ping.
-            const QStringView id = m_reader.attributes().value(QStringLiteral("id"));
+            const QString id = m_reader.attributes().value(QStringLiteral("id")).toString();
             const QString type = m_reader.attributes().value(QStringLiteral("type")).toString();
             bool numbered = false;
-            const quint64 number = id.startsWith(kAcknowledgementPrefix)
-                                       ? id.mid(kAcknowledgementPrefix.size()).toULongLong(&numbered)
-                                       : 0;
+            const quint64 number =
+                id.startsWith(kAcknowledgementPrefix)
+                    ? QStringView(id).mid(kAcknowledgementPrefix.size()).toULongLong(&numbered)
+                    : 0;
             if (numbered && (type == QLatin1String("result") || type == QLatin1String("error")) &&
                 number <= m_lastAsked)
                 acknowledged(number);

@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/net/LoopbackGuard.h"
+
 // What the benches share: the quickest mode, the check of their answers, the median of their rounds and
 // a window shown until the platform exposes it.
 namespace bench {
@@ -62,6 +64,33 @@ inline int &wrongAnswers()
     std::fputc('\n', stderr);
     return false;
 }
+
+namespace detail {
+inline QtMessageHandler &outerMessageHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+inline void countGuardRefusals(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (outerMessageHandler())
+        outerMessageHandler()(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    if (message.startsWith(QLatin1String(platform::LoopbackGuard::kRefusal)))
+        check(false, "the bench reached for a host beyond loopback");
+}
+
+// Every bench, and every program it starts (which inherits the setting), runs under the loopback guard:
+// a connection beyond this machine is refused before its host is looked up, and counts as a wrong answer.
+// Set before main, so that nothing a bench does comes first.
+inline const bool loopbackGuarded = [] {
+    qputenv(platform::LoopbackGuard::kVariable, "1");
+    outerMessageHandler() = qInstallMessageHandler(countGuardRefusals);
+    return true;
+}();
+} // namespace detail
 
 // What main returns: 1 when an answer was wrong, else `result` (a failure the bench found itself).
 inline int exitCode(int result = 0)

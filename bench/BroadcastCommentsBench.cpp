@@ -455,6 +455,6 @@ int main(int argc, char **argv)
     std::printf("scroll frame ratio (broadcast detail / bare table): %.2f\n",
                 detail.frameMSecs / bare.frameMSecs);
     bench::printLoadAverage();
-    bench::printGoal("broadcast comments first frame", median(ratios), 2);
+    bench::printGoal("broadcast comments first frame / fair floor", median(ratios), {2});
     return bench::exitCode();
 }

@@ -125,5 +125,5 @@ int main(int argc, char **argv)
                 kClassChatScreen.height(), shownMSecs);
     std::printf("the same bytes parsed alone: %.3f ms\n", parsedMSecs);
     std::printf("rows shown ratio (answer to rows shown / parsing alone): %.1f\n", shownMSecs / parsedMSecs);
-    return 0;
+    return bench::exitCode();
 }

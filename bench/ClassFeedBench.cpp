@@ -35,6 +35,7 @@
 
 #include "BenchApp.h"
 #include "BenchSupport.h"
+#include "GoalLine.h"
 #include "LoadAverage.h"
 #include "PagingFloor.h"
 #include "SimServer.h"
@@ -697,11 +698,9 @@ int main(int argc, char **argv)
     std::printf("scroll frame ratio (feed / bare TableView, no goal): %.2f\n",
                 feedFigures.frameMSecs / reference.frameMSecs);
     std::printf("class feed longest frame gap while paging, floor: %.1f ms\n", floorFigures.longestGapMSecs);
-    std::printf("class feed scroll frame / fair floor: %.2f (goal 2)\n",
-                feedFigures.frameMSecs / floorFigures.frameMSecs);
-    std::printf("class feed page / fair floor: %.2f (goal 2)\n",
-                feedFigures.pageMSecs / floorFigures.pageMSecs);
-    std::printf("class feed longest frame gap while paging: %.1f ms (goal 16)\n",
-                feedFigures.longestGapMSecs);
+    bench::printGoal("class feed scroll frame / fair floor", feedFigures.frameMSecs / floorFigures.frameMSecs,
+                     {2});
+    bench::printGoal("class feed page / fair floor", feedFigures.pageMSecs / floorFigures.pageMSecs, {2});
+    bench::printGoal("class feed longest frame gap while paging, ms", feedFigures.longestGapMSecs, {16});
     return bench::exitCode();
 }

@@ -1,4 +1,5 @@
-// The message centre's conversation list with 2,000 conversations in a phone-sized window, offscreen:
+// The message centre's conversation list with 20, 200 and 2,000 conversations (1x, 10x and 100x) in a
+// phone-sized window, offscreen:
 // from making the screen, which loads the conversations out of the local IM client (sorting them newest
 // first), to its first painted frame. Each partner is in the chat-user cache and has a photo in the picture
 // cache on disk, as after the first visit; the picture loader's memory is emptied before each round, so each
@@ -17,6 +18,8 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractItemDelegate>
@@ -65,7 +68,11 @@ using platform::ImMessageBody;
 
 namespace {
 
-const int kConversations = bench::pick<int>(2000, 50);
+// The sizes measured: a few screens of conversations, then ten and a hundred times as many, each goal
+// holding at every size (the list must not grow slower than its floor).
+const int kBaseConversations = bench::pick<int>(20, 2);
+const int kScales[] = {1, 10, 100};
+const int kMostConversations = kBaseConversations * 100;
 const int kRounds = bench::pick(11, 1);
 const QSizeF kScreen(375, 667);
 constexpr int kPhotoKinds = 8;
@@ -99,14 +106,15 @@ QByteArray photoBytes(int kind)
     return bytes;
 }
 
-void fillConversations(platform::LocalImClient &client)
+// Adds the conversations from `from` up to (not including) `to`.
+void fillConversations(platform::LocalImClient &client, int from, int to)
 {
     const qint64 now = platform::Clock::nowMSecsSinceEpoch();
     QList<QByteArray> photos;
     for (int kind = 0; kind < kPhotoKinds; ++kind)
         photos << photoBytes(kind);
     QDir().mkpath(platform::ImageLoader::diskCachePath());
-    for (int i = 0; i < kConversations; ++i) {
+    for (int i = from; i < to; ++i) {
         const QString partner = partnerOf(i);
         ImMessage message;
         message.messageId = QStringLiteral("bench-%1").arg(i);
@@ -114,7 +122,7 @@ void fillConversations(platform::LocalImClient &client)
         message.from = partner;
         message.to = QStringLiteral("3001");
         // Out of order on purpose: the list sorts them.
-        message.timestamp = now - qint64((i * 7919) % kConversations) * 60000;
+        message.timestamp = now - qint64((i * 7919) % kMostConversations) * 60000;
         message.deliveryState = ImMessage::Delivered;
         message.bodies = {i % 5 == 0 ? ImMessageBody()
                                      : ImMessageBody::textBody(QStringLiteral("明天下午三点开家长会[):]"))};
@@ -134,10 +142,10 @@ void fillConversations(platform::LocalImClient &client)
 }
 
 // Newest first, each with the one message it was given.
-void checkNewestFirst(const QList<ImConversation> &shown, const char *side)
+void checkNewestFirst(const QList<ImConversation> &shown, int expected, const char *side)
 {
-    bench::check(shown.size() == kConversations, "the %s holds %d conversations, not %d", side,
-                 int(shown.size()), kConversations);
+    bench::check(shown.size() == expected, "the %s holds %d conversations, not %d", side, int(shown.size()),
+                 expected);
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const std::optional<ImMessage> &latest = shown[i].latestMessage;
         if (!bench::check(latest && latest->messageId ==
@@ -150,7 +158,7 @@ void checkNewestFirst(const QList<ImConversation> &shown, const char *side)
     }
 }
 
-double measureList(const QString &pictures)
+double measureList(const QString &pictures, int expected)
 {
     platform::ImageLoader::shared().clearMemory();
     QElapsedTimer timer;
@@ -165,7 +173,7 @@ double measureList(const QString &pictures)
     list->myTableView()->layoutIfNeeded();
     window.repaint();
     const double msecs = double(timer.nsecsElapsed()) / 1e6;
-    checkNewestFirst(list->dataSource(), "conversation list");
+    checkNewestFirst(list->dataSource(), expected, "conversation list");
     bench::savePicture(window, pictures, QStringLiteral("conversation-list-app"));
     return msecs;
 }
@@ -327,7 +335,7 @@ private:
     mutable FloorPhotos m_photos;
 };
 
-double measureFloor(const QString &pictures)
+double measureFloor(const QString &pictures, int expected)
 {
     QElapsedTimer timer;
     timer.start();
@@ -353,14 +361,14 @@ double measureFloor(const QString &pictures)
     bench::showAndExpose(window);
     window.repaint();
     const double msecs = double(timer.nsecsElapsed()) / 1e6;
-    checkNewestFirst(rows.conversations(), "fair floor");
+    checkNewestFirst(rows.conversations(), expected, "fair floor");
     bench::savePicture(window, pictures, QStringLiteral("conversation-list-floor"));
     return msecs;
 }
 
-double measureReference()
+double measureReference(int count)
 {
-    bench::PlainRows rows(kConversations);
+    bench::PlainRows rows(count);
     QElapsedTimer timer;
     timer.start();
     Window window(kScreen);
@@ -408,30 +416,41 @@ int main(int argc, char **argv)
                        [&in](const QVariantMap &, const platform::ImErrorOpt &e) { in = !e; });
     for (int i = 0; i < 1000 && !in; ++i)
         QCoreApplication::processEvents();
-    fillConversations(*client);
-    QCoreApplication::processEvents();
+    // The goal lines close the output, one a size.
+    std::vector<std::pair<std::string, double>> goals;
+    int filled = 0;
+    for (const int scale : kScales) {
+        const int conversations = kBaseConversations * scale;
+        fillConversations(*client, filled, conversations);
+        filled = conversations;
+        QCoreApplication::processEvents();
 
-    // A round of each untimed first: fonts and glyphs loaded, as in a running app.
-    measureList(pictures);
-    measureFloor(pictures);
-    std::vector<double> lists;
-    std::vector<double> floors;
-    std::vector<double> references;
-    for (int round = 0; round < rounds; ++round) {
-        lists.push_back(measureList(QString()));
-        floors.push_back(measureFloor(QString()));
-        references.push_back(measureReference());
+        // A round of each untimed first: fonts and glyphs loaded, as in a running app.
+        measureList(pictures, conversations);
+        measureFloor(pictures, conversations);
+        std::vector<double> lists;
+        std::vector<double> floors;
+        std::vector<double> references;
+        for (int round = 0; round < rounds; ++round) {
+            lists.push_back(measureList(QString(), conversations));
+            floors.push_back(measureFloor(QString(), conversations));
+            references.push_back(measureReference(conversations));
+        }
+        const double list = bench::median(lists);
+        const double floor = bench::median(floors);
+        const double reference = bench::median(references);
+        std::printf("conversation list, %d conversations (%dx) in %gx%g, load to first frame: %.2f ms\n",
+                    conversations, scale, kScreen.width(), kScreen.height(), list);
+        std::printf("fair floor (QListView, a delegate drawing the same rows and photos): %.2f ms\n", floor);
+        std::printf("bare TableView of plain rows, for comparison: %.2f ms\n", reference);
+        std::printf("first frame ratio (conversation list / bare TableView): %.2f\n", list / reference);
+        goals.emplace_back("conversation list first frame, " + std::to_string(conversations) +
+                               " conversations (" + std::to_string(scale) + "x) / fair floor",
+                           list / floor);
     }
-    const double list = bench::median(lists);
-    const double floor = bench::median(floors);
-    const double reference = bench::median(references);
-    std::printf("conversation list, %d conversations in %gx%g, load to first frame: %.2f ms\n",
-                kConversations, kScreen.width(), kScreen.height(), list);
-    std::printf("fair floor (QListView, a delegate drawing the same rows and photos): %.2f ms\n", floor);
-    std::printf("bare TableView of plain rows, for comparison: %.2f ms\n", reference);
-    std::printf("first frame ratio (conversation list / bare TableView): %.2f\n", list / reference);
     bench::printLoadAverage();
-    bench::printGoal("conversation list first frame", list, floor, 2);
+    for (const auto &[what, ratio] : goals)
+        bench::printGoal(what, ratio, {2});
     platform::ImClient::setInstance(nullptr);
     return bench::exitCode();
 }

@@ -386,6 +386,6 @@ int main(int argc, char **argv)
     std::printf("pop-up ratio (open / picture alone): %.2f\n", popUp.popUpMSecs / popUp.snapshotMSecs);
     std::printf("score book ratio (score book / bare TableView): %.2f\n", book / reference);
     bench::printLoadAverage();
-    bench::printGoal("course pop-up open", popUp.ratio, 2);
+    bench::printGoal("course pop-up open / fair floor", popUp.ratio, {2});
     return bench::exitCode();
 }

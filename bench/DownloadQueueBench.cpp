@@ -17,10 +17,12 @@
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
+#include "SimByteRanges.h"
 #include "SimServer.h"
 #include "core/QVConfigrationTool.h"
 #include "core/resources/QVDownloadHndler.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/net/HttpRequest.h"
 
 namespace {
 const qint64 kBenchFileBytes = bench::pick<qint64>(256LL * 1024 * 1024, 4LL * 1024 * 1024);
@@ -34,9 +36,16 @@ std::optional<double> queueSeconds(const QString &url, const QString &tempPath, 
 {
     QFile::remove(finalPath);
     QFile::remove(tempPath);
+    QFile::remove(platform::HttpRequest::resumeValidatorPath(tempPath));
     if (partBytes > 0) {
         QFile part(tempPath);
         if (!part.open(QIODevice::WriteOnly) || part.write(file.left(partBytes)) != partBytes)
+            return std::nullopt;
+        // The version the part came from, as the answer that started it named it: only a part with a
+        // validator is continued.
+        QFile validator(platform::HttpRequest::resumeValidatorPath(tempPath));
+        const QByteArray etag = sim::SimByteRanges::etagOf(file);
+        if (!validator.open(QIODevice::WriteOnly) || validator.write(etag) != etag.size())
             return std::nullopt;
     }
     QVDownloadHndler engine;

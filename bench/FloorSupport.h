@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include "BenchSupport.h"
+#include "GoalLine.h"
 #include "LoadAverage.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -78,18 +79,6 @@ protected:
         paintStatusStrip(painter, width(), height());
     }
 };
-
-// "<what> / fair floor: <ratio> (goal <goal>)".
-inline void printGoal(const char *what, double app, double floor, double goal)
-{
-    std::printf("%s / fair floor: %.2f (goal %g)\n", what, floor > 0 ? app / floor : 0.0, goal);
-}
-
-// "<what> / fair floor: <ratio> (goal <goal>)", from a ratio already taken.
-inline void printGoal(const char *what, double ratio, double goal)
-{
-    std::printf("%s / fair floor: %.2f (goal %g)\n", what, ratio, goal);
-}
 
 // The rounds given as `--rounds N` (at least 1), else `rounds`.
 inline int roundsFrom(int argc, char **argv, int rounds)

@@ -116,5 +116,5 @@ int main(int argc, char **argv)
     std::printf("bare TableView reference of %d rows: %.3f ms\n", kEntries + 1, referenceMSecs);
     std::printf("show-to-first-frame ratio (summary list / bare TableView): %.2f\n",
                 listMSecs / referenceMSecs);
-    return 0;
+    return bench::exitCode();
 }

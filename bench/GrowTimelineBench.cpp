@@ -37,6 +37,7 @@
 
 #include "BenchApp.h"
 #include "BenchSupport.h"
+#include "GoalLine.h"
 #include "LoadAverage.h"
 #include "PagingFloor.h"
 #include "SimServer.h"
@@ -643,10 +644,9 @@ int main(int argc, char **argv)
     std::printf("scroll frame ratio (timeline / bare TableView, no goal): %.2f\n",
                 timeline.frameMSecs / reference.frameMSecs);
     std::printf("growth timeline longest frame gap while paging, floor: %.1f ms\n", floor.longestGapMSecs);
-    std::printf("growth timeline scroll frame / fair floor: %.2f (goal 2)\n",
-                timeline.frameMSecs / floor.frameMSecs);
-    std::printf("growth timeline page / fair floor: %.2f (goal 2)\n", timeline.pageMSecs / floor.pageMSecs);
-    std::printf("growth timeline longest frame gap while paging: %.1f ms (goal 16)\n",
-                timeline.longestGapMSecs);
+    bench::printGoal("growth timeline scroll frame / fair floor", timeline.frameMSecs / floor.frameMSecs,
+                     {2});
+    bench::printGoal("growth timeline page / fair floor", timeline.pageMSecs / floor.pageMSecs, {2});
+    bench::printGoal("growth timeline longest frame gap while paging, ms", timeline.longestGapMSecs, {16});
     return bench::exitCode();
 }

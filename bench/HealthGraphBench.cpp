@@ -18,6 +18,7 @@
 
 #include "BenchApp.h"
 #include "BenchSupport.h"
+#include "GoalLine.h"
 #include "LoadAverage.h"
 #include "core/health/QVLineGraphLayout.h"
 #include "health/LineGraphView/QVLineGraphView.h"
@@ -248,6 +249,6 @@ int main(int argc, char **argv)
                 floorMSecs);
     std::printf("QPainter::drawPolyline of the points alone, for comparison: %.2f ms\n", referenceMSecs);
     std::printf("draw time ratio (graph / drawPolyline, no goal): %.2f\n", graphMSecs / referenceMSecs);
-    std::printf("health graph draw / fair floor: %.2f (goal 2)\n", graphMSecs / floorMSecs);
+    bench::printGoal("health graph draw / fair floor", graphMSecs / floorMSecs, {2});
     return bench::exitCode();
 }

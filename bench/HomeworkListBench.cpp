@@ -149,5 +149,5 @@ int main(int argc, char **argv)
                 measured.firstFrameMSecs / fixed.firstFrameMSecs);
     std::printf("scroll frame ratio (measured / fixed heights): %.2f\n",
                 measured.frameMSecs / fixed.frameMSecs);
-    return measured.mostLiveCells <= screenful + 1 ? 0 : 1;
+    return bench::exitCode(measured.mostLiveCells <= screenful + 1 ? 0 : 1);
 }

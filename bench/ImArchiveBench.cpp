@@ -18,6 +18,7 @@
 #include <QUuid>
 
 #include "BenchSupport.h"
+#include "GoalLine.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/services/ImChatListener.h"
 #include "platform/services/XmppImClient.h"
@@ -135,7 +136,7 @@ int main(int argc, char **argv)
                 kRoundSize, archived.value_or(0));
     std::printf("first round %.0f ms (%.0f/s), last round %.0f ms (%.0f/s)\n", first,
                 kRoundSize * 1000.0 / first, last, kRoundSize * 1000.0 / last);
-    std::printf("ratio message rate (last round / first round, goal >= 0.8): %.2f\n", first / last);
+    bench::printGoal("message rate, last round / first round", first / last, {0.8, 0, true});
     // One round against one swings by a third on a quiet machine; the middle of five rounds at each end
     // reads the trend.
     const int ends = std::min<int>(5, int(rounds.size()) / 2);

@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include "BenchSupport.h"
+#include "GoalLine.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/services/ImChatListener.h"
 #include "platform/services/ImMessage.h"
@@ -237,8 +238,8 @@ int main(int argc, char **argv)
     std::printf("%d messages through the compiled reference client (libstrophe, receipts, kept in SQLite): "
                 "%.1f ms (%.0f/s), median of %d\n",
                 kRounds, compiled, kRounds * 1000.0 / compiled, int(compiledTimes.size()));
-    std::printf("ratio message rate (app client / compiled reference client): %.2f (goal 0.5)\n",
-                compiled / messages);
+    bench::printGoal("message rate, app client / compiled reference client", compiled / messages,
+                     {0.5, 0, true});
     if (!referenceRuns) {
         std::printf("no reference client (python3-slixmpp; scripts/setup-bench installs it): no ratio\n");
         return bench::exitCode(bench::smoke() ? 0 : 1);

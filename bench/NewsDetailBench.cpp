@@ -159,5 +159,5 @@ int main(int argc, char **argv)
         return 1;
     std::printf("load time ratio (news detail / bare QWebEngineView): %.2f\n", page / reference);
     server->releaseHeld();
-    return 0;
+    return bench::exitCode();
 }

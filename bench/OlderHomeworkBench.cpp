@@ -408,6 +408,6 @@ int main(int argc, char **argv)
     std::printf("scroll frame ratio (older list / bare table): %.2f\n",
                 measured.frameMSecs / reference.frameMSecs);
     bench::printLoadAverage();
-    bench::printGoal("older homework first frame", median(ratios), 2);
+    bench::printGoal("older homework first frame / fair floor", median(ratios), {2});
     return bench::exitCode(answer.size() >= kOlderRows ? 0 : 1);
 }

@@ -171,5 +171,5 @@ int main(int argc, char **argv)
     std::printf("region tab reload, answers held %d ms: %.2f ms\n", kHoldMSecs, reload);
     std::printf("one request's round trip, same hold: %.2f ms\n", trip);
     std::printf("reload / round trip ratio: %.2f\n", reload / trip);
-    return 0;
+    return bench::exitCode();
 }

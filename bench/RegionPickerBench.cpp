@@ -128,5 +128,5 @@ int main(int argc, char **argv)
     std::printf("bare TableView reference, %d plain rows in the column's frame: %.2f ms\n", kSchools,
                 reference);
     std::printf("first frame ratio (school picker / bare TableView): %.2f\n", picker / reference);
-    return rowsShown == kSchools ? 0 : 1;
+    return bench::exitCode(rowsShown == kSchools ? 0 : 1);
 }

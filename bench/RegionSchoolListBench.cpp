@@ -291,7 +291,7 @@ int main(int argc, char **argv)
     std::printf("parsing the answer alone: %.2f ms\n", parsing);
     std::printf("answer-to-list ratio (shown and cached / parsed): %.2f\n", list / parsing);
     bench::printLoadAverage();
-    bench::printGoal("region school list answer to painted list", list, floor, 2);
+    bench::printGoal("region school list answer to painted list / fair floor", list / floor, {2});
     bench::check(rowsShown == kSchoolCount, "the page shows %d schools, not %d", rowsShown, kSchoolCount);
     bench::check(floorRows == kSchoolCount, "the floor shows %d schools, not %d", floorRows, kSchoolCount);
     return bench::exitCode();

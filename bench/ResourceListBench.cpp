@@ -16,6 +16,7 @@
 #include "BenchApp.h"
 #include "BenchSupport.h"
 #include "core/HSHttpClient.h"
+#include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
@@ -69,6 +70,9 @@ int main(int argc, char **argv)
     platform::UserDefaults &defaults = bench::ScratchHome::defaults();
     defaults.setInteger(1, QVDefaultsKeys::kCurrentUserTypeKey);
     defaults.setInteger(101, QVDefaultsKeys::kCurrentSchoolIdKey);
+    // No server listens there: the request the list starts when it is shown fails unheard (the bench hands
+    // the list its answer itself), and the bureau's own host is never looked up.
+    QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, QStringLiteral("http://127.0.0.1:9"));
 
     const QByteArray bytes = resourceAnswer();
     auto *list = new QVResourceListViewController;
@@ -104,5 +108,5 @@ int main(int argc, char **argv)
     std::printf("resource list: %d resources, answer to rows shown (pinned order, cache written) / parsing "
                 "alone = %.2f\n",
                 kResources, parse > 0 ? shown / parse : 0.0);
-    return 0;
+    return bench::exitCode();
 }

@@ -17,6 +17,7 @@
 
 #include "BenchSupport.h"
 #include "core/HSHttpClient.h"
+#include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/resources/QVResourceTool.h"
 #include "platform/foundation/AppHome.h"
@@ -113,6 +114,9 @@ int main(int argc, char **argv)
     defaults.setObject(QVariantList{QVariantMap{{"id", 1011}, {"name", "一年级(1)班"}}},
                        QVDefaultsKeys::kCurrentClassInfoKey);
     QDir().mkpath(CustomViewController::cacheFolderPath());
+    // No server listens there: the request the list starts when it is shown fails unheard (the bench hands
+    // the list its answer itself), and the bureau's own host is never looked up.
+    QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, QStringLiteral("http://127.0.0.1:9"));
     // Teacher 2001 has the local files; teacher 2002, on the same device, none.
     signInTeacher(2001);
     writeLocalFiles();
@@ -149,5 +153,5 @@ int main(int argc, char **argv)
     std::printf("resource transfers: %d resources, %d of them on disk, answer to rows shown and scrolled "
                 "through (states read from disk) / the same with no local files = %.2f\n",
                 kTransferResources, kTransferLocal, none > 0 ? local / none : 0.0);
-    return 0;
+    return bench::exitCode();
 }

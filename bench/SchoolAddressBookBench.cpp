@@ -556,8 +556,10 @@ int main(int argc, char **argv)
     std::printf("keystroke ratio (address book / bare TableView): %.2f\n",
                 book.keystrokeMSecs / reference.keystrokeMSecs);
     bench::printLoadAverage();
-    bench::printGoal("school address book first frame", book.firstFrameMSecs, floor.firstFrameMSecs, 2);
-    bench::printGoal("school address book per keystroke", book.keystrokeMSecs, floor.keystrokeMSecs, 2);
+    bench::printGoal("school address book first frame / fair floor",
+                     book.firstFrameMSecs / floor.firstFrameMSecs, {2});
+    bench::printGoal("school address book per keystroke / fair floor",
+                     book.keystrokeMSecs / floor.keystrokeMSecs, {2});
     server->releaseHeld();
     // All three filtered the same names by the same keystrokes.
     bench::check(book.lastResults == reference.lastResults && book.lastResults == floor.lastResults &&

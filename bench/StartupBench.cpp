@@ -6,10 +6,11 @@
 // in turn, headless (offscreen) and on an X display (xcb, on an Xvfb the bench starts for itself), and
 // notes when its first frame is up (the steady clock and its peak memory, written to a file the bench
 // names), so what it does after the frame, and its quitting, is not counted. The medians and their
-// ratios to the floor are printed per platform, the start-up ratios last; the time from start to exit
-// is printed beside them, and so are the shared libraries the app has loaded by its first frame that
-// the window with a line of Chinese has not (what the app's start maps beyond the floor), and the load
-// average of the machine over the runs (the goals hold on a quiet machine).
+// ratios to the floor are printed per platform; the time from start to exit is printed beside them, and
+// so are the shared libraries the app has loaded by its first frame that the window with a line of
+// Chinese has not (what the app's start maps beyond the floor); the goal lines come last, over the load
+// average of the machine during the runs. The app's server is a loopback port nothing listens on, so
+// what it sends after its frame is refused on this machine.
 //
 //   bench_startupbench [--qindra PATH] [--runs N] [--smoke]
 //   bench_startupbench --bare        (the empty window)
@@ -22,11 +23,14 @@
 #include <utility>
 #include <vector>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <link.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,7 +47,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "BenchSupport.h"
+#include "GoalLine.h"
 
 namespace {
 constexpr char kReportVariable[] = "QINDRA_FIRST_FRAME_REPORT";
@@ -142,10 +146,13 @@ std::optional<Run> run(const QString &program, const QStringList &arguments, QPr
     timer.start();
     const auto started = std::chrono::steady_clock::now().time_since_epoch();
     // Its standard output is dropped (as the log it may write there is no part of the figure); its
-    // errors reach the console.
+    // errors are kept in a file beside the report, read for the loopback guard's refusals and then
+    // passed on to the console.
+    const QByteArray errorsPath = (report + QStringLiteral(".errors")).toLocal8Bit();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errorsPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -155,11 +162,17 @@ std::optional<Run> run(const QString &program, const QStringList &arguments, QPr
     }
     int status = 0;
     rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const bool waited = wait4(pid, &status, 0, &usage) == pid;
+    const double exitMs = double(timer.nsecsElapsed()) / 1e6;
+    QFile errors(QString::fromLocal8Bit(errorsPath));
+    const QByteArray errorText = errors.open(QIODevice::ReadOnly) ? errors.readAll() : QByteArray();
+    fputs(errorText.constData(), stderr);
+    bench::check(!errorText.contains(platform::LoopbackGuard::kRefusal),
+                 "%s reached for a host beyond loopback", qPrintable(program));
+    if (!waited || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         fprintf(stderr, "startup bench: %s did not finish cleanly\n", qPrintable(program));
         return std::nullopt;
     }
-    const double exitMs = double(timer.nsecsElapsed()) / 1e6;
     QFile file(report);
     QList<QByteArray> lines =
         file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().split('\n') : QList<QByteArray>();
@@ -241,6 +254,40 @@ private:
     QString m_display;
 };
 
+// A loopback port that nothing listens on, held (bound, never listening) while this lives so that no
+// other program takes it: the app's server in the runs, so that what it sends after its first frame is
+// refused at once on this machine, as the figure is about the start and not about any server.
+class ClosedLoopbackPort
+{
+public:
+    ClosedLoopbackPort()
+    {
+        m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_socket < 0 || bind(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+            getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+    }
+    ~ClosedLoopbackPort()
+    {
+        if (m_socket >= 0)
+            close(m_socket);
+    }
+    ClosedLoopbackPort(const ClosedLoopbackPort &) = delete;
+    ClosedLoopbackPort &operator=(const ClosedLoopbackPort &) = delete;
+
+    // 0 when no port could be held.
+    int port() const { return m_port; }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};
+
 // The runs of one program on one platform.
 struct Series
 {
@@ -274,17 +321,6 @@ struct Platform
 double ratio(double part, double whole)
 {
     return whole > 0 ? part / whole : 0.0;
-}
-
-// The machine's load average over the last minute, from /proc/loadavg; negative when it cannot be read.
-double loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    bool ok = false;
-    const double value = file.readAll().split(' ').value(0).toDouble(&ok);
-    return ok ? value : -1;
 }
 
 // The names in `libraries` that `floor` lacks, sorted.
@@ -335,6 +371,13 @@ int main(int argc, char **argv)
         fprintf(stderr, "startup bench: no X display for the xcb runs (Xvfb did not start)\n");
     }
 
+    const ClosedLoopbackPort server;
+    if (server.port() == 0) {
+        fprintf(stderr, "startup bench: no loopback port for the app's server\n");
+        return 1;
+    }
+    const QString serverAddress = QStringLiteral("http://127.0.0.1:%1/").arg(server.port());
+
     QTemporaryDir reports;
     const QString report = QDir(reports.path()).filePath("first-frame");
     const QString self = QCoreApplication::applicationFilePath();
@@ -345,8 +388,9 @@ int main(int argc, char **argv)
             const QTemporaryDir home;
             const std::optional<Run> empty = run(self, {"--bare"}, platform.env, report);
             const std::optional<Run> label = run(self, {"--bare-text"}, platform.env, report);
-            const std::optional<Run> first = run(qindra, {"--home", home.path()}, platform.env, report);
-            const std::optional<Run> next = run(qindra, {"--home", home.path()}, platform.env, report);
+            const QStringList arguments{"--home", home.path(), "--server", serverAddress};
+            const std::optional<Run> first = run(qindra, arguments, platform.env, report);
+            const std::optional<Run> next = run(qindra, arguments, platform.env, report);
             if (!empty || !label || !first || !next) {
                 fprintf(stderr, "startup bench: a run on %s failed\n", platform.name);
                 return 1;
@@ -356,7 +400,7 @@ int main(int argc, char **argv)
             platform.firstStart.add(*first);
             platform.nextStart.add(*next);
         }
-        loads.push_back(loadAverage());
+        loads.push_back(bench::loadAverage());
     }
     const double load =
         loads.empty() ? -1 : std::accumulate(loads.begin(), loads.end(), 0.0) / double(loads.size());
@@ -387,25 +431,22 @@ int main(int argc, char **argv)
             printf("  qindra %s / empty window: startup %.2f, memory %.2f\n", name,
                    ratio(start.medianMs(), p.empty.medianMs()),
                    ratio(start.medianMegabytes(), p.empty.medianMegabytes()));
-            printf(
-                "  qindra %s / window with a line of Chinese: startup %.2f (goal 1.3 on a quiet machine, 1.5 "
-                "under load; load average %.2f), memory %.2f (goal 2)\n",
-                name, ratio(start.medianMs(), p.label.medianMs()), load,
-                ratio(start.medianMegabytes(), p.label.medianMegabytes()));
+            printf("  qindra %s / window with a line of Chinese: startup %.2f, memory %.2f\n", name,
+                   ratio(start.medianMs(), p.label.medianMs()),
+                   ratio(start.medianMegabytes(), p.label.medianMegabytes()));
         }
     }
+    // The goals, last: the start-up holds to 1.3 on a quiet machine and to 1.5 under load, over the load
+    // average of the rounds.
     for (const auto &[name, series] : starts) {
-        printf("memory ratio, %s (qindra / window with a line of Chinese):", name);
-        for (const Platform &p : platforms)
-            printf(" %s %.2f", p.name, ratio((p.*series).medianMegabytes(), p.label.medianMegabytes()));
-        printf("\n");
+        for (const Platform &p : platforms) {
+            const std::string what =
+                std::string("qindra ") + name + " / window with a line of Chinese, " + p.name;
+            bench::printGoal("peak memory, " + what,
+                             ratio((p.*series).medianMegabytes(), p.label.medianMegabytes()), {2}, load);
+            bench::printGoal("start-up, " + what, ratio((p.*series).medianMs(), p.label.medianMs()),
+                             {1.3, 1.5}, load);
+        }
     }
-    for (const auto &[name, series] : starts) {
-        printf("startup ratio, %s (qindra / window with a line of Chinese; goal 1.3 quiet, 1.5 under load):",
-               name);
-        for (const Platform &p : platforms)
-            printf(" %s %.2f", p.name, ratio((p.*series).medianMs(), p.label.medianMs()));
-        printf("; load average %.2f\n", load);
-    }
-    return 0;
+    return bench::exitCode();
 }

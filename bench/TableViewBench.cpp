@@ -33,6 +33,7 @@
 
 #include "BenchApp.h"
 #include "BenchSupport.h"
+#include "GoalLine.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -373,9 +374,9 @@ int main(int argc, char **argv)
     std::printf("beside the quicker plain Qt list, for comparison (no goal): show %.2f, scroll %.2f\n",
                 median(table.shows) / plainShow, median(table.scrolls) / plainScroll);
     std::printf("live cells at most: %d (a screen holds %d rows)\n", table.mostLiveCells, screenful);
-    std::printf("show time ratio (TableView / list drawing the same rows): %.2f (goal 1.1)\n",
-                median(table.shows) / median(same.shows));
-    std::printf("scroll time ratio (TableView / list drawing the same rows): %.2f (goal 1.1)\n",
-                median(table.scrolls) / median(same.scrolls));
-    return table.mostLiveCells <= screenful + 1 ? 0 : 1;
+    bench::printGoal("show time, TableView / list drawing the same rows",
+                     median(table.shows) / median(same.shows), {1.1});
+    bench::printGoal("scroll time, TableView / list drawing the same rows",
+                     median(table.scrolls) / median(same.scrolls), {1.1});
+    return bench::exitCode(table.mostLiveCells <= screenful + 1 ? 0 : 1);
 }

@@ -16,6 +16,7 @@
 #include <opencore-amrnb/interf_enc.h>
 
 #include "BenchSupport.h"
+#include "GoalLine.h"
 #include "chatViews/VoiceConvert/IMVoiceConverter.h"
 #include "platform/media/WavFile.h"
 
@@ -94,7 +95,8 @@ int main(int argc, char **argv)
     std::printf("wav->amr of %d s through IMVoiceConverter: %.1f ms (%.0fx real time); opencore encoder in "
                 "memory: %.1f ms (%.0fx real time)\n",
                 kSeconds, converter, kSeconds * 1000.0 / converter, reference, kSeconds * 1000.0 / reference);
-    std::printf("speed, times real time (goal 300): %.0f\n", kSeconds * 1000.0 / converter);
+    bench::printGoal("voice clip conversion speed, times real time", kSeconds * 1000.0 / converter,
+                     {300, 0, true});
     std::printf("ratio time (converter / opencore in memory): %.2f\n", converter / reference);
-    return 0;
+    return bench::exitCode();
 }

@@ -116,5 +116,5 @@ int main(int argc, char **argv)
                 kQuestions, kScreen.width(), kScreen.height(), showMSecs);
     std::printf("parsing the same answer alone: %.2f ms\n", parseMSecs);
     std::printf("answer to rows shown / parsing alone: %.2f\n", showMSecs / parseMSecs);
-    return 0;
+    return bench::exitCode();
 }

@@ -1,9 +1,10 @@
 # Fails when PROGRAM names among its needed libraries (DT_NEEDED, mapped by the loader at every start) a
 # library the app opens only when first needed: those would be mapped again at start, whatever the
-# first screen uses. Run with -DPROGRAM=... -DOBJDUMP=... -P.
-set(deferred
-    libQt6Network libQt6Svg libqt6keychain libxml2 libopencore-amrnb libsqlite3 libstrophe
-    libQt6Multimedia libQt6WebEngineCore libQt6WebEngineWidgets libavcodec libavformat)
+# first screen uses. Run with -DPROGRAM=... -DOBJDUMP=... -DDEFERRED=name,name,... -P.
+string(REPLACE "," ";" deferred "${DEFERRED}")
+if(NOT deferred)
+    message(FATAL_ERROR "no deferred libraries named (-DDEFERRED)")
+endif()
 execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE dump RESULT_VARIABLE status ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "could not read ${PROGRAM}: ${errors}")

@@ -4,6 +4,8 @@
 # `ctest -j N` spreads the run over the cores; COST starts the largest shards first. A failing shard
 # prints GoogleTest's output with --output-on-failure; GTEST_BRIEF keeps that output to the failed
 # tests and what the process wrote on its own, so a short excerpt of a CI log still shows the fault.
+# Each shard writes GoogleTest's XML report into test-results/ of the build folder: scripts/test reads
+# from it which cases failed, to run again only those that wait on a process outside the test.
 
 # About this many lines of test source per shard; a shard takes a few seconds.
 set(QINDRA_TEST_LINES_PER_SHARD 1200 CACHE STRING "Lines of test source per CTest shard")
@@ -40,6 +42,7 @@ function(qindra_add_tests target)
     endif()
     math(EXPR cost_per_shard "${lines} / ${shards}")
 
+    set(reports "${CMAKE_BINARY_DIR}/test-results")
     math(EXPR last "${shards} - 1")
     foreach(index RANGE ${last})
         if(shards EQUAL 1)
@@ -50,7 +53,7 @@ function(qindra_add_tests target)
         endif()
         add_test(NAME ${name} COMMAND ${target})
         set_tests_properties(${name} PROPERTIES
-            ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};GTEST_BRIEF=1"
+            ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};GTEST_BRIEF=1;GTEST_OUTPUT=xml:${reports}/${target}-${index}.xml"
             COST ${cost_per_shard}
             TIMEOUT ${arg_TIMEOUT})
         if(arg_LABELS)

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                {QString::fromUtf8(fuzz::bytes(data, size)), kMessageId}))
         abort();
 
-    const std::optional<platform::ImMessage> read = store.message(kMessageId);
+    const std::optional<platform::ImMessage> read = store.firstMessageWithId(kMessageId);
     const QList<platform::ImMessage> page =
         store.messagesBefore(kPeer, platform::ImMessage::Chat, std::numeric_limits<qint64>::max(), 20);
     if (!read || page.size() != 1 || canonical(page.first().ext) != canonical(read->ext))
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     if (!store.updateMessage(*read))
         abort();
-    const std::optional<platform::ImMessage> again = store.message(kMessageId);
+    const std::optional<platform::ImMessage> again = store.firstMessageWithId(kMessageId);
     if (!again || canonical(again->ext) != canonical(read->ext))
         abort();
     return 0;

@@ -1,7 +1,8 @@
 // A stanza as the server sends it over the IM connection (a chat message, a receipt or read marker, an
 // archive result with its time stamp, a push, a call signal, a presence, an upload slot): parsed by
 // libstrophe, then read with what the IM client's handlers read a stanza with: its attributes and texts
-// at any depth, the payload of a message, the payload of a push and the stamp of a delay.
+// at any depth, the payload of a message, the payload of a push, the stamp of a delay, and what the
+// server added to a message (its archive's id, a room's record of the sender).
 #include "FuzzMain.h"
 
 #include <dlfcn.h>
@@ -13,6 +14,7 @@
 #include "platform/services/StropheLibrary.h"
 #include "platform/services/XmppPayload.h"
 #include "platform/services/XmppPushPayload.h"
+#include "platform/services/XmppServerStamps.h"
 #include "platform/services/XmppStamp.h"
 #include "platform/services/XmppStanzaText.h"
 
@@ -78,6 +80,11 @@ void read(xmpp_stanza_t *stanza, int depth)
         const QString again = QDateTime::fromMSecsSinceEpoch(at, Qt::UTC).toString(Qt::ISODateWithMs);
         if (at != 0 && platform::xmppStampMSecs(again) != at)
             abort();
+    } else if (isNamed(stanza, "message", nullptr)) {
+        // A room's record of the sender is an account's bare address.
+        if (platform::roomRecordedSender(stanza).contains(QLatin1Char('/')))
+            abort();
+        platform::archiveStanzaId(stanza, platform::stanzaAttribute(stanza, "to"));
     }
     if (depth == kDeepest)
         return;

@@ -25,12 +25,14 @@ data_path = "@DIR@/data"
 admin_socket = "@DIR@/data/prosody.sock"
 log = { info = "@DIR@/prosody.log" }
 
+-- qindra_stanza_trust (copied into plugins/, loaded on the rooms too) strips what a client wrote in the
+-- place of the server's word: another account's archive id, a room sender's account.
 modules_enabled = {
     "disco"; "roster"; "saslauth"; "tls"; "ping"; "time"; "version";
     "pep"; "private"; "bookmarks";
     "smacks"; "mam"; "carbons"; "csi_simple";
     "admin_shell"; "posix";
-    "qindra_sqlite";
+    "qindra_sqlite"; "qindra_stanza_trust";
 }
 modules_disabled = { "s2s"; "register"; "offline" }
 allow_registration = false
@@ -79,7 +81,7 @@ VirtualHost "@DOMAIN@"
 
 -- Class rooms: made and configured by the provisioning account only, archived.
 Component "@ROOMS_DOMAIN@" "muc"
-    modules_enabled = { "muc_mam" }
+    modules_enabled = { "muc_mam"; "qindra_stanza_trust" }
     restrict_room_creation = "admin"
     muc_room_default_persistent = true
     muc_room_default_public = false

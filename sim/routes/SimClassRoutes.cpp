@@ -22,6 +22,7 @@
 #include "SimServer.h"
 #include "routes/SimFamilyRoutes.h"
 #include "routes/SimRoutes.h"
+#include "routes/SimTeacherRoutes.h"
 
 namespace sim {
 
@@ -241,7 +242,7 @@ void registerClassRoutes(SimServer &server)
         [&server](const SimRequest &request) {
             const std::optional<QJsonObject> schoolClass = sessionClass(server, request);
             if (!schoolClass)
-                return SimResponse::refusal(QStringLiteral("不是您的班级"));
+                return notOfClassRefusal(server, request);
             const std::optional<SimPaging> pages = paging(request);
             if (!pages)
                 return SimResponse::badRequest(QStringLiteral("page and rows (1 to 1000) are required"));
@@ -271,7 +272,7 @@ void registerClassRoutes(SimServer &server)
         [&server](const SimRequest &request) {
             const std::optional<QJsonObject> schoolClass = sessionClass(server, request);
             if (!schoolClass)
-                return SimResponse::refusal(QStringLiteral("不是您的班级"));
+                return notOfClassRefusal(server, request);
             const qint64 classId = field(*schoolClass, "id");
             return SimResponse::json(QJsonObject{
                 {QStringLiteral("homework"), countNewer(server, QStringLiteral("homework"), classId,
@@ -305,7 +306,7 @@ void registerClassRoutes(SimServer &server)
         [&server](const SimRequest &request) {
             const std::optional<QJsonObject> schoolClass = sessionClass(server, request);
             if (!schoolClass)
-                return SimResponse::refusal(QStringLiteral("不是您的班级"));
+                return notOfClassRefusal(server, request);
             const std::optional<SimPaging> pages = paging(request);
             if (!pages)
                 return SimResponse::badRequest(QStringLiteral("page and rows (1 to 1000) are required"));

@@ -60,7 +60,7 @@ SimResponse listTeachers(SimServer &server, const SimRequest &request)
     bool idOk = false;
     const qint64 classId = request.value(QStringLiteral("classesId")).toLongLong(&idOk);
     if (!idOk || !sessionClassIds(server, *request.session).contains(classId))
-        return SimResponse::refusal(QStringLiteral("不是您的班级"));
+        return notOfClassRefusal(server, request);
     const std::optional<SimPaging> paging =
         SimPaging::fromRequest(request, SimPagingRules::upTo(kTeacherRoutesMaxRows));
     if (!paging)
@@ -93,6 +93,27 @@ QList<qint64> sessionClassIds(const SimServer &server, const SimSession &session
                 classes << teacherRouteField(*student, "classesId");
     }
     return classes;
+}
+
+SimResponse notOfClassRefusal(const SimServer &server, const SimRequest &request)
+{
+    bool idOk = false;
+    const qint64 classId = request.value(QStringLiteral("classesId")).toLongLong(&idOk);
+    if (idOk && request.session && request.session->userType != kTeacherUser) {
+        // A link the parent made waits in "studentParents" with "audit" false until a teacher decides.
+        for (const QJsonObject &link :
+             server.data().recordsWhere(QStringLiteral("studentParents"), QStringLiteral("parentsId"),
+                                        double(request.session->userId))) {
+            if (link.value(QStringLiteral("audit")).toBool() ||
+                teacherRouteField(link, "classesId") != classId)
+                continue;
+            if (const auto pupil =
+                    server.data().record(QStringLiteral("students"), teacherRouteField(link, "studentId")))
+                return SimResponse::refusal(
+                    QStringLiteral("%1 (等待教师审核)").arg(pupil->value(QStringLiteral("name")).toString()));
+        }
+    }
+    return SimResponse::refusal(QStringLiteral("不是您的班级"));
 }
 
 void registerTeacherRoutes(SimServer &server)

@@ -5,6 +5,7 @@
 
 #include "app/QVAppDelegate.h"
 #include "core/QVDefaultsKeys.h"
+#include "core/QVNotificationNames.h"
 #include "core/QVPushRouteGuard.h"
 #include "core/QVPushRouteTable.h"
 #include "core/QVSignOut.h"
@@ -92,6 +93,9 @@ void QVPushRouter::didReceiveRemoteNotification(const QVariantMap &payload, cons
                                    << payload.value(QStringLiteral("module")).toString() << "id"
                                    << payload.value(QStringLiteral("id")).toString()
                                    << (m_active ? "(in use)" : "(away)");
+    if (!payload.isEmpty())
+        platform::NotificationCenter::defaultCenter().postNotificationName(
+            pushRouterKey(QVNotificationNames::kPushArrivedNotification), QVariant(), payload);
     handleArrival(payload, m_active);
     if (completion)
         completion(kFetchResultNewData);

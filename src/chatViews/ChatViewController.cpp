@@ -54,6 +54,7 @@
 
 using platform::ImMessage;
 using platform::ImMessageBody;
+using platform::ImMessageKey;
 using platform::ui::IndexPath;
 using platform::ui::TableView;
 
@@ -140,6 +141,13 @@ void ChatViewController::takeConversation()
         return;
     m_conversation = client().conversationForChatter(m_chatter, m_conversationType);
     client().markAllMessagesAsRead(m_chatter, m_conversationType);
+}
+
+// The key of a message this account sent to the conversation on screen.
+ImMessageKey ChatViewController::ownMessageKey(const QString &messageId) const
+{
+    return ImMessageKey{m_conversation.chatter, m_conversation.conversationType,
+                        client().loginInfo().value(QStringLiteral("username")).toString(), messageId};
 }
 
 ChatReadRule::Screen ChatViewController::readScreen() const
@@ -341,7 +349,7 @@ void ChatViewController::reloadData()
 {
     m_rows.rebuild();
     // The voice that plays keeps its mark through the rebuild.
-    const int playing = m_rows.rowOfMessage(messageReadManager().playingMessageId());
+    const int playing = m_rows.rowOfMessage(messageReadManager().playingMessageKey());
     if (playing >= 0) {
         MessageModel model = *m_rows.rows()[playing].model;
         model.isPlaying = true;
@@ -477,17 +485,17 @@ void ChatViewController::reloadTableViewDataWithMessage(const ImMessage &message
     if (message.conversationChatter != m_conversation.chatter)
         return;
     enqueue([this, message] {
-        const int row = m_rows.rowOfMessage(message.messageId);
+        const int row = m_rows.rowOfMessage(ImMessageKey::of(message));
         if (row < 0)
             return;
         ImMessage current = message;
         // A voice played since the download began keeps its played mark, and the one playing its
         // playing mark.
-        const std::optional<ImMessage> held = m_rows.heldMessage(message.messageId);
+        const std::optional<ImMessage> held = m_rows.heldMessage(ImMessageKey::of(message));
         if (held && held->ext.value(QStringLiteral("isPlayed")).toBool())
             current.ext.insert(QStringLiteral("isPlayed"), true);
         MessageModel model = m_rows.modelWithMessage(current);
-        model.isPlaying = model.messageId() == messageReadManager().playingMessageId();
+        model.isPlaying = model.key() == messageReadManager().playingMessageKey();
         m_rows.replaceHeldMessage(current);
         m_rows.replaceModel(row, model);
         if (m_tableView)
@@ -512,7 +520,7 @@ void ChatViewController::sendHasReadResponseForMessages(const QList<ImMessage> &
     // The screen's own copies count as acknowledged at once, so that no later collection sends them
     // again before the queued step has run.
     for (const ImMessage &message : messages)
-        m_rows.setReadAcked(message.messageId);
+        m_rows.setReadAcked(ImMessageKey::of(message));
     // Those asked for before the step runs (a burst's, one by one) go with it.
     const bool stepDue = !m_readAcksDue.isEmpty();
     m_readAcksDue += messages;
@@ -536,8 +544,10 @@ void ChatViewController::markMessagesAsRead(const QList<ImMessage> &messages)
     const int type = m_conversation.conversationType;
     enqueue([this, chatter, type] {
         const QList<ImMessage> messages = std::exchange(m_readMarksDue, {});
-        for (const ImMessage &message : messages)
-            client().markMessageAsRead(chatter, type, message.messageId);
+        for (const ImMessage &message : messages) {
+            if (message.conversationChatter == chatter && message.messageType == type)
+                client().markMessageAsRead(message);
+        }
     });
 }
 
@@ -625,9 +635,8 @@ void ChatViewController::deleteMenuAction()
     m_longPressRow = -1;
     if (row <= 0 || row >= m_rows.rows().size() || m_rows.rows()[row].isTime())
         return;
-    const QString messageId = m_rows.rows()[row].model->messageId();
     // A message the store did not delete keeps its row: it would come back with the next load.
-    if (!client().removeMessage(m_conversation.chatter, m_conversation.conversationType, messageId))
+    if (!client().removeMessage(m_rows.rows()[row].model->message))
         return;
     const QList<int> removed = m_rows.removeMessageAt(row);
     if (!m_tableView || removed.isEmpty())
@@ -769,14 +778,19 @@ void ChatViewController::didRemovedFromServer()
 // A state changes the row of its message only (a burst of them must not rebuild the table each).
 void ChatViewController::didSendMessage(const ImMessage &message, const platform::ImErrorOpt &)
 {
-    if (m_rows.setDeliveryState(message.messageId, message.deliveryState) && m_tableView)
-        m_tableView->reloadRowsAtIndexPaths({IndexPath(0, m_rows.rowOfMessage(message.messageId))});
+    const ImMessageKey key = ImMessageKey::of(message);
+    if (m_rows.setDeliveryState(key, message.deliveryState) && m_tableView)
+        m_tableView->reloadRowsAtIndexPaths({IndexPath(0, m_rows.rowOfMessage(key))});
 }
 
 void ChatViewController::didReceiveHasReadResponse(const platform::ImReadReceipt &receipt)
 {
-    if (m_rows.setReadAcked(receipt.chatId) && m_tableView)
-        m_tableView->reloadRowsAtIndexPaths({IndexPath(0, m_rows.rowOfMessage(receipt.chatId))});
+    // A read mark is a peer's, on a message this account sent to that peer.
+    if (m_conversation.conversationType != ImMessage::Chat || receipt.from != m_conversation.chatter)
+        return;
+    const ImMessageKey key = ownMessageKey(receipt.chatId);
+    if (m_rows.setReadAcked(key) && m_tableView)
+        m_tableView->reloadRowsAtIndexPaths({IndexPath(0, m_rows.rowOfMessage(key))});
 }
 
 void ChatViewController::didMessageAttachmentsStatusChanged(const ImMessage &message,
@@ -810,11 +824,12 @@ void ChatViewController::didReceiveCmdMessage(const ImMessage &cmdMessage)
 void ChatViewController::didFailToSendMessage(const QString &messageId, const QString &chatter,
                                               const platform::ImErrorOpt &error)
 {
-    if (!error || chatter != m_conversation.chatter || !m_rows.heldMessage(messageId))
+    const ImMessageKey key = ownMessageKey(messageId);
+    if (!error || chatter != m_conversation.chatter || !m_rows.heldMessage(key))
         return;
     // A message whose row is still being formatted is formatted from its held copy, failed too.
-    if (m_rows.setDeliveryState(messageId, ImMessage::Failure) && m_tableView)
-        m_tableView->reloadRowsAtIndexPaths({IndexPath(0, m_rows.rowOfMessage(messageId))});
+    if (m_rows.setDeliveryState(key, ImMessage::Failure) && m_tableView)
+        m_tableView->reloadRowsAtIndexPaths({IndexPath(0, m_rows.rowOfMessage(key))});
     if (error->code == platform::ImError::MessageContainsForbiddenWords)
         UIViewController_HUD::showHint(chatText("message.forbiddenWords"), hintOffset());
 }
@@ -979,10 +994,19 @@ void ChatViewController::keyBoardHidden()
 
 // ----- recording
 
+void ChatViewController::endHoldThatRecordsNothing()
+{
+    // The button would go on reading "松开 发送" under the finger with nothing to send.
+    if (m_chatToolBar)
+        m_chatToolBar->cancelTouchRecord();
+}
+
 void ChatViewController::didStartRecordingVoiceAction(platform::ui::View *recordView)
 {
-    if (QVsystemAuthTool::systemMicrophoneNotAuth())
+    if (QVsystemAuthTool::systemMicrophoneNotAuth()) {
+        endHoldThatRecordsNothing();
         return;
+    }
     QPointer<ChatViewController> self(this);
     QPointer<platform::ui::View> overlay(recordView);
     canRecord([self, overlay](bool allowed) {
@@ -993,6 +1017,7 @@ void ChatViewController::didStartRecordingVoiceAction(platform::ui::View *record
             if (platform::PrivacyAuthorization::instance().microphoneStatus() ==
                 platform::AuthorizationStatus::Restricted)
                 UIViewController_HUD::showHint(chatText("message.startRecordFail"));
+            self->endHoldThatRecordsNothing();
             return;
         }
         if (overlay) {
@@ -1006,12 +1031,14 @@ void ChatViewController::didStartRecordingVoiceAction(platform::ui::View *record
                                      .arg(qint32(platform::Clock::nowMSecsSinceEpoch() / 1000))
                                      .arg(QRandomGenerator::global()->bounded(100000));
         IMCDDeviceManager::sharedInstance().asyncStartRecordingWithFileName(
-            fileName, [](const IMDeviceErrorOpt &error) {
+            fileName, [self](const IMDeviceErrorOpt &error) {
                 if (!error)
                     return;
                 // Said, not only logged: held in silence, the button would leave the user guessing.
                 qCInfo(lcChatMedia).noquote() << "recording did not start:" << error->key;
                 UIViewController_HUD::showHint(chatText("message.startRecordFail"));
+                if (self)
+                    self->endHoldThatRecordsNothing();
             });
     });
 }
@@ -1269,28 +1296,28 @@ void ChatViewController::chatAudioCellBubblePressed(const MessageModel &model)
     // Not fetched yet, or the fetch failed: fetched now, then played.
     UIViewController_HUD::showHint(chatText("message.downloadingAudio"));
     QPointer<ChatViewController> self(this);
-    client().asyncFetchMessageAttachment(model.message, nullptr,
-                                         [self](const ImMessage &fetched, const platform::ImErrorOpt &error) {
-                                             if (!self || error)
-                                                 return;
-                                             self->m_rows.replaceHeldMessage(fetched);
-                                             const int row = self->m_rows.rowOfMessage(fetched.messageId);
-                                             if (row < 0)
-                                                 return;
-                                             ImMessage current = fetched;
-                                             MessageModel model = self->m_rows.modelWithMessage(current);
-                                             const MessageModel &shown = *self->m_rows.rows()[row].model;
-                                             model.nickName = shown.nickName;
-                                             model.headImageURL = shown.headImageURL;
-                                             self->m_rows.replaceModel(row, model);
-                                             self->playVoice(model);
-                                         });
+    client().asyncFetchMessageAttachment(
+        model.message, nullptr, [self](const ImMessage &fetched, const platform::ImErrorOpt &error) {
+            if (!self || error)
+                return;
+            self->m_rows.replaceHeldMessage(fetched);
+            const int row = self->m_rows.rowOfMessage(ImMessageKey::of(fetched));
+            if (row < 0)
+                return;
+            ImMessage current = fetched;
+            MessageModel model = self->m_rows.modelWithMessage(current);
+            const MessageModel &shown = *self->m_rows.rows()[row].model;
+            model.nickName = shown.nickName;
+            model.headImageURL = shown.headImageURL;
+            self->m_rows.replaceModel(row, model);
+            self->playVoice(model);
+        });
 }
 
 void ChatViewController::playVoice(MessageModel model)
 {
     acknowledgeOpened(model.message);
-    const int row = m_rows.rowOfMessage(model.messageId());
+    const int row = m_rows.rowOfMessage(model.key());
     if (row >= 0)
         model.isPlaying = m_rows.rows()[row].model->isPlaying;
     const bool starts = messageReadManager().prepareMessageAudioModel(
@@ -1329,12 +1356,12 @@ void ChatViewController::playVoice(MessageModel model)
 void ChatViewController::markVoiceRows(const MessageModel *, const MessageModel *current)
 {
     // At most the current voice shows as playing.
-    const QString playing = current ? current->messageId() : QString();
+    const ImMessageKey playing = current ? current->key() : ImMessageKey{};
     for (int row = 0; row < m_rows.rows().size(); ++row) {
         const ChatRow &chatRow = m_rows.rows()[row];
         if (chatRow.isTime() || chatRow.model->type != ImMessageBody::Voice)
             continue;
-        const bool isPlaying = !playing.isEmpty() && chatRow.model->messageId() == playing;
+        const bool isPlaying = !playing.messageId.isEmpty() && chatRow.model->key() == playing;
         if (chatRow.model->isPlaying == isPlaying)
             continue;
         MessageModel model = *chatRow.model;
@@ -1480,8 +1507,8 @@ void ChatViewController::resendMessageOfCell(const QVariant &cellValue)
     if (model.status() != ImMessage::Failure && model.status() != ImMessage::Pending)
         return;
     const ImMessage sending = client().asyncResendMessage(model.message, nullptr, nullptr);
-    m_rows.setDeliveryState(sending.messageId, sending.deliveryState);
-    const int row = m_rows.rowOfMessage(sending.messageId);
+    m_rows.setDeliveryState(ImMessageKey::of(sending), sending.deliveryState);
+    const int row = m_rows.rowOfMessage(ImMessageKey::of(sending));
     if (row < 0 || !m_tableView)
         return;
     m_tableView->beginUpdates();

@@ -238,6 +238,8 @@ public:
     void viewWillDisappear(bool animated) override;
 
 private:
+    // A press of the record button that starts no recording ends at once.
+    void endHoldThatRecordsNothing();
     void takeConversation();
     bool isSystemChat() const;
     // The cache took a newer record of the bureau for `loginUser`: the title of a single chat with
@@ -245,6 +247,7 @@ private:
     void senderRecordChanged(const QString &loginUser);
     platform::ImClient &client() const;
     ChatReadRule::Screen readScreen() const;
+    platform::ImMessageKey ownMessageKey(const QString &messageId) const;
     // A step on the screen's serial message queue.
     void enqueue(std::function<void()> step);
     // The step of addMessage(): rows for the held messages that have none, inserted in the table.

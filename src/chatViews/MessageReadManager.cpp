@@ -128,6 +128,12 @@ std::optional<MessageModel> MessageReadManager::stopMessageAudioModel()
     return stopped;
 }
 
+platform::ImMessageKey MessageReadManager::playingMessageKey() const
+{
+    return m_audioMessageModel && m_audioMessageModel->isPlaying ? m_audioMessageModel->key()
+                                                                 : platform::ImMessageKey{};
+}
+
 QString MessageReadManager::playingMessageId() const
 {
     return m_audioMessageModel && m_audioMessageModel->isPlaying ? m_audioMessageModel->messageId()

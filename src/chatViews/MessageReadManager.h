@@ -41,6 +41,8 @@ public:
     std::optional<MessageModel> stopMessageAudioModel();
     // The voice that plays now, by message id.
     QString playingMessageId() const;
+    // The voice that plays now, by its key; an empty key when none plays.
+    platform::ImMessageKey playingMessageKey() const;
 
 private:
     MessageReadManager() = default;

@@ -2,6 +2,7 @@
 
 #include <QUrl>
 
+#include "core/QVOutsideText.h"
 #include "core/TimeSeparate.h"
 #include "core/VariantValue.h"
 #include "core/class/QVClassNoticeReadState.h"
@@ -82,7 +83,8 @@ void QVClassNoticeCell::setViewWithInfo(const QVariantMap &info, int)
     m_pictureUrl = QVClassTabTool::noticeAuthorPhotoUrl(info);
     m_fromUserImageView->setImageWithUrl(QUrl(m_pictureUrl),
                                          Image::named(QString::fromLatin1(kPlaceholderImage)));
-    m_titleLabel->setText(VariantValue::textValue(info.value(QStringLiteral("title"))));
+    m_titleLabel->setText(
+        QVOutsideText::isolated(VariantValue::textValue(info.value(QStringLiteral("title")))));
     m_contentLabel->setText(VariantValue::textValue(info.value(QStringLiteral("description"))));
     m_timeLabel->setText(TimeSeparate::timeMDWithTimeIntervalSince1970(
         VariantValue::doubleValue(info.value(QStringLiteral("createTime")))));

@@ -10,10 +10,12 @@
 #include "core/HSHttpClient.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVMenuDataTool.h"
+#include "core/QVNotificationNames.h"
 #include "core/QVUserTool.h"
 #include "core/VariantValue.h"
 #include "core/class/QVClassMenuLayout.h"
 #include "core/class/QVClassTabTool.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Button.h"
@@ -61,6 +63,13 @@ void QVMyClassViewController::viewDidLoad()
     // A tab selection shows the view again: that is an appearance of the tab, as a return from a
     // pushed page is.
     view()->installEventFilter(this);
+    // A notice or broadcast pushed while the tab is open shows without a pull.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(QVNotificationNames::kPushArrivedNotification),
+        [this](const platform::Notification &note) {
+            if (QVClassTabTool::isNoticesModule(note.userInfo.value(QStringLiteral("module")).toString()))
+                requestWhenPullBottom();
+        });
     setPriMessageTip();
     initViewDidLoad();
 }
@@ -232,7 +241,16 @@ void QVMyClassViewController::requestNoticesPage(int page)
             UITableView_Pull::setFooterScrollEnbled(m_myTableView,
                                                     list.size() == QVClassTabTool::kNoticeRows);
         },
-        [this](bool) { UITableView_Pull::stopRefreshAnimating(m_myTableView); });
+        [this](bool) { UITableView_Pull::stopRefreshAnimating(m_myTableView); },
+        [this](const QString &reason) {
+            // The class is closed to this user (a child's link waiting for a teacher, say): what was
+            // shown of it goes, and the page says why instead of staying blank.
+            m_noticeData.clear();
+            m_myTableView->reloadData();
+            deleteCacheWithLocalCacheFileName(QVClassTabTool::noticesCacheName());
+            UITableView_Pull::setFooterScrollEnbled(m_myTableView, false);
+            UIViewController_ZRPOP::noneDataTipShow(this, true, reason);
+        });
 }
 
 int QVMyClassViewController::tableViewNumberOfRowsInSection(TableView *, int)

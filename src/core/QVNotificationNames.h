@@ -31,5 +31,8 @@ inline constexpr const char *kApplicationDidEnterBackgroundNotification = "appli
 inline constexpr const char *kChatUserDidChangeNotification = "chatUserDidChange";
 // A resource download finished and was added to the downloaded-resources list (no object).
 inline constexpr const char *kDownloadFinishedNotification = "downloadFinished";
+// A push reached the app (user info: its payload, with "module" and "id"), so an open list of the
+// module's records loads again rather than waiting for a pull.
+inline constexpr const char *kPushArrivedNotification = "pushArrived";
 
 } // namespace QVNotificationNames

@@ -292,46 +292,27 @@ void QVAddGrowTreeViewController::showDate()
 
 void QVAddGrowTreeViewController::showTimePickerView()
 {
-    if (m_sheetLayer)
+    if (m_timeSheet.isOpen())
         return;
     Keyboard::endEditing(view());
-    // 取消 puts back the time the sheet opened with, 确定 keeps the one turned to; a tap beside the sheet
-    // keeps it too.
-    const QDateTime opened = m_selectDate;
-    const QVTimeSheet::Parts sheet = QVTimeSheet::show(
-        view(),
-        [this, opened] {
-            if (m_myDatePicker && opened.isValid())
-                m_myDatePicker->setDate(opened);
-            m_selectDate = opened;
-            showDate();
-            cancelDatePickerViewPressed();
+    m_timeSheet.open(
+        view(), m_selectDate,
+        [selected = m_selectDate](DatePickerView &picker) {
+            picker.setMode(DatePickerView::Mode::DateAndTime);
+            // Nothing later than the moment the sheet opens.
+            const QDateTime now = platform::Clock::now();
+            picker.setMaximumDate(now);
+            picker.setDate(selected.isValid() && selected <= now ? selected : now);
         },
-        [this] { cancelDatePickerViewPressed(); });
-    m_sheetLayer = sheet.layer;
-    m_sheetBar = sheet.bar;
-    m_myDatePicker = sheet.picker;
-    m_myDatePicker->setMode(DatePickerView::Mode::DateAndTime);
-    // Nothing later than the moment the sheet opens.
-    const QDateTime now = platform::Clock::now();
-    m_myDatePicker->setMaximumDate(now);
-    m_myDatePicker->setDate(m_selectDate.isValid() && m_selectDate <= now ? m_selectDate : now);
-    m_myDatePicker->setValueChangedHandler([this](const QDateTime &date) {
-        m_selectDate = date;
-        showDate();
-    });
+        [this](const QDateTime &date) {
+            m_selectDate = date;
+            showDate();
+        });
 }
 
 void QVAddGrowTreeViewController::cancelDatePickerViewPressed()
 {
-    if (!m_sheetLayer)
-        return;
-    if (m_myDatePicker) {
-        m_selectDate = m_myDatePicker->date();
-        showDate();
-    }
-    QVTimeSheet::hide({m_sheetLayer, m_sheetBar, m_myDatePicker}, view()->bounds());
-    m_sheetLayer.clear();
+    m_timeSheet.close();
 }
 
 void QVAddGrowTreeViewController::headButtonClick()

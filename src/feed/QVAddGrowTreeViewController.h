@@ -67,7 +67,7 @@ public:
     QList<platform::ui::Button *> markButtons() const;
     platform::ui::Button *feedButton() const;
     platform::ui::Button *dateButton() const;
-    platform::ui::DatePickerView *myDatePicker() const { return m_myDatePicker; }
+    platform::ui::DatePickerView *myDatePicker() const { return m_timeSheet.picker(); }
     const QVariantList &markData() const { return m_markData; }
     const QVariantList &markSelected() const { return m_markSelected; }
     QDateTime selectDate() const { return m_selectDate; }
@@ -116,9 +116,7 @@ private:
     platform::ui::View *m_dateMenuBgView = nullptr;
     QVImageContentView *m_imageScrollView = nullptr;
     platform::ui::Button *m_postButton = nullptr;
-    QPointer<platform::ui::View> m_sheetLayer;
-    QPointer<platform::ui::View> m_sheetBar;
-    QPointer<platform::ui::DatePickerView> m_myDatePicker;
+    QVTimeSheet m_timeSheet;
     std::unique_ptr<HSHttpClient> m_labelClient;
     std::unique_ptr<HSHttpClient> m_postClient;
     bool m_posting = false;

@@ -100,39 +100,24 @@ void QVAddHealthDataViewController::subViewPressed(int rowTag)
 
 void QVAddHealthDataViewController::showTimePickerView()
 {
-    if (m_sheetLayer)
+    if (m_timeSheet.isOpen())
         return;
     Keyboard::endEditing(view());
-    // 取消 puts back the date the sheet opened with; 确定 keeps the one turned to, as a tap beside the
-    // sheet does.
-    const QDateTime opened = m_selectDate;
-    const QVTimeSheet::Parts sheet = QVTimeSheet::show(
-        view(),
-        [this, opened] {
-            if (m_myDatePicker && opened.isValid())
-                m_myDatePicker->setDate(opened);
-            cancelDatePickerViewPressed();
+    m_timeSheet.open(
+        view(), m_selectDate,
+        [](DatePickerView &picker) {
+            // Today, and nothing later: a record is of a day that has been.
+            const QDateTime now = platform::Clock::now();
+            picker.setMode(DatePickerView::Mode::Date);
+            picker.setMaximumDate(now);
+            picker.setDate(now);
         },
-        [this] { cancelDatePickerViewPressed(); });
-    m_sheetLayer = sheet.layer;
-    m_sheetBar = sheet.bar;
-    m_myDatePicker = sheet.picker;
-    // Today, and nothing later: a record is of a day that has been.
-    const QDateTime now = platform::Clock::now();
-    m_myDatePicker->setMode(DatePickerView::Mode::Date);
-    m_myDatePicker->setMaximumDate(now);
-    m_myDatePicker->setDate(now);
-    m_myDatePicker->setValueChangedHandler([this](const QDateTime &date) { datePickerButtonPressed(date); });
+        [this](const QDateTime &date) { datePickerButtonPressed(date); });
 }
 
 void QVAddHealthDataViewController::cancelDatePickerViewPressed()
 {
-    if (!m_sheetLayer)
-        return;
-    if (m_myDatePicker)
-        setSelectDate(m_myDatePicker->date());
-    QVTimeSheet::hide({m_sheetLayer, m_sheetBar, m_myDatePicker}, view()->bounds());
-    m_sheetLayer.clear();
+    m_timeSheet.close();
 }
 
 void QVAddHealthDataViewController::datePickerButtonPressed(const QDateTime &date)

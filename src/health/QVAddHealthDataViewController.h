@@ -51,9 +51,9 @@ public:
     platform::ui::TextField *weightTextField() const { return m_weightTextField; }
     QDateTime selectDate() const { return m_selectDate; }
     // The picker of the sheet shown last; none before the first.
-    platform::ui::DatePickerView *myDatePicker() const { return m_myDatePicker; }
+    platform::ui::DatePickerView *myDatePicker() const { return m_timeSheet.picker(); }
     // The dimmed layer of the open sheet; none while it is closed.
-    platform::ui::View *sheetLayer() const { return m_sheetLayer; }
+    platform::ui::View *sheetLayer() const { return m_timeSheet.layer(); }
 
     void saveButtonPressed();
     void subViewPressed(int rowTag);
@@ -72,9 +72,7 @@ private:
     platform::ui::TextField *m_timeTextField = nullptr;
     platform::ui::TextField *m_heightTextField = nullptr;
     platform::ui::TextField *m_weightTextField = nullptr;
-    QPointer<platform::ui::DatePickerView> m_myDatePicker;
-    QPointer<platform::ui::View> m_sheetLayer;
-    QPointer<platform::ui::View> m_sheetBar;
+    QVTimeSheet m_timeSheet;
     QDateTime m_selectDate;
     std::function<void()> m_didSuccessPost;
 };

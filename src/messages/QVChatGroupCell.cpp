@@ -76,7 +76,7 @@ void QVChatGroupCell::setViewWithConversation(const ImConversation &conversation
         // Always set, and never replaced by a lookup for a user the reused row showed before (the same
         // holds for the picture).
         m_nameLabel->setNameWithoutLookup(
-            QVConversationList::groupName(conversation.chatter, platform::ImClient::instance().groupList()));
+            QVConversationList::groupName(conversation.chatter, platform::ImClient::instance()));
         m_headImageButton->setImageWithoutLookup(Image::named(QStringLiteral("ChatGroup")));
     } else {
         m_nameLabel->setUserNameWithUserId(conversation.chatter);

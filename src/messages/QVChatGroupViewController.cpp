@@ -54,7 +54,11 @@ void QVChatGroupViewController::viewDidLoad()
     isConnect(platform::UserDefaults::standardUserDefaults().boolForKey(
         QString::fromLatin1(QVDefaultsKeys::kImDidLoginKey)));
     ImClient::instance().loadDataFromDatabase();
-    removeEmptyConversationsFromDB();
+    // One read of the store serves the first showing: the empty conversations leave the store and the
+    // list, and the list listens from here on, so that what changes before it appears comes in as it
+    // would while shown, and its first appearance reads nothing again.
+    m_dataSource = removeEmptyConversationsFromDB(loadDataSource());
+    registerNotifications();
     platform::NotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(QVNotificationNames::kLoginStateChangeNotiFication),
         [this](const platform::Notification &notification) {
@@ -65,6 +69,11 @@ void QVChatGroupViewController::viewDidLoad()
 void QVChatGroupViewController::viewWillAppear(bool animated)
 {
     ZRMyViewController::viewWillAppear(animated);
+    // Listening since the list was read, it is current; away since it went, it is read again.
+    if (m_listening) {
+        showDataSource();
+        return;
+    }
     refreshAll();
 }
 
@@ -83,6 +92,11 @@ void QVChatGroupViewController::refreshAll()
 void QVChatGroupViewController::refreshDataSource()
 {
     m_dataSource = loadDataSource();
+    showDataSource();
+}
+
+void QVChatGroupViewController::showDataSource()
+{
     if (m_myTableView)
         m_myTableView->reloadData();
     showNoConversationTip();
@@ -103,12 +117,17 @@ QList<ImConversation> QVChatGroupViewController::loadDataSource() const
     return QVConversationList::sorted(ImClient::instance().conversations());
 }
 
-void QVChatGroupViewController::removeEmptyConversationsFromDB()
+QList<ImConversation>
+QVChatGroupViewController::removeEmptyConversationsFromDB(QList<ImConversation> conversations)
 {
-    const QStringList chatters =
-        QVConversationList::emptyConversationChatters(ImClient::instance().conversations());
-    if (!chatters.isEmpty())
-        ImClient::instance().removeConversationsByChatters(chatters, true);
+    const QStringList chatters = QVConversationList::emptyConversationChatters(conversations);
+    if (chatters.isEmpty())
+        return conversations;
+    // The store removes a chatter's conversations of every type: so does the list.
+    ImClient::instance().removeConversationsByChatters(chatters, true);
+    conversations.removeIf(
+        [&chatters](const ImConversation &conversation) { return chatters.contains(conversation.chatter); });
+    return conversations;
 }
 
 void QVChatGroupViewController::registerNotifications()
@@ -187,6 +206,14 @@ void QVChatGroupViewController::didUpdateGroupList(const QList<platform::ImGroup
     refreshDataSource();
 }
 
+// A group renamed shows its new name at once, not when the list is next shown.
+void QVChatGroupViewController::groupDidUpdateInfo(const platform::ImGroup &,
+                                                   const platform::ImErrorOpt &error)
+{
+    if (!error)
+        refreshDataSource();
+}
+
 int QVChatGroupViewController::tableViewNumberOfRowsInSection(TableView *, int)
 {
     return int(m_dataSource.size());
@@ -225,7 +252,7 @@ void QVChatGroupViewController::tableViewDidSelectRowAtIndexPath(TableView *tabl
     ChatViewController *chat = nullptr;
     if (conversation.conversationType == platform::ImMessage::GroupChat) {
         chat = new ChatViewController(conversation.chatter, true);
-        chat->setTitle(QVConversationList::groupName(conversation.chatter, ImClient::instance().groupList()));
+        chat->setTitle(QVConversationList::groupName(conversation.chatter, ImClient::instance()));
     } else {
         chat = new ChatViewController(conversation.chatter, false);
         const QString name = QVChatUserManager::sharedInstance()

@@ -41,7 +41,9 @@ public:
     void refreshAll();
     void refreshDataSource();
     QList<platform::ImConversation> loadDataSource() const;
-    void removeEmptyConversationsFromDB();
+    // Removes the conversations without a message from the store; answers `conversations` without them.
+    QList<platform::ImConversation>
+    removeEmptyConversationsFromDB(QList<platform::ImConversation> conversations);
     void registerNotifications();
     void unregisterNotifications();
     // The lost-sign-in header, made on first use.
@@ -58,6 +60,7 @@ public:
     void didUnreadMessagesCountChanged() override;
     void didUpdateGroupList(const QList<platform::ImGroup> &groupList,
                             const platform::ImErrorOpt &error) override;
+    void groupDidUpdateInfo(const platform::ImGroup &group, const platform::ImErrorOpt &error) override;
 
     int tableViewNumberOfRowsInSection(platform::ui::TableView *tableView, int section) override;
     platform::ui::TableViewCell *
@@ -74,6 +77,8 @@ public:
                                           const platform::ui::IndexPath &indexPath) override;
 
 private:
+    // The table and the empty page's tip, from the conversations as they are held.
+    void showDataSource();
     void showNoConversationTip();
 
     QPointer<ZRMyViewController> m_pViewController;

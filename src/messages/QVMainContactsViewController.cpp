@@ -16,12 +16,14 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "widgets/CustomNavigationBar/UtilityFunc.h"
+#include "widgets/QVListRequest.h"
 #include "widgets/QVLook.h"
 #include "widgets/QVMySearchDisplayController.h"
 #include "widgets/QVScreenRegistry.h"
 #include "widgets/QVSearchBar.h"
 #include "widgets/QVUserToolView.h"
 #include "widgets/UIViewController_ZRPOP.h"
+#include "widgets/UIView_QVLayer.h"
 
 using namespace platform::ui;
 
@@ -109,9 +111,7 @@ void QVMainContactsViewController::requestClassTeacherDataInfo()
             hideSearchBar();
             creatCache(answer, name);
         },
-        [this](const platform::HttpError &) {
-            showErrorMsgWithMessage(QString::fromUtf8(QVSchoolNewsTool::kLoadFailedText));
-        });
+        [this](const platform::HttpError &error) { listRequestFailed(error); });
 }
 
 void QVMainContactsViewController::requestClassStudentDataInfo()
@@ -132,9 +132,24 @@ void QVMainContactsViewController::requestClassStudentDataInfo()
             hideSearchBar();
             creatCache(answer, name);
         },
-        [this](const platform::HttpError &) {
-            showErrorMsgWithMessage(QString::fromUtf8(QVSchoolNewsTool::kLoadFailedText));
-        });
+        [this](const platform::HttpError &error) { listRequestFailed(error); });
+}
+
+void QVMainContactsViewController::listRequestFailed(const platform::HttpError &error)
+{
+    bool refused = false;
+    const QString text = QVListRequest::failureText(error, &refused);
+    showErrorMsgWithMessage(text);
+    if (!refused || !m_myTableView)
+        return;
+    // The class's book is closed to this user (a child waiting for a teacher's approval, say): the
+    // reason stands under what the book still offers instead of an empty list.
+    const qreal width = m_myTableView->width();
+    auto *footer = new View(QRectF(0, 0, width, 0));
+    Label *line = UIView_QVLayer::noneDataTipShow(footer, true, text, kRefusalMargin);
+    footer->setFrame(QRectF(0, 0, width, line->frame().bottom() + kRefusalMargin));
+    m_myTableView->setTableFooterView(footer);
+    hideSearchBar();
 }
 
 void QVMainContactsViewController::requestParentsInfoWithOprationType(int type)

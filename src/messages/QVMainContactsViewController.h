@@ -36,6 +36,8 @@ public:
     static constexpr qreal kHeaderLabelHeight = 35;
     static constexpr int kListRows = 1000;
     static constexpr int kParentsRows = 10;
+    // The space above and below a refusal's reason under the book.
+    static constexpr qreal kRefusalMargin = 40;
 
     explicit QVMainContactsViewController(QObject *parent = nullptr);
     ~QVMainContactsViewController() override;
@@ -59,6 +61,8 @@ public:
     void requestClassStudentDataInfo();
     void requestParentsInfoWithOprationType(int type);
     void operationWithResult(const QVariant &answer, int type);
+    // A list of the book that failed: the notice says why, and a refusal's reason stays under the book.
+    void listRequestFailed(const platform::HttpError &error);
     void enterChatViewWithInfo(const QVariantMap &info, bool isTeacher);
     void callParentWithInfo(const QVariantMap &info);
 

@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "core/QVNewsPictureUrl.h"
+#include "core/QVOutsideText.h"
 #include "core/TimeSeparate.h"
 #include "core/VariantValue.h"
 #include "platform/ui/Image.h"
@@ -66,7 +67,8 @@ void QVNewsTableViewCell::layoutSubviews()
 
 void QVNewsTableViewCell::setTexts(const QVariantMap &info)
 {
-    m_newsTitleLabel->setText(VariantValue::textValue(info.value(QStringLiteral("title"))));
+    m_newsTitleLabel->setText(
+        QVOutsideText::isolated(VariantValue::textValue(info.value(QStringLiteral("title")))));
     m_newsDescLabel->setText(VariantValue::textValue(info.value(QStringLiteral("descriptionSummary"))));
     UILabel_QVAlign::alignTop(m_newsDescLabel);
 }

@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "core/QVNewsPictureUrl.h"
+#include "core/QVOutsideText.h"
 #include "core/TimeSeparate.h"
 #include "core/VariantValue.h"
 #include "platform/ui/Image.h"
@@ -65,7 +66,8 @@ void QVRegionNewsCell::showPicture(const QString &url, const QString &placeholde
 
 void QVRegionNewsCell::setViewWithInfo(const QVariantMap &info)
 {
-    m_newsTitleLabel->setText(VariantValue::textValue(info.value(QStringLiteral("title"))));
+    m_newsTitleLabel->setText(
+        QVOutsideText::isolated(VariantValue::textValue(info.value(QStringLiteral("title")))));
     m_timeLabel->setText(newsDateOf(info.value(QStringLiteral("createTime"))));
     showPicture(QVNewsPictureUrl::regionLatestPicture(info),
                 QString::fromLatin1(QVNewsPictureUrl::kNewsPlaceholder));
@@ -73,7 +75,8 @@ void QVRegionNewsCell::setViewWithInfo(const QVariantMap &info)
 
 void QVRegionNewsCell::setSchoolNewsViewWithInfo(const QVariantMap &info)
 {
-    m_newsTitleLabel->setText(VariantValue::textValue(info.value(QStringLiteral("title"))));
+    m_newsTitleLabel->setText(
+        QVOutsideText::isolated(VariantValue::textValue(info.value(QStringLiteral("title")))));
     m_timeLabel->setText(newsDateOf(info.value(QStringLiteral("createTime"))));
     showPicture(QVNewsPictureUrl::schoolNewsPicture(info),
                 QString::fromLatin1(QVNewsPictureUrl::kNewsPlaceholder));
@@ -81,7 +84,8 @@ void QVRegionNewsCell::setSchoolNewsViewWithInfo(const QVariantMap &info)
 
 void QVRegionNewsCell::setFavoriteViewWithInfo(const QVariantMap &info)
 {
-    m_newsTitleLabel->setText(VariantValue::textValue(info.value(QStringLiteral("moduleTitle"))));
+    m_newsTitleLabel->setText(
+        QVOutsideText::isolated(VariantValue::textValue(info.value(QStringLiteral("moduleTitle")))));
     m_timeLabel->setText(newsDateOf(info.value(QStringLiteral("time"))));
     const QVNewsPictureUrl::Picture picture = QVNewsPictureUrl::favoritePicture(info);
     showPicture(picture.url, picture.placeholder);

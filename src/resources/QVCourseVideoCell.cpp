@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "core/QVConfigrationTool.h"
+#include "core/QVOutsideText.h"
 #include "core/QVUserTool.h"
 #include "core/TimeSeparate.h"
 #include "core/VariantValue.h"
@@ -69,7 +70,8 @@ QUrl QVCourseVideoCell::videoUrl(const QVariantMap &record)
 
 void QVCourseVideoCell::setViewWithInfo(const QVariantMap &record)
 {
-    m_classroomNameLabel->setText(VariantValue::textValue(record.value(QStringLiteral("title"))));
+    m_classroomNameLabel->setText(
+        QVOutsideText::isolated(VariantValue::textValue(record.value(QStringLiteral("title")))));
     m_classroomInfoLabel->setText(QStringLiteral("%1 %2").arg(
         VariantValue::textValue(record.value(QStringLiteral("createTeacherName"))),
         TimeSeparate::timeAllWithTimeIntervalSince1970(

@@ -1,5 +1,6 @@
 #include "resources/QVDownloadCell.h"
 
+#include "core/QVOutsideText.h"
 #include "core/VariantValue.h"
 #include "core/resources/QVCloudFile.h"
 #include "core/resources/QVResourceTool.h"
@@ -60,7 +61,8 @@ void QVDownloadCell::setViewWithInfo(const QVariantMap &record, int row)
     m_record = record;
     m_row = row;
     m_progressView->setHidden(true);
-    m_nameLabel->setText(VariantValue::textValue(record.value(QStringLiteral("name"))));
+    m_nameLabel->setText(
+        QVOutsideText::isolated(VariantValue::textValue(record.value(QStringLiteral("name")))));
     m_descLabel->setText(QVCloudFile::descriptionText(record));
     m_descLabel->setTextColor(Qt::gray);
     m_rightButton->setTitle(kDownloadCellTitles.first());

@@ -426,8 +426,8 @@ void QVResourceListViewController::showUploadHeader(qreal top)
 void QVResourceListViewController::updateUploadTitle()
 {
     if (m_headButton)
-        m_headButton->setTitle(QString::fromUtf8(kUploadingFormat)
-                                   .arg(QVUploadHndler::sharedUploadHndler().queue().requestCount()));
+        m_headButton->setTitle(
+            QString::fromUtf8(kUploadingFormat).arg(QVUploadHndler::sharedUploadHndler().uploadCount()));
 }
 
 void QVResourceListViewController::setProgress(float)

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 
 #include "core/QVConfigrationTool.h"
+#include "core/QVOutsideText.h"
 #include "core/TimeSeparate.h"
 #include "core/VariantValue.h"
 #include "core/resources/QVResourceTool.h"
@@ -135,7 +136,8 @@ void QVResourceTableViewCell::setViewValueWith(const QVariantMap &item, int inde
         icon = Image::named(m_iconName);
     }
     m_imgView->setImage(icon);
-    const QString name = VariantValue::textValue(attachment.value(QStringLiteral("attachmentName")));
+    const QString name =
+        QVOutsideText::isolated(VariantValue::textValue(attachment.value(QStringLiteral("attachmentName"))));
     const bool pinned = QVResourceTool::isPinned(item);
     m_topView->setHidden(!pinned);
     m_titleLab->setText(pinned ? QStringLiteral("    %1").arg(name) : name);
@@ -145,7 +147,8 @@ void QVResourceTableViewCell::setViewValueWith(const QVariantMap &item, int inde
                                     VariantValue::doubleValue(item.value(QStringLiteral("pushDate")))),
                                 calculateFileSizeWithDada(VariantValue::doubleValue(
                                     attachment.value(QStringLiteral("attachmentSize"))))));
-    m_authorLab->setText(VariantValue::textValue(item.value(QStringLiteral("from"))));
+    m_authorLab->setText(
+        QVOutsideText::isolated(VariantValue::textValue(item.value(QStringLiteral("from")))));
     m_videoDownBtn->setTitle(VariantValue::textValue(item.value(QStringLiteral("downloadCount"))));
     m_videoDownBtn->setHidden(isLocal);
 }

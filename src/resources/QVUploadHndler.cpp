@@ -20,6 +20,7 @@
 #include "core/TimeSeparate.h"
 #include "core/resources/QVUploadArchive.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/BackgroundFileCopy.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpCookie.h"
@@ -28,6 +29,7 @@
 #include "platform/services/PhotoLibrary.h"
 #include "resources/UploadHndlerDelegare.h"
 #include "resources/UploadProgressDelegate.h"
+#include "widgets/UIAlertView_CallBackBlock.h"
 
 Q_LOGGING_CATEGORY(lcUploadHndler, "qindra.uploads")
 
@@ -40,7 +42,6 @@ const QString kUploadAttachmentIdKey = QStringLiteral("attachmentId");
 // The attachment record of an accepted first step, kept for the finished entry.
 const QString kUploadAttachmentKey = QStringLiteral("attachment");
 const QString kUploadDateKey = QStringLiteral("date");
-constexpr qint64 kUploadCopyChunk = 256 * 1024;
 
 std::unique_ptr<QVUploadHndler> &sharedUploadSlot()
 {
@@ -73,20 +74,10 @@ QString uploadNow()
     return TimeSeparate::dateAllToString(platform::Clock::now());
 }
 
-// Writes the stream into `path` atomically; false (and no file) on any failure.
-bool copyUploadStream(QIODevice &from, const QString &path)
+void tellNotUploaded(const QString &message)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    while (!from.atEnd()) {
-        const QByteArray chunk = from.read(kUploadCopyChunk);
-        if (chunk.isEmpty() || file.write(chunk) != chunk.size()) {
-            file.cancelWriting();
-            return false;
-        }
-    }
-    return file.commit();
+    UIAlertView_CallBackBlock::alertWithCallBackBlock({}, QString(), message, QString(),
+                                                      {QStringLiteral("确定")});
 }
 
 } // namespace
@@ -104,8 +95,10 @@ QVUploadHndler::QVUploadHndler() : m_queue(kMaxConcurrentUploads)
 QVUploadHndler::~QVUploadHndler()
 {
     // No handler may run into a half-destroyed queue.
-    for (auto &upload : m_uploads)
+    for (auto &upload : m_uploads) {
         upload->request.reset();
+        upload->copy.reset();
+    }
     m_stepTwo.clear();
 }
 
@@ -213,24 +206,66 @@ void QVUploadHndler::startUploadWithData(const QVariantList &items, const QVaria
 
 void QVUploadHndler::makeAssetRecord(qint64 userId, const QVariantMap &item, const QVariantMap &userInfo)
 {
-    const QString dataType = item.value(QStringLiteral("dataType")).toString();
+    const QString source = item.value(QStringLiteral("asset")).toString();
+    if (QFileInfo(source).size() > kMaxUploadBytes) {
+        qCInfo(lcUploadHndler).noquote() << "Error:" << source << "is larger than the upload limit";
+        tellNotUploaded(QString::fromUtf8(kTooLargeText));
+        return;
+    }
     const int tag = nextTag();
-    const QString name = item.value(QStringLiteral("assetName")).toString().toLower();
     const QString copy = uploadFolder(userId) + QStringLiteral("/%1_%2").arg(tag).arg(
                                                     QString::number(platform::Clock::nowMSecsSinceEpoch()));
-    QFile source(item.value(QStringLiteral("asset")).toString());
-    if (!platform::AppHome::makeUserOnlyPath(uploadFolder(userId)) || !source.open(QIODevice::ReadOnly) ||
-        !copyUploadStream(source, copy)) {
-        qCInfo(lcUploadHndler).noquote() << "Error: cannot copy" << source.fileName() << "for upload";
+    if (!platform::AppHome::makeUserOnlyPath(uploadFolder(userId))) {
+        qCInfo(lcUploadHndler).noquote() << "Error: cannot make the upload folder";
         return;
     }
     QVariantMap record = userInfo;
-    record.insert(QStringLiteral("attachmentName"), name);
-    record.insert(QStringLiteral("attachmentType"), dataType);
+    record.insert(QStringLiteral("attachmentName"),
+                  item.value(QStringLiteral("assetName")).toString().toLower());
+    record.insert(QStringLiteral("attachmentType"), item.value(QStringLiteral("dataType")).toString());
     record.insert(kUploadDateKey, uploadNow());
     record.insert(kUploadFilePathKey, copy);
     record.insert(kUploadTagKey, tag);
-    startRecord(userId, record, nullptr);
+    record.insert(kUploadRequestTypeKey, kRequestStarted);
+
+    // A film of a phone takes seconds to copy: the copy runs beside the user interface, and the record
+    // enters the journal only once its copy is whole. Until then it is an upload of the list like any
+    // other, showing how far the copy has come; pausing or deleting it drops it with its copy.
+    auto upload = std::make_unique<Upload>();
+    upload->tag = tag;
+    upload->userId = userId;
+    upload->userInfo = record;
+    upload->copy = std::make_unique<platform::BackgroundFileCopy>(source, copy, kMaxUploadBytes);
+    Upload *raw = upload.get();
+    raw->copy->setProgressHandler([raw](qint64 copied, qint64 total) {
+        if (auto *listener = dynamic_cast<UploadProgressDelegate *>(raw->listener.data());
+            listener && total > 0)
+            listener->setProgress(float(double(copied) / double(total)));
+    });
+    raw->copy->setFinishedHandler([this, tag](platform::BackgroundFileCopy::Outcome outcome,
+                                              const QString &error) { copyFinished(tag, outcome, error); });
+    m_uploads.push_back(std::move(upload));
+    raw->copy->start();
+}
+
+void QVUploadHndler::copyFinished(int tag, platform::BackgroundFileCopy::Outcome outcome,
+                                  const QString &error)
+{
+    std::unique_ptr<Upload> upload = takeUpload(tag);
+    if (!upload)
+        return;
+    // The copy is inside its own report: it goes on the next turn.
+    QMetaObject::invokeMethod(
+        this, [done = std::shared_ptr<platform::BackgroundFileCopy>(std::move(upload->copy))] {},
+        Qt::QueuedConnection);
+    if (outcome != platform::BackgroundFileCopy::Outcome::Copied) {
+        qCInfo(lcUploadHndler).noquote() << "Error: cannot copy the file of upload" << tag << "-" << error;
+        // A file that grew past the limit while it was copied is refused as one that was too large.
+        tellNotUploaded(QString::fromUtf8(
+            outcome == platform::BackgroundFileCopy::Outcome::TooLarge ? kTooLargeText : kCannotCopyText));
+        return;
+    }
+    startRecord(upload->userId, upload->userInfo, upload->listener);
 }
 
 void QVUploadHndler::makePictureRecord(qint64 userId, const QVariant &picture, const QVariantMap &userInfo)
@@ -450,8 +485,9 @@ void QVUploadHndler::cancelUpload(std::unique_ptr<Upload> upload)
 {
     if (!upload)
         return;
-    // Dropping the request cancels it: it reports nothing more.
+    // Dropping the request cancels it: it reports nothing more. A copy under way goes with its file.
     upload->request.reset();
+    upload->copy.reset();
 }
 
 bool QVUploadHndler::setCurUploadProgressDelegate(QObject *listener, const QVariantMap &record)
@@ -497,12 +533,22 @@ void QVUploadHndler::clearAllProgressDelegate()
         upload->listener = nullptr;
 }
 
+int QVUploadHndler::uploadCount() const
+{
+    return m_queue.requestCount() +
+           int(std::count_if(m_uploads.cbegin(), m_uploads.cend(),
+                             [](const std::unique_ptr<Upload> &upload) { return bool(upload->copy); }));
+}
+
 QVariantList QVUploadHndler::allEntries()
 {
     QVUploadArchive archive(serveCurrentUser());
     QVariantList entries;
-    for (const char *name : {QVUploadArchive::kRunningArchive, QVUploadArchive::kPausedArchive,
-                             QVUploadArchive::kFinishedArchive})
+    entries += archive.read(QLatin1String(QVUploadArchive::kRunningArchive));
+    for (const auto &upload : m_uploads)
+        if (upload->copy)
+            entries.append(upload->userInfo);
+    for (const char *name : {QVUploadArchive::kPausedArchive, QVUploadArchive::kFinishedArchive})
         entries += archive.read(QLatin1String(name));
     return entries;
 }

@@ -11,6 +11,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "platform/foundation/BackgroundFileCopy.h"
 #include "platform/net/HttpQueue.h"
 #include "platform/net/HttpRequest.h"
 
@@ -25,8 +26,8 @@ class HSHttpClient;
 //
 // Nothing is lost to a crash or a kill:
 // - a record never holds the file's bytes but the path of its own copy in the user's upload folder
-//   beside the journal, written before the record is committed and removed when the record is finished,
-//   deleted or cleared;
+//   beside the journal, written (off the user-interface thread, for a picked album file) before the
+//   record is committed and removed when the record is finished, deleted or cleared;
 // - every move between archives is one transaction;
 // - the attachment id of an accepted first step is journaled in the record at once, and a record that
 //   has one sends only the second step when it starts again;
@@ -44,6 +45,11 @@ public:
     static constexpr int kMaxConcurrentUploads = 9;
     static constexpr qint64 kUploadTimeoutMSecs = 30'000;
     static constexpr int kFirstTag = 100;
+    // The largest file taken for upload: the server takes no request body above 64 MB, and a phone
+    // sends nothing near that over a mobile connection.
+    static constexpr qint64 kMaxUploadBytes = 50 * 1024 * 1024;
+    static constexpr const char *kTooLargeText = "文件过大，不能上传超过50MB的文件";
+    static constexpr const char *kCannotCopyText = "文件读取失败，未能上传";
     // "requestType" of a record: started or stopped by the user, or failed.
     static constexpr int kRequestStarted = 0;
     static constexpr int kRequestFailed = 1;
@@ -84,7 +90,9 @@ public:
     void startCurAllTask();
     // No transfer tells a row any more.
     void clearAllProgressDelegate();
-    bool isHaveUploadTask() const { return m_queue.requestCount() > 0; }
+    bool isHaveUploadTask() const { return uploadCount() > 0; }
+    // The uploads under way: file transfers in the queue and files being copied for upload.
+    int uploadCount() const;
 
     // The upload list's view of the signed-in user's uploads: every entry of the running, paused and
     // finished archives, in that order.
@@ -106,6 +114,8 @@ private:
         qint64 userId = 0;
         QVariantMap userInfo;
         platform::HttpRequestPtr request;
+        // While the record's file is copied into the upload folder, before it is journaled.
+        std::unique_ptr<platform::BackgroundFileCopy> copy;
         QPointer<QObject> listener;
     };
     struct StepTwo
@@ -119,6 +129,7 @@ private:
     int nextTag();
     void startRecord(qint64 userId, QVariantMap record, QObject *progressListener);
     void makeAssetRecord(qint64 userId, const QVariantMap &item, const QVariantMap &userInfo);
+    void copyFinished(int tag, platform::BackgroundFileCopy::Outcome outcome, const QString &error);
     void makePictureRecord(qint64 userId, const QVariant &picture, const QVariantMap &userInfo);
     void stepOneFinished(int tag);
     void stepOneFailed(int tag);

@@ -1,5 +1,6 @@
 #include "resources/QVUploadListTableViewCell.h"
 
+#include "core/QVOutsideText.h"
 #include "core/VariantValue.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -66,7 +67,8 @@ void QVUploadListTableViewCell::setViewWithData(const QVariantMap &entry)
         icon = Image::named(m_iconName);
     }
     m_imageView->setImage(icon);
-    m_name->setText(VariantValue::textValue(entry.value(QStringLiteral("attachmentName"))));
+    m_name->setText(
+        QVOutsideText::isolated(VariantValue::textValue(entry.value(QStringLiteral("attachmentName")))));
     m_time->setText(VariantValue::textValue(entry.value(QStringLiteral("date"))));
 
     QVUploadHndler &queue = QVUploadHndler::sharedUploadHndler();

@@ -191,9 +191,12 @@ void QVAddNoticeViewController::additionButtonPressed(Button *button)
 
 void QVAddNoticeViewController::startRecordButtonPressed()
 {
-    // The check tells the user where to allow the microphone.
-    if (QVsystemAuthTool::systemMicrophoneNotAuth())
+    // The check tells the user where to allow the microphone. The button goes back at once: held,
+    // it would read "松开 结束" over nothing being recorded.
+    if (QVsystemAuthTool::systemMicrophoneNotAuth()) {
+        m_recordButton->cancelTracking();
         return;
+    }
     if (m_recordTool) {
         m_recordTool->stop();
         m_recordTool.reset();
@@ -207,6 +210,7 @@ void QVAddNoticeViewController::startRecordButtonPressed()
         m_recordTool.reset();
         QFile::remove(QVAddNoticeForm::recordFilePath());
         setRecordButtonView();
+        m_recordButton->cancelTracking();
         UIViewController_ZRPOP::popTipWithText(
             this, QVLocalizedStrings::text(QLatin1String("message.startRecordFail")));
     }

@@ -1,5 +1,6 @@
 #include "school/QVNewsCell.h"
 
+#include "core/QVOutsideText.h"
 #include "core/QVUserTool.h"
 #include "core/TimeSeparate.h"
 #include "core/VariantValue.h"
@@ -52,7 +53,8 @@ void QVNewsCell::setSchoolNoticeViewWithNewsInfo(const QVariantMap &newsInfo, co
     const qreal titleX = mark.right() + kGap;
     m_titleLabel->setFrame(QRectF(titleX, 0, UtilityFunc::mainScreenSize().width() - titleX - kGap,
                                   m_titleLabel->frame().height()));
-    m_titleLabel->setText(VariantValue::textValue(newsInfo.value(QStringLiteral("title"))));
+    m_titleLabel->setText(
+        QVOutsideText::isolated(VariantValue::textValue(newsInfo.value(QStringLiteral("title")))));
 }
 
 void QVNewsCell::setViewWithNewsInfo(const QVariantMap &newsInfo, const QColor &leftColor)
@@ -62,7 +64,7 @@ void QVNewsCell::setViewWithNewsInfo(const QVariantMap &newsInfo, const QColor &
     m_typeLabel->setHidden(false);
     m_typeLabel->setTextColor(QVUserTool::colorInLeftCellWithTag(0));
     m_typeLabel->setText(
-        QStringLiteral("%1").arg(VariantValue::textValue(newsInfo.value(QStringLiteral("educationName")))));
+        QVOutsideText::isolated(VariantValue::textValue(newsInfo.value(QStringLiteral("educationName")))));
     const double createTime = VariantValue::doubleValue(newsInfo.value(QStringLiteral("createTime")));
     m_timeLabel->setText(TimeSeparate::timeAllWithTimeIntervalSince1970(createTime).mid(11));
     QRectF time = m_timeLabel->frame();
@@ -74,7 +76,8 @@ void QVNewsCell::setViewWithNewsInfo(const QVariantMap &newsInfo, const QColor &
     const qreal titleX = mark.right() + kGap;
     m_titleLabel->setFrame(QRectF(titleX, 0, UtilityFunc::mainScreenSize().width() - titleX - kGap,
                                   m_titleLabel->frame().height()));
-    m_titleLabel->setText(VariantValue::textValue(newsInfo.value(QStringLiteral("title"))));
+    m_titleLabel->setText(
+        QVOutsideText::isolated(VariantValue::textValue(newsInfo.value(QStringLiteral("title")))));
 }
 
 void QVNewsCell::setLeftColorViewHeight(qreal height)

@@ -7,6 +7,7 @@
 #include "core/QVConfigrationTool.h"
 #include "core/QVCustomTool.h"
 #include "core/QVLocalizedStrings.h"
+#include "core/QVOutsideText.h"
 #include "core/QVTextMeasurer.h"
 #include "core/QVUserTool.h"
 #include "core/TimeSeparate.h"
@@ -185,12 +186,13 @@ void QVSchoolNoticeDetailViewController::dealViewWithData(const QVariantMap &dat
 {
     if (!m_contentScrollView)
         return;
-    m_titleLabel->setText(VariantValue::textValue(data.value(QStringLiteral("title"))));
+    m_titleLabel->setText(
+        QVOutsideText::isolated(VariantValue::textValue(data.value(QStringLiteral("title")))));
     m_speakerButton->setHidden(VariantValue::integerValue(data.value(QStringLiteral("voiceLength"))) == 0);
-    m_timeLabel->setText(
-        QStringLiteral("%1 %2").arg(VariantValue::textValue(data.value(QStringLiteral("createUserName"))),
-                                    TimeSeparate::timeAllWithTimeIntervalSince1970(VariantValue::doubleValue(
-                                        data.value(QStringLiteral("createTime"))))));
+    m_timeLabel->setText(QStringLiteral("%1 %2").arg(
+        QVOutsideText::isolated(VariantValue::textValue(data.value(QStringLiteral("createUserName")))),
+        TimeSeparate::timeAllWithTimeIntervalSince1970(
+            VariantValue::doubleValue(data.value(QStringLiteral("createTime"))))));
 
     const QString description = VariantValue::textValue(data.value(QStringLiteral("description")));
     const QRectF labelFrame = m_contentLabel->frame();

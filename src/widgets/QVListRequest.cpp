@@ -1,6 +1,7 @@
 #include "widgets/QVListRequest.h"
 
 #include "core/HSHttpClient.h"
+#include "core/QVChangeAnswer.h"
 #include "widgets/CustomNavigationBar/CustomViewController.h"
 
 bool QVListRequest::isOfKind(const QVariant &data, Kind kind)
@@ -10,7 +11,8 @@ bool QVListRequest::isOfKind(const QVariant &data, Kind kind)
 
 void QVListRequest::load(CustomViewController *screen, const Request &request,
                          const std::function<void(const QVariant &data, bool cached)> &show,
-                         const std::function<void(bool applied)> &finished)
+                         const std::function<void(bool applied)> &finished,
+                         const std::function<void(const QString &reason)> &refused)
 {
     QVariant cached;
     if (!request.cacheName.isEmpty()) {
@@ -37,9 +39,22 @@ void QVListRequest::load(CustomViewController *screen, const Request &request,
             if (finished)
                 finished(good);
         },
-        [screen, finished](const platform::HttpError &) {
-            screen->showErrorMsgWithMessage(QString::fromUtf8(kLoadFailedText));
+        [screen, finished, refused](const platform::HttpError &error) {
+            bool wasRefused = false;
+            const QString text = failureText(error, &wasRefused);
+            screen->showErrorMsgWithMessage(text);
+            if (wasRefused && refused)
+                refused(text);
             if (finished)
                 finished(false);
         });
+}
+
+QString QVListRequest::failureText(const platform::HttpError &error, bool *wasRefused)
+{
+    const std::optional<QString> refusal =
+        QVChangeAnswer::refusalMessage(error, QString::fromUtf8(kLoadFailedText));
+    if (wasRefused)
+        *wasRefused = refusal.has_value();
+    return refusal.value_or(QString::fromUtf8(kLoadFailedText));
 }

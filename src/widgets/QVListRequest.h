@@ -6,14 +6,17 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "platform/net/HttpError.h"
+
 class CustomViewController;
 
 // How the list and record screens load their data: the copy cached under the screen's cache name
 // shows first, and the loading indicator ("加载...") only when there is none; then the server's answer.
 // An answer of the wrong kind (not a list for a list, not a map for a record) changes nothing and is
 // not cached; a good one is shown and replaces the cache. A failed request shows the load-failed
-// notice and keeps what the screen shows. The request runs on the screen's own client, so a newer
-// one replaces it and a screen that goes away gets no call.
+// notice and keeps what the screen shows; one the server refused shows the server's reason instead
+// (a parent whose child waits for a teacher's approval is told so, not that the network failed). The request
+// runs on the screen's own client, so a newer one replaces it and a screen that goes away gets no call.
 class QVListRequest
 {
 public:
@@ -41,10 +44,16 @@ public:
     };
 
     // `show` gets the cached copy (cached true) and then a good answer (cached false); `finished`,
-    // when given, runs after every answer or failure with whether a good answer arrived.
+    // when given, runs after every answer or failure with whether a good answer arrived; `refused`,
+    // when given, gets the reason of a request the server refused, before `finished`.
     static void load(CustomViewController *screen, const Request &request,
                      const std::function<void(const QVariant &data, bool cached)> &show,
-                     const std::function<void(bool applied)> &finished = {});
+                     const std::function<void(bool applied)> &finished = {},
+                     const std::function<void(const QString &reason)> &refused = {});
+
+    // The text a failed load shows: the server's reason for a refusal, else the load-failed text.
+    // Set when the server refused.
+    static QString failureText(const platform::HttpError &error, bool *wasRefused = nullptr);
 
     // Whether `data` is of the kind the request asks for.
     static bool isOfKind(const QVariant &data, Kind kind);

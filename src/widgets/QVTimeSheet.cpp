@@ -12,6 +12,38 @@
 
 using namespace platform::ui;
 
+bool QVTimeSheet::open(View *host, const QDateTime &opened, const Configure &configure, SetDate setDate)
+{
+    if (isOpen() || !host)
+        return false;
+    m_host = host;
+    m_setDate = std::move(setDate);
+    m_parts = show(
+        host,
+        [this, opened] {
+            if (m_parts.picker && opened.isValid())
+                m_parts.picker->setDate(opened);
+            close();
+        },
+        [this] { close(); });
+    configure(*m_parts.picker);
+    m_parts.picker->setValueChangedHandler([this](const QDateTime &date) { m_setDate(date); });
+    return true;
+}
+
+void QVTimeSheet::close()
+{
+    if (!isOpen())
+        return;
+    if (m_parts.picker)
+        m_setDate(m_parts.picker->date());
+    if (m_host)
+        hide(m_parts, m_host->bounds());
+    // The picker stays reachable until it goes with the layer, as the sheet slides out.
+    m_parts.layer.clear();
+    m_parts.bar.clear();
+}
+
 QVTimeSheet::Parts QVTimeSheet::show(View *host, std::function<void()> cancel, std::function<void()> close)
 {
     const QRectF bounds = host->bounds();

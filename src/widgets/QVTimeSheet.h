@@ -2,15 +2,17 @@
 
 #include <functional>
 
+#include <QDateTime>
 #include <QPointer>
 #include <QRectF>
 
 #include "platform/ui/DatePickerView.h"
 #include "platform/ui/View.h"
 
-// The "选择时间" sheet a form opens over its view: a dimming layer (a tap beside the sheet closes it), a
-// bar with its title and the 取消/确定 pair, and a date picker under it, sliding up from the bottom.
-// The form sets the picker's mode, limits, date and handler, and keeps the parts while it is open.
+// The "选择时间" sheet a form opens over its view for one date: a dimming layer (a tap beside the sheet
+// closes it), a bar with its title and the 取消/确定 pair, and a date picker under it, sliding up from
+// the bottom. The form's date follows the picker as it turns; 取消 puts back the date the sheet opened
+// with, 确定 and a tap beside the sheet keep the one turned to. The form holds the sheet.
 class QVTimeSheet
 {
 public:
@@ -28,9 +30,28 @@ public:
         QPointer<platform::ui::DatePickerView> picker;
     };
 
+    using SetDate = std::function<void(const QDateTime &date)>;
+    using Configure = std::function<void(platform::ui::DatePickerView &picker)>;
+
+    // Opens the sheet over `host`, unless it is open: `configure` sets the picker's mode, limits and first
+    // date, then each turn of the picker and the sheet's close give its date to `setDate`; 取消 gives
+    // `opened` back first. False when the sheet was open already.
+    bool open(platform::ui::View *host, const QDateTime &opened, const Configure &configure, SetDate setDate);
+    // Closes the sheet, keeping the date turned to; nothing when it is not open.
+    void close();
+    bool isOpen() const { return !m_parts.layer.isNull(); }
+    platform::ui::View *layer() const { return m_parts.layer; }
+    // The picker of the sheet opened last; none before the first, or once it has slid out.
+    platform::ui::DatePickerView *picker() const { return m_parts.picker; }
+
+private:
     // Lays the sheet over `host` and slides it in: `cancel` runs for 取消, `close` for 确定 and for a tap
     // beside the sheet.
     static Parts show(platform::ui::View *host, std::function<void()> cancel, std::function<void()> close);
     // Slides the sheet out of `bounds` (its host's) and lets it go.
     static void hide(const Parts &parts, const QRectF &bounds);
+
+    Parts m_parts;
+    QPointer<platform::ui::View> m_host;
+    SetDate m_setDate;
 };

@@ -1,5 +1,6 @@
 #include "widgets/UIView_QVLayer.h"
 
+#include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
 
@@ -84,6 +85,14 @@ Label *noneDataTipShow(QWidget *view, bool show, const QString &message, qreal o
     shadow->setBlurRadius(0);
     line->setGraphicsEffect(shadow);
     line->setText(message);
+    // A message longer than the band (a server's reason) wraps inside the page's margins rather than
+    // being cut.
+    const qreal room = line->width() - 2 * kNoneDataTipMargin;
+    if (QFontMetricsF(line->font()).horizontalAdvance(message) > room) {
+        line->setNumberOfLines(0);
+        line->setFrame(QRectF(kNoneDataTipMargin, oy, room, 30));
+        line->setFrame(QRectF(kNoneDataTipMargin, oy, room, line->sizeThatFits(QSizeF(room, 0)).height()));
+    }
     if (auto *host = qobject_cast<View *>(view)) {
         host->addSubview(line);
     } else {

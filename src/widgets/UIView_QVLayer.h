@@ -15,6 +15,8 @@ namespace UIView_QVLayer {
 
 // The tag of the empty-list line, in a screen's root view or in any other view.
 constexpr int kNoneDataTipTag = -1500;
+// The room the empty-list line keeps from the screen's edges.
+constexpr qreal kNoneDataTipMargin = 15;
 
 // Clips to the bounds with the corner radius half the frame's height.
 void layerToCircle(platform::ui::View *view);
@@ -25,7 +27,8 @@ void layerToaBorderColor185AndCornerRadius(platform::ui::View *view, qreal radiu
 
 // Removes the view's empty-list line (its direct subviews tagged -1500); when `show` is set, adds a new
 // one at the vertical offset `oy`: a 30-point band the screen's width wide with the message in large grey
-// bold letters. Returns the new line, or null when none was added.
+// bold letters; a message too long for one line wraps within the margins, as high as it needs. Returns the
+// new line, or null when none was added.
 platform::ui::Label *noneDataTipShow(QWidget *view, bool show, const QString &message, qreal oy);
 
 // A picture of the view and its subviews at its bounds' size, one pixel per point, with transparency.

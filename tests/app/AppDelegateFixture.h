@@ -11,6 +11,7 @@
 #include "account/QVLoginViewController.h"
 #include "app/QVAppDelegate.h"
 #include "app/QVAppWiring.h"
+#include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVUserTool.h"
 #include "platform/foundation/UrlOpener.h"
@@ -37,6 +38,10 @@ protected:
     void SetUp() override
     {
         SimServerFixture::SetUp();
+        // The regional portal is the simulated server's page, as scripts/run sets it: the bureau's public
+        // site lies beyond loopback.
+        QVConfigrationTool::setValue(QVConfigrationTool::kRegionPortalAddress,
+                                     baseUrl() + QStringLiteral("/brell_spring_education/file/portal.html"));
         m_version = QCoreApplication::applicationVersion();
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
         QVAppWiring::install();

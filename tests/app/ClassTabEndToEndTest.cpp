@@ -181,4 +181,52 @@ TEST_F(ClassTabEndToEndTest, ParentSwitchesChild)
     QINDRA_PUMP_UNTIL(tab->noticeData().size() == 10);
 }
 
+struct PushedCase
+{
+    const char *name;
+    const char *module;
+    bool reloads; // the open list asks for its first page again
+};
+
+class ClassTabPushTest : public ClassTabEndToEndTest, public ::testing::WithParamInterface<PushedCase>
+{
+};
+
+// A class notice pushed while the class tab is open shows there at once: the list asks for its first
+// page again, as a pull would, for a school notice or a class broadcast; a push of another kind leaves
+// the list alone. The new notice used to show only after a pull to refresh.
+TEST_P(ClassTabPushTest, PushedNoticeShowsInTheOpenList)
+{
+    QVMyClassViewController *tab = launchAs("13800000002", QVUserTool::kUserTypeParent);
+    ASSERT_NE(tab, nullptr);
+    const QJsonObject published = simServer().data().insert(
+        "broadcasts", QJsonObject{{"classesId", 1011},
+                                  {"title", "明天上午十点开家长会"},
+                                  {"description", "请家长准时到校"},
+                                  {"createUserId", 2001},
+                                  {"sign", 0},
+                                  {"createTime", double(simServer().nowMSecs() + 60'000)}});
+    const qint64 id = published.value("id").toInteger();
+    const int lists = requestCount("GET", kNoticesPath);
+
+    m_push->handleRemoteNotification(
+        {{"module", GetParam().module}, {"id", id}, {"aps", QVariantMap{{"alert", "班级通知"}}}});
+    if (GetParam().reloads) {
+        QINDRA_PUMP_UNTIL(!tab->noticeData().isEmpty() &&
+                          tab->noticeData().first().toMap().value("id").toLongLong() == id);
+        EXPECT_EQ(requestCount("GET", kNoticesPath), lists + 1);
+        EXPECT_EQ(sim().requests("GET", kNoticesPath).last().value("page"), "0");
+    } else {
+        support::pumpEvents();
+        EXPECT_EQ(requestCount("GET", kNoticesPath), lists);
+        EXPECT_NE(tab->noticeData().first().toMap().value("id").toLongLong(), id);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, ClassTabPushTest,
+                         ::testing::Values(PushedCase{"broadcast", "broadcast", true},
+                                           PushedCase{"notice", "notice", true},
+                                           PushedCase{"homework", "homework", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

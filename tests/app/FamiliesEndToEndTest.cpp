@@ -11,20 +11,25 @@
 #include "account/QVMyVirivViewController.h"
 #include "account/QVStudentsInfoCell.h"
 #include "account/QVVirivPhotoUpload.h"
+#include "class/QVMyClassViewController.h"
 #include "class/QVParentsManageViewController.h"
+#include "class/QVStudentCheckViewController.h"
 #include "core/HSHttpClient.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVSession.h"
 #include "core/QVUserTool.h"
+#include "messages/QVMainContactsViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/StatusBarNotice.h"
 #include "platform/ui/TextField.h"
 #include "support/Pump.h"
 #include "widgets/QVScreenRegistry.h"
+#include "widgets/UIView_QVLayer.h"
 #include "widgets/ZRActionSheet.h"
 #include "widgets/ZRTabViewController.h"
 
@@ -122,6 +127,30 @@ protected:
                 return row;
         return -1;
     }
+    // The empty-page line a view holds directly, or empty text.
+    static QString pageLine(QWidget *view)
+    {
+        for (auto *line : view->findChildren<platform::ui::Label *>(Qt::FindDirectChildrenOnly))
+            if (platform::ui::View::tagOf(line) == UIView_QVLayer::kNoneDataTipTag && line->isVisible())
+                return line->text();
+        return QString();
+    }
+    void askForTheChild()
+    {
+        // As the add-child form asks: the link waits for a teacher of the child's class.
+        simServer().data().insert("studentParents", QJsonObject{{"parentsId", kNewParent},
+                                                                {"studentId", kChild},
+                                                                {"schoolId", 101},
+                                                                {"classesId", 1011},
+                                                                {"audit", false}});
+    }
+    QVMyClassViewController *openClassTab()
+    {
+        m_delegate->setTabSelectAtIndex(2);
+        support::pumpEvents();
+        return qobject_cast<QVMyClassViewController *>(
+            m_delegate->tabViewController()->currentViewController());
+    }
     QJsonObject child() { return simServer().data().record("students", kChild).value_or(QJsonObject()); }
 
     QTemporaryDir m_dir;
@@ -134,13 +163,7 @@ protected:
 // offers the child.
 TEST_F(FamiliesEndToEndTest, TeacherApprovesAndAddsParentThenParentKeepsAndLeavesTheChild)
 {
-    // The parent 13800000003 has asked for the child (as the add-child form does).
-    simServer().data().insert("studentParents", QJsonObject{{"parentsId", kNewParent},
-                                                            {"studentId", kChild},
-                                                            {"schoolId", 101},
-                                                            {"classesId", 1011},
-                                                            {"audit", false}});
-
+    askForTheChild();
     // The teacher opens the child from the class's member management: mode 1.
     launchAs("13800000004", QVUserTool::kUserTypeTeacher);
     auto *members = new QVParentsManageViewController();
@@ -239,6 +262,50 @@ TEST_F(FamiliesEndToEndTest, TeacherApprovesAndAddsParentThenParentKeepsAndLeave
     m_delegate->setTabSelectAtIndex(2);
     support::pumpEvents();
     EXPECT_EQ(m_delegate->tabViewController()->selectedIndex(), 0);
+}
+
+// A parent whose link to a child waits for the class's teacher is told so, with the child's name,
+// where the class is closed to them: the class tab and the message centre's address book, which were
+// blank (the server's refusal passed for a network failure on a notice gone in seconds). Once the
+// teacher approves on "成员审核", the class opens to the parent.
+TEST_F(FamiliesEndToEndTest, ParentWaitingForApprovalIsToldWhyUntilTheTeacherApproves)
+{
+    const QString waiting = QStringLiteral("周欣怡 (等待教师审核)");
+    askForTheChild();
+    launchAs("13800000003", QVUserTool::kUserTypeParent);
+    ASSERT_EQ(QVUserTool::currentUserType(), QVUserTool::kUserTypeParent);
+    QVMyClassViewController *tab = openClassTab();
+    ASSERT_NE(tab, nullptr);
+    QINDRA_PUMP_UNTIL(pageLine(tab->view()) == waiting);
+    EXPECT_TRUE(tab->noticeData().isEmpty());
+
+    auto *book = new QVMainContactsViewController();
+    frame()->pushViewController(book, false);
+    const auto bookLine = [book] {
+        QWidget *footer = book->myTableView() ? book->myTableView()->tableFooterView() : nullptr;
+        return footer ? pageLine(footer) : QString();
+    };
+    QINDRA_PUMP_UNTIL(bookLine() == waiting);
+    QINDRA_PUMP_UNTIL(notice() == waiting);
+
+    launchAs("13800000004", QVUserTool::kUserTypeTeacher);
+    auto *review = new QVStudentCheckViewController();
+    frame()->pushViewController(review, false);
+    const auto request = [review] {
+        for (const QVariant &entry : review->data())
+            if (entry.toMap().value("parentsId").toLongLong() == kNewParent)
+                return entry.toMap();
+        return QVariantMap();
+    };
+    QINDRA_PUMP_UNTIL(!request().isEmpty());
+    review->receiveParentJoinWith(request());
+    pressAlert("操作成功");
+
+    launchAs("13800000003", QVUserTool::kUserTypeParent);
+    tab = openClassTab();
+    ASSERT_NE(tab, nullptr);
+    QINDRA_PUMP_UNTIL(!tab->noticeData().isEmpty());
+    EXPECT_NE(pageLine(tab->view()), waiting);
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
+#include "platform/net/LoopbackGuard.h"
 #include "support/Pump.h"
 
 namespace test {
@@ -18,6 +21,15 @@ struct QindraRun
     int exitCode = -1;
     QString errorOutput;
 };
+
+// The child runs under the tests' loopback guard too (it inherits the setting), but its warnings reach
+// only its error output: a refusal there fails the test as one in this process would.
+inline void expectStayedOnLoopback(const QString &errorOutput)
+{
+    EXPECT_FALSE(errorOutput.contains(QLatin1String(platform::LoopbackGuard::kRefusal)))
+        << "the app reached for a host beyond loopback:\n"
+        << errorOutput.toStdString();
+}
 
 // Runs the executable `qindra` with `arguments`, headless, with `input` on its standard input, and
 // waits for it to end while this process keeps answering (the in-process simulated server serves the
@@ -47,6 +59,7 @@ inline QindraRun runQindra(const QStringList &arguments, const QMap<QString, QSt
     run.exitStatus = child.exitStatus();
     run.exitCode = child.exitCode();
     run.errorOutput = QString::fromUtf8(child.readAllStandardError());
+    expectStayedOnLoopback(run.errorOutput);
     return run;
 }
 

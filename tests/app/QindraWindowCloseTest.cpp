@@ -72,6 +72,7 @@ TEST_P(QindraSignalTest, EndsThroughTheOrderlyShutdown)
     ASSERT_TRUE(ended);
     // A sanitizer's report ends the process with status 1; its text is on the standard error.
     const std::string errors = child.readAllStandardError().toStdString();
+    test::expectStayedOnLoopback(QString::fromStdString(errors));
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << errors;
     EXPECT_EQ(child.exitCode(), 128 + GetParam()) << errors;
 }

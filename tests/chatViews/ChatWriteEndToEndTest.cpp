@@ -533,8 +533,9 @@ class RecordStartFailureTest : public ChatWriteTest, public ::testing::WithParam
 };
 
 // Holding the record button where no recording can start (no microphone on the machine, or an input
-// that does not open) says "录音启动失败" at once instead of holding in silence; releasing sends nothing
-// and says nothing more. Would catch the failure left to the console.
+// that does not open) says "录音启动失败" at once instead of holding in silence, and the button goes back
+// at once instead of reading "松开 发送" under the finger over nothing; releasing sends nothing and says
+// nothing more. Would catch the failure left to the console, or the button left held.
 TEST_P(RecordStartFailureTest, HoldingSaysTheRecordingCannotStart)
 {
     if (!GetParam().microphone)
@@ -550,6 +551,8 @@ TEST_P(RecordStartFailureTest, HoldingSaysTheRecordingCannotStart)
     finger.press(inside);
     support::pumpEvents();
     EXPECT_EQ(hints(), QStringList{text("message.startRecordFail")});
+    EXPECT_FALSE(record->isHighlighted());
+    EXPECT_EQ(record->currentTitle(), text("message.toolBar.record.touch"));
     advance(3000);
     finger.release();
     support::pumpEvents();

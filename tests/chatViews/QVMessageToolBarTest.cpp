@@ -280,6 +280,42 @@ TEST_F(ToolBarTest, FollowsTheKeyboard)
     EXPECT_EQ(bottom(), bottomBefore);
 }
 
+// Focusing the input lifts the bar only above a keyboard that is there: a phone's (the stand-in here)
+// rises under it, a desktop has none, so the bar stays at the window's bottom. The bar used to climb
+// 216 points on the desktop too, over an empty grey half of the window.
+struct FocusCase
+{
+    const char *name;
+    qreal keyboardHeight; // the stand-in's; 0 is the desktop's input method, which shows none
+    qreal barHeight;      // the bar with the room it keeps for the keyboard
+};
+
+class ToolBarFocusTest : public ToolBarTest, public ::testing::WithParamInterface<FocusCase>
+{
+protected:
+    void TearDown() override
+    {
+        platform::ui::Keyboard::setStandInHeight(platform::ui::Keyboard::kHeight);
+        ToolBarTest::TearDown();
+    }
+};
+
+TEST_P(ToolBarFocusTest, BarRisesOnlyAboveAKeyboard)
+{
+    platform::ui::Keyboard::setStandInHeight(GetParam().keyboardHeight);
+    const qreal bottomBefore = bottom();
+    ASSERT_TRUE(toolBar->inputTextView()->becomeFirstResponder());
+    support::pumpEvents();
+    EXPECT_TRUE(toolBar->inputTextView()->isFirstResponder());
+    EXPECT_EQ(window->keyboard()->isVisible(), GetParam().keyboardHeight > 0);
+    EXPECT_EQ(toolBar->height(), GetParam().barHeight);
+    EXPECT_EQ(bottom(), bottomBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyboards, ToolBarFocusTest,
+                         ::testing::Values(FocusCase{"desktop", 0, 46}, FocusCase{"phone", 216, 46 + 216}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // ----- the emoji board
 
 struct ToolBarDeleteCase

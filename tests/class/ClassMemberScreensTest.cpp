@@ -151,16 +151,18 @@ TEST_F(MemberReviewTest, RowsAndSheet)
               QStringLiteral("孙立军:13800000008"));
 }
 
-// A parent who forges a decision is refused: the refusal shows, the request stays pending.
+// A parent who forges a decision is refused: the list's refusal and the decision's show the server's
+// reason (not a network failure), and the request stays pending.
 TEST_F(MemberReviewTest, ParentsForgedDecisionIsRefused)
 {
     QVStudentCheckViewController *review =
         openReview(QStringLiteral("13800000002"), QVUserTool::kUserTypeParent);
-    ASSERT_TRUE(
-        support::pumpUntil([&] { return noticeText() == QStringLiteral("网络连接错误，请检查网络连接！"); }));
+    ASSERT_TRUE(support::pumpUntil([&] { return noticeText() == QStringLiteral("只有本班教师可以审核"); }));
     EXPECT_TRUE(review->data().isEmpty());
     review->receiveParentJoinWith({{"parentsId", 3004}, {"studentId", 4005}});
-    ASSERT_TRUE(support::pumpUntil([&] { return noticeText() == QStringLiteral("只有本班教师可以审核"); }));
+    ASSERT_TRUE(support::pumpUntil([&] { return !sim().requests("PUT", kDecision).isEmpty(); }));
+    support::pumpEvents();
+    EXPECT_EQ(noticeText(), QStringLiteral("只有本班教师可以审核"));
     EXPECT_EQ(simServer().data().records("joinRequests").size(), 3);
     EXPECT_FALSE(alertTexts().contains(QStringLiteral("操作成功")));
 }

@@ -255,6 +255,17 @@ TEST_F(ClassTabTest, BannerShowsBothKindsAndAWrongKindRemovesIt)
     ASSERT_TRUE(support::pumpUntil([&] { return tab->myTableView()->tableHeaderView() == nullptr; }));
 }
 
+// A notice title with a right-to-left override read otherwise than it is ("cd\u202Efdp.exe" as
+// "cdexe.pdf"); the row shows it without its direction controls.
+TEST_F(ClassTabTest, ANoticeTitleReadsAsItIs)
+{
+    signIn(QStringLiteral("13800000002"), QVUserTool::kUserTypeParent);
+    QVClassNoticeCell row;
+    row.setViewWithInfo(
+        {{"id", 1}, {"title", QStringLiteral(u"cd\u202Efdp.exe")}, {"createTime", 1773000000000.0}}, 0);
+    EXPECT_EQ(row.titleLabel()->text(), QStringLiteral("cdfdp.exe"));
+}
+
 // Rows read by the rules: for the parent, the notice owing a receipt (6101) is unread, the signed one
 // (6103) and one without a receipt read; the picture is the author's, versioned by the creation time
 // when no update time is set.

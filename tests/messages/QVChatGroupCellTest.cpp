@@ -4,6 +4,7 @@
 #include "MessagesScreenFixture.h"
 #include "messages/QVCNameLabel.h"
 #include "messages/QVChatGroupCell.h"
+#include "platform/net/HttpQueue.h"
 #include "platform/services/LocalImClient.h"
 #include "platform/ui/Image.h"
 #include "widgets/QVBadgeLabel.h"
@@ -140,7 +141,10 @@ TEST_F(QVChatGroupCellTest, AGroupLeftBehindShowsNoOtherRowsName)
         };
         EXPECT_FALSE(showsAnotherRow());
         if (lookingUp) {
-            EXPECT_FALSE(support::pumpUntil(showsAnotherRow, 1500))
+            // Once no request is in flight, the lookup has been dropped or has answered.
+            QINDRA_PUMP_UNTIL(platform::HttpQueue::shared().requestCount() == 0);
+            support::pumpEvents();
+            EXPECT_FALSE(showsAnotherRow())
                 << "the lookup named the group: " << cell.nameLabel()->text().toStdString();
         }
     }

@@ -4,6 +4,8 @@
 #include <QPointer>
 
 #include "MessagesScreenFixture.h"
+#include "messages/QVCNameLabel.h"
+#include "messages/QVChatGroupCell.h"
 #include "messages/QVChatGroupViewController.h"
 #include "platform/services/LocalImClient.h"
 #include "platform/ui/Label.h"
@@ -80,5 +82,141 @@ TEST_F(ChatGroupEmptyTest, NoConversationSaysWhereChatsStart)
     EXPECT_TRUE(screen->dataSource().isEmpty());
     EXPECT_NE(tip(), nullptr);
 }
+
+// The local IM client, counting how often the conversations are read from its store.
+class ConversationLoadCountingClient : public platform::LocalImClient
+{
+public:
+    QList<platform::ImConversation> conversations() const override
+    {
+        ++loads;
+        return LocalImClient::conversations();
+    }
+    mutable int loads = 0;
+};
+
+class ChatGroupStoreLoadsTest : public MessagesScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(MessagesScreenFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(signIn(QStringLiteral("13800000002"), 1));
+        auto owned = std::make_unique<ConversationLoadCountingClient>();
+        client = owned.get();
+        platform::ImClient::setInstance(std::move(owned));
+        client->registerWithAppKey(QStringLiteral("qindra#school01"), QStringLiteral("qindra_dev"), {});
+        client->addAccount(QStringLiteral("3001"), QStringLiteral("pw"));
+        bool in = false;
+        client->asyncLogin(QStringLiteral("3001"), QStringLiteral("pw"),
+                           [&in](const QVariantMap &, const platform::ImErrorOpt &e) { in = !e; });
+        QINDRA_PUMP_UNTIL(in);
+    }
+    ConversationLoadCountingClient *client = nullptr; // owned by ImClient
+};
+
+// Showing the list reads the conversations from the store once, though it also drops the empty ones
+// (from the list and the store) on its first showing; coming back to it reads them once more, so what
+// arrived meanwhile shows. A list that read the store for each of those steps did so three times.
+TEST_F(ChatGroupStoreLoadsTest, ShowingTheListReadsTheStoreOnce)
+{
+    platform::ImMessage message = platform::ImMessage::textMessage("2001", "2001", QStringLiteral("您好"));
+    message.to = QStringLiteral("3001");
+    ASSERT_TRUE(client->simulateIncomingMessage(message));
+    client->conversationForChatter(QStringLiteral("2002"), 0); // started, never written in
+    support::pumpEvents();
+    const int before = client->loads;
+
+    auto *screen = new QVChatGroupViewController();
+    show(screen);
+    support::pumpEvents();
+    EXPECT_EQ(client->loads - before, 1);
+    ASSERT_EQ(screen->dataSource().size(), 1);
+    EXPECT_EQ(screen->dataSource().first().chatter, QStringLiteral("2001"));
+    EXPECT_EQ(client->conversations().size(), 1) << "the empty conversation stayed in the store";
+
+    const int shown = client->loads;
+    screen->viewWillDisappear(false);
+    screen->viewWillAppear(false);
+    EXPECT_EQ(client->loads - shown, 1) << "coming back did not read the list again";
+}
+
+// What happens to a class group on the list while it is shown: a rename, removal from the group, or
+// both, before the list is shown again (another tab, and back).
+struct GroupRowCase
+{
+    const char *name;
+    QString renamedTo; // none when not renamed
+    bool removed;
+    QString shownAtOnce;
+    QString shownAgain;
+};
+
+void PrintTo(const GroupRowCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ChatGroupRowTest : public MessagesScreenFixture, public ::testing::WithParamInterface<GroupRowCase>
+{
+};
+
+// A group's row shows the name the room last gave it: a rename at once, without the list being shown
+// again; and a group the user was removed from keeps its row's name when the list is shown again.
+// Would catch a list deaf to renames (the new name only after switching tabs) and a group whose name
+// nothing kept once it left the user's groups (a blank row).
+TEST_P(ChatGroupRowTest, ShowsTheNameTheRoomLastGaveIt)
+{
+    const GroupRowCase &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(signIn(QStringLiteral("13800000002"), 1));
+    platform::LocalImClient &im = services->im();
+    im.registerWithAppKey(QStringLiteral("qindra#school01"), QStringLiteral("qindra_dev"), {});
+    im.addAccount(QStringLiteral("3001"), QStringLiteral("pw"));
+    const platform::ImGroup group{QStringLiteral("142563001011"), QStringLiteral("一年级(1)班")};
+    im.setGroups({group});
+    bool in = false;
+    im.asyncLogin(QStringLiteral("3001"), QStringLiteral("pw"),
+                  [&in](const QVariantMap &, const platform::ImErrorOpt &e) { in = !e; });
+    QINDRA_PUMP_UNTIL(in);
+    bool listed = false;
+    im.asyncFetchMyGroupsList(
+        [&](const QList<platform::ImGroup> &, const platform::ImErrorOpt &) { listed = true; });
+    QINDRA_PUMP_UNTIL(listed);
+    platform::ImMessage notice = platform::ImMessage::textMessage(
+        group.groupId, group.groupId, QStringLiteral("明天春游"), platform::ImMessage::GroupChat);
+    notice.groupSenderName = QStringLiteral("2001");
+    notice.to = QStringLiteral("3001");
+    ASSERT_TRUE(im.simulateIncomingMessage(notice));
+
+    auto *screen = new QVChatGroupViewController();
+    show(screen);
+    const auto rowName = [screen] {
+        auto *cell = qobject_cast<QVChatGroupCell *>(screen->myTableView()->cellForRowAtIndexPath({0, 0}));
+        return cell ? cell->nameLabel()->text() : QStringLiteral("(no row)");
+    };
+    QINDRA_PUMP_UNTIL(rowName() == group.groupSubject);
+
+    if (!c.renamedTo.isEmpty())
+        im.simulateGroupUpdated({group.groupId, c.renamedTo});
+    if (c.removed)
+        im.simulateGroupLeft(group, platform::ImGroup::RemovedByOwner);
+    support::pumpEvents();
+    EXPECT_EQ(rowName(), c.shownAtOnce);
+
+    screen->viewWillDisappear(false);
+    screen->viewWillAppear(false);
+    support::pumpEvents();
+    EXPECT_EQ(rowName(), c.shownAgain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChatGroupRowTest,
+    ::testing::Values(GroupRowCase{"Renamed", QStringLiteral("一年级(1)班（新）"), false,
+                                   QStringLiteral("一年级(1)班（新）"), QStringLiteral("一年级(1)班（新）")},
+                      GroupRowCase{"Removed", QString(), true, QStringLiteral("一年级(1)班"),
+                                   QStringLiteral("一年级(1)班")},
+                      GroupRowCase{"RenamedThenRemoved", QStringLiteral("一年级(1)班（新）"), true,
+                                   QStringLiteral("一年级(1)班（新）"), QStringLiteral("一年级(1)班（新）")}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -93,7 +93,8 @@ protected:
 
 // Each setter takes its own fields for the title and the date, and its own file area for the
 // picture: a school row of the same id as a bureau row loads another address, a news row without a
-// creation time is dated by its update, and the kind label shows in the examination list only.
+// creation time is dated by its update, and the kind label shows in the examination list only. A title's
+// direction controls are not shown, so that it reads as it is.
 TEST_P(QVNewsRowsTest, SetterShowsItsFields)
 {
     const RowCase &c = GetParam();
@@ -152,7 +153,29 @@ INSTANTIATE_TEST_SUITE_P(
             [] {
                 return newsRow([](auto &cell) { cell.setNoticeViewWithInfo(news(kDay15, kDay16), false); });
             },
-            {"运动会", "2024.03.15", "/brell_spring_education/file/2001/notice/7.jpg?time=1710561600000"}}));
+            {"运动会", "2024.03.15", "/brell_spring_education/file/2001/notice/7.jpg?time=1710561600000"}},
+        // A title with a right-to-left override read otherwise than it is ("cdexe.pdf").
+        RowCase{
+            "bureauNoticeRowWithOverride",
+            [] {
+                return newsRow([](auto &cell) {
+                    QVariantMap notice = news(kDay15, kDay16);
+                    notice.insert("title", QStringLiteral(u"cd\u202Efdp.exe"));
+                    cell.setNoticeViewWithInfo(notice, false);
+                });
+            },
+            {"cdfdp.exe", "2024.03.15", "/brell_spring_education/file/2001/notice/7.jpg?time=1710561600000"}},
+        RowCase{
+            "regionLatestRowWithOverride",
+            [] {
+                return regionRow([](auto &cell) {
+                    cell.setViewWithInfo({{"title", QStringLiteral(u"\u202E知通")},
+                                          {"createTime", kDay16},
+                                          {"moduleName", "notice"},
+                                          {"moduleId", 3}});
+                });
+            },
+            {"知通", "2024.03.16", "/brell_spring_education/file/2001/notice/3.jpg?time=1710561600000"}}));
 
 class QVOverViewCellTest : public QVNewsRowsTest
 {

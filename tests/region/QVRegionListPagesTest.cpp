@@ -335,7 +335,7 @@ TEST_F(RegionChannelTapTest, OneActionAtOnceSeveralInASheet)
 {
     QVEducationWebViewController *page = openChannels(R"([
         {"id": 1, "name": "公众号", "weixin": "qc_edu"},
-        {"id": 2, "name": "两个", "url": "https://weibo.example.cn/a", "officialUrl": "https://edu.example.cn/"},
+        {"id": 2, "name": "两个", "url": "https://weibo.example.cn/a", "officialUrl": "http://127.0.0.1:9/edu/"},
         {"id": 3, "name": "没有", "url": ""}])");
     page->tableViewDidSelectRowAtIndexPath(page->myTableView(), IndexPath(0, 0));
     support::pumpEvents();
@@ -360,7 +360,7 @@ TEST_F(RegionChannelTapTest, OneActionAtOnceSeveralInASheet)
     support::pumpEvents();
     auto *web = qobject_cast<QVMyWebviewController *>(topScreen());
     ASSERT_NE(web, nullptr);
-    EXPECT_EQ(web->url(), QUrl("https://edu.example.cn/"));
+    EXPECT_EQ(web->url(), QUrl("http://127.0.0.1:9/edu/"));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "RegionScreenFixture.h"
 #include "core/HSHttpClient.h"
+#include "core/QVConfigrationTool.h"
 #include "core/QVSession.h"
 #include "core/QVTextMeasurer.h"
 #include "core/QVUserTool.h"
@@ -731,6 +732,9 @@ class RegionModuleRoutingTest : public RegionServicePagesTest,
 // with sub-items opens the container whatever its tag.
 TEST_P(RegionModuleRoutingTest, TapOpensThePage)
 {
+    // The portal opens in a web page: on a closed loopback port, not the bureau's public site.
+    QVConfigrationTool::setValue(QVConfigrationTool::kRegionPortalAddress,
+                                 QStringLiteral("http://127.0.0.1:9/"));
     auto *home = new QVRegionEducationViewController();
     push(home);
     home->enterMenuViewWithData(GetParam().item);

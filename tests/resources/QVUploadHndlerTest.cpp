@@ -1,17 +1,29 @@
 // The upload queue against the simulated server: where a record lives after each move, and what
 // survives the end of a run.
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <thread>
+
+#include <csignal>
+
+#include <sys/stat.h>
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSemaphore>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "core/TimeSeparate.h"
 #include "platform/foundation/Clock.h"
+#include "platform/ui/AlertView.h"
 #include "resources/UploadFixture.h"
+#include "widgets/ZRMyViewController.h"
 
 namespace {
 
@@ -340,3 +352,282 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// An album file the test feeds through a pipe, so that its copy waits on the test, half of it at a time.
+class PipedAlbumFile
+{
+public:
+    PipedAlbumFile(const QString &path, const QByteArray &bytes) : m_path(path), m_bytes(bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        m_made = ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+        // A copy that stops reading must fail the test, not end the process on the writer's next write.
+        m_oldPipeSignal = ::signal(SIGPIPE, SIG_IGN);
+    }
+    ~PipedAlbumFile()
+    {
+        m_goOn.release();
+        if (m_writer.joinable())
+            m_writer.join();
+        ::signal(SIGPIPE, m_oldPipeSignal);
+    }
+    bool made() const { return m_made; }
+
+    // Writes the first half once the copy opens the pipe, then the rest once goOn() is called. A copy
+    // that holds up the user interface never lets the test call goOn(): after 10 s the writer goes on by
+    // itself (and says so), so that such a test fails instead of hanging.
+    void startWriting()
+    {
+        m_writer = std::thread([this] {
+            QFile pipe(m_path);
+            if (!pipe.open(QIODevice::WriteOnly))
+                return;
+            pipe.write(m_bytes.left(m_bytes.size() / 2));
+            pipe.flush();
+            m_halfWritten = true;
+            m_toldToGoOn = m_goOn.tryAcquire(1, 10'000);
+            pipe.write(m_bytes.mid(m_bytes.size() / 2));
+            pipe.close();
+        });
+    }
+    bool halfWritten() const { return m_halfWritten; }
+    void goOn() { m_goOn.release(); }
+    // Waits for the writer; whether it went on because it was told to.
+    bool finish()
+    {
+        if (m_writer.joinable())
+            m_writer.join();
+        return m_toldToGoOn;
+    }
+
+private:
+    QString m_path;
+    QByteArray m_bytes;
+    bool m_made = false;
+    std::thread m_writer;
+    QSemaphore m_goOn;
+    std::atomic<bool> m_halfWritten{false};
+    std::atomic<bool> m_toldToGoOn{false};
+    void (*m_oldPipeSignal)(int) = SIG_DFL;
+};
+
+QStringList uploadFolderFiles()
+{
+    return QDir(QVUploadHndler::uploadFolder(QVUserTool::currentUserId()))
+        .entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+QStringList visibleAlertTexts()
+{
+    QStringList texts;
+    for (platform::ui::AlertView *alert : platform::ui::AlertView::visibleAlerts())
+        texts << alert->message();
+    return texts;
+}
+
+} // namespace
+
+// A film picked for upload used to be copied whole into the home on the user-interface thread: 1.5 GB
+// froze the window for seconds. The copy runs beside it: while the file is still coming in, a timer of
+// the window fires and the list shows the upload under way; the record is journaled, and its file
+// sent, only once its copy holds every byte.
+TEST_F(UploadFixture, AFileIsCopiedWhileTheWindowGoesOn)
+{
+    const QByteArray movie = movieBytes("qt  ", 1024 * 1024);
+    PipedAlbumFile album(homePath() + QStringLiteral("/album/IMG_0100.MOV"), movie);
+    ASSERT_TRUE(album.made());
+    const QUrl url = services->photos().addFile(homePath() + QStringLiteral("/album/IMG_0100.MOV"));
+    holdAttachments();
+    album.startWriting();
+    QTimer window;
+    window.setInterval(0);
+    QObject::connect(&window, &QTimer::timeout, [&album] {
+        if (album.halfWritten())
+            album.goOn();
+    });
+    window.start();
+    queue().startUploadWithData({QVariantMap{{"url", url}, {"dataType", "video"}}}, classTarget());
+    QINDRA_PUMP_UNTIL(album.halfWritten() && queue().allEntries().size() == 1);
+    EXPECT_EQ(queue().stateOfEntry(queue().allEntries().first().toMap()),
+              QVUploadHndler::EntryState::Uploading);
+    EXPECT_TRUE(queue().isHaveUploadTask());
+
+    QINDRA_PUMP_UNTIL(attachmentPosts() == 1);
+    EXPECT_TRUE(album.finish()) << "the window stood still while the file was copied";
+    ASSERT_EQ(running().size(), 1);
+    EXPECT_TRUE(copyBytes(running().first().toMap()) == movie);
+    EXPECT_EQ(running().first().toMap().value(QStringLiteral("type")).toString(),
+              QStringLiteral("video/quicktime"));
+}
+
+namespace {
+
+// What the user does while a picked file is still being copied.
+struct CopyStopCase
+{
+    const char *name;
+    std::function<void(const QVariantMap &entry)> stop;
+    // Stopped once the copy is whole on disk but before the window has heard so.
+    bool copied = false;
+
+    friend std::ostream &operator<<(std::ostream &out, const CopyStopCase &c) { return out << c.name; }
+};
+
+class UploadCopyStopTest : public UploadFixture, public ::testing::WithParamInterface<CopyStopCase>
+{
+};
+
+} // namespace
+
+// Pausing, deleting or clearing an upload whose file is still being copied, or the end of the run,
+// leaves nothing behind: no record, no copy or half a copy in the upload folder, nothing sent; also
+// when the copy was whole already but its end not yet heard.
+TEST_P(UploadCopyStopTest, LeavesNothingBehind)
+{
+    PipedAlbumFile album(homePath() + QStringLiteral("/album/IMG_0101.MOV"), movieBytes("qt  ", 512 * 1024));
+    ASSERT_TRUE(album.made());
+    const QUrl url = services->photos().addFile(homePath() + QStringLiteral("/album/IMG_0101.MOV"));
+    album.startWriting();
+    queue().startUploadWithData({QVariantMap{{"url", url}, {"dataType", "video"}}}, classTarget());
+    QINDRA_PUMP_UNTIL(album.halfWritten() && queue().allEntries().size() == 1);
+    const QVariantMap entry = queue().allEntries().first().toMap();
+
+    album.goOn();
+    if (GetParam().copied) {
+        // Waits for the file, without turning the event loop, so that the end of the copy is not told.
+        EXPECT_TRUE(album.finish());
+        QElapsedTimer waited;
+        waited.start();
+        const QString copy = entry.value(QStringLiteral("filePath")).toString();
+        while (!QFileInfo::exists(copy) && waited.elapsed() < 10'000)
+            QThread::yieldCurrentThread();
+        ASSERT_TRUE(QFileInfo::exists(copy));
+    }
+    GetParam().stop(entry);
+    support::pumpEvents();
+    EXPECT_TRUE(album.finish());
+    EXPECT_TRUE(queue().allEntries().isEmpty());
+    EXPECT_TRUE(running().isEmpty() && paused().isEmpty());
+    EXPECT_EQ(uploadFolderFiles(), QStringList());
+    EXPECT_FALSE(queue().isHaveUploadTask());
+    EXPECT_EQ(attachmentPosts(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, UploadCopyStopTest,
+    ::testing::Values(
+        CopyStopCase{"Paused",
+                     [](const QVariantMap &entry) {
+                         QVUploadHndler::sharedUploadHndler().clearCurUploadTaskWithUserInfo(entry);
+                     }},
+        CopyStopCase{"PausedOnceCopied",
+                     [](const QVariantMap &entry) {
+                         QVUploadHndler::sharedUploadHndler().clearCurUploadTaskWithUserInfo(entry);
+                     },
+                     true},
+        CopyStopCase{"RunEndedOnceCopied",
+                     [](const QVariantMap &) { QVUploadHndler::resetSharedUploadHndler(); }, true},
+        CopyStopCase{"PausedAll",
+                     [](const QVariantMap &) { QVUploadHndler::sharedUploadHndler().clearCurAllTask(); }},
+        CopyStopCase{
+            "Deleted",
+            [](const QVariantMap &entry) { QVUploadHndler::sharedUploadHndler().deleteUploadEntry(entry); }},
+        CopyStopCase{"Cleared",
+                     [](const QVariantMap &) { QVUploadHndler::sharedUploadHndler().clearAllRecords(); }},
+        CopyStopCase{"RunEnded", [](const QVariantMap &) { QVUploadHndler::resetSharedUploadHndler(); }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+
+// A picked file the queue does not take.
+struct RefusedFileCase
+{
+    const char *name;
+    std::function<QString(const QString &home)> make; // makes the file; its path
+    const char *message;
+
+    friend std::ostream &operator<<(std::ostream &out, const RefusedFileCase &c) { return out << c.name; }
+};
+
+class UploadRefusedFileTest : public UploadFixture, public ::testing::WithParamInterface<RefusedFileCase>
+{
+};
+
+// A file of `size` bytes that takes no room on the disk.
+QString sparseAlbumFile(const QString &home, const QString &name, qint64 size)
+{
+    QDir().mkpath(home + QStringLiteral("/album"));
+    const QString path = home + QStringLiteral("/album/") + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
+        return {};
+    return path;
+}
+
+} // namespace
+
+// A file larger than the server takes, or than a phone would send, is refused with a message that
+// says why, and one that cannot be read says it was not uploaded: no record, nothing in the upload
+// folder, nothing sent. The film of 1.5 GB used to be copied whole, doubling its room on the disk.
+TEST_P(UploadRefusedFileTest, SaysSoAndKeepsNothing)
+{
+    show(new ZRMyViewController(), QSizeF(375, 667)); // where the message shows
+    const QString path = GetParam().make(homePath());
+    ASSERT_FALSE(path.isEmpty());
+    const QUrl url = services->photos().addFile(path);
+    queue().startUploadWithData({QVariantMap{{"url", url}, {"dataType", "video"}}}, classTarget());
+    QINDRA_PUMP_UNTIL(!visibleAlertTexts().isEmpty());
+    EXPECT_EQ(visibleAlertTexts(), QStringList{QString::fromUtf8(GetParam().message)});
+    platform::ui::AlertView::visibleAlerts().first()->clickButtonAtIndex(0);
+    support::pumpEvents();
+    EXPECT_TRUE(queue().allEntries().isEmpty());
+    EXPECT_EQ(uploadFolderFiles(), QStringList());
+    EXPECT_FALSE(queue().isHaveUploadTask());
+    EXPECT_EQ(attachmentPosts(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UploadRefusedFileTest,
+    ::testing::Values(RefusedFileCase{"AFilmOf1_5GB",
+                                      [](const QString &home) {
+                                          return sparseAlbumFile(home, QStringLiteral("IMG_0200.MOV"),
+                                                                 1536LL * 1024 * 1024);
+                                      },
+                                      QVUploadHndler::kTooLargeText},
+                      RefusedFileCase{"AByteOverTheLimit",
+                                      [](const QString &home) {
+                                          return sparseAlbumFile(home, QStringLiteral("IMG_0201.MOV"),
+                                                                 QVUploadHndler::kMaxUploadBytes + 1);
+                                      },
+                                      QVUploadHndler::kTooLargeText},
+                      RefusedFileCase{"Unreadable",
+                                      [](const QString &home) {
+                                          const QString path = home + QStringLiteral("/album/IMG_0202.MOV");
+                                          return QDir().mkpath(path) ? path : QString();
+                                      },
+                                      QVUploadHndler::kCannotCopyText}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A file that grows past the limit while it is copied (it measured small when picked) is refused as a
+// file too large, and its half copy goes.
+TEST_F(UploadFixture, AFileThatGrowsPastTheLimitIsRefused)
+{
+    show(new ZRMyViewController(), QSizeF(375, 667)); // where the message shows
+    PipedAlbumFile album(homePath() + QStringLiteral("/album/IMG_0300.MOV"),
+                         movieBytes("qt  ", QVUploadHndler::kMaxUploadBytes + 1));
+    ASSERT_TRUE(album.made());
+    const QUrl url = services->photos().addFile(homePath() + QStringLiteral("/album/IMG_0300.MOV"));
+    album.startWriting();
+    album.goOn();
+    queue().startUploadWithData({QVariantMap{{"url", url}, {"dataType", "video"}}}, classTarget());
+    QINDRA_PUMP_UNTIL(!visibleAlertTexts().isEmpty());
+    EXPECT_EQ(visibleAlertTexts(), QStringList{QString::fromUtf8(QVUploadHndler::kTooLargeText)});
+    platform::ui::AlertView::visibleAlerts().first()->clickButtonAtIndex(0);
+    support::pumpEvents();
+    album.finish();
+    EXPECT_TRUE(queue().allEntries().isEmpty());
+    EXPECT_EQ(uploadFolderFiles(), QStringList());
+    EXPECT_EQ(attachmentPosts(), 0);
+}

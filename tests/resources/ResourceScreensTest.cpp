@@ -1,4 +1,6 @@
 // The school resources page and the resource lists in a phone window against the simulated server.
+#include <functional>
+
 #include <QDate>
 #include <QFile>
 #include <QFontMetricsF>
@@ -17,13 +19,16 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/ProgressHUD.h"
+#include "resources/QVCourseVideoCell.h"
 #include "resources/QVDownloadButton.h"
+#include "resources/QVDownloadCell.h"
 #include "resources/QVDrawerView.h"
 #include "resources/QVProgressView.h"
 #include "resources/QVResourceListViewController.h"
 #include "resources/QVResourceMenu.h"
 #include "resources/QVResourceTableViewCell.h"
 #include "resources/QVSchoolResourceViewController.h"
+#include "resources/QVUploadListTableViewCell.h"
 #include "support/DataSourceRow.h"
 #include "widgets/QVSubMenuView.h"
 #include "widgets/QVWrongSelectButton.h"
@@ -452,3 +457,94 @@ TEST_F(ResourceRowFillTest, PinnedMarkLiesBeforeTheNamesFirstCharacter)
 }
 
 } // namespace
+
+namespace {
+
+const QString kOverriddenName = QStringLiteral(u"cd\u202Efdp.exe");
+
+// A name from the server in one of the resource rows; the text its label shows.
+struct OutsideNameCase
+{
+    const char *where;
+    std::function<QString(const QString &name)> shown;
+    QString expected;
+};
+
+void PrintTo(const OutsideNameCase &c, std::ostream *os)
+{
+    *os << c.where;
+}
+
+class ResourceOutsideNameTest : public class_test::ClassScreenFixture,
+                                public ::testing::WithParamInterface<OutsideNameCase>
+{
+};
+
+QVariantMap outsideNameItem(const QString &name, const QString &from)
+{
+    return {{"resourceId", 9},
+            {"from", from},
+            {"pushDate", 1773000000000.0},
+            {"attachment", QVariantMap{{"attachmentName", name},
+                                       {"attachmentSize", 1024},
+                                       {"attachmentSuffix", "pdf"},
+                                       {"attachmentContentType", "pdf"}}}};
+}
+
+} // namespace
+
+// A right-to-left override in a name from the server made "cd\u202Efdp.exe" read "cdexe.pdf" in the
+// resource rows: every row shows such a name without its direction controls.
+TEST_P(ResourceOutsideNameTest, ShowsTheNameAsItReads)
+{
+    signIn(kTeacherAccount, 0);
+    EXPECT_EQ(GetParam().shown(kOverriddenName), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ResourceOutsideNameTest,
+    ::testing::Values(
+        OutsideNameCase{"ResourceTitle",
+                        [](const QString &name) {
+                            QVResourceTableViewCell row(375);
+                            row.setViewValueWith(outsideNameItem(name, "班级老师"), 0, 2, false);
+                            // The label is aligned to its top with line ends after the text.
+                            return row.titleLab()->text().trimmed();
+                        },
+                        "cdfdp.exe"},
+        OutsideNameCase{"ResourceAuthor",
+                        [](const QString &name) {
+                            QVResourceTableViewCell row(375);
+                            row.setViewValueWith(outsideNameItem("课件.pdf", name), 0, 2, false);
+                            return row.authorLab()->text();
+                        },
+                        "cdfdp.exe"},
+        OutsideNameCase{"CloudFile",
+                        [](const QString &name) {
+                            QVDownloadCell row(375);
+                            row.setViewWithInfo({{"name", name}, {"nameFile", "a.pdf"}, {"size", 10}}, 0);
+                            return row.nameLabel()->text();
+                        },
+                        "cdfdp.exe"},
+        OutsideNameCase{"CloudFileTeacher",
+                        [](const QString &name) {
+                            QVDownloadCell row(375);
+                            row.setViewWithInfo({{"name", "a.pdf"}, {"teacherName", name}, {"size", 10}}, 0);
+                            return row.descLabel()->text().section(QLatin1Char(' '), 1, 1);
+                        },
+                        "cdfdp.exe"},
+        OutsideNameCase{"Upload",
+                        [](const QString &name) {
+                            QVUploadListTableViewCell row(375);
+                            row.setViewWithData({{"attachmentName", name}, {"date", "2026-03-15 10:00:00"}});
+                            return row.name()->text();
+                        },
+                        "cdfdp.exe"},
+        OutsideNameCase{"CourseVideo",
+                        [](const QString &name) {
+                            QVCourseVideoCell row(375);
+                            row.setViewWithInfo({{"title", name}});
+                            return row.classroomNameLabel()->text();
+                        },
+                        "cdfdp.exe"}),
+    [](const auto &info) { return std::string(info.param.where); });

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -526,6 +527,83 @@ INSTANTIATE_TEST_SUITE_P(Failures, ResourceFailedDownloadTest,
                          ::testing::Values(FailedDownloadCase{"refused", 404, -1, 0},
                                            FailedDownloadCase{"cut off", std::nullopt, kSheetCut,
                                                               kSheetCut}));
+
+namespace {
+
+// A resource of class 1011's course whose row shows one name and type while the answer names another
+// suffix.
+struct ServerSuffixCase
+{
+    const char *scenario;
+    const char *shownName;
+    const char *shownType;
+    const char *answeredSuffix;
+    const char *keptAs;
+    bool opens;
+};
+
+void PrintTo(const ServerSuffixCase &c, std::ostream *os)
+{
+    *os << c.scenario;
+}
+
+class ResourceServerSuffixTest : public ResourceTransferScreensTest,
+                                 public ::testing::WithParamInterface<ServerSuffixCase>
+{
+};
+
+constexpr qint64 kSuffixItemId = 99001;
+
+} // namespace
+
+// The server used to pick how a downloaded file opens: a row showing "成绩单.pdf" with a PDF icon was
+// kept as 2_99001.desktop and handed to the desktop's opener when touched. The file is kept as its row
+// shows it, and a launcher or a script is never handed to the opener; the user hears that it does not
+// open.
+TEST_P(ResourceServerSuffixTest, TheRowNotTheAnswerPicksHowItOpens)
+{
+    const ServerSuffixCase &c = GetParam();
+    simServer().data().insert(
+        "resourceAttachments",
+        QJsonObject{{"id", kSuffixItemId},
+                    {"scope", "classes"},
+                    {"schoolId", 101},
+                    {"classesId", 1011},
+                    {"courseId", 502},
+                    {"from", "班级老师"},
+                    {"pushDate", 1772200000000.0},
+                    {"downloadCount", 0},
+                    {"attachment", QJsonObject{{"attachmentName", c.shownName},
+                                               {"attachmentSize", 4096},
+                                               {"attachmentSuffix", c.answeredSuffix},
+                                               {"attachmentContentType", c.shownType},
+                                               {"attachmentWebAddr", "/101/resource/99001.bin"}}}});
+    QVResourceListViewController *list = openList();
+    ASSERT_GE(rowOf(list, kSuffixItemId), 0);
+    touchRow(list, kSuffixItemId);
+    QINDRA_PUMP_UNTIL(stateOf(list, kSuffixItemId) == 3u);
+    const QString kept = QVResourceTool::getResourcePathWithFileName(QString::fromUtf8(c.keptAs));
+    EXPECT_EQ(QFileInfo(kept).size(), 4096);
+
+    touchRow(list, kSuffixItemId);
+    if (c.opens) {
+        EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(kept)});
+        EXPECT_TRUE(alertMessages().isEmpty());
+        return;
+    }
+    EXPECT_TRUE(opened.isEmpty()) << opened.value(0).toString().toStdString();
+    QINDRA_PUMP_UNTIL(!alertMessages().isEmpty());
+    EXPECT_EQ(alertMessages(), QStringList{QString::fromUtf8(QVDownloadedFileOpener::kCannotOpenText)});
+    ASSERT_NO_FATAL_FAILURE(answerAlert(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResourceServerSuffixTest,
+    ::testing::Values(ServerSuffixCase{"PdfRowLauncherAnswer", "成绩单.pdf", "pdf", "desktop", "2_99001.pdf",
+                                       true},
+                      ServerSuffixCase{"LauncherRow", "成绩单.desktop", "other", "desktop", "2_99001", false},
+                      ServerSuffixCase{"ScriptShownAsADocument", "setup.sh", "doc", "sh", "2_99001", false}),
+    [](const auto &info) { return std::string(info.param.scenario); });
 
 namespace {
 

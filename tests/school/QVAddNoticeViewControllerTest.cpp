@@ -12,6 +12,7 @@
 #include "platform/media/AudioRecorder.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextField.h"
 #include "school/QVAddNoticeViewController.h"
@@ -366,8 +367,9 @@ TEST_F(ComposerTest, RefusedMicrophoneRecordsNothing)
 }
 
 // A machine without a microphone: the press says "录音启动失败" at once, as the chats do, shows no
-// overlay over a recording that is not happening, and the release keeps no clip, not even the one of
-// an earlier press. Would catch a failed start that is left unsaid or that leaves an earlier clip.
+// overlay over a recording that is not happening, the button goes back at once instead of reading
+// "松开 结束" under the finger, and the release keeps no clip, not even the one of an earlier press.
+// Would catch a failed start that is left unsaid, a button left held, or an earlier clip left.
 TEST_F(ComposerTest, WithoutAMicrophoneThePressSaysSo)
 {
     open(QVAddNoticeForm::kSchoolNotice);
@@ -376,15 +378,19 @@ TEST_F(ComposerTest, WithoutAMicrophoneThePressSaysSo)
     platform::media::AudioRecorder::setInputFactory(
         [] { return std::unique_ptr<platform::media::AudioInput>(); });
 
-    composer->recordButton()->sendActions(Control::TouchDown);
+    platform::ui::Button *record = composer->recordButton();
+    testing_ui::Finger finger(window.get());
+    finger.press(record->mapTo(window.get(), record->rect().center()));
     QStringList tips;
     for (platform::ui::ProgressHUD *hud : platform::ui::ProgressHUD::hudsOn(window.get()))
         tips << hud->text();
     EXPECT_EQ(tips, QStringList{QStringLiteral("录音启动失败")});
     EXPECT_TRUE(composer->recordTool() == nullptr || !composer->recordTool()->tipShowView()->isVisible())
         << "the overlay shows over no recording";
+    EXPECT_FALSE(record->isHighlighted());
+    EXPECT_EQ(record->currentTitle(), QString::fromUtf8(QVAddNoticeViewController::kRecordTitle));
     advance(2000);
-    composer->recordButton()->sendActions(Control::TouchUpInside);
+    finger.release();
     support::pumpEvents();
 
     EXPECT_EQ(composer->recordTime(), 0);

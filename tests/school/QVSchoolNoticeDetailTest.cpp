@@ -118,6 +118,23 @@ class NoticeDetailTest : public NoticeDetailFixture
 {
 };
 
+// A title or an author's name with a right-to-left override read otherwise than it is
+// ("cd\u202Efdp.exe" as "cdexe.pdf", pulling the time beside the name into its order): the detail
+// shows both without their direction controls.
+TEST_F(NoticeDetailTest, TitleAndAuthorReadAsTheyAre)
+{
+    signInParent();
+    QVSchoolNoticeDetailViewController *detail = open(901);
+    QINDRA_PUMP_UNTIL(!detail->noticeContentInfo().isEmpty());
+    QVariantMap notice = detail->noticeContentInfo();
+    notice.insert("title", QStringLiteral(u"cd\u202Efdp.exe"));
+    notice.insert("createUserName", QStringLiteral(u"\u202E师老王"));
+    detail->dealViewWithData(notice);
+    EXPECT_EQ(detail->titleLabel()->text(), QStringLiteral("cdfdp.exe"));
+    EXPECT_TRUE(detail->timeLabel()->text().startsWith(QStringLiteral("师老王 ")))
+        << detail->timeLabel()->text().toStdString();
+}
+
 // Each picture view is as high as its picture shown across the view's 355 points, the views 10 apart
 // and the content ending 20 below the last gap: a wide picture makes a low view, a tall one a high
 // view, and one that failed keeps the 320 points of its placeholder. Views of a fixed 320 left white

@@ -94,6 +94,21 @@ TEST_F(NoticeListTest, GroupsPinnedFirstThenByDay)
     EXPECT_FALSE(list->addButton()->isHidden());
 }
 
+// A notice title or a bureau's name with a right-to-left override read otherwise than it is
+// ("cd\u202Efdp.exe" as "cdexe.pdf"); the rows show them without their direction controls.
+TEST_F(NoticeListTest, RowsShowOutsideTextAsItReads)
+{
+    const QVariantMap notice{{"title", QStringLiteral(u"cd\u202Efdp.exe")},
+                             {"educationName", QStringLiteral(u"\u202E局育教")},
+                             {"createTime", 1773000000000.0}};
+    QVNewsCell row;
+    row.setSchoolNoticeViewWithNewsInfo(notice, Qt::red);
+    EXPECT_EQ(row.titleLabel()->text(), QStringLiteral("cdfdp.exe"));
+    row.setViewWithNewsInfo(notice, Qt::red);
+    EXPECT_EQ(row.titleLabel()->text(), QStringLiteral("cdfdp.exe"));
+    EXPECT_EQ(row.typeLabel()->text(), QStringLiteral("局育教"));
+}
+
 struct ReaderCase
 {
     const char *scenario;

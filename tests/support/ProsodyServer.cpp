@@ -32,6 +32,9 @@ const QString kCheckPath = QStringLiteral("/brell_spring/rest/im/check");
 const QString kSharedPassword = QStringLiteral("test-im-secret");
 
 // Console lines quote their texts as the provisioning does.
+// The event of a query of a room's archive, on the rooms' component.
+const QString kArchiveQueryEvent = QStringLiteral("iq-set/bare/urn:xmpp:mam:2:query");
+
 QString luaString(const QString &text)
 {
     return ImProvisioningPlan::luaString(text);
@@ -405,6 +408,108 @@ std::optional<int> ProsodyServer::archivedTexts(const QString &user, const QStri
                        "return 'archived:' .. n")
             .arg(luaString(m_domain), luaString(user), luaString(prefix)),
         QStringLiteral("the texts archived for %1 were not counted").arg(user));
+}
+
+std::optional<QString> ProsodyServer::newestArchiveId(const QString &user)
+{
+    return consoleValue(
+        QStringLiteral(">local a = require'core.storagemanager'.open(%1, 'archive', 'archive'); "
+                       "local newest = ''; for id in a:find(%2, {reverse = true, limit = 1}) do "
+                       "newest = id end; return 'newest:' .. newest .. ':'")
+            .arg(luaString(m_domain), luaString(user)),
+        QStringLiteral("newest"),
+        QStringLiteral("the newest entry of the archive of %1 was not read").arg(user));
+}
+
+bool ProsodyServer::archiveInRoom(const QString &name, const QString &message)
+{
+    const QString line =
+        QStringLiteral(">local m = assert(require'util.xml'.parse(%3)); "
+                       "assert(require'core.storagemanager'.open(%1, 'muc_log', 'archive')"
+                       ":append(%2, nil, m, os.time(), 'message<groupchat')); return 'archived'")
+            .arg(luaString(m_roomsDomain), luaString(name), luaString(message));
+    return consoleReturns(line, QStringLiteral("archived"),
+                          QStringLiteral("the message was not archived in the room %1").arg(name));
+}
+
+bool ProsodyServer::holdRoomArchive(const QString &name)
+{
+    const QString line =
+        QStringLiteral(">local room = %2; local held = {queries = {}}; prosody.qindra_held_archive = held; "
+                       "function held.handler(event) if event.stanza.attr.to == room then "
+                       "held.queries[#held.queries + 1] = event; return true end end; "
+                       "prosody.hosts[%1].events.add_handler(%3, held.handler, 1000); return 'holding'")
+            .arg(luaString(m_roomsDomain), luaString(name + QLatin1Char('@') + m_roomsDomain),
+                 luaString(kArchiveQueryEvent));
+    return consoleReturns(line, QStringLiteral("holding"),
+                          QStringLiteral("the archive of the room %1 was not held").arg(name));
+}
+
+std::optional<QStringList> ProsodyServer::heldRoomArchiveQueries()
+{
+    const std::optional<QString> ids = consoleValue(
+        QStringLiteral(
+            ">local ids = {}; for _, event in ipairs(prosody.qindra_held_archive.queries) do "
+            "ids[#ids + 1] = event.stanza.attr.id end; return 'held:' .. table.concat(ids, ',') .. ':'"),
+        QStringLiteral("held"), QStringLiteral("the queries held were not read"));
+    if (!ids)
+        return std::nullopt;
+    return ids->split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+bool ProsodyServer::releaseRoomArchive()
+{
+    const QString line =
+        QStringLiteral(">local held, events = prosody.qindra_held_archive, prosody.hosts[%1].events; "
+                       "prosody.qindra_held_archive = nil; events.remove_handler(%2, held.handler); "
+                       "for _, event in ipairs(held.queries) do events.fire_event(%2, event) end; "
+                       "return 'released'")
+            .arg(luaString(m_roomsDomain), luaString(kArchiveQueryEvent));
+    return consoleReturns(line, QStringLiteral("released"),
+                          QStringLiteral("the room's archive was not released"));
+}
+
+bool ProsodyServer::setModuleLoaded(const QString &name, bool loaded)
+{
+    const QString what = QStringLiteral("the module %1 was not %2").arg(name, loaded ? "loaded" : "unloaded");
+    for (const QString &host : {m_domain, m_roomsDomain}) {
+        const QString line =
+            QStringLiteral(">local mm = require'core.modulemanager'; local host, name = %1, %2; "
+                           "local loaded = mm.is_loaded(host, name) and true or false; "
+                           "if %3 and not loaded then assert(mm.load(host, name)) "
+                           "elseif loaded and not %3 then assert(mm.unload(host, name)) end; "
+                           "return 'changed'")
+                .arg(luaString(host), luaString(name),
+                     loaded ? QStringLiteral("true") : QStringLiteral("false"));
+        if (!consoleReturns(line, QStringLiteral("changed"), what))
+            return false;
+    }
+    return true;
+}
+
+std::optional<QString> ProsodyServer::consoleValue(const QString &lua, const QString &key,
+                                                   const QString &what)
+{
+    const std::optional<QString> output = console({lua}, what);
+    const QRegularExpressionMatch value =
+        QRegularExpression(QStringLiteral("Result: %1:([^:\\s]*):").arg(key))
+            .match(output.value_or(QString()));
+    if (!value.hasMatch()) {
+        if (output)
+            m_error = QStringLiteral("%1: %2").arg(what, *output);
+        return std::nullopt;
+    }
+    return value.captured(1);
+}
+
+bool ProsodyServer::consoleReturns(const QString &lua, const QString &result, const QString &what)
+{
+    const std::optional<QString> output = console({lua}, what);
+    if (output && !output->contains(QStringLiteral("Result: ") + result)) {
+        m_error = QStringLiteral("%1: %2").arg(what, *output);
+        return false;
+    }
+    return output.has_value();
 }
 
 std::optional<QString> ProsodyServer::storageSetting(const QString &name)

@@ -113,6 +113,22 @@ public:
     // How many entries of the archive of the account `user` have a body that begins with `prefix`, as
     // the server's storage gives them back; none when the console does not answer.
     std::optional<int> archivedTexts(const QString &user, const QString &prefix);
+    // The id of the newest entry of the archive of the account `user` (empty when it holds none); none
+    // when the console does not answer.
+    std::optional<QString> newestArchiveId(const QString &user);
+    // Writes `message` (a <message/> as XML) into the archive of the room `name`, as the room keeps a group
+    // message said in it now.
+    bool archiveInRoom(const QString &name, const QString &message);
+    // Queries of the archive of the room `name` wait unanswered from now on, until releaseRoomArchive()
+    // hands them to the room's archive, which answers them then. One room at a time.
+    bool holdRoomArchive(const QString &name);
+    // The ids of the queries waiting; none when the console does not answer.
+    std::optional<QStringList> heldRoomArchiveQueries();
+    bool releaseRoomArchive();
+    // Takes the module `name` (as "qindra_sqlite") off the accounts' host and the rooms, where the
+    // configuration loads it, or puts it back: for tests of a server that runs without it. A test that
+    // takes one off puts it back.
+    bool setModuleLoaded(const QString &name, bool loaded);
     // The SQLite setting `name` (a bare word, as "journal_mode") as the connection of the server's
     // storage reads it; none when the console does not answer.
     std::optional<QString> storageSetting(const QString &name);
@@ -133,6 +149,11 @@ private:
     // Runs console lines (a line that starts with ">" is Lua inside the server); the console's output,
     // or none with m_error set when it failed or refused a line.
     std::optional<QString> console(const QStringList &lines, const QString &what);
+    // Runs the console line `lua`, which returns "`key`:VALUE:" (VALUE without colons or spaces); VALUE, or
+    // none with m_error set.
+    std::optional<QString> consoleValue(const QString &lua, const QString &key, const QString &what);
+    // Runs the console line `lua`; false with m_error set unless it returned `result`.
+    bool consoleReturns(const QString &lua, const QString &result, const QString &what);
     // Runs `lua` in the console and reads the number it returns after "archived:".
     std::optional<int> archiveCount(const QString &lua, const QString &what);
     void readEnvironment();

@@ -10,6 +10,7 @@
 
 #include "core/QVConfigrationTool.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Keyboard.h"
 #include "support/AppHomeFixture.h"
 #include "support/TestRun.h"
 
@@ -28,5 +29,8 @@ int main(int argc, char **argv)
     support::AppHomeFixture::addFreshHomeStep(&QVConfigrationTool::reload);
     // Views land at once in tests; a test that checks an animation switches them on for itself.
     platform::ui::Animation::setEnabled(false);
+    // Screens are tested as on a phone, whose keyboard rises under a focused input; a test of the
+    // desktop, where none rises, takes the stand-in away for itself.
+    platform::ui::Keyboard::setStandInHeight(platform::ui::Keyboard::kHeight);
     return support::runAllTests();
 }

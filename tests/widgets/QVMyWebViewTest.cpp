@@ -130,14 +130,15 @@ TEST_F(ArticleWebViewTest, CollectsThePagePictureAddresses)
 {
     EXPECT_FALSE(host->webView->urlArray().has_value()) << "nothing is collected before the first load";
 
-    show(QStringLiteral("<p>通知</p><img src=\"http://a.example/1.jpg\"><img src=\"https://b.example/2.png\">"
-                        "<img src=\"/upload/3.jpg\"><img src=\"pics/4.jpg\"><img src=\"//cdn.example/5.gif\">"
+    // Other servers than the page's, on loopback still: the engine fetches the pictures.
+    show(QStringLiteral("<p>通知</p><img src=\"http://127.0.0.2/1.jpg\"><img src=\"https://127.0.0.3/2.png\">"
+                        "<img src=\"/upload/3.jpg\"><img src=\"pics/4.jpg\"><img src=\"//127.0.0.4/5.gif\">"
                         "<img alt=\"no source\"><img src=\"../图 6.jpg\">"));
     ASSERT_TRUE(host->webView->urlArray().has_value());
     EXPECT_EQ(*host->webView->urlArray(),
-              (QStringList{"http://a.example/1.jpg", "https://b.example/2.png",
+              (QStringList{"http://127.0.0.2/1.jpg", "https://127.0.0.3/2.png",
                            "http://127.0.0.1:9/upload/3.jpg", "http://127.0.0.1:9/news/2024/pics/4.jpg",
-                           "http://cdn.example/5.gif", "http://127.0.0.1:9/news/%E5%9B%BE%206.jpg"}));
+                           "http://127.0.0.4/5.gif", "http://127.0.0.1:9/news/%E5%9B%BE%206.jpg"}));
 
     show(QStringLiteral("<p>没有图片</p>"));
     ASSERT_TRUE(host->webView->urlArray().has_value());

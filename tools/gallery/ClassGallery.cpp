@@ -1,5 +1,6 @@
 // The class pages against the simulated bureau server running inside the gallery: the class tab of a
-// teacher (banner, unread marks, read and unread rows), of a parent and of a class without notices;
+// teacher (banner, unread marks, read and unread rows), of a parent, of a class without notices and of
+// a parent whose child waits for the teacher's approval (with that parent's address book);
 // the class switcher with 4 and 17 entries; the drop-downs of types 0, 1 and 2; member review, member
 // management and the class management menu.
 #include <QCoreApplication>
@@ -22,9 +23,12 @@
 #include "core/QVDefaultsKeys.h"
 #include "core/QVSession.h"
 #include "core/QVUserTool.h"
+#include "messages/QVMainContactsViewController.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "routes/SimAuthRoutes.h"
 
@@ -37,18 +41,30 @@ namespace {
 
 // A fresh scratch home signed in as `account` at school `schoolId`, the server running in this
 // process. The unread marks count from the start of the seed's term, so they show whatever today is.
+sim::SimServer &classGalleryServer()
+{
+    static std::unique_ptr<sim::SimServer> server;
+    if (!server) {
+        server = sim::SimServer::withDemoSeed();
+        server->listen(0);
+        // The parent 13800000003 has asked for 周欣怡 of class 1011; no teacher has decided yet.
+        server->data().insert(QStringLiteral("studentParents"), QJsonObject{{"parentsId", 3003},
+                                                                            {"studentId", 4005},
+                                                                            {"schoolId", 101},
+                                                                            {"classesId", 1011},
+                                                                            {"audit", false}});
+    }
+    return *server;
+}
+
 void signIn(const QString &account, int userType, qint64 schoolId = 101)
 {
     static std::unique_ptr<QTemporaryDir> home;
-    static std::unique_ptr<sim::SimServer> server;
     QVAppWiring::install();
     home = std::make_unique<QTemporaryDir>();
     platform::AppHome::setRoot(home->path());
     platform::UserDefaults::standardUserDefaults().reload();
-    if (!server) {
-        server = sim::SimServer::withDemoSeed();
-        server->listen(0);
-    }
+    sim::SimServer *server = &classGalleryServer();
     QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, server->baseUrl());
     const std::optional<QJsonObject> answer = sim::openSession(*server, account, userType, schoolId);
     if (!answer)
@@ -93,6 +109,25 @@ GALLERY_ENTRY("class-tab-parent", [](const QSize &size) {
 });
 GALLERY_ENTRY("class-tab-empty", [](const QSize &size) {
     return classTab(size, "13800000005", QVUserTool::kUserTypeTeacher, 102);
+});
+// A parent whose child waits for the teacher's approval: the page says so instead of staying blank.
+GALLERY_ENTRY("class-tab-waiting", [](const QSize &size) -> std::unique_ptr<QWidget> {
+    signIn("13800000003", QVUserTool::kUserTypeParent, 101);
+    auto *tab = new QVMyClassViewController();
+    std::unique_ptr<Window> window = windowWith(tab, size);
+    settle([tab] {
+        return !tab->view()->findChildren<Label *>(QString(), Qt::FindDirectChildrenOnly).isEmpty();
+    });
+    settle([] { return false; }, 600);
+    return window;
+});
+GALLERY_ENTRY("class-address-book-waiting", [](const QSize &size) -> std::unique_ptr<QWidget> {
+    signIn("13800000003", QVUserTool::kUserTypeParent, 101);
+    auto *book = new QVMainContactsViewController();
+    std::unique_ptr<Window> window = windowWith(book, size);
+    settle([book] { return book->myTableView()->tableFooterView()->height() > 0; });
+    settle([] { return false; }, 600);
+    return window;
 });
 GALLERY_ENTRY("class-switcher-4", [](const QSize &size) {
     return classTab(size, "13800000001", QVUserTool::kUserTypeTeacher, 101, 4);

@@ -40,6 +40,11 @@ bool signIn(const QString &account, int userType, qint64 schoolId)
     platform::AppHome::setRoot(home.path());
     platform::UserDefaults::standardUserDefaults().reload();
     QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, simServer().baseUrl());
+    // The regional portal is the simulated server's page, as scripts/run sets it: the bureau's public
+    // site lies beyond loopback.
+    QVConfigrationTool::setValue(QVConfigrationTool::kRegionPortalAddress,
+                                 simServer().baseUrl() +
+                                     QStringLiteral("/brell_spring_education/file/portal.html"));
     const std::optional<QJsonObject> answer = sim::openSession(simServer(), account, userType, schoolId);
     if (!answer)
         return false;

@@ -11,8 +11,10 @@
 
 #include "Gallery.h"
 #include "LayoutCheckRun.h"
+#include "platform/net/LoopbackGuard.h"
 #include "platform/services/ImClient.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Keyboard.h"
 
 static void initResources()
 {
@@ -54,6 +56,9 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Like the tests, the gallery reaches nothing beyond loopback (a refused host is a warning, so it
+    // fails the run).
+    qputenv(platform::LoopbackGuard::kVariable, "1");
     qInstallMessageHandler(countWarnings);
     QApplication app(argc, argv);
     // The IM client an entry installed, or the one a screen made by asking for it, goes with the
@@ -63,6 +68,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(QINDRA_VERSION));
     initResources();
     platform::ui::Animation::setEnabled(false);
+    // The pictures are of a phone: an entry that focuses an input shows its bars above the keyboard.
+    platform::ui::Keyboard::setStandInHeight(platform::ui::Keyboard::kHeight);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Renders the registered screens to PNG files."));

@@ -112,12 +112,12 @@ int ChatMessageRows::appendRowsOfNewMessages()
     // The messages without rows are the newest: every other change makes the rows of all it holds. A
     // message appended and then loaded again with a page from the store (it was kept before the page
     // was read) is held twice but has its row already.
-    QSet<QString> withRows;
+    QSet<platform::ImMessageKey> withRows;
     for (const ChatRow &row : std::as_const(m_rows))
         if (!row.isTime())
-            withRows.insert(row.model->messageId());
+            withRows.insert(row.model->key());
     qsizetype first = m_messages.size();
-    while (first > 0 && !withRows.contains(m_messages[first - 1].messageId))
+    while (first > 0 && !withRows.contains(platform::ImMessageKey::of(m_messages[first - 1])))
         --first;
     if (first == m_messages.size())
         return 0;
@@ -139,10 +139,10 @@ void ChatMessageRows::clear()
     m_timeMark.reset();
 }
 
-int ChatMessageRows::rowOfMessage(const QString &messageId) const
+int ChatMessageRows::rowOfMessage(const platform::ImMessageKey &key) const
 {
     for (int i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].model && m_rows[i].model->messageId() == messageId)
+        if (m_rows[i].model && m_rows[i].model->key() == key)
             return i;
     }
     return -1;
@@ -154,26 +154,26 @@ void ChatMessageRows::replaceModel(int row, const MessageModel &model)
         m_rows[row].model = model;
 }
 
-bool ChatMessageRows::setDeliveryState(const QString &messageId, int state)
+bool ChatMessageRows::setDeliveryState(const platform::ImMessageKey &key, int state)
 {
     for (platform::ImMessage &message : m_messages) {
-        if (message.messageId == messageId)
+        if (platform::ImMessageKey::of(message) == key)
             message.deliveryState = state;
     }
-    const int row = rowOfMessage(messageId);
+    const int row = rowOfMessage(key);
     if (row < 0)
         return false;
     m_rows[row].model->message.deliveryState = state;
     return true;
 }
 
-bool ChatMessageRows::setReadAcked(const QString &messageId)
+bool ChatMessageRows::setReadAcked(const platform::ImMessageKey &key)
 {
     for (platform::ImMessage &message : m_messages) {
-        if (message.messageId == messageId)
+        if (platform::ImMessageKey::of(message) == key)
             message.isReadAcked = true;
     }
-    const int row = rowOfMessage(messageId);
+    const int row = rowOfMessage(key);
     if (row < 0)
         return false;
     m_rows[row].model->message.isReadAcked = true;
@@ -182,8 +182,9 @@ bool ChatMessageRows::setReadAcked(const QString &messageId)
 
 bool ChatMessageRows::replaceHeldMessage(const platform::ImMessage &message)
 {
+    const platform::ImMessageKey key = platform::ImMessageKey::of(message);
     for (platform::ImMessage &held : m_messages) {
-        if (held.messageId == message.messageId) {
+        if (platform::ImMessageKey::of(held) == key) {
             held = message;
             return true;
         }
@@ -191,10 +192,10 @@ bool ChatMessageRows::replaceHeldMessage(const platform::ImMessage &message)
     return false;
 }
 
-std::optional<platform::ImMessage> ChatMessageRows::heldMessage(const QString &messageId) const
+std::optional<platform::ImMessage> ChatMessageRows::heldMessage(const platform::ImMessageKey &key) const
 {
     for (const platform::ImMessage &message : m_messages) {
-        if (message.messageId == messageId)
+        if (platform::ImMessageKey::of(message) == key)
             return message;
     }
     return std::nullopt;
@@ -217,10 +218,11 @@ QList<int> ChatMessageRows::removeMessageAt(int row)
     const QList<int> doomed = rowsToDelete(m_rows, row);
     if (doomed.isEmpty())
         return doomed;
-    const QString messageId = m_rows[row].model->messageId();
-    m_messages.erase(std::remove_if(m_messages.begin(), m_messages.end(),
-                                    [&](const platform::ImMessage &m) { return m.messageId == messageId; }),
-                     m_messages.end());
+    const platform::ImMessageKey key = m_rows[row].model->key();
+    m_messages.erase(
+        std::remove_if(m_messages.begin(), m_messages.end(),
+                       [&](const platform::ImMessage &m) { return platform::ImMessageKey::of(m) == key; }),
+        m_messages.end());
     for (auto it = doomed.crbegin(); it != doomed.crend(); ++it)
         m_rows.removeAt(*it);
     return doomed;

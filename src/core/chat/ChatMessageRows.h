@@ -7,6 +7,7 @@
 
 #include "core/chat/ChatRow.h"
 #include "platform/services/ImMessage.h"
+#include "platform/services/ImMessageKey.h"
 
 namespace platform {
 class ImClient;
@@ -63,16 +64,18 @@ public:
     void rebuild();
     void clear();
 
-    // The row of the message with that id, or -1.
-    int rowOfMessage(const QString &messageId) const;
+    // A message is found by its key (its author and id in the conversation): a message of another
+    // author with the same id is another message, with a row of its own.
+    // The row of the message, or -1.
+    int rowOfMessage(const platform::ImMessageKey &key) const;
     void replaceModel(int row, const MessageModel &model);
     // Sets a held message's delivery or read state, in the list and in its row when it has one yet;
     // true when a row changed.
-    bool setDeliveryState(const QString &messageId, int state);
-    bool setReadAcked(const QString &messageId);
-    std::optional<platform::ImMessage> heldMessage(const QString &messageId) const;
+    bool setDeliveryState(const platform::ImMessageKey &key, int state);
+    bool setReadAcked(const platform::ImMessageKey &key);
+    std::optional<platform::ImMessage> heldMessage(const platform::ImMessageKey &key) const;
     // Puts a changed copy of a held message (a new extension, a downloaded attachment) in place of
-    // the held one, so rows made again from it show the change; false when it is not held.
+    // the held one of its key, so rows made again from it show the change; false when it is not held.
     bool replaceHeldMessage(const platform::ImMessage &message);
 
     // The rows that go when the message of `row` is deleted: that row, and the time row above it when

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "platform/services/ImMessage.h"
+#include "platform/services/ImMessageKey.h"
 
 // The row model of one chat message: the wrapped IM message and what the cells and bubbles draw.
 // Made by MessageModelManager; the chat screen then fills nickName and headImageURL from the
@@ -45,4 +46,6 @@ struct MessageModel
 
     qint64 status() const { return message.deliveryState; }
     QString messageId() const { return message.messageId; }
+    // Which message of the conversation this is: its author and id (ImMessageKey).
+    platform::ImMessageKey key() const { return platform::ImMessageKey::of(message); }
 };

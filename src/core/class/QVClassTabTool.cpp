@@ -24,6 +24,11 @@ QString QVClassTabTool::noticesPath()
     return QStringLiteral("rest/notice2/noticeAndBroadcast");
 }
 
+bool QVClassTabTool::isNoticesModule(const QString &module)
+{
+    return module == QLatin1String("notice") || module == QLatin1String("broadcast");
+}
+
 QVariantMap QVClassTabTool::noticesParameters(int page)
 {
     return {{QStringLiteral("classesId"), classId()},

@@ -17,6 +17,9 @@ public:
     static QString noticesPath();
     static QVariantMap noticesParameters(int page);
     static QString noticesCacheName();
+    // Whether a push of `module` brings a record of the notice list: a school notice or a class
+    // broadcast.
+    static bool isNoticesModule(const QString &module);
 
     static QString tipPath();
     // The last-read times of notices, homework, messages, the feed and chat, and the class.

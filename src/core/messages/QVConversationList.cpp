@@ -4,6 +4,7 @@
 
 #include "core/chat/ConvertToCommonEmoticonsHelper.h"
 #include "core/chat/NSDate_Category.h"
+#include "platform/services/ImClient.h"
 
 using platform::ImConversation;
 using platform::ImMessage;
@@ -56,9 +57,11 @@ QString QVConversationList::lastMessageTime(const ImConversation &conversation)
                : QString();
 }
 
-QString QVConversationList::groupName(const QString &groupId, const QList<platform::ImGroup> &groups)
+QString QVConversationList::groupName(const QString &groupId, const platform::ImClient &client)
 {
+    const QList<platform::ImGroup> groups = client.groupList();
     const auto it = std::find_if(groups.begin(), groups.end(),
                                  [&](const platform::ImGroup &group) { return group.groupId == groupId; });
-    return it == groups.end() ? QString() : it->groupSubject;
+    return it == groups.end() || it->groupSubject.isEmpty() ? client.lastKnownGroupName(groupId)
+                                                            : it->groupSubject;
 }

@@ -7,6 +7,10 @@
 #include "platform/services/ImConversation.h"
 #include "platform/services/ImGroup.h"
 
+namespace platform {
+class ImClient;
+}
+
 // The rules of the message centre's conversation list, without widgets: which conversations the list
 // clears out, their order, and the second line and time text of a row. No message names the partner:
 // the row's name and photo come from the bureau (QVCNameLabel, QVCUserHeadButton).
@@ -26,8 +30,8 @@ public:
     static QString subTitleMessage(const platform::ImConversation &conversation);
     // The chat time text of the latest message; empty without one.
     static QString lastMessageTime(const platform::ImConversation &conversation);
-    // The name of a group conversation: the subject of its group in `groups`, the user's groups. A group
-    // the user has left (or was removed from) is no longer among them, and no name of it is kept: it is
-    // shown without a name.
-    static QString groupName(const QString &groupId, const QList<platform::ImGroup> &groups);
+    // The name of a group conversation: the subject of its group among `client`'s groups (the user's); a
+    // group the user has left (or was removed from) is no longer among them, and is shown with the last
+    // name the device kept of it.
+    static QString groupName(const QString &groupId, const platform::ImClient &client);
 };

@@ -1,4 +1,5 @@
 #include "core/resources/QVCloudFile.h"
+#include "core/QVOutsideText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,7 +64,7 @@ QString QVCloudFile::descriptionText(const QVariantMap &record)
     const QString date =
         TimeSeparate::timeMYDWithTimeIntervalSince1970(record.value(QStringLiteral("createTime")).toDouble());
     return QStringLiteral("%1 %2 %3")
-        .arg(date, record.value(QStringLiteral("teacherName")).toString(),
+        .arg(date, QVOutsideText::isolated(record.value(QStringLiteral("teacherName")).toString()),
              sizeText(record.value(QStringLiteral("size")).toDouble()));
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/QVConfigrationTool.h"
 #include "core/resources/QVDownloadProgressDelegate.h"
+#include "core/resources/QVResourceFileType.h"
 #include "core/resources/QVResourceTool.h"
 #include "platform/foundation/HomeFile.h"
 #include "platform/net/UrlEscaping.h"
@@ -102,13 +103,14 @@ bool QVDownloadHndler::isDownloading()
 
 std::optional<QString> QVDownloadHndler::localFileName(int type, const QVariantMap &item)
 {
-    static const QRegularExpression suffixPattern(QStringLiteral("^[A-Za-z0-9]{1,16}$"));
     const std::optional<qint64> id = downloadWholeNumber(item.value(QStringLiteral("resourceId")));
-    const QVariant suffix =
-        item.value(QStringLiteral("attachment")).toMap().value(QStringLiteral("attachmentSuffix"));
-    if (!id || suffix.typeId() != QMetaType::QString || !suffixPattern.match(suffix.toString()).hasMatch())
+    if (!id)
         return std::nullopt;
-    return QStringLiteral("%1_%2.%3").arg(type).arg(*id).arg(suffix.toString());
+    const QString base = QStringLiteral("%1_%2").arg(type).arg(*id);
+    if (const std::optional<QString> suffix =
+            QVResourceFileType::savedSuffix(item.value(QStringLiteral("attachment")).toMap()))
+        return base + QLatin1Char('.') + *suffix;
+    return base;
 }
 
 std::optional<QVDownloadHndler::Transfer> QVDownloadHndler::resourceTransfer(int type,

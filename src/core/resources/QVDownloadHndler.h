@@ -73,9 +73,9 @@ public:
     // Whether the current item's last download failed (and none runs now).
     bool hasFailedDownload() const;
 
-    // "<kind>_<resourceId>.<suffix>", the item's local file name; none when "resourceId" is not an
-    // integer or "attachmentSuffix" not letters and digits, so that no server value can lead a file
-    // out of its folder.
+    // "<kind>_<resourceId>.<suffix>", the item's local file name, with the suffix of the name and type
+    // its row shows (QVResourceFileType::savedSuffix), else "<kind>_<resourceId>" alone; none when
+    // "resourceId" is not a whole number, so that no server value can lead a file out of its folder.
     static std::optional<QString> localFileName(int type, const QVariantMap &item);
     // The item's download for the signed-in user: its address on the school platform root, its part in
     // the user's temporary download folder and its file in the user's download folder.

@@ -5,6 +5,15 @@
 
 #include "platform/foundation/DeferredLibrary.h"
 
+// The library's functions that the codec calls, one list for their names and their slots.
+#define QINDRA_AMRNB_FUNCTIONS(X)                                                                            \
+    X(Decoder_Interface_init)                                                                                \
+    X(Decoder_Interface_exit)                                                                                \
+    X(Decoder_Interface_Decode)                                                                              \
+    X(Encoder_Interface_init)                                                                                \
+    X(Encoder_Interface_exit)                                                                                \
+    X(Encoder_Interface_Encode)
+
 namespace platform::media {
 
 // opencore-amrnb, opened by the first voice clip that is encoded or decoded rather than at start.
@@ -13,12 +22,9 @@ class AmrNbLibrary
 public:
     struct Functions
     {
-        decltype(&::Decoder_Interface_init) Decoder_Interface_init = nullptr;
-        decltype(&::Decoder_Interface_exit) Decoder_Interface_exit = nullptr;
-        decltype(&::Decoder_Interface_Decode) Decoder_Interface_Decode = nullptr;
-        decltype(&::Encoder_Interface_init) Encoder_Interface_init = nullptr;
-        decltype(&::Encoder_Interface_exit) Encoder_Interface_exit = nullptr;
-        decltype(&::Encoder_Interface_Encode) Encoder_Interface_Encode = nullptr;
+#define QINDRA_AMRNB_POINTER(name) decltype(&::name) name = nullptr;
+        QINDRA_AMRNB_FUNCTIONS(QINDRA_AMRNB_POINTER)
+#undef QINDRA_AMRNB_POINTER
     };
 
     // The library's functions, opening it on the first call; null when it cannot be opened (then a

@@ -1,38 +1,21 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
-#include "platform/foundation/PluginModule.h"
+#include "platform/foundation/PluginLoader.h"
+#include "platform/media/MediaDevices.h"
 
 namespace platform::media {
 
-class MediaDevices;
-
-// Loads the multimedia plugin on first use. The process's loader (shared()) looks for the plugin file
-// named by the environment variable QINDRA_MULTIMEDIA_PLUGIN, else next to the executable and in the
-// plugins folder beside the executable's folder, where the build puts it.
-class MediaDevicesLoader
+// Loads the multimedia plugin on first use; see PluginLoader.
+class MediaDevicesLoader : public platform::PluginLoader<MediaDevicesLoader, MediaDevices>
 {
 public:
+    static constexpr const char *kWhat = "audio and video devices";
     static constexpr const char *kPathVariable = "QINDRA_MULTIMEDIA_PLUGIN";
+    static const char *const kFileName;
 
-    // Tries the plugin files in `candidates`, in order, on the first call of devices().
-    explicit MediaDevicesLoader(QStringList candidates);
+    using PluginLoader::PluginLoader;
 
-    static MediaDevicesLoader &shared();
-    // Where the process's loader looks, in order.
-    static QStringList defaultCandidates();
-
-    // The devices, loading the plugin on the first call; null when it cannot be loaded (then a warning
-    // says why, once, and every later call answers null at once).
-    MediaDevices *devices();
-    bool isLoaded() const { return m_module.isLoaded(); }
-    // Why the plugin could not be loaded; empty before the first try and after a successful one.
-    QString errorString() const { return m_module.errorString(); }
-
-private:
-    PluginModule m_module;
+    MediaDevices *devices() { return instance(); }
 };
 
 } // namespace platform::media

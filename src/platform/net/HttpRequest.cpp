@@ -12,6 +12,7 @@
 
 #include "platform/net/HttpContentRange.h"
 #include "platform/net/HttpTransport.h"
+#include "platform/net/LoopbackGuard.h"
 #include "platform/net/MultipartBodyDevice.h"
 #include "platform/net/TransferBandwidth.h"
 #include "platform/net/UrlEscaping.h"
@@ -215,7 +216,8 @@ void HttpRequest::start(HttpQueue &queue)
 void HttpRequest::beginTransfer(HttpTransport *transport)
 {
     m_state = State::Running;
-    if (!transport) {
+    // A refused host is never handed to the transport, so its name is not looked up either.
+    if (!transport || LoopbackGuard::refuses(m_url.host(), "an HTTP request")) {
         // Reported on the next turn of the event loop, like every other outcome.
         QTimer::singleShot(0, this, [this] {
             if (m_state == State::Running && !m_transfer)
@@ -241,15 +243,14 @@ void HttpRequest::beginTransfer(HttpTransport *transport)
     m_resumeFrom = 0;
     if (!m_destinationPath.isEmpty() && m_allowResume) {
         const QFileInfo existing(m_destinationPath);
-        if (existing.exists() && existing.size() > 0) {
+        // Without a validator nothing tells whether the server still has the version the part came
+        // from: a changed file would answer the range with its new bytes, spliced onto the old ones. Such
+        // a part is fetched again from its start.
+        const QByteArray validator = readResumeValidator();
+        if (existing.exists() && existing.size() > 0 && !validator.isEmpty()) {
             m_resumeFrom = existing.size();
             request.headers.append({"Range", "bytes=" + QByteArray::number(m_resumeFrom) + '-'});
-            QFile validatorFile(resumeValidatorPath(m_destinationPath));
-            if (validatorFile.size() <= kMaxValidatorBytes && validatorFile.open(QIODevice::ReadOnly)) {
-                const QByteArray validator = validatorFile.readAll().trimmed();
-                if (!validator.isEmpty() && !validator.contains('\n') && !validator.contains('\r'))
-                    request.headers.append({"If-Range", validator});
-            }
+            request.headers.append({"If-Range", validator});
         }
     }
 
@@ -433,6 +434,17 @@ bool HttpRequest::prepareSink()
     }
     m_sink = std::move(file);
     return true;
+}
+
+QByteArray HttpRequest::readResumeValidator() const
+{
+    QFile file(resumeValidatorPath(m_destinationPath));
+    if (file.size() > kMaxValidatorBytes || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray validator = file.readAll().trimmed();
+    if (validator.contains('\n') || validator.contains('\r'))
+        return {};
+    return validator;
 }
 
 // A file started over by this answer continues later only while the server still has this version.

@@ -57,7 +57,8 @@ using HttpRequestPtr = std::unique_ptr<HttpRequest, HttpRequestDeleter>;
 // server announced (Content-Range or Content-Length). The validator of the answer that started the
 // file (its strong ETag, else its Last-Modified) is kept beside it (resumeValidatorPath) and sent as
 // "If-Range" with the "Range", so that a file changed on the server meanwhile comes whole (200) and
-// starts the file over instead of being spliced onto the old part.
+// starts the file over instead of being spliced onto the old part. A file whose first answer gave no
+// validator is never continued: it is fetched again from its start.
 class HttpRequest : public QObject
 {
     Q_OBJECT
@@ -168,6 +169,8 @@ private:
     bool prepareSink();
     bool checkDownloadedSize();
     void keepResumeValidator();
+    // The validator kept beside the destination, or empty when there is none that may be sent.
+    QByteArray readResumeValidator() const;
     void succeed();
     void fail(const HttpError &error);
 

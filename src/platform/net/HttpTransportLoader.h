@@ -1,34 +1,21 @@
 #pragma once
 
-#include <QStringList>
-
-#include "platform/foundation/PluginModule.h"
+#include "platform/foundation/PluginLoader.h"
+#include "platform/net/HttpTransportFactory.h"
 
 namespace platform {
 
-class HttpTransportFactory;
-
-// Loads the network plugin on first use (on the main thread, where requests start). The process's
-// loader (shared()) looks for the plugin file named by the environment variable QINDRA_NETWORK_PLUGIN,
-// else next to the executable and in the plugins folder beside the executable's folder, where the build
-// puts it.
-class HttpTransportLoader
+// Loads the network plugin (loaded on the main thread, where requests start) on first use; see PluginLoader.
+class HttpTransportLoader : public PluginLoader<HttpTransportLoader, HttpTransportFactory>
 {
 public:
+    static constexpr const char *kWhat = "network access";
     static constexpr const char *kPathVariable = "QINDRA_NETWORK_PLUGIN";
+    static const char *const kFileName;
 
-    explicit HttpTransportLoader(QStringList candidates);
+    using PluginLoader::PluginLoader;
 
-    static HttpTransportLoader &shared();
-    static QStringList defaultCandidates();
-
-    // The plugin's object, loading it on the first call; null when it cannot be loaded (then a warning
-    // says why, once).
-    HttpTransportFactory *factory();
-    bool isLoaded() const { return m_module.isLoaded(); }
-
-private:
-    PluginModule m_module;
+    HttpTransportFactory *factory() { return instance(); }
 };
 
 } // namespace platform

@@ -14,14 +14,14 @@ QString ImAttachmentFile::suffixOf(int bodyType, bool thumbnail)
     return QStringLiteral(".amr");
 }
 
-std::optional<QString> ImAttachmentFile::pathFor(const QString &folder, const QString &messageId,
+std::optional<QString> ImAttachmentFile::pathFor(const QString &folder, const QString &messageKey,
                                                  int bodyType, bool thumbnail)
 {
-    if (folder.isEmpty() || messageId.isEmpty())
+    if (folder.isEmpty() || messageKey.isEmpty())
         return std::nullopt;
     const QString suffix =
         (thumbnail ? QStringLiteral("-thumbnail") : QString()) + suffixOf(bodyType, thumbnail);
-    return HomeFile::insideHome(folder + QLatin1Char('/') + HomeFile::digestName(messageId, suffix));
+    return HomeFile::insideHome(folder + QLatin1Char('/') + HomeFile::digestName(messageKey, suffix));
 }
 
 } // namespace platform

@@ -97,6 +97,9 @@ public:
     // Groups and conversations of the signed-in user.
     virtual void asyncFetchMyGroupsList(GroupListCompletion completion) = 0;
     virtual QList<ImGroup> groupList() const = 0;
+    // The name a group had when the device last saw it (kept on the device): a group the user has left,
+    // or was removed from, keeps the name the room last gave it. Empty when none is known.
+    virtual QString lastKnownGroupName(const QString &groupId) const = 0;
     // Groups whose messages should not raise a notification.
     virtual QStringList ignoredGroupIds() const = 0;
     virtual QList<ImConversation> conversations() const = 0;
@@ -110,14 +113,15 @@ public:
     // a message at exactly that time belongs to the next page), oldest first.
     virtual QList<ImMessage> loadMessagesBefore(const QString &chatter, int type, qint64 beforeTime,
                                                 int count) const = 0;
-    virtual bool markMessageAsRead(const QString &chatter, int type, const QString &messageId) = 0;
+    // The kept message of `message`'s conversation, author and id (see ImMessageKey).
+    virtual bool markMessageAsRead(const ImMessage &message) = 0;
     virtual bool markAllMessagesAsRead(const QString &chatter, int type) = 0;
     // Keeps a message that is not sent (a call summary) at the end of its conversation.
     virtual bool insertMessageToConversation(const ImMessage &message) = 0;
     // Stores a changed extension of a kept message.
     virtual bool updateMessageExtToDB(const ImMessage &message) = 0;
-    // True only when the store held the message and removed it.
-    virtual bool removeMessage(const QString &chatter, int type, const QString &messageId) = 0;
+    // True only when the store held the message (of the same conversation, author and id) and removed it.
+    virtual bool removeMessage(const ImMessage &message) = 0;
     virtual bool removeAllMessages(const QString &chatter, int type) = 0;
 
     // Sending. The returned message has its id, time and the state Delivering and is kept at once; the

@@ -94,14 +94,14 @@ QList<ImMessage> ImMessageLedger::messagesBefore(const QString &chatter, int typ
     return isOpen() ? m_store.messagesBefore(chatter, type, beforeTime, count) : QList<ImMessage>();
 }
 
-bool ImMessageLedger::markRead(const QString &chatter, int type, const QString &messageId)
+bool ImMessageLedger::markRead(const ImMessageKey &key)
 {
     if (!isOpen())
         return false;
-    const std::optional<ImMessage> kept = m_store.message(messageId);
-    if (!kept || kept->conversationChatter != chatter || kept->messageType != type)
+    const std::optional<ImMessage> kept = m_store.message(key);
+    if (!kept)
         return false;
-    if (!kept->isRead && m_store.markRead(messageId))
+    if (!kept->isRead && m_store.markRead(key))
         notifyUnreadLater();
     return true;
 }
@@ -121,28 +121,23 @@ bool ImMessageLedger::insert(const ImMessage &message)
         return false;
     ImMessage kept;
     notifyConversationsIfNew(save(message, &kept));
-    return m_store.message(kept.messageId).has_value();
+    return m_store.message(ImMessageKey::of(kept)).has_value();
 }
 
 bool ImMessageLedger::updateExt(const ImMessage &message)
 {
     if (!isOpen())
         return false;
-    std::optional<ImMessage> kept = m_store.message(message.messageId);
+    std::optional<ImMessage> kept = m_store.message(ImMessageKey::of(message));
     if (!kept)
         return false;
     kept->ext = message.ext;
     return m_store.updateMessage(*kept);
 }
 
-bool ImMessageLedger::remove(const QString &chatter, int type, const QString &messageId)
+bool ImMessageLedger::remove(const ImMessageKey &key)
 {
-    if (!isOpen())
-        return false;
-    const std::optional<ImMessage> kept = m_store.message(messageId);
-    if (!kept || kept->conversationChatter != chatter || kept->messageType != type)
-        return false;
-    return m_store.removeMessage(messageId);
+    return isOpen() && m_store.removeMessage(key);
 }
 
 bool ImMessageLedger::removeAll(const QString &chatter, int type)
@@ -179,9 +174,9 @@ void ImMessageLedger::keep(const ImMessage &message)
     notifyConversationsIfNew(save(message));
 }
 
-bool ImMessageLedger::isKnown(const QString &messageId) const
+bool ImMessageLedger::isKnown(const ImMessageKey &key) const
 {
-    return isOpen() && !messageId.isEmpty() && m_store.message(messageId).has_value();
+    return isOpen() && !key.messageId.isEmpty() && m_store.message(key).has_value();
 }
 
 // Sending
@@ -233,7 +228,8 @@ void ImMessageLedger::refuseSend(const ImMessage &sending, const ImErrorOpt &fai
 bool ImMessageLedger::refuseResend(const ImMessage &message, bool onItsWay,
                                    const ImClient::MessageCompletion &completion, ImMessage *current)
 {
-    const std::optional<ImMessage> kept = isOpen() ? m_store.message(message.messageId) : std::nullopt;
+    const std::optional<ImMessage> kept =
+        isOpen() ? m_store.message(ImMessageKey::of(outgoing(message, m_username))) : std::nullopt;
     *current = kept.value_or(message);
     const int state = current->deliveryState;
     if (!onItsWay && (state == ImMessage::Pending || state == ImMessage::Failure))
@@ -247,10 +243,10 @@ bool ImMessageLedger::refuseResend(const ImMessage &message, bool onItsWay,
     return true;
 }
 
-std::optional<ImMessage> ImMessageLedger::settleSend(const QString &messageId, const ImErrorOpt &failure,
+std::optional<ImMessage> ImMessageLedger::settleSend(const ImMessageKey &key, const ImErrorOpt &failure,
                                                      const std::function<void(ImMessage &)> &onDelivered)
 {
-    std::optional<ImMessage> kept = isOpen() ? m_store.message(messageId) : std::nullopt;
+    std::optional<ImMessage> kept = isOpen() ? m_store.message(key) : std::nullopt;
     if (!kept)
         return std::nullopt; // deleted while it was on its way
     if (!failure && onDelivered)
@@ -281,7 +277,7 @@ void ImMessageLedger::reportSent(const ImMessage &message, const ImErrorOpt &fai
 
 bool ImMessageLedger::receive(const ImMessage &message)
 {
-    if (!isOpen() || isKnown(message.messageId))
+    if (!isOpen() || isKnown(ImMessageKey::of(filledIn(message))))
         return false;
     if (message.firstBodyType() == ImMessageBody::Command) {
         // Commands steer the app; they are not kept in a conversation.
@@ -301,18 +297,21 @@ bool ImMessageLedger::receiveTogether(const QList<ImMessage> &messages)
         return false;
     QList<ImMessage> toKeep;
     QList<ImMessage> inOrder; // what the listeners hear: the commands and the messages kept
-    QSet<QString> ids;
+    QSet<ImMessageKey> keys;
     QSet<QPair<QString, int>> conversationsSeen;
     bool isNew = false;
     for (const ImMessage &message : messages) {
-        if (message.messageId.isEmpty() || ids.contains(message.messageId) || isKnown(message.messageId))
+        if (message.messageId.isEmpty())
             continue;
-        ids.insert(message.messageId);
+        const ImMessage filled = filledIn(message);
+        const ImMessageKey key = ImMessageKey::of(filled);
+        if (keys.contains(key) || isKnown(key))
+            continue;
+        keys.insert(key);
         if (message.firstBodyType() == ImMessageBody::Command) {
             inOrder.append(message);
             continue;
         }
-        const ImMessage filled = filledIn(message);
         const QPair<QString, int> conversation{filled.conversationChatter, filled.messageType};
         if (!conversationsSeen.contains(conversation)) {
             conversationsSeen.insert(conversation);
@@ -348,12 +347,9 @@ void ImMessageLedger::notifyUnreadLater()
 
 std::optional<ImMessage> ImMessageLedger::ownMessageTo(const QString &messageId, const QString &peer) const
 {
-    std::optional<ImMessage> kept =
-        isOpen() && !messageId.isEmpty() ? m_store.message(messageId) : std::nullopt;
-    if (!kept || kept->from != m_username || kept->messageType != ImMessage::Chat ||
-        kept->conversationChatter != peer)
+    if (!isOpen() || messageId.isEmpty() || peer.isEmpty())
         return std::nullopt;
-    return kept;
+    return m_store.message(ImMessageKey{peer, ImMessage::Chat, m_username, messageId});
 }
 
 bool ImMessageLedger::markDeliveredByPeer(const QString &messageId, const QString &peer)
@@ -381,10 +377,10 @@ bool ImMessageLedger::markReadByPeer(const QString &messageId, const QString &pe
     return true;
 }
 
-std::optional<ImMessage> ImMessageLedger::acknowledgeRead(const QString &messageId)
+std::optional<ImMessage> ImMessageLedger::acknowledgeRead(const ImMessageKey &key)
 {
     std::optional<ImMessage> kept =
-        isOpen() && !messageId.isEmpty() ? m_store.message(messageId) : std::nullopt;
+        isOpen() && !key.messageId.isEmpty() ? m_store.message(key) : std::nullopt;
     if (!kept || kept->messageType != ImMessage::Chat || kept->from == m_username)
         return std::nullopt;
     kept->isReadAcked = true;
@@ -399,7 +395,7 @@ std::optional<ImMessage> ImMessageLedger::acknowledgeRead(const QString &message
 
 std::optional<ImMessage> ImMessageLedger::fetchable(const ImMessage &message, bool thumbnail) const
 {
-    std::optional<ImMessage> kept = isOpen() ? m_store.message(message.messageId) : std::nullopt;
+    std::optional<ImMessage> kept = isOpen() ? m_store.message(ImMessageKey::of(message)) : std::nullopt;
     const bool fits =
         kept && !kept->bodies.isEmpty() &&
         (thumbnail ? kept->bodies.first().hasThumbnail() : kept->bodies.first().hasAttachment());

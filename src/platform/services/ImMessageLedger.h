@@ -47,12 +47,12 @@ public:
     ImConversation conversationForChatter(const QString &chatter, int type);
     bool removeConversation(const QString &chatter, bool deleteMessages);
     QList<ImMessage> messagesBefore(const QString &chatter, int type, qint64 beforeTime, int count) const;
-    bool markRead(const QString &chatter, int type, const QString &messageId);
+    bool markRead(const ImMessageKey &key);
     bool markAllRead(const QString &chatter, int type);
     // A message that is not sent (a call summary), kept as it is given.
     bool insert(const ImMessage &message);
     bool updateExt(const ImMessage &message);
-    bool remove(const QString &chatter, int type, const QString &messageId);
+    bool remove(const ImMessageKey &key);
     bool removeAll(const QString &chatter, int type);
 
     // Keeps `message` with its id, conversation and time filled in where it has none (the result in
@@ -62,7 +62,8 @@ public:
     void notifyConversationsIfNew(bool isNew);
     // save() and notifyConversationsIfNew() together: a message taken in quietly (caught up).
     void keep(const ImMessage &message);
-    bool isKnown(const QString &messageId) const;
+    // Whether the message of `key` is kept; one of another author or conversation with its id is not it.
+    bool isKnown(const ImMessageKey &key) const;
 
     // Sending. The message as `sender` sends it: its id, addresses, time, read and Delivering.
     static ImMessage outgoing(const ImMessage &message, const QString &sender);
@@ -78,15 +79,15 @@ public:
                       ImMessage *current);
     // The answer to a send: the kept message moves to Failure (with `failure`) or Delivered, after
     // `onDelivered` has done the transport's part on it, and is kept; none when it was deleted meanwhile.
-    std::optional<ImMessage> settleSend(const QString &messageId, const ImErrorOpt &failure,
+    std::optional<ImMessage> settleSend(const ImMessageKey &key, const ImErrorOpt &failure,
                                         const std::function<void(ImMessage &)> &onDelivered = {});
     // Tells the progress, the completion and the listeners how a settled send ended; a refusal for
     // forbidden words is also reported by id.
     void reportSent(const ImMessage &message, const ImErrorOpt &failure, const ImClient::Progress &progress,
                     const ImClient::MessageCompletion &completion);
 
-    // Receiving a message as it arrives: false when its id was seen before (a resend, a copy) and it
-    // is dropped. A command steers the app and is not kept; any other message is kept and the
+    // Receiving a message as it arrives: false when it was seen before (a resend, a copy: the same key)
+    // and it is dropped. A command steers the app and is not kept; any other message is kept and the
     // listeners hear it and the new unread count.
     bool receive(const ImMessage &message);
     // Messages received together (what one read of the connection brought). Those not seen before (in
@@ -102,7 +103,7 @@ public:
     // The user read a message. Only a kept one-to-one message that a peer sent is acknowledged: a group
     // or room message, or one of this account's own, has nobody to tell. It is kept marked and answered,
     // so that the client tells its sender; none otherwise, nor when the mark could not be kept.
-    std::optional<ImMessage> acknowledgeRead(const QString &messageId);
+    std::optional<ImMessage> acknowledgeRead(const ImMessageKey &key);
 
     // Downloads of a received message's file or thumbnail: the kept message when it has such a file.
     std::optional<ImMessage> fetchable(const ImMessage &message, bool thumbnail) const;

@@ -61,15 +61,51 @@ const QList<SqliteDatabase::Upgrade> &upgrades()
          {QStringLiteral("CREATE TABLE archive_spans (archive TEXT NOT NULL, place INTEGER NOT NULL, "
                          "newest TEXT NOT NULL, oldest TEXT NOT NULL, found INTEGER NOT NULL, "
                          "PRIMARY KEY (archive, place))")}},
+        // A message is known by its conversation, its author there and its id: the id is its author's
+        // choice, so one with the same id from anyone else or in another conversation is another
+        // message. Every row moves over with its row number (the order of messages of the same time).
+        {5,
+         {QStringLiteral(
+              "CREATE TABLE messages_keyed (message_id TEXT NOT NULL, chatter TEXT NOT NULL, "
+              "type INTEGER NOT NULL, sender TEXT, receiver TEXT, group_sender TEXT, time_ms INTEGER NOT "
+              "NULL, kind INTEGER NOT NULL, delivery_state INTEGER NOT NULL, is_read INTEGER NOT NULL, "
+              "read_acked INTEGER NOT NULL, delivery_acked INTEGER NOT NULL, encrypted INTEGER NOT NULL, "
+              "text TEXT, display_name TEXT, local_path TEXT, remote_path TEXT, thumbnail_local_path TEXT, "
+              "thumbnail_remote_path TEXT, width INTEGER, height INTEGER, file_length INTEGER, "
+              "duration INTEGER, attachment_status INTEGER, thumbnail_status INTEGER, latitude REAL, "
+              "longitude REAL, address TEXT, ext TEXT, author TEXT NOT NULL, archive_id TEXT, "
+              "PRIMARY KEY (chatter, type, author, message_id))"),
+          QStringLiteral(
+              "INSERT INTO messages_keyed (rowid, message_id, chatter, type, sender, receiver, group_sender, "
+              "time_ms, kind, delivery_state, is_read, read_acked, delivery_acked, encrypted, text, "
+              "display_name, local_path, remote_path, thumbnail_local_path, thumbnail_remote_path, width, "
+              "height, file_length, duration, attachment_status, thumbnail_status, latitude, longitude, "
+              "address, ext, author, archive_id) SELECT rowid, message_id, chatter, type, sender, receiver, "
+              "group_sender, time_ms, kind, delivery_state, is_read, read_acked, delivery_acked, encrypted, "
+              "text, display_name, local_path, remote_path, thumbnail_local_path, thumbnail_remote_path, "
+              "width, height, file_length, duration, attachment_status, thumbnail_status, latitude, "
+              "longitude, address, ext, IFNULL(CASE WHEN type = 0 THEN sender ELSE group_sender END, ''), "
+              "archive_id FROM messages"),
+          QStringLiteral("DROP TABLE messages"),
+          QStringLiteral("ALTER TABLE messages_keyed RENAME TO messages"),
+          QStringLiteral("CREATE INDEX messages_by_time ON messages (chatter, type, time_ms)"),
+          QStringLiteral(
+              "CREATE INDEX messages_unread ON messages (chatter, type, is_read) WHERE is_read = 0")}},
     };
     return steps;
 }
 
+// The author, last, is read back from the sender columns; it is written for the key.
 const QString kMessageColumns = QStringLiteral(
     "message_id, chatter, type, sender, receiver, group_sender, time_ms, kind, delivery_state, is_read, "
     "read_acked, delivery_acked, encrypted, text, display_name, local_path, remote_path, "
     "thumbnail_local_path, thumbnail_remote_path, width, height, file_length, duration, attachment_status, "
-    "thumbnail_status, latitude, longitude, address, ext");
+    "thumbnail_status, latitude, longitude, address, ext, author");
+constexpr int kMessageColumnCount = 30;
+const QStringList kKeyColumns = {QStringLiteral("chatter"), QStringLiteral("type"), QStringLiteral("author"),
+                                 QStringLiteral("message_id")};
+// The condition that picks one message by its key, bound in the order of ImMessageKey.
+const QString kByKey = QStringLiteral("chatter = ? AND type = ? AND author = ? AND message_id = ?");
 
 // Binds the values of a statement's parameters in order, from the first on; a null text binds NULL.
 class Binder
@@ -204,6 +240,12 @@ QString extJson(const QVariantMap &ext)
     return json;
 }
 
+// A missing author is kept as an empty one: the key has no NULL in it.
+QString nonNull(const QString &text)
+{
+    return text.isNull() ? QString(QLatin1String("")) : text;
+}
+
 // The message's values in the order of kMessageColumns.
 void bindMessage(Binder &&bind, const ImMessage &message)
 {
@@ -237,7 +279,8 @@ void bindMessage(Binder &&bind, const ImMessage &message)
         .real(body.latitude)
         .real(body.longitude)
         .text(body.address)
-        .text(ext);
+        .text(ext)
+        .text(nonNull(ImMessageKey::of(message).author));
 }
 
 // The columns of a row as the message readers take them, from Qt SQL or from a statement of the
@@ -337,10 +380,18 @@ QString placeholders(int count)
 QString upsertMessage()
 {
     QStringList updates;
-    for (const QString &column : kMessageColumns.split(QStringLiteral(", ")).mid(1))
-        updates << QStringLiteral("%1 = excluded.%1").arg(column);
-    return QStringLiteral("INSERT INTO messages (%1) VALUES (%2) ON CONFLICT (message_id) DO UPDATE SET %3")
-        .arg(kMessageColumns, placeholders(29), updates.join(QStringLiteral(", ")));
+    for (const QString &column : kMessageColumns.split(QStringLiteral(", "))) {
+        if (!kKeyColumns.contains(column))
+            updates << QStringLiteral("%1 = excluded.%1").arg(column);
+    }
+    return QStringLiteral("INSERT INTO messages (%1) VALUES (%2) ON CONFLICT (%3) DO UPDATE SET %4")
+        .arg(kMessageColumns, placeholders(kMessageColumnCount), kKeyColumns.join(QStringLiteral(", ")),
+             updates.join(QStringLiteral(", ")));
+}
+
+QVariantList keyValues(const ImMessageKey &key)
+{
+    return {key.chatter, key.type, nonNull(key.author), key.messageId};
 }
 
 bool isStorable(const ImMessage &message)
@@ -649,7 +700,7 @@ bool ImStore::insertMessage(const ImMessage &message, bool first)
     // first.
     static const QString before = QStringLiteral("INSERT INTO messages (rowid, %1) VALUES ((SELECT "
                                                  "IFNULL(MIN(rowid), 1) FROM messages) - 1, %2)")
-                                      .arg(kMessageColumns, placeholders(29));
+                                      .arg(kMessageColumns, placeholders(kMessageColumnCount));
     // A batch's messages are mostly of one conversation: its row is made once.
     const QPair<QString, int> conversation{message.conversationChatter, message.messageType};
     if (!m_prepared || m_prepared->lastConversation != conversation) {
@@ -723,21 +774,23 @@ std::optional<QList<ImMessage>> ImStore::saveArchivePage(const QList<ArchivedMes
         const ArchivedMessage &entry = page[older ? page.size() - 1 - i : i];
         if (!isStorable(entry.message))
             continue;
-        Statement known(*this, QStringLiteral("SELECT 1 FROM messages WHERE message_id = ?"));
-        if (!known.bind(entry.message.messageId).exec())
+        const QVariantList key = keyValues(ImMessageKey::of(entry.message));
+        Statement known(*this, QStringLiteral("SELECT 1 FROM messages WHERE ") + kByKey);
+        if (!known.bindAll(key).exec())
             return std::nullopt;
         if (known.next()) {
-            Statement(*this, QStringLiteral("UPDATE messages SET archive_id = ? WHERE message_id = ? AND "
-                                            "archive_id IS NULL"))
+            Statement(*this, QStringLiteral("UPDATE messages SET archive_id = ? WHERE %1 AND "
+                                            "archive_id IS NULL")
+                                 .arg(kByKey))
                 .bind(entry.archiveId)
-                .bind(entry.message.messageId)
+                .bindAll(key)
                 .exec();
             continue;
         }
         if (!insertMessage(entry.message, older) ||
-            !Statement(*this, QStringLiteral("UPDATE messages SET archive_id = ? WHERE message_id = ?"))
+            !Statement(*this, QStringLiteral("UPDATE messages SET archive_id = ? WHERE ") + kByKey)
                  .bind(entry.archiveId.isEmpty() ? QVariant() : QVariant(entry.archiveId))
-                 .bind(entry.message.messageId)
+                 .bindAll(key)
                  .exec())
             return std::nullopt;
         added.append(entry.message);
@@ -754,10 +807,20 @@ std::optional<QList<ImMessage>> ImStore::saveArchivePage(const QList<ArchivedMes
     return added;
 }
 
-std::optional<ImMessage> ImStore::message(const QString &messageId)
+std::optional<ImMessage> ImStore::message(const ImMessageKey &key)
 {
     Statement statement(*this,
-                        QStringLiteral("SELECT %1 FROM messages WHERE message_id = ?").arg(kMessageColumns));
+                        QStringLiteral("SELECT %1 FROM messages WHERE %2").arg(kMessageColumns, kByKey));
+    if (!statement.bindAll(keyValues(key)).exec() || !statement.query().next())
+        return std::nullopt;
+    return messageFrom(statement.query());
+}
+
+std::optional<ImMessage> ImStore::firstMessageWithId(const QString &messageId)
+{
+    Statement statement(*this, QStringLiteral("SELECT %1 FROM messages WHERE message_id = ? ORDER BY rowid "
+                                              "LIMIT 1")
+                                   .arg(kMessageColumns));
     if (!statement.bind(messageId).exec() || !statement.query().next())
         return std::nullopt;
     return messageFrom(statement.query());
@@ -765,15 +828,15 @@ std::optional<ImMessage> ImStore::message(const QString &messageId)
 
 bool ImStore::updateMessage(const ImMessage &message)
 {
-    if (!ImStore::message(message.messageId))
+    if (!ImStore::message(ImMessageKey::of(message)))
         return false;
     return saveMessage(message);
 }
 
-bool ImStore::removeMessage(const QString &messageId)
+bool ImStore::removeMessage(const ImMessageKey &key)
 {
-    Statement statement(*this, QStringLiteral("DELETE FROM messages WHERE message_id = ?"));
-    return statement.bind(messageId).exec() && statement.query().numRowsAffected() > 0;
+    Statement statement(*this, QStringLiteral("DELETE FROM messages WHERE ") + kByKey);
+    return statement.bindAll(keyValues(key)).exec() && statement.query().numRowsAffected() > 0;
 }
 
 int ImStore::removeMessages(const QString &chatter, int type)
@@ -829,10 +892,10 @@ int ImStore::unreadCount(const QString &chatter, int type)
     return statement.query().value(0).toInt();
 }
 
-bool ImStore::markRead(const QString &messageId)
+bool ImStore::markRead(const ImMessageKey &key)
 {
-    Statement statement(*this, QStringLiteral("UPDATE messages SET is_read = 1 WHERE message_id = ?"));
-    return statement.bind(messageId).exec() && statement.query().numRowsAffected() > 0;
+    Statement statement(*this, QStringLiteral("UPDATE messages SET is_read = 1 WHERE ") + kByKey);
+    return statement.bindAll(keyValues(key)).exec() && statement.query().numRowsAffected() > 0;
 }
 
 int ImStore::failMessagesInFlight()
@@ -963,12 +1026,15 @@ QString ImStore::oldestArchiveId(const QString &chatter, int type)
 void ImStore::saveGroups(const QList<ImGroup> &groups)
 {
     Transaction transaction(*this);
-    Statement(*this, QStringLiteral("DELETE FROM groups")).exec();
-    for (const ImGroup &group : groups)
-        Statement(*this, QStringLiteral("INSERT OR REPLACE INTO groups (group_id, subject) VALUES (?, ?)"))
+    for (const ImGroup &group : groups) {
+        if (group.groupId.isEmpty() || group.groupSubject.isEmpty())
+            continue;
+        Statement(*this, QStringLiteral("INSERT INTO groups (group_id, subject) VALUES (?, ?) "
+                                        "ON CONFLICT (group_id) DO UPDATE SET subject = excluded.subject"))
             .bind(group.groupId)
             .bind(group.groupSubject)
             .exec();
+    }
     transaction.commit();
 }
 
@@ -981,6 +1047,14 @@ QList<ImGroup> ImStore::groups()
     while (statement.query().next())
         result.append(ImGroup{statement.query().value(0).toString(), statement.query().value(1).toString()});
     return result;
+}
+
+QString ImStore::groupSubject(const QString &groupId)
+{
+    Statement statement(*this, QStringLiteral("SELECT subject FROM groups WHERE group_id = ?"));
+    if (!statement.bind(groupId).exec() || !statement.next())
+        return {};
+    return statement.query().value(0).toString();
 }
 
 void ImStore::saveChatroom(const ImChatroom &chatroom)

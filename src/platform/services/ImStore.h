@@ -14,6 +14,7 @@
 #include "platform/services/ImConversation.h"
 #include "platform/services/ImGroup.h"
 #include "platform/services/ImMessage.h"
+#include "platform/services/ImMessageKey.h"
 
 struct sqlite3_stmt;
 
@@ -46,7 +47,7 @@ public:
     ImStore(const ImStore &) = delete;
     ImStore &operator=(const ImStore &) = delete;
 
-    static constexpr int kSchemaVersion = 4;
+    static constexpr int kSchemaVersion = 5;
     // Where the store of `username` lives.
     static QString pathForUser(const QString &username);
 
@@ -67,7 +68,9 @@ public:
     // Runs `writes` in one transaction: what they write is committed together, once, at the end.
     bool inOneTransaction(const std::function<void()> &writes);
 
-    // Messages. save() adds or replaces by message id and makes the conversation, in one transaction.
+    // Messages. A message is kept under its key (ImMessageKey): its conversation, its author there and
+    // its id. save() adds it or replaces the one of the same key and makes the conversation, in one
+    // transaction; a message of another author or conversation with the same id is another message.
     bool saveMessage(const ImMessage &message);
     // Saves `messages` in one transaction; a message without an id or a chatter is left out. False,
     // with nothing saved, when the transaction fails.
@@ -85,10 +88,13 @@ public:
     std::optional<QList<ImMessage>> saveArchivePage(const QList<ArchivedMessage> &page,
                                                     const QString &archive, const ImArchiveProgress &progress,
                                                     bool older = false);
-    std::optional<ImMessage> message(const QString &messageId);
-    // Replaces a kept message; false when it is not kept.
+    std::optional<ImMessage> message(const ImMessageKey &key);
+    // The message kept first with `messageId`, whoever wrote it and wherever: for a look at the store
+    // (tests, tools), never to find what a peer's id names.
+    std::optional<ImMessage> firstMessageWithId(const QString &messageId);
+    // Replaces a kept message (the one of its key); false when it is not kept.
     bool updateMessage(const ImMessage &message);
-    bool removeMessage(const QString &messageId);
+    bool removeMessage(const ImMessageKey &key);
     int removeMessages(const QString &chatter, int type);
     // Turns every message still Delivering into Failure; how many there were.
     int failMessagesInFlight();
@@ -96,7 +102,7 @@ public:
     QList<ImMessage> messagesBefore(const QString &chatter, int type, qint64 beforeTime, int count);
     std::optional<ImMessage> latestMessage(const QString &chatter, int type);
     int unreadCount(const QString &chatter, int type);
-    bool markRead(const QString &messageId);
+    bool markRead(const ImMessageKey &key);
     int markAllRead(const QString &chatter, int type);
 
     // How far a server's archive has been read ("" for the account's own, a room id for a room's).
@@ -113,8 +119,13 @@ public:
     // The archive id of the oldest message of a conversation that has one; empty when none has.
     QString oldestArchiveId(const QString &chatter, int type);
 
+    // Each group's name as it was last given: a group the user has left keeps the one it had. A group
+    // given without a name keeps its name.
     void saveGroups(const QList<ImGroup> &groups);
+    // Every group named so far, in the order first named.
     QList<ImGroup> groups();
+    // The last name of a group; empty when none was given.
+    QString groupSubject(const QString &groupId);
     void saveChatroom(const ImChatroom &chatroom);
     bool removeChatroom(const QString &chatroomId);
     std::optional<ImChatroom> chatroom(const QString &chatroomId);

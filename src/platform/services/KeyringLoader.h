@@ -1,35 +1,21 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
-#include "platform/foundation/PluginModule.h"
+#include "platform/foundation/PluginLoader.h"
+#include "platform/services/KeyringProvider.h"
 
 namespace platform {
 
-class KeyringProvider;
-
-// Loads the keychain plugin on first use. The process's loader (shared()) looks for the plugin file
-// named by the environment variable QINDRA_KEYCHAIN_PLUGIN, else next to the executable and in the
-// plugins folder beside the executable's folder, where the build puts it.
-class KeyringLoader
+// Loads the keychain plugin on first use; see PluginLoader.
+class KeyringLoader : public PluginLoader<KeyringLoader, KeyringProvider>
 {
 public:
+    static constexpr const char *kWhat = "the keyring";
     static constexpr const char *kPathVariable = "QINDRA_KEYCHAIN_PLUGIN";
+    static const char *const kFileName;
 
-    explicit KeyringLoader(QStringList candidates);
+    using PluginLoader::PluginLoader;
 
-    static KeyringLoader &shared();
-    static QStringList defaultCandidates();
-
-    // The plugin's object, loading it on the first call; null when it cannot be loaded (then a warning
-    // says why, once).
-    KeyringProvider *provider();
-    bool isLoaded() const { return m_module.isLoaded(); }
-    QString errorString() const { return m_module.errorString(); }
-
-private:
-    PluginModule m_module;
+    KeyringProvider *provider() { return instance(); }
 };
 
 } // namespace platform

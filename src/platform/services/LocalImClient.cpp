@@ -272,6 +272,7 @@ void LocalImClient::asyncFetchMyGroupsList(GroupListCompletion completion)
             isLoggedIn() ? ImErrorOpt()
                          : localError(ImError::NotLoggedIn, QStringLiteral("nobody is signed in"));
         const QList<ImGroup> groups = failure ? QList<ImGroup>() : m_groups;
+        keepGroupNames(groups);
         m_chatListeners.forEach([&](ImChatListener *l) { l->didUpdateGroupList(groups, failure); });
         if (completion)
             completion(groups, failure);
@@ -544,29 +545,29 @@ ImMessage LocalImClient::send(const ImMessage &message, Progress progress, Messa
     if (planted && !planted->error) {
         // No answer: the send fails when its time is up.
         Scheduler::instance().after(this, kSendTimeoutMSecs, [this, sending, progress, completion] {
-            finishSend(sending.messageId,
+            finishSend(ImMessageKey::of(sending),
                        localError(ImError::SendTimedOut, QStringLiteral("the service did not answer")),
                        progress, completion);
         });
         return sending;
     }
-    later([this, id = sending.messageId, failure, progress, completion] {
-        finishSend(id, failure, progress, completion);
+    later([this, key = ImMessageKey::of(sending), failure, progress, completion] {
+        finishSend(key, failure, progress, completion);
     });
     return sending;
 }
 
-void LocalImClient::finishSend(const QString &messageId, const ImErrorOpt &failure, const Progress &progress,
+void LocalImClient::finishSend(const ImMessageKey &key, const ImErrorOpt &failure, const Progress &progress,
                                const MessageCompletion &completion)
 {
     if (!isLoggedIn())
         return;
     const std::optional<ImMessage> sent =
-        m_messages.settleSend(messageId, failure, [this](ImMessage &delivered) { deliverToPeer(delivered); });
+        m_messages.settleSend(key, failure, [this](ImMessage &delivered) { deliverToPeer(delivered); });
     if (!sent)
         return; // deleted while it was on its way
     for (ImMessage &entry : m_sent) {
-        if (entry.messageId == messageId)
+        if (ImMessageKey::of(entry) == key)
             entry = *sent;
     }
     m_messages.reportSent(*sent, failure, progress, completion);
@@ -627,7 +628,7 @@ void LocalImClient::simulateReadReceipt(const QString &messageId)
     onMainThread([this, messageId] {
         if (!isLoggedIn())
             return;
-        const std::optional<ImMessage> kept = m_store.message(messageId);
+        const std::optional<ImMessage> kept = m_store.firstMessageWithId(messageId);
         m_messages.markReadByPeer(messageId, kept ? kept->to : QString());
     });
 }
@@ -672,8 +673,8 @@ void LocalImClient::fetch(const ImMessage &message, bool thumbnail, Progress pro
     }
     m_messages.markFetching(*kept, thumbnail);
 
-    later([this, id = message.messageId, thumbnail, progress, completion] {
-        std::optional<ImMessage> current = isLoggedIn() ? m_store.message(id) : std::nullopt;
+    later([this, key = ImMessageKey::of(*kept), thumbnail, progress, completion] {
+        std::optional<ImMessage> current = isLoggedIn() ? m_store.message(key) : std::nullopt;
         if (!current)
             return;
         ImMessageBody &body = current->bodies[0];
@@ -683,7 +684,7 @@ void LocalImClient::fetch(const ImMessage &message, bool thumbnail, Progress pro
         // Named as the XMPP client names its files: the id and the sender's file name are the
         // sender's choice.
         const std::optional<QString> target =
-            ImAttachmentFile::pathFor(attachmentFolder(), id, body.type, thumbnail);
+            ImAttachmentFile::pathFor(attachmentFolder(), key.text(), body.type, thumbnail);
         ImErrorOpt failure;
         if (!target || !copyIntoHome(source, *target))
             failure = localError(ImError::NotFound, QStringLiteral("the file is not on the service"));
@@ -695,12 +696,12 @@ void LocalImClient::fetch(const ImMessage &message, bool thumbnail, Progress pro
 bool LocalImClient::simulateAttachmentArrival(const QString &messageId, const QString &filePath,
                                               bool thumbnail)
 {
-    std::optional<ImMessage> kept = isLoggedIn() ? m_store.message(messageId) : std::nullopt;
+    std::optional<ImMessage> kept = isLoggedIn() ? m_store.firstMessageWithId(messageId) : std::nullopt;
     if (!kept || kept->bodies.isEmpty() || !QFileInfo::exists(filePath))
         return false;
     ImMessageBody &body = kept->bodies[0];
     const std::optional<QString> target =
-        ImAttachmentFile::pathFor(attachmentFolder(), messageId, body.type, thumbnail);
+        ImAttachmentFile::pathFor(attachmentFolder(), ImMessageKey::of(*kept).text(), body.type, thumbnail);
     if (!target || !copyIntoHome(filePath, *target))
         return false;
     if (thumbnail) {
@@ -819,6 +820,7 @@ void LocalImClient::simulateGroupUpdated(const ImGroup &group)
             if (g.groupId == group.groupId)
                 g = group;
         }
+        keepGroupNames({group});
         m_chatListeners.forEach([&](ImChatListener *l) { l->groupDidUpdateInfo(group, {}); });
     });
 }

@@ -156,7 +156,7 @@ private:
     };
 
     ImMessage send(const ImMessage &message, Progress progress, MessageCompletion completion);
-    void finishSend(const QString &messageId, const ImErrorOpt &failure, const Progress &progress,
+    void finishSend(const ImMessageKey &key, const ImErrorOpt &failure, const Progress &progress,
                     const MessageCompletion &completion);
     void deliverToPeer(ImMessage &sent);
     void transmitReadAck(const ImMessage &kept) override;

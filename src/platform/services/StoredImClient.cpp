@@ -7,6 +7,20 @@ StoredImClient::StoredImClient(ImMessageLedger::Later later)
 {
 }
 
+// Groups' names: the client's list holds the user's groups now; the store keeps each one's last name,
+// for the conversations of groups left behind.
+
+QString StoredImClient::lastKnownGroupName(const QString &groupId) const
+{
+    return m_messages.isOpen() ? m_store.groupSubject(groupId) : QString();
+}
+
+void StoredImClient::keepGroupNames(const QList<ImGroup> &groups)
+{
+    if (m_messages.isOpen())
+        m_store.saveGroups(groups);
+}
+
 // Conversations and messages of the store
 
 QList<ImConversation> StoredImClient::conversations() const
@@ -36,9 +50,9 @@ QList<ImMessage> StoredImClient::loadMessagesBefore(const QString &chatter, int 
     return m_messages.messagesBefore(chatter, type, beforeTime, count);
 }
 
-bool StoredImClient::markMessageAsRead(const QString &chatter, int type, const QString &messageId)
+bool StoredImClient::markMessageAsRead(const ImMessage &message)
 {
-    return m_messages.markRead(chatter, type, messageId);
+    return m_messages.markRead(ImMessageKey::of(message));
 }
 
 bool StoredImClient::markAllMessagesAsRead(const QString &chatter, int type)
@@ -56,9 +70,9 @@ bool StoredImClient::updateMessageExtToDB(const ImMessage &message)
     return m_messages.updateExt(message);
 }
 
-bool StoredImClient::removeMessage(const QString &chatter, int type, const QString &messageId)
+bool StoredImClient::removeMessage(const ImMessage &message)
 {
-    return m_messages.remove(chatter, type, messageId);
+    return m_messages.remove(ImMessageKey::of(message));
 }
 
 bool StoredImClient::removeAllMessages(const QString &chatter, int type)
@@ -70,7 +84,7 @@ bool StoredImClient::removeAllMessages(const QString &chatter, int type)
 
 void StoredImClient::sendReadAckForMessage(const ImMessage &message)
 {
-    if (const std::optional<ImMessage> kept = m_messages.acknowledgeRead(message.messageId))
+    if (const std::optional<ImMessage> kept = m_messages.acknowledgeRead(ImMessageKey::of(message)))
         transmitReadAck(*kept);
 }
 

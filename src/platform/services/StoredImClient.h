@@ -21,6 +21,7 @@ namespace platform {
 class StoredImClient : public ImClient
 {
 public:
+    QString lastKnownGroupName(const QString &groupId) const override;
     QList<ImConversation> conversations() const override;
     ImConversation conversationForChatter(const QString &chatter, int type) override;
     bool removeConversationByChatter(const QString &chatter, bool deleteMessages) override;
@@ -28,11 +29,11 @@ public:
 
     QList<ImMessage> loadMessagesBefore(const QString &chatter, int type, qint64 beforeTime,
                                         int count) const override;
-    bool markMessageAsRead(const QString &chatter, int type, const QString &messageId) override;
+    bool markMessageAsRead(const ImMessage &message) override;
     bool markAllMessagesAsRead(const QString &chatter, int type) override;
     bool insertMessageToConversation(const ImMessage &message) override;
     bool updateMessageExtToDB(const ImMessage &message) override;
-    bool removeMessage(const QString &chatter, int type, const QString &messageId) override;
+    bool removeMessage(const ImMessage &message) override;
     bool removeAllMessages(const QString &chatter, int type) override;
 
     // Only a kept one-to-one message that a peer sent is acknowledged, and only to that peer.
@@ -50,6 +51,8 @@ protected:
     // Tells the sender of `kept`, a received one-to-one message now marked acknowledged, that the user
     // read it.
     virtual void transmitReadAck(const ImMessage &kept) = 0;
+    // Keeps the names of `groups` as their last known ones.
+    void keepGroupNames(const QList<ImGroup> &groups);
 
     mutable ImStore m_store;
     ListenerList<ImChatListener> m_chatListeners;

@@ -18,6 +18,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/TerminationSignals.h"
+#include "platform/net/LoopbackGuard.h"
 #include "platform/services/ImSessionFile.h"
 #include "platform/services/StropheLibrary.h"
 #include "platform/services/XmppStanzaText.h"
@@ -345,8 +346,9 @@ void XmppImClient::connectAs(const QString &username, const QString &password)
     });
     const QByteArray host = m_settings.host.toUtf8();
     ActiveClient active(this);
-    if (xmpp_connect_client(m_conn, host.constData(), m_settings.port, &Callbacks::connection, this) !=
-        XMPP_EOK) {
+    if (LoopbackGuard::refuses(m_settings.host, "an XMPP connection") ||
+        xmpp_connect_client(m_conn, host.constData(), m_settings.port, &Callbacks::connection, this) !=
+            XMPP_EOK) {
         later([this] { disconnected(1, StreamEnd::Unsaid); });
         return;
     }
@@ -677,6 +679,7 @@ void XmppImClient::receivedBookmarks(xmpp_stanza_t *result)
     if (!error) {
         const QList<ImGroup> previous = m_groups;
         m_groups = groups;
+        keepGroupNames(groups);
         // Joins the rooms not yet joined, without their history.
         for (const ImGroup &group : groups) {
             const bool joined = std::any_of(previous.begin(), previous.end(),

@@ -209,7 +209,7 @@ private:
     // Messages (XmppImClientMessaging.cpp).
     struct PendingSend
     {
-        QString messageId;
+        ImMessageKey key;
         quint32 sequence = 0; // the stanza's number on the current stream; 0 while not on it
         Scheduler::TaskId deadline = 0;
         Progress progress;
@@ -223,7 +223,7 @@ private:
     ImMessage send(const ImMessage &message, Progress progress, MessageCompletion completion);
     void transmit(PendingSend &pending);
     void transmitPending();
-    void finishSend(const QString &messageId, const ImErrorOpt &failure);
+    void finishSend(const ImMessageKey &key, const ImErrorOpt &failure);
     void requestAckSoon();
     void requestAck();
     void receivedAck(quint32 handled);
@@ -281,7 +281,7 @@ private:
         // messages from others, or the history's every message.
         QList<ImMessage> added;
         QList<ImStore::ArchivedMessage> page;
-        QSet<QString> fromOthers; // ids of the page's messages that others sent
+        QSet<ImMessageKey> fromOthers; // the page's messages that others sent
         QList<QPair<QString, QVariantMap>>
             pushes; // the page's pushes (id, payload), handed over once it is kept
         QList<QPair<QString, QString>> receipts; // (peer, message id) of the page, sent once it is kept
@@ -297,6 +297,9 @@ private:
     void sendArchiveQuery();
     void receivedArchiveResult(_xmpp_stanza_t *stanza, _xmpp_stanza_t *result);
     void receivedArchivePage(_xmpp_stanza_t *result);
+    // Whether `stanza` comes from the archive the query under way asked: anyone can write a stanza with
+    // the query's ids to this device.
+    bool isFromArchiveAsked(_xmpp_stanza_t *stanza) const;
     void finishHistoryPage(ArchiveQuery query, bool answered, const QString &first, bool complete);
     // One step of the gaps' reads, for the first archive that still has one, once nothing else waits.
     void closeNextGap();
@@ -310,6 +313,9 @@ private:
     // Notes the last archive entry seen live, of the account's own archive or of a group's room; it is
     // kept with what arrived in the same pass, never past a message the store could not keep.
     void rememberArchiveId(const QString &id, const QString &roomId = {});
+    // The same for a message that came live: the id its archive (the account's own, or the room's)
+    // added to it, never one its sender wrote.
+    void rememberServerArchiveId(_xmpp_stanza_t *message, const QString &roomId = {});
     // Sends the receipts a page of the archive asked for, once the page is kept.
     void sendPageReceipts(const ArchiveQuery &query);
     // Pushes (XmppImClientPush.cpp): true when the message came from the push service, whatever it held.
@@ -319,9 +325,9 @@ private:
 
     // Files (XmppImClientFiles.cpp).
     static bool needsUpload(const ImMessage &message);
-    void startUpload(const QString &messageId);
+    void startUpload(const ImMessageKey &key);
     void receivedUploadSlot(_xmpp_stanza_t *result);
-    void putFile(const QString &messageId, bool thumbnail, const QUrl &put, const QUrl &get,
+    void putFile(const ImMessageKey &key, bool thumbnail, const QUrl &put, const QUrl &get,
                  const QList<QPair<QByteArray, QByteArray>> &headers);
     bool isServedFile(const QUrl &url) const;
     QString attachmentFolder() const;
@@ -451,7 +457,7 @@ private:
     QHash<QString, QHash<QString, QString>> m_occupants;
     QSet<QString> m_chatrooms;            // chat rooms this user is in
     QSet<QString> m_roomsAwaitingSubject; // rooms joined whose first subject (the join's) has not come
-    QHash<QString, QPair<QString, bool>> m_slotRequests; // iq id -> message id, whether the thumbnail
+    QHash<QString, QPair<ImMessageKey, bool>> m_slotRequests; // iq id -> message, whether the thumbnail
     QHash<QString, std::shared_ptr<HttpRequest>> m_downloads;
     QHash<QString, std::function<void(bool)>> m_pings;
     std::optional<Call> m_call;

@@ -7,6 +7,7 @@
 #include <strophe.h>
 
 #include "platform/foundation/AppHome.h"
+#include "platform/services/XmppServerStamps.h"
 #include "platform/services/XmppStamp.h"
 #include "platform/services/XmppStanzaText.h"
 
@@ -44,10 +45,10 @@ QString historyKey(const QString &chatter, int type)
 // How many messages a page brought: one a peer repeated under the same id counts once.
 int distinctMessages(const QList<ImStore::ArchivedMessage> &page)
 {
-    QSet<QString> ids;
+    QSet<ImMessageKey> keys;
     for (const ImStore::ArchivedMessage &entry : page)
-        ids.insert(entry.message.messageId);
-    return int(ids.size());
+        keys.insert(ImMessageKey::of(entry.message));
+    return int(keys.size());
 }
 } // namespace
 
@@ -64,6 +65,13 @@ void XmppImClient::rememberArchiveId(const QString &id, const QString &roomId)
     // could not be kept: the next catch-up reads back to it.
     if (hasStore() && !m_archiveGap)
         m_arrivedPositions.insert(roomId, id);
+}
+
+void XmppImClient::rememberServerArchiveId(xmpp_stanza_t *message, const QString &roomId)
+{
+    const QString id = archiveStanzaId(message, roomId.isEmpty() ? userJid(m_currentUser) : roomJid(roomId));
+    if (!id.isEmpty())
+        rememberArchiveId(id, roomId);
 }
 
 void XmppImClient::sendPageReceipts(const ArchiveQuery &query)
@@ -209,7 +217,11 @@ void XmppImClient::sendArchiveQuery()
     xmpp_id_handler_add(
         m_conn,
         [](xmpp_conn_t *, xmpp_stanza_t *stanza, void *userdata) {
-            static_cast<XmppImClient *>(userdata)->receivedArchivePage(stanza);
+            auto *client = static_cast<XmppImClient *>(userdata);
+            // An answer of someone else's is no answer: the archive's may still come.
+            if (client->m_archiveQuery && !client->isFromArchiveAsked(stanza))
+                return 1;
+            client->receivedArchivePage(stanza);
             return 0;
         },
         iqId.constData(), this);
@@ -241,10 +253,7 @@ void XmppImClient::receivedArchiveResult(xmpp_stanza_t *stanza, xmpp_stanza_t *r
     if (!m_archiveQuery)
         return;
     ArchiveQuery &query = *m_archiveQuery;
-    const QString from = stanzaAttribute(stanza, "from");
-    const bool fromArchiveAsked =
-        query.room.isEmpty() ? from.isEmpty() || from == userJid(m_currentUser) : from == roomJid(query.room);
-    if (!fromArchiveAsked || stanzaAttribute(result, "queryid") != query.id)
+    if (!isFromArchiveAsked(stanza) || stanzaAttribute(result, "queryid") != query.id)
         return;
     const QString archiveId = stanzaAttribute(result, "id");
     if (!query.history && !query.known.isEmpty() && archiveId == query.known) {
@@ -272,6 +281,16 @@ void XmppImClient::receivedArchiveResult(xmpp_stanza_t *stanza, xmpp_stanza_t *r
         m_archiveQuery->resultId.clear();
 }
 
+bool XmppImClient::isFromArchiveAsked(xmpp_stanza_t *stanza) const
+{
+    if (!m_archiveQuery)
+        return false;
+    // The account's own archive answers from its bare address, or from none (the server's own).
+    const QString from = stanzaAttribute(stanza, "from");
+    return m_archiveQuery->room.isEmpty() ? from.isEmpty() || from == userJid(m_currentUser)
+                                          : from == roomJid(m_archiveQuery->room);
+}
+
 void XmppImClient::keepArchived(const ImMessage &message, bool fromOthers)
 {
     if (!m_archiveQuery)
@@ -282,7 +301,7 @@ void XmppImClient::keepArchived(const ImMessage &message, bool fromOthers)
         kept.isRead = true;
     m_archiveQuery->page.append({kept, m_archiveQuery->resultId});
     if (fromOthers)
-        m_archiveQuery->fromOthers.insert(kept.messageId);
+        m_archiveQuery->fromOthers.insert(ImMessageKey::of(kept));
 }
 
 void XmppImClient::receivedArchivePage(xmpp_stanza_t *result)
@@ -342,7 +361,7 @@ void XmppImClient::receivedArchivePage(xmpp_stanza_t *result)
         // This page is older than those read before it: its messages go first.
         QList<ImMessage> fromOthers;
         for (const ImMessage &message : *added) {
-            if (query.fromOthers.contains(message.messageId))
+            if (query.fromOthers.contains(ImMessageKey::of(message)))
                 fromOthers.append(message);
         }
         query.added = fromOthers + query.added;

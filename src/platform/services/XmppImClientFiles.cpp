@@ -39,13 +39,13 @@ bool XmppImClient::needsUpload(const ImMessage &message)
 
 // Asks for a slot for the next file of the message that is not up yet; none left: the message goes
 // out.
-void XmppImClient::startUpload(const QString &messageId)
+void XmppImClient::startUpload(const ImMessageKey &key)
 {
     const auto it = std::find_if(m_pendingSends.begin(), m_pendingSends.end(),
-                                 [&](const PendingSend &p) { return p.messageId == messageId; });
+                                 [&](const PendingSend &p) { return p.key == key; });
     if (it == m_pendingSends.end() || it->upload || !m_conn || !isLoggedIn())
         return;
-    const std::optional<ImMessage> kept = m_store.message(messageId);
+    const std::optional<ImMessage> kept = m_store.message(key);
     if (!kept)
         return;
     if (!needsUpload(*kept)) {
@@ -57,14 +57,13 @@ void XmppImClient::startUpload(const QString &messageId)
     const bool thumbnail = !body.remotePath.isEmpty();
     const QFileInfo file(thumbnail ? body.thumbnailLocalPath : body.localPath);
     if (!file.isFile() || file.size() <= 0 || file.size() > kMaxAttachmentBytes) {
-        later([this, messageId] {
-            finishSend(messageId,
-                       ImError{ImError::General, QStringLiteral("the file is missing or too large")});
+        later([this, key] {
+            finishSend(key, ImError{ImError::General, QStringLiteral("the file is missing or too large")});
         });
         return;
     }
     const QString iqId = QStringLiteral("slot%1").arg(m_nextId++);
-    m_slotRequests.insert(iqId, qMakePair(messageId, thumbnail));
+    m_slotRequests.insert(iqId, qMakePair(key, thumbnail));
     xmpp_id_handler_add(
         m_conn,
         [](xmpp_conn_t *, xmpp_stanza_t *stanza, void *userdata) {
@@ -85,8 +84,8 @@ void XmppImClient::startUpload(const QString &messageId)
 void XmppImClient::receivedUploadSlot(xmpp_stanza_t *result)
 {
     const auto request = m_slotRequests.take(stanzaAttribute(result, "id"));
-    const QString messageId = request.first;
-    if (messageId.isEmpty())
+    const ImMessageKey key = request.first;
+    if (key.messageId.isEmpty())
         return;
     xmpp_stanza_t *slot = xmpp_stanza_get_child_by_name_and_ns(result, "slot", kUploadNs);
     xmpp_stanza_t *put = slot ? xmpp_stanza_get_child_by_name(slot, "put") : nullptr;
@@ -95,8 +94,7 @@ void XmppImClient::receivedUploadSlot(xmpp_stanza_t *result)
     const QUrl getUrl(stanzaAttribute(get, "url"), QUrl::StrictMode);
     if (stanzaAttribute(result, "type") != QLatin1String("result") || !isServedFile(putUrl) ||
         !isServedFile(getUrl)) {
-        finishSend(messageId,
-                   ImError{ImError::General, QStringLiteral("the upload service refused the file")});
+        finishSend(key, ImError{ImError::General, QStringLiteral("the upload service refused the file")});
         return;
     }
     // Only the headers the upload protocol allows travel with the file.
@@ -110,21 +108,21 @@ void XmppImClient::receivedUploadSlot(xmpp_stanza_t *result)
              header.compare("Expires", Qt::CaseInsensitive) == 0))
             headers.append(qMakePair(header, stanzaText(child).simplified().toLatin1()));
     }
-    putFile(messageId, request.second, putUrl, getUrl, headers);
+    putFile(key, request.second, putUrl, getUrl, headers);
 }
 
-void XmppImClient::putFile(const QString &messageId, bool thumbnail, const QUrl &put, const QUrl &get,
+void XmppImClient::putFile(const ImMessageKey &key, bool thumbnail, const QUrl &put, const QUrl &get,
                            const QList<QPair<QByteArray, QByteArray>> &headers)
 {
     const auto it = std::find_if(m_pendingSends.begin(), m_pendingSends.end(),
-                                 [&](const PendingSend &p) { return p.messageId == messageId; });
-    const std::optional<ImMessage> kept = hasStore() ? m_store.message(messageId) : std::nullopt;
+                                 [&](const PendingSend &p) { return p.key == key; });
+    const std::optional<ImMessage> kept = hasStore() ? m_store.message(key) : std::nullopt;
     if (it == m_pendingSends.end() || !kept)
         return;
     const ImMessageBody &body = kept->bodies.first();
     QFile file(thumbnail ? body.thumbnailLocalPath : body.localPath);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxAttachmentBytes) {
-        finishSend(messageId, ImError{ImError::General, QStringLiteral("the file cannot be read")});
+        finishSend(key, ImError{ImError::General, QStringLiteral("the file cannot be read")});
         return;
     }
     std::shared_ptr<HttpRequest> request(new HttpRequest(put), HttpRequestDeleter());
@@ -142,24 +140,24 @@ void XmppImClient::putFile(const QString &messageId, bool thumbnail, const QUrl 
             if (total > 0)
                 progress(float(done) / float(total) * 0.9f);
         });
-    const auto done = [this, messageId, thumbnail, get, raw] {
+    const auto done = [this, key, thumbnail, get, raw] {
         const auto pending = std::find_if(m_pendingSends.begin(), m_pendingSends.end(),
-                                          [&](const PendingSend &p) { return p.messageId == messageId; });
+                                          [&](const PendingSend &p) { return p.key == key; });
         if (pending == m_pendingSends.end() || pending->upload.get() != raw)
             return;
         const int status = raw->state() == HttpRequest::State::Finished ? raw->responseStatusCode() : 0;
         pending->upload.reset();
-        std::optional<ImMessage> current = hasStore() ? m_store.message(messageId) : std::nullopt;
+        std::optional<ImMessage> current = hasStore() ? m_store.message(key) : std::nullopt;
         if (!current)
             return;
         if (status != 200 && status != 201) {
-            finishSend(messageId, ImError{ImError::General, QStringLiteral("the file did not go up")});
+            finishSend(key, ImError{ImError::General, QStringLiteral("the file did not go up")});
             return;
         }
         (thumbnail ? current->bodies[0].thumbnailRemotePath : current->bodies[0].remotePath) =
             get.toString(QUrl::FullyEncoded);
         m_store.saveMessage(*current);
-        startUpload(messageId);
+        startUpload(key);
     };
     raw->setFinishedHandler(done);
     raw->setFailedHandler(done);
@@ -198,7 +196,8 @@ void XmppImClient::fetch(const ImMessage &message, bool thumbnail, Progress prog
     const QUrl url(thumbnail && !body.thumbnailRemotePath.isEmpty() ? body.thumbnailRemotePath
                                                                     : body.remotePath,
                    QUrl::StrictMode);
-    const QString key = message.messageId + (thumbnail ? QStringLiteral("#thumbnail") : QString());
+    const ImMessageKey id = ImMessageKey::of(message);
+    const QString key = id.text() + (thumbnail ? QStringLiteral("#thumbnail") : QString());
     if (!kept || !isServedFile(url) || m_downloads.contains(key)) {
         m_messages.refuseFetch(message, completion);
         return;
@@ -208,15 +207,15 @@ void XmppImClient::fetch(const ImMessage &message, bool thumbnail, Progress prog
     std::shared_ptr<HttpRequest> request(new HttpRequest(url), HttpRequestDeleter());
     request->setMaxResponseBytes(kMaxAttachmentBytes);
     HttpRequest *raw = request.get();
-    const QString id = message.messageId;
     const auto done = [this, id, key, thumbnail, raw, progress, completion] {
         const std::shared_ptr<HttpRequest> keep = m_downloads.take(key);
         std::optional<ImMessage> current = hasStore() ? m_store.message(id) : std::nullopt;
         if (!keep || !current)
             return;
-        // The name is made here, from a digest of the id: the id is the sender's choice.
+        // The name is made here, from a digest of the message's whole key: the id is the sender's choice,
+        // and another sender's message with the same id has a file of its own.
         const std::optional<QString> path =
-            ImAttachmentFile::pathFor(attachmentFolder(), id, current->bodies[0].type, thumbnail);
+            ImAttachmentFile::pathFor(attachmentFolder(), id.text(), current->bodies[0].type, thumbnail);
         ImErrorOpt failure;
         if (raw->state() != HttpRequest::State::Finished || raw->responseStatusCode() != 200) {
             failure = ImError{ImError::NotFound, QStringLiteral("the file could not be fetched")};

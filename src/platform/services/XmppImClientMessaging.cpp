@@ -91,7 +91,7 @@ void XmppImClient::closeStore()
     for (const PendingSend &entry : pending) {
         Scheduler::instance().cancel(entry.deadline);
         const ImError failure = error(ImError::NotLoggedIn, QStringLiteral("signed out before it was sent"));
-        if (const std::optional<ImMessage> failed = m_messages.settleSend(entry.messageId, failure))
+        if (const std::optional<ImMessage> failed = m_messages.settleSend(entry.key, failure))
             m_messages.reportSent(*failed, failure, {}, entry.completion);
     }
     const QHash<QString, ChatroomCompletion> joins = std::move(m_chatroomJoins);
@@ -137,8 +137,9 @@ ImMessage XmppImClient::asyncSendMessage(const ImMessage &message, Progress prog
 ImMessage XmppImClient::asyncResendMessage(const ImMessage &message, Progress progress,
                                            MessageCompletion completion)
 {
+    const ImMessageKey key = ImMessageKey::of(ImMessageLedger::outgoing(message, m_currentUser));
     const bool waiting = std::any_of(m_pendingSends.begin(), m_pendingSends.end(),
-                                     [&](const PendingSend &p) { return p.messageId == message.messageId; });
+                                     [&](const PendingSend &p) { return p.key == key; });
     ImMessage current;
     if (m_messages.refuseResend(message, waiting, completion, &current))
         return current;
@@ -166,12 +167,11 @@ ImMessage XmppImClient::send(const ImMessage &message, Progress progress, Messag
 
     PendingSend pending;
     pending.uploading = needsUpload(sending);
-    pending.messageId = sending.messageId;
+    pending.key = ImMessageKey::of(sending);
     pending.progress = std::move(progress);
     pending.completion = std::move(completion);
-    const QString id = sending.messageId;
-    pending.deadline = Scheduler::instance().after(this, kSendTimeoutMSecs, [this, id] {
-        finishSend(id, error(ImError::SendTimedOut, QStringLiteral("the server did not acknowledge it")));
+    pending.deadline = Scheduler::instance().after(this, kSendTimeoutMSecs, [this, key = pending.key] {
+        finishSend(key, error(ImError::SendTimedOut, QStringLiteral("the server did not acknowledge it")));
     });
     m_pendingSends.append(std::move(pending));
     // While the connection is down the message waits; it goes out when the client is back.
@@ -183,10 +183,10 @@ ImMessage XmppImClient::send(const ImMessage &message, Progress progress, Messag
 void XmppImClient::transmit(PendingSend &pending)
 {
     if (pending.uploading) {
-        startUpload(pending.messageId);
+        startUpload(pending.key);
         return;
     }
-    const std::optional<ImMessage> kept = m_store.message(pending.messageId);
+    const std::optional<ImMessage> kept = m_store.message(pending.key);
     if (!kept || !m_conn)
         return;
     const QString json = XmppPayload::encode(*kept);
@@ -261,8 +261,7 @@ void XmppImClient::receivedAck(quint32 handled)
     m_store.inOneTransaction([&] {
         for (const PendingSend &pending : acknowledged) {
             Scheduler::instance().cancel(pending.deadline);
-            if (const std::optional<ImMessage> delivered =
-                    m_messages.settleSend(pending.messageId, std::nullopt))
+            if (const std::optional<ImMessage> delivered = m_messages.settleSend(pending.key, std::nullopt))
                 settled.append({&pending, *delivered});
         }
     });
@@ -272,17 +271,17 @@ void XmppImClient::receivedAck(quint32 handled)
     requestAck();
 }
 
-void XmppImClient::finishSend(const QString &messageId, const ImErrorOpt &failure)
+void XmppImClient::finishSend(const ImMessageKey &key, const ImErrorOpt &failure)
 {
     const auto it = std::find_if(m_pendingSends.begin(), m_pendingSends.end(),
-                                 [&](const PendingSend &p) { return p.messageId == messageId; });
+                                 [&](const PendingSend &p) { return p.key == key; });
     if (it == m_pendingSends.end())
         return;
     const PendingSend pending = *it;
     m_pendingSends.erase(it);
     Scheduler::instance().cancel(pending.deadline);
     // A receipt may have come before the acknowledgement: that state stays.
-    if (const std::optional<ImMessage> settled = m_messages.settleSend(messageId, failure))
+    if (const std::optional<ImMessage> settled = m_messages.settleSend(key, failure))
         m_messages.reportSent(*settled, failure, pending.progress, pending.completion);
 }
 
@@ -337,11 +336,8 @@ void XmppImClient::receivedMessage(xmpp_stanza_t *stanza, bool fromArchive, qint
         peer = to.chopped(domainSuffix.size());
     }
 
-    if (!fromArchive && !m_catchingUp) {
-        if (xmpp_stanza_t *stanzaId = xmpp_stanza_get_child_by_name_and_ns(stanza, "stanza-id", kStanzaIdNs);
-            stanzaId && stanzaAttribute(stanzaId, "by") == userJid(m_currentUser))
-            rememberArchiveId(stanzaAttribute(stanzaId, "id"));
-    }
+    if (!fromArchive && !m_catchingUp)
+        rememberServerArchiveId(stanza);
 
     if (type == QLatin1String("error")) {
         if (!fromArchive)
@@ -411,7 +407,7 @@ void XmppImClient::receivedMessage(xmpp_stanza_t *stanza, bool fromArchive, qint
         return;
     }
     // Commands steer the app when they arrive, never from the archive.
-    if (m_messages.isKnown(message.messageId) || message.firstBodyType() == ImMessageBody::Command)
+    if (m_messages.isKnown(ImMessageKey::of(message)) || message.firstBodyType() == ImMessageBody::Command)
         return;
     if (!receiptTo.isEmpty() && m_archiveQuery)
         m_archiveQuery->receipts.append({receiptTo, message.messageId});
@@ -504,8 +500,8 @@ void XmppImClient::receivedBounce(xmpp_stanza_t *stanza, const QString &sender)
         endCallLocally(ImCallSession::Offline);
         return;
     }
-    const std::optional<ImMessage> kept = id.isEmpty() ? std::nullopt : m_store.message(id);
-    if (!kept || kept->from != m_currentUser || kept->conversationChatter != sender)
+    const ImMessageKey key{sender, ImMessage::Chat, m_currentUser, id};
+    if (id.isEmpty() || !m_store.message(key))
         return;
     xmpp_stanza_t *errorElement = xmpp_stanza_get_child_by_name(stanza, "error");
     const bool policy =
@@ -514,12 +510,12 @@ void XmppImClient::receivedBounce(xmpp_stanza_t *stanza, const QString &sender)
                                            QStringLiteral("the server refused the message's content"))
                                    : error(ImError::General, QStringLiteral("the message was not delivered"));
     if (std::any_of(m_pendingSends.begin(), m_pendingSends.end(),
-                    [&](const PendingSend &p) { return p.messageId == id; })) {
-        finishSend(id, failure);
+                    [&](const PendingSend &p) { return p.key == key; })) {
+        finishSend(key, failure);
         return;
     }
     // Acknowledged already, refused afterwards.
-    if (const std::optional<ImMessage> failed = m_messages.settleSend(id, failure))
+    if (const std::optional<ImMessage> failed = m_messages.settleSend(key, failure))
         m_messages.reportSent(*failed, failure, {}, {});
 }
 

@@ -18,7 +18,6 @@ namespace platform {
 
 namespace {
 const char *const kPushNs = "urn:qindra:push:0";
-const char *const kPushStanzaIdNs = "urn:xmpp:sid:0";
 } // namespace
 
 bool XmppImClient::receivedPush(xmpp_stanza_t *stanza, bool fromArchive)
@@ -26,11 +25,8 @@ bool XmppImClient::receivedPush(xmpp_stanza_t *stanza, bool fromArchive)
     const QString from = stanzaAttribute(stanza, "from").section(QLatin1Char('/'), 0, 0);
     if (m_settings.pushService.isEmpty() || from != m_settings.pushService)
         return false;
-    if (!fromArchive && !m_catchingUp) {
-        xmpp_stanza_t *stanzaId = xmpp_stanza_get_child_by_name_and_ns(stanza, "stanza-id", kPushStanzaIdNs);
-        if (stanzaId && stanzaAttribute(stanzaId, "by") == userJid(m_currentUser))
-            rememberArchiveId(stanzaAttribute(stanzaId, "id"));
-    }
+    if (!fromArchive && !m_catchingUp)
+        rememberServerArchiveId(stanza);
     const QString type = stanzaAttribute(stanza, "type");
     if (!type.isEmpty() && type != QLatin1String("normal") && type != QLatin1String("chat"))
         return true;

@@ -5,6 +5,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/services/ImMessageContent.h"
 #include "platform/services/XmppPayload.h"
+#include "platform/services/XmppServerStamps.h"
 #include "platform/services/XmppStanzaText.h"
 
 // Group and chat-room messages and the rooms' presences. A group is a members-only class room the
@@ -164,25 +165,17 @@ void XmppImClient::receivedRoomMessage(xmpp_stanza_t *stanza)
         return;
     }
     if (isError) {
-        const std::optional<ImMessage> kept = id.isEmpty() ? std::nullopt : m_store.message(id);
-        if (kept && kept->from == m_currentUser && kept->conversationChatter == roomId)
-            finishSend(id, ImError{ImError::General, QStringLiteral("the room refused the message")});
+        const ImMessageKey own{roomId, type, m_currentUser, id};
+        if (!id.isEmpty() && m_store.message(own))
+            finishSend(own, ImError{ImError::General, QStringLiteral("the room refused the message")});
         return;
     }
     // History the room replays is not news; only what is said while the user is in the room counts.
     if (xmpp_stanza_get_child_by_name_and_ns(stanza, "delay", kRoomDelayNs))
         return;
     // A group's room archive is read from after the last entry seen live, once its catch-up is over.
-    if (type == ImMessage::GroupChat && m_roomsCaughtUp.contains(roomId)) {
-        for (xmpp_stanza_t *child = xmpp_stanza_get_children(stanza); child;
-             child = xmpp_stanza_get_next(child)) {
-            const char *name = xmpp_stanza_get_name(child);
-            const char *ns = xmpp_stanza_get_ns(child);
-            if (name && ns && qstrcmp(name, "stanza-id") == 0 && qstrcmp(ns, kRoomStanzaIdNs) == 0 &&
-                stanzaAttribute(child, "by") == roomJid(roomId))
-                rememberArchiveId(stanzaAttribute(child, "id"), roomId);
-        }
-    }
+    if (type == ImMessage::GroupChat && m_roomsCaughtUp.contains(roomId))
+        rememberServerArchiveId(stanza, roomId);
     const QString sender = m_occupants.value(roomId).value(from.section(QLatin1Char('/'), 1));
     std::optional<ImMessage> message = roomMessage(stanza, roomId, type, sender);
     if (!message)
@@ -234,21 +227,20 @@ void XmppImClient::receivedGroupSubject(const QString &roomId, const QString &su
             continue;
         group.groupSubject = subject;
         const ImGroup updated = group;
+        keepGroupNames({updated});
         m_chatListeners.forEach([&](ImChatListener *l) { l->groupDidUpdateInfo(updated, std::nullopt); });
         return;
     }
 }
 
 // A message of the group's room archive, read while catching up or going back in its history. The room
-// records each message with its occupant's real account, which is the sender; a message recorded without it
-// is not taken.
+// records each message with its occupant's real account, which is the sender; a message recorded without it,
+// or with an account an occupant wrote beside the room's, is not taken.
 void XmppImClient::receivedRoomArchiveMessage(xmpp_stanza_t *stanza, const QString &roomId, qint64 archivedAt)
 {
     if (!isGroup(roomId) || stanzaAttribute(stanza, "type") != QLatin1String("groupchat"))
         return;
-    xmpp_stanza_t *x = xmpp_stanza_get_child_by_name_and_ns(stanza, "x", kMucUserNs);
-    xmpp_stanza_t *item = x ? xmpp_stanza_get_child_by_name(x, "item") : nullptr;
-    const QString realJid = stanzaAttribute(item, "jid").section(QLatin1Char('/'), 0, 0);
+    const QString realJid = roomRecordedSender(stanza);
     const QString domainSuffix = QLatin1Char('@') + m_settings.domain;
     if (!realJid.endsWith(domainSuffix))
         return;
@@ -273,13 +265,13 @@ std::optional<ImMessage> XmppImClient::roomMessage(xmpp_stanza_t *stanza, const 
         message.messageId = stanzaAttribute(origin, "id");
     if (message.messageId.isEmpty() || message.messageId.size() > 128)
         return std::nullopt;
-    if (m_store.message(message.messageId))
-        return std::nullopt; // our own message coming back from the room, or a copy seen before
     message.messageType = type;
     message.conversationChatter = roomId;
     message.from = roomId;
     message.to = m_currentUser;
     message.groupSenderName = sender;
+    if (m_messages.isKnown(ImMessageKey::of(message)))
+        return std::nullopt; // our own message coming back from the room, or a copy seen before
     message.deliveryState = ImMessage::Delivered;
     message.isRead = sender == m_currentUser;
     // Our payload, when there is one, is the message: the plain body is for other clients.

@@ -298,7 +298,7 @@ void Button::refresh()
     m_imageView->setImage(currentImage());
     m_refreshing = false;
     layoutSubviews();
-    update();
+    redraw();
 }
 
 QImage Button::layoutImage() const
@@ -396,9 +396,12 @@ void Button::layoutSubviews()
     const bool hasImage = !layoutImage().isNull();
     const bool hasTitle = !m_titleLabel->text().isEmpty();
     m_imageView->setFrame(hasImage ? imageRectForContentRect(content) : QRectF());
-    m_imageView->setVisible(hasImage);
+    // A part the button draws itself (inside its smooth rounded clip) is shown as it is.
+    if (!hasImage || !m_imageView->isDrawnBySuperview())
+        m_imageView->setVisible(hasImage);
     m_titleLabel->setFrame(hasTitle ? titleRectForContentRect(content) : QRectF());
-    m_titleLabel->setVisible(hasTitle);
+    if (!hasTitle || !m_titleLabel->isDrawnBySuperview())
+        m_titleLabel->setVisible(hasTitle);
     updateRoundedClip();
 }
 
@@ -427,7 +430,7 @@ bool Button::needsRoundedClipMask() const
         if (child && child->isVisibleTo(this) && !safe.contains(child->frame()))
             return true;
     for (QWidget *child : subviews())
-        if (child != m_imageView && child != m_titleLabel)
+        if (child != m_imageView && child != m_titleLabel && !isDrawnBySuperview(child))
             return true;
     return false;
 }
@@ -442,16 +445,28 @@ void Button::childEvent(QChildEvent *event)
 
 void Button::paintEvent(QPaintEvent *event)
 {
-    Control::paintEvent(event);
+    if (currentBackgroundImage().isNull()) {
+        Control::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawPicture(painter);
+    drawSubviewsDrawnHere(painter);
+}
+
+void Button::drawPicture(QPainter &painter)
+{
+    Control::drawPicture(painter);
     const QImage background = currentBackgroundImage();
     if (background.isNull())
         return;
-    QPainter painter(this);
+    painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
     clipToRoundedShape(painter);
     Image::draw(painter, background, QRectF(rect()));
     drawBorderOver(painter);
+    painter.restore();
 }
 
 } // namespace platform::ui

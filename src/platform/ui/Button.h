@@ -93,6 +93,7 @@ public:
 protected:
     void stateDidChange() override;
     void paintEvent(QPaintEvent *event) override;
+    void drawPicture(QPainter &painter) override;
     bool needsRoundedClipMask() const override;
     void childEvent(QChildEvent *event) override;
 

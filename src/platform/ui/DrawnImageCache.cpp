@@ -15,13 +15,11 @@
 #include <QSaveFile>
 
 #include "platform/foundation/AppHome.h"
+#include "platform/ui/DrawnImageFileHeader.h"
 
 namespace platform::ui {
 
 namespace {
-// The file: this header, the key in UTF-8, zeros up to the next multiple of 16 bytes, then the pixel
-// rows as QImage holds them. It is written and read by the same machine, so the numbers are in its own
-// byte order; a file from elsewhere fails the magic or the checksum and is drawn again.
 constexpr char kMagic[8] = {'Q', 'D', 'R', 'A', 'W', 'N', '\0', '\1'};
 constexpr quint32 kVersion = 2;
 constexpr qsizetype kPixelAlignment = 16;
@@ -33,19 +31,7 @@ constexpr quint32 kLongestKey = 4096;
 constexpr double kSmallestRatio = 1.0 / 16;
 constexpr double kLargestRatio = 16;
 
-struct Header
-{
-    char magic[8];
-    quint32 version;
-    quint32 keyBytes;
-    qint32 width;
-    qint32 height;
-    quint32 format;
-    quint32 bytesPerLine;
-    double devicePixelRatio;
-    quint64 checksum;
-};
-static_assert(std::is_trivially_copyable_v<Header>);
+using Header = platform::ui::DrawnImageFileHeader;
 static_assert(sizeof(Header) % kPixelAlignment == 0);
 
 qsizetype paddedKeySize(qsizetype keyBytes)

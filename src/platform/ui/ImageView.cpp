@@ -55,7 +55,7 @@ void ImageView::setImage(const QImage &image)
 void ImageView::applyImage(const QImage &image)
 {
     m_image = image;
-    update();
+    redraw();
     Q_EMIT imageChanged();
 }
 
@@ -67,7 +67,7 @@ void ImageView::setImageNamed(const QString &name)
 void ImageView::setHighlightedImage(const QImage &image)
 {
     m_highlightedImage = image;
-    update();
+    redraw();
     if (m_highlighted)
         Q_EMIT imageChanged();
 }
@@ -77,14 +77,14 @@ void ImageView::setHighlighted(bool highlighted)
     if (highlighted == m_highlighted)
         return;
     m_highlighted = highlighted;
-    update();
+    redraw();
     Q_EMIT imageChanged();
 }
 
 void ImageView::setContentMode(ContentMode mode)
 {
     m_contentMode = mode;
-    update();
+    redraw();
 }
 
 QRectF ImageView::imageRect(ContentMode mode, const QSizeF &imageSize, const QRectF &bounds)
@@ -234,7 +234,7 @@ void ImageView::startAnimating()
                                                  : qint64(m_animationImages.size()) * 1000 / 30;
     const qint64 interval = qMax<qint64>(1, cycle / m_animationImages.size());
     m_animationTask = Scheduler::instance().every(this, interval, [this] { advanceFrame(); });
-    update();
+    redraw();
     Q_EMIT imageChanged();
 }
 
@@ -246,7 +246,7 @@ void ImageView::stopAnimating()
     m_animationTask = 0;
     m_animating = false;
     m_animationFrame = 0;
-    update();
+    redraw();
     Q_EMIT imageChanged();
 }
 
@@ -262,7 +262,7 @@ void ImageView::advanceFrame()
             return;
         }
     }
-    update();
+    redraw();
     Q_EMIT imageChanged();
 }
 
@@ -274,11 +274,9 @@ QSizeF ImageView::sizeThatFits(const QSizeF &size) const
 
 bool ImageView::needsRoundedClipMask() const
 {
-    // Only children need the coarse mask; the image itself is cut smoothly in paintEvent.
-    for (QObject *child : children())
-        if (child->isWidgetType() && !static_cast<QWidget *>(child)->isWindow())
-            return true;
-    return false;
+    // Only children that are widgets of their own need the coarse mask; the image itself, and the
+    // children this view draws, are cut smoothly as they are painted.
+    return hasWidgetChildren();
 }
 
 void ImageView::childEvent(QChildEvent *event)
@@ -291,11 +289,22 @@ void ImageView::childEvent(QChildEvent *event)
 
 void ImageView::paintEvent(QPaintEvent *event)
 {
-    View::paintEvent(event);
+    if (displayedImage().isNull()) {
+        View::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawPicture(painter);
+    drawSubviewsDrawnHere(painter);
+}
+
+void ImageView::drawPicture(QPainter &painter)
+{
+    View::drawPicture(painter);
     const QImage shown = displayedImage();
     if (shown.isNull())
         return;
-    QPainter painter(this);
+    painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
     clipToRoundedShape(painter);
@@ -306,6 +315,12 @@ void ImageView::paintEvent(QPaintEvent *event)
         drawShown(painter, shown, displayedImageRect());
     // The border lies over the picture, as on a phone.
     drawBorderOver(painter);
+    painter.restore();
+}
+
+bool ImageView::canBeDrawnBySuperview() const
+{
+    return !isUserInteractionEnabled() && !hasWidgetChildren();
 }
 
 void ImageView::drawShown(QPainter &painter, const QImage &shown, const QRectF &target)

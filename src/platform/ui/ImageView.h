@@ -100,6 +100,8 @@ public:
     int currentAnimationFrame() const { return m_animationFrame; }
 
     QSizeF sizeThatFits(const QSizeF &size) const override;
+    void drawPicture(QPainter &painter) override;
+    bool canBeDrawnBySuperview() const override;
 
 Q_SIGNALS:
     // The shown picture changed (a new image, a loaded address, highlighting).

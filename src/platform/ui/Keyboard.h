@@ -3,8 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
-
-class QWidget;
+#include <QWidget>
 
 namespace platform::ui {
 
@@ -17,14 +16,20 @@ inline constexpr char kKeyboardFrameBeginUserInfoKey[] = "KeyboardFrameBegin";
 inline constexpr char kKeyboardFrameEndUserInfoKey[] = "KeyboardFrameEnd";
 inline constexpr char kKeyboardAnimationDurationUserInfoKey[] = "KeyboardAnimationDuration";
 
-// The phone's keyboard of one window. It rises when a text input inside the window takes the focus
-// and falls when the focus leaves text input; bars and cards that must stay above it observe the two
-// notifications. A window losing activation on the desktop leaves it as it is.
+// The on-screen keyboard of one window, as the platform's input method reports it: on a phone it rises
+// when a text input inside the window takes the focus and falls when the focus leaves text input; bars
+// and cards that must stay above it observe the two notifications. A desktop has no on-screen keyboard,
+// so nothing rises there and the bars stay where they are. A window losing activation on the desktop
+// leaves the keyboard as it is.
+//
+// Tests and pictures of a phone, where no input method draws a keyboard, set a stand-in height: a
+// keyboard of that height then rises at the window's bottom whenever a text input takes the focus.
 class Keyboard : public QObject
 {
     Q_OBJECT
 
 public:
+    // A phone's keyboard, for stand-ins.
     static constexpr qreal kHeight = 216;
     static constexpr double kAnimationSeconds = 0.25;
 
@@ -35,16 +40,26 @@ public:
     QRectF frame() const;
     QWidget *textInput() const { return m_input; }
 
+    // 0 (the default) follows the input method; a height above 0 stands in for it in every window.
+    static void setStandInHeight(qreal height);
+    static qreal standInHeight();
+
     static bool isTextInput(const QWidget *widget);
     // Takes the focus from a text input inside `root`, which lets the keyboard fall.
     static void endEditing(QWidget *root);
 
 private:
     void focusChanged(QWidget *old, QWidget *now);
+    void inputMethodChanged();
+    // The frame of the risen keyboard: the stand-in's, else the one the input method reported last.
+    QRectF shownFrame() const;
     void post(bool show);
+    // Posts the notification of the keyboard's present state, sliding from `begin`.
+    void postFrames(const QRectF &begin);
 
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_input;
+    QRectF m_inputMethodFrame;
     bool m_visible = false;
 };
 

@@ -65,6 +65,10 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void drawPicture(QPainter &painter) override;
+    bool canBeDrawnBySuperview() const override
+    {
+        return !isUserInteractionEnabled() && !hasWidgetChildren();
+    }
 
 private:
     // What the label laid out for its text area: the font it draws in and the lines as drawn.

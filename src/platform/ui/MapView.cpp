@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -200,36 +201,36 @@ qreal MapView::snappedToPixel(qreal at) const
     return std::floor(at * ratio) / ratio;
 }
 
-QList<MapView::GridLine> MapView::meridians() const
+QList<MapView::GridLine> MapView::gridLines(double low, double high,
+                                            const std::function<qreal(double)> &placeOf) const
 {
     QList<GridLine> lines;
     if (width() <= 0 || height() <= 0 || m_region.longitudeDelta() <= 0)
         return lines;
+    // One step for both directions, chosen by the degrees a pixel spans across, so the grid is square.
     const double step = mapGridStep(m_region.longitudeDelta() / width());
     const int decimals = mapGridDecimals(step);
-    const LocationCoordinate center = m_region.center();
-    const double west = center.longitude - m_region.longitudeDelta() / 2;
-    const double east = center.longitude + m_region.longitudeDelta() / 2;
-    for (double longitude = std::ceil(west / step) * step; longitude <= east; longitude += step)
-        lines << GridLine{snappedToPixel(pointForCoordinate({center.latitude, longitude}).x()),
-                          QString::number(longitude, 'f', decimals)};
+    for (double degrees = std::ceil(low / step) * step; degrees <= high; degrees += step)
+        lines << GridLine{snappedToPixel(placeOf(degrees)), QString::number(degrees, 'f', decimals)};
     return lines;
+}
+
+QList<MapView::GridLine> MapView::meridians() const
+{
+    const LocationCoordinate center = m_region.center();
+    return gridLines(center.longitude - m_region.longitudeDelta() / 2,
+                     center.longitude + m_region.longitudeDelta() / 2, [&](double longitude) {
+                         return pointForCoordinate({center.latitude, longitude}).x();
+                     });
 }
 
 QList<MapView::GridLine> MapView::parallels() const
 {
-    QList<GridLine> lines;
-    if (width() <= 0 || height() <= 0 || m_region.longitudeDelta() <= 0)
-        return lines;
-    const double step = mapGridStep(m_region.longitudeDelta() / width());
-    const int decimals = mapGridDecimals(step);
     const LocationCoordinate center = m_region.center();
-    const double south = center.latitude - m_region.latitudeDelta() / 2;
-    const double north = center.latitude + m_region.latitudeDelta() / 2;
-    for (double latitude = std::ceil(south / step) * step; latitude <= north; latitude += step)
-        lines << GridLine{snappedToPixel(pointForCoordinate({latitude, center.longitude}).y()),
-                          QString::number(latitude, 'f', decimals)};
-    return lines;
+    return gridLines(center.latitude - m_region.latitudeDelta() / 2,
+                     center.latitude + m_region.latitudeDelta() / 2, [&](double latitude) {
+                         return pointForCoordinate({latitude, center.longitude}).y();
+                     });
 }
 
 void MapView::placeGridLabels()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -77,6 +79,8 @@ private:
     };
     QList<GridLine> meridians() const;
     QList<GridLine> parallels() const;
+    // The grid's lines at whole steps from `low` to `high` degrees, each at the pixel `placeOf` gives.
+    QList<GridLine> gridLines(double low, double high, const std::function<qreal(double)> &placeOf) const;
     qreal snappedToPixel(qreal at) const;
     void placeGridLabels();
     void drawGrid(QPainter &painter) const;

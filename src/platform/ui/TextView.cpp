@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -20,6 +21,24 @@
 namespace platform::ui {
 
 namespace detail {
+
+// Marks an edit the editor is handling (a key, an input-method commit, a paste), so that a resign asked
+// for from the hook waits for the edit to be done.
+class EditScope
+{
+public:
+    explicit EditScope(TextView *view) : m_view(view) { ++m_view->m_editDepth; }
+    ~EditScope()
+    {
+        if (m_view)
+            m_view->editEnded();
+    }
+    EditScope(const EditScope &) = delete;
+    EditScope &operator=(const EditScope &) = delete;
+
+private:
+    QPointer<TextView> m_view;
+};
 
 // Qt's editor with every way of changing the text routed through the view's hook first.
 class TextViewEditor : public QTextEdit
@@ -58,6 +77,7 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override
     {
+        const EditScope scope(m_view);
         if (isReadOnly()) {
             QTextEdit::keyPressEvent(event);
             return;
@@ -97,6 +117,7 @@ protected:
 
     void insertFromMimeData(const QMimeData *source) override
     {
+        const EditScope scope(m_view);
         if (isReadOnly() || !source || !source->hasText())
             return;
         if (!m_view->allowsEdit(selection(), source->text()))
@@ -106,6 +127,7 @@ protected:
 
     void inputMethodEvent(QInputMethodEvent *event) override
     {
+        const EditScope scope(m_view);
         if (!isReadOnly() && (!event->commitString().isEmpty() || event->replacementLength() > 0)) {
             TextRange range = selection();
             if (range.length == 0 && event->replacementLength() > 0) {
@@ -351,9 +373,23 @@ bool TextView::becomeFirstResponder()
 
 bool TextView::resignFirstResponder()
 {
+    // Asked from the hook, the editor has still to apply the edit, and applying it draws the caret
+    // again: the view would look as if it took keys that go nowhere. The focus goes once it is done.
+    if (m_editDepth > 0) {
+        m_resignWhenEditEnds = true;
+        return true;
+    }
     if (isFirstResponder())
         m_editor->clearFocus();
     return true;
+}
+
+void TextView::editEnded()
+{
+    if (--m_editDepth > 0 || !m_resignWhenEditEnds)
+        return;
+    m_resignWhenEditEnds = false;
+    resignFirstResponder();
 }
 
 bool TextView::isFirstResponder() const

@@ -12,6 +12,7 @@ class QTextEdit;
 namespace platform::ui {
 
 namespace detail {
+class EditScope;
 class TextViewEditor;
 } // namespace detail
 
@@ -69,6 +70,8 @@ public:
     void scrollRangeToVisible(const TextRange &range);
 
     bool becomeFirstResponder();
+    // Takes the focus (and the caret) from the view; asked while the view applies an edit (from the
+    // hook), once the edit is applied.
     bool resignFirstResponder();
     bool isFirstResponder() const;
     bool isEditing() const { return m_editing; }
@@ -86,7 +89,9 @@ Q_SIGNALS:
     void selectionDidChange();
 
 private:
+    friend class detail::EditScope;
     friend class detail::TextViewEditor;
+    void editEnded();
     bool allowsEdit(const TextRange &range, const QString &replacement);
     void editorFocusChanged(bool focused);
     void applyPalette();
@@ -97,6 +102,8 @@ private:
     QString m_text;
     bool m_settingText = false;
     bool m_editing = false;
+    int m_editDepth = 0;
+    bool m_resignWhenEditEnds = false;
     QColor m_textColor = Qt::black;
     Qt::Alignment m_alignment = Qt::AlignLeft;
     bool m_editable = true;

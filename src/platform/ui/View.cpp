@@ -308,6 +308,17 @@ void View::updateMask()
 {
     // Children are always clipped to the rectangle; a rounded view that clips also cuts its corners.
     if (m_clipsToBounds && m_cornerRadius > 0 && !size().isEmpty() && needsRoundedClipMask()) {
+        // A mask cannot smooth its edge: children that are only a picture are drawn here instead, cut
+        // smoothly as this view paints them.
+        for (QObject *child : children())
+            if (View *view = qobject_cast<View *>(child);
+                view && !view->m_drawnBySuperview && !view->m_hiddenByCode && view->canBeDrawnBySuperview())
+                view->setDrawnBySuperview(true);
+        if (!needsRoundedClipMask()) {
+            if (!mask().isEmpty())
+                clearMask();
+            return;
+        }
         // Only a widget of its own is cut by a mask.
         if (m_drawnBySuperview)
             show();
@@ -325,7 +336,15 @@ void View::clipToRoundedShape(QPainter &painter) const
         return;
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
-    painter.setClipPath(path);
+    painter.setClipPath(path, Qt::IntersectClip);
+}
+
+bool View::hasWidgetChildren() const
+{
+    for (QObject *child : children())
+        if (child->isWidgetType() && !static_cast<QWidget *>(child)->isWindow() && !isDrawnBySuperview(child))
+            return true;
+    return false;
 }
 
 void View::drawBorderOver(QPainter &painter) const
@@ -354,7 +373,12 @@ void View::addSubview(QWidget *view)
             view->move(view->pos() - m_boundsOrigin.toPoint());
     }
     view->raise();
-    if (!view->isHidden() || !view->testAttribute(Qt::WA_WState_ExplicitShowHide))
+    // Shown unless the code that holds it hid it (or its superview draws it): a view knows that of itself;
+    // of a plain widget, Qt's attributes tell whether it was hidden explicitly or only not shown yet.
+    const View *subview = qobject_cast<View *>(view);
+    const bool keptHidden = subview ? subview->m_drawnBySuperview || subview->m_hiddenByCode
+                                    : view->isHidden() && view->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    if (!keptHidden)
         view->show();
     keepDrawnSubviewsBelow();
 }
@@ -560,9 +584,24 @@ void View::drawSubviewsDrawnHere(QPainter &painter)
 {
     if (!m_drawsSubviews)
         return;
+    // A rounded view that clips cuts what it draws smoothly to its corners, and lays its border over it.
+    const bool rounded = m_clipsToBounds && m_cornerRadius > 0;
+    if (rounded) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        clipToRoundedShape(painter);
+    }
+    bool drew = false;
     for (QObject *child : children())
-        if (View *view = qobject_cast<View *>(child); view && view->m_drawnBySuperview)
+        if (View *view = qobject_cast<View *>(child); view && view->m_drawnBySuperview) {
             drawSubview(painter, view);
+            drew = true;
+        }
+    if (rounded) {
+        painter.restore();
+        if (drew)
+            drawBorderOver(painter);
+    }
 }
 
 void View::drawSubview(QPainter &painter, View *view, QPoint offset)
@@ -615,11 +654,9 @@ void View::setDrawnBySuperview(bool drawn)
                 if (sibling->isWidgetType() && !isDrawnBySuperview(sibling))
                     return;
             }
-        // Hidden, and explicitly: Qt then shows it neither with its parent nor through addSubview.
-        if (!isHidden())
-            QWidget::setVisible(false);
-        setAttribute(Qt::WA_WState_ExplicitShowHide);
-        setAttribute(Qt::WA_WState_Hidden);
+        // Hidden explicitly, by QWidget's own setVisible (this view's would make it a widget again): Qt
+        // then shows it neither with its parent nor through addSubview.
+        QWidget::setVisible(false);
         m_drawnBySuperview = true;
         if (View *above = superview())
             above->m_drawsSubviews = true;
@@ -659,6 +696,7 @@ void View::setVisible(bool visible)
     // Shown or hidden by the code that holds it: a widget of its own from then on.
     if (m_drawnBySuperview)
         setDrawnBySuperview(false);
+    m_hiddenByCode = !visible;
     QWidget::setVisible(visible);
 }
 

@@ -114,6 +114,9 @@ public:
     static bool isDrawnBySuperview(const QObject *object);
     // Refused (the view stays a widget) while a widget of its own lies below it among its siblings.
     void setDrawnBySuperview(bool drawn);
+    // Whether the view's whole look is its picture (a text, an image: nothing it takes a touch for, no
+    // widget of its own inside), so that a rounded superview may draw it, cut smoothly to its corners.
+    virtual bool canBeDrawnBySuperview() const { return false; }
     void setVisible(bool visible) override;
 
     // Lays out the subviews; runs when the size changes and after setNeedsLayout, before painting.
@@ -147,6 +150,8 @@ protected:
     // answers false and keeps its antialiased edge; it calls updateRoundedClip() when its answer changes.
     virtual bool needsRoundedClipMask() const { return true; }
     void updateRoundedClip() { updateMask(); }
+    // Whether a child is a widget of its own (not a window, not drawn by this view).
+    bool hasWidgetChildren() const;
     // For views that paint their own picture: cut it smoothly to the rounded shape when the view clips,
     // then draw the border over it, as on a phone.
     void clipToRoundedShape(QPainter &painter) const;
@@ -207,6 +212,8 @@ private:
     bool m_ownedOutsideTree = false;
     bool m_coversWhenOpaque = false;
     bool m_drawnBySuperview = false;
+    // Hidden by the code that holds it (setVisible(false), hide()), rather than not shown yet.
+    bool m_hiddenByCode = false;
     // Whether a subview was ever drawn by this view: paint events look for them only then.
     bool m_drawsSubviews = false;
 };

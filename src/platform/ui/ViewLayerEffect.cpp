@@ -38,6 +38,35 @@ QRectF ViewLayerEffect::boundingRectFor(const QRectF &rect) const
     return rect.united(rect.translated(m_shadowOffset).adjusted(-r, -r, r, r));
 }
 
+const QImage &ViewLayerEffect::shadowFor(const QPixmap &source)
+{
+    // The source's own pixels in the shadow's colour: its shape, padded to the shadow's reach.
+    QImage shape(source.size(), QImage::Format_ARGB32_Premultiplied);
+    shape.setDevicePixelRatio(source.devicePixelRatio());
+    shape.fill(Qt::transparent);
+    QPainter painter(&shape);
+    painter.drawPixmap(0, 0, source);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    QColor color = m_shadowColor;
+    color.setAlphaF(float(color.alphaF() * m_shadowOpacity));
+    painter.fillRect(QRectF(QPointF(0, 0), QSizeF(source.size()) / source.devicePixelRatio()), color);
+    painter.end();
+    // Blurring is most of a shadow's cost and a view repaints far more often than its shape changes
+    // (its text, a pressed state, a view moving over it): the blur is kept while the shape stays.
+    if (!m_shadow.isNull() && m_shadowRadiusMade == m_shadowRadius &&
+        m_shadowShape.devicePixelRatio() == shape.devicePixelRatio() && m_shadowShape == shape)
+        return m_shadow;
+    m_shadowRadiusMade = m_shadowRadius;
+    if (m_shadowRadius > 0) {
+        ++m_shadowBlurs;
+        m_shadow = ImageEffects::applyBlur(shape, m_shadowRadius, Qt::transparent, 1.0);
+    } else {
+        m_shadow = shape;
+    }
+    m_shadowShape = std::move(shape);
+    return m_shadow;
+}
+
 void ViewLayerEffect::draw(QPainter *painter)
 {
     if (!hasShadow() && m_opacity >= 1.0) {
@@ -58,21 +87,8 @@ void ViewLayerEffect::draw(QPainter *painter)
     layer.fill(Qt::transparent);
     {
         QPainter compose(&layer);
-        if (hasShadow()) {
-            QImage shadow(source.size(), QImage::Format_ARGB32_Premultiplied);
-            shadow.setDevicePixelRatio(source.devicePixelRatio());
-            shadow.fill(Qt::transparent);
-            QPainter shape(&shadow);
-            shape.drawPixmap(0, 0, source);
-            shape.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            QColor color = m_shadowColor;
-            color.setAlphaF(float(color.alphaF() * m_shadowOpacity));
-            shape.fillRect(QRectF(QPointF(0, 0), QSizeF(source.size()) / source.devicePixelRatio()), color);
-            shape.end();
-            if (m_shadowRadius > 0)
-                shadow = ImageEffects::applyBlur(shadow, m_shadowRadius, Qt::transparent, 1.0);
-            compose.drawImage(m_shadowOffset, shadow);
-        }
+        if (hasShadow())
+            compose.drawImage(m_shadowOffset, shadowFor(source));
         compose.drawPixmap(0, 0, source);
     }
     const QTransform restore = painter->worldTransform();

@@ -45,31 +45,14 @@ void makeShareContextForEngine()
 }
 } // namespace
 
-WebEngineLoader::WebEngineLoader(QStringList candidates)
-    : m_module(
-          QStringLiteral("web pages"), std::move(candidates),
-          [](QObject *object) { return qobject_cast<WebEngine *>(object) != nullptr; }, kPathVariable)
-{
-}
-
-WebEngineLoader::~WebEngineLoader() = default;
-
-WebEngineLoader &WebEngineLoader::shared()
-{
-    static WebEngineLoader loader(defaultCandidates());
-    return loader;
-}
-
-QStringList WebEngineLoader::defaultCandidates()
-{
-    return PluginModule::defaultCandidates(kPathVariable, QStringLiteral(QINDRA_WEB_ENGINE_PLUGIN_FILE));
-}
+// The build names the plugin's file.
+const char *const WebEngineLoader::kFileName = QINDRA_WEB_ENGINE_PLUGIN_FILE;
 
 WebEngine *WebEngineLoader::engine()
 {
-    if (!m_module.isLoaded())
+    if (!isLoaded())
         makeShareContextForEngine();
-    return qobject_cast<WebEngine *>(m_module.instance());
+    return instance();
 }
 
 } // namespace platform::ui

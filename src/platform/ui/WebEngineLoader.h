@@ -1,41 +1,23 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
-#include "platform/foundation/PluginModule.h"
+#include "platform/foundation/PluginLoader.h"
+#include "platform/ui/WebEngine.h"
 
 namespace platform::ui {
 
-class WebEngine;
-
-// Loads the web engine plugin on first use. The process's loader (shared()) looks for the plugin file
-// named by the environment variable QINDRA_WEB_ENGINE_PLUGIN, else next to the executable and in the
-// plugins folder beside the executable's folder, where the build puts it.
-class WebEngineLoader
+// Loads the web engine plugin on first use (on the main thread); see PluginLoader. The GL context that
+// the engine shares its resources through is made just before the plugin is loaded.
+class WebEngineLoader : public platform::PluginLoader<WebEngineLoader, WebEngine>
 {
 public:
+    static constexpr const char *kWhat = "web pages";
     static constexpr const char *kPathVariable = "QINDRA_WEB_ENGINE_PLUGIN";
+    static const char *const kFileName;
 
-    // Tries the plugin files in `candidates`, in order, on the first call of engine().
-    explicit WebEngineLoader(QStringList candidates);
-    ~WebEngineLoader();
-    WebEngineLoader(const WebEngineLoader &) = delete;
-    WebEngineLoader &operator=(const WebEngineLoader &) = delete;
+    using PluginLoader::PluginLoader;
 
-    static WebEngineLoader &shared();
-    // Where the process's loader looks, in order.
-    static QStringList defaultCandidates();
-
-    // The engine, loading the plugin on the first call; null when it cannot be loaded (then a warning
-    // says why, once, and every later call answers null at once).
+    // The engine, loading the plugin on the first call; null when it cannot be loaded.
     WebEngine *engine();
-    bool isLoaded() const { return m_module.isLoaded(); }
-    // Why the engine could not be loaded; empty before the first try and after a successful one.
-    QString errorString() const { return m_module.errorString(); }
-
-private:
-    PluginModule m_module;
 };
 
 } // namespace platform::ui

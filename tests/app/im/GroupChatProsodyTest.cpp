@@ -13,6 +13,7 @@
 #include "app/QVAppWiring.h"
 #include "chatViews/ChatViewController.h"
 #include "chatViews/IMChatViewCell.h"
+#include "core/QVConfigrationTool.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVUserTool.h"
 #include "core/chat/ChatSendHelper.h"
@@ -68,6 +69,10 @@ protected:
     void SetUp() override
     {
         AppHomeFixture::SetUp();
+        // No bureau server in these tests: the lookups of the members and their photos go to a closed
+        // loopback port and fail unheard, not to the bureau's own host.
+        QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress,
+                                     QStringLiteral("http://127.0.0.1:9"));
         QVAppWiring::install();
         support::ProsodyServer &server = support::ProsodyServer::shared();
         ASSERT_TRUE(server.isRunning()) << server.error().toStdString();

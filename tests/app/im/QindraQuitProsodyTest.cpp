@@ -102,7 +102,8 @@ TEST_F(QindraQuitProsodyTest, ClosingTheWindowOfASignedInAppEndsCleanly)
 // signal (the IM client's sign-off waits at most 2 of them for the server), and nothing is lost: every
 // message whose receipt reached the sender is in the app's store, which was closed. The teacher (2001)
 // sends the burst to the parent's app (3001) from this process. Would catch an end that waits for the
-// burst to be over, or for work of its own beyond the sign-off, and a receipt sent for what was not kept.
+// burst to be over (the sending goes on after the signal, so such an end misses the bound), or for work
+// of its own beyond the sign-off, and a receipt sent for what was not kept.
 TEST_F(QindraQuitProsodyTest, ASignalDuringABurstEndsTheAppWithinItsBound)
 {
     constexpr int kBurst = 6000;
@@ -133,7 +134,7 @@ TEST_F(QindraQuitProsodyTest, ASignalDuringABurstEndsTheAppWithinItsBound)
         return teacher.asyncSendMessage(message, {}, {}).messageId;
     };
     const auto answered = [&teacher](const QString &id) {
-        const std::optional<platform::ImMessage> own = teacher.store().message(id);
+        const std::optional<platform::ImMessage> own = teacher.store().firstMessageWithId(id);
         return own && own->isDeliveryAcked;
     };
 
@@ -175,10 +176,22 @@ TEST_F(QindraQuitProsodyTest, ASignalDuringABurstEndsTheAppWithinItsBound)
     QElapsedTimer sinceSignal;
     sinceSignal.start();
     ASSERT_EQ(::kill(pid_t(app.processId()), SIGTERM), 0);
-    ASSERT_TRUE(support::pumpUntil([&] { return app.state() == QProcess::NotRunning; }, 30'000));
+    // The teacher goes on sending, a message a millisecond, until well past the bound: an end that waits
+    // for the messages to stop coming is late by that much, however quickly the app takes in a burst.
+    int sentAfterSignal = 0;
+    const bool ended = support::pumpUntil(
+        [&] {
+            if (app.state() == QProcess::NotRunning)
+                return true;
+            if (sinceSignal.elapsed() < 2 * kBoundMSecs && sentAfterSignal < sinceSignal.elapsed())
+                send(QStringLiteral("续发第%1条").arg(sentAfterSignal++));
+            return false;
+        },
+        30'000);
     const qint64 took = sinceSignal.elapsed();
     const std::string errors = app.readAllStandardError().toStdString();
     EXPECT_LE(took, kBoundMSecs) << errors;
+    ASSERT_TRUE(ended) << "the app had not ended 30 seconds after the signal";
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << errors;
     EXPECT_EQ(app.exitCode(), 128 + SIGTERM) << errors;
 
@@ -193,7 +206,7 @@ TEST_F(QindraQuitProsodyTest, ASignalDuringABurstEndsTheAppWithinItsBound)
         if (!answered(id))
             continue;
         ++acknowledged;
-        EXPECT_TRUE(kept.message(id)) << "acknowledged but not kept: " << id.toStdString();
+        EXPECT_TRUE(kept.firstMessageWithId(id)) << "acknowledged but not kept: " << id.toStdString();
     }
     EXPECT_LT(acknowledged, kBurst) << "the whole burst was taken in: the end did not come during it";
     kept.close();

@@ -396,3 +396,59 @@ TEST_F(ChatMessageRowsTest, OwnRowsShowTheUserWithoutAMessageCarryingTheRecord)
 }
 
 } // namespace
+
+namespace {
+
+// A message of a class room written by `author`, with the id `id`.
+ImMessage roomMessage(const QString &id, const QString &author, const QString &text, qint64 time)
+{
+    ImMessage message =
+        ImMessage::textMessage(QStringLiteral("g7"), QStringLiteral("g7"), text, ImMessage::GroupChat);
+    message.messageId = id;
+    message.groupSenderName = author;
+    message.timestamp = time;
+    return message;
+}
+
+// Rows as "author:id:state:read", one per message row.
+QStringList chatRowsByAuthor(const QList<ChatRow> &rows)
+{
+    QStringList parts;
+    for (const ChatRow &row : rows) {
+        if (!row.isTime())
+            parts << QStringLiteral("%1:%2:%3:%4")
+                         .arg(row.model->message.groupSenderName, row.model->messageId())
+                         .arg(row.model->message.deliveryState)
+                         .arg(row.model->message.isReadAcked);
+    }
+    return parts;
+}
+
+} // namespace
+
+// A member of the room writes a message under the id of this account's own (or the other way round):
+// the screen shows both, each with a row of its own, and the send's answer or read mark of the own
+// message changes only its row; deleting one row leaves the other. Would catch rows matched by id
+// alone (the later message never shown, or the member's row taking the own message's state).
+TEST_F(ChatMessageRowsTest, AMessageOfAnotherAuthorWithTheSameIdHasARowOfItsOwn)
+{
+    ChatMessageRows rows(im());
+    rows.replaceWithPage(
+        {roomMessage(QStringLiteral("n1"), QStringLiteral("3002"), QStringLiteral("抄的"), base())});
+    ImMessage own =
+        roomMessage(QStringLiteral("n1"), QStringLiteral("3001"), QStringLiteral("我的"), base() + 1000);
+    own.deliveryState = ImMessage::Delivering;
+    rows.appendMessage(own);
+    EXPECT_EQ(rows.appendRowsOfNewMessages(), 1);
+    EXPECT_EQ(chatRowsByAuthor(rows.rows()), (QStringList{"3002:n1:0:0", "3001:n1:1:0"}));
+
+    const platform::ImMessageKey ownKey = platform::ImMessageKey::of(own);
+    EXPECT_TRUE(rows.setDeliveryState(ownKey, ImMessage::Delivered));
+    EXPECT_TRUE(rows.setReadAcked(ownKey));
+    EXPECT_EQ(chatRowsByAuthor(rows.rows()), (QStringList{"3002:n1:0:0", "3001:n1:2:1"}));
+    EXPECT_EQ(rows.heldMessage(ownKey).value_or(ImMessage()).bodies.value(0).text, QStringLiteral("我的"));
+
+    rows.removeMessageAt(rows.rowOfMessage(ownKey));
+    EXPECT_EQ(chatRowsByAuthor(rows.rows()), QStringList{"3002:n1:0:0"});
+    EXPECT_EQ(rows.messages().size(), 1);
+}

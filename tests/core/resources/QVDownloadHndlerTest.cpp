@@ -30,7 +30,10 @@ constexpr qint64 kHndlerCut = 5000;
 QVariantMap hndlerItem(qint64 resourceId = 12002, const QVariant &size = kHndlerSize,
                        const QString &address = kHndlerAddress)
 {
-    QVariantMap attachment{{"attachmentSuffix", "xlsx"}, {"attachmentWebAddr", address}};
+    QVariantMap attachment{{"attachmentName", "古诗两首教案.xlsx"},
+                           {"attachmentSuffix", "xlsx"},
+                           {"attachmentContentType", "xls"},
+                           {"attachmentWebAddr", address}};
     if (size.isValid())
         attachment.insert("attachmentSize", size);
     return {{"resourceId", resourceId}, {"attachment", attachment}};
@@ -401,8 +404,9 @@ TEST_F(QVDownloadHndlerTest, RetriesATimeOutTwice)
     simServer().clearFaults();
 }
 
-// Server values never name a file outside its folder: the resource id must be a whole number and the
-// suffix letters and digits, else the item gets no local file and nothing is requested.
+// Server values never name a file outside its folder: the resource id must be a whole number, else the
+// item gets no local file and nothing is requested; a suffix that is not one of the row's type is left
+// off the name.
 struct HndlerNameCase
 {
     const char *name;
@@ -423,7 +427,8 @@ class QVDownloadHndlerNameTest : public ::testing::TestWithParam<HndlerNameCase>
 TEST_P(QVDownloadHndlerNameTest, NamesTheLocalFile)
 {
     const HndlerNameCase &c = GetParam();
-    QVariantMap item{{"attachment", QVariantMap{{"attachmentSuffix", c.suffix}}}};
+    QVariantMap item{
+        {"attachment", QVariantMap{{"attachmentSuffix", c.suffix}, {"attachmentContentType", "pdf"}}}};
     if (c.resourceId.isValid())
         item.insert("resourceId", c.resourceId);
     const std::optional<QString> name = QVDownloadHndler::localFileName(2, item);
@@ -434,13 +439,13 @@ TEST_P(QVDownloadHndlerNameTest, NamesTheLocalFile)
 INSTANTIATE_TEST_SUITE_P(Cases, QVDownloadHndlerNameTest,
                          ::testing::Values(HndlerNameCase{"Number", 345, "pdf", "2_345.pdf"},
                                            HndlerNameCase{"WholeDouble", 345.0, "pdf", "2_345.pdf"},
-                                           HndlerNameCase{"Digits", "345", "PDF1", "2_345.PDF1"},
+                                           HndlerNameCase{"Digits", "345", "PDF", "2_345.pdf"},
                                            HndlerNameCase{"Fraction", 345.5, "pdf", ""},
                                            HndlerNameCase{"PathInId", "../../345", "pdf", ""},
                                            HndlerNameCase{"NoId", QVariant(), "pdf", ""},
                                            HndlerNameCase{"Negative", "-3", "pdf", ""},
-                                           HndlerNameCase{"PathInSuffix", 345, "pdf/../../x", ""},
-                                           HndlerNameCase{"DotSuffix", 345, "..", ""},
-                                           HndlerNameCase{"EmptySuffix", 345, "", ""},
-                                           HndlerNameCase{"NumberSuffix", 345, 7, ""}),
+                                           HndlerNameCase{"PathInSuffix", 345, "pdf/../../x", "2_345"},
+                                           HndlerNameCase{"DotSuffix", 345, "..", "2_345"},
+                                           HndlerNameCase{"EmptySuffix", 345, "", "2_345"},
+                                           HndlerNameCase{"NumberSuffix", 345, 7, "2_345"}),
                          [](const auto &info) { return std::string(info.param.name); });

@@ -49,8 +49,9 @@ class QVResourceDownListAppendTest : public support::AppHomeFixture,
 {
 };
 
-const QVariantMap kDownListItem{{"resourceId", 345},
-                                {"attachment", QVariantMap{{"attachmentSuffix", "pdf"}}}};
+const QVariantMap kDownListItem{
+    {"resourceId", 345},
+    {"attachment", QVariantMap{{"attachmentSuffix", "pdf"}, {"attachmentContentType", "pdf"}}}};
 const QVariantMap kDownListOlder{{"resourceId", 7}};
 
 void downListStore(const QVariant &root, const QString &path)
@@ -130,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 // A downloaded item of a class resource list (kind 2): its file is "2_345.pdf".
-const QVariantMap kDeletedItem{{"resourceId", 345}, {"attachment", QVariantMap{{"attachmentSuffix", "pdf"}}}};
+const QVariantMap kDeletedItem{
+    {"resourceId", 345},
+    {"attachment", QVariantMap{{"attachmentSuffix", "pdf"}, {"attachmentContentType", "pdf"}}}};
 
 // What stands at the file's place before the deletion.
 enum class DeletedFile { Present, Missing, Stuck };

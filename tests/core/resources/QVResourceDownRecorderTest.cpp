@@ -26,7 +26,9 @@ QVariantMap recorderItem(qint64 id, const char *suffix, qint64 size)
 {
     return {{"resourceId", id},
             {"attachment",
-             QVariantMap{{"attachmentSuffix", suffix},
+             QVariantMap{{"attachmentName", QStringLiteral("%1.%2").arg(id).arg(suffix)},
+                         {"attachmentSuffix", suffix},
+                         {"attachmentContentType", QString::fromLatin1(suffix) == "pdf" ? "pdf" : "image"},
                          {"attachmentSize", size},
                          {"attachmentWebAddr", QStringLiteral("/101/resource/%1.%2").arg(id).arg(suffix)}}}};
 }

@@ -44,7 +44,9 @@ TEST_P(QVResourceRowFillTest, StateFromFilesAndQueue)
 {
     const RowFillCase &c = GetParam();
     resource_session::signInAs(0, 2001);
-    const QVariantMap item{{"resourceId", 345}, {"attachment", QVariantMap{{"attachmentSuffix", "pdf"}}}};
+    const QVariantMap item{
+        {"resourceId", 345},
+        {"attachment", QVariantMap{{"attachmentSuffix", "pdf"}, {"attachmentContentType", "pdf"}}}};
     if (c.finalFile) {
         QFile file(QVResourceTool::getResourcePathWithFileName("2_345.pdf"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -490,6 +490,10 @@ TEST_P(DownloadResumeTest, ResumesOrStartsOver)
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(c.onDisk);
+        // The version the part came from, as its first answer named it.
+        QFile validator(HttpRequest::resumeValidatorPath(path));
+        ASSERT_TRUE(validator.open(QIODevice::WriteOnly));
+        validator.write("\"v1\"");
     }
     server->setResponse(QStringLiteral("/file/v.mp4"), c.response);
     HttpRequest *request = make(QStringLiteral("/file/v.mp4"));
@@ -569,7 +573,9 @@ TEST_P(DownloadValidatorTest, ResumesOnlyTheVersionItStarted)
     resumed->setDownloadDestinationPath(path, true);
     resumed->start();
     QINDRA_PUMP_UNTIL(outcomes[1]->reports() == 1);
-    EXPECT_EQ(server->requests().at(1).header("Range"), "bytes=3-");
+    // Only a part with a validator is continued.
+    EXPECT_EQ(server->requests().at(1).header("Range"),
+              c.expectedIfRange.isEmpty() ? QByteArray() : QByteArray("bytes=3-"));
     EXPECT_EQ(server->requests().at(1).header("If-Range"), c.expectedIfRange);
     EXPECT_EQ(outcomes[1]->finished, 1);
     QFile file(path);
@@ -590,6 +596,82 @@ INSTANTIATE_TEST_SUITE_P(Cases, DownloadValidatorTest,
                                                           {"Last-Modified", "Mon, 07 Dec 2026 10:00:00 GMT"}},
                                                          "Mon, 07 Dec 2026 10:00:00 GMT"},
                                            ValidatorCase{"NoValidator", {}, {}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+// A file server that answers a range of whatever version it has now, as many do: with a validator only
+// when told to, and then honouring If-Range.
+struct VersionCase
+{
+    const char *name;
+    bool validators;      // the answers carry an ETag
+    bool changed;         // the file changed between the first transfer and the resume
+    QByteArray resumedAt; // the Range of the second request; empty: none
+};
+
+void PrintTo(const VersionCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DownloadVersionTest : public HttpRequestTest, public ::testing::WithParamInterface<VersionCase>
+{
+};
+} // namespace
+
+// A part whose first answer named no version (no ETag, no Last-Modified) used to be continued with a
+// bare Range: a server whose file had changed answered 206 with the new version's bytes, and the old
+// head and the new tail were joined into a file that passed for complete. Such a part now starts again
+// from zero; a part with a validator still continues, guarded by If-Range.
+TEST_P(DownloadVersionTest, JoinsNoTwoVersions)
+{
+    const VersionCase &c = GetParam();
+    QByteArray version = "abcdef";
+    server->setHandler(QStringLiteral("/file/s.pdf"), [&](const support::RecordedRequest &request) {
+        const QByteArray etag = '"' + version.toHex() + '"';
+        TestResponse response = TestResponse::text(version, 200, "application/pdf");
+        if (c.validators)
+            response.headers.append({"ETag", etag});
+        const QByteArray range = request.header("Range");
+        const QByteArray ifRange = request.header("If-Range");
+        if (range.startsWith("bytes=") && range.endsWith('-') && (ifRange.isEmpty() || ifRange == etag)) {
+            const qsizetype first = range.mid(6, range.size() - 7).toLongLong();
+            response.status = 206;
+            response.headers.append({"Content-Range", "bytes " + QByteArray::number(first) + '-' +
+                                                          QByteArray::number(version.size() - 1) + '/' +
+                                                          QByteArray::number(version.size())});
+            response.body = version.mid(first);
+        }
+        return response;
+    });
+    const QString path = homePath() + QStringLiteral("/Documents/scores.pdf");
+    HttpRequest *fresh = make(QStringLiteral("/file/s.pdf"));
+    fresh->setDownloadDestinationPath(path, true);
+    fresh->start();
+    QINDRA_PUMP_UNTIL(outcomes[0]->reports() == 1);
+    ASSERT_EQ(outcomes[0]->finished, 1);
+    ASSERT_TRUE(QFile::resize(path, 3)) << "a part of the file, as a broken transfer leaves it";
+    if (c.changed)
+        version = "UVWXYZ!";
+
+    HttpRequest *resumed = make(QStringLiteral("/file/s.pdf"));
+    resumed->setDownloadDestinationPath(path, true);
+    resumed->start();
+    QINDRA_PUMP_UNTIL(outcomes[1]->reports() == 1);
+    ASSERT_EQ(server->requestCount(), 2);
+    EXPECT_EQ(server->requests().at(1).header("Range"), c.resumedAt);
+    EXPECT_EQ(server->requests().at(1).header("If-Range").isEmpty(), c.resumedAt.isEmpty());
+    EXPECT_EQ(outcomes[1]->finished, 1) << resumed->error().message.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), version);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DownloadVersionTest,
+                         ::testing::Values(VersionCase{"NoValidatorChanged", false, true, {}},
+                                           VersionCase{"NoValidatorSame", false, false, {}},
+                                           VersionCase{"ETagChanged", true, true, "bytes=3-"},
+                                           VersionCase{"ETagSame", true, false, "bytes=3-"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // ---- redirects, deadline and answer size ------------------------------------------------------------

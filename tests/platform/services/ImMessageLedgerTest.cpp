@@ -16,6 +16,7 @@ using platform::ImError;
 using platform::ImErrorOpt;
 using platform::ImMessage;
 using platform::ImMessageBody;
+using platform::ImMessageKey;
 using platform::ImMessageLedger;
 using platform::ImReadReceipt;
 using platform::ImStore;
@@ -91,7 +92,10 @@ protected:
             call();
     }
 
-    int stateOf(const QString &id) { return store.message(id).value_or(ImMessage{}).deliveryState; }
+    int stateOf(const QString &id)
+    {
+        return store.firstMessageWithId(id).value_or(ImMessage{}).deliveryState;
+    }
 
     ImStore store;
     ListenerList<ImChatListener> listeners;
@@ -122,7 +126,7 @@ TEST_F(ImMessageLedgerTest, OpeningFailsOnlyWhatWasOnItsWay)
     EXPECT_EQ(stateOf("pending"), ImMessage::Pending);
     EXPECT_EQ(stateOf("received"), ImMessage::Delivered);
     ImMessage current;
-    EXPECT_FALSE(ledger.refuseResend(*store.message("delivering"), false, {}, &current))
+    EXPECT_FALSE(ledger.refuseResend(*store.firstMessageWithId("delivering"), false, {}, &current))
         << "the failed message must be offered for a resend";
 }
 
@@ -160,10 +164,11 @@ TEST_P(ImMessageLedgerSettleTest, StoreCompletionAndListenersAgree)
 
     const ImErrorOpt failure = c.failureCode ? ImErrorOpt(ImError{c.failureCode, "no"}) : std::nullopt;
     int transported = 0;
-    const std::optional<ImMessage> settled = ledger.settleSend(sending.messageId, failure, [&](ImMessage &m) {
-        ++transported;
-        m.isDeliveryAcked = true;
-    });
+    const std::optional<ImMessage> settled =
+        ledger.settleSend(ImMessageKey::of(sending), failure, [&](ImMessage &m) {
+            ++transported;
+            m.isDeliveryAcked = true;
+        });
     ASSERT_TRUE(settled);
     float progress = -1;
     QList<int> completions;
@@ -171,7 +176,7 @@ TEST_P(ImMessageLedgerSettleTest, StoreCompletionAndListenersAgree)
         *settled, failure, [&](float p) { progress = p; },
         [&](const ImMessage &m, const ImErrorOpt &) { completions << m.deliveryState; });
     EXPECT_EQ(stateOf(sending.messageId), c.state);
-    EXPECT_EQ(store.message(sending.messageId)->isDeliveryAcked, c.failureCode == 0)
+    EXPECT_EQ(store.firstMessageWithId(sending.messageId)->isDeliveryAcked, c.failureCode == 0)
         << "what the transport did on delivery must be kept";
     EXPECT_EQ(transported, c.failureCode == 0 ? 1 : 0);
     EXPECT_EQ(completions, QList<int>{c.state});
@@ -197,8 +202,8 @@ TEST_F(ImMessageLedgerTest, DeletedSendSettlesNothing)
 {
     ImMessage sending = ImMessageLedger::outgoing(ImMessage::textMessage(QString(), "1002", "hi"), "1001");
     ledger.keepOutgoing(sending, homePath() + "/files");
-    ASSERT_TRUE(ledger.remove("1002", ImMessage::Chat, sending.messageId));
-    EXPECT_FALSE(ledger.settleSend(sending.messageId, std::nullopt));
+    ASSERT_TRUE(ledger.remove(ImMessageKey::of(sending)));
+    EXPECT_FALSE(ledger.settleSend(ImMessageKey::of(sending), std::nullopt));
 }
 
 // Refusals are answered on a later turn, never inside the call: a send that nothing kept comes back
@@ -224,8 +229,9 @@ TEST_F(ImMessageLedgerTest, RefusalsComeLaterAndResendTakesOnlyWhatWaits)
     ImMessage stale = ledgerText("delivered", "1001", "1002", ImMessage::Failure);
     EXPECT_TRUE(ledger.refuseResend(stale, false, answer, &current)) << "the kept state decides";
     EXPECT_EQ(current.deliveryState, ImMessage::Delivered);
-    EXPECT_TRUE(ledger.refuseResend(*store.message("failed"), true, answer, &current)) << "on its way";
-    EXPECT_FALSE(ledger.refuseResend(*store.message("failed"), false, answer, &current));
+    EXPECT_TRUE(ledger.refuseResend(*store.firstMessageWithId("failed"), true, answer, &current))
+        << "on its way";
+    EXPECT_FALSE(ledger.refuseResend(*store.firstMessageWithId("failed"), false, answer, &current));
     EXPECT_EQ(current.messageId, "failed");
     EXPECT_TRUE(answers.isEmpty());
     runLater();
@@ -247,13 +253,13 @@ TEST_F(ImMessageLedgerTest, ReceivesEachMessageOnceAndKeepsNoCommand)
     again.bodies = {ImMessageBody::textBody("changed")};
     EXPECT_FALSE(ledger.receive(again));
     EXPECT_TRUE(listener.heard.isEmpty());
-    EXPECT_EQ(store.message("m1")->bodies.first().text, "text m1");
+    EXPECT_EQ(store.firstMessageWithId("m1")->bodies.first().text, "text m1");
 
     ImMessage command = ledgerText("c1", "1002", "1002", ImMessage::Delivered);
     command.bodies.first().type = ImMessageBody::Command;
     EXPECT_TRUE(ledger.receive(command));
     EXPECT_EQ(listener.heard, QStringList{"command:c1"});
-    EXPECT_FALSE(store.message("c1"));
+    EXPECT_FALSE(store.firstMessageWithId("c1"));
     EXPECT_EQ(ledger.messagesBefore("1002", ImMessage::Chat, INT64_MAX, 10).size(), 1);
 }
 
@@ -283,7 +289,7 @@ TEST_F(ImMessageLedgerTest, MessagesThatArriveTogetherAreKeptAndHeardTogether)
                                            "message:m3", "message:m4", "unread"}));
     EXPECT_EQ(ledger.conversationForChatter("1002", ImMessage::Chat).unreadMessagesCount, 3);
     EXPECT_EQ(ledger.conversationForChatter("1003", ImMessage::Chat).unreadMessagesCount, 2);
-    EXPECT_FALSE(store.message("c1"));
+    EXPECT_FALSE(store.firstMessageWithId("c1"));
 }
 
 // A batch the store cannot keep (its disk full) is kept not at all, not in part: the caller hears false
@@ -307,7 +313,7 @@ TEST_F(ImMessageLedgerTest, ABatchTheStoreCannotKeepIsKeptNotAtAll)
 
     EXPECT_GE(failed.count(), 1);
     for (const char *id : {"m1", "m2", "m3", "m4"})
-        EXPECT_FALSE(store.message(id)) << id;
+        EXPECT_FALSE(store.firstMessageWithId(id)) << id;
     EXPECT_TRUE(ledger.conversations().isEmpty()) << "an empty conversation was left";
     EXPECT_EQ(listener.heard, QStringList{"command:c1"});
     runLater();
@@ -325,7 +331,7 @@ TEST_F(ImMessageLedgerTest, ReadMarksOfABurstTellTheUnreadCountOnce)
     ASSERT_TRUE(ledger.receiveTogether(burst));
     listener.heard.clear();
     for (const ImMessage &message : burst)
-        EXPECT_TRUE(ledger.markRead("1002", ImMessage::Chat, message.messageId));
+        EXPECT_TRUE(ledger.markRead(ImMessageKey::of(message)));
     EXPECT_TRUE(listener.heard.isEmpty());
     runLater();
     EXPECT_EQ(listener.heard, QStringList{"unread"});
@@ -348,13 +354,14 @@ TEST_F(ImMessageLedgerTest, AReadMarkGoesOnlyOnceItIsKept)
     ASSERT_TRUE(
         store.database().exec(QStringLiteral("CREATE TEMP TRIGGER refuse_all BEFORE INSERT ON messages BEGIN "
                                              "SELECT RAISE(ABORT, 'disk full'); END")));
-    EXPECT_FALSE(ledger.acknowledgeRead("m1"));
-    EXPECT_FALSE(store.message("m1")->isReadAcked);
+    EXPECT_FALSE(ledger.acknowledgeRead({"1002", ImMessage::Chat, "1002", "m1"}));
+    EXPECT_FALSE(store.firstMessageWithId("m1")->isReadAcked);
     ASSERT_TRUE(store.database().exec(QStringLiteral("DROP TRIGGER refuse_all")));
-    const std::optional<ImMessage> acknowledged = ledger.acknowledgeRead("m1");
+    const std::optional<ImMessage> acknowledged =
+        ledger.acknowledgeRead({"1002", ImMessage::Chat, "1002", "m1"});
     ASSERT_TRUE(acknowledged);
     EXPECT_TRUE(acknowledged->isReadAcked);
-    EXPECT_TRUE(store.message("m1")->isReadAcked);
+    EXPECT_TRUE(store.firstMessageWithId("m1")->isReadAcked);
 }
 
 struct MarkCase
@@ -387,10 +394,10 @@ TEST_P(ImMessageLedgerMarkTest, OnlyThePeerSentToMarks)
     ASSERT_TRUE(store.saveMessage(marked));
 
     EXPECT_EQ(ledger.markDeliveredByPeer("m1", c.peer), c.counts);
-    EXPECT_EQ(store.message("m1")->isDeliveryAcked, c.counts);
-    EXPECT_FALSE(store.message("m1")->isReadAcked);
+    EXPECT_EQ(store.firstMessageWithId("m1")->isDeliveryAcked, c.counts);
+    EXPECT_FALSE(store.firstMessageWithId("m1")->isReadAcked);
     EXPECT_EQ(ledger.markReadByPeer("m1", c.peer), c.counts);
-    EXPECT_EQ(store.message("m1")->isReadAcked, c.counts);
+    EXPECT_EQ(store.firstMessageWithId("m1")->isReadAcked, c.counts);
     EXPECT_EQ(listener.heard, c.counts ? QStringList{"read:m1"} : QStringList());
     if (c.counts) {
         ASSERT_EQ(listener.receipts.size(), 1);
@@ -437,15 +444,15 @@ TEST_P(ImMessageLedgerReadAckTest, OnlyAReceivedOneToOneMessageIsAcknowledged)
     read.messageType = c.type;
     ASSERT_TRUE(store.saveMessage(read));
 
-    const std::optional<ImMessage> acknowledged = ledger.acknowledgeRead("r1");
+    const std::optional<ImMessage> acknowledged = ledger.acknowledgeRead(ImMessageKey::of(read));
     ASSERT_EQ(acknowledged.has_value(), c.acknowledged);
-    EXPECT_EQ(store.message("r1")->isReadAcked, c.acknowledged);
+    EXPECT_EQ(store.firstMessageWithId("r1")->isReadAcked, c.acknowledged);
     if (acknowledged) {
         EXPECT_EQ(acknowledged->from, c.from);
         EXPECT_TRUE(acknowledged->isReadAcked);
     }
-    EXPECT_FALSE(ledger.acknowledgeRead("unknown"));
-    EXPECT_FALSE(ledger.acknowledgeRead(QString()));
+    EXPECT_FALSE(ledger.acknowledgeRead({c.chatter, c.type, c.from, "unknown"}));
+    EXPECT_FALSE(ledger.acknowledgeRead({c.chatter, c.type, c.from, QString()}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -470,12 +477,13 @@ TEST_F(ImMessageLedgerTest, ConversationAndUnreadNewsComeLaterAndOnlyOnChange)
 
     ASSERT_TRUE(store.saveMessage(ledgerText("m1", "1002", "1002", ImMessage::Delivered)));
     listener.heard.clear();
-    EXPECT_FALSE(ledger.markRead("1003", ImMessage::Chat, "m1")) << "another conversation's message";
-    EXPECT_TRUE(ledger.markRead("1002", ImMessage::Chat, "m1"));
+    EXPECT_FALSE(ledger.markRead({"1003", ImMessage::Chat, "1002", "m1"}))
+        << "another conversation's message";
+    EXPECT_TRUE(ledger.markRead({"1002", ImMessage::Chat, "1002", "m1"}));
     EXPECT_TRUE(listener.heard.isEmpty());
     runLater();
     EXPECT_EQ(listener.heard, QStringList{"unread"});
-    EXPECT_TRUE(ledger.markRead("1002", ImMessage::Chat, "m1"));
+    EXPECT_TRUE(ledger.markRead({"1002", ImMessage::Chat, "1002", "m1"}));
     EXPECT_TRUE(ledger.markAllRead("1002", ImMessage::Chat));
     runLater();
     EXPECT_EQ(listener.heard, QStringList{"unread"}) << "nothing changed the second time";
@@ -489,24 +497,25 @@ TEST_F(ImMessageLedgerTest, DownloadsEndInTheStore)
     picture.bodies.first().type = ImMessageBody::Image;
     ASSERT_TRUE(store.saveMessage(picture));
     ASSERT_TRUE(store.saveMessage(ledgerText("t1", "1002", "1002", ImMessage::Delivered)));
-    EXPECT_FALSE(ledger.fetchable(*store.message("t1"), false));
+    EXPECT_FALSE(ledger.fetchable(*store.firstMessageWithId("t1"), false));
 
     std::optional<ImMessage> kept = ledger.fetchable(picture, true);
     ASSERT_TRUE(kept);
     ledger.markFetching(*kept, true);
-    EXPECT_EQ(store.message("p1")->bodies[0].thumbnailDownloadStatus, ImMessageBody::Downloading);
+    EXPECT_EQ(store.firstMessageWithId("p1")->bodies[0].thumbnailDownloadStatus, ImMessageBody::Downloading);
     float progress = -1;
-    ledger.finishFetch(*store.message("p1"), true, "/files/p1-thumb.jpg", std::nullopt,
+    ledger.finishFetch(*store.firstMessageWithId("p1"), true, "/files/p1-thumb.jpg", std::nullopt,
                        [&](float p) { progress = p; }, {});
-    EXPECT_EQ(store.message("p1")->bodies[0].thumbnailLocalPath, "/files/p1-thumb.jpg");
-    EXPECT_EQ(store.message("p1")->bodies[0].thumbnailDownloadStatus, ImMessageBody::Downloaded);
+    EXPECT_EQ(store.firstMessageWithId("p1")->bodies[0].thumbnailLocalPath, "/files/p1-thumb.jpg");
+    EXPECT_EQ(store.firstMessageWithId("p1")->bodies[0].thumbnailDownloadStatus, ImMessageBody::Downloaded);
     EXPECT_EQ(progress, 1.0f);
 
     progress = -1;
-    ledger.finishFetch(*store.message("p1"), false, "/files/p1.jpg", ImError{ImError::NotFound, "gone"},
-                       [&](float p) { progress = p; }, {});
-    EXPECT_TRUE(store.message("p1")->bodies[0].localPath.isEmpty());
-    EXPECT_EQ(store.message("p1")->bodies[0].attachmentDownloadStatus, ImMessageBody::DownloadFailed);
+    ledger.finishFetch(*store.firstMessageWithId("p1"), false, "/files/p1.jpg",
+                       ImError{ImError::NotFound, "gone"}, [&](float p) { progress = p; }, {});
+    EXPECT_TRUE(store.firstMessageWithId("p1")->bodies[0].localPath.isEmpty());
+    EXPECT_EQ(store.firstMessageWithId("p1")->bodies[0].attachmentDownloadStatus,
+              ImMessageBody::DownloadFailed);
     EXPECT_EQ(progress, -1);
     EXPECT_EQ(listener.heard, (QStringList{"fetched:p1", "attachment:p1:ok", "attachment:p1:failed"}));
 }
@@ -519,13 +528,76 @@ TEST_F(ImMessageLedgerTest, ClosedLedgerKeepsNothing)
     const ImMessage hello = ledgerText("m1", "1002", "1002", ImMessage::Delivered);
     EXPECT_FALSE(ledger.receive(hello));
     EXPECT_FALSE(ledger.insert(hello));
-    EXPECT_FALSE(ledger.isKnown("m1"));
-    EXPECT_FALSE(ledger.settleSend("m1", std::nullopt));
+    EXPECT_FALSE(ledger.isKnown(ImMessageKey::of(hello)));
+    EXPECT_FALSE(ledger.settleSend(ImMessageKey::of(hello), std::nullopt));
     EXPECT_FALSE(ledger.markAllRead("1002", ImMessage::Chat));
     EXPECT_TRUE(ledger.conversations().isEmpty());
     EXPECT_TRUE(listener.heard.isEmpty());
     ASSERT_TRUE(ledger.open("1001"));
-    EXPECT_FALSE(store.message("m1"));
+    EXPECT_FALSE(store.firstMessageWithId("m1"));
 }
 
 } // namespace
+
+namespace {
+
+// What arrives under the id of a message this account sent to 1002, and from whom.
+struct SameIdCase
+{
+    const char *name;
+    QString from;   // the peer who writes under that id
+    bool together;  // in one read of the connection, or one by one
+    bool mineFirst; // the own message was kept before the peer's came
+};
+
+void PrintTo(const SameIdCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ImMessageLedgerSameIdTest : public ImMessageLedgerTest, public ::testing::WithParamInterface<SameIdCase>
+{
+};
+
+} // namespace
+
+// A peer writes under the id of a message this account sent: the peer's message is another message,
+// kept and told; the own message keeps its text and state. Read marks and the user's reading reach only
+// the message of their key: 1002's mark marks the own message sent to 1002, the user reading the peer's
+// message acknowledges that one. Would catch messages known by id alone: the peer's dropped as "seen
+// before", or a mark landing on the wrong message.
+TEST_P(ImMessageLedgerSameIdTest, IsAnotherMessageAndMarksFindTheirOwn)
+{
+    const SameIdCase &c = GetParam();
+    ImMessage mine = ledgerText("n1", "1001", "1002", ImMessage::Delivered);
+    mine.isRead = true;
+    if (c.mineFirst) {
+        ASSERT_TRUE(store.saveMessage(mine));
+    }
+    const ImMessage theirs = ledgerText("n1", c.from, c.from, ImMessage::Delivered);
+    EXPECT_TRUE(c.together ? ledger.receiveTogether({theirs}) : ledger.receive(theirs));
+    if (!c.mineFirst) {
+        ASSERT_TRUE(store.saveMessage(mine));
+    }
+    EXPECT_TRUE(listener.heard.contains("message:n1")) << "the peer's message was dropped";
+    EXPECT_TRUE(ledger.isKnown(ImMessageKey::of(theirs)));
+    EXPECT_EQ(store.message(ImMessageKey::of(mine))->bodies.value(0).text, "text n1");
+
+    EXPECT_EQ(ledger.markReadByPeer("n1", "1002"), true);
+    EXPECT_TRUE(store.message(ImMessageKey::of(mine))->isReadAcked);
+    EXPECT_FALSE(store.message(ImMessageKey::of(theirs))->isReadAcked);
+    const std::optional<ImMessage> acknowledged = ledger.acknowledgeRead(ImMessageKey::of(theirs));
+    ASSERT_TRUE(acknowledged);
+    EXPECT_EQ(acknowledged->from, c.from);
+    EXPECT_TRUE(ledger.markRead(ImMessageKey::of(theirs)));
+    EXPECT_EQ(ledger.conversationForChatter(c.from, ImMessage::Chat).unreadMessagesCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, ImMessageLedgerSameIdTest,
+                         ::testing::Values(SameIdCase{"ThePeerItWentTo", "1002", false, true},
+                                           SameIdCase{"ThePeerItWentToTogether", "1002", true, true},
+                                           SameIdCase{"ThePeerItWentToBeforeTheOwn", "1002", false, false},
+                                           SameIdCase{"AnotherPeer", "1003", false, true},
+                                           SameIdCase{"AnotherPeerTogether", "1003", true, true},
+                                           SameIdCase{"AnotherPeerBeforeTheOwn", "1003", true, false}),
+                         [](const auto &info) { return std::string(info.param.name); });

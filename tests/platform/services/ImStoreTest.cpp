@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <tuple>
 
 #include <QDir>
 #include <QFile>
@@ -95,7 +96,7 @@ TEST_F(ImStoreTest, MessageFieldsSurviveAReopen)
 
     store.close();
     ASSERT_TRUE(store.open(ImStore::pathForUser("1001")));
-    const std::optional<ImMessage> back = store.message("m1");
+    const std::optional<ImMessage> back = store.firstMessageWithId("m1");
     ASSERT_TRUE(back);
     EXPECT_EQ(back->messageType, ImMessage::GroupChat);
     EXPECT_EQ(back->conversationChatter, "g7");
@@ -370,7 +371,7 @@ TEST_F(ImStoreTest, AnEarlierStoreKeepsItsMessagesAndCountsOnlyItsUnread)
     EXPECT_EQ(ids(page), (QStringList{"old3000", "old3001", "old3002"}));
     EXPECT_EQ(upgraded.oldestArchiveId("1002", ImMessage::Chat), "a1");
     EXPECT_EQ(upgraded.markAllRead("1002", ImMessage::Chat), 2);
-    EXPECT_TRUE(upgraded.message("old1")->isRead);
+    EXPECT_TRUE(upgraded.firstMessageWithId("old1")->isRead);
     EXPECT_EQ(upgraded.conversations().size(), 1);
 }
 
@@ -384,13 +385,14 @@ TEST_F(ImStoreTest, ReadsRemovalsAndTheirResults)
     EXPECT_EQ(store.unreadCount("1002", ImMessage::Chat), 2);
     EXPECT_EQ(store.latestMessage("1002", ImMessage::Chat)->messageId, "r3");
 
-    EXPECT_TRUE(store.markRead("r1"));
-    EXPECT_FALSE(store.markRead("unknown"));
+    EXPECT_TRUE(store.markRead({"1002", ImMessage::Chat, "1002", "r1"}));
+    EXPECT_FALSE(store.markRead({"1002", ImMessage::Chat, "1002", "unknown"}));
     EXPECT_EQ(store.unreadCount("1002", ImMessage::Chat), 1);
 
-    EXPECT_TRUE(store.removeMessage("r3"));
-    EXPECT_FALSE(store.removeMessage("r3")) << "a second removal finds nothing";
-    EXPECT_FALSE(store.removeMessage("never-stored"));
+    EXPECT_TRUE(store.removeMessage({"1002", ImMessage::Chat, "1002", "r3"}));
+    EXPECT_FALSE(store.removeMessage({"1002", ImMessage::Chat, "1002", "r3"}))
+        << "a second removal finds nothing";
+    EXPECT_FALSE(store.removeMessage({"1002", ImMessage::Chat, "1002", "never-stored"}));
     EXPECT_EQ(store.latestMessage("1002", ImMessage::Chat)->messageId, "r2");
 
     EXPECT_EQ(store.markAllRead("1002", ImMessage::Chat), 1);
@@ -403,7 +405,7 @@ TEST_F(ImStoreTest, RemovalFromAClosedStoreFails)
     ASSERT_TRUE(store.saveMessage(text("c1", "1002", 1000)));
     store.close();
     support::ExpectWarning warning("statement failed");
-    EXPECT_FALSE(store.removeMessage("c1"));
+    EXPECT_FALSE(store.removeMessage({"1002", ImMessage::Chat, "1002", "c1"}));
     EXPECT_GE(warning.count(), 1);
 }
 
@@ -422,8 +424,8 @@ TEST_F(ImStoreTest, ConversationsWithAndWithoutTheirMessages)
     EXPECT_TRUE(store.removeConversation("1002", false));
     EXPECT_TRUE(store.removeConversation("1003", true));
     EXPECT_FALSE(store.removeConversation("1003", true));
-    EXPECT_TRUE(store.message("k1"));
-    EXPECT_FALSE(store.message("d1"));
+    EXPECT_TRUE(store.firstMessageWithId("k1"));
+    EXPECT_FALSE(store.firstMessageWithId("d1"));
     EXPECT_EQ(store.conversations().size(), 1);
 }
 
@@ -479,7 +481,7 @@ TEST_F(ImStoreTest, SavingAgainKeepsTheRowAndItsArchiveId)
     ASSERT_TRUE(store.saveMessage(delivered));
 
     EXPECT_EQ(ids(store.messagesBefore("1002", ImMessage::Chat, 2000, 20)), (QStringList{"s1", "s2"}));
-    EXPECT_TRUE(store.message("s1")->isRead);
+    EXPECT_TRUE(store.firstMessageWithId("s1")->isRead);
     EXPECT_EQ(store.oldestArchiveId("1002", ImMessage::Chat), "arch-1");
 }
 
@@ -500,7 +502,7 @@ TEST_F(ImStoreTest, AnArchivePageKeepsNewMessagesWithItsPosition)
                               "", "a4");
     ASSERT_TRUE(added);
     EXPECT_EQ(ids(*added), (QStringList{"p1", "p2"}));
-    EXPECT_TRUE(store.message("live")->isRead);
+    EXPECT_TRUE(store.firstMessageWithId("live")->isRead);
     EXPECT_EQ(store.archivePosition(""), "a4");
     EXPECT_EQ(store.archivePosition("room-1"), "");
     EXPECT_EQ(store.oldestArchiveId("1002", ImMessage::Chat), "a1");
@@ -548,8 +550,8 @@ TEST_F(ImStoreTest, AnArchivePageThatFailsPartWayKeepsNothingOfIt)
                                             {text("p3", "1002", 3000), "a3"}},
                                            "", "a3"));
     }
-    EXPECT_FALSE(store.message("p1"));
-    EXPECT_FALSE(store.message("p3"));
+    EXPECT_FALSE(store.firstMessageWithId("p1"));
+    EXPECT_FALSE(store.firstMessageWithId("p3"));
     EXPECT_EQ(store.archivePosition(""), "a0");
     EXPECT_EQ(store.archivePosition("room-1"), "r7");
 
@@ -618,7 +620,7 @@ TEST_F(ImStoreTest, WhatWasSavedSurvivesACrash)
         ::testing::ExitedWithCode(0), "");
     ASSERT_TRUE(store.open(path));
     EXPECT_EQ(ids(store.messagesBefore("1002", ImMessage::Chat, 5000, 20)), (QStringList{"c1", "c2"}));
-    EXPECT_TRUE(store.message("c3"));
+    EXPECT_TRUE(store.firstMessageWithId("c3"));
     EXPECT_EQ(store.archivePosition(""), "a9");
     EXPECT_EQ(store.archivePosition("room-1"), "");
 }
@@ -712,7 +714,7 @@ TEST_P(ImStoreExtTest, ComesBackAsJsonGivesItBack)
     batch.insert(2, message);
     ASSERT_TRUE(store.saveMessages(batch));
 
-    EXPECT_EQ(store.message("m")->ext, expected);
+    EXPECT_EQ(store.firstMessageWithId("m")->ext, expected);
     const QList<ImMessage> page = store.messagesBefore("1002", ImMessage::Chat, 10000, 10);
     ASSERT_EQ(ids(page), QStringList({"o0", "o1", "m", "o2", "o3"}));
     for (const ImMessage &m : page) {
@@ -780,10 +782,214 @@ TEST_F(ImStoreTest, AccountsKeepSeparateFiles)
     ASSERT_TRUE(store.saveMessage(text("mine", "1002", 1000)));
     ImStore other;
     ASSERT_TRUE(other.open(ImStore::pathForUser("1002")));
-    EXPECT_FALSE(other.message("mine"));
+    EXPECT_FALSE(other.firstMessageWithId("mine"));
     EXPECT_NE(ImStore::pathForUser("1001"), ImStore::pathForUser("1002"));
     EXPECT_TRUE(ImStore::pathForUser("1001").startsWith(platform::AppHome::libraryPath()));
     EXPECT_FALSE(ImStore::pathForUser("../1001").contains("/../"));
 }
 
 } // namespace
+
+namespace {
+
+// A message of `author` in a conversation: a one-to-one message names its author as sender, a group
+// or room message names the room and keeps the member apart.
+ImMessage written(const QString &id, const QString &chatter, int type, const QString &author,
+                  const QString &text)
+{
+    ImMessage message =
+        ImMessage::textMessage(type == ImMessage::Chat ? author : chatter, chatter, text, type);
+    message.messageId = id;
+    message.timestamp = 1000;
+    if (type != ImMessage::Chat)
+        message.groupSenderName = author;
+    return message;
+}
+
+struct IdentityCase
+{
+    const char *name;
+    ImMessage first;
+    ImMessage second;
+    bool sameMessage; // the second is the first again, or another message with the same id
+};
+
+void PrintTo(const IdentityCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ImStoreIdentityTest : public ImStoreTest,
+                            public ::testing::WithParamInterface<std::tuple<IdentityCase, bool>>
+{
+protected:
+    int keptRows()
+    {
+        return store.database().rows("SELECT COUNT(*) FROM messages").value(0).value(0).toInt();
+    }
+};
+
+} // namespace
+
+// A message is its conversation's, its author's and its id's together. A member who writes another
+// member's id (a teacher's notice id in a private message, or in the same room) makes another message:
+// both are kept, neither replaces the other, and the first is still found whatever came second, live
+// or from an archive page. The same author's id in the same conversation is one message. Would catch
+// one namespace of ids, where the second copy dropped or overwrote the first.
+TEST_P(ImStoreIdentityTest, AnIdNamesAMessageOnlyWithItsConversationAndAuthor)
+{
+    const auto &[c, fromArchive] = GetParam();
+    ASSERT_TRUE(store.saveMessage(c.first));
+    if (fromArchive) {
+        const std::optional<QList<ImMessage>> added =
+            store.saveArchivePage({{c.second, "archive-2"}}, c.second.conversationChatter, "archive-2");
+        ASSERT_TRUE(added);
+        EXPECT_EQ(added->size(), c.sameMessage ? 0 : 1) << "what the page brought that was not kept";
+    } else {
+        ASSERT_TRUE(store.saveMessage(c.second));
+    }
+    EXPECT_EQ(keptRows(), c.sameMessage ? 1 : 2);
+
+    const std::optional<ImMessage> first = store.message(platform::ImMessageKey::of(c.first));
+    ASSERT_TRUE(first);
+    // A page's copy of a kept message leaves it as it is; a save of the same message replaces it.
+    const bool replaced = c.sameMessage && !fromArchive;
+    EXPECT_EQ(first->bodies.first().text, (replaced ? c.second : c.first).bodies.first().text);
+    const std::optional<ImMessage> second = store.message(platform::ImMessageKey::of(c.second));
+    ASSERT_TRUE(second);
+    if (!c.sameMessage) {
+        EXPECT_EQ(second->bodies.first().text, c.second.bodies.first().text);
+        EXPECT_EQ(store.latestMessage(c.first.conversationChatter, c.first.messageType)
+                      .value_or(ImMessage{})
+                      .bodies.value(0)
+                      .text,
+                  (c.first.conversationChatter == c.second.conversationChatter &&
+                           c.first.messageType == c.second.messageType
+                       ? c.second
+                       : c.first)
+                      .bodies.first()
+                      .text)
+            << "the first message's conversation lost it";
+    }
+
+    // Marks and removals reach the message of their key only.
+    EXPECT_TRUE(store.markRead(platform::ImMessageKey::of(c.second)));
+    EXPECT_EQ(store.message(platform::ImMessageKey::of(c.first)).value_or(ImMessage{}).isRead, c.sameMessage);
+    EXPECT_TRUE(store.removeMessage(platform::ImMessageKey::of(c.second)));
+    EXPECT_EQ(store.message(platform::ImMessageKey::of(c.first)).has_value(), !c.sameMessage);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImStoreIdentityTest,
+    ::testing::Combine(
+        ::testing::Values(
+            IdentityCase{"GroupNoticeThenPrivateCopy",
+                         written("n1", "g7", ImMessage::GroupChat, "2001", "notice"),
+                         written("n1", "1003", ImMessage::Chat, "1003", "copy"), false},
+            IdentityCase{"PrivateCopyThenGroupNotice", written("n1", "1003", ImMessage::Chat, "1003", "copy"),
+                         written("n1", "g7", ImMessage::GroupChat, "2001", "notice"), false},
+            IdentityCase{"AnotherMemberOfTheRoom",
+                         written("n1", "g7", ImMessage::GroupChat, "2001", "notice"),
+                         written("n1", "g7", ImMessage::GroupChat, "1003", "copy"), false},
+            IdentityCase{"AnotherConversation", written("n1", "1002", ImMessage::Chat, "1002", "first"),
+                         written("n1", "1003", ImMessage::Chat, "1003", "second"), false},
+            IdentityCase{"ThePeerAndThisAccount", written("n1", "1002", ImMessage::Chat, "1001", "mine"),
+                         written("n1", "1002", ImMessage::Chat, "1002", "theirs"), false},
+            IdentityCase{"AGroupAndAChatRoomOfOneName",
+                         written("n1", "r7", ImMessage::GroupChat, "2001", "group"),
+                         written("n1", "r7", ImMessage::ChatRoom, "2001", "room"), false},
+            IdentityCase{"TheSameAuthorAgain", written("n1", "g7", ImMessage::GroupChat, "2001", "notice"),
+                         written("n1", "g7", ImMessage::GroupChat, "2001", "notice again"), true}),
+        ::testing::Bool()),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "FromAnArchive" : "Live");
+    });
+
+// A store of the form before messages had their key (one id, one message) opens: every message stays,
+// with its row order, read state, archive id and author, each is found by its key, and from then on a
+// message of another author with a kept id is kept beside it. Would catch a migration that dropped rows
+// (a NULL author, say) or left the old key in place.
+TEST_F(ImStoreTest, AStoreOfTheOldFormKeepsEveryMessageAndTakesTheNewKey)
+{
+    const QString path = ImStore::pathForUser("1006");
+    {
+        const QList<platform::SqliteDatabase::Upgrade> earlier = {
+            {4,
+             {"CREATE TABLE conversations (chatter TEXT NOT NULL, type INTEGER NOT NULL, PRIMARY KEY "
+              "(chatter, type))",
+              "CREATE TABLE messages (message_id TEXT PRIMARY KEY, chatter TEXT NOT NULL, type INTEGER NOT "
+              "NULL, sender TEXT, receiver TEXT, group_sender TEXT, time_ms INTEGER NOT NULL, kind INTEGER "
+              "NOT NULL, delivery_state INTEGER NOT NULL, is_read INTEGER NOT NULL, read_acked INTEGER NOT "
+              "NULL, delivery_acked INTEGER NOT NULL, encrypted INTEGER NOT NULL, text TEXT, display_name "
+              "TEXT, local_path TEXT, remote_path TEXT, thumbnail_local_path TEXT, thumbnail_remote_path "
+              "TEXT, width INTEGER, height INTEGER, file_length INTEGER, duration INTEGER, attachment_status "
+              "INTEGER, thumbnail_status INTEGER, latitude REAL, longitude REAL, address TEXT, ext TEXT, "
+              "archive_id TEXT)",
+              "CREATE INDEX messages_by_time ON messages (chatter, type, time_ms)",
+              "CREATE INDEX messages_unread ON messages (chatter, type, is_read) WHERE is_read = 0",
+              "CREATE TABLE groups (group_id TEXT PRIMARY KEY, subject TEXT)",
+              "CREATE TABLE chatrooms (chatroom_id TEXT PRIMARY KEY, subject TEXT)",
+              "CREATE TABLE archive_positions (archive TEXT PRIMARY KEY, position TEXT NOT NULL)",
+              "CREATE TABLE archive_spans (archive TEXT NOT NULL, place INTEGER NOT NULL, newest TEXT NOT "
+              "NULL, oldest TEXT NOT NULL, found INTEGER NOT NULL, PRIMARY KEY (archive, place))"}}};
+        platform::SqliteDatabase old;
+        ASSERT_TRUE(old.open(path, earlier));
+        ASSERT_EQ(old.schemaVersion(), 4);
+        ASSERT_TRUE(old.exec("INSERT INTO conversations (chatter, type) VALUES ('1002', 0), ('g7', 1)"));
+        // Rows of one time are read in their row order: the later rowid first here, on purpose.
+        const QString insert = "INSERT INTO messages (rowid, message_id, chatter, type, sender, receiver, "
+                               "group_sender, time_ms, kind, delivery_state, is_read, read_acked, "
+                               "delivery_acked, encrypted, text, archive_id) VALUES (?, ?, ?, ?, ?, '1006', "
+                               "?, 5000, 1, 2, ?, 0, 0, 0, ?, ?)";
+        ASSERT_TRUE(old.exec(insert, {20, "p1", "1002", 0, "1002", QVariant(), 0, "from the peer", "a1"}));
+        ASSERT_TRUE(old.exec(insert, {10, "p2", "1002", 0, "1006", QVariant(), 1, "mine", QVariant()}));
+        ASSERT_TRUE(old.exec(insert, {30, "n1", "g7", 1, "g7", "2001", 0, "notice", "a2"}));
+        ASSERT_TRUE(
+            old.exec(insert, {40, "x1", "1002", 0, QVariant(), QVariant(), 1, "no sender", QVariant()}));
+    }
+
+    ImStore upgraded;
+    ASSERT_TRUE(upgraded.open(path));
+    EXPECT_EQ(upgraded.database().schemaVersion(), ImStore::kSchemaVersion);
+    EXPECT_EQ(upgraded.database().rows("SELECT COUNT(*) FROM messages").value(0).value(0).toInt(), 4);
+    EXPECT_EQ(ids(upgraded.messagesBefore("1002", ImMessage::Chat, 1'000'000, 10)),
+              (QStringList{"p2", "p1", "x1"}))
+        << "the order of messages of one time changed";
+    const std::optional<ImMessage> notice = upgraded.message({"g7", ImMessage::GroupChat, "2001", "n1"});
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->bodies.first().text, "notice");
+    EXPECT_FALSE(notice->isRead);
+    EXPECT_TRUE(upgraded.message({"1002", ImMessage::Chat, "1006", "p2"}));
+    EXPECT_TRUE(upgraded.message({"1002", ImMessage::Chat, "", "x1"})) << "a row without a sender";
+    EXPECT_EQ(upgraded.oldestArchiveId("1002", ImMessage::Chat), "a1");
+    EXPECT_EQ(upgraded.unreadCount("g7", ImMessage::GroupChat), 1);
+
+    // The new key: a member's private copy of the notice's id is another message.
+    ASSERT_TRUE(upgraded.saveMessage(written("n1", "1003", ImMessage::Chat, "1003", "copy")));
+    EXPECT_EQ(upgraded.message({"g7", ImMessage::GroupChat, "2001", "n1"})
+                  .value_or(ImMessage{})
+                  .bodies.value(0)
+                  .text,
+              "notice");
+    EXPECT_EQ(upgraded.database().rows("SELECT COUNT(*) FROM messages").value(0).value(0).toInt(), 5);
+}
+
+// Each group keeps the name it was last given, also once the user's list no longer holds it (a group
+// left behind); a group listed without a name keeps the one it had. Would catch a list that replaced
+// every name (the left group's row goes blank) or a nameless listing that erased a name.
+TEST_F(ImStoreTest, AGroupKeepsTheNameItWasLastGiven)
+{
+    store.saveGroups({{"g1", "一年级(1)班"}, {"g2", "二年级(3)班"}});
+    store.saveGroups({{"g1", "一年级(1)班（新）"}});
+    store.saveGroups({{"g1", ""}});
+    EXPECT_EQ(store.groupSubject("g1"), "一年级(1)班（新）");
+    EXPECT_EQ(store.groupSubject("g2"), "二年级(3)班") << "a group left behind lost its name";
+    EXPECT_EQ(store.groupSubject("g3"), "");
+    store.close();
+    ASSERT_TRUE(store.open(ImStore::pathForUser("1001")));
+    const QList<platform::ImGroup> groups = store.groups();
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(groups[0].groupId, "g1");
+    EXPECT_EQ(groups[1].groupSubject, "二年级(3)班");
+}

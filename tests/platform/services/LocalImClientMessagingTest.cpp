@@ -452,7 +452,10 @@ TEST_P(LocalImRemovalTest, SaysWhetherTheMessageWentAway)
     ImMessage kept = ImMessage::textMessage("1002", "1002", "kept");
     kept.messageId = "m-1";
     ASSERT_TRUE(me->simulateIncomingMessage(kept));
-    EXPECT_EQ(me->removeMessage(c.chatter, ImMessage::Chat, c.messageId), c.removed);
+    ImMessage named = kept;
+    named.conversationChatter = c.chatter;
+    named.messageId = c.messageId;
+    EXPECT_EQ(me->removeMessage(named), c.removed);
     const QList<ImMessage> page = me->loadMessagesBefore("1002", ImMessage::Chat, INT64_MAX, 20);
     EXPECT_EQ(page.isEmpty(), c.removed) << "the answer must match the store";
 }

@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <ostream>
@@ -10,10 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/DrawnImageCache.h"
+#include "platform/ui/DrawnImageFileHeader.h"
 #include "platform/ui/DrawnImageWriter.h"
 #include "platform/ui/Image.h"
 
 using platform::ui::DrawnImageCache;
+using platform::ui::DrawnImageFileHeader;
 using platform::ui::DrawnImageWriter;
 using platform::ui::Image;
 
@@ -56,12 +59,19 @@ void damageOnlyFile(const QString &folder, const std::function<void(QByteArray &
     file.write(bytes);
 }
 
-// Where the file's header keeps the picture's pixel ratio.
-constexpr qsizetype kRatioAt = 32;
-
 void setRatio(QByteArray &bytes, double ratio)
 {
-    std::memcpy(bytes.data() + kRatioAt, &ratio, sizeof ratio);
+    std::memcpy(bytes.data() + offsetof(DrawnImageFileHeader, devicePixelRatio), &ratio, sizeof ratio);
+}
+
+// A width of 0x7f000000 or more, whatever the width was: the top byte of the number (this machine's
+// order, as the cache writes it).
+void setHugeWidth(QByteArray &bytes)
+{
+    qint32 width = 0;
+    std::memcpy(&width, bytes.constData() + offsetof(DrawnImageFileHeader, width), sizeof width);
+    width |= 0x7f000000;
+    std::memcpy(bytes.data() + offsetof(DrawnImageFileHeader, width), &width, sizeof width);
 }
 
 struct CacheFileDamage
@@ -175,16 +185,21 @@ INSTANTIATE_TEST_SUITE_P(
     Files, DrawnImageCacheDamageTest,
     ::testing::Values(
         CacheFileDamage{"Empty", [](QByteArray &bytes) { bytes.clear(); }},
-        CacheFileDamage{"CutInTheHeader", [](QByteArray &bytes) { bytes.truncate(20); }},
+        CacheFileDamage{"CutInTheHeader",
+                        [](QByteArray &bytes) { bytes.truncate(sizeof(DrawnImageFileHeader) - 1); }},
         CacheFileDamage{"CutInThePixels", [](QByteArray &bytes) { bytes.chop(7); }},
         CacheFileDamage{"LongerThanItsPixels", [](QByteArray &bytes) { bytes.append(16, '\0'); }},
         CacheFileDamage{"PixelChanged", [](QByteArray &bytes) { bytes[bytes.size() - 100] ^= 0x10; }},
         CacheFileDamage{"WrongMagic", [](QByteArray &bytes) { bytes[0] = 'X'; }},
-        CacheFileDamage{"OtherVersion", [](QByteArray &bytes) { bytes[8] = char(bytes[8] + 1); }},
+        CacheFileDamage{"OtherVersion",
+                        [](QByteArray &bytes) {
+                            const qsizetype at = offsetof(DrawnImageFileHeader, version);
+                            bytes[at] = char(bytes[at] + 1);
+                        }},
         // Same length, another key: what a clash of file names would look like.
         CacheFileDamage{"OtherKey", [](QByteArray &bytes) { bytes[bytes.indexOf("p1.svg")] = 'q'; }},
         // A header that claims a huge picture must not get as far as allocating it.
-        CacheFileDamage{"HugeWidth", [](QByteArray &bytes) { bytes[19] = char(0x7f); }},
+        CacheFileDamage{"HugeWidth", setHugeWidth},
         // A pixel ratio near 0 (the header the fuzz target found) or of no screen would give the
         // picture an infinite or absurd size in points.
         CacheFileDamage{"RatioNearZero", [](QByteArray &bytes) { setRatio(bytes, 1.8e-319); }},

@@ -109,23 +109,71 @@ TEST(ImageViewTest, PointSizesAndHighlightedImage)
     EXPECT_EQ(view.displayedImageRect(), QRectF(35, 35, 30, 30));
 }
 
-// A clipped rounded image view cuts its picture itself with a smooth edge and needs no coarse mask;
-// once it holds subviews, those must be clipped too, so the mask comes back.
-TEST(ImageViewTest, RoundedClipUsesMaskOnlyForSubviews)
+// A clipped rounded image view cuts its picture itself with a smooth edge and needs no coarse mask; a
+// subview that is only a picture is drawn by it, cut smoothly too. A subview that is a widget of its own
+// (one that takes touches) can only be cut by the mask, so the mask comes back while it is there.
+TEST(ImageViewTest, RoundedClipUsesMaskOnlyForWidgetSubviews)
 {
     ImageView view(QRectF(0, 0, 40, 40));
     view.setImage(imageViewSolid(Qt::red, QSize(40, 40)));
     view.setCornerRadius(20);
     view.setClipsToBounds(true);
     EXPECT_TRUE(view.mask().isEmpty());
-    const QImage shot = view.grab().toImage();
+    QImage shot = view.grab().toImage();
     EXPECT_EQ(shot.pixelColor(20, 20), QColor(Qt::red));
     EXPECT_NE(shot.pixelColor(0, 0), QColor(Qt::red));
+
     auto *badge = new ImageView(QRectF(30, 0, 10, 10));
+    badge->setImage(imageViewSolid(Qt::blue));
     view.addSubview(badge);
-    EXPECT_FALSE(view.mask().isEmpty());
-    delete badge;
     EXPECT_TRUE(view.mask().isEmpty());
+    EXPECT_TRUE(badge->isDrawnBySuperview());
+    shot = view.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(33, 7), QColor(Qt::blue)) << "the badge is drawn inside the circle";
+    EXPECT_NE(shot.pixelColor(39, 0), QColor(Qt::blue)) << "the badge is cut by the circle";
+    delete badge;
+
+    auto *button = new ImageView(QRectF(30, 0, 10, 10));
+    button->setUserInteractionEnabled(true);
+    view.addSubview(button);
+    EXPECT_FALSE(button->isDrawnBySuperview());
+    EXPECT_FALSE(view.mask().isEmpty());
+    delete button;
+    EXPECT_TRUE(view.mask().isEmpty());
+}
+
+// A round photo on a button (a child's or a parent's picture in a list) is the button's image, which
+// fills it to its corners: the button draws it, cut to the circle with a smooth edge, and its ring lies
+// over it whole. Cut by a one-bit mask, the edge came out as steps, without a blended pixel anywhere on
+// it, and the ring was cut off with it.
+TEST(ImageViewTest, ARoundPhotoOnAButtonHasASmoothEdgeAndItsRing)
+{
+    platform::ui::View parent(QRectF(0, 0, 60, 60));
+    parent.setBackgroundColor(Qt::white);
+    auto *photo = new platform::ui::Button(QRectF(5, 5, 50, 50));
+    photo->setImage(imageViewSolid(Qt::red, QSize(100, 100)), platform::ui::Control::StateNormal);
+    photo->setCornerRadius(25);
+    photo->setClipsToBounds(true);
+    photo->setBorderWidth(2);
+    photo->setBorderColor(Qt::blue);
+    parent.addSubview(photo);
+    photo->layoutIfNeeded();
+    EXPECT_TRUE(photo->mask().isEmpty());
+    const QImage shot = parent.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(30, 30), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(6, 6), QColor(Qt::white)) << "outside the circle";
+    // The ring: blue where it lies on the photo's edge, at the left, right, top and bottom.
+    for (const QPoint at : {QPoint(5, 30), QPoint(54, 30), QPoint(30, 5), QPoint(30, 54)})
+        EXPECT_EQ(shot.pixelColor(at).blue() > 200 && shot.pixelColor(at).red() < 100, true)
+            << at.x() << "," << at.y() << " " << shot.pixelColor(at).name().toStdString();
+    // Blended pixels along the diagonal part of the edge: neither the white behind nor the ring's blue.
+    int blended = 0;
+    for (int x = 5; x < 30; ++x) {
+        const QColor c = shot.pixelColor(x, x);
+        if (c != QColor(Qt::white) && c != QColor(Qt::blue) && c != QColor(Qt::red))
+            ++blended;
+    }
+    EXPECT_GT(blended, 0) << "the edge has no blended pixel: cut by a mask";
 }
 
 // A photo larger than its view is drawn from a copy scaled once for its place; the copy must follow

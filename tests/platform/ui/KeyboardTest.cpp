@@ -38,6 +38,7 @@ protected:
     }
     void TearDown() override
     {
+        Keyboard::setStandInHeight(Keyboard::kHeight);
         NotificationCenter::defaultCenter().removeObserver(this);
         window.reset();
         support::AppHomeFixture::TearDown();
@@ -103,4 +104,23 @@ TEST_F(KeyboardTest, ReadOnlyTextAndEndEditing)
     QINDRA_PUMP_UNTIL(posted.size() == 2);
     EXPECT_EQ(posted.at(1).name, QString::fromLatin1(platform::ui::kKeyboardWillHideNotification));
     EXPECT_FALSE(field->hasFocus());
+}
+
+// A desktop has no on-screen keyboard: its input method shows none, so a focused text field raises
+// nothing and bars that follow the keyboard stay where they are. The window used to reserve a phone's
+// 216 points here too.
+TEST_F(KeyboardTest, DesktopInputMethodRaisesNothing)
+{
+    Keyboard::setStandInHeight(0);
+    support::pumpEvents();
+    field->setFocus();
+    QINDRA_PUMP_UNTIL(field->hasFocus());
+    support::pumpEvents();
+    EXPECT_TRUE(posted.isEmpty());
+    EXPECT_FALSE(window->keyboard()->isVisible());
+    EXPECT_EQ(window->keyboard()->textInput(), field);
+    EXPECT_GE(window->keyboard()->frame().top(), 667);
+    Keyboard::endEditing(window.get());
+    support::pumpEvents();
+    EXPECT_TRUE(posted.isEmpty());
 }

@@ -1,5 +1,8 @@
 #include <functional>
+#include <ostream>
+#include <string>
 
+#include <QColor>
 #include <QEvent>
 #include <QImage>
 
@@ -41,6 +44,25 @@ struct RowCase
     std::function<void(TableViewCell &)> fill;
 };
 
+void PrintTo(const RowCase &rowCase, std::ostream *out)
+{
+    *out << rowCase.name;
+}
+
+// Where two pictures first differ, in words; empty when they are the same.
+std::string firstDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return "sizes differ";
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return "first at " + std::to_string(x) + "," + std::to_string(y) + ": " +
+                       QColor::fromRgba(a.pixel(x, y)).name(QColor::HexArgb).toStdString() + " against " +
+                       QColor::fromRgba(b.pixel(x, y)).name(QColor::HexArgb).toStdString();
+    return std::string();
+}
+
 class DrawnLabelsTest : public ::testing::TestWithParam<RowCase>
 {
 protected:
@@ -66,7 +88,16 @@ TEST_P(DrawnLabelsTest, DrawsTheLabelsAsTheyDrawThemselves)
     fill(widgets);
     makeLabelsWidgets(widgets);
     ASSERT_FALSE(widgets.textLabel()->isDrawnBySuperview());
-    EXPECT_EQ(pictureOf(drawn), pictureOf(widgets));
+    const QImage picture = pictureOf(drawn);
+    EXPECT_EQ(firstDifference(picture, pictureOf(widgets)), std::string());
+
+    // The labels left some ink: the same row with their texts emptied looks otherwise.
+    TableViewCell blank(GetParam().style);
+    fill(blank);
+    for (Label *label : {blank.textLabel(), blank.detailTextLabel()})
+        if (label)
+            label->setText(QString());
+    EXPECT_FALSE(firstDifference(picture, pictureOf(blank)).empty()) << "the row drew no text";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,11 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/net/HttpCookie.h"
+#include "platform/net/LoopbackGuard.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/WebLoadErrorView.h"
 #include "platform/ui/WebView.h"
 #include "support/CasePrinters.h"
+#include "support/ExpectedWarnings.h"
 #include "support/LogCapture.h"
 #include "support/Pump.h"
 #include "support/TestHttpServer.h"
@@ -127,6 +129,19 @@ TEST_F(WebViewTest, LoadsHtmlAndEvaluatesScripts)
     load(QStringLiteral("<html><body>no title</body></html>"));
     EXPECT_EQ(view->title(), "");
     EXPECT_EQ(finished.size(), 2);
+}
+
+// Under the tests' loopback guard, a page's request to a host beyond loopback (a picture of another
+// site) is blocked before the engine looks the host up, with the guard's warning, and the page around
+// it still loads. Without the guard on the engine's profile the picture would be fetched from the
+// network and nothing would be said.
+TEST_F(WebViewTest, APageReachesNothingBeyondLoopback)
+{
+    support::ExpectWarning refusal(QString::fromLatin1(platform::LoopbackGuard::kRefusal));
+    load(QStringLiteral("<p id=\"text\">通知</p><img id=\"far\" src=\"http://pictures.example.cn/a.png\">"));
+    ASSERT_TRUE(support::pumpUntil([&] { return refusal.count() > 0; }, 10000)) << "nothing was refused";
+    EXPECT_EQ(finished.last(), true);
+    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('far').naturalWidth")).toInt(), 0);
 }
 
 // A record's body shown with its scripts off runs none of them, inline or in attributes, while the

@@ -701,9 +701,10 @@ protected:
 };
 
 // A bounce of the peer's server for forbidden content fails the message with 1014 and reports it;
-// the same bounce written by a third account, and a copy of the peer's message under the same id
-// with another extension, change nothing. A client that took any error stanza for its message, or
-// kept a second copy of an id, fails here.
+// the same bounce written by a third account changes nothing, and a copy of the peer's message under
+// the same id with another extension is the third account's own message, in its own conversation. A
+// client that took any error stanza for its message, kept the peer's resend twice, or let the copy
+// replace (or hide) the peer's message, fails here.
 TEST_P(XmppConversationTest, OnlyThePeerBouncesAndAnIdIsKeptOnce)
 {
     Side &a = side("2003");
@@ -728,8 +729,8 @@ TEST_P(XmppConversationTest, OnlyThePeerBouncesAndAnIdIsKeptOnce)
     EXPECT_EQ(kept(a, b.user, refused->message.messageId)->deliveryState, ImMessage::Failure);
     EXPECT_EQ(kept(a, b.user, kept1->message.messageId)->deliveryState, ImMessage::Delivered);
 
-    // The third account repeats the id of a's message to b with an extension of its own; b keeps the
-    // first, and the copy a sends again arrives once.
+    // The third account repeats the id of a's message to b with an extension of its own; b keeps a's
+    // message as it was, and the copy a sends again arrives once.
     const ImMessage original = b.recorder.received.last();
     const QString copy = QStringLiteral("<message type='chat' to='%1@%2' id='%3'><body>x</body>"
                                         "<payload xmlns='urn:qindra:im:0'>{\"bodies\":[{\"type\":1,"
@@ -739,14 +740,18 @@ TEST_P(XmppConversationTest, OnlyThePeerBouncesAndAnIdIsKeptOnce)
     raw(a).sendXml(copy.arg(b.user, server().domain(), original.messageId));
     SendResult *after = send(a, b, uniqueText("after"));
     QINDRA_PUMP_UNTIL(b.recorder.hasReceived(after->message.messageId));
-    int copies = 0;
-    for (const ImMessage &m : b.recorder.received)
-        copies += m.messageId == original.messageId;
-    EXPECT_EQ(copies, 1);
+    QStringList copies;
+    for (const ImMessage &m : b.recorder.received) {
+        if (m.messageId == original.messageId)
+            copies << m.conversationChatter;
+    }
+    EXPECT_EQ(copies, (QStringList{a.user, c.user}));
     const std::optional<ImMessage> stored = kept(b, a.user, original.messageId);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->bodies.value(0).text, original.bodies.value(0).text);
     EXPECT_EQ(stored->ext, original.ext);
+    EXPECT_EQ(kept(b, c.user, original.messageId).value_or(ImMessage()).bodies.value(0).text,
+              QStringLiteral("forged"));
 }
 
 // The server goes away while a message is on its way: without the server's acknowledgement the
@@ -1447,9 +1452,10 @@ TEST_P(XmppConversationTest, AModeratorSetsTheSubjectAndKicks)
 
 // The owner of a class room renames it and then takes a member out of it: the member hears the new
 // name as the group's new information (the subject the room sends at the join is no change), then that
-// it left the group, removed by the owner, and the group is gone from its list. Would catch a group
-// that never hears its new name, a join taken for a renaming, and a removal that leaves the group
-// listed. The member is put back at the end.
+// it left the group, removed by the owner, and the group is gone from its list; the device keeps the
+// group's new name for its conversation left behind. Would catch a group that never hears its new
+// name, a join taken for a renaming, a removal that leaves the group listed, and a group whose name
+// nothing kept. The member is put back at the end.
 TEST_P(XmppConversationTest, AClassRoomsOwnerRenamesItAndRemovesAMember)
 {
     const QString group = QStringLiteral("142563001011"); // 3001 is a parent here and in one more class
@@ -1481,6 +1487,14 @@ TEST_P(XmppConversationTest, AClassRoomsOwnerRenamesItAndRemovesAMember)
     };
     settle(parent); // the member is in the room
     EXPECT_TRUE(ear.updates.isEmpty());
+    const QString listedName = [&] {
+        for (const platform::ImGroup &g : parent.client->groupList())
+            if (g.groupId == group)
+                return g.groupSubject;
+        return QString();
+    }();
+    ASSERT_FALSE(listedName.isEmpty());
+    EXPECT_EQ(parent.client->lastKnownGroupName(group), listedName);
 
     raw(owner).sendXml(QStringLiteral("<presence to='%1/owner'><x xmlns='http://jabber.org/protocol/muc'>"
                                       "<history maxstanzas='0'/></x></presence>")
@@ -1507,6 +1521,7 @@ TEST_P(XmppConversationTest, AClassRoomsOwnerRenamesItAndRemovesAMember)
     EXPECT_FALSE(std::any_of(groups.begin(), groups.end(),
                              [&](const platform::ImGroup &g) { return g.groupId == group; }));
     EXPECT_FALSE(groups.isEmpty()); // the parent's other class stays
+    EXPECT_EQ(parent.client->lastKnownGroupName(group), QStringLiteral("三年级二班（新）"));
 
     setAffiliation("member");
     raw(owner).sendXml(QStringLiteral("<message type='groupchat' to='%1'><subject/></message>").arg(room));

@@ -136,7 +136,7 @@ protected:
 
     static std::optional<ImMessage> kept(ReceiveSide &s, const QString &chatter, const QString &id)
     {
-        std::optional<ImMessage> message = s.client->store().message(id);
+        std::optional<ImMessage> message = s.client->store().firstMessageWithId(id);
         if (message && message->conversationChatter != chatter)
             message.reset();
         return message;
@@ -144,7 +144,7 @@ protected:
 
     static bool receiptCame(ReceiveSide &s, const QString &id)
     {
-        const std::optional<ImMessage> own = s.client->store().message(id);
+        const std::optional<ImMessage> own = s.client->store().firstMessageWithId(id);
         return own && own->isDeliveryAcked;
     }
 
@@ -267,7 +267,7 @@ TEST_P(XmppImClientBlankTest, IsAcknowledgedButNeitherKeptNorShown)
     letReceiptsGo(receiver);
     QINDRA_PUMP_UNTIL(receiptCame(peer, id));
 
-    EXPECT_FALSE(receiver.client->store().message(id)) << "kept";
+    EXPECT_FALSE(receiver.client->store().firstMessageWithId(id)) << "kept";
     EXPECT_FALSE(receiver.ear.received.contains(id)) << "shown";
     EXPECT_FALSE(hasConversationWith(receiver, peer.user)) << "an empty conversation was made";
     EXPECT_TRUE(receiver.client->loadMessagesBefore(peer.user, ImMessage::Chat, LLONG_MAX, 10).isEmpty());
@@ -306,7 +306,7 @@ TEST_F(XmppImClientReceiveTest, MessagesWithNothingToShowFromTheArchiveAreAcknow
         receiptCame(peer, wellFormed));
     for (int i = 0; i < ids.size(); ++i) {
         SCOPED_TRACE(blankCases()[i].name);
-        EXPECT_FALSE(receiver.client->store().message(ids[i]));
+        EXPECT_FALSE(receiver.client->store().firstMessageWithId(ids[i]));
         EXPECT_FALSE(receiver.ear.caughtUp.contains(ids[i]));
     }
     EXPECT_TRUE(kept(receiver, peer.user, wellFormed));
@@ -355,7 +355,7 @@ TEST_F(XmppImClientReceiveTest, MessagesWithNothingToShowInAClassRoomAreNeitherK
     const auto expectNone = [&](ReceiveSide &side) {
         for (int i = 0; i < blanks.size(); ++i) {
             SCOPED_TRACE(blankCases()[i].name);
-            EXPECT_FALSE(side.client->store().message(blanks[i]));
+            EXPECT_FALSE(side.client->store().firstMessageWithId(blanks[i]));
             EXPECT_FALSE(side.ear.received.contains(blanks[i]) || side.ear.caughtUp.contains(blanks[i]));
         }
     };
@@ -435,7 +435,7 @@ TEST_F(XmppImClientReceiveTest, MessagesFromOneMemberToAnotherThroughAClassRoomA
     EXPECT_TRUE(teacher.ear.groupNames.isEmpty()) << teacher.ear.groupNames.join(u',').toStdString();
     for (int i = 0; i < ids.size(); ++i) {
         SCOPED_TRACE(types[i / 2].name);
-        EXPECT_FALSE(teacher.client->store().message(ids[i])) << "kept";
+        EXPECT_FALSE(teacher.client->store().firstMessageWithId(ids[i])) << "kept";
         EXPECT_FALSE(teacher.ear.received.contains(ids[i])) << "shown";
     }
     EXPECT_FALSE(hasConversationWith(teacher, member.user));
@@ -512,7 +512,7 @@ TEST_F(XmppImClientReceiveTest, MessagesTheStoreCannotKeepAreNotAcknowledgedAndC
     EXPECT_EQ(receiver->ear.couldNotKeep, 1);
     for (const QString &id : lost) {
         EXPECT_FALSE(receiptCame(peer, id)) << "acknowledged, never kept";
-        EXPECT_FALSE(receiver->client->store().message(id));
+        EXPECT_FALSE(receiver->client->store().firstMessageWithId(id));
         EXPECT_FALSE(receiver->ear.received.contains(id));
     }
     EXPECT_GT(receiver->client->stanzasReceived(), handledBefore);
@@ -563,7 +563,7 @@ TEST_F(XmppImClientReceiveTest, MessagesOfACatchUpTheStoreCannotKeepAreNotAcknow
         away << send(peer, *receiver, QStringLiteral("%1 %2").arg(i).arg(QString(4000, QChar(0x6587))))
                     .messageId;
     QINDRA_PUMP_UNTIL(std::all_of(away.begin(), away.end(), [&](const QString &id) {
-        return peer.client->store().message(id)->deliveryState == ImMessage::Delivered;
+        return peer.client->store().firstMessageWithId(id)->deliveryState == ImMessage::Delivered;
     }));
     const int catchUps = receiver->ear.catchUps;
     for (int step = 0; step < 100 && receiver->ear.catchUps == catchUps; ++step) {
@@ -578,7 +578,7 @@ TEST_F(XmppImClientReceiveTest, MessagesOfACatchUpTheStoreCannotKeepAreNotAcknow
     EXPECT_EQ(receiver->ear.couldNotKeep, 1);
     for (const QString &id : away) {
         EXPECT_FALSE(receiptCame(peer, id)) << "acknowledged, never kept";
-        EXPECT_FALSE(receiver->client->store().message(id));
+        EXPECT_FALSE(receiver->client->store().firstMessageWithId(id));
     }
 
     ASSERT_TRUE(database.exec(QStringLiteral("PRAGMA max_page_count = 1073741823")));
@@ -613,7 +613,7 @@ TEST_F(XmppImClientReceiveTest, TheEndTakesNothingMoreInAndLosesNothing)
     // The whole burst is with the server (each message acknowledged to its sender) before the receiver
     // is back: it finds there what its end left.
     QINDRA_PUMP_UNTIL(std::all_of(ids.begin(), ids.end(), [&](const QString &id) {
-        return peer.client->store().message(id)->deliveryState == ImMessage::Delivered;
+        return peer.client->store().firstMessageWithId(id)->deliveryState == ImMessage::Delivered;
     }));
     receiver = &signIn(QStringLiteral("3004"));
     QStringList stored;
@@ -628,3 +628,71 @@ TEST_F(XmppImClientReceiveTest, TheEndTakesNothingMoreInAndLosesNothing)
 }
 
 } // namespace
+
+// A member of a class room takes the teacher's notice id (as id and origin id) for messages of its own:
+// a private message to a parent who is away, and a message in the same room. The parent's new device
+// reads its own archive before the room's, so it meets the private copy first. The notice still stands
+// in the group, the teacher's, with its text; each copy is kept as the member's own message, apart.
+// Would catch one id namespace for every conversation and sender, where the notice was dropped as "a
+// copy seen before" (or a copy took its place).
+TEST_F(XmppImClientReceiveTest, AnotherMembersCopyOfANoticeIdLeavesTheNoticeInPlace)
+{
+    const QString group = QStringLiteral("class-%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+    const QString room = group + QLatin1Char('@') + server().roomsDomain();
+    const QStringList members{QStringLiteral("2001"), QStringLiteral("3002"), QStringLiteral("3001")};
+    ASSERT_TRUE(server().createClassRoom(group, QStringLiteral("三年级七班"), members))
+        << server().error().toStdString();
+    // The members' bookmarks go with the test: other tests' clients would join the room.
+    struct Bookmarks
+    {
+        QString group;
+        QStringList members;
+        ~Bookmarks()
+        {
+            for (const QString &member : members)
+                support::ProsodyServer::shared().removeBookmark(member, group);
+        }
+    } bookmarks{group, members};
+
+    ReceiveSide &teacher = signIn(QStringLiteral("2001"));
+    ReceiveSide &member = signIn(QStringLiteral("3002"));
+    // The rooms are joined a moment after sign-in: the teacher speaks until the member hears it.
+    QString hello;
+    for (int attempt = 0; attempt < 20 && (hello.isEmpty() || !member.ear.received.contains(hello));
+         ++attempt) {
+        hello = newMessageId();
+        teacher.client->sendXml(QStringLiteral("<message type='groupchat' to='%1' id='%2'><body>早上好</body>"
+                                               "</message>")
+                                    .arg(room, hello));
+        support::pumpUntil([&] { return member.ear.received.contains(hello); }, 300);
+    }
+    ASSERT_TRUE(member.ear.received.contains(hello));
+
+    ImMessage notice =
+        ImMessage::textMessage(teacher.user, group, QStringLiteral("明天春游"), ImMessage::GroupChat);
+    notice = teacher.client->asyncSendMessage(notice, {}, {});
+    const QString id = notice.messageId;
+    QINDRA_PUMP_UNTIL(member.ear.received.contains(id));
+
+    const QString stanza = QStringLiteral("<message type='%1' to='%2' id='%3'><body>%4</body>"
+                                          "<origin-id xmlns='urn:xmpp:sid:0' id='%3'/></message>");
+    member.client->sendXml(stanza.arg(QStringLiteral("chat"), QStringLiteral("3001@") + server().domain(), id,
+                                      QStringLiteral("春游取消")));
+    member.client->sendXml(stanza.arg(QStringLiteral("groupchat"), room, id, QStringLiteral("春游改期")));
+    settle(member);
+    settle(teacher);
+
+    ReceiveSide &parent = signIn(QStringLiteral("3001"));
+    const auto textsOf = [&](const QString &chatter, int type) {
+        QStringList texts;
+        for (const ImMessage &m : parent.client->loadMessagesBefore(chatter, type, LLONG_MAX, 100)) {
+            if (m.messageId == id)
+                texts << (type == ImMessage::Chat ? m.from : m.groupSenderName) + ':' + m.bodies.first().text;
+        }
+        return texts;
+    };
+    EXPECT_EQ(textsOf(group, ImMessage::GroupChat),
+              (QStringList{QStringLiteral("2001:明天春游"), QStringLiteral("3002:春游改期")}))
+        << "the notice is gone from the group, or a copy stands in its place";
+    EXPECT_EQ(textsOf(member.user, ImMessage::Chat), QStringList{QStringLiteral("3002:春游取消")});
+}

@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/net/LoopbackGuard.h"
 #include "platform/services/ImChatListener.h"
 #include "platform/services/StropheLibrary.h"
 #include "platform/services/XmppImClient.h"
 #include "support/AppHomeFixture.h"
+#include "support/ExpectedWarnings.h"
 #include "support/ProsodyClientSettings.h"
 #include "support/ProsodyServer.h"
 #include "support/Pump.h"
@@ -410,3 +412,36 @@ TEST_F(XmppImClientLibraryTest, AMissingLibraryFailsTheSignInWithItsName)
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+// Under the tests' loopback guard, a sign-in to an IM host beyond loopback (or to none, which would have
+// the library look up the domain's service records) fails as a server out of reach, with the guard's
+// warning, before the library looks any name up. Without the refusal no warning comes, and the library
+// would ask the resolver.
+class XmppImClientLoopbackGuardTest : public support::AppHomeFixture,
+                                      public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(XmppImClientLoopbackGuardTest, ASignInBeyondLoopbackIsRefused)
+{
+    ASSERT_TRUE(platform::LoopbackGuard::isOn()) << "the test main runs every test under the guard";
+    support::ExpectWarning refusal(QString::fromLatin1(platform::LoopbackGuard::kRefusal));
+    XmppImClient::Settings settings;
+    settings.host = QString::fromUtf8(GetParam());
+    settings.port = 5222;
+    settings.domain = QStringLiteral("qindra-bureau.cn");
+    XmppImClient client(settings);
+    EXPECT_FALSE(client.registerWithAppKey(QStringLiteral("qindra#test"), QString(), {}));
+    LoginResult result;
+    client.asyncLogin(QStringLiteral("2001"), QStringLiteral("secret"),
+                      [&](const QVariantMap &info, const ImErrorOpt &error) {
+                          result = {true, info, error};
+                      });
+    ASSERT_TRUE(support::pumpUntil([&] { return result.done; }, 3000)) << "no answer to the sign-in";
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->code, ImError::ServerNotReachable) << result.error->description.toStdString();
+    EXPECT_FALSE(client.isLoggedIn());
+    EXPECT_EQ(refusal.count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, XmppImClientLoopbackGuardTest, ::testing::Values("im.qindra-bureau.cn", ""));

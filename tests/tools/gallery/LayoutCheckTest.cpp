@@ -255,6 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
                      row->textLabel()->setText(QStringLiteral("班级通知公告"));
                      row->layoutIfNeeded();
                      addBox(row, QRectF(60, 12, 20, 20), Qt::red)->setObjectName(QStringLiteral("badge"));
+                     // What this case is about: a title that is no widget of its own.
+                     EXPECT_TRUE(row->textLabel()->isDrawnBySuperview()) << "the row's title became a widget";
                  },
                  finding::kCoversText, QStringLiteral("View#badge")},
         // A mark meant for the room of a name's leading spaces, drawn over its first character instead.

@@ -13,6 +13,7 @@
 #include <QWebEngineView>
 
 #include "platform/ui/WebEngineClient.h"
+#include "platform/ui/webengine/QtWebEngineLoopbackGuard.h"
 
 namespace platform::ui {
 
@@ -123,6 +124,7 @@ QtWebEngineWidgetPage::QtWebEngineWidgetPage(WebEngineClient *client, QWidget *p
     // The view is made before the page and goes before it: a page must outlive its view.
     m_view = new QWebEngineView(parent);
     m_page = std::make_unique<Page>(client);
+    guardWebEngineProfile(m_page->profile());
     m_view->setPage(m_page.get());
     // A failed load shows the view's own message: the engine's error page (in English, with the
     // engine's look) would only show beneath it.

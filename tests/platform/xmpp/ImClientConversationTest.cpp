@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/Clock.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/services/ImCallListener.h"
 #include "platform/services/ImChatListener.h"
@@ -1512,6 +1513,193 @@ TEST_P(XmppConversationTest, AClassRoomsOwnerRenamesItAndRemovesAMember)
     raw(owner).sendXml(QStringLiteral("<message type='groupchat' to='%1'><subject/></message>").arg(room));
     settle(owner);
     parent.client->removeChatListener(&ear);
+}
+
+// Listens for a group whose room refused the client's join.
+struct RefusedJoins : ImChatListener
+{
+    QStringList groupIds;
+    void groupDidUpdateInfo(const platform::ImGroup &group, const ImErrorOpt &error) override
+    {
+        if (error)
+            groupIds << group.groupId;
+    }
+};
+
+// A member of a class room takes another member's account name as its nickname in the room before that
+// member's app joins: straight away, or by renaming itself once in. The room refuses it the name, which is
+// kept for its account, so the other member's app joins under it and hears what the class says live.
+// Were the name free to take, the victim's join would be refused as long as the squatter stayed, and no
+// group message would reach it live.
+TEST_P(XmppConversationTest, ASquattedNicknameChangesNothingTheMemberSees)
+{
+    struct Squat
+    {
+        const char *name;
+        bool inFirstUnderItsOwnName;
+    };
+    Side &squatter = side("3004");
+    Side &speaker = side("2003");
+    Side &victim = side("3006");
+    RefusedJoins refused;
+    victim.client->addChatListener(&refused);
+    signIn(squatter);
+    signIn(speaker);
+    for (const Squat &squat : {Squat{"JoinsUnderTheMembersName", false}, Squat{"RenamesItselfToIt", true}}) {
+        SCOPED_TRACE(squat.name);
+        const QString group =
+            QStringLiteral("squat%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+        const QString room = group + QLatin1Char('@') + server().roomsDomain();
+        ASSERT_TRUE(server().createClassRoom(group, QStringLiteral("被占的班"),
+                                             {squatter.user, speaker.user, victim.user}))
+            << server().error().toStdString();
+        // The squatter's and the speaker's apps do not join it: the test's own presences do.
+        ASSERT_TRUE(server().removeBookmark(squatter.user, group));
+        ASSERT_TRUE(server().removeBookmark(speaker.user, group));
+        const auto join = [&](Side &s, const QString &nick) {
+            raw(s).sendXml(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'>"
+                                          "<history maxstanzas='0'/></x></presence>")
+                               .arg(room, nick));
+            EXPECT_TRUE(stillSignedIn(s));
+        };
+        if (squat.inFirstUnderItsOwnName)
+            join(squatter, squatter.user);
+        join(squatter, victim.user);
+        join(speaker, speaker.user);
+
+        signIn(victim);
+        QINDRA_PUMP_UNTIL(std::any_of(victim.client->groupList().cbegin(), victim.client->groupList().cend(),
+                                      [&](const platform::ImGroup &g) { return g.groupId == group; }));
+        // The room is joined a moment after sign-in; what is said before that is not for the member.
+        const auto heard = [&](const QString &text) -> std::optional<ImMessage> {
+            for (const ImMessage &m : victim.recorder.received)
+                if (m.conversationChatter == group && m.bodies.value(0).text == text)
+                    return m;
+            return std::nullopt;
+        };
+        QString text;
+        for (int attempt = 0; attempt < 20 && (text.isEmpty() || !heard(text)); ++attempt) {
+            text = uniqueText("全班好");
+            raw(speaker).sendXml(
+                QStringLiteral("<message type='groupchat' to='%1' id='%2'><body>%3</body></message>")
+                    .arg(room, QUuid::createUuid().toString(QUuid::Id128), text));
+            support::pumpUntil([&] { return heard(text).has_value(); }, 300);
+        }
+        EXPECT_TRUE(heard(text)) << "the member heard nothing live in its class room";
+        EXPECT_EQ(heard(text).value_or(ImMessage()).groupSenderName, speaker.user);
+        EXPECT_FALSE(refused.groupIds.contains(group));
+
+        signOff(victim);
+        for (Side *s : {&squatter, &speaker})
+            for (const QString &nick : {squatter.user, victim.user, speaker.user})
+                raw(*s).sendXml(QStringLiteral("<presence type='unavailable' to='%1/%2'/>").arg(room, nick));
+        EXPECT_TRUE(server().removeBookmark(victim.user, group));
+    }
+    victim.client->removeChatListener(&refused);
+}
+
+// A class room refuses a member's join (here it is not a member for a while): the app tells the group's
+// listeners, and asks again after a pause, so the member hears the class live once the room lets it in,
+// without signing in again. An app that let the refusal pass silently would hear nothing until its next
+// sign-in.
+TEST_P(XmppConversationTest, AGroupJoinTheRoomRefusesIsReportedAndTriedAgain)
+{
+    Side &speaker = side("2003");
+    Side &member = side("3006");
+    RefusedJoins refused;
+    member.client->addChatListener(&refused);
+    const QString group =
+        QStringLiteral("refusing%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    const QString room = group + QLatin1Char('@') + server().roomsDomain();
+    ASSERT_TRUE(server().createClassRoom(group, QStringLiteral("拒绝的班"), {speaker.user, member.user}))
+        << server().error().toStdString();
+    ASSERT_TRUE(server().removeBookmark(speaker.user, group));
+    ASSERT_TRUE(server().setClassRoomMember(group, member.user, false));
+    signIn(speaker);
+    raw(speaker).sendXml(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'>"
+                                        "<history maxstanzas='0'/></x></presence>")
+                             .arg(room, speaker.user));
+    ASSERT_TRUE(stillSignedIn(speaker));
+
+    signIn(member);
+    QINDRA_PUMP_UNTIL(refused.groupIds.contains(group));
+    EXPECT_EQ(refused.groupIds.count(group), 1);
+
+    ASSERT_TRUE(server().setClassRoomMember(group, member.user, true));
+    platform::Clock::advance(5 * 60 * 1000);
+    const auto heard = [&](const QString &text) {
+        return std::any_of(member.recorder.received.cbegin(), member.recorder.received.cend(),
+                           [&](const ImMessage &m) { return m.bodies.value(0).text == text; });
+    };
+    QString text;
+    for (int attempt = 0; attempt < 20 && (text.isEmpty() || !heard(text)); ++attempt) {
+        text = uniqueText("再试");
+        raw(speaker).sendXml(
+            QStringLiteral("<message type='groupchat' to='%1' id='%2'><body>%3</body></message>")
+                .arg(room, QUuid::createUuid().toString(QUuid::Id128), text));
+        support::pumpUntil([&] { return heard(text); }, 300);
+    }
+    EXPECT_TRUE(heard(text)) << "the join was not tried again";
+    EXPECT_EQ(refused.groupIds.count(group), 1);
+
+    signOff(member);
+    raw(speaker).sendXml(QStringLiteral("<presence type='unavailable' to='%1/%2'/>").arg(room, speaker.user));
+    EXPECT_TRUE(server().removeBookmark(member.user, group));
+    member.client->removeChatListener(&refused);
+}
+
+// A member's connection drops and the app signs in again by itself: the server forgot the member's place in
+// its class rooms with the old stream, so the app joins them again and the member hears the class live as
+// before. An app that joined only the groups it had not known before would hear nothing live until the
+// next sign-in by hand.
+TEST_P(XmppConversationTest, AGroupMemberWhoseConnectionDropsHearsTheClassLiveAgain)
+{
+    Side &member = side("3006");
+    const QString group =
+        QStringLiteral("dropped%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    const QString room = group + QLatin1Char('@') + server().roomsDomain();
+    Side &speaker = side("2003");
+    ASSERT_TRUE(server().createClassRoom(group, QStringLiteral("断线的班"), {speaker.user, member.user}))
+        << server().error().toStdString();
+    ASSERT_TRUE(server().removeBookmark(speaker.user, group));
+    signIn(member);
+    const int socket = server().clientSocket(); // the member's: the only connection yet
+    ASSERT_GE(socket, 0);
+    signIn(speaker);
+    raw(speaker).sendXml(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'>"
+                                        "<history maxstanzas='0'/></x></presence>")
+                             .arg(room, speaker.user));
+    ASSERT_TRUE(stillSignedIn(speaker));
+    const auto heardLive = [&](const char *what) {
+        const auto heard = [&](const QString &text) {
+            return std::any_of(member.recorder.received.cbegin(), member.recorder.received.cend(),
+                               [&](const ImMessage &m) { return m.bodies.value(0).text == text; });
+        };
+        QString text;
+        for (int attempt = 0; attempt < 20 && (text.isEmpty() || !heard(text)); ++attempt) {
+            text = uniqueText(what);
+            raw(speaker).sendXml(
+                QStringLiteral("<message type='groupchat' to='%1' id='%2'><body>%3</body></message>")
+                    .arg(room, QUuid::createUuid().toString(QUuid::Id128), text));
+            support::pumpUntil([&] { return heard(text); }, 300);
+        }
+        return heard(text);
+    };
+    EXPECT_TRUE(heardLive("断线前"));
+
+    ASSERT_EQ(::shutdown(socket, SHUT_RDWR), 0);
+    QINDRA_PUMP_UNTIL(!member.client->isLoggedIn());
+    for (int step = 0; step < 100 && !member.client->isLoggedIn(); ++step) {
+        if (member.recorder.autoSignInsStarted == member.recorder.autoSignInsFinished)
+            advance(1000);
+        support::pumpUntil([&] { return member.client->isLoggedIn(); }, 150);
+    }
+    ASSERT_TRUE(member.client->isLoggedIn());
+    EXPECT_TRUE(heardLive("断线后")) << "the member is no longer in its class room";
+
+    signOff(member);
+    raw(speaker).sendXml(QStringLiteral("<presence type='unavailable' to='%1/%2'/>").arg(room, speaker.user));
+    EXPECT_TRUE(server().removeBookmark(member.user, group));
 }
 
 // A file address in a message from a third account that points anywhere but the server's own

@@ -120,6 +120,12 @@ QString uniqueText(const char *what)
     return QString::fromLatin1(what) + QLatin1Char(' ') + QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
+// A room name of its own for a test that makes a room: `prefix` and a part of a new id.
+QString uniqueRoom(const char *prefix)
+{
+    return QString::fromLatin1(prefix) + QUuid::createUuid().toString(QUuid::Id128).left(12);
+}
+
 // The same conversations against the in-process double and against two (or three) XMPP clients on
 // the test program's Prosody. Each side signs in as its own account; what one side sends, the other
 // must see with the sender the server vouches for.
@@ -265,6 +271,52 @@ protected:
             answered = ok;
         });
         return support::pumpUntil([&] { return done; }) && answered && s.client->isLoggedIn();
+    }
+
+    // Cuts the connection of `s` under it (`socket`, the server's end) and lets its client sign in again
+    // by itself, the clock moved on through the pauses between its attempts; whether it is back.
+    bool droppedAndBack(Side &s, int socket)
+    {
+        if (::shutdown(socket, SHUT_RDWR) != 0 ||
+            !support::pumpUntil([&] { return !s.client->isLoggedIn(); }))
+            return false;
+        for (int step = 0; step < 100 && !s.client->isLoggedIn(); ++step) {
+            if (s.recorder.autoSignInsStarted == s.recorder.autoSignInsFinished)
+                advance(1000);
+            support::pumpUntil([&] { return s.client->isLoggedIn(); }, 150);
+        }
+        return s.client->isLoggedIn();
+    }
+
+    // `s` joins the room `room` (a full address) under `nick` as a plain XMPP client would; returns once
+    // the server has read the request.
+    void joinAs(Side &s, const QString &room, const QString &nick)
+    {
+        raw(s).sendXml(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'>"
+                                      "<history maxstanzas='0'/></x></presence>")
+                           .arg(room, nick));
+        EXPECT_TRUE(stillSignedIn(s));
+    }
+
+    // `speaker`, in the room of `group`, says a new text until `listener` hears one live (a member's room
+    // is joined a moment after its sign-in, and what is said before is not for it); the text heard.
+    std::optional<ImMessage> heardLive(Side &speaker, Side &listener, const QString &group, const char *what)
+    {
+        const auto heard = [&](const QString &text) -> std::optional<ImMessage> {
+            for (const ImMessage &m : listener.recorder.received)
+                if (m.conversationChatter == group && m.bodies.value(0).text == text)
+                    return m;
+            return std::nullopt;
+        };
+        QString text;
+        for (int attempt = 0; attempt < 20 && (text.isEmpty() || !heard(text)); ++attempt) {
+            text = uniqueText(what);
+            raw(speaker).sendXml(
+                QStringLiteral("<message type='groupchat' to='%1@%2' id='%3'><body>%4</body></message>")
+                    .arg(group, server().roomsDomain(), QUuid::createUuid().toString(QUuid::Id128), text));
+            support::pumpUntil([&] { return heard(text).has_value(); }, 300);
+        }
+        return heard(text);
     }
 
     std::shared_ptr<platform::LocalImService> m_service;
@@ -849,14 +901,7 @@ TEST_P(XmppConversationTest, MessagesOnTheirWayWhenTheConnectionDropsAreSentAgai
     for (int i = 0; i < 5; ++i)
         burst << send(a, b, uniqueText("cut off"));
     QCoreApplication::processEvents();
-    ASSERT_EQ(::shutdown(socket, SHUT_RDWR), 0);
-    QINDRA_PUMP_UNTIL(!a.client->isLoggedIn());
-    for (int step = 0; step < 100 && !a.client->isLoggedIn(); ++step) {
-        if (a.recorder.autoSignInsStarted == a.recorder.autoSignInsFinished)
-            advance(1000);
-        support::pumpUntil([&] { return a.client->isLoggedIn(); }, 150);
-    }
-    ASSERT_TRUE(a.client->isLoggedIn());
+    ASSERT_TRUE(droppedAndBack(a, socket));
     QINDRA_PUMP_UNTIL(std::all_of(burst.begin(), burst.end(), [&](const SendResult *r) {
         return r->done && b.recorder.hasGot(r->message.messageId);
     }));
@@ -1547,8 +1592,7 @@ TEST_P(XmppConversationTest, ASquattedNicknameChangesNothingTheMemberSees)
     signIn(speaker);
     for (const Squat &squat : {Squat{"JoinsUnderTheMembersName", false}, Squat{"RenamesItselfToIt", true}}) {
         SCOPED_TRACE(squat.name);
-        const QString group =
-            QStringLiteral("squat%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+        const QString group = uniqueRoom("squat");
         const QString room = group + QLatin1Char('@') + server().roomsDomain();
         ASSERT_TRUE(server().createClassRoom(group, QStringLiteral("被占的班"),
                                              {squatter.user, speaker.user, victim.user}))
@@ -1556,37 +1600,15 @@ TEST_P(XmppConversationTest, ASquattedNicknameChangesNothingTheMemberSees)
         // The squatter's and the speaker's apps do not join it: the test's own presences do.
         ASSERT_TRUE(server().removeBookmark(squatter.user, group));
         ASSERT_TRUE(server().removeBookmark(speaker.user, group));
-        const auto join = [&](Side &s, const QString &nick) {
-            raw(s).sendXml(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'>"
-                                          "<history maxstanzas='0'/></x></presence>")
-                               .arg(room, nick));
-            EXPECT_TRUE(stillSignedIn(s));
-        };
         if (squat.inFirstUnderItsOwnName)
-            join(squatter, squatter.user);
-        join(squatter, victim.user);
-        join(speaker, speaker.user);
+            joinAs(squatter, room, squatter.user);
+        joinAs(squatter, room, victim.user);
+        joinAs(speaker, room, speaker.user);
 
         signIn(victim);
-        QINDRA_PUMP_UNTIL(std::any_of(victim.client->groupList().cbegin(), victim.client->groupList().cend(),
-                                      [&](const platform::ImGroup &g) { return g.groupId == group; }));
-        // The room is joined a moment after sign-in; what is said before that is not for the member.
-        const auto heard = [&](const QString &text) -> std::optional<ImMessage> {
-            for (const ImMessage &m : victim.recorder.received)
-                if (m.conversationChatter == group && m.bodies.value(0).text == text)
-                    return m;
-            return std::nullopt;
-        };
-        QString text;
-        for (int attempt = 0; attempt < 20 && (text.isEmpty() || !heard(text)); ++attempt) {
-            text = uniqueText("全班好");
-            raw(speaker).sendXml(
-                QStringLiteral("<message type='groupchat' to='%1' id='%2'><body>%3</body></message>")
-                    .arg(room, QUuid::createUuid().toString(QUuid::Id128), text));
-            support::pumpUntil([&] { return heard(text).has_value(); }, 300);
-        }
-        EXPECT_TRUE(heard(text)) << "the member heard nothing live in its class room";
-        EXPECT_EQ(heard(text).value_or(ImMessage()).groupSenderName, speaker.user);
+        const std::optional<ImMessage> heard = heardLive(speaker, victim, group, "全班好");
+        EXPECT_TRUE(heard) << "the member heard nothing live in its class room";
+        EXPECT_EQ(heard.value_or(ImMessage()).groupSenderName, speaker.user);
         EXPECT_FALSE(refused.groupIds.contains(group));
 
         signOff(victim);
@@ -1608,38 +1630,22 @@ TEST_P(XmppConversationTest, AGroupJoinTheRoomRefusesIsReportedAndTriedAgain)
     Side &member = side("3006");
     RefusedJoins refused;
     member.client->addChatListener(&refused);
-    const QString group =
-        QStringLiteral("refusing%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    const QString group = uniqueRoom("refusing");
     const QString room = group + QLatin1Char('@') + server().roomsDomain();
     ASSERT_TRUE(server().createClassRoom(group, QStringLiteral("拒绝的班"), {speaker.user, member.user}))
         << server().error().toStdString();
     ASSERT_TRUE(server().removeBookmark(speaker.user, group));
     ASSERT_TRUE(server().setClassRoomMember(group, member.user, false));
     signIn(speaker);
-    raw(speaker).sendXml(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'>"
-                                        "<history maxstanzas='0'/></x></presence>")
-                             .arg(room, speaker.user));
-    ASSERT_TRUE(stillSignedIn(speaker));
+    joinAs(speaker, room, speaker.user);
 
     signIn(member);
     QINDRA_PUMP_UNTIL(refused.groupIds.contains(group));
     EXPECT_EQ(refused.groupIds.count(group), 1);
 
     ASSERT_TRUE(server().setClassRoomMember(group, member.user, true));
-    platform::Clock::advance(5 * 60 * 1000);
-    const auto heard = [&](const QString &text) {
-        return std::any_of(member.recorder.received.cbegin(), member.recorder.received.cend(),
-                           [&](const ImMessage &m) { return m.bodies.value(0).text == text; });
-    };
-    QString text;
-    for (int attempt = 0; attempt < 20 && (text.isEmpty() || !heard(text)); ++attempt) {
-        text = uniqueText("再试");
-        raw(speaker).sendXml(
-            QStringLiteral("<message type='groupchat' to='%1' id='%2'><body>%3</body></message>")
-                .arg(room, QUuid::createUuid().toString(QUuid::Id128), text));
-        support::pumpUntil([&] { return heard(text); }, 300);
-    }
-    EXPECT_TRUE(heard(text)) << "the join was not tried again";
+    advance(5 * 60 * 1000);
+    EXPECT_TRUE(heardLive(speaker, member, group, "再试")) << "the join was not tried again";
     EXPECT_EQ(refused.groupIds.count(group), 1);
 
     signOff(member);
@@ -1655,10 +1661,9 @@ TEST_P(XmppConversationTest, AGroupJoinTheRoomRefusesIsReportedAndTriedAgain)
 TEST_P(XmppConversationTest, AGroupMemberWhoseConnectionDropsHearsTheClassLiveAgain)
 {
     Side &member = side("3006");
-    const QString group =
-        QStringLiteral("dropped%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
-    const QString room = group + QLatin1Char('@') + server().roomsDomain();
     Side &speaker = side("2003");
+    const QString group = uniqueRoom("dropped");
+    const QString room = group + QLatin1Char('@') + server().roomsDomain();
     ASSERT_TRUE(server().createClassRoom(group, QStringLiteral("断线的班"), {speaker.user, member.user}))
         << server().error().toStdString();
     ASSERT_TRUE(server().removeBookmark(speaker.user, group));
@@ -1666,36 +1671,11 @@ TEST_P(XmppConversationTest, AGroupMemberWhoseConnectionDropsHearsTheClassLiveAg
     const int socket = server().clientSocket(); // the member's: the only connection yet
     ASSERT_GE(socket, 0);
     signIn(speaker);
-    raw(speaker).sendXml(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'>"
-                                        "<history maxstanzas='0'/></x></presence>")
-                             .arg(room, speaker.user));
-    ASSERT_TRUE(stillSignedIn(speaker));
-    const auto heardLive = [&](const char *what) {
-        const auto heard = [&](const QString &text) {
-            return std::any_of(member.recorder.received.cbegin(), member.recorder.received.cend(),
-                               [&](const ImMessage &m) { return m.bodies.value(0).text == text; });
-        };
-        QString text;
-        for (int attempt = 0; attempt < 20 && (text.isEmpty() || !heard(text)); ++attempt) {
-            text = uniqueText(what);
-            raw(speaker).sendXml(
-                QStringLiteral("<message type='groupchat' to='%1' id='%2'><body>%3</body></message>")
-                    .arg(room, QUuid::createUuid().toString(QUuid::Id128), text));
-            support::pumpUntil([&] { return heard(text); }, 300);
-        }
-        return heard(text);
-    };
-    EXPECT_TRUE(heardLive("断线前"));
+    joinAs(speaker, room, speaker.user);
+    EXPECT_TRUE(heardLive(speaker, member, group, "断线前"));
 
-    ASSERT_EQ(::shutdown(socket, SHUT_RDWR), 0);
-    QINDRA_PUMP_UNTIL(!member.client->isLoggedIn());
-    for (int step = 0; step < 100 && !member.client->isLoggedIn(); ++step) {
-        if (member.recorder.autoSignInsStarted == member.recorder.autoSignInsFinished)
-            advance(1000);
-        support::pumpUntil([&] { return member.client->isLoggedIn(); }, 150);
-    }
-    ASSERT_TRUE(member.client->isLoggedIn());
-    EXPECT_TRUE(heardLive("断线后")) << "the member is no longer in its class room";
+    ASSERT_TRUE(droppedAndBack(member, socket));
+    EXPECT_TRUE(heardLive(speaker, member, group, "断线后")) << "the member is no longer in its class room";
 
     signOff(member);
     raw(speaker).sendXml(QStringLiteral("<presence type='unavailable' to='%1/%2'/>").arg(room, speaker.user));

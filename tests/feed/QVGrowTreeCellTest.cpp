@@ -264,6 +264,33 @@ TEST_F(GrowTreeCellTest, EveryRowShowsItsOwnRecord)
     }
 }
 
+// The time line stays under every row, however far the list scrolls: a row the table brought in went
+// below the line, and the line crossed the row's dot (a summary's red dot among them).
+TEST_F(GrowTreeCellTest, TimeLineStaysUnderTheRows)
+{
+    signIn("13800000002", 1);
+    auto *page = new QVGrowTreeViewController();
+    page->setTitle(QStringLiteral("成长记录"));
+    show(page);
+    QVGrowContnetViewController *timeline = page->growContentVCs().at(0);
+    QINDRA_PUMP_UNTIL(timeline->timeline().recordCount() == 18);
+    platform::ui::TableView *table = timeline->myTableView();
+    support::pumpEvents();
+    platform::ui::View *line = timeline->timeLineView();
+    ASSERT_NE(line, nullptr);
+    const qreal bottom = table->maximumContentOffset().y();
+    for (qreal y = 0; y <= bottom + 150; y += 150) {
+        table->setContentOffset(QPointF(0, qMin(y, bottom)));
+        support::pumpEvents();
+        const QObjectList order = line->parentWidget()->children();
+        for (const IndexPath &row : table->indexPathsForVisibleRows()) {
+            QWidget *cell = table->cellForRowAtIndexPath(row);
+            ASSERT_EQ(cell->parentWidget(), line->parentWidget());
+            EXPECT_LT(order.indexOf(line), order.indexOf(cell)) << "at " << y << ", row " << row.row();
+        }
+    }
+}
+
 // A page added below leaves the rows shown as they were: the table is not reloaded, only the page's
 // records are measured and a row on screen keeps its cell; the added rows, in the last month shown
 // and in months of their own, each show their own record at their own height. (A reload per page

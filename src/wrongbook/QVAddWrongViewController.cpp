@@ -155,7 +155,8 @@ void QVAddWrongViewController::setExamSelectView()
         m_examInfoView->setFrame(QRectF(frame.x(), frame.y(), frame.width(), height));
     }
     const QRectF shown = m_examInfoView->frame();
-    m_examInfoBand->setFrame(QRectF(0, shown.y() - kExamBandTop, screen.width(), shown.height() + kExamBandTop));
+    m_examInfoBand->setFrame(
+        QRectF(0, shown.y() - kExamBandTop, screen.width(), shown.height() + kExamBandTop));
     m_contentScrollView->setContentSize(
         QSizeF(screen.width(), m_examInfoView->frame().bottom() + kAddWrongGap));
 }

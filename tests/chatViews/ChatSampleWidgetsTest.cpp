@@ -173,7 +173,8 @@ TEST_F(SampleWidgetsTest, LongRemarkStaysInsideItsBand)
         ASSERT_FALSE(lines.isEmpty());
         const QFontMetricsF metrics(caption->font());
         for (const QString &line : lines)
-            EXPECT_LE(metrics.horizontalAdvance(line), caption->width() - 2 * IMRemarkImageView::kCaptionPadding)
+            EXPECT_LE(metrics.horizontalAdvance(line),
+                      caption->width() - 2 * IMRemarkImageView::kCaptionPadding)
                 << line.toStdString();
         EXPECT_LE(lines.size() * metrics.height(), caption->height() + 1) << size.width();
     }

@@ -296,8 +296,8 @@ TEST(QVLineGraphPopoverLookTest, BubbleHidesWhatLiesUnderIt)
     ASSERT_NE(popover, nullptr);
     const QImage shot = host.grab().toImage().scaled(host.size());
     const QRectF bubble = popover->bubbleFrame();
-    for (const QPointF &spot : {bubble.center(), bubble.topLeft() + QPointF(6, 3),
-                                bubble.bottomRight() - QPointF(6, 3)}) {
+    for (const QPointF &spot :
+         {bubble.center(), bubble.topLeft() + QPointF(6, 3), bubble.bottomRight() - QPointF(6, 3)}) {
         const QRgb pixel = shot.pixel(spot.toPoint());
         EXPECT_EQ(qRed(pixel), qGreen(pixel)) << spot.x() << "," << spot.y();
         EXPECT_EQ(qRed(pixel), qBlue(pixel)) << spot.x() << "," << spot.y();

@@ -6,13 +6,13 @@
 
 #include "WrongBookScreenFixture.h"
 #include "routes/SimWrongRoutes.h"
+#include "widgets/QVSubMenuView.h"
+#include "widgets/QVWrongSelectButton.h"
 #include "widgets/ZRTextView.h"
 #include "wrongbook/QVAddWrongViewController.h"
 #include "wrongbook/QVCourseWrongCell.h"
 #include "wrongbook/QVCourseWrongViewController.h"
 #include "wrongbook/QVWrongQuestionCell.h"
-#include "widgets/QVSubMenuView.h"
-#include "widgets/QVWrongSelectButton.h"
 
 namespace {
 

@@ -4,17 +4,15 @@
 #include <cstdio>
 #include <functional>
 #include <string>
-
 #include <time.h>
 #include <vector>
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
-
-#include <QJsonArray>
-#include <QJsonObject>
 
 #include "BenchApp.h"
 #include "BenchSupport.h"

@@ -1,8 +1,10 @@
 // The class feed grown by pull-ups from the simulated server to 1,000 posts with pictures, likes and
-// comments in a phone-sized window, offscreen: the time per page (from the pull-up to the page measured
-// and painted, the server on loopback) and per scroll frame (a screen further, layout and painting
-// forced), with the number of live rows; then, on a fresh screen, a user's scroll through ten pages that
-// load on the way, its pictures loading too, and the longest gap between two frames on the way.
+// comments, then to three and ten times as many, in a phone-sized window, offscreen: the screen's own
+// work per page at each size (its asking, and from the server's answer, made beforehand and held, to the
+// page measured and painted; the server's own time is no part of it) and per scroll frame (a screen further,
+// layout and painting forced), with the number of live rows; then, on a fresh screen, a user's scroll through
+// ten pages that load on the way, its pictures loading too, and the longest gap between two frames on the
+// way.
 //
 // Beside it, the fair floor: what a Qt engineer would write for the same content. A QListView with a
 // model of the same pages, fetched from the same server with QNetworkAccessManager and parsed with
@@ -37,6 +39,7 @@
 #include "BenchSupport.h"
 #include "GoalLine.h"
 #include "LoadAverage.h"
+#include "PagedScreenRuns.h"
 #include "PagingFloor.h"
 #include "SimServer.h"
 #include "TableBench.h"
@@ -77,12 +80,12 @@ constexpr int kPage = QVWeiboFeed::kRows;
 constexpr qreal kReferenceRowHeight = 120;
 const QSizeF kScreen(375, 667);
 const int kScrollPages = bench::pick(10, 2);
-// How far a frame scrolls: a quick flick, some 2,400 points a second at 60 frames.
-constexpr int kScrollStep = 40;
+const std::vector<int> kScales = bench::dataScales();
+const QString kPagePath = QStringLiteral("brell_spring/rest/weibo");
 
 struct Figures
 {
-    double pageMSecs = 0;
+    std::vector<double> pageMSecs; // the own work on a page, at each of kScales
     double frameMSecs = 0;
     int mostLiveCells = 0;
     double longestGapMSecs = 0;
@@ -90,43 +93,36 @@ struct Figures
     int pictures = 0;
 };
 
-std::vector<double> scrollThrough(TableView *table, QWidget &window, Figures &figures)
+// The app's feed on a fresh screen in a phone-sized window, its first page shown.
+struct FeedScreen : bench::PhoneScreen
 {
-    const bench::TableScroll scroll = bench::scrollThrough(table, window);
-    figures.mostLiveCells = std::max(figures.mostLiveCells, scroll.mostLiveCells);
-    return scroll.frameMSecs;
-}
+    FeedScreen() : FeedScreen(new QVClassWeiboViewController()) {}
+    explicit FeedScreen(QVClassWeiboViewController *page)
+        : PhoneScreen(kScreen, page, QStringLiteral("班级圈")), feed(page->weiBoViewController())
+    {
+        QVSchoolWeiBoViewController *shown = feed;
+        pumpUntil([shown] { return shown->feed()->posts().size() == kPage; });
+    }
 
-Figures measureFeed()
+    int posts() const { return int(feed->feed()->posts().size()); }
+
+    QVSchoolWeiBoViewController *feed;
+};
+
+Figures measureFeed(bench::ServerThread &server)
 {
     Figures figures;
-    auto *page = new QVClassWeiboViewController();
-    page->setTitle(QStringLiteral("班级圈"));
-    Window window(kScreen);
-    auto *navigation = new NavigationController(page);
-    navigation->setNavigationBarHidden(true);
-    window.setRootViewController(navigation);
-    window.makeKeyAndVisible();
-    showAndExpose(window);
-    QVSchoolWeiBoViewController *feed = page->weiBoViewController();
-    pumpUntil([feed] { return feed->feed()->posts().size() == kPage; });
-    std::vector<double> pages;
-    while (feed->contentTableView()->infiniteScrollControl()->isLoadMoreEnabled()) {
-        const qsizetype before = feed->feed()->posts().size();
-        QElapsedTimer timer;
-        timer.start();
-        feed->requestWeiboDataWhenPullBottom();
-        pumpUntil([feed, before] { return feed->feed()->posts().size() > before; });
-        feed->contentTableView()->layoutIfNeeded();
-        window.repaint();
-        pages.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (feed->feed()->posts().size() == before)
-            break;
-    }
-    bench::check(feed->feed()->posts().size() >= kRecords, "the feed shows %d posts, not %d",
-                 int(feed->feed()->posts().size()), kRecords);
-    figures.pageMSecs = median(pages);
-    figures.frameMSecs = median(scrollThrough(feed->contentTableView(), window, figures));
+    FeedScreen screen;
+    QVSchoolWeiBoViewController *feed = screen.feed;
+    const auto posts = [&screen] { return screen.posts(); };
+    bench::PageClock clock(server, kPagePath);
+    const bench::Growth growth =
+        bench::growThroughSizes(bench::tablePagedList(feed->contentTableView(), screen.window, posts, posts,
+                                                      [feed] { feed->requestWeiboDataWhenPullBottom(); }),
+                                clock, kRecords, kScales, "the feed");
+    figures.pageMSecs = growth.pageMSecs;
+    figures.frameMSecs = median(growth.scroll.frameMSecs);
+    figures.mostLiveCells = growth.scroll.mostLiveCells;
     return figures;
 }
 
@@ -135,8 +131,10 @@ Figures measureReference()
     Figures figures;
     bench::PlainTableWindow reference(kScreen, kReferenceRowHeight,
                                       PlainRows(0, QStringLiteral("第%1条微博")));
-    figures.pageMSecs = median(reference.growByPages(kPage, kRecords));
-    figures.frameMSecs = median(scrollThrough(reference.table, reference.window, figures));
+    figures.pageMSecs = {median(reference.growByPages(kPage, kRecords))};
+    const bench::TableScroll scroll = bench::scrollThrough(reference.table, reference.window);
+    figures.frameMSecs = median(scroll.frameMSecs);
+    figures.mostLiveCells = scroll.mostLiveCells;
     return figures;
 }
 
@@ -495,7 +493,7 @@ public:
 
     bool loading() const { return m_loading; }
     bool hasMore() const { return m_more; }
-    int count() const { return int(m_posts.posts.size()); }
+    int records() const { return int(m_posts.posts.size()); }
     QListView *list() const { return m_list; }
     QWidget &window() { return m_window; }
     const bench::FloorPictures &pictures() const { return m_pictures; }
@@ -517,7 +515,7 @@ private:
     bool m_loading = false;
 };
 
-Figures measureFloor(const QString &base, qint64 viewerId, int viewerType)
+Figures measureFloor(bench::ServerThread &server, const QString &base, qint64 viewerId, int viewerType)
 {
     Figures figures;
     // The session the app's requests carry, as its sign-in kept it.
@@ -526,49 +524,16 @@ Figures measureFloor(const QString &base, qint64 viewerId, int viewerType)
     const QString appCode = QVConfigrationTool::appCode();
     {
         FloorFeed floor(base, sessionId, appCode, viewerId, viewerType);
-        std::vector<double> pages;
-        while (floor.hasMore()) {
-            QElapsedTimer timer;
-            timer.start();
-            floor.loadMore();
-            bench::pumpUntil([&floor] { return !floor.loading(); });
-            pages.push_back(double(timer.nsecsElapsed()) / 1e6);
-        }
-        pages.erase(pages.begin()); // the first page is the screen's opening, not a pull-up
-        bench::check(floor.count() >= kRecords, "the floor shows %d posts, not %d", floor.count(), kRecords);
-        figures.pageMSecs = median(pages);
-        std::vector<double> frames;
-        QScrollBar *bar = floor.list()->verticalScrollBar();
-        for (int y = 0;; y = std::min(y + floor.list()->viewport()->height(), bar->maximum())) {
-            QElapsedTimer timer;
-            timer.start();
-            bar->setValue(y);
-            floor.window().repaint();
-            frames.push_back(double(timer.nsecsElapsed()) / 1e6);
-            if (y >= bar->maximum())
-                break;
-        }
-        figures.frameMSecs = median(frames);
+        bench::PageClock clock(server, kPagePath);
+        const bench::Growth growth =
+            bench::growThroughSizes(bench::floorPagedList(floor), clock, kRecords, kScales, "the floor");
+        figures.pageMSecs = growth.pageMSecs;
+        figures.frameMSecs = median(growth.scroll.frameMSecs);
     }
     FloorFeed floor(base, sessionId, appCode, viewerId, viewerType);
     floor.loadMore();
     bench::pumpUntil([&floor] { return !floor.loading(); });
-    QScrollBar *bar = floor.list()->verticalScrollBar();
-    const bench::PagingScroll scroll = bench::scrollWhilePaging(
-        kScrollPages,
-        [&] {
-            bar->setValue(std::min(bar->value() + kScrollStep, bar->maximum()));
-            floor.window().repaint();
-            return bar->value() >= bar->maximum();
-        },
-        [&] { return bar->value() >= bar->maximum() - floor.list()->viewport()->height(); },
-        [&] {
-            if (!floor.hasMore())
-                return false;
-            floor.loadMore();
-            return true;
-        },
-        [&] { return floor.loading(); });
+    const bench::PagingScroll scroll = bench::floorScrollWhilePaging(floor, kScrollPages);
     figures.longestGapMSecs = scroll.longestGap();
     figures.gapFrames = scroll.frames;
     figures.pictures = floor.pictures().arrived();
@@ -578,36 +543,11 @@ Figures measureFloor(const QString &base, qint64 viewerId, int viewerType)
 // A user's scroll through the app's feed on a fresh screen, pages loading on the way.
 void measureFeedWhilePaging(Figures &figures)
 {
-    auto *page = new QVClassWeiboViewController();
-    page->setTitle(QStringLiteral("班级圈"));
-    Window window(kScreen);
-    auto *navigation = new NavigationController(page);
-    navigation->setNavigationBarHidden(true);
-    window.setRootViewController(navigation);
-    window.makeKeyAndVisible();
-    showAndExpose(window);
-    QVSchoolWeiBoViewController *feed = page->weiBoViewController();
-    pumpUntil([feed] { return feed->feed()->posts().size() == kPage; });
-    TableView *table = feed->contentTableView();
-    InfiniteScrollControl *more = table->infiniteScrollControl();
-    const bench::PagingScroll scroll = bench::scrollWhilePaging(
-        kScrollPages,
-        [&] {
-            const qreal bottom = table->maximumContentOffset().y();
-            table->setContentOffset(QPointF(0, std::min(table->contentOffset().y() + kScrollStep, bottom)));
-            table->layoutIfNeeded();
-            window.repaint();
-            return table->contentOffset().y() >= bottom;
-        },
-        [&] { return table->contentOffset().y() >= table->maximumContentOffset().y() - table->height(); },
-        [&] {
-            if (!more->isLoadMoreEnabled())
-                return false;
-            more->startAnimating();
-            feed->requestWeiboDataWhenPullBottom();
-            return true;
-        },
-        [&] { return more->isAnimating(); });
+    FeedScreen screen;
+    QVSchoolWeiBoViewController *feed = screen.feed;
+    const bench::PagingScroll scroll =
+        bench::tableScrollWhilePaging(feed->contentTableView(), screen.window, kScrollPages,
+                                      [feed] { feed->requestWeiboDataWhenPullBottom(); });
     figures.longestGapMSecs = scroll.longestGap();
     figures.gapFrames = scroll.frames;
 }
@@ -631,36 +571,39 @@ int main(int argc, char **argv)
             std::count_if(schoolPosts.cbegin(), schoolPosts.cend(), [](const QJsonObject &post) {
                 return post.value(QStringLiteral("schoolId")).toInt() == 101;
             }));
-    for (int i = 0; i < kRecords - seeded; ++i) {
-        const QJsonObject post = server->data().insert(
-            QStringLiteral("weibo"),
-            QJsonObject{{"classesId", i % 10 == 0 ? 0 : 1011},
-                        {"schoolId", 101},
-                        {"createUserId", i % 2 ? 3001 : 2002},
-                        {"createUserType", i % 2},
-                        {"createUserName", i % 2 ? "张伟" : "陈志强"},
-                        {"description", QStringLiteral("第%1条微博：今天的活动很精彩，孩子们都玩得很开心，"
-                                                       "感谢老师和家长们的付出。")
-                                            .arg(i + 1)},
-                        {"pic", i % 10},
-                        {"createTime", 1773000000000.0 - i * 10800000.0}});
-        const QJsonValue id = post.value("id");
-        for (int z = 0; z < i % 4; ++z)
-            server->data().insert(QStringLiteral("weiboZans"),
-                                  QJsonObject{{"weiboId", id},
-                                              {"userId", 3100 + z},
-                                              {"userType", 1},
-                                              {"userName", QStringLiteral("家长%1").arg(z)}});
-        for (int c = 0; c < i % 3; ++c)
-            server->data().insert(QStringLiteral("weiboComments"),
-                                  QJsonObject{{"weiboId", id},
-                                              {"userId", 3200 + c},
-                                              {"userType", 1},
-                                              {"userName", QStringLiteral("家长%1").arg(c)},
-                                              {"toUserId", c == 1 ? 2002 : 0},
-                                              {"toUserName", c == 1 ? "陈志强" : ""},
-                                              {"description", QStringLiteral("孩子们真棒，谢谢老师！")},
-                                              {"time", 1773000000000.0 - i * 10800000.0 + c * 60000.0}});
+    // As many as the largest data size takes.
+    const int posts = kRecords * *std::max_element(kScales.cbegin(), kScales.cend());
+    {
+        bench::BulkInsert weibo(server->data(), QStringLiteral("weibo"));
+        bench::BulkInsert zans(server->data(), QStringLiteral("weiboZans"));
+        bench::BulkInsert comments(server->data(), QStringLiteral("weiboComments"));
+        for (int i = 0; i < posts - seeded; ++i) {
+            const qint64 id = weibo.add(QJsonObject{
+                {"classesId", i % 10 == 0 ? 0 : 1011},
+                {"schoolId", 101},
+                {"createUserId", i % 2 ? 3001 : 2002},
+                {"createUserType", i % 2},
+                {"createUserName", i % 2 ? "张伟" : "陈志强"},
+                {"description", QStringLiteral("第%1条微博：今天的活动很精彩，孩子们都玩得很开心，"
+                                               "感谢老师和家长们的付出。")
+                                    .arg(i + 1)},
+                {"pic", i % 10},
+                {"createTime", 1773000000000.0 - i * 10800000.0}});
+            for (int z = 0; z < i % 4; ++z)
+                zans.add(QJsonObject{{"weiboId", id},
+                                     {"userId", 3100 + z},
+                                     {"userType", 1},
+                                     {"userName", QStringLiteral("家长%1").arg(z)}});
+            for (int c = 0; c < i % 3; ++c)
+                comments.add(QJsonObject{{"weiboId", id},
+                                         {"userId", 3200 + c},
+                                         {"userType", 1},
+                                         {"userName", QStringLiteral("家长%1").arg(c)},
+                                         {"toUserId", c == 1 ? 2002 : 0},
+                                         {"toUserName", c == 1 ? "陈志强" : ""},
+                                         {"description", QStringLiteral("孩子们真棒，谢谢老师！")},
+                                         {"time", 1773000000000.0 - i * 10800000.0 + c * 60000.0}});
+        }
     }
     server->listen(0);
     QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, server->baseUrl());
@@ -673,34 +616,32 @@ int main(int argc, char **argv)
     const QString base = server->baseUrl();
     bench::ServerThread serverThread(*server);
 
-    Figures feedFigures = measureFeed();
-    const Figures floorFigures = measureFloor(base, viewerId, viewerType);
+    Figures feedFigures = measureFeed(serverThread);
+    const Figures floorFigures = measureFloor(serverThread, base, viewerId, viewerType);
     platform::ImageLoader::shared().clearMemory();
     platform::ImageLoader::shared().clearDisk();
     measureFeedWhilePaging(feedFigures);
     const Figures reference = measureReference();
     bench::printLoadAverage();
-    std::printf("class feed grown to %d posts in %gx%g: %.2f ms per page of %d, %.3f ms per scroll frame\n",
-                kRecords, kScreen.width(), kScreen.height(), feedFigures.pageMSecs, kPage,
-                feedFigures.frameMSecs);
-    std::printf("bare TableView reference: %.2f ms per page, %.3f ms per scroll frame\n", reference.pageMSecs,
-                reference.frameMSecs);
+    std::printf("class feed grown to %d posts in %gx%g: %.3f ms per scroll frame\n", kRecords,
+                kScreen.width(), kScreen.height(), feedFigures.frameMSecs);
+    bench::printPageWork("class feed", kRecords, kPage, kScales, feedFigures.pageMSecs,
+                         floorFigures.pageMSecs);
+    std::printf("bare TableView reference: %.2f ms per page (no server), %.3f ms per scroll frame\n",
+                reference.pageMSecs.front(), reference.frameMSecs);
     std::printf("live rows at most: feed %d, reference %d\n", feedFigures.mostLiveCells,
                 reference.mostLiveCells);
-    std::printf("fair floor (QListView, delegate, same pages and pictures): %.2f ms per page, %.3f ms per "
-                "scroll frame\n",
-                floorFigures.pageMSecs, floorFigures.frameMSecs);
+    std::printf("fair floor (QListView, delegate, same pages and pictures): %.3f ms per scroll frame\n",
+                floorFigures.frameMSecs);
     std::printf(
         "scrolling through %d pages loading on the way: feed %d frames, floor %d frames (%d pictures)\n",
         kScrollPages, feedFigures.gapFrames, floorFigures.gapFrames, floorFigures.pictures);
-    std::printf("page time ratio (feed / bare TableView, no goal): %.2f\n",
-                feedFigures.pageMSecs / reference.pageMSecs);
     std::printf("scroll frame ratio (feed / bare TableView, no goal): %.2f\n",
                 feedFigures.frameMSecs / reference.frameMSecs);
     std::printf("class feed longest frame gap while paging, floor: %.1f ms\n", floorFigures.longestGapMSecs);
     bench::printGoal("class feed scroll frame / fair floor", feedFigures.frameMSecs / floorFigures.frameMSecs,
                      {2});
-    bench::printGoal("class feed page / fair floor", feedFigures.pageMSecs / floorFigures.pageMSecs, {2});
+    bench::printPageGoals("class feed", kScales, feedFigures.pageMSecs, floorFigures.pageMSecs);
     bench::printGoal("class feed longest frame gap while paging, ms", feedFigures.longestGapMSecs, {16});
     return bench::exitCode();
 }

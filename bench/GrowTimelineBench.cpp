@@ -1,8 +1,9 @@
-// A child's growth timeline grown by load-more from the simulated server to 2,000 records in a
-// phone-sized window, offscreen: the time per page (from the pull-up to the page grouped by month and
-// painted, the server on loopback) and per scroll frame (a screen further, layout and painting forced),
-// with the number of live rows; then, on a fresh screen, a user's scroll through ten pages that load on
-// the way, its pictures loading too, and the longest gap between two frames on the way.
+// A child's growth timeline grown by load-more from the simulated server to 2,000 records, then to three
+// and ten times as many, in a phone-sized window, offscreen: the screen's own work per page at each size
+// (its asking, and from the server's answer, made beforehand and held, to the page grouped by month and
+// painted; the server's own time is no part of it) and per scroll frame (a screen further, layout and
+// painting forced), with the number of live rows; then, on a fresh screen, a user's scroll through ten pages
+// that load on the way, its pictures loading too, and the longest gap between two frames on the way.
 //
 // Beside it, the fair floor: what a Qt engineer would write for the same content. A QListView with a
 // model of the same pages, fetched from the same server with QNetworkAccessManager and parsed with
@@ -39,6 +40,7 @@
 #include "BenchSupport.h"
 #include "GoalLine.h"
 #include "LoadAverage.h"
+#include "PagedScreenRuns.h"
 #include "PagingFloor.h"
 #include "SimServer.h"
 #include "TableBench.h"
@@ -78,12 +80,12 @@ constexpr int kPage = QVGrowTimeline::kRows;
 constexpr qreal kReferenceRowHeight = 120;
 const QSizeF kScreen(375, 667);
 const int kScrollPages = bench::pick(10, 2);
-// How far a frame scrolls: a quick flick, some 2,400 points a second at 60 frames.
-constexpr int kScrollStep = 40;
+const std::vector<int> kScales = bench::dataScales();
+const QString kPagePath = QStringLiteral("brell_spring/rest/grow/summary");
 
 struct Figures
 {
-    double pageMSecs = 0;
+    std::vector<double> pageMSecs; // the own work on a page, at each of kScales
     double frameMSecs = 0;
     int mostLiveCells = 0;
     double longestGapMSecs = 0;
@@ -91,44 +93,43 @@ struct Figures
     int pictures = 0;
 };
 
-std::vector<double> scrollThrough(TableView *table, QWidget &window, Figures &figures)
+// The app's timeline of one child on a fresh screen in a phone-sized window, its first page shown.
+struct TimelineScreen : bench::PhoneScreen
 {
-    const bench::TableScroll scroll = bench::scrollThrough(table, window);
-    figures.mostLiveCells = std::max(figures.mostLiveCells, scroll.mostLiveCells);
-    return scroll.frameMSecs;
-}
+    TimelineScreen() : TimelineScreen(new QVGrowTreeViewController()) {}
+    explicit TimelineScreen(QVGrowTreeViewController *page)
+        : PhoneScreen(kScreen, withStudent(page), QStringLiteral("成长记录")),
+          timeline(page->currentGrowContentViewController())
+    {
+        QVGrowContnetViewController *shown = timeline;
+        pumpUntil([shown] { return shown->timeline().loadedElementCount() == kPage; });
+    }
 
-Figures measureTimeline()
+    static QVGrowTreeViewController *withStudent(QVGrowTreeViewController *page)
+    {
+        page->setStudentId(4002);
+        return page;
+    }
+
+    QVGrowContnetViewController *timeline;
+};
+
+Figures measureTimeline(bench::ServerThread &server)
 {
     Figures figures;
-    auto *page = new QVGrowTreeViewController();
-    page->setStudentId(4002);
-    page->setTitle(QStringLiteral("成长记录"));
-    Window window(kScreen);
-    auto *navigation = new NavigationController(page);
-    navigation->setNavigationBarHidden(true);
-    window.setRootViewController(navigation);
-    window.makeKeyAndVisible();
-    showAndExpose(window);
-    QVGrowContnetViewController *timeline = page->currentGrowContentViewController();
-    pumpUntil([timeline] { return timeline->timeline().loadedElementCount() == kPage; });
-    std::vector<double> pages;
-    while (timeline->myTableView()->infiniteScrollControl()->isLoadMoreEnabled()) {
-        const int before = timeline->timeline().loadedElementCount();
-        QElapsedTimer timer;
-        timer.start();
-        timeline->requestWeiboDataWhenPullBottom();
-        pumpUntil([timeline, before] { return timeline->timeline().loadedElementCount() > before; });
-        timeline->myTableView()->layoutIfNeeded();
-        window.repaint();
-        pages.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (timeline->timeline().loadedElementCount() == before)
-            break;
-    }
-    bench::check(timeline->timeline().recordCount() >= kRecords, "the timeline shows %d records, not %d",
-                 timeline->timeline().recordCount(), kRecords);
-    figures.pageMSecs = median(pages);
-    figures.frameMSecs = median(scrollThrough(timeline->myTableView(), window, figures));
+    TimelineScreen screen;
+    QVGrowContnetViewController *timeline = screen.timeline;
+    bench::PageClock clock(server, kPagePath);
+    const bench::Growth growth =
+        bench::growThroughSizes(bench::tablePagedList(
+                                    timeline->myTableView(), screen.window,
+                                    [timeline] { return timeline->timeline().loadedElementCount(); },
+                                    [timeline] { return timeline->timeline().recordCount(); },
+                                    [timeline] { timeline->requestWeiboDataWhenPullBottom(); }),
+                                clock, kRecords, kScales, "the timeline");
+    figures.pageMSecs = growth.pageMSecs;
+    figures.frameMSecs = median(growth.scroll.frameMSecs);
+    figures.mostLiveCells = growth.scroll.mostLiveCells;
     return figures;
 }
 
@@ -137,8 +138,10 @@ Figures measureReference()
     Figures figures;
     bench::PlainTableWindow reference(kScreen, kReferenceRowHeight,
                                       PlainRows(0, QStringLiteral("第%1条成长记录")));
-    figures.pageMSecs = median(reference.growByPages(kPage, kRecords));
-    figures.frameMSecs = median(scrollThrough(reference.table, reference.window, figures));
+    figures.pageMSecs = {median(reference.growByPages(kPage, kRecords))};
+    const bench::TableScroll scroll = bench::scrollThrough(reference.table, reference.window);
+    figures.frameMSecs = median(scroll.frameMSecs);
+    figures.mostLiveCells = scroll.mostLiveCells;
     return figures;
 }
 
@@ -479,7 +482,7 @@ private:
     bool m_loading = false;
 };
 
-Figures measureFloor(const QString &base, const QString &photo)
+Figures measureFloor(bench::ServerThread &server, const QString &base, const QString &photo)
 {
     Figures figures;
     // The session the app's requests carry, as its sign-in kept it.
@@ -488,50 +491,16 @@ Figures measureFloor(const QString &base, const QString &photo)
     const QString appCode = QVConfigrationTool::appCode();
     {
         FloorGrow floor(base, sessionId, appCode, photo);
-        std::vector<double> pages;
-        while (floor.hasMore()) {
-            QElapsedTimer timer;
-            timer.start();
-            floor.loadMore();
-            bench::pumpUntil([&floor] { return !floor.loading(); });
-            pages.push_back(double(timer.nsecsElapsed()) / 1e6);
-        }
-        pages.erase(pages.begin()); // the first page is the screen's opening, not a load-more
-        bench::check(floor.records() >= kRecords, "the floor shows %d records, not %d", floor.records(),
-                     kRecords);
-        figures.pageMSecs = median(pages);
-        std::vector<double> frames;
-        QScrollBar *bar = floor.list()->verticalScrollBar();
-        for (int y = 0;; y = std::min(y + floor.list()->viewport()->height(), bar->maximum())) {
-            QElapsedTimer timer;
-            timer.start();
-            bar->setValue(y);
-            floor.window().repaint();
-            frames.push_back(double(timer.nsecsElapsed()) / 1e6);
-            if (y >= bar->maximum())
-                break;
-        }
-        figures.frameMSecs = median(frames);
+        bench::PageClock clock(server, kPagePath);
+        const bench::Growth growth =
+            bench::growThroughSizes(bench::floorPagedList(floor), clock, kRecords, kScales, "the floor");
+        figures.pageMSecs = growth.pageMSecs;
+        figures.frameMSecs = median(growth.scroll.frameMSecs);
     }
     FloorGrow floor(base, sessionId, appCode, photo);
     floor.loadMore();
     bench::pumpUntil([&floor] { return !floor.loading(); });
-    QScrollBar *bar = floor.list()->verticalScrollBar();
-    const bench::PagingScroll scroll = bench::scrollWhilePaging(
-        kScrollPages,
-        [&] {
-            bar->setValue(std::min(bar->value() + kScrollStep, bar->maximum()));
-            floor.window().repaint();
-            return bar->value() >= bar->maximum();
-        },
-        [&] { return bar->value() >= bar->maximum() - floor.list()->viewport()->height(); },
-        [&] {
-            if (!floor.hasMore())
-                return false;
-            floor.loadMore();
-            return true;
-        },
-        [&] { return floor.loading(); });
+    const bench::PagingScroll scroll = bench::floorScrollWhilePaging(floor, kScrollPages);
     figures.longestGapMSecs = scroll.longestGap();
     figures.gapFrames = scroll.frames;
     figures.pictures = floor.pictures().arrived();
@@ -541,37 +510,11 @@ Figures measureFloor(const QString &base, const QString &photo)
 // A user's scroll through the app's timeline on a fresh screen, pages loading on the way.
 void measureTimelineWhilePaging(Figures &figures)
 {
-    auto *page = new QVGrowTreeViewController();
-    page->setStudentId(4002);
-    page->setTitle(QStringLiteral("成长记录"));
-    Window window(kScreen);
-    auto *navigation = new NavigationController(page);
-    navigation->setNavigationBarHidden(true);
-    window.setRootViewController(navigation);
-    window.makeKeyAndVisible();
-    showAndExpose(window);
-    QVGrowContnetViewController *timeline = page->currentGrowContentViewController();
-    pumpUntil([timeline] { return timeline->timeline().loadedElementCount() == kPage; });
-    TableView *table = timeline->myTableView();
-    InfiniteScrollControl *more = table->infiniteScrollControl();
-    const bench::PagingScroll scroll = bench::scrollWhilePaging(
-        kScrollPages,
-        [&] {
-            const qreal bottom = table->maximumContentOffset().y();
-            table->setContentOffset(QPointF(0, std::min(table->contentOffset().y() + kScrollStep, bottom)));
-            table->layoutIfNeeded();
-            window.repaint();
-            return table->contentOffset().y() >= bottom;
-        },
-        [&] { return table->contentOffset().y() >= table->maximumContentOffset().y() - table->height(); },
-        [&] {
-            if (!more->isLoadMoreEnabled())
-                return false;
-            more->startAnimating();
-            timeline->requestWeiboDataWhenPullBottom();
-            return true;
-        },
-        [&] { return more->isAnimating(); });
+    TimelineScreen screen;
+    QVGrowContnetViewController *timeline = screen.timeline;
+    const bench::PagingScroll scroll =
+        bench::tableScrollWhilePaging(timeline->myTableView(), screen.window, kScrollPages,
+                                      [timeline] { timeline->requestWeiboDataWhenPullBottom(); });
     figures.longestGapMSecs = scroll.longestGap();
     figures.gapFrames = scroll.frames;
 }
@@ -592,19 +535,22 @@ int main(int argc, char **argv)
     const int seeded = int(std::count_if(seed.cbegin(), seed.cend(), [](const QJsonObject &record) {
         return record.value(QStringLiteral("type")).toInt() != 1;
     }));
-    for (int i = 0; i < kRecords - seeded; ++i)
-        server->data().insert(
-            QStringLiteral("grow"),
-            QJsonObject{{"studentId", 4002},
-                        {"schoolId", 101},
-                        {"type", 0},
-                        {"time", 1767200000000.0 - i * 43200000.0},
-                        {"description", QStringLiteral("第%1条成长记录：今天在学校学会了新本领，"
-                                                       "回家后主动讲给爸爸妈妈听。")
-                                            .arg(i + 1)},
-                        {"pic", i % 4},
-                        {"summary", i % 50 == 0},
-                        {"labelNames", QJsonArray{"学习", "生活"}}});
+    // As many as the largest data size takes.
+    const int records = kRecords * *std::max_element(kScales.cbegin(), kScales.cend());
+    {
+        bench::BulkInsert grow(server->data(), QStringLiteral("grow"));
+        for (int i = 0; i < records - seeded; ++i)
+            grow.add(QJsonObject{{"studentId", 4002},
+                                 {"schoolId", 101},
+                                 {"type", 0},
+                                 {"time", 1767200000000.0 - i * 43200000.0},
+                                 {"description", QStringLiteral("第%1条成长记录：今天在学校学会了新本领，"
+                                                                "回家后主动讲给爸爸妈妈听。")
+                                                     .arg(i + 1)},
+                                 {"pic", i % 4},
+                                 {"summary", i % 50 == 0},
+                                 {"labelNames", QJsonArray{"学习", "生活"}}});
+    }
     server->listen(0);
     QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, server->baseUrl());
     if (!bench::signIn(*server, QStringLiteral("13800000002"), 1))
@@ -619,34 +565,31 @@ int main(int argc, char **argv)
                  student ? student->value(QStringLiteral("updateTime")).toVariant().toString() : QString());
     bench::ServerThread serverThread(*server);
 
-    Figures timeline = measureTimeline();
-    const Figures floor = measureFloor(base, photo);
+    Figures timeline = measureTimeline(serverThread);
+    const Figures floor = measureFloor(serverThread, base, photo);
     platform::ImageLoader::shared().clearMemory();
     platform::ImageLoader::shared().clearDisk();
     measureTimelineWhilePaging(timeline);
     const Figures reference = measureReference();
     bench::printLoadAverage();
-    std::printf("growth timeline grown to %d records in %gx%g: %.2f ms per page of %d, %.3f ms per scroll "
-                "frame\n",
-                kRecords, kScreen.width(), kScreen.height(), timeline.pageMSecs, kPage, timeline.frameMSecs);
-    std::printf("bare TableView reference: %.2f ms per page, %.3f ms per scroll frame\n", reference.pageMSecs,
-                reference.frameMSecs);
+    std::printf("growth timeline grown to %d records in %gx%g: %.3f ms per scroll frame\n", kRecords,
+                kScreen.width(), kScreen.height(), timeline.frameMSecs);
+    bench::printPageWork("growth timeline", kRecords, kPage, kScales, timeline.pageMSecs, floor.pageMSecs);
+    std::printf("bare TableView reference: %.2f ms per page (no server), %.3f ms per scroll frame\n",
+                reference.pageMSecs.front(), reference.frameMSecs);
     std::printf("live rows at most: timeline %d, reference %d\n", timeline.mostLiveCells,
                 reference.mostLiveCells);
-    std::printf("fair floor (QListView, delegate, same pages and pictures): %.2f ms per page, %.3f ms per "
-                "scroll frame\n",
-                floor.pageMSecs, floor.frameMSecs);
+    std::printf("fair floor (QListView, delegate, same pages and pictures): %.3f ms per scroll frame\n",
+                floor.frameMSecs);
     std::printf("scrolling through %d pages loading on the way: timeline %d frames, floor %d frames (%d "
                 "pictures)\n",
                 kScrollPages, timeline.gapFrames, floor.gapFrames, floor.pictures);
-    std::printf("page time ratio (timeline / bare TableView, no goal): %.2f\n",
-                timeline.pageMSecs / reference.pageMSecs);
     std::printf("scroll frame ratio (timeline / bare TableView, no goal): %.2f\n",
                 timeline.frameMSecs / reference.frameMSecs);
     std::printf("growth timeline longest frame gap while paging, floor: %.1f ms\n", floor.longestGapMSecs);
     bench::printGoal("growth timeline scroll frame / fair floor", timeline.frameMSecs / floor.frameMSecs,
                      {2});
-    bench::printGoal("growth timeline page / fair floor", timeline.pageMSecs / floor.pageMSecs, {2});
+    bench::printPageGoals("growth timeline", kScales, timeline.pageMSecs, floor.pageMSecs);
     bench::printGoal("growth timeline longest frame gap while paging, ms", timeline.longestGapMSecs, {16});
     return bench::exitCode();
 }

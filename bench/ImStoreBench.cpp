@@ -189,8 +189,8 @@ struct RawFile
                    db,
                    "INSERT INTO messages (message_id, chatter, type, sender, receiver, group_sender, "
                    "time_ms, kind, delivery_state, is_read, read_acked, delivery_acked, encrypted, text, "
-                   "remote_path, thumbnail_remote_path, width, height, file_length, duration, ext) VALUES "
-                   "(?, ?, 1, ?, ?, ?, ?, ?, 2, 1, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   "remote_path, thumbnail_remote_path, width, height, file_length, duration, ext, author) "
+                   "VALUES (?, ?, 1, ?, ?, ?, ?, ?, 2, 1, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                    -1, &insert, nullptr) == SQLITE_OK &&
                sqlite3_prepare_v2(db,
                                   "SELECT message_id, group_sender, time_ms, kind, delivery_state, text, "
@@ -233,6 +233,8 @@ struct RawFile
             sqlite3_bind_int64(insert, 13, body.fileLength);
             sqlite3_bind_int(insert, 14, body.duration);
             sqlite3_bind_text(insert, 15, ext.constData(), int(ext.size()), SQLITE_TRANSIENT);
+            // A group message is known by its member too, as the store keys it.
+            sqlite3_bind_text(insert, 16, member.constData(), int(member.size()), SQLITE_TRANSIENT);
             if (sqlite3_step(insert) != SQLITE_DONE)
                 return false;
             sqlite3_reset(insert);

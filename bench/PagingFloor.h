@@ -50,6 +50,14 @@ public:
         m_thread.wait();
     }
 
+    sim::SimServer &server() { return m_server; }
+
+    // Runs `work` on the server's thread and waits for it: the server is no longer this thread's to touch.
+    void onServer(const std::function<void()> &work)
+    {
+        QMetaObject::invokeMethod(&m_server, work, Qt::BlockingQueuedConnection);
+    }
+
 private:
     sim::SimServer &m_server;
     QThread m_thread;

@@ -1,5 +1,7 @@
 #include "SimConnectionGuard.h"
 
+#include <cctype>
+
 #include <QTcpSocket>
 
 #include <sys/socket.h>
@@ -97,6 +99,14 @@ std::optional<SimResponse> SimConnectionGuard::verdict(const QByteArray &head)
         return tooLarge(414);
     if (lineEnd < 0)
         return std::nullopt;
+    // "METHOD target HTTP/1.1", after the blank lines Qt skips. Qt's parser takes any version, and
+    // what the server writes (lengths, keeping the connection) is HTTP/1.x: a request in another
+    // version, or in none (HTTP/0.9's two words), could not read the answer as it is meant, nor tell
+    // when it ends.
+    const QList<QByteArray> words = head.mid(lineStart, lineLength - lineStart).simplified().split(' ');
+    const QByteArray version = words.size() == 3 ? words.at(2).toUpper() : QByteArray();
+    if (version.size() != 8 || !version.startsWith("HTTP/1.") || !std::isdigit(uchar(version.at(7))))
+        return SimResponse::text(QStringLiteral("HTTP/1.x only"), 505);
 
     const qsizetype blockStart = lineEnd + 1;
     const qsizetype blockEnd = headerBlockEnd(head, blockStart);
@@ -129,8 +139,6 @@ std::optional<SimResponse> SimConnectionGuard::verdict(const QByteArray &head)
             cookieHeader += cookieHeader.isEmpty() ? value : "; " + value;
     }
 
-    // "METHOD target HTTP/1.1", after the blank lines Qt skips.
-    const QList<QByteArray> words = head.mid(lineStart, lineLength - lineStart).simplified().split(' ');
     if (bodyBytes > m_limits.maxBodyBytesBeforeAccess && m_shared->admission) {
         if (words.size() >= 2)
             if (std::optional<SimResponse> refusal =
@@ -149,7 +157,7 @@ std::optional<SimResponse> SimConnectionGuard::verdict(const QByteArray &head)
     m_bodyCounted = bodyBytes;
     m_shared->bodyBytesInFlight += bodyBytes;
     m_headerChecked = true;
-    m_http10 = words.size() == 3 && words.at(2).toUpper() == "HTTP/1.0";
+    m_http10 = version == "HTTP/1.0";
     return std::nullopt;
 }
 

@@ -111,7 +111,7 @@ void SimHttpListener::respond(QTcpSocket *socket, const SimResponse &response, q
         socket->disconnectFromHost();
 }
 
-bool SimHttpListener::asksToClose(const QHttpServerRequest &request, QTcpSocket *socket)
+QByteArray SimHttpListener::connectionAnswer(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     bool keepAlive = false;
     for (const auto &[name, value] : request.headers()) {
@@ -119,14 +119,16 @@ bool SimHttpListener::asksToClose(const QHttpServerRequest &request, QTcpSocket 
             continue;
         for (const QByteArray &option : value.split(',')) {
             if (option.trimmed().compare("close", Qt::CaseInsensitive) == 0)
-                return true;
+                return "close";
             keepAlive = keepAlive || option.trimmed().compare("keep-alive", Qt::CaseInsensitive) == 0;
         }
     }
+    if (keepAlive)
+        return "keep-alive";
     // An HTTP/1.0 client keeps its connection only when it says so, and otherwise waits for the end of
     // the connection, however long the answer said it was.
     const auto *guard = socket->findChild<SimConnectionGuard *>(QString(), Qt::FindDirectChildrenOnly);
-    return !keepAlive && guard && guard->isHttp10();
+    return guard && guard->isHttp10() ? QByteArray("close") : QByteArray();
 }
 
 bool SimHttpListener::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)

@@ -46,10 +46,11 @@ public:
     // the connection takes it. With `closeWhenSent` the server's side ends once the whole answer is out.
     static void respond(QTcpSocket *socket, const SimResponse &response, qint64 contentLength = -1,
                         bool closeWhenSent = false);
-    // Whether `request`, read from `socket`, asks for its connection to end with its answer: "close"
-    // among the options of its Connection header, or an HTTP/1.0 request without "keep-alive" among
-    // them.
-    static bool asksToClose(const QHttpServerRequest &request, QTcpSocket *socket);
+    // The Connection header of the answer to `request`, read from `socket`: "close" when the request asks
+    // for its connection to end with its answer ("close" among the options of its Connection header, or
+    // an HTTP/1.0 request without "keep-alive" among them); "keep-alive" when it asks to keep it, as an
+    // HTTP/1.0 client keeps its connection only when the answer says it stays; empty otherwise.
+    static QByteArray connectionAnswer(const QHttpServerRequest &request, QTcpSocket *socket);
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;

@@ -298,9 +298,11 @@ void SimServer::dispatch(const QHttpServerRequest &httpRequest, QTcpSocket *sock
     // A client that asks for the connection to end gets its answer and then the end (once the answer
     // has gone out), whatever the route; the request has been read whole, so nothing it still sends
     // can turn the close into a reset.
-    const bool close = SimHttpListener::asksToClose(httpRequest, socket);
-    if (close)
-        response.headers.append(qMakePair(QByteArray("Connection"), QByteArray("close")));
+    // One that asks to keep it hears that it is kept.
+    const QByteArray connection = SimHttpListener::connectionAnswer(httpRequest, socket);
+    const bool close = connection == "close";
+    if (!connection.isEmpty())
+        response.headers.append(qMakePair(QByteArray("Connection"), connection));
 
     entry.status = response.status;
     entry.held = fault && fault->hold;

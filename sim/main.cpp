@@ -1,6 +1,7 @@
 // qindra-sim: the simulated bureau server as a process, for running the app against it by hand.
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -131,8 +132,20 @@ int main(int argc, char **argv)
         }
         push.port = quint16(pushPort);
         pushes = std::make_unique<sim::SimPushSender>(push);
-        QObject::connect(pushes.get(), &sim::SimPushSender::failed, [](const QString &reason) {
-            std::fprintf(stderr, "qindra-sim: pushes: %s\n", qPrintable(reason));
+        // The sender tries again by itself while the IM server is away: the console hears when it went
+        // away, when it is back, and of every push that could not be kept meanwhile.
+        auto away = std::make_shared<bool>(false);
+        QObject::connect(pushes.get(), &sim::SimPushSender::failed, [away](const QString &reason) {
+            *away = true;
+            std::fprintf(stderr, "qindra-sim: pushes: %s; trying again\n", qPrintable(reason));
+        });
+        QObject::connect(pushes.get(), &sim::SimPushSender::ready, [away] {
+            if (std::exchange(*away, false))
+                std::fprintf(stderr, "qindra-sim: pushes: the IM server is reached again\n");
+        });
+        QObject::connect(pushes.get(), &sim::SimPushSender::dropped, [](int count) {
+            std::fprintf(stderr, "qindra-sim: pushes: %d pushes dropped, too many waited for the IM server\n",
+                         count);
         });
         server.setPushSink([sender = pushes.get()](const QString &account, const QJsonObject &payload) {
             sender->send(account, payload);

@@ -18,7 +18,10 @@
 -- The credential travels as the password of SASL PLAIN, which the server offers only over TLS (it
 -- requires TLS anyway): the server sees credentials, not password hashes, so SCRAM cannot apply.
 -- Accounts stay in the server's own store, made, listed and deleted as with internal_hashed
--- (deleting one ends its sessions as "not-authorized"); a password given with one is not kept.
+-- (deleting one ends its sessions as "not-authorized"); a password given with one is not kept. An
+-- account the bureau server vouches for at a sign-in and this server does not have yet (one registered
+-- with the bureau after the provisioning) is made then, so that every account of the bureau can chat
+-- without being provisioned by hand.
 --
 -- A credential holds only as long as its bureau session (sign-out, expiry, eviction), so a stream
 -- signed in with one is asked about again every qindra_bureau_recheck_interval seconds, without
@@ -174,13 +177,34 @@ local function recheck_later(session)
 	end);
 end
 
--- Whether `username` may sign in with `token`; with the trouble, when the bureau server could not say.
+-- Makes the account `username` that the bureau server has just vouched for, where this server has none:
+-- an account registered with the bureau after the provisioning (a new parent) has one from its first
+-- sign-in on, as a registration here would make it. With the trouble, when the store would not keep it.
+local function ensure_account(username)
+	if accounts:get(username) ~= nil then
+		return true;
+	end
+	local made, trouble = accounts:set(username, { credentials = "bureau" });
+	if not made then
+		module:log("error", "the account %s the bureau server vouched for could not be made: %s", username, tostring(trouble));
+		return false, "the account could not be made";
+	end
+	module:log("info", "account %s made at its first sign-in, as the bureau server vouched for it", username);
+	module:fire_event("user-registered", { username = username; host = host; source = "mod_auth_qindra" });
+	return true;
+end
+
+-- Whether `username` may sign in with `token`; with the trouble, when the bureau server could not say or
+-- the account could not be made. Who the account is comes from the bureau server's answer alone.
 local function credential_valid(username, token)
 	if not looks_like_credential(token) then
 		return false;
 	end
 	local accepted, trouble = bureau_accepts(username, token);
-	return accepted and accounts:get(username) ~= nil, trouble;
+	if not accepted then
+		return false, trouble;
+	end
+	return ensure_account(username);
 end
 
 local provider = {};

@@ -93,6 +93,8 @@ CallViewController::CallViewController(const ImCallSession &session, bool isInco
     : ViewController(parent), m_callSession(session), m_isIncoming(isIncoming),
       m_chatter(session.sessionChatter)
 {
+    // The screen is dark teal from top to bottom: the clock and battery read in white over it.
+    setPreferredStatusBarStyle(StatusBarStyle::LightContent);
     callClient().removeCallListener(this);
     callClient().addCallListener(this);
 

@@ -18,6 +18,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/HomeFile.h"
 #include "platform/foundation/PrivacyAuthorization.h"
+#include "platform/foundation/SafeSave.h"
 #include "platform/media/AudioPlayer.h"
 #include "platform/media/AudioRecorder.h"
 #include "platform/media/AudioSession.h"
@@ -195,8 +196,8 @@ quint32 IMCDDeviceManager::playNewMessageSound()
     const QString path = newMessageSoundPath();
     if (!QFileInfo::exists(path)) {
         QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(deviceManagerChime()) < 0)
+        // Whole or not at all: a chime cut short by a full disk would be played from then on.
+        if (!platform::SafeSave::write(path, deviceManagerChime()))
             return 0;
     }
     auto sound = std::make_shared<AudioPlayer>();

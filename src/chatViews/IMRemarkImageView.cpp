@@ -23,6 +23,8 @@ IMRemarkImageView::IMRemarkImageView(const QRectF &frame, QWidget *parent) : Vie
     m_remarkLabel = new Label(QRectF(0, pictureHeight - captionHeight, m_imageView->width(), captionHeight));
     m_remarkLabel->setClipsToBounds(true);
     m_remarkLabel->setNumberOfLines(0);
+    // The band spans the picture; its text keeps clear of the picture's edges.
+    m_remarkLabel->setTextInsets({0, kCaptionPadding, 0, kCaptionPadding});
     m_remarkLabel->setTextAlignment(Qt::AlignCenter);
     m_remarkLabel->setFont(Label::systemFont(kCaptionFontSize));
     m_remarkLabel->setTextColor(Qt::white);

@@ -20,6 +20,7 @@ class IMRemarkImageView : public platform::ui::View
 public:
     static constexpr qreal kCornerRadius = 5;
     static constexpr qreal kCaptionFontSize = 10;
+    static constexpr qreal kCaptionPadding = 4;
 
     explicit IMRemarkImageView(const QRectF &frame, QWidget *parent = nullptr);
     ~IMRemarkImageView() override;

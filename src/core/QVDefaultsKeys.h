@@ -37,6 +37,10 @@ inline constexpr const char *kDefaultPsdKey = "uDefaultPsd";
 // ----- Instant messaging
 
 inline constexpr const char *kImDidLoginKey = "uImDidLgoin";
+// YES while the IM server refuses the account's sign-in (its credential, or the account itself), as
+// opposed to a server that cannot be reached: the message centre says which. Removed by a sign-in that
+// succeeds or fails otherwise, at launch and at sign-out.
+inline constexpr const char *kImSignInRefusedKey = "uImSignInRefused";
 inline constexpr const char *kImNewMsgCountKey = "imNewMsgCount";
 // The chat-user cache: one record per IM user name ("%1").
 inline constexpr const char *kImChatUserKeyPattern = "im_chat_%1";

@@ -29,6 +29,7 @@ void QVSignOut::clearSession()
     // The IM flag first: the IM service is signed off below.
     platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
     defaults.setBool(false, QString::fromLatin1(QVDefaultsKeys::kImDidLoginKey));
+    defaults.removeObjectForKey(QString::fromLatin1(QVDefaultsKeys::kImSignInRefusedKey));
     QVSession::clear();
 
     QVUserTool::removeDefaultPassword();

@@ -421,6 +421,14 @@ std::optional<qreal> QVGrowContnetViewController::tableViewHeightForRowAtIndexPa
     return height;
 }
 
+void QVGrowContnetViewController::tableViewWillDisplayCell(TableView *, TableViewCell *, const IndexPath &)
+{
+    // The table puts a row it brings in at the bottom of its views: the time line goes below it again,
+    // so the row's dot lies over the line, not under it.
+    if (View *line = timeLineView())
+        line->lower();
+}
+
 TableViewCell *QVGrowContnetViewController::tableViewCellForRowAtIndexPath(TableView *tableView,
                                                                            const IndexPath &indexPath)
 {

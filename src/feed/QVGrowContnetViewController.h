@@ -108,6 +108,8 @@ public:
     std::optional<qreal> tableViewHeightForHeaderInSection(platform::ui::TableView *tableView,
                                                            int section) override;
     QWidget *tableViewViewForHeaderInSection(platform::ui::TableView *tableView, int section) override;
+    void tableViewWillDisplayCell(platform::ui::TableView *tableView, platform::ui::TableViewCell *cell,
+                                  const platform::ui::IndexPath &indexPath) override;
     void growCellOpenLabelPressedWithState(QVGrowTreeCell *cell, bool opened) override;
     // The teacher's sheet for the row's record: forward, copy, summary, delete.
     void growMoreButtonPressedInCell(QVGrowTreeCell *cell) override;

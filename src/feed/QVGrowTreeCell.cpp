@@ -236,7 +236,8 @@ void QVGrowTreeCell::setTagContentViewWithInfo(const QVariantMap &record)
     m_chips.clear();
     const qreal step =
         UtilityFunc::currentScreenType() == 1 || UtilityFunc::currentScreenType() == 2 ? 5 : 10;
-    qreal x = 0;
+    // The first chip lines up with the record's text above it.
+    qreal x = 10;
     for (const QVariant &name : record.value(QStringLiteral("labelNames")).toList()) {
         Label *chip = chipAt(int(m_chips.size()));
         chip->setText(VariantValue::textValue(name));

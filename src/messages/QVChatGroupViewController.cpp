@@ -159,10 +159,10 @@ View *QVChatGroupViewController::networkStateView()
     auto *label = new Label(QRectF(labelX, 0, width - labelX - 10, kHeaderHeight));
     label->setFont(Label::systemFont(15));
     label->setTextColor(Qt::gray);
-    label->setText(QVLocalizedStrings::text(QStringLiteral("network.disconnection")));
     label->setAdjustsFontSizeToFitWidth(true);
     label->setMinimumScaleFactor(0.7);
     header->addSubview(label);
+    m_networkStateLabel = label;
     header->setUserInteractionEnabled(true);
     auto *tap = new TapGestureRecognizer;
     tap->addTarget(this, [this] { loginIm(); });
@@ -179,6 +179,13 @@ void QVChatGroupViewController::loginIm()
 
 void QVChatGroupViewController::isConnect(bool connected)
 {
+    if (!connected) {
+        const bool refused = platform::UserDefaults::standardUserDefaults().boolForKey(
+            QString::fromLatin1(QVDefaultsKeys::kImSignInRefusedKey));
+        networkStateView();
+        m_networkStateLabel->setText(QVLocalizedStrings::text(
+            refused ? QStringLiteral("network.signInRefused") : QStringLiteral("network.disconnection")));
+    }
     if (m_myTableView)
         m_myTableView->setTableHeaderView(connected ? nullptr : networkStateView());
 }

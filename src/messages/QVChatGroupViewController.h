@@ -9,13 +9,15 @@
 #include "widgets/ZRMyViewController.h"
 
 namespace platform::ui {
+class Label;
 class View;
-}
+} // namespace platform::ui
 
 // The conversation list, the message centre's first tab: the IM client's conversations, newest first,
 // each opening its chat; swipe deletes a conversation with its messages. A header shows while the
 // chat sign-in is lost, and a tap on it signs in again. It has no bar of its own and pushes through
-// the message centre (`pViewController`). Without a conversation (a first visit) the page says where
+// the message centre (`pViewController`). The header says whether the IM server refused the sign-in
+// or could not be reached. Without a conversation (a first visit) the page says where
 // chats start: in 通讯录, the centre's second tab.
 class QVChatGroupViewController : public ZRMyViewController,
                                   public platform::ImChatListener,
@@ -46,6 +48,7 @@ public:
     void unregisterNotifications();
     // The lost-sign-in header, made on first use.
     platform::ui::View *networkStateView();
+    platform::ui::Label *networkStateLabel() const { return m_networkStateLabel; }
     void loginIm();
     void isConnect(bool connected);
     void networkChanged(int state);
@@ -82,5 +85,6 @@ private:
     QPointer<platform::ui::TableView> m_myTableView;
     QList<platform::ImConversation> m_dataSource;
     QPointer<platform::ui::View> m_networkStateView;
+    QPointer<platform::ui::Label> m_networkStateLabel;
     bool m_listening = false;
 };

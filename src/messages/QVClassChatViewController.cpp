@@ -792,7 +792,7 @@ void QVClassChatViewController::speakButtonTouchDown()
             this, QVLocalizedStrings::text(QLatin1String("message.startRecordFail")));
         return;
     }
-    m_speakButton->setBackgroundColor(QVLook::tintColor());
+    showSpeakButtonHeld(true);
 
     if (m_audioImageView)
         m_audioImageView->removeFromSuperview();
@@ -801,10 +801,12 @@ void QVClassChatViewController::speakButtonTouchDown()
     m_audioImageView->setClipsToBounds(true);
     m_audioImageView->setBackgroundColor(rgb(0, 0, 0, 0.5));
     m_audioImageView->setContentMode(ImageView::ContentMode::Top);
-    m_promptLabel = new Label(QRectF(5, 110, 90, 40));
+    // At 15 points in 70 the prompt breaks after its comma, into two halves of four characters; wider or
+    // smaller, "发送" was left alone on the second line. Two lines of 15 points need 44 of height.
+    m_promptLabel = new Label(QRectF(15, 104, 70, 44));
     m_promptLabel->setTextAlignment(Qt::AlignCenter);
     m_promptLabel->setNumberOfLines(0);
-    m_promptLabel->setFont(QVLook::captionFont());
+    m_promptLabel->setFont(Label::systemFont(15));
     m_promptLabel->setTextColor(Qt::white);
     m_promptLabel->setText(QStringLiteral("手指上滑,取消发送"));
     m_audioImageView->addSubview(m_promptLabel);
@@ -814,6 +816,13 @@ void QVClassChatViewController::speakButtonTouchDown()
     m_count = 0;
     m_timer =
         Scheduler::instance().every(this, RecordRule::kMeterIntervalMSecs, [this] { detectionVoice(); });
+}
+
+void QVClassChatViewController::showSpeakButtonHeld(bool held)
+{
+    m_speakButton->setBackgroundColor(held ? QVLook::tintColor() : kClassChatBarColor);
+    // On the teal of a held button the title reads in white; dark grey was lost on it.
+    m_speakButton->setTitleColor(held ? QColor(Qt::white) : QColor(Qt::darkGray));
 }
 
 void QVClassChatViewController::detectionVoice()
@@ -845,7 +854,7 @@ void QVClassChatViewController::speakButtonTouchUp()
     // A press that recorded nothing (no microphone) has been answered already.
     if (!m_recorder && !m_audioImageView)
         return;
-    m_speakButton->setBackgroundColor(kClassChatBarColor);
+    showSpeakButtonHeld(false);
     const bool send =
         m_recorder && m_recorder->isRecording() && RecordRule::isLongEnough(m_recorder->currentTime());
     if (!send && m_audioImageView) {
@@ -867,7 +876,7 @@ void QVClassChatViewController::speakButtonTouchDragOut()
 
 void QVClassChatViewController::speakButtonTouchDragUp()
 {
-    m_speakButton->setBackgroundColor(kClassChatBarColor);
+    showSpeakButtonHeld(false);
     finishRecording(false);
 }
 

@@ -110,6 +110,7 @@ public:
 
     // Hold to talk.
     void speakButtonTouchDown();
+    void showSpeakButtonHeld(bool held);
     void speakButtonTouchUp();
     void speakButtonTouchDragOut();
     void speakButtonTouchDragUp();

@@ -63,14 +63,23 @@ void QVNewsTableViewCell::layoutSubviews()
     m_newsDescLabel->setFrame(QRectF(96, 29, width - 106, 30));
     m_newsType->setFrame(QRectF(96, 58, 100, 14));
     m_timeLabel->setFrame(QRectF(width - 110, 58, 100, 14));
+    // The lines that align the summary to the top depend on the width it wraps in: counted at another
+    // width, a summary of two lines got an empty third and lost its end to "…".
+    showSummary();
+}
+
+void QVNewsTableViewCell::showSummary()
+{
+    m_newsDescLabel->setText(m_summary);
+    UILabel_QVAlign::alignTop(m_newsDescLabel);
 }
 
 void QVNewsTableViewCell::setTexts(const QVariantMap &info)
 {
     m_newsTitleLabel->setText(
         QVOutsideText::isolated(VariantValue::textValue(info.value(QStringLiteral("title")))));
-    m_newsDescLabel->setText(VariantValue::textValue(info.value(QStringLiteral("descriptionSummary"))));
-    UILabel_QVAlign::alignTop(m_newsDescLabel);
+    m_summary = VariantValue::textValue(info.value(QStringLiteral("descriptionSummary")));
+    showSummary();
 }
 
 void QVNewsTableViewCell::showPicture(const QString &url)

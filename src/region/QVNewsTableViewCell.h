@@ -40,6 +40,7 @@ public:
 private:
     void setTexts(const QVariantMap &info);
     void showPicture(const QString &url);
+    void showSummary();
 
     platform::ui::ImageView *m_newsImageView = nullptr;
     platform::ui::Label *m_newsTitleLabel = nullptr;
@@ -47,4 +48,6 @@ private:
     platform::ui::Label *m_timeLabel = nullptr;
     platform::ui::Label *m_newsType = nullptr;
     QString m_pictureUrl;
+    // The summary as the record gives it, before the lines that push it to the top are added.
+    QString m_summary;
 };

@@ -78,12 +78,14 @@ QVResourceTableViewCell::QVResourceTableViewCell(qreal width, QWidget *parent)
     m_failedLab = resourceCellLabel(m_timeLab->frame(), 11, QVLook::alertRedColor());
     m_failedLab->setText(QString::fromUtf8(QVResourceTool::kDownloadFailedText));
     content->addSubview(m_failedLab);
-    m_authorLab = resourceCellLabel(QRectF(kResourceCellTextX, 68, textWidth, 15), 11, Qt::gray);
+    // Below the download's speed line, which ends at 70, with room to spare above the row's line.
+    m_authorLab = resourceCellLabel(QRectF(kResourceCellTextX, 71, textWidth, 15), 11, Qt::gray);
     content->addSubview(m_authorLab);
 
     // The bar sits under the title's two lines and its speed and time above the source line, in the place
     // of the time line it hides.
-    m_progressView = new QVProgressView(QRectF(kResourceCellTextX, 48, width - 170, 20));
+    // In the place of the time line it stands for, clear of the name's descenders above.
+    m_progressView = new QVProgressView(QRectF(kResourceCellTextX, 50, width - 170, 20));
     content->addSubview(m_progressView);
     m_downToolButton = new QVDownloadButton(QRectF(width - 92, 44, 30, 30));
     m_downToolButton->setImageNameArr({QString(), QStringLiteral("source_pause"),

@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QUrl>
 
 #include "core/HSHttpClient.h"
@@ -22,6 +21,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/BackgroundFileCopy.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/SafeSave.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpCookie.h"
 #include "platform/net/UploadContentType.h"
@@ -275,9 +275,8 @@ void QVUploadHndler::makePictureRecord(qint64 userId, const QVariant &picture, c
     const QString copy =
         uploadFolder(userId) +
         QStringLiteral("/%1_%2.jpg").arg(tag).arg(QString::number(platform::Clock::nowMSecsSinceEpoch()));
-    QSaveFile file(copy);
-    if (!platform::AppHome::makeUserOnlyPath(uploadFolder(userId)) || !file.open(QIODevice::WriteOnly) ||
-        !picture.value<QImage>().save(&file, "JPEG", HSHttpClient::kJpegQuality) || !file.commit()) {
+    if (!platform::AppHome::makeUserOnlyPath(uploadFolder(userId)) ||
+        !platform::SafeSave::writeImage(copy, picture.value<QImage>(), "JPEG", HSHttpClient::kJpegQuality)) {
         qCInfo(lcUploadHndler).noquote() << "Error: cannot write the picture for upload";
         return;
     }

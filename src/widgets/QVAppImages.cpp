@@ -179,6 +179,17 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"search_bar_icon",       0xe8b6, 18, kTabIconColor},
 };
 // clang-format on
+
+// Framed pictures that screens stretch over a whole row: only their middle grows, so the rounded
+// corners and the 1-point border keep their size instead of smearing across the stretch.
+struct FramedPicture
+{
+    const char *name;
+    qreal cap; // points kept at every side: the corner's radius and the border
+};
+const FramedPicture kFramedPictures[] = {
+    {"alphaBg", 6},
+};
 } // namespace
 
 QString QVAppImages::iconFontPath()
@@ -198,10 +209,14 @@ QImage QVAppImages::imageNamed(const QString &name)
         if (name == QLatin1String(glyph.name))
             return Image::fromIconFontGlyph(iconFontPath(), glyph.codepoint, glyph.size, glyph.color);
     }
-    const QImage image = Image::loadFromResources(name);
+    QImage image = Image::loadFromResources(name);
     // Screens name some pictures with ".png"; ours are drawn as SVG under the bare name.
     if (image.isNull() && name.endsWith(QLatin1String(".png")))
-        return Image::loadFromResources(name.chopped(4));
+        image = Image::loadFromResources(name.chopped(4));
+    for (const FramedPicture &framed : kFramedPictures) {
+        if (!image.isNull() && name == QLatin1String(framed.name))
+            return Image::resizable(image, {framed.cap, framed.cap, framed.cap, framed.cap});
+    }
     return image;
 }
 

@@ -7,6 +7,7 @@
 
 // The app's images by name: the one table of icon-font glyphs, then our own drawings in the resources
 // (":/images/<name>.svg" or ".png"; a name given with ".png" falls back to the SVG of the bare name).
+// Framed pictures that screens stretch come back resizable, so they stretch by their caps.
 // Installed as Image::named's provider by QVAppWiring::install().
 class QVAppImages
 {

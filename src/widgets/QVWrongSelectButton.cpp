@@ -110,9 +110,15 @@ void QVWrongSelectButton::setTitle(const QString &title)
     Button::setTitle(title, StateNormal);
     sizeToFit();
     // An empty title fits in no width at all (the toolkit may answer a negative one).
-    const qreal fitted = qBound<qreal>(0, frame().width(), kMaximumTitleWidth);
+    const qreal natural = frame().width();
+    const qreal fitted = qBound<qreal>(0, natural, kMaximumTitleWidth);
     const qreal width = fitted + orDefault(m_textDefaultW, kDefaultTextDefaultW);
     setFrame(QRectF(frame().topLeft(), QSizeF(width, orDefault(m_textHeight, kDefaultTextHeight))));
+    // The added width is the title's margin, half at each side: a title cut to the widest button ends
+    // its "…" there instead of running into the border. A title that fits is only centred (held to its
+    // exact width it would be cut by rounding).
+    const qreal margin = fitted < natural ? titleInset() : 0;
+    setTitleEdgeInsets({0, margin, 0, margin});
     setCornerRadius(orDefault(m_roundedCorners, kDefaultRoundedCorners));
     setClipsToBounds(true);
     setBorderWidth(kBorderWidth);

@@ -25,6 +25,8 @@ constexpr qreal kAddWrongTextHeight = 80;
 constexpr qreal kAddWrongStripTop = 95;
 constexpr qreal kAddWrongRowHeight = 50;
 constexpr qreal kAddWrongGap = 10;
+// The white band reaches this far above the chooser's caption.
+constexpr qreal kExamBandTop = 4;
 } // namespace
 
 QVAddWrongViewController::QVAddWrongViewController(QObject *parent) : ZRMyViewController(parent) {}
@@ -103,8 +105,13 @@ void QVAddWrongViewController::viewDidLoad()
         this, [this] { typicalButtonPressed(); }, Control::TouchUpInside);
     m_typicalControlView->addSubview(m_typicalButton);
 
+    // The white band behind the chooser spans the screen like the panels above, so the caption and the
+    // chips keep the chooser's 8-point margin inside it instead of touching its edges.
+    m_examInfoBand = new View();
+    m_examInfoBand->setBackgroundColor(Qt::white);
+    m_contentScrollView->addSubview(m_examInfoBand);
     m_examInfoView = new View(QRectF(8, typicalTop + kAddWrongRowHeight + kAddWrongGap, width - 16, 60));
-    m_examInfoView->setBackgroundColor(Qt::white);
+    m_examInfoView->setBackgroundColor(Qt::transparent);
     auto *caption = new Label(QRectF(0, 2, width - 16, 20));
     caption->setTag(-1);
     caption->setFont(QVLook::bodyFont());
@@ -139,13 +146,17 @@ void QVAddWrongViewController::setExamSelectView()
     m_examMenuView->setDelegate(this);
     m_examMenuView->showInView(m_examInfoView);
     const QRectF frame = m_examInfoView->frame();
-    const qreal height = m_examMenuView->frame().height() + 10;
+    // The chooser's own last gap is the band's bottom margin.
+    const qreal height = m_examMenuView->frame().height();
     if (QVUserTool::currentUserType() != QVUserTool::kUserTypeTeacher) {
         m_typicalControlView->setHidden(true);
         m_examInfoView->setFrame(QRectF(frame.x(), m_typicalControlView->frame().y(), frame.width(), height));
     } else {
         m_examInfoView->setFrame(QRectF(frame.x(), frame.y(), frame.width(), height));
     }
+    const QRectF shown = m_examInfoView->frame();
+    m_examInfoBand->setFrame(
+        QRectF(0, shown.y() - kExamBandTop, screen.width(), shown.height() + kExamBandTop));
     m_contentScrollView->setContentSize(
         QSizeF(screen.width(), m_examInfoView->frame().bottom() + kAddWrongGap));
 }

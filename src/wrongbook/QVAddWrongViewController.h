@@ -94,5 +94,6 @@ private:
     platform::ui::View *m_typicalControlView = nullptr;
     QVWrongSelectButton *m_typicalButton = nullptr;
     platform::ui::View *m_examInfoView = nullptr;
+    platform::ui::View *m_examInfoBand = nullptr;
     QVSubMenuView *m_examMenuView = nullptr;
 };

@@ -63,8 +63,8 @@ protected:
         rememberSignIn(account, userType, 101);
         if (HasFatalFailure())
             return nullptr;
-        defaults().setString(QStringLiteral("1.0.0"),
-                             QString::fromLatin1(QVDefaultsKeys::kWelcomeVersionKey));
+        support::defaults().setString(QStringLiteral("1.0.0"),
+                                      QString::fromLatin1(QVDefaultsKeys::kWelcomeVersionKey));
         launch();
         EXPECT_TRUE(
             support::pumpUntil([&] { return !HSHttpClient::isExecuteLoginRunning() && m_im->isLoggedIn(); }));

@@ -133,6 +133,15 @@ TEST_P(CallViewLayoutTest, ShownPartsDoNotOverlap)
     }
 }
 
+// The status bar over the dark call screen reads in white: in black its clock and battery were lost
+// on the teal.
+TEST_P(CallViewLayoutTest, StatusBarReadsLightOverTheCall)
+{
+    connectedVideoCall();
+    support::pumpEvents();
+    EXPECT_EQ(screens->window->statusBarStyle(), platform::ui::ViewController::StatusBarStyle::LightContent);
+}
+
 INSTANTIATE_TEST_SUITE_P(Phones, CallViewLayoutTest,
                          ::testing::Values(CallLayoutCase{{320, 568}, false},
                                            CallLayoutCase{{320, 568}, true},

@@ -1,6 +1,7 @@
 // The sample row, base screen and remark picture.
 #include <memory>
 
+#include <QFontMetricsF>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -158,6 +159,25 @@ TEST_F(SampleWidgetsTest, RemarkPictureMeasuresAndKeepsItsPicture)
     EXPECT_EQ(remark.imageView()->image(), picture);
     EXPECT_EQ(remark.image(), picture);
     EXPECT_EQ(remark.index(), 3);
+}
+
+// A long remark keeps clear of the picture's sides and shows only the lines its band holds, the last
+// cut with "…": it ran from edge to edge, and its third line was cut through the middle.
+TEST_F(SampleWidgetsTest, LongRemarkStaysInsideItsBand)
+{
+    for (const QSizeF &size : {QSizeF(100, 90), QSizeF(118, 106)}) {
+        IMRemarkImageView remark(QRectF(QPointF(0, 0), size));
+        remark.setRemark(QStringLiteral("三年级一班的手工作品展览"));
+        platform::ui::Label *caption = remark.remarkLabel();
+        const QStringList lines = caption->displayedLines();
+        ASSERT_FALSE(lines.isEmpty());
+        const QFontMetricsF metrics(caption->font());
+        for (const QString &line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line),
+                      caption->width() - 2 * IMRemarkImageView::kCaptionPadding)
+                << line.toStdString();
+        EXPECT_LE(lines.size() * metrics.height(), caption->height() + 1) << size.width();
+    }
 }
 
 // The base screen is a plain screen with the app's bar and its content below it.

@@ -57,6 +57,20 @@ protected:
         ClassScreenFixture::TearDown();
     }
     platform::DateFormatter formatter{QStringLiteral("yyyy年MM月dd日 HH:mm")};
+
+    // The parent's growth timeline, shown with the seed's 18 records (null when they never came).
+    QVGrowContnetViewController *openParentTimeline()
+    {
+        signIn("13800000002", 1);
+        auto *page = new QVGrowTreeViewController();
+        page->setTitle(QStringLiteral("成长记录"));
+        show(page);
+        QVGrowContnetViewController *timeline = page->growContentVCs().at(0);
+        if (!support::pumpUntil([&] { return timeline->timeline().recordCount() == 18; }))
+            return nullptr;
+        support::pumpEvents();
+        return timeline;
+    }
 };
 
 QVariantMap growRecord(bool summary, int pictures, const QStringList &labels)
@@ -225,14 +239,9 @@ TEST_F(GrowTreeCellTest, ReportsPresses)
 // of a month the first one's.
 TEST_F(GrowTreeCellTest, EveryRowShowsItsOwnRecord)
 {
-    signIn("13800000002", 1);
-    auto *page = new QVGrowTreeViewController();
-    page->setTitle(QStringLiteral("成长记录"));
-    show(page);
-    QVGrowContnetViewController *timeline = page->growContentVCs().at(0);
-    QINDRA_PUMP_UNTIL(timeline->timeline().recordCount() == 18);
+    QVGrowContnetViewController *timeline = openParentTimeline();
+    ASSERT_NE(timeline, nullptr);
     platform::ui::TableView *table = timeline->myTableView();
-    support::pumpEvents();
     EXPECT_TRUE(timeline->hasCachedHeight(0, 0));
     const auto checkVisible = [&] {
         const QList<IndexPath> rows = table->indexPathsForVisibleRows();
@@ -261,6 +270,28 @@ TEST_F(GrowTreeCellTest, EveryRowShowsItsOwnRecord)
         table->setContentOffset(QPointF(0, y));
         support::pumpEvents();
         checkVisible();
+    }
+}
+
+// The time line stays under every row, however far the list scrolls: a row the table brought in went
+// below the line, and the line crossed the row's dot (a summary's red dot among them).
+TEST_F(GrowTreeCellTest, TimeLineStaysUnderTheRows)
+{
+    QVGrowContnetViewController *timeline = openParentTimeline();
+    ASSERT_NE(timeline, nullptr);
+    platform::ui::TableView *table = timeline->myTableView();
+    platform::ui::View *line = timeline->timeLineView();
+    ASSERT_NE(line, nullptr);
+    const qreal bottom = table->maximumContentOffset().y();
+    for (qreal y = 0; y <= bottom + 150; y += 150) {
+        table->setContentOffset(QPointF(0, qMin(y, bottom)));
+        support::pumpEvents();
+        const QObjectList order = line->parentWidget()->children();
+        for (const IndexPath &row : table->indexPathsForVisibleRows()) {
+            QWidget *cell = table->cellForRowAtIndexPath(row);
+            ASSERT_EQ(cell->parentWidget(), line->parentWidget());
+            EXPECT_LT(order.indexOf(line), order.indexOf(cell)) << "at " << y << ", row " << row.row();
+        }
     }
 }
 
@@ -341,14 +372,9 @@ TEST_F(GrowTreeCellTest, PageAddedBelowKeepsTheRowsShown)
 // below keeps those of the rows above it, would cut its pictures off.)
 TEST_F(GrowTreeCellTest, RefreshMeasuresRowsAfresh)
 {
-    signIn("13800000002", 1);
-    auto *page = new QVGrowTreeViewController();
-    page->setTitle(QStringLiteral("成长记录"));
-    show(page);
-    QVGrowContnetViewController *timeline = page->growContentVCs().at(0);
-    QINDRA_PUMP_UNTIL(timeline->timeline().recordCount() == 18);
+    QVGrowContnetViewController *timeline = openParentTimeline();
+    ASSERT_NE(timeline, nullptr);
     platform::ui::TableView *table = timeline->myTableView();
-    support::pumpEvents();
     const QVariantMap first = timeline->timeline().recordAt(0, 0);
     const qreal width = timeline->view()->bounds().width();
     const qreal before = table->rectForRowAtIndexPath(IndexPath(0, 0)).height();

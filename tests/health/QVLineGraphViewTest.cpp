@@ -283,6 +283,27 @@ INSTANTIATE_TEST_SUITE_P(Places, QVLineGraphPopoverPlaceTest,
                                            PopoverPlaceCase{"noRoomAbove", 39, 54, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The bubble hides what lies under it: through a see-through bubble the curve and the grid lines
+// showed across the point's label. Checked over a red host, at the bubble's middle and near its edges.
+TEST(QVLineGraphPopoverLookTest, BubbleHidesWhatLiesUnderIt)
+{
+    platform::ui::View host(QRectF(0, 0, 200, 120));
+    host.setBackgroundColor(Qt::red);
+    auto *content = new QWidget;
+    content->resize(80, 22);
+    const platform::ui::PopoverView *popover =
+        platform::ui::PopoverView::showAtTarget(QRectF(100, 80, 0, 0), &host, content);
+    ASSERT_NE(popover, nullptr);
+    const QImage shot = host.grab().toImage().scaled(host.size());
+    const QRectF bubble = popover->bubbleFrame();
+    for (const QPointF &spot :
+         {bubble.center(), bubble.topLeft() + QPointF(6, 3), bubble.bottomRight() - QPointF(6, 3)}) {
+        const QRgb pixel = shot.pixel(spot.toPoint());
+        EXPECT_EQ(qRed(pixel), qGreen(pixel)) << spot.x() << "," << spot.y();
+        EXPECT_EQ(qRed(pixel), qBlue(pixel)) << spot.x() << "," << spot.y();
+    }
+}
+
 // Input that cannot be drawn draws the grid and labels without plots or targets: an empty axis, a
 // range of 0, or values shorter than the axis.
 TEST_F(QVLineGraphViewTest, UndrawableInputDrawsNoPlot)

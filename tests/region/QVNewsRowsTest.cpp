@@ -1,4 +1,7 @@
+#include <cmath>
 #include <functional>
+
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
@@ -75,7 +78,7 @@ QVariantMap news(const QVariant &createTime, const QVariant &updateTime)
             {"updateTime", updateTime}};
 }
 
-class QVNewsRowsTest : public ShanghaiZoneFixture, public ::testing::WithParamInterface<RowCase>
+class NewsRowsFixture : public ShanghaiZoneFixture
 {
 protected:
     void SetUp() override
@@ -89,6 +92,10 @@ protected:
         defaults.setObject(QVariantMap{{"id", 2001}, {"available", true}},
                            QString::fromLatin1(QVDefaultsKeys::kCurrentEdcInfoKey));
     }
+};
+
+class QVNewsRowsTest : public NewsRowsFixture, public ::testing::WithParamInterface<RowCase>
+{
 };
 
 // Each setter takes its own fields for the title and the date, and its own file area for the
@@ -176,6 +183,62 @@ INSTANTIATE_TEST_SUITE_P(
                 });
             },
             {"知通", "2024.03.16", "/brell_spring_education/file/2001/notice/3.jpg?time=1710561600000"}}));
+
+// The lines a label's text takes at the label's width, with no limit: more than the label shows
+// means the end of the text is cut.
+int wrappedLines(const platform::ui::Label &label)
+{
+    platform::ui::Label probe(QRectF(0, 0, label.frame().width(), 0));
+    probe.setFont(label.font());
+    probe.setNumberOfLines(0);
+    probe.setText(label.text());
+    const qreal lineHeight = QFontMetricsF(label.font()).lineSpacing();
+    return int(std::lround(probe.sizeThatFits(QSizeF(label.frame().width(), 0)).height() / lineHeight));
+}
+
+struct SummaryWidthCase
+{
+    const char *name;
+    qreal filledAt; // the cell's width when the record is set
+    qreal drawnAt;  // its width when it is laid out and drawn
+};
+
+void PrintTo(const SummaryWidthCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class QVNewsSummaryWidthTest : public NewsRowsFixture, public ::testing::WithParamInterface<SummaryWidthCase>
+{
+};
+
+// The summary starts at the top of its two lines and keeps all its text at the width it is drawn at,
+// whatever width the cell had when the record was set: padded for a wider row, a summary that wraps
+// in the narrow one took three lines and ended in "…".
+TEST_P(QVNewsSummaryWidthTest, SummaryFillsItsTwoLinesExactly)
+{
+    const SummaryWidthCase &c = GetParam();
+    const QString summary = QStringLiteral("本周五下午学校将举行春季运动会请家长准备");
+    for (int length : {4, 12, 16, 20}) {
+        QVariantMap record = news(kDay15, kDay16);
+        record.insert("descriptionSummary", summary.left(length));
+        QVNewsTableViewCell cell;
+        cell.setFrame(QRectF(0, 0, c.filledAt, QVNewsTableViewCell::kRowHeight));
+        cell.layoutSubviews();
+        cell.setViewWithInfo(record, false, false);
+        cell.setFrame(QRectF(0, 0, c.drawnAt, QVNewsTableViewCell::kRowHeight));
+        cell.layoutSubviews();
+        EXPECT_TRUE(cell.newsDescLabel()->text().startsWith(summary.left(length))) << length;
+        EXPECT_EQ(wrappedLines(*cell.newsDescLabel()), 2) << length;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, QVNewsSummaryWidthTest,
+                         ::testing::Values(SummaryWidthCase{"Narrowed", 375, 320},
+                                           SummaryWidthCase{"Widened", 320, 375},
+                                           SummaryWidthCase{"Same", 320, 320},
+                                           SummaryWidthCase{"NeverLaidOutBefore", 0, 320}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 class QVOverViewCellTest : public QVNewsRowsTest
 {

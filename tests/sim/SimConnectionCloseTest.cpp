@@ -297,4 +297,79 @@ TEST_F(SimConnectionCloseTest, KeepsTheConnectionOtherwise)
     }
 }
 
+struct ConnectionAnswerCase
+{
+    const char *name;
+    QByteArray version;
+    QByteArray connection; // the request's Connection header's value
+    int status;
+    QByteArray answered; // the answer's Connection header's value; empty for none
+    bool closed;         // the server ends the connection after the answer
+};
+
+void PrintTo(const ConnectionAnswerCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SimConnectionAnswerTest : public SimConnectionCloseTest,
+                                public ::testing::WithParamInterface<ConnectionAnswerCase>
+{
+};
+
+// The answer says what becomes of the connection whenever the client could not know otherwise, and the
+// server does what it said. An HTTP/1.0 client that asked to keep its connection and heard no
+// "keep-alive" back takes the end of the connection as the end of the answer, and waits for it while the
+// server keeps it open; a request in no HTTP/1.x version (HTTP/0.9, with a version or without one; a
+// later major version) cannot read the answer's length or keep-alive at all, so it is refused and its
+// connection ended rather than kept open.
+TEST_P(SimConnectionAnswerTest, SaysWhatBecomesOfTheConnection)
+{
+    const ConnectionAnswerCase &c = GetParam();
+    RawHttpConnection connection(simServer().port());
+    ASSERT_TRUE(connection.connected());
+    CloseCase step{c.name, "GET",    kCloseDownload, c.connection, {}, {}, false, CloseSession::None,
+                   false,  c.status, c.version};
+    connection.send(request(step));
+
+    const std::optional<RawHttpConnection::Answer> answer = connection.nextAnswer();
+    ASSERT_TRUE(answer.has_value()) << "no answer";
+    EXPECT_EQ(answer->status, c.status);
+    const QByteArray head = answer->head.toLower();
+    const qsizetype at = head.indexOf("\r\nconnection:");
+    const QByteArray answered =
+        at < 0 ? QByteArray() : head.mid(at + 13, head.indexOf("\r\n", at + 2) - at - 13).trimmed();
+    EXPECT_EQ(answered, c.answered) << answer->head.constData();
+    if (c.closed) {
+        EXPECT_TRUE(connection.waitForClose()) << "the connection stayed open";
+        return;
+    }
+    // Kept: the next request on it is answered.
+    step.version = "HTTP/1.1";
+    step.connection = "close";
+    step.status = 200;
+    connection.send(request(step));
+    const std::optional<RawHttpConnection::Answer> next = connection.nextAnswer();
+    ASSERT_TRUE(next.has_value()) << "the kept connection answered no second request";
+    EXPECT_EQ(next->status, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, SimConnectionAnswerTest,
+    ::testing::Values(
+        ConnectionAnswerCase{"Http10KeepAlive", "HTTP/1.0", "keep-alive", 200, "keep-alive", false},
+        ConnectionAnswerCase{"Http10KeepAliveAmongOthers", "HTTP/1.0", "Keep-Alive, TE", 200, "keep-alive",
+                             false},
+        ConnectionAnswerCase{"Http10Plain", "HTTP/1.0", {}, 200, "close", true},
+        ConnectionAnswerCase{"Http10Close", "HTTP/1.0", "close", 200, "close", true},
+        ConnectionAnswerCase{"Http11Plain", "HTTP/1.1", {}, 200, {}, false},
+        ConnectionAnswerCase{"Http11KeepAlive", "HTTP/1.1", "keep-alive", 200, "keep-alive", false},
+        ConnectionAnswerCase{"Http11Close", "HTTP/1.1", "close", 200, "close", true},
+        ConnectionAnswerCase{"Http09", "HTTP/0.9", {}, 505, "close", true},
+        ConnectionAnswerCase{"Http09KeepAlive", "HTTP/0.9", "keep-alive", 505, "close", true},
+        ConnectionAnswerCase{"NoVersion", {}, {}, 505, "close", true},
+        ConnectionAnswerCase{"Http2", "HTTP/2.0", "keep-alive", 505, "close", true},
+        ConnectionAnswerCase{"NotHttp", "FTP/1.1", {}, 505, "close", true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

@@ -274,28 +274,25 @@ bool ProsodyServer::createAccount(const QString &name)
 
 bool ProsodyServer::createClassRoom(const QString &name, const QString &subject, const QStringList &members)
 {
-    const QString room = luaString(name + QLatin1Char('@') + m_roomsDomain);
-    QStringList lines{
-        QStringLiteral(
-            "muc:create(%1, {persistent=true; members_only=true; whois=\"anyone\"; archiving=true; "
-            "public=false; name=%2})")
-            .arg(room, luaString(subject)),
-        QStringLiteral("muc:room(%1):set_affiliation(true, %2, \"owner\")")
-            .arg(room, luaString(m_admin + QLatin1Char('@') + m_domain))};
-    for (const QString &member : members) {
-        lines << QStringLiteral("muc:room(%1):set_affiliation(true, %2, \"member\")")
-                     .arg(room, luaString(member + QLatin1Char('@') + m_domain));
-        lines << QStringLiteral(
-                     ">local st = require\"util.stanza\"; "
-                     "local item = st.stanza(\"item\", {xmlns=\"http://jabber.org/protocol/pubsub\"; id=%1})"
-                     ":tag(\"conference\", {xmlns=\"urn:xmpp:bookmarks:1\"; name=%2; autojoin=\"true\"})"
-                     ":tag(\"nick\"):text(%3):up():up(); "
-                     "return prosody.hosts[%4].modules.pep.get_pep_service(%3)"
-                     ":publish(\"urn:xmpp:bookmarks:1\", true, %1, item, {persist_items=true; "
-                     "max_items=\"max\"; send_last_published_item=\"never\"; access_model=\"whitelist\"})")
-                     .arg(room, luaString(subject), luaString(member), luaString(m_domain));
-    }
+    const ImProvisioningPlan::Domains domains{m_domain, m_roomsDomain, m_admin};
+    const ImProvisioningPlan::Room room{name, subject, members};
+    QStringList lines;
+    for (const ImProvisioningPlan::Step &step : ImProvisioningPlan::roomSteps(room, domains))
+        lines << step.command;
+    for (const QString &member : members)
+        lines << ImProvisioningPlan::bookmarkStep(room, member, domains).command;
     return console(lines, QStringLiteral("the class room %1 was not made").arg(name)).has_value();
+}
+
+bool ProsodyServer::setClassRoomMember(const QString &name, const QString &member, bool isMember)
+{
+    const ImProvisioningPlan::Domains domains{m_domain, m_roomsDomain, m_admin};
+    const QString line = isMember ? ImProvisioningPlan::memberStep(name, member, domains).command
+                                  : QStringLiteral("muc:room(%1):set_affiliation(true, %2, \"none\")")
+                                        .arg(luaString(name + QLatin1Char('@') + m_roomsDomain),
+                                             luaString(member + QLatin1Char('@') + m_domain));
+    return console({line}, QStringLiteral("the membership of %1 in %2 was not set").arg(member, name))
+        .has_value();
 }
 
 bool ProsodyServer::removeBookmark(const QString &member, const QString &name)

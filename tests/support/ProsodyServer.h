@@ -91,6 +91,9 @@ public:
     // administrator, archived, with `members` as its members, each with a bookmark of it (which a
     // member's client reads at its next sign-in).
     bool createClassRoom(const QString &name, const QString &subject, const QStringList &members);
+    // Takes the account `member` out of the class room `name` (its bookmark stays), or makes it a member
+    // again as the provisioning does.
+    bool setClassRoomMember(const QString &name, const QString &member, bool isMember);
     // Takes the bookmark of the room `name` out of the account `member`'s store.
     bool removeBookmark(const QString &member, const QString &name);
 

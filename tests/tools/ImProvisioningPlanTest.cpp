@@ -103,7 +103,13 @@ TEST_P(ImProvisioningPlanCommandsTest, CreateAccountsRoomsAndBookmarks)
     EXPECT_EQ(lines.filter("adm\\\"in").size(), 1) << "the administrator's password went to an account";
     EXPECT_EQ(lines.filter("muc:create(\"D11@rooms.test\"").size(), 1);
     EXPECT_EQ(lines.filter("members_only=true").size(), 2);
-    EXPECT_EQ(lines.filter("set_affiliation(true, \"302@users.test\", \"member\")").size(), 1);
+    // Each member's account name is kept for it as its nickname in the room.
+    EXPECT_EQ(lines
+                  .filter("set_affiliation(true, \"302@users.test\", \"member\", nil, "
+                          "{reserved_nickname=\"302\"})")
+                  .size(),
+              1);
+    EXPECT_EQ(lines.filter("reserved_nickname=").size(), 4); // 201: D11; 301: D11, D12; 302: D12
     const QStringList bookmarks = lines.filter("urn:xmpp:bookmarks:1");
     EXPECT_EQ(bookmarks.size(), 4); // 201: D11; 301: D11, D12; 302: D12
     EXPECT_EQ(bookmarks.filter("get_pep_service(\"302\")").filter("D11@").size(), 0);

@@ -20,6 +20,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/StatusBarNotice.h"
 #include "support/ExpectedWarnings.h"
+#include "support/FullDisk.h"
 #include "support/HeldToFileModes.h"
 #include "support/Pump.h"
 #include "support/TestHttpServer.h"
@@ -380,6 +381,30 @@ TEST_F(ResponseCacheTest, FileThatDoesNotDecodeIsRemoved)
     EXPECT_FALSE(QFileInfo::exists(CustomViewController::cacheFilePath(name)));
     screen.creatCache(QVariantList{4}, name);
     EXPECT_EQ(screen.cacheWithLocalCacheFileName(name), QVariant(QVariantList{4}));
+}
+
+// An answer cached on a full disk leaves the list cached before whole: Qt 6.4's commit() cut the
+// file to the first 4096 bytes the disk took, and the next read threw the list away as damaged.
+TEST_F(ResponseCacheTest, FullDiskKeepsTheCachedList)
+{
+    signInAs(QVUserTool::kUserTypeParent, 5);
+    const QString name = QStringLiteral("get_notice_list");
+    QVariantList notices;
+    for (int i = 0; i < 20; ++i)
+        notices.append(
+            QVariantMap{{QStringLiteral("id"), i}, {QStringLiteral("title"), QString(60, QChar(0x901A))}});
+    screen.creatCache(notices, name);
+    QVariantList more = notices + notices;
+    {
+        support::ExpectWarning expected(QStringLiteral("was not saved"));
+        support::FileSizeLimit noRoom(4096);
+        ASSERT_TRUE(noRoom.isActive());
+        screen.creatCache(more, name);
+        EXPECT_EQ(expected.count(), 1);
+    }
+    EXPECT_EQ(screen.cacheWithLocalCacheFileName(name), QVariant(notices));
+    screen.creatCache(more, name);
+    EXPECT_EQ(screen.cacheWithLocalCacheFileName(name), QVariant(more));
 }
 
 namespace {

@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/View.h"
 #include "widgets/QVAppImages.h"
 #include "widgets/WidgetsTestSupport.h"
 
 using platform::ui::Image;
+using platform::ui::ImageView;
+using platform::ui::View;
 
 namespace {
 
@@ -45,5 +49,39 @@ TEST_F(QVAppImagesTest, TabArrowFillsItsPicture)
     EXPECT_GE(inked.width(), arrow.width() * 8 / 10);
     EXPECT_GE(inked.height(), arrow.height() * 7 / 10);
 }
+
+// A framed picture stretched across a row keeps its 1-point border and its corners: drawn whole, the
+// 60-point "alphaBg" spread its border over six points at each end of a 355-point card.
+class QVAppImagesFramedTest : public QVAppImagesTest, public ::testing::WithParamInterface<qreal>
+{
+};
+
+TEST_P(QVAppImagesFramedTest, StretchedFrameKeepsItsBorderThin)
+{
+    const qreal width = GetParam();
+    View backdrop(QRectF(0, 0, width + 20, 50));
+    backdrop.setBackgroundColor(QColor(0, 0, 255));
+    auto *card = new ImageView(QRectF(10, 5, width, 40));
+    card->setImage(Image::named(QStringLiteral("alphaBg")));
+    backdrop.addSubview(card);
+    const QImage shot = backdrop.grab().toImage().scaled(backdrop.size());
+    // The border is grey where the card's fill lets the blue through: count the grey pixels across
+    // the card's middle row, at each end.
+    const int y = 25;
+    int left = 0;
+    int right = 0;
+    for (int x = 10; x < 10 + 12; ++x)
+        left += qBlue(shot.pixel(x, y)) < 240 ? 1 : 0;
+    for (int x = 10 + int(width) - 12; x < 10 + int(width); ++x)
+        right += qBlue(shot.pixel(x, y)) < 240 ? 1 : 0;
+    EXPECT_LE(left, 2);
+    EXPECT_GE(left, 1);
+    EXPECT_LE(right, 2);
+    EXPECT_GE(right, 1);
+    // The corner stays round: its outermost pixel is the backdrop.
+    EXPECT_EQ(shot.pixel(10, 5), qRgb(0, 0, 255));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, QVAppImagesFramedTest, ::testing::Values(60.0, 200.0, 355.0, 300.0));
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <memory>
 #include <ostream>
+#include <utility>
 
 #include <QColor>
 
@@ -130,6 +131,31 @@ TEST(WrongSelectButtonTest, FitsItsTitleUpToTheCap)
     wider.setTitle(longTitle);
     EXPECT_EQ(wider.width(), 190);
 }
+
+// A title cut to the widest button keeps half the extra width clear at each side, its "…" included:
+// laid across the whole button it ran into the border. Also when a menu stretches the button.
+class WrongSelectButtonMarginTest : public ::testing::TestWithParam<std::pair<qreal, qreal>>
+{
+};
+
+TEST_P(WrongSelectButtonMarginTest, CutTitleKeepsItsMargins)
+{
+    const auto [extra, stretch] = GetParam();
+    QVWrongSelectButton button;
+    button.setTextDefaultW(extra);
+    button.setTitle(QStringLiteral("二〇二四学年第一学期期末全区统一质量检测数学试卷"));
+    button.setFrame(QRectF(0, 0, button.width() + stretch, button.height()));
+    button.layoutIfNeeded();
+    const qreal margin = (extra > 0 ? extra : 20) / 2;
+    const QRectF title = button.titleLabel()->frame();
+    EXPECT_GE(title.left(), margin - 0.5);
+    EXPECT_LE(title.right(), button.width() - margin + 0.5);
+    EXPECT_TRUE(button.titleLabel()->displayedLines().value(0).endsWith(QChar(0x2026)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Extras, WrongSelectButtonMarginTest,
+                         ::testing::Values(std::pair<qreal, qreal>{0, 0}, std::pair<qreal, qreal>{40, 0},
+                                           std::pair<qreal, qreal>{0, 30}));
 
 // Used alone as an on/off switch: each flip shows the other state's colours; a style changed after the
 // title shows at the next change of state; code that flips the selection through the plain control

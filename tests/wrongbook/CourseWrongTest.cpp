@@ -6,6 +6,8 @@
 
 #include "WrongBookScreenFixture.h"
 #include "routes/SimWrongRoutes.h"
+#include "widgets/QVSubMenuView.h"
+#include "widgets/QVWrongSelectButton.h"
 #include "widgets/ZRTextView.h"
 #include "wrongbook/QVAddWrongViewController.h"
 #include "wrongbook/QVCourseWrongCell.h"
@@ -157,5 +159,55 @@ TEST_F(CourseWrongTest, AddWithoutExamsOffersHomeworkOnly)
     EXPECT_EQ(add->selectExamIndex(), 0);
     sim().releaseHeld();
 }
+
+struct ExamBandCase
+{
+    const char *name;
+    bool teacher;
+    QSizeF screen;
+};
+
+void PrintTo(const ExamBandCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class AddWrongExamBandTest : public WrongBookScreenFixture, public ::testing::WithParamInterface<ExamBandCase>
+{
+};
+
+// The source chooser's chips stand inside their white band with a margin at each side and a small
+// one below: the chips ran flush with the band's edges, and the band ran on 20 points below them.
+// Checked on the drawn screen: white just beside and below every chip, the page's grey further down.
+TEST_P(AddWrongExamBandTest, ChipsKeepAMarginInsideTheirBand)
+{
+    const ExamBandCase &c = GetParam();
+    signIn(c.teacher ? kTeacherAccount : kParentAccount, c.teacher ? 0 : 1);
+    auto *add = new QVAddWrongViewController();
+    add->setCourseId(kMathCourse);
+    add->setExamInfos({QVariantMap{{"id", 9201}, {"name", QStringLiteral("第一单元测验")}}});
+    open(add, c.screen);
+    const int chips = int(add->examInfos().size());
+    ASSERT_GE(chips, 1);
+    QWidget *root = add->view();
+    const QImage shot = root->grab().toImage().scaled(root->size());
+    const QRgb white = qRgb(255, 255, 255);
+    for (int i = 0; i < chips; ++i) {
+        QVWrongSelectButton *chip = add->examMenuView()->menuButtonAtIndex(i);
+        ASSERT_NE(chip, nullptr);
+        const QRect box(chip->mapTo(root, QPoint(0, 0)), chip->size());
+        const int middle = box.center().y();
+        EXPECT_EQ(shot.pixel(box.left() - 4, middle), white) << "left of chip " << i;
+        EXPECT_EQ(shot.pixel(box.right() + 4, middle), white) << "right of chip " << i;
+        EXPECT_EQ(shot.pixel(box.center().x(), box.bottom() + 4), white) << "below chip " << i;
+        EXPECT_NE(shot.pixel(box.center().x(), box.bottom() + 16), white) << "band runs on under chip " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, AddWrongExamBandTest,
+                         ::testing::Values(ExamBandCase{"teacherAt375", true, {375, 667}},
+                                           ExamBandCase{"teacherAt320", true, {320, 568}},
+                                           ExamBandCase{"parentAt375", false, {375, 667}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

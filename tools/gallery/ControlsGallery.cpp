@@ -156,12 +156,15 @@ std::unique_ptr<QWidget> controlsScreen(const QSize &size)
     phone->setTextColor(QColor(85, 85, 85));
     phone->setPlaceholder(QStringLiteral("请输入手机号"));
     phone->setKeyboardType(KeyboardType::PhonePad);
-    auto *phoneLabel = new Label(QRectF(0, 0, 62, 36));
+    // The left view sits at the field's edge: the label keeps clear of the rounded border inside it.
+    auto *phoneLabelRoom = new View(QRectF(0, 0, 70, 36));
+    auto *phoneLabel = new Label(QRectF(8, 0, 62, 36));
+    phoneLabelRoom->addSubview(phoneLabel);
     phoneLabel->setFont(Label::systemFont(14));
     phoneLabel->setTextColor(QColor(85, 85, 85));
     phoneLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     phoneLabel->setText(QStringLiteral("手机号:"));
-    phone->setLeftView(phoneLabel);
+    phone->setLeftView(phoneLabelRoom);
     phone->setLeftViewMode(TextField::ViewMode::Always);
     screen->addSubview(phone);
     y += 36 + spacing;
@@ -172,12 +175,14 @@ std::unique_ptr<QWidget> controlsScreen(const QSize &size)
     password->setPlaceholder(QStringLiteral("请输入密码"));
     password->setSecureTextEntry(true);
     password->setText(QStringLiteral("mima2026"));
-    auto *passwordLabel = new Label(QRectF(0, 0, 62, 36));
+    auto *passwordLabelRoom = new View(QRectF(0, 0, 70, 36));
+    auto *passwordLabel = new Label(QRectF(8, 0, 62, 36));
+    passwordLabelRoom->addSubview(passwordLabel);
     passwordLabel->setFont(Label::systemFont(14));
     passwordLabel->setTextColor(QColor(85, 85, 85));
     passwordLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     passwordLabel->setText(QStringLiteral("密码:"));
-    password->setLeftView(passwordLabel);
+    password->setLeftView(passwordLabelRoom);
     password->setLeftViewMode(TextField::ViewMode::Always);
     screen->addSubview(password);
     y += 36 + gap;

@@ -5,10 +5,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QSaveFile>
 
 #include "Gallery.h"
 #include "app/QVAppWiring.h"
+#include "platform/foundation/SafeSave.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
@@ -107,11 +107,15 @@ std::unique_ptr<QWidget> subMenuScreen(const QSize &size)
                 y, 5, 0, false);
 
     sectionTitle(screen.get(), QStringLiteral("单独使用"), y);
-    auto *typical = new QVWrongSelectButton(QRectF(15, y + 24, 0, 0));
+    // On a white band like the menus above.
+    auto *band = new View(QRectF(0, y + 22, screen->width(), 42));
+    band->setBackgroundColor(Qt::white);
+    screen->addSubview(band);
+    auto *typical = new QVWrongSelectButton(QRectF(15, y + 30, 0, 0));
     typical->setTitle(QStringLiteral("典型题"));
     typical->setSelectedOppositionState();
     screen->addSubview(typical);
-    auto *plain = new QVWrongSelectButton(QRectF(typical->maxX() + 10, y + 24, 0, 0));
+    auto *plain = new QVWrongSelectButton(QRectF(typical->maxX() + 10, y + 30, 0, 0));
     plain->setTitle(QStringLiteral("非典型题"));
     screen->addSubview(plain);
     return screen;
@@ -165,8 +169,7 @@ std::unique_ptr<QWidget> webPageScreen(const QSize &size)
     (void)kWebEngineReady;
     QVAppWiring::install();
     const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("qindra-gallery-article.html"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(kArticle) < 0 || !file.commit())
+    if (!platform::SafeSave::write(path, QByteArrayView(kArticle)))
         return nullptr;
 
     auto window = std::make_unique<Window>(QSizeF(size));

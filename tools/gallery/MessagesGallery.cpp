@@ -33,13 +33,14 @@ namespace {
 
 const QString kMessagesGalleryParent = QStringLiteral("3001");
 
-// The app's IM client, local and fresh, signed in as the parent; `imSignedIn` is what the app last
-// stored about the chat sign-in.
-platform::LocalImClient &messagesGallerySignIn(bool imSignedIn)
+// The app's IM client, local and fresh, signed in as the parent; `imSignedIn` and `signInRefused` are
+// what the app last stored about the chat sign-in.
+platform::LocalImClient &messagesGallerySignIn(bool imSignedIn, bool signInRefused = false)
 {
     platform::LocalImClient *client = &gallery::signInWithLocalIm(kMessagesGalleryParent);
-    platform::UserDefaults::standardUserDefaults().setBool(
-        imSignedIn, QString::fromLatin1(QVDefaultsKeys::kImDidLoginKey));
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setBool(imSignedIn, QString::fromLatin1(QVDefaultsKeys::kImDidLoginKey));
+    defaults.setBool(signInRefused, QString::fromLatin1(QVDefaultsKeys::kImSignInRefusedKey));
     return *client;
 }
 
@@ -80,9 +81,10 @@ void fillMessagesGallery(platform::LocalImClient &client)
                                                               text(QStringLiteral("好的，谢谢老师"))));
 }
 
-std::unique_ptr<QWidget> messageCentre(const QSize &size, bool imSignedIn, int tab, bool withChats = true)
+std::unique_ptr<QWidget> messageCentre(const QSize &size, bool imSignedIn, int tab, bool withChats = true,
+                                       bool signInRefused = false)
 {
-    platform::LocalImClient &client = messagesGallerySignIn(imSignedIn);
+    platform::LocalImClient &client = messagesGallerySignIn(imSignedIn, signInRefused);
     if (withChats)
         fillMessagesGallery(client);
     auto *centre = new QVMessageMainViewController();
@@ -152,6 +154,8 @@ GALLERY_ENTRY("messages-list", [](const QSize &size) { return messageCentre(size
 // A first visit: no conversation yet, and the page says where chats start.
 GALLERY_ENTRY("messages-list-empty", [](const QSize &size) { return messageCentre(size, true, 0, false); });
 GALLERY_ENTRY("messages-lost-sign-in", [](const QSize &size) { return messageCentre(size, false, 0); });
+GALLERY_ENTRY("messages-sign-in-refused",
+              [](const QSize &size) { return messageCentre(size, false, 0, true, true); });
 GALLERY_ENTRY("messages-contacts", [](const QSize &size) { return messageCentre(size, true, 1); });
 GALLERY_ENTRY("messages-contacts-search", [](const QSize &size) { return contactsSearch(size); });
 GALLERY_ENTRY("class-address-book", [](const QSize &size) { return classAddressBook(size, false); });

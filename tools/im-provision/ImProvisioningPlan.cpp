@@ -110,6 +110,60 @@ QString ImProvisioningPlan::luaString(const QString &text)
     return literal + QLatin1Char('"');
 }
 
+namespace {
+QString userJid(const QString &name, const ImProvisioningPlan::Domains &domains)
+{
+    return ImProvisioningPlan::luaString(name + QLatin1Char('@') + domains.users);
+}
+
+QString roomJid(const QString &name, const ImProvisioningPlan::Domains &domains)
+{
+    return ImProvisioningPlan::luaString(name + QLatin1Char('@') + domains.rooms);
+}
+} // namespace
+
+QList<ImProvisioningPlan::Step> ImProvisioningPlan::roomSteps(const Room &room, const Domains &domains)
+{
+    const QString jid = roomJid(room.name, domains);
+    QList<Step> steps;
+    steps << Step{QStringLiteral("create room %1").arg(room.name),
+                  QStringLiteral("muc:create(%1, {persistent=true; members_only=true; whois=\"anyone\"; "
+                                 "archiving=true; public=false; name=%2})")
+                      .arg(jid, luaString(room.subject))};
+    steps << Step{QStringLiteral("make %1 owner of room %2").arg(domains.admin, room.name),
+                  QStringLiteral("muc:room(%1):set_affiliation(true, %2, \"owner\")")
+                      .arg(jid, userJid(domains.admin, domains))};
+    for (const QString &member : room.members)
+        steps << memberStep(room.name, member, domains);
+    return steps;
+}
+
+ImProvisioningPlan::Step ImProvisioningPlan::memberStep(const QString &roomName, const QString &member,
+                                                        const Domains &domains)
+{
+    return Step{
+        QStringLiteral("make %1 member of room %2").arg(member, roomName),
+        QStringLiteral("muc:room(%1):set_affiliation(true, %2, \"member\", nil, {reserved_nickname=%3})")
+            .arg(roomJid(roomName, domains), userJid(member, domains), luaString(member))};
+}
+
+ImProvisioningPlan::Step ImProvisioningPlan::bookmarkStep(const Room &room, const QString &member,
+                                                          const Domains &domains)
+{
+    return Step{
+        QStringLiteral("bookmark room %1 for %2").arg(room.name, member),
+        QStringLiteral(">local st = require\"util.stanza\"; "
+                       "local item = st.stanza(\"item\", {xmlns=\"http://jabber.org/protocol/pubsub\"; "
+                       "id=%1})"
+                       ":tag(\"conference\", {xmlns=\"urn:xmpp:bookmarks:1\"; name=%2; autojoin=\"true\"})"
+                       ":tag(\"nick\"):text(%3):up():up(); "
+                       "return prosody.hosts[%4].modules.pep.get_pep_service(%3)"
+                       ":publish(\"urn:xmpp:bookmarks:1\", true, %1, item, {persist_items=true; "
+                       "max_items=\"max\"; send_last_published_item=\"never\"; access_model=\"whitelist\"})")
+            .arg(roomJid(room.name, domains), luaString(room.subject), luaString(member),
+                 luaString(domains.users))};
+}
+
 QList<ImProvisioningPlan::Step> ImProvisioningPlan::consoleSteps(const Domains &domains,
                                                                  const Passwords &passwords) const
 {
@@ -117,58 +171,27 @@ QList<ImProvisioningPlan::Step> ImProvisioningPlan::consoleSteps(const Domains &
     const auto passwordArgument = [](const std::optional<QString> &password) {
         return password ? luaString(*password) : QStringLiteral("nil");
     };
-    const auto userJid = [&](const QString &name) {
-        return luaString(name + QLatin1Char('@') + domains.users);
-    };
-    const auto roomJid = [&](const QString &name) {
-        return luaString(name + QLatin1Char('@') + domains.rooms);
-    };
     QList<Step> steps;
     steps << Step{QStringLiteral("create the administrator %1").arg(domains.admin),
                   QStringLiteral("user:create(%1, %2, \"admin\")")
-                      .arg(userJid(domains.admin), passwordArgument(passwords.admin))};
+                      .arg(userJid(domains.admin, domains), passwordArgument(passwords.admin))};
     for (const QString &account : m_accounts)
-        steps << Step{
-            QStringLiteral("create account %1").arg(account),
-            passwords.accounts
-                ? QStringLiteral("user:create(%1, %2)").arg(userJid(account), luaString(*passwords.accounts))
-                : QStringLiteral("user:create(%1)").arg(userJid(account))};
+        steps << Step{QStringLiteral("create account %1").arg(account),
+                      passwords.accounts ? QStringLiteral("user:create(%1, %2)")
+                                               .arg(userJid(account, domains), luaString(*passwords.accounts))
+                                         : QStringLiteral("user:create(%1)").arg(userJid(account, domains))};
 
     QMap<QString, QList<Room>> roomsOfMember;
     for (const Room &room : m_rooms) {
-        steps << Step{QStringLiteral("create room %1").arg(room.name),
-                      QStringLiteral("muc:create(%1, {persistent=true; members_only=true; whois=\"anyone\"; "
-                                     "archiving=true; public=false; name=%2})")
-                          .arg(roomJid(room.name), luaString(room.subject))};
-        steps << Step{QStringLiteral("make %1 owner of room %2").arg(domains.admin, room.name),
-                      QStringLiteral("muc:room(%1):set_affiliation(true, %2, \"owner\")")
-                          .arg(roomJid(room.name), userJid(domains.admin))};
-        for (const QString &member : room.members) {
-            steps << Step{QStringLiteral("make %1 member of room %2").arg(member, room.name),
-                          QStringLiteral("muc:room(%1):set_affiliation(true, %2, \"member\")")
-                              .arg(roomJid(room.name), userJid(member))};
+        steps << roomSteps(room, domains);
+        for (const QString &member : room.members)
             roomsOfMember[member].append(room);
-        }
     }
 
     // Bookmarks go into the member's personal store the way a client would publish them.
-    for (auto it = roomsOfMember.cbegin(); it != roomsOfMember.cend(); ++it) {
-        for (const Room &room : it.value()) {
-            steps << Step{
-                QStringLiteral("bookmark room %1 for %2").arg(room.name, it.key()),
-                QStringLiteral(
-                    ">local st = require\"util.stanza\"; "
-                    "local item = st.stanza(\"item\", {xmlns=\"http://jabber.org/protocol/pubsub\"; "
-                    "id=%1})"
-                    ":tag(\"conference\", {xmlns=\"urn:xmpp:bookmarks:1\"; name=%2; autojoin=\"true\"})"
-                    ":tag(\"nick\"):text(%3):up():up(); "
-                    "return prosody.hosts[%4].modules.pep.get_pep_service(%3)"
-                    ":publish(\"urn:xmpp:bookmarks:1\", true, %1, item, {persist_items=true; "
-                    "max_items=\"max\"; send_last_published_item=\"never\"; access_model=\"whitelist\"})")
-                    .arg(roomJid(room.name), luaString(room.subject), luaString(it.key()),
-                         luaString(domains.users))};
-        }
-    }
+    for (auto it = roomsOfMember.cbegin(); it != roomsOfMember.cend(); ++it)
+        for (const Room &room : it.value())
+            steps << bookmarkStep(room, it.key(), domains);
     return steps;
 }
 

@@ -61,6 +61,16 @@ public:
     QList<Step> consoleSteps(const Domains &domains, const Passwords &passwords) const;
     QStringList consoleCommands(const Domains &domains, const Passwords &passwords) const;
 
+    // The steps that make `room`: the room, its owner (the provisioning account) and its members, each
+    // member with its account name as the room's nickname kept for it (Prosody refuses that nickname to
+    // everyone else, so no member can stand in the room under another's name and keep it out).
+    static QList<Step> roomSteps(const Room &room, const Domains &domains);
+    // The step that makes the account `member` a member of the room `roomName`, its nickname kept.
+    static Step memberStep(const QString &roomName, const QString &member, const Domains &domains);
+    // The step that puts a bookmark of `room` into the account `member`'s store, as a client would
+    // publish it.
+    static Step bookmarkStep(const Room &room, const QString &member, const Domains &domains);
+
     // `text` as a Lua string literal.
     static QString luaString(const QString &text);
 

@@ -7,8 +7,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSaveFile>
 
+#include "platform/foundation/SafeSave.h"
 #include "platform/media/AacEncoder.h"
 #include "platform/media/AmrFile.h"
 #include "platform/media/WavFile.h"
@@ -52,10 +52,9 @@ QByteArray aac(const PcmAudio &audio)
 
 bool save(const QDir &folder, const QString &name, const QByteArray &bytes)
 {
-    QSaveFile file(folder.filePath(name));
-    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-        !file.commit()) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+    const QString path = folder.filePath(name);
+    if (bytes.isEmpty() || !platform::SafeSave::write(path, bytes)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
     }
     std::printf("%s: %lld bytes\n", qPrintable(name), static_cast<long long>(bytes.size()));

@@ -3,10 +3,10 @@
 #include <optional>
 
 #include <QFile>
-#include <QSaveFile>
 #include <QVector>
 #include <QtEndian>
 
+#include "platform/foundation/SafeSave.h"
 #include "platform/media/AmrFile.h"
 #include "platform/media/AmrNbDecoder.h"
 #include "platform/media/AmrNbEncoder.h"
@@ -51,8 +51,7 @@ int commit(const QString &path, const QByteArray &bytes, int frames)
         QFile::remove(path);
         return 0;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!platform::SafeSave::write(path, bytes)) {
         QFile::remove(path);
         return 0;
     }

@@ -93,6 +93,7 @@ void imApplicationDidFinishLaunchingWithOptions(QVImServiceObserver &service,
     service.client().setIsAutoLoginEnabled(false);
     platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
     defaults.setBool(false, name(QVDefaultsKeys::kImDidLoginKey));
+    defaults.removeObjectForKey(name(QVDefaultsKeys::kImSignInRefusedKey));
     defaults.synchronize();
     service.client().applicationDidFinishLaunchingWithOptions(launchOptions);
 
@@ -219,6 +220,8 @@ void loginStateChange(ImClient &client, const Notification &notification)
     const bool result = notification.object.toBool();
     platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
     defaults.setBool(result && client.isAutoLoginEnabled(), name(QVDefaultsKeys::kImDidLoginKey));
+    if (result)
+        defaults.removeObjectForKey(name(QVDefaultsKeys::kImSignInRefusedKey));
     defaults.synchronize();
     NotificationCenter::defaultCenter().postNotificationName(
         name(QVNotificationNames::kLoginStateChangeNotiFication), result);

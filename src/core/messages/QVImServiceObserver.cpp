@@ -46,6 +46,13 @@ void QVImServiceObserver::didLoginWithInfo(const QVariantMap &, const platform::
         return;
     platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
     defaults.setBool(false, QString::fromLatin1(QVDefaultsKeys::kImDidLoginKey));
+    // A refusal is said apart from a server that cannot be reached: tapping the header again cannot
+    // help the former, and the user would otherwise wait for a connection that never comes.
+    const QString refusedKey = QString::fromLatin1(QVDefaultsKeys::kImSignInRefusedKey);
+    if (error->code == platform::ImError::AuthenticationFailed)
+        defaults.setBool(true, refusedKey);
+    else
+        defaults.removeObjectForKey(refusedKey);
     defaults.synchronize();
     platform::NotificationCenter::defaultCenter().postNotificationName(
         QString::fromLatin1(QVNotificationNames::kLoginStateChangeNotiFication), false);
@@ -60,6 +67,9 @@ void QVImServiceObserver::didLoginFromOtherDevice()
 
 void QVImServiceObserver::didRemovedFromServer()
 {
+    // The server ended the session as not authorized: the account or its credential holds no more.
+    platform::UserDefaults::standardUserDefaults().setBool(
+        true, QString::fromLatin1(QVDefaultsKeys::kImSignInRefusedKey));
     didLoginFromOtherDevice();
 }
 

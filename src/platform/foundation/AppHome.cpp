@@ -23,6 +23,24 @@ QString ensured(const QString &path)
     QDir().mkpath(path);
     return path;
 }
+// Takes the group's and others' permissions off a folder of the home, made wide by an older run or
+// by hand: the home holds the session, the settings and the messages. A symbolic link is left (what
+// it leads to is not the app's), and so is a sticky folder such as /tmp, shared by design.
+void narrowToUser(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat status
+    {
+    };
+    const QByteArray name = QFile::encodeName(path);
+    if (::lstat(name.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || (status.st_mode & S_ISVTX) ||
+        (status.st_mode & (S_IRWXG | S_IRWXO)) == 0)
+        return;
+    ::chmod(name.constData(), status.st_mode & S_IRWXU);
+#else
+    Q_UNUSED(path);
+#endif
+}
 } // namespace
 
 void AppHome::setRoot(const QString &path)
@@ -36,8 +54,10 @@ void AppHome::setRoot(const QString &path)
     homeRoot() = QDir(path).absolutePath();
     ensured(documentsPath());
     ensured(tmpPath());
-    const QString library = libraryPath();
-    QFile::setPermissions(library, kUserOnlyFolder);
+    // The folders made here are the user's only already; those an older run or a person made may not be.
+    for (const QString &folder : {homeRoot(), documentsPath(), tmpPath(), libraryPath(),
+                                  libraryPath() + QStringLiteral("/Preferences")})
+        narrowToUser(folder);
 }
 
 QString AppHome::root()

@@ -17,9 +17,10 @@ public:
     static constexpr QFileDevice::Permissions kUserOnlyFolder =
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
-    // Sets the home folder and creates it with its sub-folders; a Library folder left wider by an
-    // older run is narrowed to the user. Callers reload stores bound to the old home
-    // (UserDefaults::reload) after a change.
+    // Sets the home folder and creates it with its sub-folders; the home, Documents, tmp, Library and
+    // Library/Preferences, when left wider by an older run or by hand, are narrowed to the user (a
+    // sticky home such as /tmp, and folders that are symbolic links, are left as they are). Callers
+    // reload stores bound to the old home (UserDefaults::reload) after a change.
     static void setRoot(const QString &path);
     static QString root();
     static QString documentsPath();

@@ -1,8 +1,9 @@
 #include "platform/foundation/BackgroundFileCopy.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QThread>
+
+#include "platform/foundation/SafeSave.h"
 
 namespace platform {
 
@@ -52,11 +53,7 @@ void BackgroundFileCopy::run()
         return;
     }
     const qint64 total = source.size();
-    QSaveFile target(m_to);
-    if (!target.open(QIODevice::WriteOnly)) {
-        report([this, error = target.errorString()] { finish(Outcome::Failed, error); });
-        return;
-    }
+    SafeSave target(m_to);
     QByteArray chunk(kCopyChunkBytes, Qt::Uninitialized);
     qint64 copied = 0;
     qint64 told = 0;
@@ -74,8 +71,8 @@ void BackgroundFileCopy::run()
         } else if (m_maxBytes > 0 && copied + read > m_maxBytes) {
             outcome = Outcome::TooLarge;
             error = QStringLiteral("the file is larger than %1 bytes").arg(m_maxBytes);
-        } else if (target.write(chunk.constData(), read) != read) {
-            error = target.errorString();
+        } else if (!target.append(QByteArrayView(chunk.constData(), read))) {
+            error = target.finish().error;
         } else {
             copied += read;
             if (copied - told >= kCopyReportBytes) {
@@ -90,10 +87,10 @@ void BackgroundFileCopy::run()
     if (error.isEmpty()) {
         if (m_cancelled)
             return;
-        if (target.commit())
+        if (const SafeSave::Result saved = target.finish(); saved.saved())
             m_committed = true; // before the end is told: a cancel from now on removes the file
         else
-            error = target.errorString();
+            error = saved.error;
     }
     if (!error.isEmpty() && outcome == Outcome::Copied)
         outcome = Outcome::Failed;

@@ -7,11 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/FrameChecksum.h"
+#include "platform/foundation/SafeSave.h"
 
 namespace platform {
 
@@ -220,16 +220,7 @@ bool KeyedArchive::archiveRootObject(const QVariant &rootObject, const QString &
         return false;
     }
     AppHome::makeUserOnlyPath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    // The new file takes the old one's permissions: set them on every write, so an older, wider file
-    // becomes the user's only too.
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(AppHome::kUserOnlyFile))
-        return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SafeSave::write(path, data, AppHome::kUserOnlyFile).saved();
 }
 
 KeyedArchive::ReadResult KeyedArchive::readFile(const QString &path)

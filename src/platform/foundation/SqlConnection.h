@@ -25,6 +25,8 @@ public:
     virtual bool commit() = 0;
     virtual bool rollback() = 0;
     virtual QString errorText() const = 0;
+    // SQLite's own result code of the last failure, as SqlQuery::errorCode() gives it.
+    virtual int errorCode() const = 0;
 
     // The sqlite3 library's handle of the open file (a `sqlite3 *`); null when none.
     virtual void *sqliteHandle() const = 0;

@@ -27,6 +27,9 @@ public:
     // Lets go of the answer, so that no read stays open; the statement stays prepared.
     virtual void finish() = 0;
     virtual QString errorText() const = 0;
+    // SQLite's own result code of the last failure (an extended code keeps the primary one in its low
+    // byte); -1 when there is none.
+    virtual int errorCode() const = 0;
 };
 
 } // namespace platform

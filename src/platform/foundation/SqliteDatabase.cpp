@@ -14,13 +14,29 @@ namespace platform {
 namespace {
 Q_LOGGING_CATEGORY(lcSqlite, "qindra.foundation.sqlite", QtInfoMsg)
 
-// Runs one statement that answers one row; its first column, or an empty value on failure.
-bool queryValue(SqlConnection &connection, const QString &statement, QVariant *value, QString *error)
+// SQLite's primary result codes that say the file itself is damaged. Every other failure (an I/O
+// error, a full disk, a lock another program holds, a file that cannot be opened) is about the disk
+// or the moment, not the file.
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteNotADatabase = 26;
+
+bool isDamage(int errorCode)
+{
+    const int code = errorCode & 0xff; // an extended code keeps the primary low
+    return errorCode >= 0 && (code == kSqliteCorrupt || code == kSqliteNotADatabase);
+}
+
+// Runs one statement that answers one row; its first column, or an empty value on failure. A
+// failure that shows the file damaged sets `damaged`.
+bool queryValue(SqlConnection &connection, const QString &statement, QVariant *value, QString *error,
+                bool *damaged = nullptr)
 {
     const std::unique_ptr<SqlQuery> query = connection.query();
     if (!query->exec(statement)) {
         if (error)
             *error = query->errorText();
+        if (damaged)
+            *damaged = isDamage(query->errorCode());
         return false;
     }
     if (!query->next()) {
@@ -60,13 +76,20 @@ bool SqliteDatabase::open(const QString &path, const QList<Upgrade> &upgrades)
     QDir().mkpath(QFileInfo(path).absolutePath());
 
     QString reason;
-    if (!openConnection(&reason)) {
+    bool damaged = false;
+    if (!openConnection(&reason, &damaged)) {
         dropConnection();
         if (!QFileInfo::exists(path)) {
             m_errorText = reason;
             return false;
         }
-        if (!setAside(reason) || !openConnection(&reason)) {
+        if (!damaged) {
+            // The file may be whole: setting it aside would lose it. It is opened again next time.
+            m_errorText = QStringLiteral("%1 cannot be opened now (%2); left as it is").arg(path, reason);
+            qCWarning(lcSqlite).noquote() << m_errorText;
+            return false;
+        }
+        if (!setAside(reason) || !openConnection(&reason, &damaged)) {
             dropConnection();
             m_errorText = m_errorText.isEmpty() ? reason : m_errorText;
             return false;
@@ -84,22 +107,25 @@ void SqliteDatabase::close()
     dropConnection();
 }
 
-bool SqliteDatabase::openConnection(QString *reason)
+bool SqliteDatabase::openConnection(QString *reason, bool *damaged)
 {
+    *damaged = false;
     if (!m_connection->open(m_path)) {
         *reason = m_connection->errorText();
+        *damaged = isDamage(m_connection->errorCode());
         return false;
     }
     // Opening is lazy: the first read shows whether the file is a database at all.
     QVariant check;
-    if (!queryValue(*m_connection, QStringLiteral("PRAGMA quick_check"), &check, reason))
+    if (!queryValue(*m_connection, QStringLiteral("PRAGMA quick_check"), &check, reason, damaged))
         return false;
     if (check.toString() != QLatin1String("ok")) {
         *reason = QStringLiteral("integrity check: %1").arg(check.toString());
+        *damaged = true;
         return false;
     }
     QVariant mode;
-    if (!queryValue(*m_connection, QStringLiteral("PRAGMA journal_mode=WAL"), &mode, reason))
+    if (!queryValue(*m_connection, QStringLiteral("PRAGMA journal_mode=WAL"), &mode, reason, damaged))
         return false;
     if (mode.toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
         *reason = QStringLiteral("journal mode stays %1").arg(mode.toString());

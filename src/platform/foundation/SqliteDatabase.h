@@ -16,9 +16,12 @@ class SqlDriverLoader;
 
 // One SQLite file opened through Qt SQL, in write-ahead-log mode, with its schema version kept in
 // `PRAGMA user_version`. Each upgrade step runs in one transaction with the version it reaches, so a
-// failed step leaves the file at the version before it. A file that cannot be opened or fails its
-// integrity check is renamed aside (its name plus ".corrupt"), reported and replaced by an empty one;
-// it is never trusted and never crashes the app. Use it on the thread that opened it.
+// failed step leaves the file at the version before it. A file that SQLite finds damaged (not a
+// database, corrupt pages, a failed integrity check) is renamed aside (its name plus ".corrupt"),
+// reported and replaced by an empty one; it is never trusted and never crashes the app. A file that
+// cannot be opened for any other reason (a disk I/O error, a full disk, a lock held elsewhere) may be
+// whole: it is reported and left as it is, and the open fails until the cause is gone. Use it on the
+// thread that opened it.
 //
 // Qt SQL is reached through the SQL plugin, loaded by the first file opened: a start that opens no
 // store does not map it. Without the plugin (a warning has said why) no file opens, and none is set
@@ -43,7 +46,8 @@ public:
 
     // Opens (or creates) `path` and runs the upgrades above its version, in the order of their
     // versions. False, with errorText(), when the file could not be opened even after setting a
-    // broken one aside, or when an upgrade failed.
+    // broken one aside, when it cannot be opened now (and was left in place), or when an upgrade
+    // failed.
     bool open(const QString &path, const QList<Upgrade> &upgrades);
     void close();
 
@@ -65,7 +69,8 @@ public:
     QList<QVariantList> rows(const QString &statement, const QVariantList &values = {});
 
 private:
-    bool openConnection(QString *reason);
+    // False with the reason when the file does not open; `damaged` when SQLite found it broken.
+    bool openConnection(QString *reason, bool *damaged);
     void dropConnection();
     bool setAside(const QString &reason);
     bool runUpgrades(const QList<Upgrade> &upgrades);

@@ -202,10 +202,9 @@ bool UserDefaults::synchronizeNow()
         return true;
     if (m_fileUnreadable) // reported at the reload; the file is kept as it is
         return false;
-    if (!KeyedArchive::archiveRootObject(m_values, filePath())) {
-        qWarning("user defaults: could not write %s", qPrintable(filePath()));
+    // The archive has said why; the values stay here and are written by the next save.
+    if (!KeyedArchive::archiveRootObject(m_values, filePath()))
         return false;
-    }
     m_dirty = false;
     return true;
 }

@@ -6,10 +6,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTimer>
 
+#include "platform/foundation/SafeSave.h"
 #include "platform/net/HttpContentRange.h"
 #include "platform/net/HttpTransport.h"
 #include "platform/net/LoopbackGuard.h"
@@ -459,8 +459,7 @@ void HttpRequest::keepResumeValidator()
         QFile::remove(path);
         return;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(validator) != validator.size() || !file.commit())
+    if (!SafeSave::write(path, validator))
         QFile::remove(path);
 }
 

@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QUuid>
 
 #include "platform/foundation/HomeFile.h"
+#include "platform/foundation/SafeSave.h"
 
 namespace platform {
 
@@ -28,8 +28,7 @@ void ImPictureThumbnail::addTo(ImMessageBody &body, const QString &folder)
                              QStringLiteral("-thumbnail.jpg"));
     if (thumbnail.isNull() || !path || !QDir().mkpath(folder))
         return;
-    QSaveFile file(*path);
-    if (!file.open(QIODevice::WriteOnly) || !thumbnail.save(&file, "JPEG") || !file.commit())
+    if (!SafeSave::writeImage(*path, thumbnail, "JPEG"))
         return;
     body.thumbnailLocalPath = *path;
     body.thumbnailDownloadStatus = ImMessageBody::Downloaded;

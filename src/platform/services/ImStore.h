@@ -24,8 +24,9 @@ namespace platform {
 // under the app home's Library. A message keeps its first body (the app sends one body a message).
 // Pages are read by the index on (conversation, time); unread counts and read marks by an index of the
 // unread messages alone, so opening a chat costs the same however long its history. The store belongs
-// to the main thread; what it answers are copies, so work done elsewhere gets a snapshot. A broken file
-// is set aside by SqliteDatabase and the store starts empty.
+// to the main thread; what it answers are copies, so work done elsewhere gets a snapshot. A damaged file
+// is set aside by SqliteDatabase and the store starts empty; one that cannot be opened now (a full
+// disk, an I/O error) is left as it is and open() fails.
 //
 // Each statement is prepared once per open file. A write is one transaction, however many statements it
 // takes, and a batch (a page of the server's archive, say) is one transaction with the archive position

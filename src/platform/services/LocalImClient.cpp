@@ -9,12 +9,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QThread>
 #include <QUuid>
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/SafeSave.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/services/ImAttachmentFile.h"
 #include "platform/services/ImSessionFile.h"
@@ -217,12 +217,10 @@ void LocalImClient::loadDataFromDatabase() {}
 void LocalImClient::rememberSession()
 {
     AppHome::makeUserOnlyPath(QFileInfo(sessionFilePath()).absolutePath());
-    QSaveFile file(sessionFilePath());
     const QByteArray data = QJsonDocument(QJsonObject{{QStringLiteral("username"), m_currentUser}})
                                 .toJson(QJsonDocument::Compact);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(AppHome::kUserOnlyFile) ||
-        file.write(data) != data.size() || !file.commit())
-        qCWarning(lcLocalIm) << "could not remember the automatic sign-in:" << file.errorString();
+    if (!SafeSave::write(sessionFilePath(), data, AppHome::kUserOnlyFile))
+        qCWarning(lcLocalIm) << "could not remember the automatic sign-in";
 }
 
 void LocalImClient::forgetSession()

@@ -2,9 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/SafeSave.h"
 
 namespace platform {
 
@@ -55,9 +55,9 @@ PhotoLibrary::SaveResult LocalPhotoLibrary::save(const QImage &image)
     do {
         path = folder + QStringLiteral("/IMG_%1.PNG").arg(number++, 4, 10, QLatin1Char('0'));
     } while (QFileInfo::exists(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-        return {{}, QStringLiteral("cannot write %1: %2").arg(path, file.errorString())};
+    const SafeSave::Result saved = SafeSave::writeImage(path, image, "PNG");
+    if (!saved)
+        return {{}, QStringLiteral("cannot write %1: %2").arg(path, saved.error)};
     return {referenceUrl(path), {}};
 }
 

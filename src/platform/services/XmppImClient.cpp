@@ -7,7 +7,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaObject>
-#include <QSaveFile>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -17,6 +16,7 @@
 #include <sys/socket.h>
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/SafeSave.h"
 #include "platform/foundation/TerminationSignals.h"
 #include "platform/net/LoopbackGuard.h"
 #include "platform/services/ImSessionFile.h"
@@ -423,6 +423,10 @@ void XmppImClient::disconnected(int error, StreamEnd end)
     takeInArrivals();
     m_occupants.clear();
     m_roomsAwaitingSubject.clear();
+    for (const Scheduler::TaskId task : std::as_const(m_groupRejoins))
+        Scheduler::instance().cancel(task);
+    m_groupRejoins.clear();
+    m_groupJoinRefusals.clear();
     m_catchingUp = false;
     m_caughtUp.clear();
     const QList<std::function<void(bool)>> pings = m_pings.values();
@@ -677,16 +681,15 @@ void XmppImClient::receivedBookmarks(xmpp_stanza_t *result)
             error = ImError{ImError::General, QStringLiteral("the group list could not be read")};
     }
     if (!error) {
-        const QList<ImGroup> previous = m_groups;
         m_groups = groups;
         keepGroupNames(groups);
-        // Joins the rooms not yet joined, without their history.
-        for (const ImGroup &group : groups) {
-            const bool joined = std::any_of(previous.begin(), previous.end(),
-                                            [&](const ImGroup &g) { return g.groupId == group.groupId; });
-            if (!joined || previous.isEmpty())
+        // Joins, without their history, the rooms the user is neither in nor joining: a new group's, and
+        // after a sign-in every group's, the one after a dropped connection too (the server forgot the
+        // user's place in its rooms with the old stream). One whose refusal waits to be asked again waits.
+        for (const ImGroup &group : groups)
+            if (!m_occupants.contains(group.groupId) && !m_roomsAwaitingSubject.contains(group.groupId) &&
+                !m_groupRejoins.contains(group.groupId))
                 joinRoom(group.groupId);
-        }
     }
     if (!m_groupsKnown) {
         // The first list after a sign-in: each group's room archive is read after the account's own.
@@ -923,11 +926,9 @@ void XmppImClient::rememberSession()
     if (m_currentUser.isEmpty())
         return;
     AppHome::makeUserOnlyPath(QFileInfo(sessionFilePath()).absolutePath());
-    QSaveFile file(sessionFilePath());
     const QByteArray data = QJsonDocument(QJsonObject{{QStringLiteral("username"), m_currentUser}})
                                 .toJson(QJsonDocument::Compact);
-    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
-        file.commit();
+    SafeSave::write(sessionFilePath(), data);
 }
 
 void XmppImClient::forgetSession()

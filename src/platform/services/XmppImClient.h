@@ -219,6 +219,8 @@ private:
     };
     bool hasStore() const;
     void openStore();
+    // The store that could not be opened at sign-in, tried again while signed in.
+    void reopenStore();
     void closeStore();
     ImMessage send(const ImMessage &message, Progress progress, MessageCompletion completion);
     void transmit(PendingSend &pending);
@@ -356,6 +358,7 @@ private:
     void receivedPresence(_xmpp_stanza_t *stanza);
     void receivedRoomMessage(_xmpp_stanza_t *stanza);
     void refusedPrivateRoomMessage(_xmpp_stanza_t *stanza, const QString &roomId);
+    void refusedGroupJoin(_xmpp_stanza_t *stanza, const QString &roomId);
     void receivedChatroomSubject(const QString &roomId, const QString &subject);
     void receivedGroupSubject(const QString &roomId, const QString &subject);
     void receivedRoomArchiveMessage(_xmpp_stanza_t *stanza, const QString &roomId, qint64 archivedAt);
@@ -457,6 +460,9 @@ private:
     QHash<QString, QHash<QString, QString>> m_occupants;
     QSet<QString> m_chatrooms;            // chat rooms this user is in
     QSet<QString> m_roomsAwaitingSubject; // rooms joined whose first subject (the join's) has not come
+    // Group rooms that refused this stream's join: the join tried again, and the refusals in a row.
+    QHash<QString, Scheduler::TaskId> m_groupRejoins;
+    QHash<QString, int> m_groupJoinRefusals;
     QHash<QString, QPair<ImMessageKey, bool>> m_slotRequests; // iq id -> message, whether the thumbnail
     QHash<QString, std::shared_ptr<HttpRequest>> m_downloads;
     QHash<QString, std::function<void(bool)>> m_pings;

@@ -126,6 +126,8 @@ void XmppImClient::catchUpNextRoom()
 {
     if (m_archiveQuery)
         return; // an archive is being read; the next query follows it
+    if (!hasStore())
+        return; // nothing could keep a page: the catch-up once the store opens reads the rooms
     // Someone waits for older history: it goes before the rooms.
     while (!m_historyWanted.isEmpty() && isLoggedIn()) {
         const WantedHistory wanted = m_historyWanted.takeFirst();

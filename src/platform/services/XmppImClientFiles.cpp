@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 #include <QUuid>
 
 #include <strophe.h>
 
+#include "platform/foundation/SafeSave.h"
 #include "platform/net/ServerOrigin.h"
 #include "platform/net/UploadContentType.h"
 #include "platform/services/ImAttachmentFile.h"
@@ -223,9 +223,7 @@ void XmppImClient::fetch(const ImMessage &message, bool thumbnail, Progress prog
             failure = ImError{ImError::General, QStringLiteral("the file has no place in the app home")};
         } else {
             QDir().mkpath(attachmentFolder());
-            QSaveFile file(*path);
-            const QByteArray data = raw->responseData();
-            if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+            if (!SafeSave::write(*path, raw->responseData()))
                 failure = ImError{ImError::General, QStringLiteral("the file could not be kept")};
         }
         m_messages.finishFetch(*current, thumbnail, path.value_or(QString()), failure, progress, completion);

@@ -71,18 +71,40 @@ void XmppImClient::openStore()
     m_storeUser.clear();
     const bool existed = QFile::exists(ImStore::pathForUser(m_currentUser));
     // Opening fails what was left Delivering when the process ended, which offers the resend.
-    if (!m_messages.open(m_currentUser))
+    if (!m_messages.open(m_currentUser)) {
+        // A store that is damaged has been set aside and replaced; one that cannot be opened now (a
+        // full disk, an I/O error, a lock) is left whole and tried again as messages come
+        // (receivedStanza()). Until then nothing is kept, nor acknowledged: the user is told so.
+        if (!m_currentUser.isEmpty())
+            couldNotKeep();
         return;
+    }
     m_storeUser = m_currentUser;
     m_storeIsNew = !existed;
     m_toldCouldNotKeep = false;
     m_store.takeOverArchivePositions(archiveStateFilePath());
 }
 
+void XmppImClient::reopenStore()
+{
+    openStore();
+    if (!hasStore())
+        return;
+    // What came while the store was shut was not kept: the archive position must not move past it
+    // until a catch-up, started once this pass is over, has read it back.
+    m_archiveGap = true;
+    later([this] {
+        if (isLoggedIn() && hasStore())
+            startCatchUp();
+    });
+}
+
 void XmppImClient::closeStore()
 {
     // What arrived is kept before the store goes; receipts still waiting go with the account (below).
     takeInArrivals();
+    // The next account, or the next sign-in, is told afresh when its messages cannot be kept.
+    m_toldCouldNotKeep = false;
     m_arrivedPositions.clear();
     m_archiveGap = false;
     // Sends still waiting end here: nobody is signed in to finish them.
@@ -289,8 +311,13 @@ void XmppImClient::finishSend(const ImMessageKey &key, const ImErrorOpt &failure
 
 void XmppImClient::receivedStanza(xmpp_stanza_t *stanza)
 {
-    if (!hasStore())
+    if (!hasStore() && isLoggedIn())
+        reopenStore();
+    if (!hasStore()) {
+        // Nothing can keep it: it stays unacknowledged, and the archive hands it over later.
+        m_ackHeld = true;
         return;
+    }
     // Signing off, nothing more is taken in: it stays unacknowledged at the server, whose archive hands
     // it over at the next sign-in, and the sign-off does not wait behind a burst.
     if (m_phase == Phase::SigningOff) {

@@ -22,6 +22,10 @@ const char *const kRoomStanzaIdNs = "urn:xmpp:sid:0";
 const char *const kRoomDelayNs = "urn:xmpp:delay";
 const char *const kRoomReceiptsNs = "urn:xmpp:receipts";
 constexpr qsizetype kRoomMaxPayloadBytes = 64 * 1024;
+const char *const kStanzaErrorNs = "urn:ietf:params:xml:ns:xmpp-stanzas";
+// The pause before a group room that refused a join is asked again, doubling with each refusal in a row.
+constexpr int kFirstGroupRejoinDelayMSecs = 5000;
+constexpr int kMaxGroupRejoinDelayMSecs = 300000;
 
 bool hasStatus(xmpp_stanza_t *x, const char *code)
 {
@@ -49,6 +53,7 @@ bool XmppImClient::isGroup(const QString &roomId) const
 
 void XmppImClient::joinRoom(const QString &roomId)
 {
+    Scheduler::instance().cancel(m_groupRejoins.take(roomId));
     m_roomsAwaitingSubject.insert(roomId);
     sendXml(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'>"
                            "<history maxstanzas='0'/></x></presence>")
@@ -76,7 +81,10 @@ void XmppImClient::receivedPresence(xmpp_stanza_t *stanza)
         if (ChatroomCompletion completion = m_chatroomJoins.take(roomId)) {
             m_chatrooms.remove(roomId);
             completion(room, ImError{ImError::NotFound, QStringLiteral("the chat room cannot be joined")});
+            return;
         }
+        if (isGroup(roomId) && m_roomsAwaitingSubject.remove(roomId))
+            refusedGroupJoin(stanza, roomId);
         return;
     }
     xmpp_stanza_t *x = xmpp_stanza_get_child_by_name_and_ns(stanza, "x", kMucUserNs);
@@ -158,6 +166,8 @@ void XmppImClient::receivedRoomMessage(xmpp_stanza_t *stanza)
     xmpp_stanza_t *subject = xmpp_stanza_get_child_by_name(stanza, "subject");
     if (!isError && subject && !xmpp_stanza_get_child_by_name(stanza, "body")) {
         const bool joining = m_roomsAwaitingSubject.remove(roomId);
+        if (joining)
+            m_groupJoinRefusals.remove(roomId);
         if (type == ImMessage::ChatRoom)
             receivedChatroomSubject(roomId, stanzaText(subject));
         else if (!joining)
@@ -186,6 +196,41 @@ void XmppImClient::receivedRoomMessage(xmpp_stanza_t *stanza)
         return;
     }
     arrived(*message, QString());
+}
+
+// A group's room refused the join (its nickname held by another occupant, the room gone for a while, the
+// server busy): without it the group would get no live message until the next sign-in. The group is told,
+// with the room's reason, and the join is tried again after a pause that grows while the room keeps refusing.
+void XmppImClient::refusedGroupJoin(xmpp_stanza_t *stanza, const QString &roomId)
+{
+    QString condition = QStringLiteral("no reason given");
+    xmpp_stanza_t *error = xmpp_stanza_get_child_by_name(stanza, "error");
+    for (xmpp_stanza_t *child = error ? xmpp_stanza_get_children(error) : nullptr; child;
+         child = xmpp_stanza_get_next(child)) {
+        const char *name = xmpp_stanza_get_name(child);
+        const char *ns = xmpp_stanza_get_ns(child);
+        if (name && ns && qstrcmp(ns, kStanzaErrorNs) == 0 && qstrcmp(name, "text") != 0) {
+            condition = QString::fromUtf8(name).left(64);
+            break;
+        }
+    }
+    const int refusals = ++m_groupJoinRefusals[roomId];
+    const int delay =
+        std::min(kMaxGroupRejoinDelayMSecs, kFirstGroupRejoinDelayMSecs << std::min(refusals - 1, 6));
+    Scheduler::instance().cancel(m_groupRejoins.value(roomId));
+    m_groupRejoins.insert(roomId, Scheduler::instance().after(this, delay, [this, roomId] {
+        m_groupRejoins.remove(roomId);
+        if (m_phase == Phase::SignedIn && isGroup(roomId))
+            joinRoom(roomId);
+    }));
+    const auto it = std::find_if(m_groups.cbegin(), m_groups.cend(),
+                                 [&](const ImGroup &g) { return g.groupId == roomId; });
+    const ImGroup group = *it;
+    const ImError failure{ImError::General,
+                          QStringLiteral("the group's room refused the join (%1); asked again in %2 s")
+                              .arg(condition)
+                              .arg(delay / 1000)};
+    m_chatListeners.forEach([&](ImChatListener *l) { l->groupDidUpdateInfo(group, failure); });
 }
 
 // A refused message is still acknowledged when its sender asks, so that it is not sent again; the

@@ -12,9 +12,9 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QSaveFile>
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/SafeSave.h"
 #include "platform/ui/DrawnImageFileHeader.h"
 
 namespace platform::ui {
@@ -189,18 +189,14 @@ bool DrawnImageCache::store(const QString &key, const QImage &image) const
 
     // Written aside and renamed over the old file: never changed in place, as a reader may have it
     // mapped.
-    QSaveFile file(fileFor(key));
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(AppHome::kUserOnlyFile))
-        return false;
+    SafeSave file(fileFor(key), AppHome::kUserOnlyFile);
     const QByteArray padding(paddedKeySize(keyBytes.size()) - keyBytes.size(), '\0');
     const auto pixels = reinterpret_cast<const char *>(image.constBits());
-    if (file.write(reinterpret_cast<const char *>(&header), sizeof header) != qint64(sizeof header) ||
-        file.write(keyBytes) != keyBytes.size() || file.write(padding) != padding.size() ||
-        file.write(pixels, image.sizeInBytes()) != image.sizeInBytes()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    file.append(QByteArrayView(reinterpret_cast<const char *>(&header), sizeof header));
+    file.append(keyBytes);
+    file.append(padding);
+    file.append(QByteArrayView(pixels, image.sizeInBytes()));
+    return file.finish().saved();
 }
 
 } // namespace platform::ui

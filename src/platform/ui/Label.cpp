@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include "platform/ui/ShapedLine.h"
+#include "platform/ui/TextFallback.h"
 
 namespace platform::ui {
 
@@ -33,6 +34,8 @@ const QString kColourEmojiFamily = QStringLiteral("Noto Color Emoji");
 // application starts.
 void addColourEmojiFallback()
 {
+    // The icon font draws the app's icons by name, never a character of a text.
+    keepOutOfTextFallback({QStringLiteral("Material Icons")});
     const QStringList families{kTextFamily, QStringLiteral("Noto Sans"), QStringLiteral("sans-serif"),
                                QStringLiteral("Sans Serif"), QStringLiteral("DejaVu Sans")};
     for (const QString &family : families) {

@@ -10,8 +10,10 @@
 namespace platform::ui {
 
 namespace {
-const QColor kBubbleColor(0, 0, 0, 190);
-}
+// Opaque: what lies under the bubble (a curve, a grid line) must not show through its text. The grey
+// is the one the earlier see-through black made over white.
+const QColor kBubbleColor(65, 65, 65);
+} // namespace
 
 PopoverView *PopoverView::showAtPoint(const QPointF &point, View *host, QWidget *content)
 {

@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../AppDelegateFixture.h"
-#include "AppProsodySettings.h"
+#include "AppProsodyFixture.h"
 #include "account/QVLoginViewController.h"
 #include "account/QVPersonalInfoViewController.h"
 #include "account/QVUserCenterViewController.h"
@@ -27,24 +26,9 @@ namespace {
 
 using platform::ui::Control;
 
-class AppImSignInTest : public test::AppDelegateFixture
+class AppImSignInTest : public test::AppProsodyFixture
 {
 protected:
-    void SetUp() override
-    {
-        AppDelegateFixture::SetUp();
-        support::ProsodyServer &server = support::ProsodyServer::shared();
-        ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
-        ASSERT_TRUE(test::configureAppForProsody(server, simServer())) << server.error().toStdString();
-        ASSERT_TRUE(QVImBackend::install());
-        m_im = nullptr; // the in-process client is gone
-    }
-    void TearDown() override
-    {
-        test::releaseProsody(support::ProsodyServer::shared());
-        AppDelegateFixture::TearDown();
-    }
-
     platform::XmppImClient &xmpp()
     {
         return dynamic_cast<platform::XmppImClient &>(platform::ImClient::instance());

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpSocket>
 #include <QTest>
 #include <QUuid>
 
@@ -72,6 +73,7 @@ protected:
         QFile secret(server.pushSecretFile());
         ASSERT_TRUE(secret.open(QIODevice::ReadOnly));
         push.secret = secret.readLine().trimmed();
+        m_senderSettings = push;
         m_sender = std::make_unique<sim::SimPushSender>(push);
         simServer().setPushSink(
             [this](const QString &account, const QJsonObject &payload) { m_sender->send(account, payload); });
@@ -156,6 +158,7 @@ protected:
     }
 
     PushAlerts m_heard;
+    sim::SimPushSender::Settings m_senderSettings;
     std::unique_ptr<sim::SimPushSender> m_sender;
     QString m_teacherSession;
 };
@@ -243,6 +246,53 @@ TEST_F(PushProsodyTest, APushWhileSignedOffArrivesOnceAtTheNextSignIn)
     ASSERT_NO_FATAL_FAILURE(signIn());
     support::pumpEvents();
     EXPECT_EQ(m_heard.alerts.count(alert), 1);
+}
+
+// The IM server is not there when the simulated server's sender starts, and later restarts under it,
+// once just after a push went out and once with a push given while it was down: every push reaches the
+// parent's archive. The sender connected once, at its start, and gave up for good when the component
+// port was not open yet. Right after the start script returns, the component port accepts: the script
+// waited for the client port only, and a sender started then found the component port closed.
+TEST_F(PushProsodyTest, EveryPushArrivesWhenTheServerStartsLateOrRestarts)
+{
+    support::ProsodyServer &server = support::ProsodyServer::shared();
+    const QString prefix = QStringLiteral("推送") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const auto give = [&](int number) {
+        m_sender->send(QStringLiteral("3001"),
+                       QJsonObject{{QStringLiteral("aps"), QJsonObject{{QStringLiteral("alert"),
+                                                                        prefix + QString::number(number)}}}});
+    };
+    const auto restart = [&] {
+        ASSERT_TRUE(server.restart()) << server.error().toStdString();
+        QTcpSocket probe;
+        bool settled = false;
+        QObject::connect(&probe, &QTcpSocket::connected, [&] { settled = true; });
+        QObject::connect(&probe, &QTcpSocket::errorOccurred, [&] { settled = true; });
+        probe.connectToHost(server.host(), server.componentPort());
+        QINDRA_PUMP_UNTIL(settled);
+        EXPECT_EQ(probe.state(), QAbstractSocket::ConnectedState) << "the component port did not accept yet";
+    };
+
+    ASSERT_TRUE(server.stop()) << server.error().toStdString();
+    m_sender = std::make_unique<sim::SimPushSender>(m_senderSettings);
+    m_sender->start();
+    give(1);
+    ASSERT_NO_FATAL_FAILURE(restart());
+    QINDRA_PUMP_UNTIL(m_sender->isReady() && m_sender->waitingCount() == 0);
+
+    give(2);
+    ASSERT_TRUE(server.stop()) << server.error().toStdString();
+    give(3);
+    ASSERT_NO_FATAL_FAILURE(restart());
+    QINDRA_PUMP_UNTIL(m_sender->isReady() && m_sender->waitingCount() == 0);
+
+    for (int number = 1; number <= 3; ++number) {
+        SCOPED_TRACE(number);
+        const std::optional<int> archived =
+            server.archivedTexts(QStringLiteral("3001"), prefix + QString::number(number));
+        ASSERT_TRUE(archived) << server.error().toStdString();
+        EXPECT_GE(*archived, 1);
+    }
 }
 
 } // namespace

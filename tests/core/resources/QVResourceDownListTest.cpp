@@ -11,6 +11,8 @@
 #include "core/resources/QVResourceTool.h"
 #include "platform/foundation/KeyedArchive.h"
 #include "support/AppHomeFixture.h"
+#include "support/ExpectedWarnings.h"
+#include "support/FullDisk.h"
 
 namespace {
 
@@ -127,6 +129,40 @@ INSTANTIATE_TEST_SUITE_P(
                            },
                            QVariantMap{{"2001", QVariantMap{{"1011", QVariantList{kDownListItem}}}}}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A download finished on a full disk: the list is not saved, and the one on disk stays byte for byte
+// with every download it named (Qt 6.4's commit() had put an empty or cut file in its place, and
+// the user's downloads were no longer listed). With room again the next append lands.
+class QVResourceDownListFullDiskTest : public support::AppHomeFixture
+{
+};
+
+TEST_F(QVResourceDownListFullDiskTest, KeepsTheListOnDisk)
+{
+    resource_session::signInAs(0, 2001);
+    const QString path = QVResourceDownList::filePath();
+    downListStore(QVariantMap{{"2001", QVariantMap{{"1011", QVariantList{kDownListOlder}}}},
+                              {"3001", QVariantMap{{"1011", QVariantList{kDownListOlder}}}}},
+                  path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    {
+        support::ExpectWarning warning(QStringLiteral("was not saved"));
+        support::FileSizeLimit noRoom(64);
+        ASSERT_TRUE(noRoom.isActive());
+        EXPECT_FALSE(QVResourceDownList::appendItem(kDownListItem, "1011"));
+        EXPECT_EQ(warning.count(), 1);
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+    EXPECT_EQ(QVResourceDownList::items("1011"), QVariantList{kDownListOlder});
+
+    ASSERT_TRUE(QVResourceDownList::appendItem(kDownListItem, "1011"));
+    EXPECT_EQ(QVResourceDownList::items("1011"), (QVariantList{kDownListOlder, kDownListItem}));
+}
 
 namespace {
 

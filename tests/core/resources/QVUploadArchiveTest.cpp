@@ -9,6 +9,8 @@
 #include "core/resources/QVUploadArchive.h"
 #include "platform/foundation/AppHome.h"
 #include "support/AppHomeFixture.h"
+#include "support/ExpectedWarnings.h"
+#include "support/FullDisk.h"
 
 namespace {
 
@@ -152,6 +154,39 @@ TEST_F(QVUploadArchiveTest, JournalThatCannotOpenIsReported)
     EXPECT_TRUE(archive.read(kRunning, &ok).isEmpty());
     EXPECT_FALSE(ok);
     EXPECT_FALSE(archive.move(kRunning, kPaused, uploadRecord(1), uploadRecord(1)));
+}
+
+// On a full disk the journal does not open (SQLite answers with a disk I/O error). It was set aside
+// as corrupt, and every queued upload was forgotten; now each call fails with the reason, the journal
+// stays byte for byte, and with room again the queued uploads are all there.
+TEST_F(QVUploadArchiveTest, FullDiskLeavesTheQueuedUploads)
+{
+    QVUploadArchive archive(6);
+    ASSERT_TRUE(archive.append(kRunning, uploadRecord(1)));
+    ASSERT_TRUE(archive.append(kPaused, uploadRecord(2)));
+    QFile journal(archive.path());
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    const QByteArray before = journal.readAll();
+    journal.close();
+    {
+        support::ExpectWarning warning(QStringLiteral("cannot be opened now"));
+        support::FileSizeLimit noRoom(0);
+        ASSERT_TRUE(noRoom.isActive());
+        bool ok = true;
+        EXPECT_TRUE(archive.read(kRunning, &ok).isEmpty());
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(archive.append(kRunning, uploadRecord(3)));
+        EXPECT_TRUE(archive.errorText().contains(QStringLiteral("cannot be opened now")));
+        EXPECT_EQ(warning.count(), 2);
+    }
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    EXPECT_EQ(journal.readAll(), before);
+    journal.close();
+    EXPECT_TRUE(
+        QDir(QFileInfo(archive.path()).absolutePath()).entryList({"*.corrupt"}, QDir::Files).isEmpty());
+
+    EXPECT_EQ(tagsOf(archive.read(kRunning)), QList<int>({1}));
+    EXPECT_EQ(tagsOf(archive.read(kPaused)), QList<int>({2}));
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -5,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/ArchiveFiles.h"
 #include "platform/foundation/SqlDriverLoader.h"
 #include "platform/foundation/SqliteDatabase.h"
 #include "support/AppHomeFixture.h"
 #include "support/CasePrinters.h"
 #include "support/ExpectedWarnings.h"
+#include "support/FullDisk.h"
 
 using platform::SqliteDatabase;
 
@@ -200,5 +204,92 @@ INSTANTIATE_TEST_SUITE_P(
                                      QByteArray("these are not the pages of a database\n").repeated(200)},
                       BrokenFileCase{"DamagedPages", {}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// What stands between a whole store and its open, for as long as the case's guard lives.
+enum class Obstacle { DiskIoError, FolderAtPath, SocketAtPath };
+
+class SqliteDatabaseUnavailableTest : public SqliteDatabaseTest,
+                                      public ::testing::WithParamInterface<Obstacle>
+{
+protected:
+    void TearDown() override
+    {
+        QDir(path()).removeRecursively();
+        SqliteDatabaseTest::TearDown();
+    }
+
+    static QByteArray bytesOf(const QString &file)
+    {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+};
+
+// A store that cannot be opened just now is not a damaged one. A disk I/O error (here a disk with no
+// room for the store's shared-memory index) set a whole store aside as corrupt, and the user's
+// messages vanished; now only what SQLite calls damaged is set aside. The rest is reported, left
+// byte for byte, and opens with its rows once the cause is gone.
+TEST_P(SqliteDatabaseUnavailableTest, IsLeftInPlaceAndOpensLater)
+{
+    {
+        SqliteDatabase database;
+        ASSERT_TRUE(database.open(path(), kVersionOne));
+        ASSERT_TRUE(database.exec("INSERT INTO notes (text) VALUES (?)", {QStringLiteral("留言")}));
+    }
+    const QString kept = path() + ".kept";
+    if (GetParam() != Obstacle::DiskIoError) {
+        // The store is moved off and something no database can be opened from stands in its place.
+        ASSERT_TRUE(QFile::rename(path(), kept));
+        ASSERT_TRUE(archivefiles::makeUnreadable(path(), GetParam() == Obstacle::FolderAtPath
+                                                             ? archivefiles::Unreadable::Folder
+                                                             : archivefiles::Unreadable::Socket));
+    }
+    const QByteArray before = bytesOf(path());
+    {
+        support::ExpectWarning warning("cannot be opened now");
+        std::optional<support::FileSizeLimit> noRoom;
+        if (GetParam() == Obstacle::DiskIoError)
+            noRoom.emplace(0);
+        SqliteDatabase database;
+        EXPECT_FALSE(database.open(path(), kVersionOne));
+        EXPECT_FALSE(database.isOpen());
+        EXPECT_TRUE(database.setAsidePath().isEmpty());
+        EXPECT_TRUE(database.errorText().contains("cannot be opened now"))
+            << database.errorText().toStdString();
+        EXPECT_EQ(warning.count(), 1);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path() + ".corrupt"));
+    EXPECT_EQ(bytesOf(path()), before);
+    if (GetParam() == Obstacle::FolderAtPath) {
+        EXPECT_TRUE(QFileInfo(path()).isDir());
+    } else if (GetParam() == Obstacle::SocketAtPath) {
+        EXPECT_TRUE(archivefiles::isSocket(path()));
+    }
+
+    // The cause is gone: the same store opens with what it held.
+    if (GetParam() != Obstacle::DiskIoError) {
+        QDir().rmdir(path());
+        QFile::remove(path());
+        ASSERT_TRUE(QFile::rename(kept, path()));
+    }
+    SqliteDatabase database;
+    ASSERT_TRUE(database.open(path(), kVersionOne)) << database.errorText().toStdString();
+    EXPECT_EQ(database.rows("SELECT text FROM notes"), (QList<QVariantList>{{QStringLiteral("留言")}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, SqliteDatabaseUnavailableTest,
+                         ::testing::Values(Obstacle::DiskIoError, Obstacle::FolderAtPath,
+                                           Obstacle::SocketAtPath),
+                         [](const auto &info) {
+                             switch (info.param) {
+                             case Obstacle::DiskIoError:
+                                 return "DiskIoError";
+                             case Obstacle::FolderAtPath:
+                                 return "FolderAtPath";
+                             case Obstacle::SocketAtPath:
+                                 return "SocketAtPath";
+                             }
+                             return "";
+                         });
 
 } // namespace

@@ -68,9 +68,13 @@ protected:
     }
 
     // The files the fetches keep in the temporary folder.
+    // The fetched movies, without the version the server named for a part (kept beside it for a resume).
     static QStringList fetchedFiles()
     {
-        return QDir(platform::AppHome::tmpPath() + QStringLiteral("/movies")).entryList(QDir::Files);
+        QStringList files =
+            QDir(platform::AppHome::tmpPath() + QStringLiteral("/movies")).entryList(QDir::Files);
+        files.removeIf([](const QString &name) { return name.endsWith(QLatin1String(".validator")); });
+        return files;
     }
     // The bytes of the one fetched file.
     static QByteArray fetchedBytes()
@@ -117,10 +121,12 @@ TEST_F(RemoteMoviePlaybackTest, FetchesWithoutWaitingThenPlaysTheLocalCopy)
 }
 
 // A movie paused while it loads waits, whole, for play(); one stopped while it loads keeps its part,
-// and play() asks the server for the rest only.
+// and play() asks the server for the rest only, of the same version (the server named it).
 TEST_F(RemoteMoviePlaybackTest, PausedOrStoppedWhileFetchingWaitsForPlay)
 {
-    server->setResponse(kRemoteMoviePath, TestResponse::text(movie, 200, "video/x-matroska").dripped());
+    TestResponse first = TestResponse::text(movie, 200, "video/x-matroska").dripped();
+    first.headers << qMakePair(QByteArray("ETag"), QByteArray("\"v1\""));
+    server->setResponse(kRemoteMoviePath, first);
     playback->setSource(url(kRemoteMoviePath));
     playback->play();
     QINDRA_PUMP_UNTIL(server->requestCount() == 1);
@@ -139,6 +145,7 @@ TEST_F(RemoteMoviePlaybackTest, PausedOrStoppedWhileFetchingWaitsForPlay)
     playback->play();
     QINDRA_PUMP_UNTIL(server->heldCount() == 1);
     EXPECT_EQ(server->requests().last().header("Range"), "bytes=1000-");
+    EXPECT_EQ(server->requests().last().header("If-Range"), "\"v1\"");
     playback->pause();
     EXPECT_EQ(playback->state(), MoviePlayback::State::Paused);
     const int changesBefore = changes;

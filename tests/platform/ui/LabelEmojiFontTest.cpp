@@ -48,6 +48,19 @@ int colourEmojiGlyphs(const QString &text, const QFont &font)
     return count;
 }
 
+// The glyphs of `text` in `font` that are a font's mark for a character it has no glyph for.
+int unknownGlyphs(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine().setLineWidth(100000);
+    layout.endLayout();
+    int count = 0;
+    for (const QGlyphRun &run : layout.glyphRuns())
+        count += int(run.glyphIndexes().count(0));
+    return count;
+}
+
 struct TextFontCase
 {
     const char *name;
@@ -97,6 +110,21 @@ TEST_P(TextFontTest, EmojiAmongTextComeFromTheColourEmojiFont)
     const QFont font = GetParam().font();
     EXPECT_EQ(colourEmojiGlyphs(QStringLiteral("好😀 ok 😊 12"), font), 2);
     EXPECT_EQ(colourEmojiGlyphs(QStringLiteral("👍🎉"), font), 2);
+}
+
+// A private-use character of a text (a peer's, a server's) shows as the text font shows any character it
+// has no glyph for, never as one of the app's icons: the icon font holds glyphs at those code points
+// (U+E000 is its "!" in a circle), and as a fallback of text it would draw them as icons.
+TEST_P(TextFontTest, PrivateUseCharactersAreNeverDrawnAsIcons)
+{
+    const QFont font = GetParam().font();
+    for (const char32_t codepoint : {U'\uE000', U'\uE5C5', U'\uF8FF', U'\U000F0001'}) {
+        const QString text = QStringLiteral("注意") + QString::fromUcs4(&codepoint, 1) + QStringLiteral("ok");
+        SCOPED_TRACE(QString::number(uint(codepoint), 16).toStdString());
+        const QMap<QString, int> glyphs = glyphsPerFamily(text, font);
+        EXPECT_FALSE(glyphs.contains(QStringLiteral("material icons")));
+        EXPECT_EQ(unknownGlyphs(text, font), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, TextFontTest, ::testing::ValuesIn(kTextFonts),

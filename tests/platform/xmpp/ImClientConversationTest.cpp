@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/Clock.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/services/ImCallListener.h"
 #include "platform/services/ImChatListener.h"
@@ -117,6 +118,12 @@ struct Side
 QString uniqueText(const char *what)
 {
     return QString::fromLatin1(what) + QLatin1Char(' ') + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// A room name of its own for a test that makes a room: `prefix` and a part of a new id.
+QString uniqueRoom(const char *prefix)
+{
+    return QString::fromLatin1(prefix) + QUuid::createUuid().toString(QUuid::Id128).left(12);
 }
 
 // The same conversations against the in-process double and against two (or three) XMPP clients on
@@ -264,6 +271,52 @@ protected:
             answered = ok;
         });
         return support::pumpUntil([&] { return done; }) && answered && s.client->isLoggedIn();
+    }
+
+    // Cuts the connection of `s` under it (`socket`, the server's end) and lets its client sign in again
+    // by itself, the clock moved on through the pauses between its attempts; whether it is back.
+    bool droppedAndBack(Side &s, int socket)
+    {
+        if (::shutdown(socket, SHUT_RDWR) != 0 ||
+            !support::pumpUntil([&] { return !s.client->isLoggedIn(); }))
+            return false;
+        for (int step = 0; step < 100 && !s.client->isLoggedIn(); ++step) {
+            if (s.recorder.autoSignInsStarted == s.recorder.autoSignInsFinished)
+                advance(1000);
+            support::pumpUntil([&] { return s.client->isLoggedIn(); }, 150);
+        }
+        return s.client->isLoggedIn();
+    }
+
+    // `s` joins the room `room` (a full address) under `nick` as a plain XMPP client would; returns once
+    // the server has read the request.
+    void joinAs(Side &s, const QString &room, const QString &nick)
+    {
+        raw(s).sendXml(QStringLiteral("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'>"
+                                      "<history maxstanzas='0'/></x></presence>")
+                           .arg(room, nick));
+        EXPECT_TRUE(stillSignedIn(s));
+    }
+
+    // `speaker`, in the room of `group`, says a new text until `listener` hears one live (a member's room
+    // is joined a moment after its sign-in, and what is said before is not for it); the text heard.
+    std::optional<ImMessage> heardLive(Side &speaker, Side &listener, const QString &group, const char *what)
+    {
+        const auto heard = [&](const QString &text) -> std::optional<ImMessage> {
+            for (const ImMessage &m : listener.recorder.received)
+                if (m.conversationChatter == group && m.bodies.value(0).text == text)
+                    return m;
+            return std::nullopt;
+        };
+        QString text;
+        for (int attempt = 0; attempt < 20 && (text.isEmpty() || !heard(text)); ++attempt) {
+            text = uniqueText(what);
+            raw(speaker).sendXml(
+                QStringLiteral("<message type='groupchat' to='%1@%2' id='%3'><body>%4</body></message>")
+                    .arg(group, server().roomsDomain(), QUuid::createUuid().toString(QUuid::Id128), text));
+            support::pumpUntil([&] { return heard(text).has_value(); }, 300);
+        }
+        return heard(text);
     }
 
     std::shared_ptr<platform::LocalImService> m_service;
@@ -853,14 +906,7 @@ TEST_P(XmppConversationTest, MessagesOnTheirWayWhenTheConnectionDropsAreSentAgai
     for (int i = 0; i < 5; ++i)
         burst << send(a, b, uniqueText("cut off"));
     QCoreApplication::processEvents();
-    ASSERT_EQ(::shutdown(socket, SHUT_RDWR), 0);
-    QINDRA_PUMP_UNTIL(!a.client->isLoggedIn());
-    for (int step = 0; step < 100 && !a.client->isLoggedIn(); ++step) {
-        if (a.recorder.autoSignInsStarted == a.recorder.autoSignInsFinished)
-            advance(1000);
-        support::pumpUntil([&] { return a.client->isLoggedIn(); }, 150);
-    }
-    ASSERT_TRUE(a.client->isLoggedIn());
+    ASSERT_TRUE(droppedAndBack(a, socket));
     QINDRA_PUMP_UNTIL(std::all_of(burst.begin(), burst.end(), [&](const SendResult *r) {
         return r->done && b.recorder.hasGot(r->message.messageId);
     }));
@@ -1527,6 +1573,128 @@ TEST_P(XmppConversationTest, AClassRoomsOwnerRenamesItAndRemovesAMember)
     raw(owner).sendXml(QStringLiteral("<message type='groupchat' to='%1'><subject/></message>").arg(room));
     settle(owner);
     parent.client->removeChatListener(&ear);
+}
+
+// Listens for a group whose room refused the client's join.
+struct RefusedJoins : ImChatListener
+{
+    QStringList groupIds;
+    void groupDidUpdateInfo(const platform::ImGroup &group, const ImErrorOpt &error) override
+    {
+        if (error)
+            groupIds << group.groupId;
+    }
+};
+
+// A member of a class room takes another member's account name as its nickname in the room before that
+// member's app joins: straight away, or by renaming itself once in. The room refuses it the name, which is
+// kept for its account, so the other member's app joins under it and hears what the class says live.
+// Were the name free to take, the victim's join would be refused as long as the squatter stayed, and no
+// group message would reach it live.
+TEST_P(XmppConversationTest, ASquattedNicknameChangesNothingTheMemberSees)
+{
+    struct Squat
+    {
+        const char *name;
+        bool inFirstUnderItsOwnName;
+    };
+    Side &squatter = side("3004");
+    Side &speaker = side("2003");
+    Side &victim = side("3006");
+    RefusedJoins refused;
+    victim.client->addChatListener(&refused);
+    signIn(squatter);
+    signIn(speaker);
+    for (const Squat &squat : {Squat{"JoinsUnderTheMembersName", false}, Squat{"RenamesItselfToIt", true}}) {
+        SCOPED_TRACE(squat.name);
+        const QString group = uniqueRoom("squat");
+        const QString room = group + QLatin1Char('@') + server().roomsDomain();
+        ASSERT_TRUE(server().createClassRoom(group, QStringLiteral("被占的班"),
+                                             {squatter.user, speaker.user, victim.user}))
+            << server().error().toStdString();
+        // The squatter's and the speaker's apps do not join it: the test's own presences do.
+        ASSERT_TRUE(server().removeBookmark(squatter.user, group));
+        ASSERT_TRUE(server().removeBookmark(speaker.user, group));
+        if (squat.inFirstUnderItsOwnName)
+            joinAs(squatter, room, squatter.user);
+        joinAs(squatter, room, victim.user);
+        joinAs(speaker, room, speaker.user);
+
+        signIn(victim);
+        const std::optional<ImMessage> heard = heardLive(speaker, victim, group, "全班好");
+        EXPECT_TRUE(heard) << "the member heard nothing live in its class room";
+        EXPECT_EQ(heard.value_or(ImMessage()).groupSenderName, speaker.user);
+        EXPECT_FALSE(refused.groupIds.contains(group));
+
+        signOff(victim);
+        for (Side *s : {&squatter, &speaker})
+            for (const QString &nick : {squatter.user, victim.user, speaker.user})
+                raw(*s).sendXml(QStringLiteral("<presence type='unavailable' to='%1/%2'/>").arg(room, nick));
+        EXPECT_TRUE(server().removeBookmark(victim.user, group));
+    }
+    victim.client->removeChatListener(&refused);
+}
+
+// A class room refuses a member's join (here it is not a member for a while): the app tells the group's
+// listeners, and asks again after a pause, so the member hears the class live once the room lets it in,
+// without signing in again. An app that let the refusal pass silently would hear nothing until its next
+// sign-in.
+TEST_P(XmppConversationTest, AGroupJoinTheRoomRefusesIsReportedAndTriedAgain)
+{
+    Side &speaker = side("2003");
+    Side &member = side("3006");
+    RefusedJoins refused;
+    member.client->addChatListener(&refused);
+    const QString group = uniqueRoom("refusing");
+    const QString room = group + QLatin1Char('@') + server().roomsDomain();
+    ASSERT_TRUE(server().createClassRoom(group, QStringLiteral("拒绝的班"), {speaker.user, member.user}))
+        << server().error().toStdString();
+    ASSERT_TRUE(server().removeBookmark(speaker.user, group));
+    ASSERT_TRUE(server().setClassRoomMember(group, member.user, false));
+    signIn(speaker);
+    joinAs(speaker, room, speaker.user);
+
+    signIn(member);
+    QINDRA_PUMP_UNTIL(refused.groupIds.contains(group));
+    EXPECT_EQ(refused.groupIds.count(group), 1);
+
+    ASSERT_TRUE(server().setClassRoomMember(group, member.user, true));
+    advance(5 * 60 * 1000);
+    EXPECT_TRUE(heardLive(speaker, member, group, "再试")) << "the join was not tried again";
+    EXPECT_EQ(refused.groupIds.count(group), 1);
+
+    signOff(member);
+    raw(speaker).sendXml(QStringLiteral("<presence type='unavailable' to='%1/%2'/>").arg(room, speaker.user));
+    EXPECT_TRUE(server().removeBookmark(member.user, group));
+    member.client->removeChatListener(&refused);
+}
+
+// A member's connection drops and the app signs in again by itself: the server forgot the member's place in
+// its class rooms with the old stream, so the app joins them again and the member hears the class live as
+// before. An app that joined only the groups it had not known before would hear nothing live until the
+// next sign-in by hand.
+TEST_P(XmppConversationTest, AGroupMemberWhoseConnectionDropsHearsTheClassLiveAgain)
+{
+    Side &member = side("3006");
+    Side &speaker = side("2003");
+    const QString group = uniqueRoom("dropped");
+    const QString room = group + QLatin1Char('@') + server().roomsDomain();
+    ASSERT_TRUE(server().createClassRoom(group, QStringLiteral("断线的班"), {speaker.user, member.user}))
+        << server().error().toStdString();
+    ASSERT_TRUE(server().removeBookmark(speaker.user, group));
+    signIn(member);
+    const int socket = server().clientSocket(); // the member's: the only connection yet
+    ASSERT_GE(socket, 0);
+    signIn(speaker);
+    joinAs(speaker, room, speaker.user);
+    EXPECT_TRUE(heardLive(speaker, member, group, "断线前"));
+
+    ASSERT_TRUE(droppedAndBack(member, socket));
+    EXPECT_TRUE(heardLive(speaker, member, group, "断线后")) << "the member is no longer in its class room";
+
+    signOff(member);
+    raw(speaker).sendXml(QStringLiteral("<presence type='unavailable' to='%1/%2'/>").arg(room, speaker.user));
+    EXPECT_TRUE(server().removeBookmark(member.user, group));
 }
 
 // A file address in a message from a third account that points anywhere but the server's own

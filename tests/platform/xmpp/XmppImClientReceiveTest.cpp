@@ -5,7 +5,9 @@
 
 #include <sys/socket.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -492,6 +494,8 @@ TEST_F(XmppImClientReceiveTest, MessagesTheStoreCannotKeepAreNotAcknowledgedAndC
 
     support::ExpectWarning failures(QStringLiteral("statement failed"));
     platform::SqliteDatabase &database = receiver->client->store().database();
+    // A full disk leaves no room at all: the free pages a schema upgrade left behind go first.
+    ASSERT_TRUE(database.exec(QStringLiteral("VACUUM")));
     const int pages = database.rows(QStringLiteral("PRAGMA page_count")).value(0).value(0).toInt();
     ASSERT_GT(pages, 0);
     ASSERT_TRUE(database.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages)));
@@ -539,6 +543,57 @@ TEST_F(XmppImClientReceiveTest, MessagesTheStoreCannotKeepAreNotAcknowledgedAndC
     EXPECT_EQ(receiver->ear.couldNotKeep, 0);
 }
 
+// The receiver's message store cannot be opened at sign-in (something the store cannot be opened
+// from stands in its place, as a disk I/O error or a lock would keep it shut). It was set aside as
+// corrupt and an empty one made, and the user's messages were gone; now it is left as it is, the user
+// is told once that messages cannot be kept, and what comes meanwhile is not acknowledged. Once the
+// store can be opened, the next message opens it, and a catch-up brings what came while it was shut.
+TEST_F(XmppImClientReceiveTest, StoreThatCannotOpenIsLeftAndOpensWhenItCan)
+{
+    ReceiveSide &peer = signIn(QStringLiteral("2102"));
+    ReceiveSide *receiver = &signIn(QStringLiteral("3004"));
+    const QString before = send(peer, *receiver, QStringLiteral("之前")).messageId;
+    QINDRA_PUMP_UNTIL(kept(*receiver, peer.user, before));
+    signOff(*receiver);
+
+    const QString path = platform::ImStore::pathForUser(receiver->user);
+    ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".away")));
+    ASSERT_TRUE(QDir().mkdir(path));
+    support::ExpectWarning cannotOpen(QStringLiteral("cannot be opened now"));
+    receiver = &m_sides.emplace_back(std::make_unique<ReceiveSide>()).operator*();
+    receiver->user = QStringLiteral("3004");
+    receiver->client = std::make_unique<ProbedXmppImClient>(support::prosodyClientSettings(server()));
+    EXPECT_FALSE(receiver->client->registerWithAppKey(QStringLiteral("qindra#test"), QString(), {}));
+    receiver->client->addChatListener(&receiver->ear);
+    bool signedIn = false;
+    receiver->client->asyncLogin(receiver->user, server().credential(receiver->user),
+                                 [&](const QVariantMap &, const ImErrorOpt &error) { signedIn = !error; });
+    QINDRA_PUMP_UNTIL(signedIn);
+    EXPECT_GE(cannotOpen.count(), 1);
+    EXPECT_EQ(receiver->ear.couldNotKeep, 1);
+    EXPECT_FALSE(receiver->client->store().isOpen());
+
+    const QString held = send(peer, *receiver, QStringLiteral("存不下")).messageId;
+    settle(peer);
+    settle(*receiver);
+    letReceiptsGo(*receiver);
+    settle(peer);
+    EXPECT_FALSE(receiptCame(peer, held)) << "acknowledged, never kept";
+    EXPECT_EQ(receiver->ear.couldNotKeep, 1) << "told again for each message";
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".corrupt")));
+
+    // The cause is gone: the next message opens the store, and the one held comes back with it.
+    ASSERT_TRUE(QDir().rmdir(path));
+    ASSERT_TRUE(QFile::rename(path + QStringLiteral(".away"), path));
+    const QString after = send(peer, *receiver, QStringLiteral("之后")).messageId;
+    QINDRA_PUMP_UNTIL(receiver->client->store().isOpen() && kept(*receiver, peer.user, after) &&
+                      kept(*receiver, peer.user, held));
+    EXPECT_TRUE(kept(*receiver, peer.user, before));
+    letReceiptsGo(*receiver);
+    QINDRA_PUMP_UNTIL(receiptCame(peer, held) && receiptCame(peer, after));
+}
+
 // The connection drops, and what the peer sends meanwhile comes with the catch-up of the automatic
 // sign-in, into a store that cannot write: the page is not kept, so none of its messages is
 // acknowledged (their receipts wait until they are kept) and the archive position stays; with space
@@ -553,6 +608,8 @@ TEST_F(XmppImClientReceiveTest, MessagesOfACatchUpTheStoreCannotKeepAreNotAcknow
 
     support::ExpectWarning failures(QStringLiteral("statement failed"));
     platform::SqliteDatabase &database = receiver->client->store().database();
+    // A full disk leaves no room at all: the free pages a schema upgrade left behind go first.
+    ASSERT_TRUE(database.exec(QStringLiteral("VACUUM")));
     const int pages = database.rows(QStringLiteral("PRAGMA page_count")).value(0).value(0).toInt();
     ASSERT_GT(pages, 0);
     ASSERT_TRUE(database.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages)));

@@ -123,16 +123,19 @@ struct SignInCase
     const char *user;
     bool rightPassword;
     enum Change { None, UntrustedCertificate, ClosedPort, NothingListens } change;
-    int expectedError; // 0: signed in
+    int expectedError;             // 0: signed in
+    const char *credentialOf = ""; // the account whose credential is given; empty: the user's own
 };
 
 class XmppImClientSignInTest : public XmppImClientTest, public ::testing::WithParamInterface<SignInCase>
 {
 };
 
-// A sign-in succeeds only for a provisioned account with its credential, over TLS with the trusted
-// certificate: a client that skipped verification or took any answer as success fails here.
-// A server that is not there is told from a refused password, as only the former is worth retrying.
+// A sign-in succeeds only for an account with the credential the bureau issued it, over TLS with the
+// trusted certificate: a client that skipped verification or took any answer as success fails here.
+// An account the bureau vouches for signs in though nobody provisioned it (the server makes it); one
+// signing in with another account's credential does not. A server that is not there is told from a
+// refused password, as only the former is worth retrying.
 TEST_P(XmppImClientSignInTest, SignsInOnlyWithTheRightAccountAndServer)
 {
     const SignInCase &c = GetParam();
@@ -158,7 +161,9 @@ TEST_P(XmppImClientSignInTest, SignsInOnlyWithTheRightAccountAndServer)
     RecordingListener listener;
     XmppImClient &client = makeClient(s, &listener);
     const LoginResult result = login(
-        client, c.user, c.rightPassword ? server().credential(c.user) : QStringLiteral("wrong-password"));
+        client, c.user,
+        c.rightPassword ? server().credential(QString::fromLatin1(*c.credentialOf ? c.credentialOf : c.user))
+                        : QStringLiteral("wrong-password"));
     ASSERT_TRUE(result.done);
     if (c.expectedError == 0) {
         ASSERT_FALSE(result.error) << result.error->description.toStdString();
@@ -180,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SignInCase{"Teacher", "2001", true, SignInCase::None, 0},
         SignInCase{"WrongPassword", "3001", false, SignInCase::None, ImError::AuthenticationFailed},
-        SignInCase{"UnknownAccount", "999", true, SignInCase::None, ImError::AuthenticationFailed},
+        SignInCase{"AccountNobodyProvisioned", "4998", true, SignInCase::None, 0},
+        SignInCase{"UnknownAccount", "999", true, SignInCase::None, ImError::AuthenticationFailed, "3001"},
         SignInCase{"UntrustedCertificate", "3001", true, SignInCase::UntrustedCertificate,
                    ImError::ServerNotReachable},
         SignInCase{"NotAnXmppServer", "3001", true, SignInCase::ClosedPort, ImError::ServerNotReachable},

@@ -3,7 +3,6 @@
 #include <QAtomicInteger>
 #include <QSqlDatabase>
 #include <QSqlDriver>
-#include <QSqlError>
 
 #include "platform/foundation/qtsql/QtSqlQuery.h"
 
@@ -32,6 +31,7 @@ bool QtSqlConnection::open(const QString &path)
     if (database.open())
         return true;
     m_errorText = database.lastError().text();
+    m_errorCode = sqliteErrorCode(database.lastError());
     return false;
 }
 
@@ -72,12 +72,18 @@ bool QtSqlConnection::noteFailure(bool (QSqlDatabase::*step)())
     if ((database.*step)())
         return true;
     m_errorText = database.lastError().text();
+    m_errorCode = sqliteErrorCode(database.lastError());
     return false;
 }
 
 QString QtSqlConnection::errorText() const
 {
     return m_errorText;
+}
+
+int QtSqlConnection::errorCode() const
+{
+    return m_errorCode;
 }
 
 void *QtSqlConnection::sqliteHandle() const

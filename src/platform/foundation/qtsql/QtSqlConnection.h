@@ -22,6 +22,7 @@ public:
     bool commit() override;
     bool rollback() override;
     QString errorText() const override;
+    int errorCode() const override;
     void *sqliteHandle() const override;
     std::unique_ptr<SqlQuery> query() override;
 
@@ -32,6 +33,7 @@ private:
 
     QString m_name;
     QString m_errorText;
+    int m_errorCode = -1;
 };
 
 } // namespace platform

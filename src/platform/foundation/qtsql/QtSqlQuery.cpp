@@ -1,9 +1,15 @@
 #include "platform/foundation/qtsql/QtSqlQuery.h"
 
-#include <QSqlError>
 #include <QSqlRecord>
 
 namespace platform {
+
+int sqliteErrorCode(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? code : -1;
+}
 
 QtSqlQuery::QtSqlQuery(const QSqlDatabase &database) : m_query(database)
 {
@@ -58,6 +64,11 @@ void QtSqlQuery::finish()
 QString QtSqlQuery::errorText() const
 {
     return m_query.lastError().text();
+}
+
+int QtSqlQuery::errorCode() const
+{
+    return sqliteErrorCode(m_query.lastError());
 }
 
 } // namespace platform

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include "platform/foundation/SqlQuery.h"
 
 namespace platform {
+
+// The SQLite result code Qt SQL's error carries as text; -1 when it carries none.
+int sqliteErrorCode(const QSqlError &error);
 
 // A statement on Qt SQL's query, read forward only.
 class QtSqlQuery : public SqlQuery
@@ -22,6 +26,7 @@ public:
     int numRowsAffected() const override;
     void finish() override;
     QString errorText() const override;
+    int errorCode() const override;
 
 private:
     QSqlQuery m_query;

@@ -1,0 +1,31 @@
+#include "platform/ui/TextFallback.h"
+
+#include <fontconfig/fontconfig.h>
+
+namespace platform::ui {
+
+bool keepOutOfTextFallback(const QStringList &families)
+{
+    // Qt takes its fallbacks from fontconfig's sorted list of every font it knows. A font fontconfig
+    // rejects is in no list, and only the configuration's font set is built with the rejection: so the
+    // machine's configuration is read again with the rule added, its fonts gathered (from fontconfig's
+    // caches), and it becomes the current one, which Qt's next look-up uses.
+    QString rule = QStringLiteral("<?xml version=\"1.0\"?><fontconfig><selectfont><rejectfont>");
+    for (const QString &family : families)
+        rule += QStringLiteral("<pattern><patelt name=\"family\"><string>%1</string></patelt></pattern>")
+                    .arg(family.toHtmlEscaped());
+    rule += QStringLiteral("</rejectfont></selectfont></fontconfig>");
+
+    FcConfig *config = FcInitLoadConfig();
+    if (!config)
+        return false;
+    const QByteArray text = rule.toUtf8();
+    const bool taken = FcConfigParseAndLoadFromMemory(
+                           config, reinterpret_cast<const FcChar8 *>(text.constData()), FcFalse) &&
+                       FcConfigBuildFonts(config) && FcConfigSetCurrent(config);
+    // The current configuration holds a reference of its own.
+    FcConfigDestroy(config);
+    return taken;
+}
+
+} // namespace platform::ui

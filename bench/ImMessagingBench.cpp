@@ -1,7 +1,8 @@
 // 1,000 text messages from one account to another through the local Prosody, each sent once the
 // previous one is stored by the receiver, beside the same through two plain XMPP clients between other
 // accounts of the same server, each keeping every message sent or received in SQLite as the app's client
-// does and answering with delivery receipts: a compiled one (libstrophe and sqlite3, built beside this
+// does, answering with delivery receipts and keeping each receipt that comes in the row of its message:
+// a compiled one (libstrophe and sqlite3, built beside this
 // bench) and an interpreted one (slixmpp with stream management). The ratios of message rates say what
 // the app's client costs beyond the protocol. The three take turns, round after round; each figure is
 // the median of the rounds. 1,000 pings on the sender's connection give the bare round trip to the

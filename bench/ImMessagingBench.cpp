@@ -2,12 +2,11 @@
 // previous one is stored by the receiver, beside the same through two plain XMPP clients between other
 // accounts of the same server, each keeping every message sent or received in SQLite as the app's client
 // does, answering with delivery receipts and keeping each receipt that comes in the row of its message:
-// a compiled one (libstrophe and sqlite3, built beside this
-// bench) and an interpreted one (slixmpp with stream management). The ratios of message rates say what
-// the app's client costs beyond the protocol. The three take turns, round after round; each figure is
-// the median of the rounds. 1,000 pings on the sender's connection give the bare round trip to the
-// server. The app's side waits in an event loop woken by the arrival, never by polling.
-// scripts/setup-bench installs the interpreted reference.
+// a compiled one (libstrophe and sqlite3, built beside this bench) and an interpreted one (slixmpp with
+// stream management). The ratios of message rates say what the app's client costs beyond the protocol. The
+// three take turns, round after round; each figure is the median of the rounds. 1,000 pings on the sender's
+// connection give the bare round trip to the server. The app's side waits in an event loop woken by the
+// arrival, never by polling. scripts/setup-bench installs the interpreted reference.
 #include <cstdio>
 #include <functional>
 #include <memory>

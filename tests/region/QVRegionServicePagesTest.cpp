@@ -42,6 +42,7 @@ namespace {
 
 using namespace region_test;
 using platform::ui::IndexPath;
+using platform::ui::View;
 
 const QString kQuestionsPath = kRegionRootPath + "rest/question";
 const QString kPhonePath = kRegionRootPath + "rest/phone";
@@ -372,6 +373,38 @@ TEST_F(RegionServicePagesTest, ServicePageDialsAndOpensQuestions)
     EXPECT_EQ(topScreen()->property("newsType").toInt(), 7);
     EXPECT_EQ(topScreen()->property("dataId").toLongLong(),
               page->faqData().at(1).toMap().value("id").toLongLong());
+}
+
+// The lines shown at the foot of the page's segment band, in the page's points.
+int linesUnderTheBand(QVServiceIntroViewController *page)
+{
+    View *root = page->view();
+    const QWidget *band = page->segmentedControl()->parentWidget();
+    const qreal foot = band->mapTo(root, QPoint(0, band->height())).y();
+    int lines = 0;
+    for (const View *view : root->findChildren<View *>()) {
+        if (!view->isVisibleTo(root) || view->height() > 1 || view->width() < root->width() / 2 ||
+            view->backgroundColor().alpha() == 0)
+            continue;
+        const qreal top = view->mapTo(root, QPointF(0, 0)).y();
+        if (top > foot - 2 && top < foot + 2)
+            ++lines;
+    }
+    return lines;
+}
+
+// Under the segment band each list shows one line: the offices list its own header line, the questions
+// the band's.
+TEST_F(RegionServicePagesTest, ServicePageShowsOneLineUnderItsBand)
+{
+    auto *page = new QVServiceIntroViewController();
+    push(page);
+    QINDRA_PUMP_UNTIL(page->finishedLoads() == 1);
+    EXPECT_EQ(linesUnderTheBand(page), 1) << "offices";
+    page->segmentedControl()->setSelectedSegmentIndex(0);
+    page->segmentedButtonPressed(page->segmentedControl());
+    QINDRA_PUMP_UNTIL(page->finishedLoads() == 2);
+    EXPECT_EQ(linesUnderTheBand(page), 1) << "questions";
 }
 
 // From a province bureau: the cities, then a city's districts with those ending 95 to 99 first and

@@ -272,6 +272,12 @@ void TableView::setSeparatorInset(const QMarginsF &inset)
     layoutVisible();
 }
 
+void TableView::setLastSeparatorHidden(bool hidden)
+{
+    m_lastSeparatorHidden = hidden;
+    layoutVisible();
+}
+
 void TableView::setSectionIndexColor(const QColor &color)
 {
     m_sectionIndexColor = color;
@@ -476,7 +482,9 @@ void TableView::placeCell(TableViewCell *cell, const IndexPath &indexPath)
     cell->setFrame(rectForRowAtIndexPath(indexPath));
     cell->setTrailingReserve(m_indexTitles.isEmpty() ? 0 : indexWidth());
     const bool last = indexPath.row() == m_layout.numberOfRowsInSection(indexPath.section()) - 1;
-    if (m_separatorStyle == SeparatorStyle::None) {
+    const bool lastOfTable = last && indexPath.section() == m_layout.numberOfSections() - 1;
+    if (m_separatorStyle == SeparatorStyle::None ||
+        (m_style == Style::Plain && lastOfTable && m_lastSeparatorHidden)) {
         cell->setSeparator(false, m_separatorColor, 0, 0, false);
     } else if (m_style == Style::Grouped) {
         // A group is framed by full-width lines above its first row and below its last.

@@ -207,6 +207,40 @@ TEST(TableCellFillTest, FilledCellsAreLaidOutAtEveryWidth)
     }
 }
 
+// A plain table whose footer opens with a line of its own leaves the last row's foot to it; every other
+// row keeps its separator, and a grouped table still closes its group with a line and opens it with
+// one.
+TEST(TableSeparatorTest, LastRowLeavesItsFootToTheFooter)
+{
+    struct Case
+    {
+        TableView::Style style;
+        bool hidden;
+        bool lastDrawsLine;
+    };
+    for (const Case &c :
+         {Case{TableView::Style::Plain, true, false}, Case{TableView::Style::Plain, false, true},
+          Case{TableView::Style::Grouped, true, true}}) {
+        DetailSource source;
+        View window(QRectF(0, 0, 320, 300));
+        auto *table = new TableView(QRectF(0, 0, 320, 300), c.style);
+        window.addSubview(table);
+        table->setLastSeparatorHidden(c.hidden);
+        table->setDataSource(&source);
+        table->reloadData();
+        window.show();
+        support::pumpEvents();
+        TableViewCell *first = table->cellForRowAtIndexPath({0, 0});
+        TableViewCell *last = table->cellForRowAtIndexPath({0, 1});
+        ASSERT_TRUE(first && last);
+        EXPECT_FALSE(first->separatorRect().isEmpty()) << int(c.style) << c.hidden;
+        EXPECT_EQ(!last->separatorRect().isEmpty(), c.lastDrawsLine) << int(c.style) << c.hidden;
+        // Only a group opens with a line over its first row.
+        EXPECT_EQ(!first->topSeparatorRect().isEmpty(), c.style == TableView::Style::Grouped);
+        EXPECT_TRUE(last->topSeparatorRect().isEmpty());
+    }
+}
+
 // Scrolling a 10,000-row list from top to bottom a screen at a time keeps only a screenful of cells
 // alive and hands the same cells out again; a leak in the reuse pool or a cell made per row shows as a
 // growing count, and a reused cell left with its old text shows as a mismatch.

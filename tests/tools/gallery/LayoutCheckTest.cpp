@@ -64,6 +64,20 @@ FiveRows &fiveRows()
     return rows;
 }
 
+// Two groups of two rows.
+class TwoGroups : public FiveRows
+{
+public:
+    int numberOfSectionsInTableView(TableView *) override { return 2; }
+    int tableViewNumberOfRowsInSection(TableView *, int) override { return 2; }
+};
+
+TwoGroups &twoGroups()
+{
+    static TwoGroups groups;
+    return groups;
+}
+
 // Five rows that draw their own line along their foot, as a chat list's rows do.
 class FiveLinedRows : public platform::ui::TableViewDataSource
 {
@@ -552,6 +566,18 @@ INSTANTIATE_TEST_SUITE_P(
                       addRule(screen, 111, QStringLiteral("belowRow"));
                       addRule(screen, 200, QStringLiteral("aboveGap"));
                       addRule(screen, 220, QStringLiteral("belowGap"));
+                  }},
+        // A grouped table: each group framed by its own lines, a gap between the groups.
+        SoundCase{"GroupsOfAGroupedTable",
+                  [](View *screen) {
+                      auto *table =
+                          new TableView(QRectF(0, 64, kScreenWidth, 500), TableView::Style::Grouped);
+                      table->setRowHeight(44);
+                      table->setSectionHeaderHeight(10);
+                      table->setSectionFooterHeight(0.5);
+                      table->setDataSource(&twoGroups());
+                      screen->addSubview(table);
+                      table->reloadData();
                   }},
         // A pop-up's line over a line of the screen under its dimming, and a list scrolled so that a row's
         // line passes under the bar's: lines on different sheets, or met for a moment.

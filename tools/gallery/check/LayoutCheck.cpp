@@ -455,6 +455,14 @@ private:
         return false;
     }
 
+    const QWidget *tableOf(int index) const
+    {
+        const QWidget *table = m_nodes[size_t(index)].widget;
+        while (table && !qobject_cast<const platform::ui::TableView *>(table))
+            table = table->parentWidget();
+        return table;
+    }
+
     // Whether the line at `index` lies in a layer over the whole window drawn after the line at `other`
     // (a pop-up with its dimming): the two lie on different sheets.
     bool inLayerOver(int index, int other) const
@@ -501,6 +509,10 @@ private:
                     continue;
                 if (gap > kSeparatorReach &&
                     holdsContent(QRectF(left, upper.rect.bottom(), right - left, gap)))
+                    continue;
+                // A grouped table frames each group with its own lines, a gap apart: the design.
+                if (upper.separator && lower.separator && gap > kSeparatorReach &&
+                    tableOf(upper.node) == tableOf(lower.node))
                     continue;
                 if (inLayerOver(upper.node, lower.node) || inLayerOver(lower.node, upper.node) ||
                     inScrolledContent(upper.node) || inScrolledContent(lower.node))

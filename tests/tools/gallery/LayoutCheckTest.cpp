@@ -373,11 +373,12 @@ INSTANTIATE_TEST_SUITE_P(
                      addRule(screen, 64, QStringLiteral("headerLine"));
                  },
                  finding::kDoubleSeparator, QStringLiteral("View#headerLine")},
-        // The lines above and below a grey band that holds nothing read as one doubled line.
-        TreeCase{"LinesRoundAnEmptyBand",
+        // The lines above and below a strip that holds nothing and is no band of its own read as one
+        // doubled line.
+        TreeCase{"LinesRoundAnEmptyStrip",
                  [](View *screen) {
                      addRule(screen, 100, QStringLiteral("aboveBand"));
-                     addBox(screen, QRectF(0, 101, kScreenWidth, 10), QColor(240, 240, 240));
+                     addBox(screen, QRectF(0, 101, kScreenWidth, 10), Qt::white);
                      addRule(screen, 111, QStringLiteral("belowBand"));
                  },
                  finding::kDoubleSeparator, QStringLiteral("View#belowBand")},
@@ -558,9 +559,13 @@ INSTANTIATE_TEST_SUITE_P(
         SoundCase{
             "ViewWaitingOffScreen",
             [](View *screen) { addBox(screen, QRectF(0, kScreenHeight, kScreenWidth, 216), Qt::white); }},
-        // Lines with text between them, and lines far apart round an empty band: sections of a form.
-        SoundCase{"LinesRoundContentOrFarApart",
+        // Lines with text between them, lines far apart, and lines framing a grey band between white
+        // blocks: sections of a form.
+        SoundCase{"LinesRoundContentOrABandOrFarApart",
                   [](View *screen) {
+                      addRule(screen, 300, QStringLiteral("aboveBand"));
+                      addBox(screen, QRectF(0, 301, kScreenWidth, 10), QColor(240, 240, 240));
+                      addRule(screen, 311, QStringLiteral("belowBand"));
                       addRule(screen, 100, QStringLiteral("aboveRow"));
                       addLabel(screen, QRectF(15, 101, 200, 10), QStringLiteral("备注"), 10);
                       addRule(screen, 111, QStringLiteral("belowRow"));

@@ -455,6 +455,21 @@ private:
         return false;
     }
 
+    // The colour that shows over `area`: the fill of the last opaque view drawn over all of it.
+    QColor fillAt(const QRectF &area) const
+    {
+        for (int index = int(m_nodes.size()) - 1; index > 0; --index) {
+            const Node &node = m_nodes[size_t(index)];
+            if (node.opaque.isEmpty() || !node.opaque.contains(area))
+                continue;
+            const auto *view = qobject_cast<const View *>(node.widget);
+            if (qobject_cast<const ImageView *>(node.widget) || !view)
+                return QColor();
+            return view->backgroundColor();
+        }
+        return QColor(Qt::white);
+    }
+
     const QWidget *tableOf(int index) const
     {
         const QWidget *table = m_nodes[size_t(index)].widget;
@@ -507,9 +522,17 @@ private:
                 const qreal gap = lower.rect.top() - upper.rect.bottom();
                 if (gap > kDoubleRuleGap)
                     continue;
-                if (gap > kSeparatorReach &&
-                    holdsContent(QRectF(left, upper.rect.bottom(), right - left, gap)))
-                    continue;
+                if (gap > kSeparatorReach) {
+                    const QRectF strip(left, upper.rect.bottom(), right - left, gap);
+                    if (holdsContent(strip))
+                        continue;
+                    // A strip of a fill of its own between the lines is a band set apart (a grouped
+                    // page's gap), not a second line round nothing.
+                    const QColor inside = fillAt(strip);
+                    if (inside != fillAt(QRectF(left, upper.rect.top() - 1, right - left, 1)) &&
+                        inside != fillAt(QRectF(left, lower.rect.bottom(), right - left, 1)))
+                        continue;
+                }
                 // A grouped table frames each group with its own lines, a gap apart: the design.
                 if (upper.separator && lower.separator && gap > kSeparatorReach &&
                     tableOf(upper.node) == tableOf(lower.node))

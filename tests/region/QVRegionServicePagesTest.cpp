@@ -32,6 +32,7 @@
 #include "region/QVSexondDefaultViewController.h"
 #include "support/RecordingAppInterface.h"
 #include "support/ServiceDoubles.h"
+#include "support/ShownLines.h"
 #include "widgets/QVInputBarView.h"
 #include "widgets/QVLinkWebViewController.h"
 #include "widgets/QVUserToolView.h"
@@ -375,22 +376,11 @@ TEST_F(RegionServicePagesTest, ServicePageDialsAndOpensQuestions)
               page->faqData().at(1).toMap().value("id").toLongLong());
 }
 
-// The lines shown at the foot of the page's segment band, in the page's points.
+// The lines shown at the foot of the page's segment band.
 int linesUnderTheBand(QVServiceIntroViewController *page)
 {
-    View *root = page->view();
     const QWidget *band = page->segmentedControl()->parentWidget();
-    const qreal foot = band->mapTo(root, QPoint(0, band->height())).y();
-    int lines = 0;
-    for (const View *view : root->findChildren<View *>()) {
-        if (!view->isVisibleTo(root) || view->height() > 1 || view->width() < root->width() / 2 ||
-            view->backgroundColor().alpha() == 0)
-            continue;
-        const qreal top = view->mapTo(root, QPointF(0, 0)).y();
-        if (top > foot - 2 && top < foot + 2)
-            ++lines;
-    }
-    return lines;
+    return support::shownLinesNear(page->view(), band->mapTo(page->view(), QPoint(0, band->height())).y());
 }
 
 // Under the segment band each list shows one line: the offices list its own header line, the questions
@@ -816,6 +806,10 @@ TEST_F(RegionServicePagesTest, ContainerEmbedsAndRebuilds)
     ASSERT_NE(container->topMenu(), nullptr);
     ASSERT_EQ(container->topMenu()->buttons().size(), 5);
     EXPECT_EQ(container->topMenu()->buttons().at(0)->backgroundColor(), QColor(32, 194, 219));
+    // Where the bar meets the pills, one line: the pills' own.
+    EXPECT_EQ(support::shownLinesNear(container->view(),
+                                      container->topMenu()->mapTo(container->view(), QPoint(0, 0)).y()),
+              1);
     auto *news = qobject_cast<QVEdcNewsViewController *>(container->currentView());
     ASSERT_NE(news, nullptr);
     EXPECT_EQ(news->pViewController(), container);

@@ -600,8 +600,23 @@ INSTANTIATE_TEST_SUITE_P(
                       View *card = addBox(layer, QRectF(40, 300, 295, 102), Qt::white);
                       addRule(card, 101, QStringLiteral("cardLine"));
                   }},
-        // A photo that rounds its own picture: drawn smoothly, with no mask.
-        SoundCase{"PhotoRoundedByItself", [](View *screen) { addRoundPhoto(screen, false); }},
+        // A photo that rounds its own picture: drawn smoothly, with no mask; and a round search field
+        // whose icon keeps clear of its corners.
+        SoundCase{"PhotoRoundedByItselfAndAnIconInARoundField",
+                  [](View *screen) {
+                      addRoundPhoto(screen, false);
+                      auto *field = new View(QRectF(15, 200, 300, 30));
+                      field->setCornerRadius(6);
+                      field->setClipsToBounds(true);
+                      field->setBackgroundColor(QColor(240, 240, 240));
+                      screen->addSubview(field);
+                      auto *icon = new ImageView(QRectF(8, 7, 16, 16));
+                      QImage glass(16, 16, QImage::Format_RGB32);
+                      glass.fill(Qt::gray);
+                      icon->setImage(glass);
+                      field->addSubview(icon);
+                      (new QWidget(field))->setGeometry(30, 0, 260, 30);
+                  }},
         // A tag's text with room inside the tag, and text on a fill no different from the page.
         SoundCase{"TagTextWithRoom",
                   [](View *screen) {

@@ -563,12 +563,21 @@ private:
         }
     }
 
-    // Whether the node at `index` or one inside it (drawn by it or a widget of its own) shows a picture.
-    bool showsPicture(int index) const
+    // Whether a picture shown by the node at `index` or one inside it reaches one of the node's corners,
+    // where a round edge cuts it.
+    bool pictureInACorner(int index) const
     {
+        const QRectF box = m_nodes[size_t(index)].rect.adjusted(1, 1, -1, -1);
+        const QPointF corners[] = {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()};
         for (int inside = index; inside < m_nodes[size_t(index)].end; ++inside) {
-            const auto *image = qobject_cast<const ImageView *>(m_nodes[size_t(inside)].widget);
-            if (image && !image->displayedImage().isNull())
+            const Node &node = m_nodes[size_t(inside)];
+            const auto *image = qobject_cast<const ImageView *>(node.widget);
+            if (!image || image->displayedImage().isNull())
+                continue;
+            const QRectF picture =
+                image->displayedImageRect().translated(node.rect.topLeft()).intersected(node.visible);
+            if (std::any_of(std::begin(corners), std::end(corners),
+                            [&](const QPointF &corner) { return picture.contains(corner); }))
                 return true;
         }
         return false;
@@ -583,7 +592,7 @@ private:
         if (!view || view->cornerRadius() <= 0)
             return;
         const QRegion mask = view->mask();
-        if (mask.isEmpty() || mask.rectCount() <= 1 || !showsPicture(index))
+        if (mask.isEmpty() || mask.rectCount() <= 1 || !pictureInACorner(index))
             return;
         QStringList keepers;
         for (QObject *child : view->children())

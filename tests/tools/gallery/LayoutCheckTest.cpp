@@ -572,6 +572,13 @@ INSTANTIATE_TEST_SUITE_P(
                       addRule(screen, 200, QStringLiteral("aboveGap"));
                       addRule(screen, 220, QStringLiteral("belowGap"));
                   }},
+        // A tab bar's base line with the selected tab's mark drawn over it.
+        SoundCase{"TabMarkOverItsBaseLine",
+                  [](View *screen) {
+                      View *bar = addBox(screen, QRectF(0, 64, kScreenWidth, 40), Qt::white);
+                      addRule(bar, 39, QStringLiteral("baseLine"));
+                      addBox(bar, QRectF(0, 38, 90, 2), QColor(32, 194, 219));
+                  }},
         // A grouped table: each group framed by its own lines, a gap between the groups.
         SoundCase{"GroupsOfAGroupedTable",
                   [](View *screen) {

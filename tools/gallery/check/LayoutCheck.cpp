@@ -520,7 +520,8 @@ private:
                 if (right - left < shorter / 2)
                     continue;
                 const qreal gap = lower.rect.top() - upper.rect.bottom();
-                if (gap > kDoubleRuleGap)
+                // A line drawn over another (a selected tab's mark on the bar's base line) shows as one.
+                if (gap > kDoubleRuleGap || gap < -kOverlapTolerance / 2)
                     continue;
                 if (gap > kSeparatorReach) {
                     const QRectF strip(left, upper.rect.bottom(), right - left, gap);

@@ -27,6 +27,9 @@ namespace {
 constexpr qreal kEditCardMargin = 20;
 constexpr qreal kEditTitleHeight = 30;
 constexpr qreal kEditRowHeight = 50;
+// Where a row's field lies in the row, and how high it is.
+constexpr qreal kEditFieldTop = 8;
+constexpr qreal kEditFieldHeight = 35;
 constexpr qreal kEditLabelWidth = 70;
 constexpr qreal kEditFieldLeft = 80;
 constexpr qreal kEditCodeButtonWidth = 90;
@@ -142,7 +145,7 @@ Label *QVEditUserInfoView::addRowLabel(qreal top, int tag)
 
 TextField *QVEditUserInfoView::addRowField(qreal top, qreal width, int tag)
 {
-    auto *field = new TextField(QRectF(kEditFieldLeft, top + 8, width, 35));
+    auto *field = new TextField(QRectF(kEditFieldLeft, top + kEditFieldTop, width, kEditFieldHeight));
     field->setTag(tag);
     field->setFont(QVLook::bodyFont());
     field->setTextColor(Appearance::darkGrayColor());
@@ -228,9 +231,12 @@ void QVEditUserInfoView::addLines()
     const qreal h = m_contentView->height();
     m_contentView->addSubview(editLine(QRectF(0, kEditTitleHeight, screenWidth, 0.5), QVLook::lineColor()));
     const int rows = m_type == QVUserInfoEdit::kModeName ? 1 : 3;
-    for (int row = 1; row <= rows; ++row)
-        m_contentView->addSubview(editLine(
-            QRectF(10, kEditTitleHeight + kEditRowHeight * row, screenWidth - 60, 1), QVLook::tintColor()));
+    // A row's underline hugs its field's foot: at the row's foot it lay a few points over the buttons' line.
+    for (int row = 0; row < rows; ++row)
+        m_contentView->addSubview(
+            editLine(QRectF(10, kEditTitleHeight + kEditRowHeight * row + kEditFieldTop + kEditFieldHeight,
+                            screenWidth - 60, 1),
+                     QVLook::tintColor()));
     m_contentView->addSubview(
         editLine(QRectF(0, h - kButtonStripHeight, screenWidth, 0.5), QVLook::lineColor()));
     m_contentView->addSubview(editLine(

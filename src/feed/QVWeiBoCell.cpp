@@ -106,7 +106,9 @@ QVWeiBoCell::QVWeiBoCell(QWidget *parent)
     m_userNickNameLabel->setTextColor(weiBoCellHighlight());
     contentView()->addSubview(m_userNickNameLabel);
 
-    m_classNameLabel = new Label(QRectF(kWeiBoCellLeft, 8.5, 60, 17));
+    // The tag is as high as the name's line and centred on it: a point taller than the measuring box,
+    // so that the brackets of a class name keep clear of its edges.
+    m_classNameLabel = new Label(QRectF(kWeiBoCellLeft, 8, 60, 18));
     m_classNameLabel->setFont(Label::systemFont(11));
     m_classNameLabel->setTextColor(Qt::white);
     m_classNameLabel->setBackgroundColor(QVLook::tintColor());
@@ -205,8 +207,7 @@ void QVWeiBoCell::setViewWithInfo(const QVariantMap &post, const platform::DateF
     if (!className.isEmpty()) {
         m_classNameLabel->setText(className);
         const qreal classWidth = qMin<qreal>(80, m_classNameLabel->sizeThatFits(QSizeF(80, 17)).width());
-        m_classNameLabel->setFrame(
-            QRectF(m_userNickNameLabel->frame().right() + 5, 8.5, classWidth + 10, 17));
+        m_classNameLabel->setFrame(QRectF(m_userNickNameLabel->frame().right() + 5, 8, classWidth + 10, 18));
     }
     m_weiBoTimeLabel->setText(formatter.stringFromDate(TimeSeparate::dateWithTimeIntervalSince1970(
         VariantValue::doubleValue(post.value(QStringLiteral("createTime"))))));

@@ -45,7 +45,8 @@ void QVServiceIntroViewController::loadView()
     m_segmentedControl->addTarget(
         this, [this](SegmentedControl *control) { segmentedButtonPressed(control); }, Control::ValueChanged);
     band->addSubview(m_segmentedControl);
-    band->addSubview(QVUserToolView::createLine216WithFrame(QRectF(0, kSegmentBandHeight - 0.5, width, 0.5)));
+    m_bandLine = QVUserToolView::createLine216WithFrame(QRectF(0, kSegmentBandHeight - 0.5, width, 0.5));
+    band->addSubview(m_bandLine);
     root->addSubview(band);
     const QRectF listFrame(0, top + kSegmentBandHeight, width, root->height() - top - kSegmentBandHeight);
     for (TableView **table : {&m_questionTableView, &m_phoneTableView}) {
@@ -82,6 +83,7 @@ void QVServiceIntroViewController::menuSelectedAtIndex(int index)
     const bool questions = index == QVServiceTool::kFaqSegment;
     m_questionTableView->setHidden(!questions);
     m_phoneTableView->setHidden(questions);
+    m_bandLine->setHidden(!questions);
     if (questions)
         requestRegionFaqInfo();
     else

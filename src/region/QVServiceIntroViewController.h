@@ -61,6 +61,8 @@ private:
     static void dial(const QString &number);
 
     platform::ui::SegmentedControl *m_segmentedControl = nullptr;
+    // The band's foot line, shown over the questions only: the offices list brings a line of its own.
+    platform::ui::View *m_bandLine = nullptr;
     platform::ui::TableView *m_questionTableView = nullptr;
     platform::ui::TableView *m_phoneTableView = nullptr;
     QVariantList m_faqData;

@@ -124,6 +124,8 @@ void QVSchoolIntroDetailViewController::setTableFootView()
     auto *footer = new View(QRectF(0, 0, width, textHeight + 2 * kFooterInset));
     footer->addSubview(label);
     footer->addSubview(QVUserToolView::createLine216WithFrame(QRectF(0, 0, width, 0.5)));
+    // The footer's line closes the rows; the last row's own separator would lie right on it.
+    m_myTableView->setLastSeparatorHidden(true);
     m_myTableView->setTableFooterView(footer);
 }
 

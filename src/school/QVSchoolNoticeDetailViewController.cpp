@@ -109,7 +109,9 @@ void QVSchoolNoticeDetailViewController::buildViews()
     m_titleLabel->setTextColor(QVLook::titleTextColor());
     top->addSubview(m_titleLabel);
 
-    m_broadcastTypeLabel = new Label(QRectF(10, 44, 32, 16));
+    // The tag is centred on the time's line and a little taller than its text, whose ink would
+    // otherwise reach its edges.
+    m_broadcastTypeLabel = new Label(QRectF(10, 43, 32, 18));
     m_broadcastTypeLabel->setText(QStringLiteral("通知"));
     m_broadcastTypeLabel->setFont(QVLook::captionFont());
     m_broadcastTypeLabel->setTextColor(Qt::white);

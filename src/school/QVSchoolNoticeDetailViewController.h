@@ -51,6 +51,7 @@ public:
     platform::ui::ScrollView *contentScrollView() const { return m_contentScrollView; }
     platform::ui::Label *titleLabel() const { return m_titleLabel; }
     platform::ui::Label *timeLabel() const { return m_timeLabel; }
+    platform::ui::Label *broadcastTypeLabel() const { return m_broadcastTypeLabel; }
     platform::ui::Label *contentLabel() const { return m_contentLabel; }
     platform::ui::Button *speakerButton() const { return m_speakerButton; }
     QList<platform::ui::ImageView *> pictureViews() const;

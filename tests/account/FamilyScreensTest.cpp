@@ -24,6 +24,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/StyledLabel.h"
 #include "platform/ui/TextField.h"
+#include "support/ShownLines.h"
 #include "widgets/ZRActionSheet.h"
 
 namespace {
@@ -298,6 +299,8 @@ TEST_P(DetailRowsTest, RowsAfterTheFirstAnswer)
     EXPECT_EQ(detail->values().first(), c.section0Values);
     EXPECT_EQ(detail->values().value(1), c.section1Values);
     EXPECT_EQ(detail->nameLabel()->text(), childRecord(c.studentId).value("name").toString());
+    // Where the bar meets the head block, one line: the block's own.
+    EXPECT_EQ(support::shownLinesNear(detail->view(), detail->naviBar()->height()), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -29,6 +29,7 @@
 #include "routes/SimAccountRoutes.h"
 #include "widgets/QVImageContentView.h"
 #include "widgets/QVInsetsTextField.h"
+#include "widgets/QVLook.h"
 #include "widgets/UIButton_Code.h"
 #include "widgets/ZRActionSheet.h"
 #include "widgets/ZRTextView.h"
@@ -159,6 +160,19 @@ TEST_P(EditCardModeTest, FillsTheModesCard)
     EXPECT_EQ(card->contentView()->center(), QPointF(187.5, 333.5));
     EXPECT_EQ(card->frame(), QRectF(0, 0, 375, 667));
     EXPECT_TRUE(card->firstTextField()->isFirstResponder());
+    // Each field shown is underlined at its foot, clear of the buttons' line under the last row.
+    QList<qreal> underlines;
+    for (const platform::ui::View *line :
+         card->contentView()->findChildren<platform::ui::View *>(QString(), Qt::FindDirectChildrenOnly))
+        if (line->height() <= 1 && line->backgroundColor() == QVLook::tintColor())
+            underlines << line->y();
+    for (const platform::ui::TextField *field :
+         {card->firstTextField(), card->secondTextField(), card->codeTextField()}) {
+        if (field->isHidden())
+            continue;
+        EXPECT_TRUE(underlines.contains(field->frame().bottom()))
+            << field->frame().bottom() << " not among " << ::testing::PrintToString(underlines);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,3 +1,4 @@
+#include <QFontMetricsF>
 #include <QHash>
 #include <QJsonObject>
 #include <QPointer>
@@ -211,6 +212,14 @@ TEST_P(WeiBoCellFillTest, FillsFromThePostAlone)
         EXPECT_DOUBLE_EQ(cell.weiBoZansView()->frame().bottom() + 1 + 20, layout.rowHeight());
     }
     EXPECT_EQ(cell.classNameLabel()->isHidden(), c.className.isEmpty());
+    if (!c.className.isEmpty()) {
+        // The class tag sits on the name's line, with room over and under its text's ink: a tag as
+        // tight as the text let its brackets touch its edges.
+        const QRectF tag = cell.classNameLabel()->frame();
+        const QRectF ink = QFontMetricsF(cell.classNameLabel()->font()).tightBoundingRect(c.className);
+        EXPECT_DOUBLE_EQ(tag.center().y(), cell.userNickNameLabel()->frame().center().y());
+        EXPECT_GE(tag.height() - ink.height(), 4) << tag.height() << " for ink " << ink.height();
+    }
     EXPECT_EQ(cell.weiBoTimeLabel()->text(),
               formatter.stringFromDate(QDateTime::fromMSecsSinceEpoch(1773327600000)));
 }

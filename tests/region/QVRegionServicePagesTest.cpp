@@ -32,6 +32,7 @@
 #include "region/QVSexondDefaultViewController.h"
 #include "support/RecordingAppInterface.h"
 #include "support/ServiceDoubles.h"
+#include "support/ShownLines.h"
 #include "widgets/QVInputBarView.h"
 #include "widgets/QVLinkWebViewController.h"
 #include "widgets/QVUserToolView.h"
@@ -42,6 +43,7 @@ namespace {
 
 using namespace region_test;
 using platform::ui::IndexPath;
+using platform::ui::View;
 
 const QString kQuestionsPath = kRegionRootPath + "rest/question";
 const QString kPhonePath = kRegionRootPath + "rest/phone";
@@ -372,6 +374,27 @@ TEST_F(RegionServicePagesTest, ServicePageDialsAndOpensQuestions)
     EXPECT_EQ(topScreen()->property("newsType").toInt(), 7);
     EXPECT_EQ(topScreen()->property("dataId").toLongLong(),
               page->faqData().at(1).toMap().value("id").toLongLong());
+}
+
+// The lines shown at the foot of the page's segment band.
+int linesUnderTheBand(QVServiceIntroViewController *page)
+{
+    const QWidget *band = page->segmentedControl()->parentWidget();
+    return support::shownLinesNear(page->view(), band->mapTo(page->view(), QPoint(0, band->height())).y());
+}
+
+// Under the segment band each list shows one line: the offices list its own header line, the questions
+// the band's.
+TEST_F(RegionServicePagesTest, ServicePageShowsOneLineUnderItsBand)
+{
+    auto *page = new QVServiceIntroViewController();
+    push(page);
+    QINDRA_PUMP_UNTIL(page->finishedLoads() == 1);
+    EXPECT_EQ(linesUnderTheBand(page), 1) << "offices";
+    page->segmentedControl()->setSelectedSegmentIndex(0);
+    page->segmentedButtonPressed(page->segmentedControl());
+    QINDRA_PUMP_UNTIL(page->finishedLoads() == 2);
+    EXPECT_EQ(linesUnderTheBand(page), 1) << "questions";
 }
 
 // From a province bureau: the cities, then a city's districts with those ending 95 to 99 first and
@@ -783,6 +806,10 @@ TEST_F(RegionServicePagesTest, ContainerEmbedsAndRebuilds)
     ASSERT_NE(container->topMenu(), nullptr);
     ASSERT_EQ(container->topMenu()->buttons().size(), 5);
     EXPECT_EQ(container->topMenu()->buttons().at(0)->backgroundColor(), QColor(32, 194, 219));
+    // Where the bar meets the pills, one line: the pills' own.
+    EXPECT_EQ(support::shownLinesNear(container->view(),
+                                      container->topMenu()->mapTo(container->view(), QPoint(0, 0)).y()),
+              1);
     auto *news = qobject_cast<QVEdcNewsViewController *>(container->currentView());
     ASSERT_NE(news, nullptr);
     EXPECT_EQ(news->pViewController(), container);

@@ -1,5 +1,6 @@
 // The notice detail against the simulated server, in a window: layout, the automatic receipt, an
 // answer of the wrong kind and the server's refusals.
+#include <QFontMetricsF>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -133,6 +134,19 @@ TEST_F(NoticeDetailTest, TitleAndAuthorReadAsTheyAre)
     EXPECT_EQ(detail->titleLabel()->text(), QStringLiteral("cdfdp.exe"));
     EXPECT_TRUE(detail->timeLabel()->text().startsWith(QStringLiteral("师老王 ")))
         << detail->timeLabel()->text().toStdString();
+}
+
+// The notice's type tag sits on the time's line with room over and under its text: a tag as tight as
+// its text showed the ink on its edges.
+TEST_F(NoticeDetailTest, TypeTagSitsOnTheTimesLineWithRoom)
+{
+    signInParent();
+    QVSchoolNoticeDetailViewController *detail = open(901);
+    QINDRA_PUMP_UNTIL(!detail->noticeContentInfo().isEmpty());
+    const platform::ui::Label *tag = detail->broadcastTypeLabel();
+    const QRectF ink = QFontMetricsF(tag->font()).tightBoundingRect(tag->text());
+    EXPECT_DOUBLE_EQ(tag->frame().center().y(), detail->timeLabel()->frame().center().y());
+    EXPECT_GE(tag->height() - ink.height(), 3) << tag->height() << " for ink " << ink.height();
 }
 
 // Each picture view is as high as its picture shown across the view's 355 points, the views 10 apart

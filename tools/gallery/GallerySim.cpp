@@ -1,5 +1,8 @@
 #include "GallerySim.h"
 
+#include <memory>
+#include <vector>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -35,9 +38,15 @@ sim::SimServer &simServer()
 
 bool signIn(const QString &account, int userType, qint64 schoolId)
 {
-    static QTemporaryDir home;
+    // Each entry starts in a home of its own: one shared would hand the next entry the chats, records
+    // and files the last one left, and show its state instead. The homes stay until the gallery quits,
+    // as files an entry opened may still be closing.
+    static std::vector<std::unique_ptr<QTemporaryDir>> homes;
+    homes.push_back(std::make_unique<QTemporaryDir>());
+    // The last entry's IM client keeps its store in the last home.
+    platform::ImClient::setInstance(nullptr);
     QVAppWiring::install();
-    platform::AppHome::setRoot(home.path());
+    platform::AppHome::setRoot(homes.back()->path());
     platform::UserDefaults::standardUserDefaults().reload();
     QVConfigrationTool::setValue(QVConfigrationTool::kServerAddress, simServer().baseUrl());
     // The regional portal is the simulated server's page, as scripts/run sets it: the bureau's public

@@ -9,6 +9,7 @@
 #include "Gallery.h"
 #include "check/LayoutAllowList.h"
 #include "check/LayoutCheck.h"
+#include "check/PictureTwins.h"
 #include "platform/ui/Image.h"
 
 namespace gallery {
@@ -44,6 +45,7 @@ int runLayoutCheck(const Registry &registry, const QStringList &names, const QLi
     std::map<QString, int> allowedByKind;
     std::map<QString, int> failedByKind;
     QStringList failedEntries;
+    PictureTwins pictures;
     QElapsedTimer timer;
     timer.start();
     for (const QString &name : names) {
@@ -57,9 +59,14 @@ int runLayoutCheck(const Registry &registry, const QStringList &names, const QLi
             }
             LayoutCheck check;
             check.setBrokenImages({platform::ui::Image::named(QString::fromLatin1(kBrokenImageName))});
+            QList<LayoutFinding> findings = check.run(widget.get());
+            const QString twin = pictures.twinOf(name, widget->grab().toImage());
+            if (!twin.isEmpty())
+                findings << LayoutFinding{name, finding::kSamePicture,
+                                          QStringLiteral("pixel for pixel the picture of %1").arg(twin)};
             // The same fault on every row of a list is one finding, counted.
             std::map<QString, int> lines;
-            for (const LayoutFinding &found : check.run(widget.get())) {
+            for (const LayoutFinding &found : findings) {
                 const bool stands = allowed.allows(name, found.what);
                 ++(stands ? allowedByKind : failedByKind)[found.what];
                 if (!stands && !failedEntries.contains(name))

@@ -81,7 +81,9 @@ void addNoticeRows(View *root)
         date->setTextColor(Appearance::grayColor());
         date->setText(dates.at(i));
         row->addSubview(date);
-        row->addSubview(QVUserToolView::createLine216WithFrame(QRectF(16, 63.5, w - 16, 0.5)));
+        // The last row is closed by the footer's own line.
+        if (i + 1 < titles.size())
+            row->addSubview(QVUserToolView::createLine216WithFrame(QRectF(16, 63.5, w - 16, 0.5)));
         root->addSubview(row);
         y += 64;
     }

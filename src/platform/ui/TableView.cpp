@@ -23,6 +23,8 @@ constexpr qreal kIndexInkMargin = 4;
 constexpr qreal kSwipeRevealSpeed = 300;
 
 const QColor kGroupedBackground = rgb(239, 239, 244);
+// How close under the table's top edge a group may open and still be taken as opening at it.
+constexpr qreal kGroupTopLineReach = 2;
 const QColor kPlainHeaderBackground = rgb(247, 247, 247);
 const QColor kGroupedHeaderText = rgb(109, 109, 114);
 
@@ -272,6 +274,12 @@ void TableView::setSeparatorInset(const QMarginsF &inset)
     layoutVisible();
 }
 
+void TableView::setLastSeparatorHidden(bool hidden)
+{
+    m_lastSeparatorHidden = hidden;
+    layoutVisible();
+}
+
 void TableView::setSectionIndexColor(const QColor &color)
 {
     m_sectionIndexColor = color;
@@ -476,12 +484,17 @@ void TableView::placeCell(TableViewCell *cell, const IndexPath &indexPath)
     cell->setFrame(rectForRowAtIndexPath(indexPath));
     cell->setTrailingReserve(m_indexTitles.isEmpty() ? 0 : indexWidth());
     const bool last = indexPath.row() == m_layout.numberOfRowsInSection(indexPath.section()) - 1;
-    if (m_separatorStyle == SeparatorStyle::None) {
+    const bool lastOfTable = last && indexPath.section() == m_layout.numberOfSections() - 1;
+    if (m_separatorStyle == SeparatorStyle::None ||
+        (m_style == Style::Plain && lastOfTable && m_lastSeparatorHidden)) {
         cell->setSeparator(false, m_separatorColor, 0, 0, false);
     } else if (m_style == Style::Grouped) {
-        // A group is framed by full-width lines above its first row and below its last.
+        // A group is framed by full-width lines above its first row and below its last. A group that
+        // opens at the table's top edge leaves that line to what lies above the table (a bar's line):
+        // drawn, it would show as a second line a point under the first.
+        const bool atTopEdge = cell->frame().top() < kGroupTopLineReach;
         cell->setSeparator(true, m_separatorColor, last ? 0 : m_separatorInset.left(),
-                           last ? 0 : m_separatorInset.right(), indexPath.row() == 0);
+                           last ? 0 : m_separatorInset.right(), indexPath.row() == 0 && !atTopEdge);
     } else {
         cell->setSeparator(true, m_separatorColor, m_separatorInset.left(), m_separatorInset.right(), false);
     }

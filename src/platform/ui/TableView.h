@@ -121,6 +121,10 @@ public:
     void setSeparatorColor(const QColor &color);
     QMarginsF separatorInset() const { return m_separatorInset; }
     void setSeparatorInset(const QMarginsF &inset);
+    // Whether the last row of a plain table leaves its foot to what follows it: a footer that opens
+    // with a line of its own would otherwise show two lines there.
+    bool lastSeparatorHidden() const { return m_lastSeparatorHidden; }
+    void setLastSeparatorHidden(bool hidden);
     QColor sectionIndexColor() const { return m_sectionIndexColor; }
     void setSectionIndexColor(const QColor &color);
     QString deleteConfirmationTitle() const { return m_deleteTitle; }
@@ -277,6 +281,7 @@ private:
     SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
     QColor m_separatorColor;
     QMarginsF m_separatorInset;
+    bool m_lastSeparatorHidden = false;
     QColor m_sectionIndexColor;
     QString m_deleteTitle;
     bool m_allowsSelection = true;

@@ -343,6 +343,13 @@ QRectF TableViewCell::separatorRect() const
     return QRectF(left, height() - hairline(), right - left, hairline());
 }
 
+QRectF TableViewCell::topSeparatorRect() const
+{
+    if (!m_topSeparator || separatorRect().isEmpty())
+        return QRectF();
+    return QRectF(0, 0, width(), hairline());
+}
+
 qreal TableViewCell::hairline() const
 {
     return 1.0 / qMax<qreal>(1, devicePixelRatioF());

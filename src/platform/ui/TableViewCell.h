@@ -74,6 +74,8 @@ public:
     void setSeparatorInset(const QMarginsF &inset);
     // Where the table's separator is drawn at the cell's foot, in the cell's points; empty without one.
     QRectF separatorRect() const;
+    // Where the line over the first row of a group is drawn; empty when the cell draws none.
+    QRectF topSeparatorRect() const;
 
     bool isEditing() const { return m_editing; }
     // Whether the round mark of a multiple selection shows (checked while the cell is selected).

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <ostream>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -206,6 +207,61 @@ TEST(TableCellFillTest, FilledCellsAreLaidOutAtEveryWidth)
         EXPECT_LE(cell->textLabel()->frame().right(), detail.left()) << width;
     }
 }
+
+// A plain table whose footer opens with a line of its own leaves the last row's foot to it; every other
+// row keeps its separator, and a grouped table still closes its group with a line and opens it with
+// one, unless the group opens at the table's very top, under whatever line lies above the table.
+struct TableSeparatorCase
+{
+    const char *name;
+    TableView::Style style;
+    bool lastHidden;
+    // The height of the first section's header; below zero, the table's own.
+    qreal headerHeight;
+    bool lastDrawsLine;
+    bool firstDrawsTopLine;
+};
+
+void PrintTo(const TableSeparatorCase &separatorCase, std::ostream *os)
+{
+    *os << separatorCase.name;
+}
+
+class TableSeparatorTest : public ::testing::TestWithParam<TableSeparatorCase>
+{
+};
+
+TEST_P(TableSeparatorTest, LinesAtTheEndsOfTheRows)
+{
+    const TableSeparatorCase &c = GetParam();
+    DetailSource source;
+    View window(QRectF(0, 0, 320, 300));
+    auto *table = new TableView(QRectF(0, 0, 320, 300), c.style);
+    window.addSubview(table);
+    table->setLastSeparatorHidden(c.lastHidden);
+    if (c.headerHeight >= 0)
+        table->setSectionHeaderHeight(c.headerHeight);
+    table->setDataSource(&source);
+    table->reloadData();
+    window.show();
+    support::pumpEvents();
+    TableViewCell *first = table->cellForRowAtIndexPath({0, 0});
+    TableViewCell *last = table->cellForRowAtIndexPath({0, 1});
+    ASSERT_TRUE(first && last);
+    EXPECT_FALSE(first->separatorRect().isEmpty());
+    EXPECT_EQ(!last->separatorRect().isEmpty(), c.lastDrawsLine);
+    EXPECT_EQ(!first->topSeparatorRect().isEmpty(), c.firstDrawsTopLine);
+    EXPECT_TRUE(last->topSeparatorRect().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableSeparatorTest,
+    ::testing::Values(
+        TableSeparatorCase{"PlainLeavingItsFoot", TableView::Style::Plain, true, -1, false, false},
+        TableSeparatorCase{"Plain", TableView::Style::Plain, false, -1, true, false},
+        TableSeparatorCase{"Grouped", TableView::Style::Grouped, true, -1, true, true},
+        TableSeparatorCase{"GroupedAtTheTopEdge", TableView::Style::Grouped, false, 0.5, true, false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // Scrolling a 10,000-row list from top to bottom a screen at a time keeps only a screenful of cells
 // alive and hands the same cells out again; a leak in the reuse pool or a cell made per row shows as a

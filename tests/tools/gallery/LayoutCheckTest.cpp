@@ -8,6 +8,7 @@
 
 #include "check/LayoutAllowList.h"
 #include "check/LayoutCheck.h"
+#include "check/PictureTwins.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -63,6 +64,20 @@ FiveRows &fiveRows()
     return rows;
 }
 
+// Two groups of two rows.
+class TwoGroups : public FiveRows
+{
+public:
+    int numberOfSectionsInTableView(TableView *) override { return 2; }
+    int tableViewNumberOfRowsInSection(TableView *, int) override { return 2; }
+};
+
+TwoGroups &twoGroups()
+{
+    static TwoGroups groups;
+    return groups;
+}
+
 // Five rows that draw their own line along their foot, as a chat list's rows do.
 class FiveLinedRows : public platform::ui::TableViewDataSource
 {
@@ -104,6 +119,44 @@ View *addBox(View *parent, const QRectF &frame, const QColor &colour)
     box->setBackgroundColor(colour);
     parent->addSubview(box);
     return box;
+}
+
+const QColor kRuleColour(207, 210, 213);
+
+// A hairline across the screen at `y`, named.
+View *addRule(View *parent, qreal y, const QString &name)
+{
+    View *rule = addBox(parent, QRectF(0, y, kScreenWidth, 1), kRuleColour);
+    rule->setObjectName(name);
+    return rule;
+}
+
+// A tag: a filled box with a line of 12 px text in it, the text `inset` from the box's left edge.
+void addTag(View *parent, qreal inset)
+{
+    View *tag = addBox(parent, QRectF(15, 80, 80, 20), QColor(255, 120, 60));
+    Label *text = addLabel(tag, QRectF(inset, 0, 80 - 2 * inset, 20), QStringLiteral("中考资讯"), 12);
+    text->setTextAlignment(Qt::AlignLeft);
+    text->setObjectName(QStringLiteral("tagText"));
+}
+
+// A round photo: a picture drawn round by its own view, smoothly, or (`framed`) a square picture in a
+// round view that clips it with a mask.
+void addRoundPhoto(View *parent, bool framed)
+{
+    QImage picture(48, 48, QImage::Format_RGB32);
+    picture.fill(QColor(90, 140, 200));
+    auto *photo = new ImageView(QRectF(framed ? 0 : 15, framed ? 0 : 80, 48, 48));
+    photo->setImage(picture);
+    View *round = photo;
+    if (framed) {
+        round = new View(QRectF(15, 80, 48, 48));
+        round->addSubview(photo);
+    }
+    round->setObjectName(QStringLiteral("roundPhoto"));
+    round->setCornerRadius(24);
+    round->setClipsToBounds(true);
+    parent->addSubview(round);
 }
 
 // The picture of an image that did not load, as the check is told it.
@@ -313,6 +366,61 @@ INSTANTIATE_TEST_SUITE_P(
         // row's foot, named on the first row's own line.
         TreeCase{"RowLineOverTheTablesSeparator", [](View *screen) { addLinedList(screen, true); },
                  finding::kDoubleSeparator, QStringLiteral("View#ownLine")},
+        // The bar's line and a header's own line right under it.
+        TreeCase{"HeaderLineUnderTheBarsLine",
+                 [](View *screen) {
+                     addRule(screen, 63, QStringLiteral("barLine"));
+                     addRule(screen, 64, QStringLiteral("headerLine"));
+                 },
+                 finding::kDoubleSeparator, QStringLiteral("View#headerLine")},
+        // The lines above and below a strip that holds nothing and is no band of its own read as one
+        // doubled line.
+        TreeCase{"LinesRoundAnEmptyStrip",
+                 [](View *screen) {
+                     addRule(screen, 100, QStringLiteral("aboveBand"));
+                     addBox(screen, QRectF(0, 101, kScreenWidth, 10), Qt::white);
+                     addRule(screen, 111, QStringLiteral("belowBand"));
+                 },
+                 finding::kDoubleSeparator, QStringLiteral("View#belowBand")},
+        // A header's own line right over the line a grouped table opens its first group with.
+        TreeCase{"HeaderLineOverAGroupsLine",
+                 [](View *screen) {
+                     auto *table = new TableView(QRectF(0, 64, kScreenWidth, 400), TableView::Style::Grouped);
+                     table->setRowHeight(44);
+                     table->setDataSource(&fiveRows());
+                     screen->addSubview(table);
+                     table->reloadData();
+                     const qreal groupTop = 64 + table->rectForRowAtIndexPath({0, 0}).top();
+                     addRule(screen, groupTop - 1, QStringLiteral("headerLine"));
+                 },
+                 finding::kDoubleSeparator, QStringLiteral("View#headerLine")},
+        // A footer's line a few points under a table's last separator.
+        TreeCase{"FooterLineUnderTheLastSeparator",
+                 [](View *screen) {
+                     auto *table = new TableView(QRectF(0, 64, kScreenWidth, 400), TableView::Style::Plain);
+                     table->setRowHeight(44);
+                     table->setDataSource(&fiveRows());
+                     auto *footer = new View(QRectF(0, 0, kScreenWidth, 40));
+                     addRule(footer, 4, QStringLiteral("footerLine"));
+                     table->setTableFooterView(footer);
+                     screen->addSubview(table);
+                     table->reloadData();
+                 },
+                 finding::kDoubleSeparator, QStringLiteral("View#footerLine")},
+        // A square photo in a round frame that clips it: the frame's mask steps the edge.
+        TreeCase{"RoundFrameCutByAMask", [](View *screen) { addRoundPhoto(screen, true); },
+                 finding::kRoughRoundEdge, QStringLiteral("View#roundPhoto")},
+        // A tag's text flush with the tag's left edge.
+        TreeCase{"TagTextOnTheTagsEdge", [](View *screen) { addTag(screen, 0); }, finding::kTextTouchesEdge,
+                 QStringLiteral("Label#tagText")},
+        // A label with its own fill as narrow as its text.
+        TreeCase{"FilledLabelTooShortForItsText",
+                 [](View *screen) {
+                     Label *label = addLabel(screen, QRectF(15, 80, 39, 24), QStringLiteral("已完成"), 13);
+                     label->setBackgroundColor(QColor(230, 240, 255));
+                     label->setTextAlignment(Qt::AlignHCenter);
+                 },
+                 finding::kTextTouchesEdge, QStringLiteral("Label \"已完成\"")},
         TreeCase{"BrokenPicture",
                  [](View *screen) {
                      auto *image = new ImageView(QRectF(15, 80, 40, 40));
@@ -451,6 +559,78 @@ INSTANTIATE_TEST_SUITE_P(
         SoundCase{
             "ViewWaitingOffScreen",
             [](View *screen) { addBox(screen, QRectF(0, kScreenHeight, kScreenWidth, 216), Qt::white); }},
+        // Lines with text between them, lines far apart, and lines framing a grey band between white
+        // blocks: sections of a form.
+        SoundCase{"LinesRoundContentOrABandOrFarApart",
+                  [](View *screen) {
+                      addRule(screen, 300, QStringLiteral("aboveBand"));
+                      addBox(screen, QRectF(0, 301, kScreenWidth, 10), QColor(240, 240, 240));
+                      addRule(screen, 311, QStringLiteral("belowBand"));
+                      addRule(screen, 100, QStringLiteral("aboveRow"));
+                      addLabel(screen, QRectF(15, 101, 200, 10), QStringLiteral("备注"), 10);
+                      addRule(screen, 111, QStringLiteral("belowRow"));
+                      addRule(screen, 200, QStringLiteral("aboveGap"));
+                      addRule(screen, 220, QStringLiteral("belowGap"));
+                  }},
+        // A tab bar's base line with the selected tab's mark drawn over it.
+        SoundCase{"TabMarkOverItsBaseLine",
+                  [](View *screen) {
+                      View *bar = addBox(screen, QRectF(0, 64, kScreenWidth, 40), Qt::white);
+                      addRule(bar, 39, QStringLiteral("baseLine"));
+                      addBox(bar, QRectF(0, 38, 90, 2), QColor(32, 194, 219));
+                  }},
+        // A grouped table: each group framed by its own lines, a gap between the groups.
+        SoundCase{"GroupsOfAGroupedTable",
+                  [](View *screen) {
+                      auto *table =
+                          new TableView(QRectF(0, 64, kScreenWidth, 500), TableView::Style::Grouped);
+                      table->setRowHeight(44);
+                      table->setSectionHeaderHeight(10);
+                      table->setSectionFooterHeight(0.5);
+                      table->setDataSource(&twoGroups());
+                      screen->addSubview(table);
+                      table->reloadData();
+                  }},
+        // A pop-up's line over a line of the screen under its dimming, and a list scrolled so that a row's
+        // line passes under the bar's: lines on different sheets, or met for a moment.
+        SoundCase{"LinesOnDifferentSheets",
+                  [](View *screen) {
+                      addRule(screen, 63, QStringLiteral("barLine"));
+                      auto *list = new ScrollView(QRectF(0, 64, kScreenWidth, 300));
+                      screen->addSubview(list);
+                      addRule(list, 44, QStringLiteral("rowLine"));
+                      list->setContentSize(QSizeF(kScreenWidth, 900));
+                      list->setContentOffset(QPointF(0, 44));
+                      addRule(screen, 402, QStringLiteral("screenLine"));
+                      View *layer =
+                          addBox(screen, QRectF(0, 0, kScreenWidth, kScreenHeight), QColor(0, 0, 0, 100));
+                      View *card = addBox(layer, QRectF(40, 300, 295, 102), Qt::white);
+                      addRule(card, 101, QStringLiteral("cardLine"));
+                  }},
+        // A photo that rounds its own picture: drawn smoothly, with no mask; and a round search field
+        // whose icon keeps clear of its corners.
+        SoundCase{"PhotoRoundedByItselfAndAnIconInARoundField",
+                  [](View *screen) {
+                      addRoundPhoto(screen, false);
+                      auto *field = new View(QRectF(15, 200, 300, 30));
+                      field->setCornerRadius(6);
+                      field->setClipsToBounds(true);
+                      field->setBackgroundColor(QColor(240, 240, 240));
+                      screen->addSubview(field);
+                      auto *icon = new ImageView(QRectF(8, 7, 16, 16));
+                      QImage glass(16, 16, QImage::Format_RGB32);
+                      glass.fill(Qt::gray);
+                      icon->setImage(glass);
+                      field->addSubview(icon);
+                      (new QWidget(field))->setGeometry(30, 0, 260, 30);
+                  }},
+        // A tag's text with room inside the tag, and text on a fill no different from the page.
+        SoundCase{"TagTextWithRoom",
+                  [](View *screen) {
+                      addTag(screen, 6);
+                      View *row = addBox(screen, QRectF(0, 200, kScreenWidth, 20), QColor(250, 250, 250));
+                      addLabel(row, QRectF(0, 0, 200, 20), QStringLiteral("班级通知公告"));
+                  }},
         SoundCase{"PageThatFits",
                   [](View *screen) { addPage(screen, QStringLiteral("<p>一段短短的文字。</p>")); }},
         // A long page scrolls with no desktop scroll bar taking room: the app's engine draws none. Were
@@ -459,6 +639,26 @@ INSTANTIATE_TEST_SUITE_P(
             "LongPageShowsNoScrollBar",
             [](View *screen) { addPage(screen, QStringLiteral("<div style=\"height:2000px\">长</div>")); }}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// An entry's picture is checked against the pictures of the entries before it at the same size: the very
+// same pixels name the earlier entry; one pixel apart, another size or the entry itself do not.
+TEST(PictureTwinsTest, NamesTheEarlierEntryWithTheSamePixels)
+{
+    QImage list(375, 667, QImage::Format_RGB32);
+    list.fill(Qt::white);
+    QImage empty = list.copy();
+    QImage other = list.copy();
+    other.setPixel(200, 300, qRgb(250, 250, 250));
+    QImage small(320, 568, QImage::Format_RGB32);
+    small.fill(Qt::white);
+
+    gallery::PictureTwins twins;
+    EXPECT_EQ(twins.twinOf(QStringLiteral("messages-list"), list), QString());
+    EXPECT_EQ(twins.twinOf(QStringLiteral("messages-list-other"), other), QString());
+    EXPECT_EQ(twins.twinOf(QStringLiteral("messages-list-small"), small), QString());
+    EXPECT_EQ(twins.twinOf(QStringLiteral("messages-list"), list), QString());
+    EXPECT_EQ(twins.twinOf(QStringLiteral("messages-list-empty"), empty), QStringLiteral("messages-list"));
+}
 
 // The allow-list lets a known finding of one entry stand, refuses lines it cannot use, and says which
 // lines allowed nothing, so that a mended fault's line is removed.
@@ -471,11 +671,12 @@ TEST(LayoutAllowListTest, AllowsListedFindingsOnly)
                        "webpage wide-page known, being mended: pages are not laid out at the phone's width\n"
                        "webpage scroll-bar\n"
                        "chat blurry-text a kind nobody checks\n"
+                       "school-intro double-separator a kind it may allow\n"
                        "notice-list clipped-text twice\n"));
     EXPECT_EQ(list.errors(),
               QStringList({QStringLiteral("line 5: wants an entry, a kind of finding and a reason"),
                            QStringLiteral("line 6: no kind of finding is called \"blurry-text\""),
-                           QStringLiteral("line 7: notice-list clipped-text is already on the list")}));
+                           QStringLiteral("line 8: notice-list clipped-text is already on the list")}));
     EXPECT_TRUE(list.allows(QStringLiteral("notice-list"), finding::kClippedText));
     EXPECT_FALSE(list.allows(QStringLiteral("notice-list"), finding::kSmallFont));
     EXPECT_FALSE(list.allows(QStringLiteral("notice"), finding::kClippedText));

@@ -11,9 +11,11 @@ namespace gallery {
 LayoutAllowList LayoutAllowList::parse(const QString &text)
 {
     static const QSet<QString> kKinds{
-        finding::kClippedText, finding::kElidedText,   finding::kSmallFont,  finding::kOutsideWindow,
-        finding::kCutOff,      finding::kOverlapsText, finding::kCoversText, finding::kScrollBar,
-        finding::kWidePage,    finding::kBrokenImage,
+        finding::kClippedText,     finding::kElidedText,      finding::kSmallFont,
+        finding::kOutsideWindow,   finding::kCutOff,          finding::kOverlapsText,
+        finding::kCoversText,      finding::kScrollBar,       finding::kWidePage,
+        finding::kBrokenImage,     finding::kDoubleSeparator, finding::kRoughRoundEdge,
+        finding::kTextTouchesEdge, finding::kSamePicture,
     };
     static const QRegularExpression kLine(QStringLiteral("^(\\S+)\\s+(\\S+)\\s+(\\S.*)$"));
     LayoutAllowList list;

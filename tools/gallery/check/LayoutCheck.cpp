@@ -46,6 +46,14 @@ constexpr qreal kOverlapTolerance = 1.5;
 // may lie and still read as a second line at the same edge.
 constexpr qreal kLineThickness = 2;
 constexpr qreal kSeparatorReach = 2;
+// How far apart two lines may lie and still read as a double line when only empty room is between them,
+// and how short a filled view may be and still be a line rather than a mark.
+constexpr qreal kDoubleRuleGap = 12;
+constexpr qreal kShortestRule = 20;
+// How close text may come to the edge of its box, and how far a fill's colour must lie from what is
+// behind it (summed over red, green and blue) to show an edge.
+constexpr qreal kEdgeRoom = 1;
+constexpr int kEdgeContrast = 24;
 // How deep under the widget they share two overlapping widgets may lie and still count as neighbours.
 // Deeper pairs belong to layers stacked on purpose (a pop-up over a screen, a bar over a list).
 constexpr int kNeighbourDepth = 2;
@@ -256,8 +264,10 @@ public:
             checkCovered(index);
             checkScrollBar(node);
             checkImage(node);
-            checkSeparators(index);
+            checkRoundEdge(index);
+            checkTextInBox(index);
         }
+        checkStackedRules();
         checkWebPages(webLimitMSecs);
         return m_findings;
     }
@@ -395,41 +405,257 @@ private:
         }
     }
 
-    // A row whose table draws a separator at its foot and that draws a line of its own along the same
-    // edge: the two lie one under the other. The first such row's line is named, once a table.
-    void checkSeparators(int index)
+    // A line the screen draws: a thin filled view, or the separator a table draws at a row's foot (no
+    // widget of its own; named after its row).
+    struct DrawnRule
     {
-        const Node &row = m_nodes[size_t(index)];
-        const auto *cell = qobject_cast<const platform::ui::TableViewCell *>(row.widget);
-        if (!cell)
-            return;
-        const QRectF separator = cell->separatorRect().translated(row.rect.topLeft());
-        if (separator.isEmpty())
-            return;
-        for (int inside = index + 1; inside < row.end; ++inside) {
-            const Node &node = m_nodes[size_t(inside)];
+        QRectF rect;
+        int node = -1;
+        bool separator = false;
+    };
+
+    QList<DrawnRule> drawnRules() const
+    {
+        QList<DrawnRule> rules;
+        for (int index = 1; index < int(m_nodes.size()); ++index) {
+            const Node &node = m_nodes[size_t(index)];
+            if (const auto *cell = qobject_cast<const platform::ui::TableViewCell *>(node.widget)) {
+                for (const QRectF &drawn : {cell->separatorRect(), cell->topSeparatorRect()}) {
+                    const QRectF separator = drawn.translated(node.rect.topLeft()).intersected(node.visible);
+                    if (!separator.isEmpty() && !isHiddenBehind(index, separator))
+                        rules << DrawnRule{separator, index, true};
+                }
+            }
             const auto *line = qobject_cast<const View *>(node.widget);
-            if (!line || line->backgroundColor().alpha() == 0 || !node.ink.isEmpty() || isHidden(inside))
+            if (!line || line->backgroundColor().alpha() == 0 || !node.ink.isEmpty() ||
+                node.visible.height() > kLineThickness || node.visible.width() < kShortestRule ||
+                node.end > index + 1 || isHidden(index))
                 continue;
-            const QRectF drawn = node.visible;
-            const qreal shared =
-                std::min(drawn.right(), separator.right()) - std::max(drawn.left(), separator.left());
-            if (drawn.height() > kLineThickness || shared < separator.width() / 2)
+            rules << DrawnRule{node.visible, index, false};
+        }
+        return rules;
+    }
+
+    // Whether anything a reader looks at lies in `strip`: text, a picture, a control.
+    bool holdsContent(const QRectF &strip) const
+    {
+        for (int index = 1; index < int(m_nodes.size()); ++index) {
+            const Node &node = m_nodes[size_t(index)];
+            if (!node.visible.intersects(strip))
                 continue;
-            if (drawn.bottom() < separator.top() - kSeparatorReach ||
-                drawn.top() > separator.bottom() + kSeparatorReach)
+            if (std::any_of(node.ink.begin(), node.ink.end(),
+                            [&](const QRectF &ink) { return ink.intersects(strip); }))
+                return true;
+            const auto *image = qobject_cast<const ImageView *>(node.widget);
+            if ((image && !image->displayedImage().isNull()) ||
+                qobject_cast<const QAbstractButton *>(node.widget) ||
+                qobject_cast<const QLineEdit *>(node.widget))
+                return true;
+        }
+        return false;
+    }
+
+    // The colour that shows over `area`: the fill of the last opaque view drawn over all of it.
+    QColor fillAt(const QRectF &area) const
+    {
+        for (int index = int(m_nodes.size()) - 1; index > 0; --index) {
+            const Node &node = m_nodes[size_t(index)];
+            if (node.opaque.isEmpty() || !node.opaque.contains(area))
                 continue;
-            const QWidget *table = cell->parentWidget();
-            while (table && !qobject_cast<const platform::ui::TableView *>(table))
-                table = table->parentWidget();
-            if (m_doubledTables.contains(table))
+            const auto *view = qobject_cast<const View *>(node.widget);
+            if (qobject_cast<const ImageView *>(node.widget) || !view)
+                return QColor();
+            return view->backgroundColor();
+        }
+        return QColor(Qt::white);
+    }
+
+    const QWidget *tableOf(int index) const
+    {
+        const QWidget *table = m_nodes[size_t(index)].widget;
+        while (table && !qobject_cast<const platform::ui::TableView *>(table))
+            table = table->parentWidget();
+        return table;
+    }
+
+    // Whether the line at `index` lies in a layer over the whole window drawn after the line at `other`
+    // (a pop-up with its dimming): the two lie on different sheets.
+    bool inLayerOver(int index, int other) const
+    {
+        for (int at = m_nodes[size_t(index)].parent; at > 0 && !isAncestor(at, other);
+             at = m_nodes[size_t(at)].parent) {
+            const QRectF &rect = m_nodes[size_t(at)].rect;
+            if (at > other && rect.width() >= m_bounds.width() - 1 && rect.height() >= m_bounds.height() - 1)
+                return true;
+        }
+        return false;
+    }
+
+    // Whether the line at `index` moves with content scrolled away from its start: where it passes
+    // under a fixed line is a moment of the scroll, not the layout.
+    bool inScrolledContent(int index) const
+    {
+        for (int at = m_nodes[size_t(index)].parent; at > 0; at = m_nodes[size_t(at)].parent) {
+            const auto *scroll = qobject_cast<const platform::ui::ScrollView *>(m_nodes[size_t(at)].widget);
+            if (scroll && scroll->contentOffset().y() > scroll->minimumContentOffset().y() + kSeparatorReach)
+                return true;
+        }
+        return false;
+    }
+
+    // Two lines one above the other across the same stretch, touching or with an empty strip between
+    // them: a row's own line on its table's separator, a header's line under the bar's, the lines
+    // round a band that holds nothing. Each pair of the same two kinds of line is named once.
+    void checkStackedRules()
+    {
+        const QList<DrawnRule> rules = drawnRules();
+        QSet<QString> named;
+        for (qsizetype a = 0; a < rules.size(); ++a) {
+            for (qsizetype b = a + 1; b < rules.size(); ++b) {
+                const DrawnRule &upper = rules[a].rect.top() <= rules[b].rect.top() ? rules[a] : rules[b];
+                const DrawnRule &lower = &upper == &rules[a] ? rules[b] : rules[a];
+                const qreal left = std::max(upper.rect.left(), lower.rect.left());
+                const qreal right = std::min(upper.rect.right(), lower.rect.right());
+                const qreal shorter = std::min(upper.rect.width(), lower.rect.width());
+                if (right - left < shorter / 2)
+                    continue;
+                const qreal gap = lower.rect.top() - upper.rect.bottom();
+                // A line drawn over another (a selected tab's mark on the bar's base line) shows as one.
+                if (gap > kDoubleRuleGap || gap < -kOverlapTolerance / 2)
+                    continue;
+                if (gap > kSeparatorReach) {
+                    const QRectF strip(left, upper.rect.bottom(), right - left, gap);
+                    if (holdsContent(strip))
+                        continue;
+                    // A strip of a fill of its own between the lines is a band set apart (a grouped
+                    // page's gap), not a second line round nothing.
+                    const QColor inside = fillAt(strip);
+                    if (inside != fillAt(QRectF(left, upper.rect.top() - 1, right - left, 1)) &&
+                        inside != fillAt(QRectF(left, lower.rect.bottom(), right - left, 1)))
+                        continue;
+                }
+                // A grouped table frames each group with its own lines, a gap apart: the design.
+                if (upper.separator && lower.separator && gap > kSeparatorReach &&
+                    tableOf(upper.node) == tableOf(lower.node))
+                    continue;
+                if (inLayerOver(upper.node, lower.node) || inLayerOver(lower.node, upper.node) ||
+                    inScrolledContent(upper.node) || inScrolledContent(lower.node))
+                    continue;
+                // The line a widget draws is named; of two, the lower one, laid on the first.
+                const DrawnRule &named_ = lower.separator && !upper.separator ? upper : lower;
+                const DrawnRule &other = &named_ == &lower ? upper : lower;
+                const QString otherName = describe(m_nodes[size_t(other.node)].widget) +
+                                          (other.separator ? QStringLiteral(" separator") : QString());
+                const QString key = describe(m_nodes[size_t(named_.node)].widget) +
+                                    (named_.separator ? QStringLiteral(" separator") : QString()) +
+                                    QLatin1Char('|') + otherName;
+                if (named.contains(key))
+                    continue;
+                named.insert(key);
+                report(m_nodes[size_t(named_.node)].widget, finding::kDoubleSeparator,
+                       QStringLiteral("a line from y %1 to %2 and %3 from y %4 to %5, %6 apart")
+                           .arg(named_.rect.top(), 0, 'f', 1)
+                           .arg(named_.rect.bottom(), 0, 'f', 1)
+                           .arg(otherName)
+                           .arg(other.rect.top(), 0, 'f', 1)
+                           .arg(other.rect.bottom(), 0, 'f', 1)
+                           .arg(std::max<qreal>(0, gap), 0, 'f', 1));
+            }
+        }
+    }
+
+    // Whether a picture shown by the node at `index` or one inside it reaches one of the node's corners,
+    // where a round edge cuts it.
+    bool pictureInACorner(int index) const
+    {
+        const QRectF box = m_nodes[size_t(index)].rect.adjusted(1, 1, -1, -1);
+        const QPointF corners[] = {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()};
+        for (int inside = index; inside < m_nodes[size_t(index)].end; ++inside) {
+            const Node &node = m_nodes[size_t(inside)];
+            const auto *image = qobject_cast<const ImageView *>(node.widget);
+            if (!image || image->displayedImage().isNull())
+                continue;
+            const QRectF picture =
+                image->displayedImageRect().translated(node.rect.topLeft()).intersected(node.visible);
+            if (std::any_of(std::begin(corners), std::end(corners),
+                            [&](const QPointF &corner) { return picture.contains(corner); }))
+                return true;
+        }
+        return false;
+    }
+
+    // A round photo cut by a widget mask: the mask has no soft pixels, so the round edge steps. What
+    // keeps the mask is named: widgets inside the view that it cannot paint itself (a field, a label).
+    void checkRoundEdge(int index)
+    {
+        const Node &node = m_nodes[size_t(index)];
+        const auto *view = qobject_cast<const View *>(node.widget);
+        if (!view || view->cornerRadius() <= 0)
+            return;
+        const QRegion mask = view->mask();
+        if (mask.isEmpty() || mask.rectCount() <= 1 || !pictureInACorner(index))
+            return;
+        QStringList keepers;
+        for (QObject *child : view->children())
+            if (auto *sub = qobject_cast<QWidget *>(child); sub && !sub->isHidden())
+                keepers << className(sub);
+        report(node.widget, finding::kRoughRoundEdge,
+               QStringLiteral("corner radius %1 cut by a mask, kept by %2")
+                   .arg(view->cornerRadius())
+                   .arg(keepers.isEmpty() ? QStringLiteral("nothing") : keepers.join(QStringLiteral(", "))));
+    }
+
+    // Whether the view at `index` shows an edge: a border, or a fill that stands out from what lies
+    // behind it.
+    bool showsEdge(int index) const
+    {
+        const auto *view = qobject_cast<const View *>(m_nodes[size_t(index)].widget);
+        if (!view)
+            return false;
+        if (view->borderWidth() > 0 && view->borderColor().alpha() > 0)
+            return true;
+        const QColor fill = view->backgroundColor();
+        if (fill.alpha() < 128)
+            return false;
+        QColor behind = Qt::white;
+        for (int at = m_nodes[size_t(index)].parent; at > 0; at = m_nodes[size_t(at)].parent) {
+            const auto *above = qobject_cast<const View *>(m_nodes[size_t(at)].widget);
+            if (above && above->backgroundColor().alpha() >= 128) {
+                behind = above->backgroundColor();
+                break;
+            }
+        }
+        const int contrast = std::abs(fill.red() - behind.red()) + std::abs(fill.green() - behind.green()) +
+                             std::abs(fill.blue() - behind.blue());
+        return contrast > kEdgeContrast;
+    }
+
+    // Text whose ink reaches within a pixel of the edge of the box it sits in (the label's own fill or
+    // border, or the nearest such view around it).
+    void checkTextInBox(int index)
+    {
+        const Node &node = m_nodes[size_t(index)];
+        if (node.fullInk.isEmpty() || !qobject_cast<const Label *>(node.widget))
+            return;
+        const QRectF ink = node.fullInk;
+        for (int at = index; at > 0; at = m_nodes[size_t(at)].parent) {
+            const Node &box = m_nodes[size_t(at)];
+            if (box.scrolls)
                 return;
-            m_doubledTables.insert(table);
-            report(node.widget, finding::kDoubleSeparator,
-                   QStringLiteral("a line from y %1 to %2 beside the table's separator at y %3")
-                       .arg(drawn.top(), 0, 'f', 1)
-                       .arg(drawn.bottom(), 0, 'f', 1)
-                       .arg(separator.top(), 0, 'f', 1));
+            if (!showsEdge(at))
+                continue;
+            if (!box.rect.adjusted(-kInkTolerance, -kInkTolerance, kInkTolerance, kInkTolerance)
+                     .contains(ink))
+                return;
+            const qreal room = std::min({ink.left() - box.rect.left(), box.rect.right() - ink.right(),
+                                         ink.top() - box.rect.top(), box.rect.bottom() - ink.bottom()});
+            if (room <= kEdgeRoom)
+                report(node.widget, finding::kTextTouchesEdge,
+                       QStringLiteral("ink %1 px from the edge of %2 (%3x%4)")
+                           .arg(room, 0, 'f', 1)
+                           .arg(at == index ? QStringLiteral("its own box") : describe(box.widget))
+                           .arg(box.rect.width())
+                           .arg(box.rect.height()));
             return;
         }
     }
@@ -716,7 +942,6 @@ private:
     const QList<QImage> &m_brokenImages;
     std::vector<Node> m_nodes;
     QSet<int> m_cutByWindow;
-    QSet<const QWidget *> m_doubledTables;
     QList<LayoutFinding> m_findings;
 };
 

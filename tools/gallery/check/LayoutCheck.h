@@ -45,9 +45,16 @@ inline const QString kScrollBar = QStringLiteral("scroll-bar");
 inline const QString kWidePage = QStringLiteral("wide-page");
 // An image view showing the picture of an image that failed to load.
 inline const QString kBrokenImage = QStringLiteral("broken-image");
-// A row's own line drawn beside the separator its table draws at the same edge: two lines, one under
-// the other, where the design has one.
+// Two lines where the design has one: a row's own line beside the separator its table draws, a band's
+// line on a header's, or two lines with nothing but an empty strip between them.
 inline const QString kDoubleSeparator = QStringLiteral("double-separator");
+// A round photo cut by a widget mask: a mask has no soft pixels, so its round edge shows steps.
+inline const QString kRoughRoundEdge = QStringLiteral("rough-round-edge");
+// Text whose ink comes within a pixel of the edge of the filled or bordered box around it.
+inline const QString kTextTouchesEdge = QStringLiteral("text-touches-edge");
+// An entry whose picture is, pixel for pixel, another entry's: it shows state left by the other, not
+// its own.
+inline const QString kSamePicture = QStringLiteral("same-picture");
 } // namespace finding
 
 class LayoutCheck

@@ -9,6 +9,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/View.h"
 
 namespace platform::ui {
 
@@ -382,6 +383,9 @@ void addGestureRecognizer(QWidget *view, GestureRecognizer *recognizer)
         recognizer->touchCancelled();
     recognizer->m_view = view;
     recognizer->setParent(view);
+    // A view its superview draws gets no touches: watched, it becomes a widget of its own.
+    if (View::isDrawnBySuperview(view))
+        view->show();
 }
 
 void removeGestureRecognizer(QWidget *view, GestureRecognizer *recognizer)

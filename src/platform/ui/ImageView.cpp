@@ -320,7 +320,9 @@ void ImageView::drawPicture(QPainter &painter)
 
 bool ImageView::canBeDrawnBySuperview() const
 {
-    return !isUserInteractionEnabled() && !hasWidgetChildren();
+    // A plain image view takes touches only when asked to; a kind made elsewhere may handle them itself.
+    return metaObject() == &ImageView::staticMetaObject && !isUserInteractionEnabled() &&
+           !hasGestureRecognizers() && !hasWidgetChildren();
 }
 
 void ImageView::drawShown(QPainter &painter, const QImage &shown, const QRectF &target)

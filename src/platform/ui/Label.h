@@ -65,9 +65,11 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void drawPicture(QPainter &painter) override;
+    // A plain label takes no touches of its own (they reach the view under it) unless a recognizer
+    // watches it; a kind of label made elsewhere may handle them, so it stays a widget.
     bool canBeDrawnBySuperview() const override
     {
-        return !isUserInteractionEnabled() && !hasWidgetChildren();
+        return metaObject() == &Label::staticMetaObject && !hasGestureRecognizers() && !hasWidgetChildren();
     }
 
 private:

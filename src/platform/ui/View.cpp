@@ -4,6 +4,7 @@
 #include <functional>
 #include <utility>
 
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
@@ -14,6 +15,7 @@
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/FocusHandOff.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ViewLayerEffect.h"
 
 namespace platform::ui {
@@ -337,6 +339,35 @@ void View::clipToRoundedShape(QPainter &painter) const
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
     painter.setClipPath(path, Qt::IntersectClip);
+}
+
+void View::childEvent(QChildEvent *event)
+{
+    QWidget::childEvent(event);
+    if ((event->added() || event->removed()) && event->child()->isWidgetType())
+        roundedClipChildChanged();
+}
+
+void View::roundedClipChildChanged()
+{
+    if (!m_clipsToBounds || m_cornerRadius <= 0 || m_roundedClipPending)
+        return;
+    m_roundedClipPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_roundedClipPending = false;
+            updateMask();
+        },
+        Qt::QueuedConnection);
+}
+
+bool View::hasGestureRecognizers() const
+{
+    for (QObject *child : children())
+        if (qobject_cast<GestureRecognizer *>(child))
+            return true;
+    return false;
 }
 
 bool View::hasWidgetChildren() const
@@ -665,8 +696,10 @@ void View::setDrawnBySuperview(bool drawn)
         // The superview stops drawing it there.
         redraw();
         m_drawnBySuperview = false;
-        if (View *above = superview())
+        if (View *above = superview()) {
             above->subviewBecameWidget(this);
+            above->roundedClipChildChanged();
+        }
     }
 }
 

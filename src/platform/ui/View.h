@@ -140,6 +140,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void childEvent(QChildEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     bool event(QEvent *event) override;
@@ -148,10 +149,12 @@ protected:
     // A rounded view that clips cuts its children with a widget mask, which cannot smooth its edge. A view
     // that paints its own content clipped to the smooth rounded shape, with no child reaching the corners,
     // answers false and keeps its antialiased edge; it calls updateRoundedClip() when its answer changes.
-    virtual bool needsRoundedClipMask() const { return true; }
+    virtual bool needsRoundedClipMask() const { return hasWidgetChildren(); }
     void updateRoundedClip() { updateMask(); }
     // Whether a child is a widget of its own (not a window, not drawn by this view).
     bool hasWidgetChildren() const;
+    // Whether a gesture recognizer watches this view: it takes touches, so it stays a widget.
+    bool hasGestureRecognizers() const;
     // For views that paint their own picture: cut it smoothly to the rounded shape when the view clips,
     // then draw the border over it, as on a phone.
     void clipToRoundedShape(QPainter &painter) const;
@@ -188,6 +191,9 @@ private:
     void updateCovering();
     // A subview drawn by this view that a widget of its own was put under becomes a widget of its own.
     void keepDrawnSubviewsBelow();
+    // A child comes or goes while the rounded clip is on: the clip is worked out again once the child
+    // is whole (a child is announced from its constructor, before it knows what it is).
+    void roundedClipChildChanged();
 
     QRectF m_frame;
     QPointF m_boundsOrigin;
@@ -214,6 +220,7 @@ private:
     bool m_drawnBySuperview = false;
     // Hidden by the code that holds it (setVisible(false), hide()), rather than not shown yet.
     bool m_hiddenByCode = false;
+    bool m_roundedClipPending = false;
     // Whether a subview was ever drawn by this view: paint events look for them only then.
     bool m_drawsSubviews = false;
 };

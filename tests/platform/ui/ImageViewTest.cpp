@@ -5,6 +5,8 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "support/AppHomeFixture.h"
 #include "support/Pump.h"
 
@@ -174,6 +176,39 @@ TEST(ImageViewTest, ARoundPhotoOnAButtonHasASmoothEdgeAndItsRing)
             ++blended;
     }
     EXPECT_GT(blended, 0) << "the edge has no blended pixel: cut by a mask";
+}
+
+// A rounded card that clips (a class star's): its picture and its caption, added once the card has its
+// frame and rounding, are drawn by the card, cut smoothly, so no mask steps its corners. A caption
+// announced to the card from its own constructor is only known for what it is later: the card looks
+// again once it is. A caption a recognizer watches takes touches, and keeps the mask.
+TEST(ImageViewTest, ARoundedCardDrawsItsPictureAndCaptionItself)
+{
+    platform::ui::View card(QRectF(0, 0, 80, 100));
+    card.setBackgroundColor(Qt::white);
+    card.setCornerRadius(5);
+    card.setClipsToBounds(true);
+    auto *picture = new ImageView(QRectF(0, 0, 80, 70));
+    picture->setImage(imageViewSolid(Qt::red, QSize(80, 70)));
+    card.addSubview(picture);
+    auto *caption = new platform::ui::Label(QRectF(6, 70, 68, 30), &card);
+    caption->setText(QStringLiteral("周欣怡"));
+    support::pumpEvents();
+    EXPECT_TRUE(picture->isDrawnBySuperview());
+    EXPECT_TRUE(caption->isDrawnBySuperview());
+    EXPECT_TRUE(card.mask().isEmpty());
+    const QImage shot = card.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(40, 35), QColor(Qt::red));
+    EXPECT_NE(shot.pixelColor(0, 0), QColor(Qt::red)) << "the corner is cut";
+
+    auto *tappable = new platform::ui::Label(QRectF(0, 90, 80, 10));
+    card.addSubview(tappable);
+    support::pumpEvents();
+    ASSERT_TRUE(tappable->isDrawnBySuperview());
+    platform::ui::addGestureRecognizer(tappable, new platform::ui::TapGestureRecognizer());
+    support::pumpEvents();
+    EXPECT_FALSE(tappable->isDrawnBySuperview());
+    EXPECT_FALSE(card.mask().isEmpty());
 }
 
 // A photo larger than its view is drawn from a copy scaled once for its place; the copy must follow

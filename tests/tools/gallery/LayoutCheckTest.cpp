@@ -150,6 +150,9 @@ void addRoundPhoto(View *parent, bool framed)
     photo->setImage(picture);
     View *round = photo;
     if (framed) {
+        // A photo that takes touches stays a widget of its own, which the frame can cut only with a mask
+        // (a photo that is only a picture the frame draws itself, smoothly).
+        photo->setUserInteractionEnabled(true);
         round = new View(QRectF(15, 80, 48, 48));
         round->addSubview(photo);
     }
@@ -407,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(
                      table->reloadData();
                  },
                  finding::kDoubleSeparator, QStringLiteral("View#footerLine")},
-        // A square photo in a round frame that clips it: the frame's mask steps the edge.
+        // A square photo that takes touches in a round frame that clips it: the frame's mask steps the edge.
         TreeCase{"RoundFrameCutByAMask", [](View *screen) { addRoundPhoto(screen, true); },
                  finding::kRoughRoundEdge, QStringLiteral("View#roundPhoto")},
         // A tag's text flush with the tag's left edge.

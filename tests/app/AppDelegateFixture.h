@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include "account/QVLoginViewController.h"
+#include "account/QVWelcomeViewController.h"
 #include "app/QVAppDelegate.h"
 #include "app/QVAppWiring.h"
 #include "core/QVConfigrationTool.h"
@@ -22,6 +23,7 @@
 #include "platform/services/MemoryPasswordStore.h"
 #include "platform/services/RecordingAnalytics.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "support/Pump.h"
 #include "support/ServiceDoubles.h"
@@ -94,6 +96,20 @@ protected:
         if (!navigation || navigation->viewControllers().isEmpty())
             return nullptr;
         return qobject_cast<QVLoginViewController *>(navigation->viewControllers().first());
+    }
+    // Starts the app and signs in from its welcome page, as a user types the phone number and password,
+    // until instant messaging has signed in too.
+    void signInFromTheWelcomePage(const QString &phone, const QString &password)
+    {
+        launch();
+        ASSERT_NE(m_delegate->guidenIterface(), nullptr);
+        m_delegate->guidenIterface()->loginButton()->sendActions(platform::ui::Control::TouchUpInside);
+        QVLoginViewController *login = shownSignInScreen();
+        ASSERT_NE(login, nullptr);
+        login->userNameField()->setText(phone);
+        login->passwordField()->setText(password);
+        login->loginButton()->sendActions(platform::ui::Control::TouchUpInside);
+        QINDRA_PUMP_UNTIL(m_im->isLoggedIn());
     }
     int requestCount(const QString &method, const QString &path)
     {

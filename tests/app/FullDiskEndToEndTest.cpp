@@ -27,15 +27,8 @@ class FullDiskEndToEndTest : public test::AppDelegateFixture
 protected:
     void signInParent()
     {
-        launch();
-        ASSERT_NE(m_delegate->guidenIterface(), nullptr);
-        m_delegate->guidenIterface()->loginButton()->sendActions(platform::ui::Control::TouchUpInside);
-        QVLoginViewController *login = shownSignInScreen();
-        ASSERT_NE(login, nullptr);
-        login->userNameField()->setText("13800000002");
-        login->passwordField()->setText("123456");
-        login->loginButton()->sendActions(platform::ui::Control::TouchUpInside);
-        QINDRA_PUMP_UNTIL(m_im->isLoggedIn());
+        ASSERT_NO_FATAL_FAILURE(
+            signInFromTheWelcomePage(QStringLiteral("13800000002"), QStringLiteral("123456")));
     }
 
     // Every file of the home with what it holds, the message store's files left out (SQLite may

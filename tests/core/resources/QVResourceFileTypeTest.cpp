@@ -39,7 +39,7 @@ TEST_P(QVResourceSavedSuffixTest, KeepsTheFileAsTheRowShowsIt)
     const std::optional<QString> name = QVDownloadHndler::localFileName(2, item);
     ASSERT_TRUE(name.has_value());
     EXPECT_EQ(*name, c.localName);
-    EXPECT_EQ(QVResourceFileType::mayOpen(QStringLiteral("/home/u/Download/") + *name), c.opens);
+    EXPECT_EQ(QVResourceFileType::mayOpen(QStringLiteral("Download/") + *name), c.opens);
     ASSERT_TRUE(QVDownloadHndler::resourceTransfer(2, item).has_value());
     EXPECT_TRUE(QVDownloadHndler::resourceTransfer(2, item)->finalPath.endsWith(c.localName));
 }

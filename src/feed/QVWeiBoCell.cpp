@@ -1,5 +1,6 @@
 #include "feed/QVWeiBoCell.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QUrl>
@@ -76,6 +77,22 @@ Button *weiBoCellToolButton(const QString &image, const QString &title)
     button->setTitleColor(QVLook::mutedColor());
     button->titleLabel()->setFont(QVLook::captionFont());
     return button;
+}
+
+// The like titles begin with three blanks where the other tool titles have one, which opened a gap
+// between the heart and its word three times as wide as theirs. The title keeps its text: the picture and
+// the title close up by the width of the extra blanks, the pair staying centred in the button.
+void weiBoCellCloseUpBlanks(Button *button)
+{
+    const QString title = button->title(Control::StateNormal);
+    qsizetype blanks = 0;
+    while (blanks < title.size() && title.at(blanks) == u' ')
+        ++blanks;
+    const qreal extra =
+        blanks > 1 ? QFontMetricsF(button->titleLabel()->font()).horizontalAdvance(QString(blanks - 1, u' '))
+                   : 0;
+    button->setImageEdgeInsets(EdgeInsets{0, extra / 2, 0, -extra / 2});
+    button->setTitleEdgeInsets(EdgeInsets{0, -extra / 2, 0, extra / 2});
 }
 
 QList<StyledLabel::StyledRange> weiBoCellRanges(const QList<QVWeiboPostLayout::Range> &ranges)
@@ -251,6 +268,7 @@ void QVWeiBoCell::setZanStateWithWeiBoDic(const QVariantMap &post)
     m_weiBoZanButton->setImage(
         Image::named(m_didZan ? QStringLiteral("weibo_zan_s") : QStringLiteral("weibo_zan")));
     m_weiBoZanButton->setTitle(QString::fromUtf8(m_didZan ? kZanDoneTitle : kZanTitle));
+    weiBoCellCloseUpBlanks(m_weiBoZanButton);
 }
 
 Button *QVWeiBoCell::pictureButton(int index)

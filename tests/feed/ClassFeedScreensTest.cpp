@@ -366,6 +366,51 @@ TEST_F(ClassFeedScreensTest, CodesAndTheViewerComparedByRoleAndId)
     EXPECT_EQ(cell.weiBoZanButton()->title(Control::StateNormal), QStringLiteral("   赞"));
 }
 
+struct ToolGapCase
+{
+    const char *scenario;
+    bool liked;
+};
+
+class WeiBoToolGapTest : public ClassFeedScreensTest, public ::testing::WithParamInterface<ToolGapCase>
+{
+protected:
+    // From the right edge of a tool button's picture to the first ink of its word, past the title's
+    // leading blanks.
+    static qreal gap(platform::ui::Button *button)
+    {
+        const QString title = button->title(Control::StateNormal);
+        const qsizetype blanks = title.size() - QStringView(title).trimmed().size();
+        const qreal blankWidth =
+            QFontMetricsF(button->titleLabel()->font()).horizontalAdvance(title.left(blanks));
+        return button->titleLabel()->frame().left() + blankWidth - button->imageView()->frame().right();
+    }
+};
+
+// The like title begins with three blanks and the others with one; drawn as they are, the heart stood
+// three blanks away from its word while the other pictures stand one blank away from theirs.
+TEST_P(WeiBoToolGapTest, TheLikeWordStandsAsNearItsPictureAsTheOthers)
+{
+    signIn("13800000002", 1); // parent 3001
+    const QVariantList zans{QVariantMap{{"userId", GetParam().liked ? 3001 : 3002}, {"userType", 1}}};
+    QVWeiBoCell cell;
+    cell.setViewWithInfo(feedPost(0, zans, {}), formatter, 6);
+    ASSERT_EQ(cell.didZan(), GetParam().liked);
+    ASSERT_TRUE(cell.weiBoZanButton()->title(Control::StateNormal).startsWith(QStringLiteral("   ")));
+
+    const qreal shareGap = gap(cell.weiBoShareButton());
+    EXPECT_GT(shareGap, 0);
+    for (platform::ui::Button *button : {cell.weiBoZanButton(), cell.weiBoCommentButton()})
+        EXPECT_NEAR(gap(button), shareGap, 0.5) << button->title(Control::StateNormal).toStdString();
+    // The picture and the word, without the blanks, stay in the middle of the button.
+    platform::ui::Button *zan = cell.weiBoZanButton();
+    const qreal inkRight = zan->titleLabel()->frame().right();
+    EXPECT_NEAR((zan->imageView()->frame().left() + inkRight) / 2, zan->bounds().center().x(), 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Likes, WeiBoToolGapTest,
+                         ::testing::Values(ToolGapCase{"not liked", false}, ToolGapCase{"liked", true}));
+
 // Rows are filled for their own post, also after scrolling reuses them, and a height is kept per row,
 // the one the row's measures give.
 TEST_F(ClassFeedScreensTest, RowsShowTheirOwnPostsAndKeepTheirHeights)

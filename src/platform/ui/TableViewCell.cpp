@@ -293,6 +293,7 @@ void TableViewCell::setTrailingReserve(qreal reserve)
         return;
     m_trailingReserve = reserve;
     layoutSubviews();
+    update();
 }
 
 void TableViewCell::setDeleteTitle(const QString &title)
@@ -337,7 +338,9 @@ QRectF TableViewCell::separatorRect() const
     if (!m_separatorVisible)
         return QRectF();
     const qreal left = m_separatorLeft + (m_showsDeleteControl && m_separatorLeft > 0 ? kEditingIndent : 0);
-    const qreal right = width() - m_separatorRight;
+    // The column a section index keeps at the right is the index's alone: the line stops where the row's
+    // content stops.
+    const qreal right = width() - m_separatorRight - m_trailingReserve;
     if (right <= left)
         return QRectF();
     return QRectF(left, height() - hairline(), right - left, hairline());
@@ -504,7 +507,6 @@ void TableViewCell::paintEvent(QPaintEvent *)
     QPainter painter(this);
     drawBackground(painter);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal line = hairline();
     if (showsSelection())
         painter.fillRect(QRectF(-m_swipeOffset, 0, width(), height()), m_selectedBackgroundColor);
 
@@ -580,17 +582,11 @@ void TableViewCell::paintEvent(QPaintEvent *)
         }
     }
 
-    if (m_separatorVisible) {
+    if (const QRectF separator = separatorRect(); !separator.isEmpty()) {
         painter.setRenderHint(QPainter::Antialiasing, false);
-        // An inset line moves along with the content when the editing control pushes it aside.
-        const qreal left =
-            m_separatorLeft + (m_showsDeleteControl && m_separatorLeft > 0 ? kEditingIndent : 0);
-        const qreal right = width() - m_separatorRight;
-        if (right > left) {
-            painter.fillRect(QRectF(left, height() - line, right - left, line), m_separatorColor);
-            if (m_topSeparator)
-                painter.fillRect(QRectF(0, 0, width(), line), m_separatorColor);
-        }
+        painter.fillRect(separator, m_separatorColor);
+        if (const QRectF top = topSeparatorRect(); !top.isEmpty())
+            painter.fillRect(top, m_separatorColor);
     }
 
     // The standard labels the cell draws while it has no content view, where that view would show them.

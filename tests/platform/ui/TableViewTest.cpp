@@ -12,6 +12,7 @@
 
 #include "Finger.h"
 #include "platform/ui/TableView.h"
+#include "support/CasePrinters.h"
 #include "support/ExpectedWarnings.h"
 #include "support/Pump.h"
 
@@ -22,6 +23,8 @@ using platform::ui::TableViewCell;
 using platform::ui::View;
 
 namespace {
+
+using scenario_cases::PrintTo;
 
 // A list of texts in sections that is both data source and delegate, and records what it was told.
 class ListSource : public platform::ui::TableViewDataSource, public platform::ui::TableViewDelegate
@@ -773,6 +776,57 @@ INSTANTIATE_TEST_SUITE_P(Cases, TableSectionIndexTest,
                                            IndexCase{"last clamps", 0, 25, -1},
                                            IndexCase{"mapped by the data source", 1, 13, 12}),
                          [](const auto &info) { return "case" + std::to_string(info.index); });
+
+struct IndexLineCase
+{
+    const char *scenario;
+    TableView::Style style;
+    bool index;
+};
+
+class TableIndexLineTest : public TableFixture, public ::testing::WithParamInterface<IndexLineCase>
+{
+};
+
+// The column of a section index is the index's alone: the rows' lines, inset ones and the full-width
+// line under a section's last row, stop where the rows' content stops, and run to the edge without an
+// index. Read from the drawn picture as well as from the line's place.
+TEST_P(TableIndexLineTest, RowLinesKeepOutOfTheIndexColumn)
+{
+    const IndexLineCase &c = GetParam();
+    for (int i = 0; i < 4; ++i) {
+        source.sections << ListSource::rows(3);
+        source.headerTitles << QString(QChar('A' + i));
+    }
+    if (c.index)
+        source.indexTitles = source.headerTitles;
+    show(c.style);
+    const qreal lineEnd = c.index ? table->sectionIndexFrame().left() : table->width();
+    ASSERT_GT(lineEnd, 300);
+    const QImage drawn = table->grab().toImage();
+    int lines = 0;
+    for (TableViewCell *cell : table->visibleCells()) {
+        const QRectF line =
+            cell->separatorRect().translated(cell->frame().topLeft() - table->contentOffset());
+        if (line.isEmpty() || line.bottom() > table->height())
+            continue;
+        ++lines;
+        EXPECT_NEAR(line.right(), lineEnd, 0.5) << cell->textLabel()->text().toStdString();
+        const int y = int(line.top());
+        EXPECT_EQ(drawn.pixelColor(int(line.left()) + 40, y), table->separatorColor());
+        EXPECT_EQ(drawn.pixelColor(int(lineEnd) - 2, y), table->separatorColor());
+        if (c.index) {
+            EXPECT_NE(drawn.pixelColor(int(lineEnd) + 3, y), table->separatorColor());
+        }
+    }
+    EXPECT_GE(lines, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableIndexLineTest,
+    ::testing::Values(IndexLineCase{"plain, no index", TableView::Style::Plain, false},
+                      IndexLineCase{"plain with an index", TableView::Style::Plain, true},
+                      IndexLineCase{"grouped with an index", TableView::Style::Grouped, true}));
 
 // A reload that shortens the list, made while the view was scrolled far down, brings the view back
 // within the new content and shows the new rows; a stale offset would leave an empty screen.

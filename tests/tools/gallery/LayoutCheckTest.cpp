@@ -101,6 +101,45 @@ FiveLinedRows &fiveLinedRows()
     return rows;
 }
 
+// Two sections of three rows with a section index; each row draws a line of its own across the whole
+// screen when `ownLines`, and the table draws its separators when it does not.
+class IndexedRows : public FiveRows
+{
+public:
+    explicit IndexedRows(bool ownLines) : m_ownLines(ownLines) {}
+    int numberOfSectionsInTableView(TableView *) override { return 2; }
+    int tableViewNumberOfRowsInSection(TableView *, int) override { return 3; }
+    QStringList sectionIndexTitlesForTableView(TableView *) override { return {"A", "B"}; }
+    TableViewCell *tableViewCellForRowAtIndexPath(TableView *table,
+                                                  const platform::ui::IndexPath &path) override
+    {
+        TableViewCell *cell = FiveRows::tableViewCellForRowAtIndexPath(table, path);
+        if (m_ownLines) {
+            auto *line = new View(QRectF(0, 42, kScreenWidth, 1));
+            line->setBackgroundColor(QColor(207, 210, 213));
+            line->setObjectName(QStringLiteral("ownLine"));
+            cell->addSubview(line);
+        }
+        return cell;
+    }
+
+private:
+    bool m_ownLines;
+};
+
+void addIndexedList(View *screen, bool ownLines)
+{
+    static IndexedRows lined(true);
+    static IndexedRows plain(false);
+    auto *table = new TableView(QRectF(0, 64, kScreenWidth, 400), TableView::Style::Plain);
+    table->setRowHeight(44);
+    if (ownLines)
+        table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    table->setDataSource(ownLines ? &lined : &plain);
+    screen->addSubview(table);
+    table->reloadData();
+}
+
 // A list of lined rows; `separators` says whether the table draws its own lines too.
 void addLinedList(View *screen, bool separators)
 {
@@ -410,6 +449,10 @@ INSTANTIATE_TEST_SUITE_P(
                      table->reloadData();
                  },
                  finding::kDoubleSeparator, QStringLiteral("View#footerLine")},
+        // Rows of a list with a section index that draw their lines across the whole width, through the
+        // index's letters.
+        TreeCase{"RowLinesUnderTheSectionIndex", [](View *screen) { addIndexedList(screen, true); },
+                 finding::kLineUnderIndex, QStringLiteral("View#ownLine")},
         // A square photo that takes touches in a round frame that clips it: the frame's mask steps the edge.
         TreeCase{"RoundFrameCutByAMask", [](View *screen) { addRoundPhoto(screen, true); },
                  finding::kRoughRoundEdge, QStringLiteral("View#roundPhoto")},
@@ -466,6 +509,8 @@ INSTANTIATE_TEST_SUITE_P(
                       const QSizeF fitted = detail->sizeThatFits(QSizeF(1e6, 0));
                       detail->setFrame(QRectF(342 - fitted.width(), 0, fitted.width(), 43));
                   }},
+        // The separators a table with a section index draws stop short of the index.
+        SoundCase{"SeparatorsBesideASectionIndex", [](View *screen) { addIndexedList(screen, false); }},
         // Rows that draw their own line in a table that draws none: one line a row.
         SoundCase{"RowLinesInATableWithoutSeparators", [](View *screen) { addLinedList(screen, false); }},
         // A title that asks for an ellipsis at its end.

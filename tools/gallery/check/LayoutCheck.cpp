@@ -268,6 +268,7 @@ public:
             checkTextInBox(index);
         }
         checkStackedRules();
+        checkRulesUnderIndex();
         checkWebPages(webLimitMSecs);
         return m_findings;
     }
@@ -561,6 +562,43 @@ private:
                            .arg(other.rect.bottom(), 0, 'f', 1)
                            .arg(std::max<qreal>(0, gap), 0, 'f', 1));
             }
+        }
+    }
+
+    // Whether the node at `index` is a table's row or lies in one (not in a header or a footer).
+    bool inRow(int index) const
+    {
+        for (const QWidget *widget = m_nodes[size_t(index)].widget; widget; widget = widget->parentWidget())
+            if (qobject_cast<const platform::ui::TableViewCell *>(widget))
+                return true;
+        return false;
+    }
+
+    // The column of a table's section index is the index's own: a row's line, drawn by the table or by
+    // the row, that runs on into it strikes through the letters. Named once per kind of line.
+    void checkRulesUnderIndex()
+    {
+        QSet<QString> named;
+        for (const DrawnRule &rule : drawnRules()) {
+            const auto *table = qobject_cast<const platform::ui::TableView *>(tableOf(rule.node));
+            if (!table || table->sectionIndexTitles().isEmpty() || !inRow(rule.node))
+                continue;
+            const qreal indexLeft =
+                table->mapTo(m_window, QPoint(0, 0)).x() + table->sectionIndexFrame().left();
+            if (rule.rect.right() <= indexLeft + kOverlapTolerance)
+                continue;
+            const QWidget *widget = m_nodes[size_t(rule.node)].widget;
+            const QString key =
+                describe(widget) + (rule.separator ? QStringLiteral(" separator") : QString());
+            if (named.contains(key))
+                continue;
+            named.insert(key);
+            report(widget, finding::kLineUnderIndex,
+                   QStringLiteral("%1 at y %2 runs to x %3, under the index from x %4")
+                       .arg(rule.separator ? QStringLiteral("the separator") : QStringLiteral("a line"))
+                       .arg(rule.rect.top(), 0, 'f', 1)
+                       .arg(rule.rect.right(), 0, 'f', 1)
+                       .arg(indexLeft, 0, 'f', 1));
         }
     }
 

@@ -52,6 +52,8 @@ inline const QString kDoubleSeparator = QStringLiteral("double-separator");
 inline const QString kRoughRoundEdge = QStringLiteral("rough-round-edge");
 // Text whose ink comes within a pixel of the edge of the filled or bordered box around it.
 inline const QString kTextTouchesEdge = QStringLiteral("text-touches-edge");
+// A row's line that runs on under the section index at a table's right edge, through its letters.
+inline const QString kLineUnderIndex = QStringLiteral("line-under-index");
 // An entry whose picture is, pixel for pixel, another entry's: it shows state left by the other, not
 // its own.
 inline const QString kSamePicture = QStringLiteral("same-picture");

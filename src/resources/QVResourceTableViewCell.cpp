@@ -108,6 +108,10 @@ QVResourceTableViewCell::QVResourceTableViewCell(qreal width, QWidget *parent)
     m_videoDownBtn->setImage(Image::named(QStringLiteral("source_download")));
     m_videoDownBtn->setTitleColor(Qt::gray);
     m_videoDownBtn->titleLabel()->setFont(Label::systemFont(11));
+    // The picture keeps one place from row to row and the count grows to its right: centred together,
+    // the pictures of a column stood a point or three apart with the counts' widths.
+    m_videoDownBtn->setContentHorizontalAlignment(Control::ContentHorizontalAlignment::Left);
+    m_videoDownBtn->setContentEdgeInsets(EdgeInsets{0, 6, 0, 0});
     m_videoDownBtn->addTarget(
         this, [this] { videoDownloadButtonPressed(); }, Control::TouchUpInside);
     content->addSubview(m_videoDownBtn);

@@ -1,5 +1,6 @@
 // The school resources page and the resource lists in a phone window against the simulated server.
 #include <functional>
+#include <optional>
 
 #include <QDate>
 #include <QFile>
@@ -453,6 +454,30 @@ TEST_F(ResourceRowFillTest, PinnedMarkLiesBeforeTheNamesFirstCharacter)
         const qreal lineTop = title->frame().y() + (title->frame().height() - 2 * metrics.lineSpacing()) / 2;
         EXPECT_GE(mark.top(), lineTop) << width;
         EXPECT_LE(mark.bottom(), lineTop + metrics.lineSpacing()) << width;
+    }
+}
+
+// The download picture of every row stands in one column whatever its count: centred with its count,
+// it moved a point or three with the count's width. The count shows whole beside it, up to four digits.
+TEST_F(ResourceRowFillTest, DownloadPictureKeepsItsPlaceWhateverTheCount)
+{
+    signIn(kTeacherAccount, 0);
+    show(new ZRMyViewController());
+    for (const qreal width : {320.0, 375.0}) {
+        std::optional<QRectF> first;
+        for (const int count : {0, 7, 21, 358, 2048}) {
+            QVResourceTableViewCell row(width);
+            row.setViewValueWith({{"downloadCount", count}}, 0, 2, false);
+            platform::ui::Button *button = row.videoDownBtn();
+            const QRectF picture = button->imageView()->frame().translated(button->frame().topLeft());
+            if (!first)
+                first = picture;
+            EXPECT_EQ(picture, *first) << width << " with " << count;
+            const platform::ui::Label *title = button->titleLabel();
+            EXPECT_GE(title->frame().width(), title->sizeThatFits(QSizeF()).width()) << count;
+            EXPECT_GE(title->frame().left(), button->imageView()->frame().right()) << count;
+            EXPECT_LE(title->frame().right(), button->bounds().right()) << count;
+        }
     }
 }
 

@@ -70,6 +70,9 @@ void QVChooseCourseViewController::viewDidLoad()
     } else {
         m_myTableView->setFrame(QRectF(0, tableTop, bounds.width(), bounds.height() - 109));
         m_postCourseButton->setHidden(true);
+        // No submit band under a teacher's list: the few points its height leaves at the foot take the
+        // list's colour instead of showing as a grey strip of their own.
+        view()->setBackgroundColor(m_myTableView->backgroundColor());
     }
     layoutHeadView();
     requestCanSelectedSyllabusViewInfoShowHUD(false);

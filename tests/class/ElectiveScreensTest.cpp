@@ -428,6 +428,22 @@ TEST_F(ElectiveScreensTest, TeacherReadsHerElectivesAndOpensThePupils)
     EXPECT_EQ(pupils->naviBar()->title(), QStringLiteral("学生数"));
 }
 
+// The teacher's list is as high as given, a few points short of the screen's foot, and has no submit
+// band under it: those points showed as a grey strip across the bottom of an otherwise white page.
+TEST_F(ElectiveScreensTest, TeachersPageEndsInItsListsColour)
+{
+    signIn(QStringLiteral("13800000001"), QVUserTool::kUserTypeTeacher);
+    QVChooseCourseViewController *choice = openChoice();
+    QINDRA_PUMP_UNTIL(choice->canSelectedCourseData().size() == 2);
+    platform::ui::TableView *list = choice->myTableView();
+    ASSERT_LT(list->frame().bottom(), choice->view()->height());
+    const QImage drawn = choice->view()->grab().toImage();
+    const int x = int(choice->view()->width() / 2);
+    const QColor listColour = drawn.pixelColor(x, int(list->frame().bottom()) - 20);
+    for (int y = int(list->frame().bottom()); y < drawn.height(); ++y)
+        EXPECT_EQ(drawn.pixelColor(x, y), listColour) << "at y " << y;
+}
+
 // The pupils as tiles on a narrow screen (58 by 79.37), the second visit drawing the cached list at
 // once and rebuilding it from scratch when the answer comes.
 TEST_F(ElectiveScreensTest, PupilTilesCachedFirstThenRebuilt)

@@ -97,11 +97,10 @@ void QVAddNewStudentViewController::viewDidLoad()
     }
 
     rows->addSubview(rowTitle(QStringLiteral("姓名"), 2 * kRowHeight));
-    // The field's editor draws its text two points in from its edge: the field starts that much to the
-    // left, so the name lines up with the region and the school above it.
-    constexpr qreal kEditorTextInset = 2;
-    m_userNameTextField = new TextField(QRectF(valueLeft - kEditorTextInset, 2 * kRowHeight,
-                                               w - valueLeft - 15 + kEditorTextInset, kRowHeight));
+    // The field starts left of the value column by its editor's inset, so the name lines up with the
+    // region and the school above it.
+    m_userNameTextField = new TextField(QRectF(valueLeft - TextField::kEditorTextInset, 2 * kRowHeight,
+                                               w - valueLeft - 15 + TextField::kEditorTextInset, kRowHeight));
     m_userNameTextField->setFont(QVLook::bodyFont());
     m_userNameTextField->setPlaceholder(QStringLiteral("请输入孩子的姓名"));
     m_userNameTextField->setReturnKeyType(ReturnKeyType::Done);

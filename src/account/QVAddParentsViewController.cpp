@@ -36,6 +36,14 @@ Label *rowTitle(const QString &text)
     label->setText(text);
     return label;
 }
+
+// The values start at 80, the relation label's at its edge; a field starts left of it by its editor's
+// inset, so that the three values stand in one column.
+QRectF valueFieldFrame(qreal width)
+{
+    return QRectF(80 - TextField::kEditorTextInset, 0, width - 95 + TextField::kEditorTextInset,
+                  QVAddParentsViewController::kRowHeight);
+}
 } // namespace
 
 QVAddParentsViewController::QVAddParentsViewController(QObject *parent) : ZRMyViewController(parent) {}
@@ -68,7 +76,7 @@ void QVAddParentsViewController::initView()
     m_contentBand->setClipsToBounds(true);
     root->addSubview(m_contentBand);
     m_contentBand->addSubview(rowTitle(QStringLiteral("手机号")));
-    m_mobileField = new TextField(QRectF(80, 0, w - 95, kRowHeight));
+    m_mobileField = new TextField(valueFieldFrame(w));
     m_mobileField->setFont(QVLook::bodyFont());
     m_mobileField->setPlaceholder(QStringLiteral("请输入家长手机号"));
     m_mobileField->setKeyboardType(KeyboardType::NumbersAndPunctuation);
@@ -85,7 +93,7 @@ void QVAddParentsViewController::initView()
     m_subContentView->addSubview(
         QVUserToolView::createLine216WithFrame(QRectF(15, kRowHeight - 0.5, w - 30, 0.5)));
     m_subContentView->addSubview(rowTitle(QStringLiteral("姓名")));
-    m_nameField = new TextField(QRectF(80, 0, w - 95, kRowHeight));
+    m_nameField = new TextField(valueFieldFrame(w));
     m_nameField->setFont(QVLook::bodyFont());
     m_nameField->setPlaceholder(QStringLiteral("请输入家长姓名"));
     m_nameField->setReturnKeyAction([this](TextField *) { endEditing(); });

@@ -504,6 +504,41 @@ INSTANTIATE_TEST_SUITE_P(Numbers, AddParentTest,
                                            AddCase{"new", "13900000009", "周敏", "", "家长", 5, false}),
                          [](const auto &info) { return std::string(info.param.scenario); });
 
+// The leftmost ink right of the titles' column in the band's row `row`, in the band's points.
+int valueInkLeft(const QImage &band, int row)
+{
+    const int top = row * int(QVAddParentsViewController::kRowHeight);
+    for (int x = 77; x < band.width(); ++x)
+        for (int y = top + 4; y < top + int(QVAddParentsViewController::kRowHeight) - 4; ++y)
+            if (qGray(band.pixel(x, y)) < 235)
+                return x;
+    return -1;
+}
+
+// On step two the number, the name and the relation are one column of values: the fields' editors draw
+// their text a little in from their edges, which put the typed values points right of the relation
+// below them. The same text in each row must start its ink at the same column.
+TEST_F(MyChildrenTest, StepTwoValuesStandInOneColumn)
+{
+    signIn(QStringLiteral("13800000004"), QVUserTool::kUserTypeTeacher);
+    auto *add = new QVAddParentsViewController();
+    add->setStudentId(4001);
+    show(add);
+    add->mobileField()->setText("13800000008");
+    add->nextButtonPressed();
+    ASSERT_TRUE(support::pumpUntil([&] { return add->isStepTwo(); }));
+    const QString same = add->relationLabel()->text();
+    ASSERT_FALSE(same.isEmpty());
+    add->mobileField()->setText(same);
+    add->nameField()->setText(same);
+    support::pumpEvents();
+    const QImage band = add->contentBand()->grab().toImage();
+    const int relation = valueInkLeft(band, 2);
+    ASSERT_GT(relation, 0);
+    EXPECT_EQ(valueInkLeft(band, 0), relation) << "the number";
+    EXPECT_EQ(valueInkLeft(band, 1), relation) << "the name";
+}
+
 // A failed look-up shows its failure and stays on step one with the number editable, so no add can go
 // out without the found parent's id; the next "下一步" looks up again.
 TEST_F(MyChildrenTest, FailedLookUpStaysOnStepOne)

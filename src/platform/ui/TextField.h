@@ -84,6 +84,10 @@ public:
     bool isFirstResponder() const;
     bool isEditing() const { return m_editing; }
 
+    // The editor draws its text this far in from the left of the text rectangle: a field whose text lines
+    // up with a label's starts that much to the label's left.
+    static constexpr qreal kEditorTextInset = 2;
+
     // Placement of the text, in the field's points; override to move it (e.g. a fixed side margin).
     virtual QRectF textRectForBounds(const QRectF &bounds) const;
     virtual QRectF editingRectForBounds(const QRectF &bounds) const;

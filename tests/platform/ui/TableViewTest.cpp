@@ -54,6 +54,15 @@ public:
         return texts;
     }
 
+    // `count` sections of `rowsEach` rows, headed A, B, C and on.
+    void addLetteredSections(int count, int rowsEach)
+    {
+        for (int i = 0; i < count; ++i) {
+            sections << rows(rowsEach);
+            headerTitles << QString(QChar('A' + i));
+        }
+    }
+
     bool responds(DelegateOperation op) const override
     {
         if (op == DelegateOperation::HeightForRow)
@@ -751,10 +760,7 @@ class TableSectionIndexTest : public TableFixture, public ::testing::WithParamIn
 TEST_P(TableSectionIndexTest, TapJumpsToSection)
 {
     const IndexCase &c = GetParam();
-    for (int i = 0; i < 26; ++i) {
-        source.sections << ListSource::rows(5);
-        source.headerTitles << QString(QChar('A' + i));
-    }
+    source.addLetteredSections(26, 5);
     source.indexTitles = source.headerTitles;
     if (c.indexOffset > 0)
         source.indexTitles.prepend(QStringLiteral("#"));
@@ -794,10 +800,7 @@ class TableIndexLineTest : public TableFixture, public ::testing::WithParamInter
 TEST_P(TableIndexLineTest, RowLinesKeepOutOfTheIndexColumn)
 {
     const IndexLineCase &c = GetParam();
-    for (int i = 0; i < 4; ++i) {
-        source.sections << ListSource::rows(3);
-        source.headerTitles << QString(QChar('A' + i));
-    }
+    source.addLetteredSections(4, 3);
     if (c.index)
         source.indexTitles = source.headerTitles;
     show(c.style);

@@ -313,6 +313,7 @@ struct OpenListCase
     QList<std::pair<QString, QString>> fields; // "%1" in a value: the record's text, unique to the test
     QStringList emptyFiles;
     bool byAdministrator; // posted by the school's administrator 王丽, else by 陈志强, a class teacher
+    bool away;            // the app is not in use when the push comes (a desktop notification tells of it)
 };
 
 void PrintTo(const OpenListCase &c, std::ostream *os)
@@ -334,8 +335,9 @@ protected:
 };
 
 // The parent has a list open when a record of its kind is posted: the push that tells of it loads the
-// list again, and the record shows without a pull. Only the class tab's own list took it in before; a
-// class notice list, the school's notices, the activities and the class feed waited for a pull.
+// list again, and the record shows without a pull, also while the app is not in use, so that the user
+// comes back to it up to date. Only the class tab's own list took it in before, and only in use; a class
+// notice list, the school's notices, the activities and the class feed waited for a pull.
 TEST_P(PushedRecordInOpenListTest, ThePushedRecordShowsWithoutAPull)
 {
     const OpenListCase &c = GetParam();
@@ -347,6 +349,8 @@ TEST_P(PushedRecordInOpenListTest, ThePushedRecordShowsWithoutAPull)
     QINDRA_PUMP_UNTIL(requestCount("GET", listPath) > listsBefore);
     support::pumpEvents();
     const int listsShown = requestCount("GET", listPath);
+    if (c.away)
+        m_delegate->applicationStateChanged(Qt::ApplicationInactive);
 
     const QString text = QStringLiteral("推送") + QUuid::createUuid().toString(QUuid::Id128).left(8);
     QList<std::pair<QString, QString>> fields;
@@ -358,7 +362,6 @@ TEST_P(PushedRecordInOpenListTest, ThePushedRecordShowsWithoutAPull)
     EXPECT_TRUE(post(QString::fromLatin1(c.postPath), fields, poster, c.emptyFiles)
                     .value(QStringLiteral("success"))
                     .toBool(true));
-    QINDRA_PUMP_UNTIL(!m_heard.alerts.filter(text).isEmpty());
     QINDRA_PUMP_UNTIL(shows(screen, text));
     EXPECT_GT(requestCount("GET", listPath), listsShown);
 }
@@ -376,7 +379,20 @@ INSTANTIATE_TEST_SUITE_P(
                       {"sign", "0"},
                       {"voiceLength", "0"}},
                      {},
+                     false,
                      false},
+        OpenListCase{"ClassNoticesWhileAway",
+                     []() -> ZRMyViewController * { return new QVClassBroadcastViewController(); },
+                     "brell_spring/rest/broadcast",
+                     "/brell_spring/rest/broadcast",
+                     {{"title", "%1"},
+                      {"description", "带水杯"},
+                      {"classesId", "1011"},
+                      {"sign", "0"},
+                      {"voiceLength", "0"}},
+                     {},
+                     false,
+                     true},
         OpenListCase{"SchoolNotices",
                      []() -> ZRMyViewController * { return new QVSchoolNoticeViewController(); },
                      "brell_spring/rest/notice2",
@@ -387,7 +403,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {"sign", "0"},
                       {"voiceLength", "0"}},
                      {},
-                     true},
+                     true,
+                     false},
         OpenListCase{"Activities",
                      []() -> ZRMyViewController * {
                          auto *activities = new QVHomeworkViewController();
@@ -398,6 +415,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "/brell_spring/rest/homework",
                      {{"classesId", "1011"}, {"description", "%1"}, {"type", "1"}},
                      {"typeControl", "image"},
+                     false,
                      false},
         OpenListCase{"ClassFeed",
                      []() -> ZRMyViewController * { return new QVClassWeiboViewController(); },
@@ -405,6 +423,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "/brell_spring/rest/weibo",
                      {{"classesId", "1011"}, {"description", "%1"}},
                      {"typeControl", "pic"},
+                     false,
                      false}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -18,6 +18,7 @@
 #include "../AddChildWalk.h"
 #include "AppProsodyFixture.h"
 #include "ChatRowInView.h"
+#include "SimRequestAs.h"
 #include "account/QVAddNewStudentViewController.h"
 #include "account/QVLoginViewController.h"
 #include "account/QVRegisterViewController.h"
@@ -30,8 +31,6 @@
 #include "core/messages/QVImBackend.h"
 #include "messages/QVChatGroupViewController.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/HttpCookie.h"
-#include "platform/net/HttpRequest.h"
 #include "platform/services/ImChatListener.h"
 #include "platform/services/XmppImClient.h"
 #include "platform/ui/AlertView.h"
@@ -174,18 +173,24 @@ protected:
             QStringLiteral("students"), QStringLiteral("name"), kNewParentsChild);
         ASSERT_FALSE(pupils.isEmpty());
         const qint64 pupil = pupils.first().value(QStringLiteral("id")).toInteger();
-        platform::HttpRequestPtr request = platform::HttpRequest::create(QUrl(
-            QStringLiteral("%1/brell_spring/rest/studentParents/%2/%3").arg(baseUrl(), parent).arg(pupil)));
-        request->addPostValue(QStringLiteral("xx"), QStringLiteral("xx"));
-        request->setRequestCookies({platform::HttpCookie("code", sim::SimServer::kDefaultAppCode.toUtf8()),
-                                    platform::HttpCookie("rsessionid", m_teacherSession.toUtf8())});
-        request->setMethod("PUT");
-        bool done = false;
-        request->setFinishedHandler([&] { done = true; });
-        request->setFailedHandler([&] { done = true; });
-        request->start();
-        QINDRA_PUMP_UNTIL(done);
-        ASSERT_EQ(request->responseStatusCode(), 200) << request->responseData().toStdString();
+        const QJsonObject answer =
+            test::sendAsSession("PUT",
+                                QUrl(QStringLiteral("%1/brell_spring/rest/studentParents/%2/%3")
+                                         .arg(baseUrl(), parent)
+                                         .arg(pupil)),
+                                {{QStringLiteral("xx"), QStringLiteral("xx")}}, m_teacherSession);
+        EXPECT_TRUE(answer.value(QStringLiteral("success")).toBool());
+    }
+
+    // A new parent registered from the welcome pages, signed in, with a child added and signed in to
+    // instant messaging; `parent` is the account.
+    void aNewParentWithAChild(QString *parent)
+    {
+        launch();
+        ASSERT_NO_FATAL_FAILURE(registerFromTheWelcomePages());
+        ASSERT_NO_FATAL_FAILURE(signInAndAddAChild());
+        *parent = QString::number(QVUserTool::currentUserId());
+        QINDRA_PUMP_UNTIL(appClient().isLoggedIn());
     }
 
     std::unique_ptr<platform::XmppImClient> m_teacher;
@@ -198,11 +203,8 @@ protected:
 // gets it from the parent's account and answers, and the answer shows in the parent's chat.
 TEST_F(NewParentChatProsodyTest, ANewParentChatsWithTheClassTeacher)
 {
-    launch();
-    ASSERT_NO_FATAL_FAILURE(registerFromTheWelcomePages());
-    ASSERT_NO_FATAL_FAILURE(signInAndAddAChild());
-    const QString parent = QString::number(QVUserTool::currentUserId());
-    QINDRA_PUMP_UNTIL(appClient().isLoggedIn());
+    QString parent;
+    ASSERT_NO_FATAL_FAILURE(aNewParentWithAChild(&parent));
     EXPECT_EQ(appClient().loginInfo().value("username").toString(), parent);
     QINDRA_PUMP_UNTIL(
         platform::UserDefaults::standardUserDefaults().boolForKey(QVDefaultsKeys::kImDidLoginKey));
@@ -230,11 +232,8 @@ TEST_F(NewParentChatProsodyTest, ANewParentChatsWithTheClassTeacher)
 // the class rooms, so a new parent's room refused the join and everything said in it.
 TEST_F(NewParentChatProsodyTest, ANewParentApprovedByTheTeacherTalksInTheClassRoom)
 {
-    launch();
-    ASSERT_NO_FATAL_FAILURE(registerFromTheWelcomePages());
-    ASSERT_NO_FATAL_FAILURE(signInAndAddAChild());
-    const QString parent = QString::number(QVUserTool::currentUserId());
-    QINDRA_PUMP_UNTIL(appClient().isLoggedIn());
+    QString parent;
+    ASSERT_NO_FATAL_FAILURE(aNewParentWithAChild(&parent));
     ASSERT_NO_FATAL_FAILURE(teacherSignsIn());
     ASSERT_NO_FATAL_FAILURE(teacherApproves(parent));
     bool teacherInRooms = false;

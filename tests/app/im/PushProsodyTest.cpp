@@ -7,7 +7,6 @@
 #include <memory>
 
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
 #include <QTest>
@@ -18,6 +17,7 @@
 #include "../AppDelegateFixture.h"
 #include "AppProsodySettings.h"
 #include "SimPushSender.h"
+#include "SimRequestAs.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVImCredential.h"
 #include "core/QVUserTool.h"
@@ -26,8 +26,6 @@
 #include "feed/QVClassBroadcastViewController.h"
 #include "feed/QVClassWeiboViewController.h"
 #include "homework/QVHomeworkViewController.h"
-#include "platform/net/HttpCookie.h"
-#include "platform/net/HttpRequest.h"
 #include "platform/services/ImChatListener.h"
 #include "platform/services/PushNotificationListener.h"
 #include "platform/services/RecordingLocalNotificationService.h"
@@ -122,21 +120,7 @@ protected:
     QJsonObject post(const QString &path, const QList<std::pair<QString, QString>> &fields,
                      const QString &session, const QStringList &emptyFiles = {})
     {
-        platform::HttpRequestPtr request = platform::HttpRequest::create(QUrl(baseUrl() + path));
-        for (const auto &[name, value] : fields)
-            request->addPostValue(name, value);
-        for (const QString &name : emptyFiles)
-            request->addData({}, QStringLiteral("file"), QStringLiteral("application/octet-stream"), name);
-        request->setRequestCookies({platform::HttpCookie("code", sim::SimServer::kDefaultAppCode.toUtf8()),
-                                    platform::HttpCookie("rsessionid", session.toUtf8())});
-        request->setMethod("POST");
-        bool done = false;
-        request->setFinishedHandler([&] { done = true; });
-        request->setFailedHandler([&] { done = true; });
-        request->start();
-        EXPECT_TRUE(support::pumpUntil([&] { return done; }));
-        EXPECT_EQ(request->responseStatusCode(), 200);
-        return QJsonDocument::fromJson(request->responseData()).object();
+        return test::sendAsSession("POST", QUrl(baseUrl() + path), fields, session, emptyFiles);
     }
 
     // The teacher 陈志强 posts a class notice to class 1011; returns its id and the push's alert. The title
@@ -366,65 +350,60 @@ TEST_P(PushedRecordInOpenListTest, ThePushedRecordShowsWithoutAPull)
     EXPECT_GT(requestCount("GET", listPath), listsShown);
 }
 
+// The class notices, with a notice of 陈志强's.
+OpenListCase classNoticesCase(const char *name, bool away)
+{
+    return {name,
+            []() -> ZRMyViewController * { return new QVClassBroadcastViewController(); },
+            "brell_spring/rest/broadcast",
+            "/brell_spring/rest/broadcast",
+            {{"title", "%1"},
+             {"description", "带水杯"},
+             {"classesId", "1011"},
+             {"sign", "0"},
+             {"voiceLength", "0"}},
+            {},
+            false,
+            away};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lists, PushedRecordInOpenListTest,
-    ::testing::Values(
-        OpenListCase{"ClassNotices",
-                     []() -> ZRMyViewController * { return new QVClassBroadcastViewController(); },
-                     "brell_spring/rest/broadcast",
-                     "/brell_spring/rest/broadcast",
-                     {{"title", "%1"},
-                      {"description", "带水杯"},
-                      {"classesId", "1011"},
-                      {"sign", "0"},
-                      {"voiceLength", "0"}},
-                     {},
-                     false,
-                     false},
-        OpenListCase{"ClassNoticesWhileAway",
-                     []() -> ZRMyViewController * { return new QVClassBroadcastViewController(); },
-                     "brell_spring/rest/broadcast",
-                     "/brell_spring/rest/broadcast",
-                     {{"title", "%1"},
-                      {"description", "带水杯"},
-                      {"classesId", "1011"},
-                      {"sign", "0"},
-                      {"voiceLength", "0"}},
-                     {},
-                     false,
-                     true},
-        OpenListCase{"SchoolNotices",
-                     []() -> ZRMyViewController * { return new QVSchoolNoticeViewController(); },
-                     "brell_spring/rest/notice2",
-                     "/brell_spring/rest/notice2",
-                     {{"title", "%1"},
-                      {"description", "请家长留意"},
-                      {"targetIds", "1"},
-                      {"sign", "0"},
-                      {"voiceLength", "0"}},
-                     {},
-                     true,
-                     false},
-        OpenListCase{"Activities",
-                     []() -> ZRMyViewController * {
-                         auto *activities = new QVHomeworkViewController();
-                         activities->setAType(1);
-                         return activities;
-                     },
-                     "brell_spring/rest/homework/v2",
-                     "/brell_spring/rest/homework",
-                     {{"classesId", "1011"}, {"description", "%1"}, {"type", "1"}},
-                     {"typeControl", "image"},
-                     false,
-                     false},
-        OpenListCase{"ClassFeed",
-                     []() -> ZRMyViewController * { return new QVClassWeiboViewController(); },
-                     "brell_spring/rest/weibo",
-                     "/brell_spring/rest/weibo",
-                     {{"classesId", "1011"}, {"description", "%1"}},
-                     {"typeControl", "pic"},
-                     false,
-                     false}),
+    ::testing::Values(classNoticesCase("ClassNotices", false),
+                      classNoticesCase("ClassNoticesWhileAway", true),
+                      OpenListCase{
+                          "SchoolNotices",
+                          []() -> ZRMyViewController * { return new QVSchoolNoticeViewController(); },
+                          "brell_spring/rest/notice2",
+                          "/brell_spring/rest/notice2",
+                          {{"title", "%1"},
+                           {"description", "请家长留意"},
+                           {"targetIds", "1"},
+                           {"sign", "0"},
+                           {"voiceLength", "0"}},
+                          {},
+                          true,
+                          false},
+                      OpenListCase{"Activities",
+                                   []() -> ZRMyViewController * {
+                                       auto *activities = new QVHomeworkViewController();
+                                       activities->setAType(1);
+                                       return activities;
+                                   },
+                                   "brell_spring/rest/homework/v2",
+                                   "/brell_spring/rest/homework",
+                                   {{"classesId", "1011"}, {"description", "%1"}, {"type", "1"}},
+                                   {"typeControl", "image"},
+                                   false,
+                                   false},
+                      OpenListCase{"ClassFeed",
+                                   []() -> ZRMyViewController * { return new QVClassWeiboViewController(); },
+                                   "brell_spring/rest/weibo",
+                                   "/brell_spring/rest/weibo",
+                                   {{"classesId", "1011"}, {"description", "%1"}},
+                                   {"typeControl", "pic"},
+                                   false,
+                                   false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

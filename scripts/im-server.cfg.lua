@@ -62,6 +62,7 @@ plugin_paths = { "@DIR@/plugins" }
 qindra_bureau_secret = "@AUTH_SECRET@"
 qindra_bureau_url_file = "@DIR@/bureau.url"
 qindra_bureau_recheck_interval = @RECHECK_SECONDS@
+qindra_rooms_host = "@ROOMS_DOMAIN@"
 
 -- A second sign-in with the same resource closes the first session.
 conflict_resolve = "kick_old"

@@ -30,6 +30,14 @@
 -- later bureau session's) keeps its own streams. A check that gets no answer ends nothing: a bureau
 -- server that is away for a while does not sign everybody out; the next check asks again.
 --
+-- The bureau server's yes also names the class rooms the account belongs to now (a teacher's classes, a
+-- parent's children's classes once a teacher approved the link): each that exists here and does not hold
+-- the account yet makes it a member, under its account name as nickname, and gets a bookmark in the
+-- account's personal store, as the provisioning does for the seed's members. This happens at each check
+-- (the sign-in and the checks while the stream lives) and when the account asks for its bookmarks (its
+-- list of groups), so that a parent approved meanwhile finds the class's room in the list at once. Rooms
+-- are never made here, and nobody loses a room here.
+--
 -- Options:
 --   qindra_bureau_secret        the secret shared with the bureau server (at least 32 characters)
 --   qindra_bureau_url_file      a file whose first line is the bureau server's address,
@@ -40,6 +48,8 @@
 --   qindra_bureau_recheck_interval
 --                               seconds between the checks of a signed-in stream's credential (30):
 --                               a stream outlives its bureau session by at most this and a check
+--   qindra_rooms_host           the class rooms' host (the MUC component), where the accounts are made
+--                               members of the rooms the bureau server names
 
 local new_sasl = require "util.sasl".new;
 local async = require "util.async";
@@ -47,6 +57,8 @@ local http = require "net.http";
 local formencode = require "util.http".formencode;
 local json = require "util.json";
 local timer = require "util.timer";
+local jid_join = require "util.jid".join;
+local st = require "util.stanza";
 
 local host = module.host;
 local accounts = module:open_store("accounts");
@@ -56,6 +68,8 @@ local url_file = module:get_option_string("qindra_bureau_url_file");
 local check_path = module:get_option_string("qindra_bureau_check_path", "/brell_spring/rest/im/check");
 local check_timeout = module:get_option_number("qindra_bureau_check_timeout", 10);
 local recheck_interval = module:get_option_number("qindra_bureau_recheck_interval", 30);
+local rooms_host = module:get_option_string("qindra_rooms_host");
+local bookmarks_node = "urn:xmpp:bookmarks:1";
 
 if not secret or #secret < 32 then
 	module:log("error", "qindra_bureau_secret is missing or shorter than 32 characters: no account can sign in");
@@ -85,7 +99,8 @@ local function looks_like_credential(text)
 end
 
 -- Asks the bureau server whether `token` is the credential of `username`, without waiting: `answer` is
--- called once, with true or false, or with nil and the trouble when the bureau server could not say.
+-- called once, with true or false (and, with true, the account's class rooms as the bureau server names
+-- them), or with nil and the trouble when the bureau server could not say.
 local function ask_bureau(username, token, answer)
 	local url = check_url();
 	if not secret or not url then
@@ -94,7 +109,7 @@ local function ask_bureau(username, token, answer)
 	end
 	local settled = false;
 	local deadline;
-	local function settle(valid, trouble)
+	local function settle(valid, trouble, rooms)
 		if settled then
 			return;
 		end
@@ -102,7 +117,7 @@ local function ask_bureau(username, token, answer)
 		if deadline then
 			timer.stop(deadline);
 		end
-		answer(valid, trouble);
+		answer(valid, trouble, rooms);
 	end
 	deadline = timer.add_task(check_timeout, function ()
 		deadline = nil;
@@ -116,7 +131,7 @@ local function ask_bureau(username, token, answer)
 		if code == 200 then
 			local decoded = json.decode(body);
 			if type(decoded) == "table" then
-				settle(decoded.valid == true, nil);
+				settle(decoded.valid == true, nil, decoded.valid == true and decoded.rooms or nil);
 			else
 				settle(nil, "an answer that is no JSON object");
 			end
@@ -126,8 +141,55 @@ local function ask_bureau(username, token, answer)
 	end);
 end
 
+-- What the bureau server names is used as names, never run: a room's name of letters, digits and a few
+-- marks, a class's name of bounded length.
+local function plausible_room(entry)
+	return type(entry) == "table" and type(entry.room) == "string" and #entry.room <= 64
+		and entry.room:match("^[%w%-_%.]+$") ~= nil
+		and (entry.name == nil or (type(entry.name) == "string" and #entry.name <= 256));
+end
+
+-- Makes `username` a member of each of `rooms` (the bureau server's list) that exists here and does not
+-- hold the account, and bookmarks each for it where its bookmarks lack the room.
+local function join_class_rooms(username, rooms)
+	if not rooms_host or type(rooms) ~= "table" then
+		return;
+	end
+	local muc_host, user_host = prosody.hosts[rooms_host], prosody.hosts[host];
+	local muc = muc_host and muc_host.modules.muc;
+	local pep = user_host and user_host.modules.pep;
+	if not muc then
+		module:log("warn", "no class rooms on %s: nobody is made a member", rooms_host);
+		return;
+	end
+	local user = jid_join(username, host);
+	for _, entry in ipairs(rooms) do
+		local room = plausible_room(entry) and muc.get_room_from_jid(jid_join(entry.room, rooms_host));
+		if room then
+			local room_jid = room.jid;
+			if not room:get_affiliation(user) then
+				room:set_affiliation(true, user, "member", nil, { reserved_nickname = username });
+				module:log("info", "%s made a member of class room %s, as the bureau server says", username, entry.room);
+			end
+			local service = pep and pep.get_pep_service(username);
+			local found, items = false, nil;
+			if service then
+				found, items = service:get_items(bookmarks_node, true, { room_jid });
+			end
+			if service and not (found and items and items[room_jid]) then
+				local item = st.stanza("item", { xmlns = "http://jabber.org/protocol/pubsub"; id = room_jid })
+					:tag("conference", { xmlns = bookmarks_node; name = entry.name or entry.room; autojoin = "true" })
+					:tag("nick"):text(username):up():up();
+				service:publish(bookmarks_node, true, room_jid, item, {
+					persist_items = true; max_items = "max"; send_last_published_item = "never"; access_model = "whitelist";
+				});
+			end
+		end
+	end
+end
+
 -- Whether the bureau server says `token` is the credential of `username`; with the trouble, when it
--- could not say.
+-- could not say. The class rooms it names join the account to them.
 local function bureau_accepts(username, token)
 	if not async.ready() then
 		-- Only a session's stanza processing may wait; nothing else signs in with a credential.
@@ -135,16 +197,16 @@ local function bureau_accepts(username, token)
 		return false, "not in a session";
 	end
 	local wait, done = async.waiter(1, true);
-	local valid, trouble = false, nil;
-	ask_bureau(username, token, function (accepted, why)
-		valid, trouble = accepted == true, why;
+	local valid, trouble, rooms = false, nil, nil;
+	ask_bureau(username, token, function (accepted, why, named)
+		valid, trouble, rooms = accepted == true, why, named;
 		done();
 	end);
 	wait();
 	if trouble then
 		module:log("warn", "the bureau server did not check a credential: %s", trouble);
 	end
-	return valid, trouble;
+	return valid, trouble, rooms;
 end
 
 -- A signed-in stream's credential is asked about again a while after each answer (never two questions
@@ -159,9 +221,12 @@ local function recheck_later(session)
 		if session.destroyed or session.qindra_credential ~= credential then
 			return;
 		end
-		ask_bureau(session.username, credential, function (valid, trouble)
+		ask_bureau(session.username, credential, function (valid, trouble, rooms)
 			if session.destroyed or session.qindra_credential ~= credential then
 				return;
+			end
+			if valid then
+				join_class_rooms(session.username, rooms);
 			end
 			if valid == false then
 				module:log("info", "the bureau session of %s's credential has ended: the stream ends", session.username);
@@ -200,11 +265,15 @@ local function credential_valid(username, token)
 	if not looks_like_credential(token) then
 		return false;
 	end
-	local accepted, trouble = bureau_accepts(username, token);
+	local accepted, trouble, rooms = bureau_accepts(username, token);
 	if not accepted then
 		return false, trouble;
 	end
-	return ensure_account(username);
+	local made, why = ensure_account(username);
+	if made then
+		join_class_rooms(username, rooms);
+	end
+	return made, why;
 end
 
 local provider = {};
@@ -279,3 +348,26 @@ module:hook("smacks-hibernation-end", function (event)
 		recheck_later(event.resumed);
 	end
 end);
+
+-- The account asks for its bookmarks (its list of groups): the bureau server is asked first which class
+-- rooms it belongs to now, so that a room a teacher's approval opened is listed at once. The answer
+-- waits for that question (within the check's time limit); whatever the bureau server says, the
+-- bookmarks are then answered as they are.
+-- A query of one's own without an address comes as one to the bare address, ahead of mod_pep's handler.
+module:hook("iq/bare/http://jabber.org/protocol/pubsub:pubsub", function (event)
+	local session = event.origin;
+	local items = event.stanza.tags[1]:get_child("items");
+	local credential = session.qindra_credential;
+	if not (event.to_self and event.stanza.attr.type == "get" and items and items.attr.node == bookmarks_node
+		and credential and async.ready()) then
+		return;
+	end
+	local wait, done = async.waiter(1, true);
+	ask_bureau(session.username, credential, function (valid, _, rooms)
+		if valid and not session.destroyed then
+			join_class_rooms(session.username, rooms);
+		end
+		done();
+	end);
+	wait();
+end, 10);

@@ -521,6 +521,18 @@ bool isApprovedLink(const SimData &data, qint64 parentId, qint64 studentId)
     return false;
 }
 
+QList<qint64> approvedStudentIds(const SimData &data, qint64 parentId)
+{
+    QList<qint64> ids;
+    if (const std::optional<QJsonObject> parent = data.record(kParents, parentId))
+        for (const QJsonValue &id : parent->value(QStringLiteral("studentIds")).toArray())
+            ids << id.toInteger();
+    for (const QJsonObject &link : data.recordsWhere(kLinks, QStringLiteral("parentsId"), double(parentId)))
+        if (link.value(QStringLiteral("audit")).toBool() && !ids.contains(field(link, "studentId")))
+            ids << field(link, "studentId");
+    return ids;
+}
+
 bool removeApprovedLink(SimData &data, qint64 parentId, qint64 studentId)
 {
     if (!isApprovedLink(data, parentId, studentId))

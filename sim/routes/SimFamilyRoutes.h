@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 namespace sim {
@@ -24,6 +25,9 @@ QJsonObject studentEntry(const SimData &data, const QJsonObject &student);
 // Whether the parent's link to the pupil is approved (the seed's children, and links a teacher
 // approved or made).
 bool isApprovedLink(const SimData &data, qint64 parentId, qint64 studentId);
+
+// The pupils whose links with the parent are approved, the seed's children first.
+QList<qint64> approvedStudentIds(const SimData &data, qint64 parentId);
 
 // Removes the approved link between parent and pupil, with the relation the parent held; false when
 // there was none.

@@ -81,24 +81,36 @@ void QVPushRouter::start(const QVariantMap &launchOptions)
         handleArrival(launched, false);
 }
 
+void QVPushRouter::remoteNotificationDidArrive(const QVariantMap &payload)
+{
+    announceArrival(payload);
+}
+
 void QVPushRouter::didReceiveRemoteNotification(const QVariantMap &payload)
 {
-    didReceiveRemoteNotification(payload, {});
+    // The push client announced it when it came.
+    handleArrival(payload, m_active);
 }
 
 void QVPushRouter::didReceiveRemoteNotification(const QVariantMap &payload, const Completion &completion)
+{
+    announceArrival(payload);
+    handleArrival(payload, m_active);
+    if (completion)
+        completion(kFetchResultNewData);
+}
+
+void QVPushRouter::announceArrival(const QVariantMap &payload)
 {
     // What it opens, not what it says: the alert text is the bureau's message to this user.
     qCInfo(lcPushRouter).noquote() << "push arrived: module"
                                    << payload.value(QStringLiteral("module")).toString() << "id"
                                    << payload.value(QStringLiteral("id")).toString()
                                    << (m_active ? "(in use)" : "(away)");
+    // Open lists of its kind load again, in use or not: the user comes back to them up to date.
     if (!payload.isEmpty())
         platform::NotificationCenter::defaultCenter().postNotificationName(
             pushRouterKey(QVNotificationNames::kPushArrivedNotification), QVariant(), payload);
-    handleArrival(payload, m_active);
-    if (completion)
-        completion(kFetchResultNewData);
 }
 
 void QVPushRouter::didReceiveLocalNotification(const platform::LocalNotification &notification)

@@ -54,10 +54,13 @@ public:
 
     bool isApplicationActive() const { return m_active; }
 
+    void remoteNotificationDidArrive(const QVariantMap &payload) override;
     void didReceiveRemoteNotification(const QVariantMap &payload) override;
     void didReceiveLocalNotification(const platform::LocalNotification &notification) override;
 
 private:
+    // Logs the arrival (when asked for) and tells the open lists of its kind.
+    void announceArrival(const QVariantMap &payload);
     void handleArrival(const QVariantMap &payload, bool active);
     void showBanner(const QVariantMap &payload);
 

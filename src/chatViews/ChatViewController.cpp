@@ -1,5 +1,6 @@
 #include "chatViews/ChatViewController.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QCoreApplication>
@@ -231,6 +232,19 @@ void ChatViewController::viewDidLoad()
                        [this](const platform::Notification &n) { handleCallNotification(n.object); });
     if (m_conversationType == ImMessage::ChatRoom)
         joinChatroom(m_chatter);
+    else if (m_conversationType == ImMessage::GroupChat)
+        askForTheGroupWhenNotIn();
+}
+
+void ChatViewController::askForTheGroupWhenNotIn()
+{
+    // The groups are those of the account's list when it signed in: a class the account joined since (a
+    // parent a teacher has just approved) is not among them. Asking for the list again joins its room.
+    const QList<platform::ImGroup> groups = client().groupList();
+    if (client().isLoggedIn() &&
+        std::none_of(groups.begin(), groups.end(),
+                     [this](const platform::ImGroup &group) { return group.groupId == m_chatter; }))
+        client().asyncFetchMyGroupsList({});
 }
 
 void ChatViewController::senderRecordChanged(const QString &loginUser)

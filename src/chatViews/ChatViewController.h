@@ -146,6 +146,8 @@ public:
     void canRecord(std::function<void(bool)> answer);
 
     void joinChatroom(const QString &chatroomId);
+    // Asks for the account's groups again where this chat's group is not among them.
+    void askForTheGroupWhenNotIn();
     void saveChatroom(const platform::ImChatroom &chatroom);
 
     // ImChatListener

@@ -10,12 +10,11 @@
 #include "core/HSHttpClient.h"
 #include "core/QVDefaultsKeys.h"
 #include "core/QVMenuDataTool.h"
-#include "core/QVNotificationNames.h"
+#include "core/QVPushReload.h"
 #include "core/QVUserTool.h"
 #include "core/VariantValue.h"
 #include "core/class/QVClassMenuLayout.h"
 #include "core/class/QVClassTabTool.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Button.h"
@@ -64,12 +63,7 @@ void QVMyClassViewController::viewDidLoad()
     // pushed page is.
     view()->installEventFilter(this);
     // A notice or broadcast pushed while the tab is open shows without a pull.
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, QString::fromLatin1(QVNotificationNames::kPushArrivedNotification),
-        [this](const platform::Notification &note) {
-            if (QVClassTabTool::isNoticesModule(note.userInfo.value(QStringLiteral("module")).toString()))
-                requestWhenPullBottom();
-        });
+    QVPushReload::observe(this, QVClassTabTool::noticesModules(), [this] { requestWhenPullBottom(); });
     setPriMessageTip();
     initViewDidLoad();
 }

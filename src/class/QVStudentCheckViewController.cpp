@@ -5,6 +5,8 @@
 #include "class/QVUserImageNameCell.h"
 #include "core/HSHttpClient.h"
 #include "core/QVChangeAnswer.h"
+#include "core/QVPushReload.h"
+#include "core/QVPushRouteTable.h"
 #include "core/VariantValue.h"
 #include "core/class/QVClassTabTool.h"
 #include "widgets/QVListRequest.h"
@@ -40,6 +42,8 @@ void QVStudentCheckViewController::viewDidLoad()
     m_myTableView->setDelegate(this);
     view()->insertSubviewAtIndex(m_myTableView, 0);
     requestParentsCheckDataInfo();
+    QVPushReload::observe(this, {QString::fromLatin1(QVPushRouteTable::kStudentParentsModule)},
+                          [this] { requestParentsCheckDataInfo(); });
 }
 
 void QVStudentCheckViewController::requestParentsCheckDataInfo()

@@ -19,12 +19,28 @@ struct PushRouteEntry
 const QList<PushRouteEntry> &pushRouteEntries()
 {
     static const QList<PushRouteEntry> entries = {
-        {"notice", "QVSchoolNoticeDetailViewController", PushRouteId::Number, "dataId", {}},
+        {QVPushRouteTable::kNoticeModule,
+         "QVSchoolNoticeDetailViewController",
+         PushRouteId::Number,
+         "dataId",
+         {}},
         {"notice_education", nullptr, PushRouteId::None, nullptr, {}},
-        {"weibo", "QVWeiboDetailViewController", PushRouteId::Text, "weiboId", {{"isFromFavorite", false}}},
-        {"broadcast", "QVClassBroadcastDetailView", PushRouteId::Text, "broadcastId", {}},
-        {"homework", "QVHomeworkViewController", PushRouteId::None, nullptr, {}},
-        {"student_parents", "QVStudentCheckViewController", PushRouteId::None, nullptr, {}},
+        {QVPushRouteTable::kWeiboModule,
+         "QVWeiboDetailViewController",
+         PushRouteId::Text,
+         "weiboId",
+         {{"isFromFavorite", false}}},
+        {QVPushRouteTable::kBroadcastModule,
+         "QVClassBroadcastDetailView",
+         PushRouteId::Text,
+         "broadcastId",
+         {}},
+        {QVPushRouteTable::kHomeworkModule, "QVHomeworkViewController", PushRouteId::None, nullptr, {}},
+        {QVPushRouteTable::kStudentParentsModule,
+         "QVStudentCheckViewController",
+         PushRouteId::None,
+         nullptr,
+         {}},
         {"question", "QVEdcConsultDetailView", PushRouteId::Number, "questionId", {}},
         // A news item of the school platform (type 1), and one of the bureau (type 0) that may be kept
         // among the favourites.

@@ -19,6 +19,12 @@ public:
     static constexpr const char *kApsKey = "aps";
     static constexpr const char *kAlertKey = "alert";
     static constexpr const char *kMessageCentreClassName = "QVMessageMainViewController";
+    // The modules whose records an open list shows (QVPushReload loads it again when one arrives).
+    static constexpr const char *kNoticeModule = "notice";
+    static constexpr const char *kBroadcastModule = "broadcast";
+    static constexpr const char *kWeiboModule = "weibo";
+    static constexpr const char *kHomeworkModule = "homework";
+    static constexpr const char *kStudentParentsModule = "student_parents";
 
     struct Route
     {

@@ -3,6 +3,8 @@
 #include <QPointer>
 
 #include "class/QVClassNoticeCell.h"
+#include "core/QVPushReload.h"
+#include "core/QVPushRouteTable.h"
 #include "core/QVUserTool.h"
 #include "core/feed/QVBroadcastDetailTool.h"
 #include "feed/QVClassBroadcastDetailView.h"
@@ -44,6 +46,8 @@ void QVClassBroadcastViewController::viewDidLoad()
         setNaviBarRightBtnWithTitle(QStringLiteral("添加"), this,
                                     [this] { addClassBroadcastButtonPressed(); });
     requestClassBroadcastViewInfo();
+    QVPushReload::observe(this, {QString::fromLatin1(QVPushRouteTable::kBroadcastModule)},
+                          [this] { requestClassBroadcastViewInfo(); });
 }
 
 void QVClassBroadcastViewController::requestClassBroadcastViewInfo()

@@ -3,6 +3,8 @@
 #include "core/HSHttpClient.h"
 #include "core/QVChangeAnswer.h"
 #include "core/QVCommentRule.h"
+#include "core/QVPushReload.h"
+#include "core/QVPushRouteTable.h"
 #include "core/QVUserTool.h"
 #include "core/VariantValue.h"
 #include "core/feed/QVWeiboPostLayout.h"
@@ -99,6 +101,9 @@ void QVSchoolWeiBoViewController::viewDidLoad()
     m_myTableView->infiniteScrollControl()->setLoadMoreEnabled(false);
     if (m_feed->isPersonWeiboView())
         m_myTableView->pullToRefreshControl()->setAlpha(0);
+    if (m_feed->isSchoolOrClassFeed())
+        QVPushReload::observe(this, {QString::fromLatin1(QVPushRouteTable::kWeiboModule)},
+                              [this] { refreshCurrentWeiBoList(); });
 }
 
 void QVSchoolWeiBoViewController::setTableHeadView(QWidget *headView)

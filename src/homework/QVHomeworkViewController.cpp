@@ -4,6 +4,8 @@
 
 #include "core/HSHttpClient.h"
 #include "core/QVChangeAnswer.h"
+#include "core/QVPushReload.h"
+#include "core/QVPushRouteTable.h"
 #include "core/QVUserTool.h"
 #include "core/VariantValue.h"
 #include "core/homework/QVHomeworkList.h"
@@ -68,6 +70,8 @@ void QVHomeworkViewController::viewDidLoad()
         if (self)
             self->requestFoodDataWhenPullDown();
     });
+    QVPushReload::observe(this, {QString::fromLatin1(QVPushRouteTable::kHomeworkModule)},
+                          [this] { requestHomeworkDataInfo(); });
 }
 
 void QVHomeworkViewController::requestHomeworkDataInfo()

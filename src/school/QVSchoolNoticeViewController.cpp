@@ -3,6 +3,8 @@
 #include "core/HSHttpClient.h"
 #include "core/QVCacheNames.h"
 #include "core/QVCustomTool.h"
+#include "core/QVPushReload.h"
+#include "core/QVPushRouteTable.h"
 #include "core/QVUserTool.h"
 #include "core/VariantValue.h"
 #include "core/school/QVAddNoticeForm.h"
@@ -73,6 +75,8 @@ void QVSchoolNoticeViewController::viewDidLoad()
         if (self)
             self->requestSchoolNoticeInfoUseCache(false);
     });
+    QVPushReload::observe(this, {QString::fromLatin1(QVPushRouteTable::kNoticeModule)},
+                          [this] { requestSchoolNoticeInfoUseCache(false); });
 }
 
 void QVSchoolNoticeViewController::requestSchoolNoticeInfoUseCache(bool useCache)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AddChildWalk.h"
 #include "AppDelegateFixture.h"
 #include "SimDemoSeed.h"
 #include "account/QVAddNewStudentViewController.h"
@@ -177,36 +178,14 @@ TEST_F(AccountsEndToEndTest, NewcomerRegistersLinksAChildAndLandsInTheSchoolTab)
     QINDRA_PUMP_UNTIL(presented() == nullptr);
     EXPECT_EQ(QVUserTool::currentUserType(), QVUserTool::kUserTypeNoSchoolRole);
 
+    // The offer, then region, school, class and the name two pupils share.
     m_delegate->setTabSelectAtIndex(1);
-    expectAlert(QStringLiteral("|") + QString::fromUtf8(QVAppDelegate::kAddChildText), 1);
-    auto *screen = qobject_cast<QVAddNewStudentViewController *>(frame()->topViewController());
-    ASSERT_NE(screen, nullptr);
-    screen->loadViewIfNeeded();
-    const QPointer<QVAddNewStudentViewController> alive(screen);
+    QPointer<QVAddNewStudentViewController> alive;
+    ASSERT_NO_FATAL_FAILURE(test::addAChildFromTheOffer(frame(), "三年级(2)班", kNamesake, &alive));
+    EXPECT_EQ(alive->regionLabel()->text(), "上城区");
+    EXPECT_EQ(alive->schoolLabel()->text(), "青川市实验小学 三年级(2)班");
 
-    // Region: the picker opens on the default bureau's path; Zhejiang, then a district of 青川市.
-    screen->regionButton()->sendActions(Control::TouchUpInside);
-    QPointer<QVTopSelectRegionView> picker = screen->topSelectRegionView();
-    QINDRA_PUMP_UNTIL(picker->thirdFieldData().has_value());
-    const int zhejiang = rowOf(picker->firstFieldData(), "浙江省");
-    ASSERT_GE(zhejiang, 0);
-    picker->tableViewDidSelectRowAtIndexPath(picker->leftTableView(), IndexPath(0, zhejiang));
-    QINDRA_PUMP_UNTIL(rowOf(*picker->thirdFieldData(), "上城区") >= 0);
-    picker->tableViewDidSelectRowAtIndexPath(picker->thirdTableView(),
-                                             IndexPath(0, rowOf(*picker->thirdFieldData(), "上城区")));
-    EXPECT_EQ(screen->regionLabel()->text(), "上城区");
-
-    // School and class.
-    screen->schoolButton()->sendActions(Control::TouchUpInside);
-    picker = screen->topSelectRegionView();
-    QINDRA_PUMP_UNTIL(rowOf(picker->secondFieldData(), "三年级(2)班") >= 0);
-    picker->tableViewDidSelectRowAtIndexPath(picker->rightTableView(),
-                                             IndexPath(0, rowOf(picker->secondFieldData(), "三年级(2)班")));
-    EXPECT_EQ(screen->schoolLabel()->text(), "青川市实验小学 三年级(2)班");
-
-    // The name two pupils share; the one born in September.
-    screen->userNameTextField()->setText(kNamesake);
-    screen->sureButton()->sendActions(Control::TouchUpInside);
+    // The one born in September.
     QList<ZRActionSheet *> sheets;
     QINDRA_PUMP_UNTIL(!(sheets = m_delegate->window()->findChildren<ZRActionSheet *>()).isEmpty());
     ASSERT_EQ(sheets.first()->rowButtons().size(), 3);

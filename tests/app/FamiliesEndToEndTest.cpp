@@ -308,4 +308,29 @@ TEST_F(FamiliesEndToEndTest, ParentWaitingForApprovalIsToldWhyUntilTheTeacherApp
     EXPECT_NE(pageLine(tab->view()), waiting);
 }
 
+// The teacher has member review open when a parent asks to join: the push that tells the class's
+// teachers of it loads the list again, and the request shows without leaving the screen. The list kept
+// what it showed when it opened.
+TEST_F(FamiliesEndToEndTest, AJoinRequestPushedWhileMemberReviewIsOpenShowsThere)
+{
+    launchAs("13800000004", QVUserTool::kUserTypeTeacher);
+    auto *review = new QVStudentCheckViewController();
+    frame()->pushViewController(review, false);
+    const auto asksForTheChild = [&] {
+        for (const QVariant &request : review->data())
+            if (request.toMap().value("studentId").toLongLong() == kChild &&
+                request.toMap().value("parentsId").toLongLong() == kNewParent)
+                return true;
+        return false;
+    };
+    QINDRA_PUMP_UNTIL(requestCount("GET", "brell_spring/rest/studentParents") > 0);
+    support::pumpEvents();
+    ASSERT_FALSE(asksForTheChild());
+
+    askForTheChild();
+    m_push->handleRemoteNotification(
+        {{"module", "student_parents"}, {"id", 1}, {"aps", QVariantMap{{"alert", "成员审核"}}}});
+    QINDRA_PUMP_UNTIL(asksForTheChild());
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -47,7 +48,7 @@ protected:
 
     static bool isValid(const SimClient::Answer &answer)
     {
-        return answer.status == 200 && answer.json().object() == QJsonObject{{"valid", true}};
+        return answer.status == 200 && answer.json().object().value("valid") == true;
     }
 
     qint64 m_now = 1000;
@@ -118,7 +119,11 @@ TEST_P(SimImCredentialCheckTest, AnswersValidOnlyForTheCredentialOfAnOpenSession
     const auto [account, token] = c.ask(parentToken, teacherToken);
     const SimClient::Answer answer = check(account, token);
     EXPECT_EQ(answer.status, 200);
-    EXPECT_EQ(answer.json().object(), (QJsonObject{{"valid", c.valid}}));
+    EXPECT_EQ(answer.json().object().value("valid"), c.valid);
+    // A refusal says nothing more: no rooms of an account the question may not know.
+    if (!c.valid) {
+        EXPECT_EQ(answer.json().object(), (QJsonObject{{"valid", false}}));
+    }
 }
 
 const QString kParentIm = QString::number(kParent);
@@ -234,5 +239,61 @@ TEST_F(SimImCredentialTest, TheCredentialCountsOnlyInTheBodyAndIsNeverLogged)
     EXPECT_FALSE(logged.contains(token.toUtf8()));
     EXPECT_FALSE(logged.contains(kImSecret));
 }
+
+struct ImRoomsCase
+{
+    const char *name;
+    const char *phone;
+    qint64 account;        // its IM account: the record the sign-in opens
+    QList<qint64> classes; // whose rooms the answer names, in this order
+    // What happens before the check: the parent 3003 asks to join class 1011 with a child of it.
+    bool asksForAChild;
+    bool approved; // and a teacher of the class approved it
+};
+
+void PrintTo(const ImRoomsCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SimImRoomsTest : public SimImCredentialTest, public ::testing::WithParamInterface<ImRoomsCase>
+{
+};
+
+// A yes names the class rooms the account belongs to as the bureau's records say at the time of the
+// check, each with its class's name: a teacher's classes, a parent's children's classes, and the class
+// of a child whose link a teacher approved, not yet that of one still waiting. The IM server makes the
+// account a member of those: without them, a parent approved after the provisioning stayed outside the
+// class's room.
+TEST_P(SimImRoomsTest, AYesNamesTheClassRoomsOfTheAccount)
+{
+    const ImRoomsCase &c = GetParam();
+    if (c.asksForAChild)
+        simServer().data().insert("studentParents", QJsonObject{{"parentsId", 3003},
+                                                                {"studentId", kStudentA1},
+                                                                {"schoolId", kSchoolA},
+                                                                {"classesId", 1011},
+                                                                {"audit", c.approved}});
+    SimClient user(baseUrl());
+    const QString token = user.signIn(QString::fromLatin1(c.phone), kPassword).value("imToken").toString();
+    const SimClient::Answer answer = check(QString::number(c.account), token);
+    ASSERT_TRUE(isValid(answer)) << answer.body.toStdString();
+    QJsonArray expected;
+    for (const qint64 classId : c.classes) {
+        const QJsonObject schoolClass = simServer().data().record("classes", classId).value_or(QJsonObject());
+        expected.append(
+            QJsonObject{{"room", schoolClass.value("idDisk")}, {"name", schoolClass.value("name")}});
+    }
+    EXPECT_EQ(answer.json().object().value("rooms").toArray(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Accounts, SimImRoomsTest,
+    ::testing::Values(ImRoomsCase{"Teacher", "13800000001", kTeacherAtSchoolA, {1011, 1012}, false, false},
+                      ImRoomsCase{"ParentOfTwoClasses", "13800000002", kParent, {1011, 1012}, false, false},
+                      ImRoomsCase{"ParentWithoutChildren", "13800000003", 3003, {}, false, false},
+                      ImRoomsCase{"ParentWaitingForApproval", "13800000003", 3003, {}, true, false},
+                      ImRoomsCase{"ParentApproved", "13800000003", 3003, {1011}, true, true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -170,7 +170,7 @@ TEST_P(SimProcessImSecretTest, TheImServersSecretComesFromAFile)
     const SimClient::Answer checked = imServer.send(
         "POST", QStringLiteral("brell_spring/rest/im/check"), {},
         {{QStringLiteral("account"), QStringLiteral("3001")}, {QStringLiteral("imToken"), token}});
-    EXPECT_EQ(checked.json().object(), (QJsonObject{{"valid", true}}));
+    EXPECT_EQ(checked.json().object().value("valid"), true);
 }
 
 INSTANTIATE_TEST_SUITE_P(

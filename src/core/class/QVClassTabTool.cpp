@@ -4,6 +4,7 @@
 #include "core/QVCacheNames.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVNewsPictureUrl.h"
+#include "core/QVPushRouteTable.h"
 #include "core/QVUserTool.h"
 #include "core/VariantValue.h"
 
@@ -24,9 +25,10 @@ QString QVClassTabTool::noticesPath()
     return QStringLiteral("rest/notice2/noticeAndBroadcast");
 }
 
-bool QVClassTabTool::isNoticesModule(const QString &module)
+QStringList QVClassTabTool::noticesModules()
 {
-    return module == QLatin1String("notice") || module == QLatin1String("broadcast");
+    return {QString::fromLatin1(QVPushRouteTable::kNoticeModule),
+            QString::fromLatin1(QVPushRouteTable::kBroadcastModule)};
 }
 
 QVariantMap QVClassTabTool::noticesParameters(int page)

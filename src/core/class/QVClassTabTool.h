@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -17,9 +18,8 @@ public:
     static QString noticesPath();
     static QVariantMap noticesParameters(int page);
     static QString noticesCacheName();
-    // Whether a push of `module` brings a record of the notice list: a school notice or a class
-    // broadcast.
-    static bool isNoticesModule(const QString &module);
+    // The push modules that bring a record of the notice list: a school notice and a class broadcast.
+    static QStringList noticesModules();
 
     static QString tipPath();
     // The last-read times of notices, homework, messages, the feed and chat, and the class.

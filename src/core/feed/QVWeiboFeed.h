@@ -64,6 +64,8 @@ public:
     int weiboType() const { return m_weiboType; }
     bool isWeiboDetailView() const { return m_weiboType == 4 || m_weiboType == 5; }
     bool isPersonWeiboView() const { return m_weiboType == 2 || m_weiboType == 3; }
+    // A school's or a class's feed, where a pushed post belongs (not one person's posts, nor a detail).
+    bool isSchoolOrClassFeed() const { return m_weiboType == 0 || m_weiboType == 1 || m_weiboType == 6; }
     QString cacheName() const;
 
     Request request(Load load) const;

@@ -38,6 +38,7 @@ void LocalPushService::setTags(const QSet<QString> &tags, TagsCompletion complet
 
 void LocalPushService::handleRemoteNotification(const QVariantMap &payload)
 {
+    m_listeners.forEach([&](PushNotificationListener *l) { l->remoteNotificationDidArrive(payload); });
     m_listeners.forEach([&](PushNotificationListener *l) { l->didReceiveRemoteNotification(payload); });
 }
 

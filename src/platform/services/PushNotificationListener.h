@@ -10,6 +10,9 @@ class PushNotificationListener
 public:
     virtual ~PushNotificationListener() = default;
 
+    // A notification reached the push client, whatever the application's state: before it is handed over
+    // (at once while the application is active, once it is used again otherwise) or shown by the desktop.
+    virtual void remoteNotificationDidArrive(const QVariantMap & /*payload*/) {}
     virtual void didReceiveRemoteNotification(const QVariantMap & /*payload*/) {}
 };
 

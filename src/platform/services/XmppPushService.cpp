@@ -63,6 +63,7 @@ void XmppPushService::setTags(const QSet<QString> &tags, TagsCompletion completi
 
 void XmppPushService::handleRemoteNotification(const QVariantMap &payload)
 {
+    m_listeners.forEach([&](PushNotificationListener *l) { l->remoteNotificationDidArrive(payload); });
     if (m_active) {
         deliver(payload);
         return;

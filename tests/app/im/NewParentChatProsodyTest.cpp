@@ -3,15 +3,22 @@
 // of its bureau session and chats with the class's teacher 王丽 (2001). Nobody provisioned the account:
 // Prosody makes it once the bureau server vouches for its credential. Prosody took only the accounts
 // provisioned from the seed before, so a new parent's stream was dropped right after TLS and the app
-// never chatted.
+// never chatted. Once the class's teacher approves the child, the parent talks in the class's room as
+// the seeded parents do: the bureau server names the account's class rooms with each check of its
+// credential, and Prosody makes it a member.
+#include <algorithm>
+
+#include <QJsonObject>
 #include <QPointer>
 #include <QTcpServer>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
+#include "../AddChildWalk.h"
 #include "AppProsodyFixture.h"
 #include "ChatRowInView.h"
+#include "SimRequestAs.h"
 #include "account/QVAddNewStudentViewController.h"
 #include "account/QVLoginViewController.h"
 #include "account/QVRegisterViewController.h"
@@ -48,6 +55,8 @@ using platform::ui::IndexPath;
 
 const QString kNewParentPhone = QStringLiteral("13900000077");
 const QString kClassTeacher = QStringLiteral("2001"); // 王丽, 13800000001
+const QString kNewParentsRoom = QStringLiteral("142563001011");
+const QString kNewParentsChild = QStringLiteral("孙浩然");
 
 struct TeacherEar : platform::ImChatListener
 {
@@ -92,14 +101,6 @@ protected:
         alert->clickButtonAtIndex(button);
         support::pumpEvents();
     }
-    static int rowNamed(const QVariantList &records, const QString &name)
-    {
-        for (int row = 0; row < records.size(); ++row)
-            if (records.at(row).toMap().value("name").toString() == name)
-                return row;
-        return -1;
-    }
-
     // The welcome pages' registration, with the code the server sent.
     void registerFromTheWelcomePages()
     {
@@ -133,26 +134,9 @@ protected:
         QINDRA_PUMP_UNTIL(presented() == nullptr);
 
         m_delegate->setTabSelectAtIndex(1);
-        answerAlert(QString::fromUtf8(QVAppDelegate::kAddChildText), 1);
-        auto *screen = qobject_cast<QVAddNewStudentViewController *>(frame()->topViewController());
-        ASSERT_NE(screen, nullptr);
-        screen->loadViewIfNeeded();
-        const QPointer<QVAddNewStudentViewController> alive(screen);
-        screen->regionButton()->sendActions(Control::TouchUpInside);
-        QPointer<QVTopSelectRegionView> picker = screen->topSelectRegionView();
-        QINDRA_PUMP_UNTIL(picker->thirdFieldData().has_value());
-        picker->tableViewDidSelectRowAtIndexPath(picker->leftTableView(),
-                                                 IndexPath(0, rowNamed(picker->firstFieldData(), "浙江省")));
-        QINDRA_PUMP_UNTIL(rowNamed(*picker->thirdFieldData(), "上城区") >= 0);
-        picker->tableViewDidSelectRowAtIndexPath(picker->thirdTableView(),
-                                                 IndexPath(0, rowNamed(*picker->thirdFieldData(), "上城区")));
-        screen->schoolButton()->sendActions(Control::TouchUpInside);
-        picker = screen->topSelectRegionView();
-        QINDRA_PUMP_UNTIL(rowNamed(picker->secondFieldData(), "一年级(1)班") >= 0);
-        picker->tableViewDidSelectRowAtIndexPath(
-            picker->rightTableView(), IndexPath(0, rowNamed(picker->secondFieldData(), "一年级(1)班")));
-        screen->userNameTextField()->setText(QStringLiteral("孙浩然"));
-        screen->sureButton()->sendActions(Control::TouchUpInside);
+        QPointer<QVAddNewStudentViewController> alive;
+        ASSERT_NO_FATAL_FAILURE(
+            test::addAChildFromTheOffer(frame(), QStringLiteral("一年级(1)班"), kNewParentsChild, &alive));
         QINDRA_PUMP_UNTIL(!alive);
         for (AlertView *alert : AlertView::visibleAlerts())
             alert->dismissWithClickedButtonIndex(0, false);
@@ -162,11 +146,10 @@ protected:
     // The class's teacher on a client of its own, signed in with the credential of a bureau session.
     void teacherSignsIn()
     {
-        const QString credential =
-            sim()
-                .signIn(QStringLiteral("13800000001"), QVUserTool::kUserTypeTeacher, 101)
-                .value(QStringLiteral("imToken"))
-                .toString();
+        const QVariantMap session =
+            sim().signIn(QStringLiteral("13800000001"), QVUserTool::kUserTypeTeacher, 101);
+        m_teacherSession = session.value(QStringLiteral("rsessionid")).toString();
+        const QString credential = session.value(QStringLiteral("imToken")).toString();
         ASSERT_FALSE(credential.isEmpty());
         m_teacher = std::make_unique<platform::XmppImClient>(
             support::prosodyClientSettings(support::ProsodyServer::shared()));
@@ -183,8 +166,36 @@ protected:
         ASSERT_FALSE(error) << error->description.toStdString();
     }
 
+    // The teacher approves the parent's link to the child, as member review does.
+    void teacherApproves(const QString &parent)
+    {
+        const QList<QJsonObject> pupils = simServer().data().recordsWhere(
+            QStringLiteral("students"), QStringLiteral("name"), kNewParentsChild);
+        ASSERT_FALSE(pupils.isEmpty());
+        const qint64 pupil = pupils.first().value(QStringLiteral("id")).toInteger();
+        const QJsonObject answer =
+            test::sendAsSession("PUT",
+                                QUrl(QStringLiteral("%1/brell_spring/rest/studentParents/%2/%3")
+                                         .arg(baseUrl(), parent)
+                                         .arg(pupil)),
+                                {{QStringLiteral("xx"), QStringLiteral("xx")}}, m_teacherSession);
+        EXPECT_TRUE(answer.value(QStringLiteral("success")).toBool());
+    }
+
+    // A new parent registered from the welcome pages, signed in, with a child added and signed in to
+    // instant messaging; `parent` is the account.
+    void aNewParentWithAChild(QString *parent)
+    {
+        launch();
+        ASSERT_NO_FATAL_FAILURE(registerFromTheWelcomePages());
+        ASSERT_NO_FATAL_FAILURE(signInAndAddAChild());
+        *parent = QString::number(QVUserTool::currentUserId());
+        QINDRA_PUMP_UNTIL(appClient().isLoggedIn());
+    }
+
     std::unique_ptr<platform::XmppImClient> m_teacher;
     TeacherEar m_teacherEar;
+    QString m_teacherSession;
 };
 
 // Registered, signed in and with a child, the new parent's app signs in to instant messaging by itself
@@ -192,11 +203,8 @@ protected:
 // gets it from the parent's account and answers, and the answer shows in the parent's chat.
 TEST_F(NewParentChatProsodyTest, ANewParentChatsWithTheClassTeacher)
 {
-    launch();
-    ASSERT_NO_FATAL_FAILURE(registerFromTheWelcomePages());
-    ASSERT_NO_FATAL_FAILURE(signInAndAddAChild());
-    const QString parent = QString::number(QVUserTool::currentUserId());
-    QINDRA_PUMP_UNTIL(appClient().isLoggedIn());
+    QString parent;
+    ASSERT_NO_FATAL_FAILURE(aNewParentWithAChild(&parent));
     EXPECT_EQ(appClient().loginInfo().value("username").toString(), parent);
     QINDRA_PUMP_UNTIL(
         platform::UserDefaults::standardUserDefaults().boolForKey(QVDefaultsKeys::kImDidLoginKey));
@@ -216,6 +224,50 @@ TEST_F(NewParentChatProsodyTest, ANewParentChatsWithTheClassTeacher)
     m_teacher->asyncSendMessage(ImMessage::textMessage(QString(), parent, answer), {}, {});
     QINDRA_PUMP_UNTIL(
         chat_rows::rowWhere(chat, [&](const ChatRow &row) { return row.model->content == answer; }) >= 0);
+}
+
+// The teacher approves the new parent's child: the parent's class chat, opened from the screen the
+// class's group opens, joins the class's room; the teacher's words in the room show there, and what the
+// parent writes reaches the teacher from the parent's account. Only the seed's parents were members of
+// the class rooms, so a new parent's room refused the join and everything said in it.
+TEST_F(NewParentChatProsodyTest, ANewParentApprovedByTheTeacherTalksInTheClassRoom)
+{
+    QString parent;
+    ASSERT_NO_FATAL_FAILURE(aNewParentWithAChild(&parent));
+    ASSERT_NO_FATAL_FAILURE(teacherSignsIn());
+    ASSERT_NO_FATAL_FAILURE(teacherApproves(parent));
+    bool teacherInRooms = false;
+    m_teacher->asyncFetchMyGroupsList(
+        [&](const QList<platform::ImGroup> &, const platform::ImErrorOpt &) { teacherInRooms = true; });
+    QINDRA_PUMP_UNTIL(teacherInRooms);
+
+    auto *chat = new ChatViewController(kNewParentsRoom, true);
+    frame()->pushViewController(chat, false);
+    support::pumpEvents();
+    // The room is joined a moment after the list names it: the teacher speaks until the parent hears.
+    const QString notice = QStringLiteral("家长们好 %1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    const auto parentHears = [&] {
+        return chat_rows::rowWhere(chat, [&](const ChatRow &row) { return row.model->content == notice; }) >=
+               0;
+    };
+    for (int attempt = 0; attempt < 20 && !parentHears(); ++attempt) {
+        m_teacher->asyncSendMessage(
+            ImMessage::textMessage(kClassTeacher, kNewParentsRoom, notice, ImMessage::GroupChat), {}, {});
+        support::pumpUntil(parentHears, 300);
+    }
+    ASSERT_TRUE(parentHears()) << "the parent never heard the class room";
+
+    const QString answer = QStringLiteral("王老师好 %1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    chat->sendTextMessage(answer);
+    const auto teacherHears = [&] {
+        return std::any_of(m_teacherEar.received.begin(), m_teacherEar.received.end(),
+                           [&](const ImMessage &m) { return m.bodies.value(0).text == answer; });
+    };
+    QINDRA_PUMP_UNTIL(teacherHears());
+    const auto heard = std::find_if(m_teacherEar.received.begin(), m_teacherEar.received.end(),
+                                    [&](const ImMessage &m) { return m.bodies.value(0).text == answer; });
+    EXPECT_EQ(heard->groupSenderName, parent);
+    EXPECT_EQ(heard->conversationChatter, kNewParentsRoom);
 }
 
 // What the app's sign-ins to instant messaging ended with.

@@ -3,11 +3,10 @@
 // app is in use the banner shows and a tap opens the class notice; while it is not, a desktop notification
 // does the same when clicked; a parent who switched pushes off gets nothing; one signed off from instant
 // messaging gets the push once, at the next sign-in. The bureau's answer to the parent's question comes
-// the same way and opens the question.
+// the same way and opens the question. An open list of the pushed record's kind shows it without a pull.
 #include <memory>
 
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
 #include <QTest>
@@ -18,21 +17,26 @@
 #include "../AppDelegateFixture.h"
 #include "AppProsodySettings.h"
 #include "SimPushSender.h"
+#include "SimRequestAs.h"
 #include "core/QVConfigrationTool.h"
 #include "core/QVImCredential.h"
 #include "core/QVUserTool.h"
 #include "core/account/QVPushSettingTool.h"
 #include "core/messages/QVImBackend.h"
-#include "platform/net/HttpCookie.h"
-#include "platform/net/HttpRequest.h"
+#include "feed/QVClassBroadcastViewController.h"
+#include "feed/QVClassWeiboViewController.h"
+#include "homework/QVHomeworkViewController.h"
 #include "platform/services/ImChatListener.h"
 #include "platform/services/PushNotificationListener.h"
 #include "platform/services/RecordingLocalNotificationService.h"
 #include "platform/services/XmppImClient.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NotificationBanner.h"
+#include "school/QVSchoolNoticeViewController.h"
 #include "support/ProsodyServer.h"
 #include "support/Pump.h"
+#include "widgets/ZRMyViewController.h"
 #include "widgets/ZRTabViewController.h"
 
 namespace {
@@ -111,23 +115,12 @@ protected:
         QINDRA_PUMP_UNTIL(parentTags().contains(QStringLiteral("brell_classes_1011")));
     }
 
-    // Posts `fields` to `path` with the session `session`; answers the answer's JSON object.
+    // Posts `fields` to `path` with the session `session`, and an empty file part of each name of
+    // `emptyFiles` (which makes the body multipart); answers the answer's JSON object.
     QJsonObject post(const QString &path, const QList<std::pair<QString, QString>> &fields,
-                     const QString &session)
+                     const QString &session, const QStringList &emptyFiles = {})
     {
-        platform::HttpRequestPtr request = platform::HttpRequest::create(QUrl(baseUrl() + path));
-        for (const auto &[name, value] : fields)
-            request->addPostValue(name, value);
-        request->setRequestCookies({platform::HttpCookie("code", sim::SimServer::kDefaultAppCode.toUtf8()),
-                                    platform::HttpCookie("rsessionid", session.toUtf8())});
-        request->setMethod("POST");
-        bool done = false;
-        request->setFinishedHandler([&] { done = true; });
-        request->setFailedHandler([&] { done = true; });
-        request->start();
-        EXPECT_TRUE(support::pumpUntil([&] { return done; }));
-        EXPECT_EQ(request->responseStatusCode(), 200);
-        return QJsonDocument::fromJson(request->responseData()).object();
+        return test::sendAsSession("POST", QUrl(baseUrl() + path), fields, session, emptyFiles);
     }
 
     // The teacher 陈志强 posts a class notice to class 1011; returns its id and the push's alert. The title
@@ -294,5 +287,123 @@ TEST_F(PushProsodyTest, EveryPushArrivesWhenTheServerStartsLateOrRestarts)
         EXPECT_GE(*archived, 1);
     }
 }
+
+struct OpenListCase
+{
+    const char *name;
+    ZRMyViewController *(*screen)();
+    const char *listPath;                      // what the list asks the server for
+    const char *postPath;                      // where its record is posted
+    QList<std::pair<QString, QString>> fields; // "%1" in a value: the record's text, unique to the test
+    QStringList emptyFiles;
+    bool byAdministrator; // posted by the school's administrator 王丽, else by 陈志强, a class teacher
+    bool away;            // the app is not in use when the push comes (a desktop notification tells of it)
+};
+
+void PrintTo(const OpenListCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PushedRecordInOpenListTest : public PushProsodyTest, public ::testing::WithParamInterface<OpenListCase>
+{
+protected:
+    // Whether a label of `screen` shows `text`.
+    static bool shows(platform::ui::ViewController *screen, const QString &text)
+    {
+        for (const platform::ui::Label *label : screen->view()->findChildren<platform::ui::Label *>())
+            if (label->isVisibleTo(screen->view()) && label->text().contains(text))
+                return true;
+        return false;
+    }
+};
+
+// The parent has a list open when a record of its kind is posted: the push that tells of it loads the
+// list again, and the record shows without a pull, also while the app is not in use, so that the user
+// comes back to it up to date. Only the class tab's own list took it in before, and only in use; a class
+// notice list, the school's notices, the activities and the class feed waited for a pull.
+TEST_P(PushedRecordInOpenListTest, ThePushedRecordShowsWithoutAPull)
+{
+    const OpenListCase &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(launchParent());
+    ZRMyViewController *screen = c.screen();
+    const QString listPath = QString::fromLatin1(c.listPath);
+    const int listsBefore = requestCount("GET", listPath);
+    m_delegate->tabViewController()->navigationController()->pushViewController(screen, false);
+    QINDRA_PUMP_UNTIL(requestCount("GET", listPath) > listsBefore);
+    support::pumpEvents();
+    const int listsShown = requestCount("GET", listPath);
+    if (c.away)
+        m_delegate->applicationStateChanged(Qt::ApplicationInactive);
+
+    const QString text = QStringLiteral("推送") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    QList<std::pair<QString, QString>> fields;
+    for (const auto &[name, value] : c.fields)
+        fields.append({name, value.contains(QLatin1String("%1")) ? value.arg(text) : value});
+    const QString poster = c.byAdministrator
+                               ? simServer().sessions().create(QStringLiteral("13800000001"), 0, 101, 2001).id
+                               : m_teacherSession;
+    EXPECT_TRUE(post(QString::fromLatin1(c.postPath), fields, poster, c.emptyFiles)
+                    .value(QStringLiteral("success"))
+                    .toBool(true));
+    QINDRA_PUMP_UNTIL(shows(screen, text));
+    EXPECT_GT(requestCount("GET", listPath), listsShown);
+}
+
+// The class notices, with a notice of 陈志强's.
+OpenListCase classNoticesCase(const char *name, bool away)
+{
+    return {name,
+            []() -> ZRMyViewController * { return new QVClassBroadcastViewController(); },
+            "brell_spring/rest/broadcast",
+            "/brell_spring/rest/broadcast",
+            {{"title", "%1"},
+             {"description", "带水杯"},
+             {"classesId", "1011"},
+             {"sign", "0"},
+             {"voiceLength", "0"}},
+            {},
+            false,
+            away};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, PushedRecordInOpenListTest,
+    ::testing::Values(classNoticesCase("ClassNotices", false),
+                      classNoticesCase("ClassNoticesWhileAway", true),
+                      OpenListCase{
+                          "SchoolNotices",
+                          []() -> ZRMyViewController * { return new QVSchoolNoticeViewController(); },
+                          "brell_spring/rest/notice2",
+                          "/brell_spring/rest/notice2",
+                          {{"title", "%1"},
+                           {"description", "请家长留意"},
+                           {"targetIds", "1"},
+                           {"sign", "0"},
+                           {"voiceLength", "0"}},
+                          {},
+                          true,
+                          false},
+                      OpenListCase{"Activities",
+                                   []() -> ZRMyViewController * {
+                                       auto *activities = new QVHomeworkViewController();
+                                       activities->setAType(1);
+                                       return activities;
+                                   },
+                                   "brell_spring/rest/homework/v2",
+                                   "/brell_spring/rest/homework",
+                                   {{"classesId", "1011"}, {"description", "%1"}, {"type", "1"}},
+                                   {"typeControl", "image"},
+                                   false,
+                                   false},
+                      OpenListCase{"ClassFeed",
+                                   []() -> ZRMyViewController * { return new QVClassWeiboViewController(); },
+                                   "brell_spring/rest/weibo",
+                                   "/brell_spring/rest/weibo",
+                                   {{"classesId", "1011"}, {"description", "%1"}},
+                                   {"typeControl", "pic"},
+                                   false,
+                                   false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -21,8 +21,10 @@ namespace {
 
 struct HeardPushes : platform::PushNotificationListener, platform::LocalNotificationListener
 {
+    QList<QVariantMap> arrived;
     QList<QVariantMap> remote;
     QList<QVariantMap> clicked;
+    void remoteNotificationDidArrive(const QVariantMap &payload) override { arrived << payload; }
     void didReceiveRemoteNotification(const QVariantMap &payload) override { remote << payload; }
     void didReceiveLocalNotification(const platform::LocalNotification &notification) override
     {
@@ -48,7 +50,9 @@ protected:
 
 // Not in use from the launch until the app becomes active, in use until it resigns: a notification then
 // waits on the desktop, and its click gives the app the whole payload. One that reached the listeners
-// while the app was away would open its screen unasked.
+// while the app was away would open its screen unasked. Every one is announced as it comes, away or not,
+// so that open lists of its kind load again: only those in use were, and a list stayed stale while the
+// app was away.
 TEST_F(XmppPushServiceTest, ABannerWhileInUseADesktopNotificationOtherwise)
 {
     platform::XmppPushService push([](const QSet<QString> &) {});
@@ -57,6 +61,7 @@ TEST_F(XmppPushServiceTest, ABannerWhileInUseADesktopNotificationOtherwise)
 
     push.handleRemoteNotification(kXmppPushPayload);
     EXPECT_TRUE(m_heard.remote.isEmpty());
+    EXPECT_EQ(m_heard.arrived, QList<QVariantMap>{kXmppPushPayload});
     ASSERT_EQ(m_doubles.localNotifications().presentedNotifications().size(), 1);
     EXPECT_EQ(m_doubles.localNotifications().presentedNotifications().constFirst().alertBody,
               "班级通知：带水杯");
@@ -74,6 +79,7 @@ TEST_F(XmppPushServiceTest, ABannerWhileInUseADesktopNotificationOtherwise)
     push.handleRemoteNotification(kXmppPushPayload);
     EXPECT_EQ(m_heard.remote.size(), 1);
     EXPECT_EQ(m_doubles.localNotifications().presentedNotifications().size(), 2);
+    EXPECT_EQ(m_heard.arrived.size(), 3);
     m_doubles.localNotifications().removeNotificationListener(&m_heard);
 }
 

@@ -131,6 +131,20 @@ View *addRule(View *parent, qreal y, const QString &name)
     return rule;
 }
 
+// A card of a title, a list and a button: the list holds fewer rows than its room, and a line right at
+// its foot sets the button apart. `lastSeparatorHidden`: the last row leaves its foot to that line.
+void addCardWithAShortList(View *screen, bool lastSeparatorHidden)
+{
+    View *card = addBox(screen, QRectF(60, 180, 250, 300), Qt::white);
+    auto *table = new TableView(QRectF(0, 44, 250, 212), TableView::Style::Plain);
+    table->setRowHeight(36);
+    table->setLastSeparatorHidden(lastSeparatorHidden);
+    table->setDataSource(&fiveRows());
+    card->addSubview(table);
+    table->reloadData();
+    addBox(card, QRectF(0, 255, 250, 0.5), kRuleColour)->setObjectName(QStringLiteral("buttonLine"));
+}
+
 // A tag: a filled box with a line of 12 px text in it, the text `inset` from the box's left edge.
 void addTag(View *parent, qreal inset)
 {
@@ -410,6 +424,10 @@ INSTANTIATE_TEST_SUITE_P(
                      table->reloadData();
                  },
                  finding::kDoubleSeparator, QStringLiteral("View#footerLine")},
+        // A list shorter than its card: the last row's separator and the line at the list's foot stand
+        // round the empty rest of the list, 31 points apart.
+        TreeCase{"LinesRoundTheEmptyRestOfAList", [](View *screen) { addCardWithAShortList(screen, false); },
+                 finding::kDoubleSeparator, QStringLiteral("View#buttonLine")},
         // A square photo that takes touches in a round frame that clips it: the frame's mask steps the edge.
         TreeCase{"RoundFrameCutByAMask", [](View *screen) { addRoundPhoto(screen, true); },
                  finding::kRoughRoundEdge, QStringLiteral("View#roundPhoto")},
@@ -575,6 +593,9 @@ INSTANTIATE_TEST_SUITE_P(
                       addRule(screen, 200, QStringLiteral("aboveGap"));
                       addRule(screen, 220, QStringLiteral("belowGap"));
                   }},
+        // The same card whose last row leaves its foot to the line under the list.
+        SoundCase{"ShortListEndedByTheLineAtItsFoot",
+                  [](View *screen) { addCardWithAShortList(screen, true); }},
         // A tab bar's base line with the selected tab's mark drawn over it.
         SoundCase{"TabMarkOverItsBaseLine",
                   [](View *screen) {

@@ -336,7 +336,7 @@ struct SidewaysRowCase
     qreal menuWidth;
     QStringList names;
     QVariantMap style;
-    bool fits; // all buttons show without scrolling
+    bool fits;       // all buttons show without scrolling
     int current = 0; // the button the menu opens at, scrolled into view
 };
 
@@ -408,23 +408,23 @@ TEST_P(SubMenuSidewaysRowTest, NoTitleIsCutAtTheEdge)
         const QRectF shown = frames[i].translated(-offset, 0);
         const bool last = i == frames.size() - 1;
         const qreal edge = c.menuWidth + 0.01; // a title may end right at the edge
-        const bool cut = shown.left() + (last ? 0 : inset) < edge && shown.right() - (last ? 0 : inset) > edge;
+        const bool cut =
+            shown.left() + (last ? 0 : inset) < edge && shown.right() - (last ? 0 : inset) > edge;
         EXPECT_FALSE(cut) << "button " << i << " spans " << shown.left() << " to " << shown.right();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SubMenuSidewaysRowTest,
-    ::testing::Values(SidewaysRowCase{"file types at 375", 375, kFileTypes, kSmallTextStyle, true},
-                      SidewaysRowCase{"file types at 320", 320, kFileTypes, kSmallTextStyle, true},
-                      SidewaysRowCase{"tag strip at 267", 267, kResourceTags, kTabTextStyle, false},
-                      SidewaysRowCase{"tag strip at 200", 200, kResourceTags, kTabTextStyle, false},
-                      SidewaysRowCase{"bordered tags at 320", 320, kResourceTags, {}, false},
-                      SidewaysRowCase{"bordered tags at 250", 250, kResourceTags, {}, false},
-                      SidewaysRowCase{"bordered tags at 320 opened at the second", 320, kResourceTags, {}, false,
-                                      1},
-                      SidewaysRowCase{"bordered tags at 250 opened at the third", 250, kResourceTags, {}, false,
-                                      2}),
+    ::testing::Values(
+        SidewaysRowCase{"file types at 375", 375, kFileTypes, kSmallTextStyle, true},
+        SidewaysRowCase{"file types at 320", 320, kFileTypes, kSmallTextStyle, true},
+        SidewaysRowCase{"tag strip at 267", 267, kResourceTags, kTabTextStyle, false},
+        SidewaysRowCase{"tag strip at 200", 200, kResourceTags, kTabTextStyle, false},
+        SidewaysRowCase{"bordered tags at 320", 320, kResourceTags, {}, false},
+        SidewaysRowCase{"bordered tags at 250", 250, kResourceTags, {}, false},
+        SidewaysRowCase{"bordered tags at 320 opened at the second", 320, kResourceTags, {}, false, 1},
+        SidewaysRowCase{"bordered tags at 250 opened at the third", 250, kResourceTags, {}, false, 2}),
     [](const ::testing::TestParamInfo<SidewaysRowCase> &info) {
         return "Case" + std::to_string(info.index);
     });

@@ -254,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShrinkCase{"fitsOnlyUnderItsScale", 14, 0.75, 85, QStringLiteral("第一单元测验成绩"), 14, 14, true},
         // A smallest size of 14 px given as a scale of 25 px: the product is a hair over 14 in binary, and
         // 14 px is still within it.
-        ShrinkCase{"fitsAtItsScaleExactly", 25, 14.0 / 25, 115, QStringLiteral("第一单元测验成绩"), 14, 14, false},
+        ShrinkCase{"fitsAtItsScaleExactly", 25, 14.0 / 25, 115, QStringLiteral("第一单元测验成绩"), 14, 14,
+                   false},
         ShrinkCase{"smallFontKeepsItsSize", 9, 0.5, 40, QStringLiteral("180秒 (剩余时间)"), 9, 9, true}),
     [](const ::testing::TestParamInfo<ShrinkCase> &info) { return std::string(info.param.name); });
 

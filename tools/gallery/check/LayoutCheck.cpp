@@ -537,7 +537,8 @@ private:
                     continue;
                 const qreal gap = lower.rect.top() - upper.rect.bottom();
                 // A line drawn over another (a selected tab's mark on the bar's base line) shows as one.
-                if ((gap > kDoubleRuleGap && !closesTheRestOfAList(upper, lower)) || gap < -kOverlapTolerance / 2)
+                if ((gap > kDoubleRuleGap && !closesTheRestOfAList(upper, lower)) ||
+                    gap < -kOverlapTolerance / 2)
                     continue;
                 if (gap > kSeparatorReach) {
                     const QRectF strip(left, upper.rect.bottom(), right - left, gap);

@@ -594,8 +594,17 @@ INSTANTIATE_TEST_SUITE_P(
                       addRule(screen, 220, QStringLiteral("belowGap"));
                   }},
         // The same card whose last row leaves its foot to the line under the list.
-        SoundCase{"ShortListEndedByTheLineAtItsFoot",
-                  [](View *screen) { addCardWithAShortList(screen, true); }},
+        SoundCase{"ShortListEndedByTheLineAtItsFoot", [](View *screen) { addCardWithAShortList(screen, true); }},
+        // A list across the screen whose few rows end well above the bar under it.
+        SoundCase{"ShortListAboveABar",
+                  [](View *screen) {
+                      auto *table = new TableView(QRectF(0, 64, kScreenWidth, 554), TableView::Style::Plain);
+                      table->setRowHeight(44);
+                      table->setDataSource(&fiveRows());
+                      screen->addSubview(table);
+                      table->reloadData();
+                      addRule(screen, 618, QStringLiteral("tabBarLine"));
+                  }},
         // A tab bar's base line with the selected tab's mark drawn over it.
         SoundCase{"TabMarkOverItsBaseLine",
                   [](View *screen) {

@@ -478,9 +478,10 @@ private:
         return table;
     }
 
-    // Whether `lower` is a line closing the box a list stands in, right at the list's foot, and `upper` the
-    // separator under the list's last row, with the rest of the list empty between them: a list shorter
-    // than its box shows two lines round the empty room, however tall, where one would end it.
+    // Whether `lower` is a line closing the card a list stands in, right at the list's foot, and `upper`
+    // the separator under the list's last row, with the rest of the list empty between them: a list
+    // shorter than its card shows two lines round the empty room, however tall, where one would end it.
+    // A list across the screen that ends above a bar only leaves the rest of the screen empty.
     bool closesTheRestOfAList(const DrawnRule &upper, const DrawnRule &lower) const
     {
         if (!upper.separator || lower.separator)
@@ -488,7 +489,8 @@ private:
         int table = m_nodes[size_t(upper.node)].parent;
         while (table > 0 && !qobject_cast<const platform::ui::TableView *>(m_nodes[size_t(table)].widget))
             table = m_nodes[size_t(table)].parent;
-        if (table <= 0 || isAncestor(table, lower.node))
+        if (table <= 0 || isAncestor(table, lower.node) ||
+            m_nodes[size_t(table)].visible.width() >= m_bounds.width() - kSeparatorReach)
             return false;
         const qreal foot = m_nodes[size_t(table)].visible.bottom();
         return std::abs(lower.rect.center().y() - foot) <= kSeparatorReach;

@@ -64,6 +64,17 @@ FiveRows &fiveRows()
     return rows;
 }
 
+// A table of five rows, 44 points high, in `parent`.
+TableView *addFiveRows(View *parent, const QRectF &frame, TableView::Style style)
+{
+    auto *table = new TableView(frame, style);
+    table->setRowHeight(44);
+    table->setDataSource(&fiveRows());
+    parent->addSubview(table);
+    table->reloadData();
+    return table;
+}
+
 // Two groups of two rows.
 class TwoGroups : public FiveRows
 {
@@ -402,11 +413,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A header's own line right over the line a grouped table opens its first group with.
         TreeCase{"HeaderLineOverAGroupsLine",
                  [](View *screen) {
-                     auto *table = new TableView(QRectF(0, 64, kScreenWidth, 400), TableView::Style::Grouped);
-                     table->setRowHeight(44);
-                     table->setDataSource(&fiveRows());
-                     screen->addSubview(table);
-                     table->reloadData();
+                     TableView *table =
+                         addFiveRows(screen, QRectF(0, 64, kScreenWidth, 400), TableView::Style::Grouped);
                      const qreal groupTop = 64 + table->rectForRowAtIndexPath({0, 0}).top();
                      addRule(screen, groupTop - 1, QStringLiteral("headerLine"));
                  },
@@ -598,11 +606,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A list across the screen whose few rows end well above the bar under it.
         SoundCase{"ShortListAboveABar",
                   [](View *screen) {
-                      auto *table = new TableView(QRectF(0, 64, kScreenWidth, 554), TableView::Style::Plain);
-                      table->setRowHeight(44);
-                      table->setDataSource(&fiveRows());
-                      screen->addSubview(table);
-                      table->reloadData();
+                      addFiveRows(screen, QRectF(0, 64, kScreenWidth, 554), TableView::Style::Plain);
                       addRule(screen, 618, QStringLiteral("tabBarLine"));
                   }},
         // A tab bar's base line with the selected tab's mark drawn over it.

@@ -71,6 +71,9 @@ void ChooseLoginUserView::build(const QString &title)
     m_contentTableView =
         new TableView(QRectF(0, kTitleHeight, w, h - 2 * kTitleHeight), TableView::Style::Plain);
     m_contentTableView->setRowHeight(kRowHeight);
+    // The line over the cancel button ends the list: a last row with a line of its own stood over an
+    // empty band with two lines round it whenever the identities did not fill the card.
+    m_contentTableView->setLastSeparatorHidden(true);
     m_contentTableView->setDataSource(this);
     m_contentTableView->setDelegate(this);
     addSubview(m_contentTableView);

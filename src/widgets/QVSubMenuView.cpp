@@ -153,19 +153,26 @@ qreal QVSubMenuView::sidewaysGap(const QList<QVWrongSelectButton *> &buttons) co
     if (closed >= minimum)
         return closed;
 
-    // The row scrolls. Its first view ends where no title is cut: the button under the area's edge
+    // The row scrolls. The view it opens at (scrolled to one gap left of the current button, or left at
+    // the start where that is the start) ends where no title is cut: the button under the area's edge
     // either comes in with its title whole (the gaps closed up) or starts its title past the edge (the
-    // gaps opened up).
-    qreal start = m_leftDistanceW; // where button j starts, less the gaps before it
-    for (int j = 0; j < buttons.size(); ++j) {
+    // gaps opened up). The last button comes in whole, a gap short of the edge: cut only through its
+    // border, it looked laid out wrong rather than scrolled.
+    const int first = m_currentIndex > 0 && m_currentIndex < buttons.size() ? m_currentIndex : 0;
+    const bool scrolled = first > 0 || m_menuDistanceW < m_leftDistanceW;
+    qreal start = scrolled ? 0 : m_leftDistanceW; // where button j starts in that view, less its gaps
+    for (int j = first; j < buttons.size(); ++j) {
         const QVWrongSelectButton *button = buttons.at(j);
         const qreal inset = button->titleInset();
-        const qreal x = start + j * m_menuDistanceW;
+        const int gaps = scrolled ? j - first + 1 : j;
+        const qreal x = start + gaps * m_menuDistanceW;
+        const bool last = j == buttons.size() - 1;
         const bool cut = !button->title(Control::StateNormal).isEmpty() && x + inset < areaWidth &&
-                         x + button->width() - inset > areaWidth;
-        if (cut && j > 0) {
-            const qreal closer = (areaWidth - start - button->width() + inset) / j;
-            return closer >= minimum ? closer : (areaWidth - start - inset) / j;
+                         x + button->width() - (last ? 0 : inset) > areaWidth;
+        if (cut && gaps > 0) {
+            const qreal closer = last ? (areaWidth - start - button->width()) / (gaps + 1)
+                                      : (areaWidth - start - button->width() + inset) / gaps;
+            return closer >= minimum ? closer : (areaWidth - start - inset) / gaps;
         }
         if (x + button->width() >= areaWidth)
             break;

@@ -100,13 +100,25 @@ TEST_F(RegionTabEndToEndTest, SignedOutBrowsesAndChangesBureau)
     EXPECT_EQ(chooser->bureauButtons().at(2)->title(Control::StateNormal),
               QStringLiteral("青川市西湖区教育局"));
     // Every name of the grid is drawn at one size, a readable one: a long name shrunk on its own
-    // stood at 9 points beside its neighbours at 13.
+    // stood at 9 points beside its neighbours at 13. The nine-character names, too long for a chip even
+    // at 10 points, end in "…" and leave the six-character ones whole at a larger size: the grid set
+    // at 10 points for them touched the chips' sides all the same.
     support::pumpEvents();
     const int titleSize = chooser->bureauButtons().at(0)->titleLabel()->displayedFont().pixelSize();
-    EXPECT_GE(titleSize, 10);
-    for (platform::ui::Button *button : chooser->bureauButtons())
-        EXPECT_EQ(button->titleLabel()->displayedFont().pixelSize(), titleSize)
-            << button->currentTitle().toStdString();
+    EXPECT_GT(titleSize, 10);
+    for (platform::ui::Button *button : chooser->bureauButtons()) {
+        const platform::ui::Label *title = button->titleLabel();
+        EXPECT_EQ(title->displayedFont().pixelSize(), titleSize) << button->currentTitle().toStdString();
+        // A name cut keeps its start, where the bureaus' names differ.
+        const QStringList lines = title->displayedLines();
+        ASSERT_EQ(lines.size(), 1);
+        if (button->currentTitle().size() <= 6)
+            EXPECT_EQ(lines.first(), button->currentTitle());
+        else
+            EXPECT_TRUE(lines.first().endsWith(QChar(0x2026)) &&
+                        button->currentTitle().startsWith(lines.first().chopped(1)))
+                << lines.first().toStdString();
+    }
     sim().addFault([] {
         sim::SimFault hold;
         hold.method = QStringLiteral("GET");

@@ -336,7 +336,8 @@ struct SidewaysRowCase
     qreal menuWidth;
     QStringList names;
     QVariantMap style;
-    bool fits; // all buttons show without scrolling
+    bool fits;       // all buttons show without scrolling
+    int current = 0; // the button the menu opens at, scrolled into view
 };
 
 void PrintTo(const SidewaysRowCase &c, std::ostream *out)
@@ -360,10 +361,12 @@ const QVariantMap kTabTextStyle{{"textFont", 14}, {"textDefaultW", 10}, {"textHe
 } // namespace
 
 // A sideways row of titled buttons at a narrow width: the buttons keep their fitted widths, all share one
-// gap, and the area's right edge at the first view never runs through a title. A row that fits with the
-// given gap keeps it; one that fits with the gaps closed (not under 4 points) shows whole; a longer one
-// scrolls with its edge between titles. Laid out with the given gap alone, the file-type row at 320 and
-// the tag strip at 267 end in half a character.
+// gap, and the area's right edge at the first view (the menu's start, or scrolled to the button it opens
+// at) never runs through a title, nor through the last button. A row that fits with the given gap keeps
+// it; one that fits with the gaps closed (not under 4 points) shows whole; a longer one scrolls with its
+// edge between titles. Laid out with the given gap alone, the file-type row at 320 and the tag strip at
+// 267 end in half a character; opened at its second button, the tag row at 320 ended in its last button
+// cut through its border.
 TEST_P(SubMenuSidewaysRowTest, NoTitleIsCutAtTheEdge)
 {
     const SidewaysRowCase &c = GetParam();
@@ -373,7 +376,9 @@ TEST_P(SubMenuSidewaysRowTest, NoTitleIsCutAtTheEdge)
     menu->setDirectiontype(1);
     menu->setIsAverage(false);
     menu->setTopDistanceH(10);
+    menu->setCurrentIndex(c.current);
     menu->showInView(&host);
+    support::pumpEvents();
 
     QVWrongSelectButton probe;
     probe.setValuesForKeysWithDictionary(c.style);
@@ -398,21 +403,28 @@ TEST_P(SubMenuSidewaysRowTest, NoTitleIsCutAtTheEdge)
     const qreal contentWidth = menu->contentScrollView()->contentSize().width();
     EXPECT_EQ(contentWidth <= c.menuWidth, c.fits) << contentWidth;
     const qreal inset = probe.titleInset();
+    const qreal offset = menu->contentScrollView()->contentOffset().x();
     for (int i = 0; i < frames.size(); ++i) {
-        const bool cut = frames[i].left() + inset < c.menuWidth && frames[i].right() - inset > c.menuWidth;
-        EXPECT_FALSE(cut) << "title " << i << " spans " << frames[i].left() + inset << " to "
-                          << frames[i].right() - inset;
+        const QRectF shown = frames[i].translated(-offset, 0);
+        const bool last = i == frames.size() - 1;
+        const qreal edge = c.menuWidth + 0.01; // a title may end right at the edge
+        const bool cut =
+            shown.left() + (last ? 0 : inset) < edge && shown.right() - (last ? 0 : inset) > edge;
+        EXPECT_FALSE(cut) << "button " << i << " spans " << shown.left() << " to " << shown.right();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SubMenuSidewaysRowTest,
-    ::testing::Values(SidewaysRowCase{"file types at 375", 375, kFileTypes, kSmallTextStyle, true},
-                      SidewaysRowCase{"file types at 320", 320, kFileTypes, kSmallTextStyle, true},
-                      SidewaysRowCase{"tag strip at 267", 267, kResourceTags, kTabTextStyle, false},
-                      SidewaysRowCase{"tag strip at 200", 200, kResourceTags, kTabTextStyle, false},
-                      SidewaysRowCase{"bordered tags at 320", 320, kResourceTags, {}, false},
-                      SidewaysRowCase{"bordered tags at 250", 250, kResourceTags, {}, false}),
+    ::testing::Values(
+        SidewaysRowCase{"file types at 375", 375, kFileTypes, kSmallTextStyle, true},
+        SidewaysRowCase{"file types at 320", 320, kFileTypes, kSmallTextStyle, true},
+        SidewaysRowCase{"tag strip at 267", 267, kResourceTags, kTabTextStyle, false},
+        SidewaysRowCase{"tag strip at 200", 200, kResourceTags, kTabTextStyle, false},
+        SidewaysRowCase{"bordered tags at 320", 320, kResourceTags, {}, false},
+        SidewaysRowCase{"bordered tags at 250", 250, kResourceTags, {}, false},
+        SidewaysRowCase{"bordered tags at 320 opened at the second", 320, kResourceTags, {}, false, 1},
+        SidewaysRowCase{"bordered tags at 250 opened at the third", 250, kResourceTags, {}, false, 2}),
     [](const ::testing::TestParamInfo<SidewaysRowCase> &info) {
         return "Case" + std::to_string(info.index);
     });

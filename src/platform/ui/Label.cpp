@@ -365,16 +365,19 @@ QFont Label::fittedFont() const
     const qreal width = textRect().width();
     QFont font = m_font;
     const int full = m_font.pixelSize() > 0 ? m_font.pixelSize() : int(m_font.pointSizeF());
-    const int scaled = int(std::floor(full * (m_minimumScaleFactor > 0 ? m_minimumScaleFactor : 0.5)));
+    // Rounded up: a size under the minimum scale is smaller than the screen allowed (the small
+    // allowance keeps a smallest size given as a share of the font, 14/25 of 25 px, at 14).
+    const qreal scale = m_minimumScaleFactor > 0 ? m_minimumScaleFactor : 0.5;
+    const int scaled = int(std::ceil(full * scale - 1e-6));
     const int smallest = qMax(qMin(full, kSmallestShrunkPixelSize), scaled);
     for (int size = full; size >= smallest; --size) {
         font.setPixelSize(size);
         if (ShapedLine::advance(m_text, font) <= width)
             return font;
     }
-    // Still too wide at the smallest readable size: the line ends with an ellipsis instead.
-    font.setPixelSize(smallest);
-    return font;
+    // Too wide even at the smallest size: shrinking would only set it smaller than the text beside it
+    // and cut it all the same, so it keeps its size and ends with an ellipsis.
+    return m_font;
 }
 
 QSizeF Label::sizeThatFits(const QSizeF &size) const

@@ -15,7 +15,8 @@
 namespace platform::ui {
 
 // Static text: font, colour, alignment, a number of lines (0: as many as fit), line breaking with an
-// ellipsis at the end, and a minimum scale for one-line text that should shrink rather than be cut.
+// ellipsis at the end, and a minimum scale for one-line text that should shrink rather than be cut (text
+// too long even at that scale keeps its size and is cut instead: never both smaller and cut).
 class Label : public View
 {
     Q_OBJECT
@@ -52,7 +53,7 @@ public:
     QSizeF sizeThatFits(const QSizeF &size) const override;
     // The lines as drawn now (after wrapping and truncation); tests and fitting code read these.
     QStringList displayedLines() const;
-    // The font actually used to draw (smaller than font() when scaled down to fit).
+    // The font actually used to draw (smaller than font() when scaled down to fit, and then never cut).
     QFont displayedFont() const;
 
     // A font of the given point size in the app's CJK-capable family.

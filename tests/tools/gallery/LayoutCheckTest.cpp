@@ -64,6 +64,17 @@ FiveRows &fiveRows()
     return rows;
 }
 
+// A table of five rows, 44 points high, in `parent`.
+TableView *addFiveRows(View *parent, const QRectF &frame, TableView::Style style)
+{
+    auto *table = new TableView(frame, style);
+    table->setRowHeight(44);
+    table->setDataSource(&fiveRows());
+    parent->addSubview(table);
+    table->reloadData();
+    return table;
+}
+
 // Two groups of two rows.
 class TwoGroups : public FiveRows
 {
@@ -168,6 +179,20 @@ View *addRule(View *parent, qreal y, const QString &name)
     View *rule = addBox(parent, QRectF(0, y, kScreenWidth, 1), kRuleColour);
     rule->setObjectName(name);
     return rule;
+}
+
+// A card of a title, a list and a button: the list holds fewer rows than its room, and a line right at
+// its foot sets the button apart. `lastSeparatorHidden`: the last row leaves its foot to that line.
+void addCardWithAShortList(View *screen, bool lastSeparatorHidden)
+{
+    View *card = addBox(screen, QRectF(60, 180, 250, 300), Qt::white);
+    auto *table = new TableView(QRectF(0, 44, 250, 212), TableView::Style::Plain);
+    table->setRowHeight(36);
+    table->setLastSeparatorHidden(lastSeparatorHidden);
+    table->setDataSource(&fiveRows());
+    card->addSubview(table);
+    table->reloadData();
+    addBox(card, QRectF(0, 255, 250, 0.5), kRuleColour)->setObjectName(QStringLiteral("buttonLine"));
 }
 
 // A tag: a filled box with a line of 12 px text in it, the text `inset` from the box's left edge.
@@ -427,11 +452,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A header's own line right over the line a grouped table opens its first group with.
         TreeCase{"HeaderLineOverAGroupsLine",
                  [](View *screen) {
-                     auto *table = new TableView(QRectF(0, 64, kScreenWidth, 400), TableView::Style::Grouped);
-                     table->setRowHeight(44);
-                     table->setDataSource(&fiveRows());
-                     screen->addSubview(table);
-                     table->reloadData();
+                     TableView *table =
+                         addFiveRows(screen, QRectF(0, 64, kScreenWidth, 400), TableView::Style::Grouped);
                      const qreal groupTop = 64 + table->rectForRowAtIndexPath({0, 0}).top();
                      addRule(screen, groupTop - 1, QStringLiteral("headerLine"));
                  },
@@ -453,6 +475,10 @@ INSTANTIATE_TEST_SUITE_P(
         // index's letters.
         TreeCase{"RowLinesUnderTheSectionIndex", [](View *screen) { addIndexedList(screen, true); },
                  finding::kLineUnderIndex, QStringLiteral("View#ownLine")},
+        // A list shorter than its card: the last row's separator and the line at the list's foot stand
+        // round the empty rest of the list, 31 points apart.
+        TreeCase{"LinesRoundTheEmptyRestOfAList", [](View *screen) { addCardWithAShortList(screen, false); },
+                 finding::kDoubleSeparator, QStringLiteral("View#buttonLine")},
         // A square photo that takes touches in a round frame that clips it: the frame's mask steps the edge.
         TreeCase{"RoundFrameCutByAMask", [](View *screen) { addRoundPhoto(screen, true); },
                  finding::kRoughRoundEdge, QStringLiteral("View#roundPhoto")},
@@ -619,6 +645,14 @@ INSTANTIATE_TEST_SUITE_P(
                       addRule(screen, 111, QStringLiteral("belowRow"));
                       addRule(screen, 200, QStringLiteral("aboveGap"));
                       addRule(screen, 220, QStringLiteral("belowGap"));
+                  }},
+        // The same card whose last row leaves its foot to the line under the list.
+        SoundCase{"ShortListEndedByTheLineAtItsFoot", [](View *screen) { addCardWithAShortList(screen, true); }},
+        // A list across the screen whose few rows end well above the bar under it.
+        SoundCase{"ShortListAboveABar",
+                  [](View *screen) {
+                      addFiveRows(screen, QRectF(0, 64, kScreenWidth, 554), TableView::Style::Plain);
+                      addRule(screen, 618, QStringLiteral("tabBarLine"));
                   }},
         // A tab bar's base line with the selected tab's mark drawn over it.
         SoundCase{"TabMarkOverItsBaseLine",

@@ -479,6 +479,24 @@ private:
         return table;
     }
 
+    // Whether `lower` is a line closing the card a list stands in, right at the list's foot, and `upper`
+    // the separator under the list's last row, with the rest of the list empty between them: a list
+    // shorter than its card shows two lines round the empty room, however tall, where one would end it.
+    // A list across the screen that ends above a bar only leaves the rest of the screen empty.
+    bool closesTheRestOfAList(const DrawnRule &upper, const DrawnRule &lower) const
+    {
+        if (!upper.separator || lower.separator)
+            return false;
+        int table = m_nodes[size_t(upper.node)].parent;
+        while (table > 0 && !qobject_cast<const platform::ui::TableView *>(m_nodes[size_t(table)].widget))
+            table = m_nodes[size_t(table)].parent;
+        if (table <= 0 || isAncestor(table, lower.node) ||
+            m_nodes[size_t(table)].visible.width() >= m_bounds.width() - kSeparatorReach)
+            return false;
+        const qreal foot = m_nodes[size_t(table)].visible.bottom();
+        return std::abs(lower.rect.center().y() - foot) <= kSeparatorReach;
+    }
+
     // Whether the line at `index` lies in a layer over the whole window drawn after the line at `other`
     // (a pop-up with its dimming): the two lie on different sheets.
     bool inLayerOver(int index, int other) const
@@ -522,7 +540,8 @@ private:
                     continue;
                 const qreal gap = lower.rect.top() - upper.rect.bottom();
                 // A line drawn over another (a selected tab's mark on the bar's base line) shows as one.
-                if (gap > kDoubleRuleGap || gap < -kOverlapTolerance / 2)
+                if ((gap > kDoubleRuleGap && !closesTheRestOfAList(upper, lower)) ||
+                    gap < -kOverlapTolerance / 2)
                     continue;
                 if (gap > kSeparatorReach) {
                     const QRectF strip(left, upper.rect.bottom(), right - left, gap);

@@ -110,6 +110,8 @@ void QVMyClassCourseViewController::layoutContentScrollView()
             label->setText(name);
             label->setFont(Label::systemFont(layout.plainCoverFontSize()));
             label->setTextColor(kPlainCoverTextColor);
+            // Centred on the cover's name plate, which the label's frame spans less the spine.
+            label->setTextAlignment(Qt::AlignCenter);
             label->setBackgroundColor(Qt::transparent);
             label->setUserInteractionEnabled(false);
             book->addSubview(label);

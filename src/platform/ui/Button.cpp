@@ -284,6 +284,24 @@ void Button::setAdjustsImageWhenDisabled(bool adjusts)
 
 void Button::stateDidChange()
 {
+    // A title cut short ("…") is narrower than the frame it was measured for: it keeps to the side the
+    // content is aligned to, so that it starts where an uncut title would. Set on a change of alignment
+    // only, not at every press.
+    if (m_titleLabel && contentHorizontalAlignment() != m_titleAlignedFor) {
+        m_titleAlignedFor = contentHorizontalAlignment();
+        switch (m_titleAlignedFor) {
+        case ContentHorizontalAlignment::Left:
+            m_titleLabel->setTextAlignment(Qt::AlignLeft);
+            break;
+        case ContentHorizontalAlignment::Right:
+            m_titleLabel->setTextAlignment(Qt::AlignRight);
+            break;
+        case ContentHorizontalAlignment::Center:
+        case ContentHorizontalAlignment::Fill:
+            m_titleLabel->setTextAlignment(Qt::AlignHCenter);
+            break;
+        }
+    }
     refresh();
 }
 

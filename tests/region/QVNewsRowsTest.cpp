@@ -241,22 +241,6 @@ INSTANTIATE_TEST_SUITE_P(Widths, QVNewsSummaryWidthTest,
                                            SummaryWidthCase{"NeverLaidOutBefore", 0, 320}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// The runs of rows of `picture` with ink between columns `left` and `right`, as (first, last) pairs.
-QList<QPair<int, int>> inkRowRuns(const QImage &picture, int left, int right)
-{
-    const QColor background = picture.pixelColor(left, 1);
-    QList<QPair<int, int>> runs;
-    for (int y = 0; y < picture.height(); ++y) {
-        if (support::inkBox(picture, QRect(left, y, right - left, 1), background).isEmpty())
-            continue;
-        if (!runs.isEmpty() && runs.last().second == y - 1)
-            runs.last().second = y;
-        else
-            runs << qMakePair(y, y);
-    }
-    return runs;
-}
-
 struct SpacingCase
 {
     const char *name;
@@ -292,13 +276,14 @@ TEST_P(QVNewsRowSpacingTest, TextLinesStandApartAndCentreOnThePicture)
     const int line = int(QVNewsTableViewCell::kRowHeight) - 1;
     const QImage picture = cell.grab().toImage().copy(0, 0, int(c.width), line);
     // The column of the title, the summary and the type, left of the date.
-    const QList<QPair<int, int>> runs = inkRowRuns(picture, 96, 200);
+    const QList<QPair<int, int>> runs = support::inkRowRuns(picture, 96, 200, Qt::white);
     ASSERT_EQ(runs.size(), c.exam ? 4 : 3) << "title, two summary lines and the type when shown";
     EXPECT_GE(runs.at(1).first - runs.at(0).second - 1, 3) << "title against the summary";
     if (c.exam) {
         EXPECT_GE(runs.at(3).first - runs.at(2).second - 1, 3) << "type against the summary";
     }
-    const QList<QPair<int, int>> date = inkRowRuns(picture, int(c.width) - 80, int(c.width) - 10);
+    const QList<QPair<int, int>> date =
+        support::inkRowRuns(picture, int(c.width) - 80, int(c.width) - 10, Qt::white);
     ASSERT_FALSE(date.isEmpty());
     EXPECT_GE(line - date.last().second - 1, 6) << "date against the row's line";
     const QRectF photo = cell.newsImageView()->frame();

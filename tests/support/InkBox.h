@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
+#include <QPair>
 #include <QRect>
 
 namespace support {
@@ -21,6 +23,22 @@ inline QRect inkBox(const QImage &image, const QRect &area, const QColor &backgr
                 box |= QRect(x, y, 1, 1);
         }
     return box;
+}
+
+// The runs of rows of `image` with ink between columns `left` and `right` (its end excluded), as (first,
+// last) pairs from the top: a label's lines of text, one run each when they stand apart.
+inline QList<QPair<int, int>> inkRowRuns(const QImage &image, int left, int right, const QColor &background)
+{
+    QList<QPair<int, int>> runs;
+    for (int y = 0; y < image.height(); ++y) {
+        if (inkBox(image, QRect(left, y, right - left, 1), background).isEmpty())
+            continue;
+        if (!runs.isEmpty() && runs.last().second == y - 1)
+            runs.last().second = y;
+        else
+            runs << qMakePair(y, y);
+    }
+    return runs;
 }
 
 } // namespace support

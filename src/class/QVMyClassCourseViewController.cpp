@@ -115,7 +115,8 @@ void QVMyClassCourseViewController::layoutContentScrollView()
             const QRectF plate = layout.plainCoverPlateFrame();
             const QRectF frame = label->frame();
             label->setTextAlignment(Qt::AlignCenter);
-            label->setTextInsets(EdgeInsets{0, plate.left() - frame.left(), 0, frame.right() - plate.right()});
+            label->setTextInsets(
+                EdgeInsets{0, plate.left() - frame.left(), 0, frame.right() - plate.right()});
             label->setBackgroundColor(Qt::transparent);
             label->setUserInteractionEnabled(false);
             book->addSubview(label);

@@ -101,7 +101,8 @@ TEST_P(PlainCoverTest, NameSitsInTheMiddleOfThePlate)
     }
     ASSERT_GT(plateRight - plateLeft, cover.width() / 2) << "no plate found";
     const QRect ink = support::inkBox(
-        cover, QRect(plateLeft, int(name->frame().top()), plateRight - plateLeft, int(name->frame().height())),
+        cover,
+        QRect(plateLeft, int(name->frame().top()), plateRight - plateLeft, int(name->frame().height())),
         Qt::white, 60);
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_NEAR((ink.left() + ink.right() + 1) / 2.0, (plateLeft + plateRight) / 2.0, 1.0)

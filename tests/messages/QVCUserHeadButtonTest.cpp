@@ -46,13 +46,14 @@ TEST_P(QVCUserHeadButtonTest, PictureCoversTheWholeHead)
     EXPECT_EQ(head.imageView()->frame(), QRectF(0, 0, 48, 48));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, QVCUserHeadButtonTest,
-    ::testing::Values(
-        HeadCase{"Placeholder",
-                 [] { return platform::ui::Image::named(QString::fromLatin1(QVCUserHeadButton::kPlaceholderImageName)); }},
-        HeadCase{"LargePhoto", [] { return solid(QSize(120, 120)); }},
-        HeadCase{"WidePhoto", [] { return solid(QSize(160, 90)); }}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pictures, QVCUserHeadButtonTest,
+                         ::testing::Values(HeadCase{"Placeholder",
+                                                    [] {
+                                                        return platform::ui::Image::named(QString::fromLatin1(
+                                                            QVCUserHeadButton::kPlaceholderImageName));
+                                                    }},
+                                           HeadCase{"LargePhoto", [] { return solid(QSize(120, 120)); }},
+                                           HeadCase{"WidePhoto", [] { return solid(QSize(160, 90)); }}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

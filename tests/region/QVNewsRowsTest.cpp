@@ -265,7 +265,8 @@ TEST_P(QVNewsRowSpacingTest, TextLinesStandApartAndCentreOnThePicture)
     const SpacingCase &c = GetParam();
     QVariantMap record = news(kDay15, kDay16);
     record.insert("title", QStringLiteral("我校在市小学生运动会上获团体第一"));
-    record.insert("descriptionSummary", QStringLiteral("11月的市运动会上，我校田径队共获得金牌9枚，创历史最好成绩。"));
+    record.insert("descriptionSummary",
+                  QStringLiteral("11月的市运动会上，我校田径队共获得金牌9枚，创历史最好成绩。"));
     QVNewsTableViewCell cell;
     cell.setFrame(QRectF(0, 0, c.width, QVNewsTableViewCell::kRowHeight));
     cell.setBackgroundColor(Qt::white);
@@ -293,7 +294,8 @@ TEST_P(QVNewsRowSpacingTest, TextLinesStandApartAndCentreOnThePicture)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, QVNewsRowSpacingTest,
-                         ::testing::Values(SpacingCase{"ExamAt375", 375, true}, SpacingCase{"ExamAt320", 320, true},
+                         ::testing::Values(SpacingCase{"ExamAt375", 375, true},
+                                           SpacingCase{"ExamAt320", 320, true},
                                            SpacingCase{"NewsAt375", 375, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 

@@ -69,6 +69,16 @@ QSizeF fitWithin(const QSizeF &size, const QSizeF &room)
     const qreal scale = qMin(room.width() / size.width(), room.height() / size.height());
     return QSizeF(size.width() * scale, size.height() * scale);
 }
+
+// Where a title's text sits in its frame for the button's content alignment.
+Qt::Alignment titleSide(Control::ContentHorizontalAlignment alignment)
+{
+    if (alignment == Control::ContentHorizontalAlignment::Left)
+        return Qt::AlignLeft;
+    if (alignment == Control::ContentHorizontalAlignment::Right)
+        return Qt::AlignRight;
+    return Qt::AlignHCenter;
+}
 } // namespace
 
 Button::Button(QWidget *parent) : Button(QRectF(), parent) {}
@@ -289,18 +299,7 @@ void Button::stateDidChange()
     // only, not at every press.
     if (m_titleLabel && contentHorizontalAlignment() != m_titleAlignedFor) {
         m_titleAlignedFor = contentHorizontalAlignment();
-        switch (m_titleAlignedFor) {
-        case ContentHorizontalAlignment::Left:
-            m_titleLabel->setTextAlignment(Qt::AlignLeft);
-            break;
-        case ContentHorizontalAlignment::Right:
-            m_titleLabel->setTextAlignment(Qt::AlignRight);
-            break;
-        case ContentHorizontalAlignment::Center:
-        case ContentHorizontalAlignment::Fill:
-            m_titleLabel->setTextAlignment(Qt::AlignHCenter);
-            break;
-        }
+        m_titleLabel->setTextAlignment(titleSide(m_titleAlignedFor));
     }
     refresh();
 }

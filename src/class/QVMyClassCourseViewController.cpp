@@ -110,6 +110,13 @@ void QVMyClassCourseViewController::layoutContentScrollView()
             label->setText(name);
             label->setFont(Label::systemFont(layout.plainCoverFontSize()));
             label->setTextColor(kPlainCoverTextColor);
+            // The label starts at a fixed 15 points while the picture's plate scales with the book: the
+            // name is centred on the plate, not on the label.
+            const QRectF plate = layout.plainCoverPlateFrame();
+            const QRectF frame = label->frame();
+            label->setTextAlignment(Qt::AlignCenter);
+            label->setTextInsets(
+                EdgeInsets{0, plate.left() - frame.left(), 0, frame.right() - plate.right()});
             label->setBackgroundColor(Qt::transparent);
             label->setUserInteractionEnabled(false);
             book->addSubview(label);

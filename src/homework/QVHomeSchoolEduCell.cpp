@@ -38,6 +38,12 @@ Label *eduCellLabel(const QRectF &frame, const QFont &font, const QColor &color)
     label->setTextColor(color);
     return label;
 }
+
+// The teacher's name under the course's mark.
+QRectF teacherUnderCourse()
+{
+    return QRectF(10, QVOlderHomework::kCardTextTop + 20, 65, 16);
+}
 } // namespace
 
 QVHomeSchoolEduCell::QVHomeSchoolEduCell(const QString &reuseIdentifier, QWidget *parent)
@@ -63,8 +69,7 @@ QVHomeSchoolEduCell::QVHomeSchoolEduCell(const QString &reuseIdentifier, QWidget
     m_courseNameLabel->setCornerRadius(3);
     m_courseNameLabel->setClipsToBounds(true);
     contentView()->addSubview(m_courseNameLabel);
-    m_teacherNameLabel = eduCellLabel(QRectF(10, QVOlderHomework::kCardTextTop + 20, 65, 16),
-                                      QVLook::captionFont(), QVLook::mutedColor());
+    m_teacherNameLabel = eduCellLabel(teacherUnderCourse(), QVLook::captionFont(), QVLook::mutedColor());
     m_teacherNameLabel->setTextAlignment(Qt::AlignCenter);
     contentView()->addSubview(m_teacherNameLabel);
 
@@ -127,8 +132,12 @@ void QVHomeSchoolEduCell::setViewWithNewsInfo(const QVariantMap &info, int, int 
     // The course and the teacher fit beside the shortest text (30 pt): a homework without a course
     // shows no empty mark.
     m_courseNameLabel->setText(VariantValue::textValue(info.value(QStringLiteral("courseName"))));
-    m_courseNameLabel->setHidden(m_courseNameLabel->text().isEmpty());
+    const bool hasCourse = !m_courseNameLabel->text().isEmpty();
+    m_courseNameLabel->setHidden(!hasCourse);
     m_teacherNameLabel->setText(VariantValue::textValue(info.value(QStringLiteral("createTeacherName"))));
+    // Alone, the teacher's name takes the course's place beside the text's first line, not the place
+    // under it that is left only 30 pt above the tool bar's line.
+    m_teacherNameLabel->setFrame(hasCourse ? teacherUnderCourse() : m_courseNameLabel->frame());
 
     const QString text = VariantValue::textValue(info.value(QStringLiteral("description")));
     m_contentLabel->setText(text);

@@ -5,9 +5,24 @@
 #include "core/messages/QVChatUserManager.h"
 #include "platform/ui/Image.h"
 
-QVCUserHeadButton::QVCUserHeadButton(QWidget *parent) : Button(parent) {}
+QVCUserHeadButton::QVCUserHeadButton(QWidget *parent) : Button(parent)
+{
+    fillWithHead();
+}
 
-QVCUserHeadButton::QVCUserHeadButton(const QRectF &frame, QWidget *parent) : Button(frame, parent) {}
+QVCUserHeadButton::QVCUserHeadButton(const QRectF &frame, QWidget *parent) : Button(frame, parent)
+{
+    fillWithHead();
+}
+
+void QVCUserHeadButton::fillWithHead()
+{
+    // A head covers the whole button whatever its picture's own size: the placeholder is drawn smaller
+    // than the photos that replace it, and would otherwise sit shrunk in the middle of its square.
+    setContentHorizontalAlignment(ContentHorizontalAlignment::Fill);
+    setContentVerticalAlignment(ContentVerticalAlignment::Fill);
+    imageView()->setContentMode(platform::ui::ImageView::ContentMode::ScaleAspectFill);
+}
 
 void QVCUserHeadButton::setHeadImageWithUserId(const QString &userId)
 {

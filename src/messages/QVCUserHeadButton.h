@@ -28,6 +28,7 @@ public:
     QString headImageUrl() const { return m_headImageUrl; }
 
 private:
+    void fillWithHead();
     void showHeadImageOf(const QVariantMap &record);
 
     QString m_headImageUrl;

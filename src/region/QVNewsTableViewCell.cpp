@@ -59,10 +59,13 @@ void QVNewsTableViewCell::layoutSubviews()
     TableViewCell::layoutSubviews();
     const qreal width = contentView()->width();
     m_newsImageView->setFrame(QRectF(10, 10, 76, 57));
-    m_newsTitleLabel->setFrame(QRectF(96, 8, width - 106, 20));
-    m_newsDescLabel->setFrame(QRectF(96, 29, width - 106, 30));
-    m_newsType->setFrame(QRectF(96, 58, 100, 14));
-    m_timeLabel->setFrame(QRectF(width - 110, 58, 100, 14));
+    // Title, two lines of summary and the type and date line share the 77-point row with even gaps, and
+    // as a block stand centred on the picture: a gap of a point or two let the type touch the summary
+    // and the date sit on the row's line.
+    m_newsTitleLabel->setFrame(QRectF(96, 4, width - 106, 20));
+    m_newsDescLabel->setFrame(QRectF(96, 25, width - 106, 30));
+    m_newsType->setFrame(QRectF(96, 56, 100, 14));
+    m_timeLabel->setFrame(QRectF(width - 110, 56, 100, 14));
     // The lines that align the summary to the top depend on the width it wraps in: counted at another
     // width, a summary of two lines got an empty third and lost its end to "…".
     showSummary();

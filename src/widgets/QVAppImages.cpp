@@ -1,6 +1,11 @@
 #include "widgets/QVAppImages.h"
 
+#include <cmath>
+
+#include <QPainter>
+
 #include "platform/ui/Image.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
 #include "widgets/QVLook.h"
 
@@ -66,7 +71,7 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"contact_message",       0xe0c9, 22, kImageThemeColor},
     {"contact_weibo",         0xe3b6, 22, kImageThemeColor},
     // The "me" tab's rows: health, favourites, children, class management, reports, messages, caches,
-    // about, and the small arrow of the about row.
+    // about (its arrow is drawn, below).
     {"my_0",                  0xe87d, 22, kImageThemeColor},
     {"my_1",                  0xe838, 22, kImageThemeColor},
     {"my_2",                  0xe87c, 22, kImageThemeColor},
@@ -75,7 +80,6 @@ const QList<QVAppImages::Glyph> kGlyphs = {
     {"my_5",                  0xe7f4, 22, kImageThemeColor},
     {"my_6",                  0xe872, 22, kImageThemeColor},
     {"my_7",                  0xe88e, 22, kImageThemeColor},
-    {"my_8",                  0xe315, 15, kTabIconColor},
     // The about page's rows (help, feedback, terms) and the settings list's.
     {"about_0",               0xe887, 22, kImageThemeColor},
     {"about_1",               0xe87f, 22, kImageThemeColor},
@@ -190,6 +194,25 @@ struct FramedPicture
 const FramedPicture kFramedPictures[] = {
     {"alphaBg", 6},
 };
+// The about row of the "me" tab has no disclosure indicator but this 15-point arrow at (W - 28, 14) of its
+// 44-point row: drawn as the indicator with its point and middle where the indicator's fall in that row
+// (15 points from the right edge, at half the height), so it matches the chevrons of the rows around it.
+constexpr qreal kAboutArrowSide = 15;
+constexpr qreal kAboutArrowTipX = 28 - 15;
+constexpr qreal kAboutArrowMiddleY = 44.0 / 2 - 14;
+
+QImage aboutRowArrow()
+{
+    const qreal scale = Image::renderScale();
+    QImage image(QSize(int(std::ceil(kAboutArrowSide * scale)), int(std::ceil(kAboutArrowSide * scale))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(scale);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    platform::ui::TableViewCell::drawDisclosureChevron(painter, kAboutArrowTipX, kAboutArrowMiddleY);
+    return image;
+}
 } // namespace
 
 QString QVAppImages::iconFontPath()
@@ -209,6 +232,8 @@ QImage QVAppImages::imageNamed(const QString &name)
         if (name == QLatin1String(glyph.name))
             return Image::fromIconFontGlyph(iconFontPath(), glyph.codepoint, glyph.size, glyph.color);
     }
+    if (name == QLatin1String(kAboutArrowName))
+        return aboutRowArrow();
     QImage image = Image::loadFromResources(name);
     // Screens name some pictures with ".png"; ours are drawn as SVG under the bare name.
     if (image.isNull() && name.endsWith(QLatin1String(".png")))

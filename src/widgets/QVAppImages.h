@@ -20,6 +20,9 @@ public:
         QColor color;
     };
 
+    // The arrow of the "me" tab's about row, drawn as a table row's disclosure indicator.
+    static constexpr const char *kAboutArrowName = "my_8";
+
     QVAppImages() = delete;
 
     // The glyph of that name drawn from the icon font, else the resource of that name; null when neither.

@@ -30,6 +30,13 @@ QVSearchBar *QVMySearchDisplayController::searchBarView() const
     return m_searchBar ? qobject_cast<QVSearchBar *>(m_searchBar->parentWidget()) : nullptr;
 }
 
+QWidget *QVMySearchDisplayController::strip() const
+{
+    if (QVSearchBar *bar = searchBarView())
+        return bar;
+    return m_searchBar;
+}
+
 QVMySearchDisplayController::~QVMySearchDisplayController() = default;
 
 TableView *QVMySearchDisplayController::searchResultsTableView()
@@ -96,14 +103,15 @@ void QVMySearchDisplayController::showSearchBar()
     if (!m_contents || !m_searchBar)
         return;
     // A bar that heads a list scrolls away with it; the results hang below the bar, so a search started
-    // in a scrolled list first brings the bar back into view, innermost list first.
+    // in a scrolled list first brings the bar back into view, innermost list first. A field inside a
+    // search bar's strip brings the whole strip: the field alone would stand against the line above it.
     platform::ui::View *root = m_contents->view();
-    for (QWidget *holder = m_searchBar->parentWidget(); holder && holder != root;
-         holder = holder->parentWidget()) {
+    QWidget *bar = strip();
+    for (QWidget *holder = bar->parentWidget(); holder && holder != root; holder = holder->parentWidget()) {
         auto *list = qobject_cast<ScrollView *>(holder);
         if (!list)
             continue;
-        const QRectF shown(m_searchBar->mapTo(list, QPoint(0, 0)), m_searchBar->size());
+        const QRectF shown(bar->mapTo(list, QPoint(0, 0)), bar->size());
         list->scrollRectToVisible(shown.translated(list->contentOffset()), false);
     }
 }
@@ -115,9 +123,7 @@ void QVMySearchDisplayController::placeResults()
     platform::ui::View *root = m_contents->view();
     // Below the bar when it sits in the screen's view; over the whole view when it sits elsewhere. A field
     // inside a search bar's strip hangs the results below the strip, not below the field.
-    QWidget *bar = searchBarView();
-    if (!bar)
-        bar = m_searchBar;
+    QWidget *bar = strip();
     const qreal top = root->isAncestorOf(bar) ? bar->mapTo(root, QPoint(0, bar->height())).y() : 0;
     m_results->setFrame(QRectF(0, top, root->width(), qMax<qreal>(0, root->height() - top)));
 }

@@ -45,6 +45,8 @@ Q_SIGNALS:
 private:
     // The bar around the field, when the field sits in one.
     QVSearchBar *searchBarView() const;
+    // What shows the search: the bar around the field, else the field.
+    QWidget *strip() const;
     void searchTextChanged();
     void showSearchBar();
     void placeResults();

@@ -43,6 +43,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
+#include "support/InkBox.h"
 #include "widgets/QVScreenRegistry.h"
 #include "widgets/ZRActionSheet.h"
 #include "widgets/ZRTabViewController.h"
@@ -456,6 +457,57 @@ TEST_F(UserCenterEndToEndTest, RowsFitANarrowerScreen)
     for (platform::ui::ImageView *arrow : arrows)
         EXPECT_EQ(arrow->frame().right(), about->contentView()->width() - 13);
 }
+
+class UserCenterAboutArrowTest : public UserCenterEndToEndTest, public ::testing::WithParamInterface<int>
+{
+};
+
+// The about row carries an arrow picture of its own in place of the disclosure indicator: at either phone
+// width it draws as the indicator of the row above does, the same light chevron in the same place. The
+// small dark glyph it was stood out among the other rows' chevrons.
+TEST_P(UserCenterAboutArrowTest, AboutArrowLooksAsTheOtherRowsChevron)
+{
+    const int width = GetParam();
+    launchAs(kParentAccount, QVUserTool::kUserTypeParent, kSchoolA);
+    QVUserCenterViewController *me = openMe();
+    ASSERT_NE(me, nullptr);
+    me->view()->setFrame(QRectF(me->view()->frame().topLeft(), QSizeF(width, me->view()->height())));
+    support::pumpEvents();
+    const int lastSection = me->myTableView()->numberOfSections() - 1;
+    const int lastRow = me->myTableView()->numberOfRowsInSection(lastSection) - 1;
+    ASSERT_GE(lastRow, 1);
+    me->myTableView()->scrollToRowAtIndexPath({lastSection, lastRow},
+                                              platform::ui::TableView::ScrollPosition::Bottom, false);
+    support::pumpEvents();
+    platform::ui::TableViewCell *about = me->myTableView()->cellForRowAtIndexPath({lastSection, lastRow});
+    platform::ui::TableViewCell *above = me->myTableView()->cellForRowAtIndexPath({lastSection, lastRow - 1});
+    ASSERT_NE(about, nullptr);
+    ASSERT_NE(above, nullptr);
+    ASSERT_EQ(about->textLabel()->text(), "关于与帮助");
+    ASSERT_EQ(above->accessoryType(), platform::ui::TableViewCell::AccessoryType::DisclosureIndicator);
+    // The right end of each row, above its line.
+    const QRect end(width - 40, 0, 40, int(about->height()) - 1);
+    const QImage arrow = about->grab().toImage();
+    const QImage chevron = above->grab().toImage();
+    const QRect arrowInk = support::inkBox(arrow, end, Qt::white, 10);
+    const QRect chevronInk = support::inkBox(chevron, end, Qt::white, 10);
+    ASSERT_FALSE(chevronInk.isEmpty());
+    EXPECT_NEAR(arrowInk.left(), chevronInk.left(), 1);
+    EXPECT_NEAR(arrowInk.right(), chevronInk.right(), 1);
+    EXPECT_NEAR(arrowInk.top(), chevronInk.top(), 1);
+    EXPECT_NEAR(arrowInk.bottom(), chevronInk.bottom(), 1);
+    auto darkest = [](const QImage &image, const QRect &area) {
+        int lightness = 255;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                lightness = qMin(lightness, image.pixelColor(x, y).lightness());
+        return lightness;
+    };
+    EXPECT_NEAR(darkest(arrow, end), darkest(chevron, end), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, UserCenterAboutArrowTest, ::testing::Values(375, 320),
+                         [](const auto &info) { return std::to_string(info.param); });
 
 // The report page goes out with the session, for the week before the last Sunday: on a Sunday the
 // parent's page of the Sunday before, on the Monday after the one of the day before; the page's title

@@ -20,6 +20,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "support/DataSourceRow.h"
+#include "support/InkBox.h"
 #include "support/Pump.h"
 #include "support/SeenInWindow.h"
 #include "widgets/UIViewController_ZRPOP.h"
@@ -67,6 +68,49 @@ protected:
         return names;
     }
 };
+
+class PlainCoverTest : public ClassCoursesTest, public ::testing::WithParamInterface<qreal>
+{
+};
+
+// A course without a cover of its own has its name written on the plain cover, in the middle of the
+// cover's white name plate at either phone width. Written from the label's left edge, the name stood
+// against the plate's left side with the rest of the plate empty.
+TEST_P(PlainCoverTest, NameSitsInTheMiddleOfThePlate)
+{
+    signIn(QStringLiteral("13800000001"), QVUserTool::kUserTypeTeacher);
+    QVMyClassCourseViewController *page = openCourses(QSizeF(GetParam(), 667));
+    ASSERT_TRUE(support::pumpUntil([&] { return page->bookButtons().size() == 2; }));
+    Button *book = page->bookButtons().at(1);
+    ASSERT_EQ(bookLabel(book), QStringLiteral("音乐"));
+    const QImage cover = book->grab().toImage();
+    // The plate: the widest run of white across the top of the name's row, above its ink.
+    const Label *name = book->findChildren<Label *>().last();
+    const int middle = int(name->frame().top()) + 1;
+    int plateLeft = -1;
+    int plateRight = -1;
+    for (int x = 0, start = -1; x <= cover.width(); ++x) {
+        const bool white = x < cover.width() && cover.pixelColor(x, middle).lightness() >= 250;
+        if (white && start < 0)
+            start = x;
+        if (!white && start >= 0) {
+            if (x - start > plateRight - plateLeft)
+                std::tie(plateLeft, plateRight) = std::make_pair(start, x);
+            start = -1;
+        }
+    }
+    ASSERT_GT(plateRight - plateLeft, cover.width() / 2) << "no plate found";
+    const QRect ink = support::inkBox(
+        cover,
+        QRect(plateLeft, int(name->frame().top()), plateRight - plateLeft, int(name->frame().height())),
+        Qt::white, 60);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_NEAR((ink.left() + ink.right() + 1) / 2.0, (plateLeft + plateRight) / 2.0, 1.0)
+        << "ink " << ink.left() << ".." << ink.right() << ", plate " << plateLeft << ".." << plateRight;
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, PlainCoverTest, ::testing::Values(375, 320),
+                         [](const auto &info) { return std::to_string(int(info.param)); });
 
 // The administrator's own courses of her first class: 数学 with its drawn cover, 音乐 on the plain cover
 // with its name written on it; one shelf with a light shadow, the scrolling height of one shelf. The

@@ -14,6 +14,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "support/InkBox.h"
 #include "widgets/QVPreviewImageView.h"
 #include "widgets/ZRTextView.h"
 
@@ -128,6 +129,24 @@ TEST_F(KnowledgeScreensTest, TeachersListOpensFormAndDetail)
     auto *detail = qobject_cast<QVKnowledgeDetailViewController *>(topScreen());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->dataId(), kKnowledgeWithoutPicture);
+}
+
+// Each row's name and text stand apart: set as tight as a standard two-line row sets them, the 15-point
+// name and the 11-point text below it touched.
+TEST_F(KnowledgeScreensTest, RowsKeepNameAndTextApart)
+{
+    QVKnowledgeViewController *list = openList(kTeacherAccount, 0);
+    ASSERT_EQ(list->knowledgeData().size(), 2);
+    for (int index = 0; index < 2; ++index) {
+        platform::ui::TableViewCell *row = list->myTableView()->cellForRowAtIndexPath(IndexPath(0, index));
+        ASSERT_NE(row, nullptr);
+        const QImage picture = row->grab().toImage().copy(0, 0, row->width(), row->height() - 1);
+        const QList<QPair<int, int>> lines = support::inkRowRuns(picture, 10, 200, Qt::white);
+        ASSERT_EQ(lines.size(), 2) << index;
+        EXPECT_GE(lines.at(1).first - lines.at(0).second - 1, 5) << index;
+        // Still the middle of the row as a pair.
+        EXPECT_NEAR((lines.at(0).first + lines.at(1).second + 1) / 2.0, row->height() / 2.0, 1.5) << index;
+    }
 }
 
 // A parent sees neither the add button of the list nor the delete button of a detail.

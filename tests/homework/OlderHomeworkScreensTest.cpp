@@ -1,5 +1,6 @@
 // The older homework list, its comments screen, the pop-up comment box and the homework check list
 // against the simulated server.
+#include <QFontMetricsF>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -116,6 +117,36 @@ protected:
     }
     int listLoads() { return requestCount("GET", kOlderListPath); }
 };
+
+// A card's course mark and teacher's name stand beside its text's first line: the name under the mark, or
+// in the mark's place on a homework without a course. Left under an empty place, the name sat on the
+// tool bar's line of a card with a one-line text.
+TEST_F(OlderHomeworkScreensTest, TeacherNameStandsBesideTheText)
+{
+    QVHomeSchoolEduViewController *list = openList(kTeacherAccount, 0);
+    int withCourse = 0;
+    int withoutCourse = 0;
+    for (const qint64 id : olderIds(list->homeworkData())) {
+        QVHomeSchoolEduCell *row = card(list, id);
+        ASSERT_NE(row, nullptr) << id;
+        const QRectF course = row->courseNameLabel()->frame();
+        const QRectF teacher = row->teacherNameLabel()->frame();
+        const QRectF text = row->contentLabel()->frame();
+        if (row->courseNameLabel()->isHidden()) {
+            ++withoutCourse;
+            const qreal firstLine = QFontMetricsF(row->contentLabel()->font()).lineSpacing();
+            EXPECT_GE(teacher.center().y(), text.top()) << id;
+            EXPECT_LE(teacher.center().y(), text.top() + firstLine) << id;
+            EXPECT_GE(row->bottomToolView()->frame().top() - teacher.bottom(), 10) << id;
+        } else {
+            ++withCourse;
+            EXPECT_EQ(teacher.top(), course.bottom()) << id;
+            EXPECT_EQ(teacher.left(), course.left()) << id;
+        }
+    }
+    EXPECT_GT(withCourse, 0);
+    EXPECT_GT(withoutCourse, 0);
+}
 
 // 13800000002's list: one page of 1000 for the child, no add or delete. An unfinished card asks
 // "确认已完成该作业？"; confirming marks the child, the list reloads, the card reads "已完成 (1)" and its

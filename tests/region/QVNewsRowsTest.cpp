@@ -15,6 +15,7 @@
 #include "region/QVOverViewCell.h"
 #include "region/QVRegionNewsCell.h"
 #include "support/CasePrinters.h"
+#include "support/InkBox.h"
 #include "widgets/QVAppImages.h"
 
 // The app's own images (":/images/...") live in the static app library and need registering once.
@@ -238,6 +239,64 @@ INSTANTIATE_TEST_SUITE_P(Widths, QVNewsSummaryWidthTest,
                                            SummaryWidthCase{"Widened", 320, 375},
                                            SummaryWidthCase{"Same", 320, 320},
                                            SummaryWidthCase{"NeverLaidOutBefore", 0, 320}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct SpacingCase
+{
+    const char *name;
+    qreal width;
+    bool exam; // the type label shows under the summary
+};
+
+void PrintTo(const SpacingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class QVNewsRowSpacingTest : public NewsRowsFixture, public ::testing::WithParamInterface<SpacingCase>
+{
+};
+
+// A row of two summary lines: title, summary and the type and date line stand apart, the last well above
+// the row's bottom line, and the block of text is centred on the picture beside it. Packed below, the
+// type touched the summary and the date sat on the row's line.
+TEST_P(QVNewsRowSpacingTest, TextLinesStandApartAndCentreOnThePicture)
+{
+    const SpacingCase &c = GetParam();
+    QVariantMap record = news(kDay15, kDay16);
+    record.insert("title", QStringLiteral("我校在市小学生运动会上获团体第一"));
+    record.insert("descriptionSummary",
+                  QStringLiteral("11月的市运动会上，我校田径队共获得金牌9枚，创历史最好成绩。"));
+    QVNewsTableViewCell cell;
+    cell.setFrame(QRectF(0, 0, c.width, QVNewsTableViewCell::kRowHeight));
+    cell.setBackgroundColor(Qt::white);
+    cell.contentView()->setBackgroundColor(Qt::white);
+    cell.setViewWithInfo(record, true, c.exam);
+    cell.layoutSubviews();
+    // Above the row's own line at its bottom.
+    const int line = int(QVNewsTableViewCell::kRowHeight) - 1;
+    const QImage picture = cell.grab().toImage().copy(0, 0, int(c.width), line);
+    // The column of the title, the summary and the type, left of the date.
+    const QList<QPair<int, int>> runs = support::inkRowRuns(picture, 96, 200, Qt::white);
+    ASSERT_EQ(runs.size(), c.exam ? 4 : 3) << "title, two summary lines and the type when shown";
+    EXPECT_GE(runs.at(1).first - runs.at(0).second - 1, 3) << "title against the summary";
+    if (c.exam) {
+        EXPECT_GE(runs.at(3).first - runs.at(2).second - 1, 3) << "type against the summary";
+    }
+    const QList<QPair<int, int>> date =
+        support::inkRowRuns(picture, int(c.width) - 80, int(c.width) - 10, Qt::white);
+    ASSERT_FALSE(date.isEmpty());
+    EXPECT_GE(line - date.last().second - 1, 6) << "date against the row's line";
+    const QRectF photo = cell.newsImageView()->frame();
+    const int top = runs.first().first;
+    const int bottom = qMax(runs.last().second, date.last().second);
+    EXPECT_NEAR((top + bottom + 1) / 2.0, photo.center().y(), 1.0) << top << ".." << bottom;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, QVNewsRowSpacingTest,
+                         ::testing::Values(SpacingCase{"ExamAt375", 375, true},
+                                           SpacingCase{"ExamAt320", 320, true},
+                                           SpacingCase{"NewsAt375", 375, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 class QVOverViewCellTest : public QVNewsRowsTest

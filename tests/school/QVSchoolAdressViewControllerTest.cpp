@@ -229,6 +229,32 @@ TEST_F(AddressBookTest, SearchBarHoldsAnInsetFieldAndACancelButton)
     EXPECT_FALSE(bar->cancelButton()->isVisibleTo(bar));
 }
 
+class AddressBookSearchPlaceTest : public AddressBookFixture, public ::testing::WithParamInterface<QSizeF>
+{
+};
+
+// A search started from the book's head (the bar starts scrolled out of sight above the first row) shows
+// the whole grey strip below the navigation bar, its field inset as at rest. Brought into view alone,
+// the field stood against the bar's line with the strip's top hidden behind the bar.
+TEST_P(AddressBookSearchPlaceTest, SearchShowsTheWholeStripBelowTheBar)
+{
+    QVSchoolContactViewController *list = open(GetParam());
+    QINDRA_PUMP_UNTIL(list->contactsSearch().size() == 60);
+    auto *bar = qobject_cast<QVSearchBar *>(list->myTableView()->tableHeaderView());
+    ASSERT_NE(bar, nullptr);
+    type(list, QStringLiteral("王"));
+    ASSERT_TRUE(list->searchResultsTableView()->isVisible());
+    QWidget *screen = page->view();
+    const int barBottom = page->naviBar()->mapTo(screen, QPoint(0, page->naviBar()->height())).y();
+    EXPECT_EQ(bar->mapTo(screen, QPoint(0, 0)).y(), barBottom);
+    EXPECT_GE(list->searchBar()->mapTo(screen, QPoint(0, 0)).y() - barBottom, 6);
+    EXPECT_EQ(list->searchResultsTableView()->mapTo(screen, QPoint(0, 0)).y(), barBottom + bar->height());
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, AddressBookSearchPlaceTest,
+                         ::testing::Values(QSizeF(375, 667), QSizeF(320, 568)),
+                         [](const auto &info) { return std::to_string(int(info.param.width())); });
+
 TEST_F(AddressBookTest, SearchFindsAcrossGroupsIgnoringCase)
 {
     answerBook(R"([{"name": "王丽", "department": "校长室"}, {"name": "Emily Wang", "department": "英语组"},

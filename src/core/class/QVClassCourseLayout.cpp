@@ -42,6 +42,13 @@ QRectF QVClassCourseLayout::plainCoverLabelFrame() const
     return QRectF(15, h * 81 / kCoverHeight, bookWidth() - 15, h * 30 / kCoverHeight);
 }
 
+QRectF QVClassCourseLayout::plainCoverPlateFrame() const
+{
+    const qreal x = bookWidth() / kCoverWidth;
+    const qreal y = bookHeight() / kCoverHeight;
+    return QRectF(15 * x, 79 * y, 76 * x, 34 * y);
+}
+
 qreal QVClassCourseLayout::plainCoverFontSize() const
 {
     return 16 * bookHeight() / kCoverHeight;

@@ -33,6 +33,9 @@ public:
     // The name written on a plain cover, within the book, and its font size.
     QRectF plainCoverLabelFrame() const;
     qreal plainCoverFontSize() const;
+    // The white plate of the plain cover picture that the name is written on, within the book: the
+    // picture's plate at (15, 79), 76 by 34 of its 95 by 131, scaled with the book.
+    QRectF plainCoverPlateFrame() const;
     // Empty for no course: the page then keeps the size it has.
     QSizeF contentSize() const;
 

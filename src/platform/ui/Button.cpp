@@ -69,6 +69,16 @@ QSizeF fitWithin(const QSizeF &size, const QSizeF &room)
     const qreal scale = qMin(room.width() / size.width(), room.height() / size.height());
     return QSizeF(size.width() * scale, size.height() * scale);
 }
+
+// Where a title's text sits in its frame for the button's content alignment.
+Qt::Alignment titleSide(Control::ContentHorizontalAlignment alignment)
+{
+    if (alignment == Control::ContentHorizontalAlignment::Left)
+        return Qt::AlignLeft;
+    if (alignment == Control::ContentHorizontalAlignment::Right)
+        return Qt::AlignRight;
+    return Qt::AlignHCenter;
+}
 } // namespace
 
 Button::Button(QWidget *parent) : Button(QRectF(), parent) {}
@@ -284,6 +294,13 @@ void Button::setAdjustsImageWhenDisabled(bool adjusts)
 
 void Button::stateDidChange()
 {
+    // A title cut short ("…") is narrower than the frame it was measured for: it keeps to the side the
+    // content is aligned to, so that it starts where an uncut title would. Set on a change of alignment
+    // only, not at every press.
+    if (m_titleLabel && contentHorizontalAlignment() != m_titleAlignedFor) {
+        m_titleAlignedFor = contentHorizontalAlignment();
+        m_titleLabel->setTextAlignment(titleSide(m_titleAlignedFor));
+    }
     refresh();
 }
 

@@ -124,6 +124,8 @@ private:
     bool m_adjustsWhenHighlighted = true;
     bool m_adjustsWhenDisabled = true;
     bool m_refreshing = false;
+    // The content alignment the title label's text alignment follows.
+    ContentHorizontalAlignment m_titleAlignedFor = ContentHorizontalAlignment::Center;
     Label *m_titleLabel = nullptr;
     ImageView *m_imageView = nullptr;
 };

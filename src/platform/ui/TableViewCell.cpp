@@ -15,6 +15,7 @@ constexpr qreal kCellMargin = 15;
 constexpr qreal kEditingIndent = 38;
 constexpr qreal kDeleteButtonMinWidth = 74;
 constexpr qreal kValue2LabelWidth = 67;
+constexpr qreal kSubtitleGap = 3;
 
 const QColor kSelectionGrey = rgb(217, 217, 217);
 const QColor kDetailGrey = rgb(142, 142, 147);
@@ -353,6 +354,14 @@ QRectF TableViewCell::topSeparatorRect() const
     return QRectF(0, 0, width(), hairline());
 }
 
+void TableViewCell::drawDisclosureChevron(QPainter &painter, qreal rightEdge, qreal centreY)
+{
+    painter.setPen(QPen(kChevronGrey, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolyline(QPolygonF{QPointF(rightEdge - 7, centreY - 6.5), QPointF(rightEdge - 1, centreY),
+                                   QPointF(rightEdge - 7, centreY + 6.5)});
+}
+
 qreal TableViewCell::hairline() const
 {
     return 1.0 / qMax<qreal>(1, devicePixelRatioF());
@@ -491,11 +500,13 @@ void TableViewCell::layoutSubviews()
         const bool hasDetail = detail && !detail->text().isEmpty();
         const qreal textHeight = text ? lineHeight(text) : 0;
         const qreal detailHeight = hasDetail ? lineHeight(detail) : 0;
-        const qreal top = std::round((h - textHeight - detailHeight) / 2);
+        // Set that tight, the two lines need a little air between them or their ink touches.
+        const qreal gap = text && hasDetail ? kSubtitleGap : 0;
+        const qreal top = std::round((h - textHeight - gap - detailHeight) / 2);
         if (text)
             text->setFrame(QRectF(left, top, available, textHeight));
         if (detail)
-            detail->setFrame(QRectF(left, top + textHeight, available, detailHeight));
+            detail->setFrame(QRectF(left, top + textHeight + gap, available, detailHeight));
         break;
     }
     }
@@ -542,12 +553,7 @@ void TableViewCell::paintEvent(QPaintEvent *)
     if (!m_accessoryView && !m_editing && m_accessoryType != AccessoryType::None) {
         const QRectF area = accessoryRect();
         const qreal cy = height() / 2;
-        auto chevron = [&](qreal rightEdge) {
-            painter.setPen(QPen(kChevronGrey, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawPolyline(QPolygonF{QPointF(rightEdge - 7, cy - 6.5), QPointF(rightEdge - 1, cy),
-                                           QPointF(rightEdge - 7, cy + 6.5)});
-        };
+        auto chevron = [&](qreal rightEdge) { drawDisclosureChevron(painter, rightEdge, cy); };
         auto detailButton = [&](qreal rightEdge) {
             const QRectF circle(rightEdge - 22, cy - 11, 22, 22);
             painter.setPen(QPen(m_tintColor, 1));

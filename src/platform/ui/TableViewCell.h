@@ -60,6 +60,9 @@ public:
     // Tint of the checkmark and the detail button.
     QColor tintColor() const { return m_tintColor; }
     void setTintColor(const QColor &color);
+    // The disclosure indicator's grey chevron, its point at `rightEdge` and its middle at `centreY`: for a
+    // picture that stands in for the indicator and must look the same as the rows around it.
+    static void drawDisclosureChevron(QPainter &painter, qreal rightEdge, qreal centreY);
 
     SelectionStyle selectionStyle() const { return m_selectionStyle; }
     void setSelectionStyle(SelectionStyle style);

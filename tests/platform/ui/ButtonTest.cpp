@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "support/InkBox.h"
 #include "support/Pump.h"
 
 using platform::ui::Button;
@@ -335,3 +336,50 @@ TEST(ButtonTest, TitleShrinksBeforeItIsCut)
     EXPECT_LT(button.titleLabel()->displayedFont().pixelSize(), 14);
     EXPECT_EQ(button.titleLabel()->displayedLines(), QStringList{QStringLiteral("三年级二班")});
 }
+
+struct TitleSideCase
+{
+    const char *name;
+    Control::ContentHorizontalAlignment alignment;
+    bool fromRight; // the edge the titles share: their right one instead of their left
+};
+
+void PrintTo(const TitleSideCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ButtonTitleSideTest : public ::testing::TestWithParam<TitleSideCase>
+{
+};
+
+// A list of titles as buttons aligned to one side, one title too long and cut with "…": the cut title
+// starts (or ends) where the whole ones do. Its text is narrower than the frame it was measured for, and
+// centred in that frame it stood a few points in from its siblings.
+TEST_P(ButtonTitleSideTest, ACutTitleKeepsToTheAlignedSide)
+{
+    const TitleSideCase &c = GetParam();
+    auto inkEdge = [&c](const QString &title) {
+        Button button(QRectF(0, 0, 150, 40));
+        button.setBackgroundColor(Qt::white);
+        button.titleLabel()->setFont(Label::systemFont(14));
+        button.titleLabel()->setLineBreakMode(Label::LineBreakMode::TruncateTail);
+        button.setTitleColor(Qt::black);
+        button.setContentHorizontalAlignment(c.alignment);
+        button.setTitle(title);
+        const QRect ink = support::inkBox(button.grab().toImage(), QRect(0, 0, 150, 40), Qt::white);
+        return std::make_pair(c.fromRight ? ink.right() : ink.left(), button.titleLabel()->displayedLines());
+    };
+    const auto [whole, wholeLines] = inkEdge(QStringLiteral("青川市中考资讯"));
+    const auto [cut, cutLines] = inkEdge(QStringLiteral("青川市高考与招生录取信息（3）"));
+    ASSERT_EQ(wholeLines, QStringList{QStringLiteral("青川市中考资讯")});
+    ASSERT_EQ(cutLines.size(), 1);
+    ASSERT_TRUE(cutLines.first().endsWith(QStringLiteral("…"))) << cutLines.first().toStdString();
+    EXPECT_NEAR(cut, whole, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, ButtonTitleSideTest,
+    ::testing::Values(TitleSideCase{"Left", Control::ContentHorizontalAlignment::Left, false},
+                      TitleSideCase{"Right", Control::ContentHorizontalAlignment::Right, true}),
+    [](const auto &info) { return std::string(info.param.name); });

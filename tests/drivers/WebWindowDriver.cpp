@@ -7,13 +7,15 @@
 //   screen-size  changes the window's screen size to 320 x 568
 //   wm-close     closes every top-level as the window manager's close button does
 //   close        closes the window as the app does
-// With the last two it prints "closed" when the window was asked to close.
+//   quit         asks the application to quit; prints "quit" when its event loop ends at that
+// With the last three it prints "closed" when the window was asked to close.
 #include <cstdio>
 #include <functional>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QTimer>
 #include <QWindow>
 
 #include "platform/ui/WebView.h"
@@ -110,6 +112,12 @@ int main(int argc, char **argv)
                 top->close();
     } else if (action == u"close") {
         window.close();
+    } else if (action == u"quit") {
+        QTimer::singleShot(0, &app, [] { QCoreApplication::quit(); });
+        // A quit that a window refuses leaves the loop running until the limit.
+        QTimer::singleShot(10'000, &app, [] { QCoreApplication::exit(5); });
+        if (app.exec() == 0)
+            printLine(QStringLiteral("quit"));
     } else {
         return 1;
     }

@@ -6,12 +6,16 @@
 
 namespace platform::ui::internal {
 
-TopLevelHolder::TopLevelHolder(QWidget *content) : m_content(content)
+TopLevelHolder::TopLevelHolder(QWidget *content) : m_watched(content), m_content(content)
 {
     setSurfaceType(QSurface::RasterSurface);
     setTitle(content->windowTitle());
     followSize();
     content->installEventFilter(this);
+    // Asked to quit, Qt closes the application's windows first and quits only once they closed: the
+    // widget's own window, held here, refuses (a child window never closes by itself). The widget is
+    // closed instead, with its close event, as any top-level widget is.
+    QCoreApplication::instance()->installEventFilter(this);
     // Qt takes a window's top-level widget for the application's active window: for the widget's own
     // window, held here, it would find none. The widget is made active as its window gets the focus.
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focused) {
@@ -46,8 +50,13 @@ bool TopLevelHolder::eventFilter(QObject *watched, QEvent *event)
 {
     // A widget's last event, when its native window is gone already (its end, as it reports it earlier,
     // comes before): this window goes then, without taking that one with it.
-    if (event->type() == QEvent::Destroy) {
+    if (event->type() == QEvent::Destroy && watched == m_watched) {
         delete this;
+        return false;
+    }
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+        if (m_content && m_content->isVisible())
+            m_content->close();
         return false;
     }
     if (watched != m_content)

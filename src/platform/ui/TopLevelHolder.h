@@ -35,6 +35,8 @@ private:
     void adopt(QWindow *native);
     void followSize();
 
+    // The widget as its events name it, also in its last one, when a guarded pointer to it is null.
+    QObject *const m_watched;
     QPointer<QWidget> m_content;
     bool m_closing = false;
 };

@@ -142,7 +142,7 @@ TEST_F(TopLevelHolderTest, FirstWebPageKeepsTheTopLevelWindow)
     EXPECT_TRUE(run.says(QStringLiteral("active after"))) << run.lines.join(u'\n').toStdString();
 }
 
-// The rest of what the window manager sees follows the window: its size, and its closing both ways.
+// The rest of what the window manager sees follows the window: its size, and its closing every way.
 struct FollowCase
 {
     const char *name;
@@ -150,6 +150,7 @@ struct FollowCase
     // The one top-level's size afterwards; empty when none is left shown.
     const char *sizeAfter;
     bool closeAsked;
+    bool quit = false;
 };
 
 void PrintTo(const FollowCase &c, std::ostream *out)
@@ -178,12 +179,14 @@ TEST_P(TopLevelHolderFollowTest, TopLevelFollowsTheWindow)
         EXPECT_EQ(held.captured(3), QString::fromLatin1(c.sizeAfter));
     }
     EXPECT_EQ(run.says(QStringLiteral("closed")), c.closeAsked);
+    EXPECT_EQ(run.says(QStringLiteral("quit")), c.quit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TopLevelHolderFollowTest,
                          ::testing::Values(FollowCase{"screen_size", "screen-size", "320x568", false},
                                            FollowCase{"window_manager_close", "wm-close", "", true},
-                                           FollowCase{"app_close", "close", "", true}),
+                                           FollowCase{"app_close", "close", "", true},
+                                           FollowCase{"app_quit", "quit", "", true, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "platform/ui/TopLevelHolder.h"
 
-#include <QCloseEvent>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QWidget>
 
 namespace platform::ui::internal {

@@ -21,9 +21,10 @@ public:
         if (program.isEmpty())
             return;
         // Xvfb picks a free display and writes its number to the descriptor named.
-        m_server.start(program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                 QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                 QStringLiteral("1024x768x24")});
+        m_server.start(program,
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("1024x768x24")});
         if (!m_server.waitForStarted(10'000))
             return;
         QByteArray number;

@@ -13,7 +13,8 @@ namespace platform::ui::internal {
 // in this window, the remade one is only a child; the top-level the window manager knows stays as it was.
 //
 // The holder follows the widget: shown and hidden with it, at its size (fixed as the widget's), with its
-// title; the window manager's close closes the widget, and the focus given to the holder goes on to it.
+// title; the window manager's close and the application's quit close the widget, and the focus given to
+// the holder goes on to it, the widget then being the application's active window.
 // It paints nothing: the widget's window covers it whole. It lives as long as the widget: a window
 // deletes its child windows with it, so it goes only once the widget's own native window is gone.
 class TopLevelHolder : public QWindow

@@ -65,13 +65,14 @@ struct DriverRun
     QString console;
     int exitCode = -1;
 
+    // What follows "key:" on its line, trimmed; "<missing>" without such a line.
     QString value(const QString &key) const
     {
-        for (const QString &line : lines)
-            if (line.startsWith(key + QStringLiteral(": ")))
-                return line.mid(key.size() + 2);
-            else if (line == key + QStringLiteral(":"))
-                return QString();
+        const QString prefix = key + u':';
+        for (const QString &line : lines) {
+            if (line.startsWith(prefix))
+                return line.mid(prefix.size()).trimmed();
+        }
         return QStringLiteral("<missing>");
     }
     bool says(const QString &line) const { return lines.contains(line); }

@@ -6,6 +6,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/StatusBarStrip.h"
+#include "platform/ui/TopLevelHolder.h"
 
 namespace platform::ui {
 
@@ -78,6 +79,9 @@ Window::Window(const QSizeF &size)
     m_keyboard = new Keyboard(this);
     new ActivationFocusKeeper(this);
     leavePlacementToWindowManager(this);
+    // The first web page would otherwise remake the window the window manager knows.
+    if (internal::TopLevelHolder::isNeeded())
+        new internal::TopLevelHolder(this);
 }
 
 Window::~Window()

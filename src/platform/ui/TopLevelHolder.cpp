@@ -1,0 +1,106 @@
+#include "platform/ui/TopLevelHolder.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QWidget>
+
+namespace platform::ui::internal {
+
+TopLevelHolder::TopLevelHolder(QWidget *content) : m_watched(content), m_content(content)
+{
+    setSurfaceType(QSurface::RasterSurface);
+    setTitle(content->windowTitle());
+    followSize();
+    content->installEventFilter(this);
+    // Asked to quit, Qt closes the application's windows first and quits only once they closed: the
+    // widget's own window, held here, refuses (a child window never closes by itself). The widget is
+    // closed instead, with its close event, as any top-level widget is.
+    QCoreApplication::instance()->installEventFilter(this);
+    // Qt takes a window's top-level widget for the application's active window: for the widget's own
+    // window, held here, it would find none. The widget is made active as its window gets the focus.
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focused) {
+        if (focused && m_content && focused == m_content->windowHandle() && !m_content->isActiveWindow())
+            QApplication::setActiveWindow(m_content);
+    });
+}
+
+bool TopLevelHolder::isNeeded()
+{
+    return QGuiApplication::platformName() == u"xcb";
+}
+
+void TopLevelHolder::adopt(QWindow *native)
+{
+    // Called as the native window is made, before it is mapped: it never shows as a top-level of its own.
+    native->setParent(this);
+    native->setPosition(0, 0);
+    // The focus of a remade window falls back to this one; it goes on to the new one once it is mapped.
+    if (QGuiApplication::focusWindow() == this)
+        native->requestActivate();
+}
+
+void TopLevelHolder::followSize()
+{
+    setMinimumSize(m_content->minimumSize());
+    setMaximumSize(m_content->maximumSize());
+    resize(m_content->size());
+}
+
+bool TopLevelHolder::eventFilter(QObject *watched, QEvent *event)
+{
+    // A widget's last event, when its native window is gone already (its end, as it reports it earlier,
+    // comes before): this window goes then, without taking that one with it.
+    if (event->type() == QEvent::Destroy && watched == m_watched) {
+        delete this;
+        return false;
+    }
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+        if (m_content && m_content->isVisible())
+            m_content->close();
+        return false;
+    }
+    if (watched != m_content)
+        return false;
+    switch (event->type()) {
+    case QEvent::WinIdChange:
+        if (QWindow *native = m_content->windowHandle(); native && native->parent() != this)
+            adopt(native);
+        break;
+    case QEvent::Show:
+        setVisible(true);
+        break;
+    case QEvent::Hide:
+        if (!m_closing)
+            setVisible(false);
+        break;
+    case QEvent::Resize:
+        followSize();
+        break;
+    case QEvent::WindowTitleChange:
+        setTitle(m_content->windowTitle());
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void TopLevelHolder::closeEvent(QCloseEvent *event)
+{
+    // The widget decides whether the window closes. This window stays up meanwhile: Qt asks whether the
+    // application's last window closed only for a window that was still shown when it closed.
+    m_closing = true;
+    const bool closed = !m_content || m_content->close();
+    m_closing = false;
+    if (!closed)
+        event->ignore();
+}
+
+void TopLevelHolder::focusInEvent(QFocusEvent *event)
+{
+    QWindow::focusInEvent(event);
+    if (m_content && m_content->windowHandle())
+        m_content->windowHandle()->requestActivate();
+}
+
+} // namespace platform::ui::internal

@@ -8,13 +8,18 @@
 //   wm-close     closes every top-level as the window manager's close button does
 //   close        closes the window as the app does
 //   quit         asks the application to quit; prints "quit" when its event loop ends at that
+//   holder-keys  types "ab", BackSpace and "c" into the top-level that holds the window, whose field has
+//                the focus; prints what the field holds as "typed: ..." and the holder's focus object
+//                as "holder focus object: ..."
 // With the last three it prints "closed" when the window was asked to close.
 #include <cstdio>
 #include <functional>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -112,6 +117,20 @@ int main(int argc, char **argv)
                 top->close();
     } else if (action == u"close") {
         window.close();
+    } else if (action == u"holder-keys") {
+        auto *field = new QLineEdit(&window);
+        field->setObjectName(QStringLiteral("field"));
+        field->setGeometry(10, 40, 200, 30);
+        field->show();
+        field->setFocus();
+        QWindow *holder = window.windowHandle()->parent();
+        if (!holder)
+            return 4;
+        for (const Qt::Key key : {Qt::Key_A, Qt::Key_B, Qt::Key_Backspace, Qt::Key_C})
+            QTest::keyClick(holder, key);
+        printLine(QStringLiteral("typed: %1").arg(field->text()));
+        QObject *focus = holder->focusObject();
+        printLine(QStringLiteral("holder focus object: %1").arg(focus ? focus->objectName() : QString()));
     } else if (action == u"quit") {
         QTimer::singleShot(0, &app, [] { QCoreApplication::quit(); });
         // A quit that a window refuses leaves the loop running until the limit.

@@ -18,8 +18,10 @@ TopLevelHolder::TopLevelHolder(QWidget *content) : m_watched(content), m_content
     QCoreApplication::instance()->installEventFilter(this);
     // Qt takes a window's top-level widget for the application's active window: for the widget's own
     // window, held here, it would find none. The widget is made active as its window gets the focus.
+    // Focused itself, the holder stands for the widget, which stays active with its caret.
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focused) {
-        if (focused && m_content && focused == m_content->windowHandle() && !m_content->isActiveWindow())
+        if (focused && m_content && (focused == m_content->windowHandle() || focused == this) &&
+            !m_content->isActiveWindow())
             QApplication::setActiveWindow(m_content);
     });
 }
@@ -27,6 +29,30 @@ TopLevelHolder::TopLevelHolder(QWidget *content) : m_watched(content), m_content
 bool TopLevelHolder::isNeeded()
 {
     return QGuiApplication::platformName() == u"xcb";
+}
+
+QObject *TopLevelHolder::focusObject() const
+{
+    if (m_content && m_content->windowHandle())
+        return m_content->windowHandle()->focusObject();
+    return QWindow::focusObject();
+}
+
+bool TopLevelHolder::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::InputMethodQuery:
+        if (m_content && m_content->windowHandle())
+            return QCoreApplication::sendEvent(m_content->windowHandle(), event);
+        break;
+    default:
+        break;
+    }
+    return QWindow::event(event);
 }
 
 void TopLevelHolder::adopt(QWindow *native)

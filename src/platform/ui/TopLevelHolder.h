@@ -14,7 +14,9 @@ namespace platform::ui::internal {
 //
 // The holder follows the widget: shown and hidden with it, at its size (fixed as the widget's), with its
 // title; the window manager's close and the application's quit close the widget, and the focus given to
-// the holder goes on to it, the widget then being the application's active window.
+// the holder goes on to it, the widget then being the application's active window. Keys that reach the
+// holder (the window manager focuses the window it knows, which Qt may keep as its focus window when
+// the hand-over comes too late for the X server) go on to the widget's window too.
 // It paints nothing: the widget's window covers it whole. It lives as long as the widget: a window
 // deletes its child windows with it, so it goes only once the widget's own native window is gone.
 class TopLevelHolder : public QWindow
@@ -27,7 +29,11 @@ public:
     // Whether windows are held on this platform: only on X11, where Qt's remade window is a new one.
     static bool isNeeded();
 
+    // The widget's focus object: the input method asks the focus window for it.
+    QObject *focusObject() const override;
+
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

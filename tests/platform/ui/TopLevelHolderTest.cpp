@@ -191,4 +191,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, TopLevelHolderFollowTest,
                                            FollowCase{"app_quit", "quit", "", true, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A window manager focuses the top-level it knows, the holder, and Qt keeps that as its focus window
+// when the hand-over to the window's own native window comes too late for the X server (a click on
+// the title bar under fluxbox): keys that reach the holder go on to the window's focused field, and
+// the input method finds that field through the holder.
+TEST_F(TopLevelHolderTest, KeysThatReachTheHolderGoOnToTheFocusedField)
+{
+    const DriverRun run = runDriver(s_display->name(), QStringLiteral("holder-keys"));
+    ASSERT_EQ(run.exitCode, 0) << run.console.toStdString();
+    EXPECT_EQ(run.value(QStringLiteral("typed")), QStringLiteral("ac"));
+    EXPECT_EQ(run.value(QStringLiteral("holder focus object")), QStringLiteral("field"));
+}
+
 } // namespace

@@ -415,6 +415,20 @@ void Label::drawPicture(QPainter &painter)
     drawText(painter);
 }
 
+bool Label::drawsInsideBounds() const
+{
+    // The background and the border stay inside. The lines are set in the text rectangle, centred, each a
+    // line spacing high with the glyphs within it; a line wider than the rectangle is cut to it where it is
+    // drawn. So the text stays inside while its lines are no taller than that rectangle and it lies in
+    // the label.
+    const QRectF area = textRect();
+    if (!QRectF(rect()).contains(area))
+        return false;
+    const LaidOut &laid = laidOut();
+    return laid.lines.isEmpty() ||
+           laid.lines.size() * QFontMetricsF(laid.font).lineSpacing() <= area.height();
+}
+
 void Label::drawText(QPainter &painter) const
 {
     const LaidOut &laid = laidOut();

@@ -59,6 +59,8 @@ public:
     // A font of the given point size in the app's CJK-capable family.
     static QFont systemFont(qreal pointSize, bool bold = false);
 
+    bool drawsInsideBounds() const override;
+
 Q_SIGNALS:
     // The text or anything that changes its size changed; a button re-lays out its title on it.
     void contentChanged();

@@ -596,12 +596,21 @@ void TableViewCell::paintEvent(QPaintEvent *)
     }
 
     // The standard labels the cell draws while it has no content view, where that view would show them.
+    // Cut to that place only where a label would draw beyond it (see View::drawsInsideBounds).
     if (!m_contentView) {
         const QRect content = pixelsOf(m_contentRect);
-        painter.setClipRect(content);
+        QList<Label *> drawnHere;
+        bool cut = false;
         for (Label *label : {m_textLabel.data(), m_detailTextLabel.data()})
-            if (label && label->isDrawnBySuperview() && label->parentWidget() == this)
-                drawSubview(painter, label, content.topLeft());
+            if (label && label->isDrawnBySuperview() && label->parentWidget() == this) {
+                drawnHere << label;
+                cut = cut || !content.contains(label->geometry().translated(content.topLeft())) ||
+                      !label->drawsInsideBounds();
+            }
+        if (cut)
+            painter.setClipRect(content);
+        for (Label *label : std::as_const(drawnHere))
+            drawSubview(painter, label, content.topLeft());
     }
 }
 

@@ -637,14 +637,16 @@ void View::drawSubviewsDrawnHere(QPainter &painter)
 
 void View::drawSubview(QPainter &painter, View *view, QPoint offset)
 {
-    // Where Qt would paint it as a widget: at its whole-pixel place, cut to its rectangle, with the
-    // settings a painter of its own starts with.
+    // Where Qt would paint it as a widget: at its whole-pixel place, cut to its rectangle (unless nothing
+    // it draws, nor any subview it draws in turn, would fall outside), with the settings a painter of its
+    // own starts with.
     const QRect area = view->geometry().translated(offset);
     if (area.isEmpty())
         return;
     painter.save();
     painter.translate(area.topLeft());
-    painter.setClipRect(QRect(QPoint(0, 0), area.size()), Qt::IntersectClip);
+    if (view->m_drawsSubviews || !view->drawsInsideBounds())
+        painter.setClipRect(QRect(QPoint(0, 0), area.size()), Qt::IntersectClip);
     painter.setRenderHints(painter.renderHints(), false);
     painter.setRenderHints(freshPainterHints());
     painter.setPen(QPen(view->palette().brush(view->foregroundRole()), 1));

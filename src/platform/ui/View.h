@@ -130,6 +130,12 @@ public:
     // Whether the view is in a shown window (a phone's "window" property is set).
     bool isInWindow() const;
 
+    // Whether all drawPicture() draws stays inside the view's rectangle, so that a superview drawing it
+    // need not cut it there. A cut is dear where text is drawn under it: the raster engine builds its
+    // clip anew, a line of spans for every row of the device, for the first glyphs drawn under each new
+    // cut, which outweighs the glyphs of a short label. Unknown, and so false, unless a view says.
+    virtual bool drawsInsideBounds() const { return false; }
+
     // Moves a child from its old superview size to a new one under its autoresizing mask.
     static QRectF autoresizedFrame(const QRectF &frame, AutoresizingMask mask, const QSizeF &oldSuperSize,
                                    const QSizeF &newSuperSize);

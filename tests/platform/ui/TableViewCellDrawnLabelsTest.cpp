@@ -1,10 +1,13 @@
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include <QColor>
 #include <QEvent>
 #include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
 
 #include <gtest/gtest.h>
 
@@ -314,3 +317,154 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{"Place",
                                  [](Label &label) { label.setFrame(label.frame().translated(20, 0)); }}),
     [](const ::testing::TestParamInfo<ChangeCase> &info) { return std::string(info.param.name); });
+
+namespace {
+
+// A paint device that draws nothing and counts the clips its painter sets (a clip is what costs the
+// raster engine most around short texts: it builds its spans anew for the glyphs drawn under each).
+class ClipCountingEngine : public QPaintEngine
+{
+public:
+    ClipCountingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    int clips = 0;
+
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &state) override
+    {
+        if (state.state() & (QPaintEngine::DirtyClipRegion | QPaintEngine::DirtyClipPath))
+            ++clips;
+    }
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath &) override {}
+    void drawTextItem(const QPointF &, const QTextItem &) override {}
+    Type type() const override { return QPaintEngine::User; }
+};
+
+class ClipCountingDevice : public QPaintDevice
+{
+public:
+    ClipCountingEngine engine;
+
+    QPaintEngine *paintEngine() const override { return const_cast<ClipCountingEngine *>(&engine); }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return 375;
+        case PdmHeight:
+            return 100;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+};
+
+// The clips set while `widget` draws itself.
+int clipsSetDrawing(QWidget &widget)
+{
+    ClipCountingDevice device;
+    widget.render(&device);
+    return device.engine.clips;
+}
+
+struct CutCase
+{
+    const char *name;
+    // The widget drawing its labels, and the same without them.
+    std::function<std::unique_ptr<QWidget>(bool withLabels)> make;
+    bool cut;
+};
+
+void PrintTo(const CutCase &cutCase, std::ostream *out)
+{
+    *out << cutCase.name;
+}
+
+std::unique_ptr<QWidget> valueRow(bool withLabels, const std::function<void(TableViewCell &)> &change)
+{
+    auto row = std::make_unique<TableViewCell>(TableViewCell::Style::Value1);
+    row->setFrame(QRectF(0, 0, 375, 44));
+    row->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+    if (withLabels) {
+        row->textLabel()->setText(kLongTitle);
+        row->detailTextLabel()->setText(QStringLiteral("三年级"));
+        row->layoutIfNeeded();
+        change(*row);
+    }
+    return row;
+}
+
+std::unique_ptr<QWidget> viewWithLabel(bool withLabel, const QRectF &frame)
+{
+    auto view = std::make_unique<View>(QRectF(0, 0, 200, 60));
+    view->setBackgroundColor(Qt::white);
+    if (withLabel) {
+        auto *label = new Label(frame, view.get());
+        label->setDrawnBySuperview(true);
+        label->setText(QStringLiteral("家长会"));
+    }
+    return view;
+}
+
+class DrawnLabelCutTest : public ::testing::TestWithParam<CutCase>
+{
+};
+
+} // namespace
+
+// A label drawn by its row or view whose text lies inside its rectangle, and the rectangle inside the
+// row's content, is drawn without a clip: a row of a list scrolled a screen at a time would otherwise
+// have the raster engine build a clip's spans twice over for every row it draws. A label whose text or
+// rectangle reaches past its place is still cut there (its picture is held to the widget's own by the
+// tests above).
+TEST_P(DrawnLabelCutTest, CutsALabelOnlyWhereItReachesPastItsPlace)
+{
+    const std::unique_ptr<QWidget> bare = GetParam().make(false);
+    const std::unique_ptr<QWidget> labelled = GetParam().make(true);
+    const int extra = clipsSetDrawing(*labelled) - clipsSetDrawing(*bare);
+    if (GetParam().cut)
+        EXPECT_GT(extra, 0);
+    else
+        EXPECT_EQ(extra, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, DrawnLabelCutTest,
+    ::testing::Values(CutCase{"RowWhoseTitleFits",
+                              [](bool with) { return valueRow(with, [](TableViewCell &) {}); }, false},
+                      CutCase{"RowWhoseTitleIsLowerThanItsText",
+                              [](bool with) {
+                                  return valueRow(with, [](TableViewCell &row) {
+                                      row.textLabel()->setLineBreakMode(Label::LineBreakMode::Clip);
+                                      row.textLabel()->setFrame(QRectF(20.4, 16.6, 100, 10));
+                                  });
+                              },
+                              true},
+                      CutCase{"RowWhoseTitleReachesPastTheContent",
+                              [](bool with) {
+                                  return valueRow(with, [](TableViewCell &row) {
+                                      row.textLabel()->setLineBreakMode(Label::LineBreakMode::Clip);
+                                      row.textLabel()->setFrame(QRectF(200.4, 10.6, 400, 30));
+                                  });
+                              },
+                              true},
+                      CutCase{"ViewWithALabelThatFits",
+                              [](bool with) { return viewWithLabel(with, QRectF(10, 10, 120, 30)); }, false},
+                      CutCase{"ViewWithALabelLowerThanItsText",
+                              [](bool with) { return viewWithLabel(with, QRectF(10, 10, 120, 8)); }, true}),
+    [](const ::testing::TestParamInfo<CutCase> &info) { return std::string(info.param.name); });

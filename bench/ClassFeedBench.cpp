@@ -1,19 +1,19 @@
 // The class feed grown by pull-ups from the simulated server to 1,000 posts with pictures, likes and
-// comments, then to three and ten times as many, in a phone-sized window, offscreen: the screen's own
-// work per page at each size (its asking, and from the server's answer, made beforehand and held, to the
-// page measured and painted; the server's own time is no part of it) and per scroll frame (a screen further,
-// layout and painting forced), with the number of live rows; then, on a fresh screen, a user's scroll through
-// ten pages that load on the way, its pictures loading too, and the longest gap between two frames on the
-// way.
+// comments, then to three and ten times as many, in a phone-sized window, offscreen: the screen's own work
+// per page at each size (its asking, and from the server's answer, made beforehand and held, to the page
+// measured and painted; the server's own time is no part of it) and per scroll frame (a screen further,
+// layout and painting forced), with the number of live rows; then, on a fresh screen grown to one and then to
+// three times the first size, a user's scroll from near its end through ten more pages that load on the way,
+// its pictures loading too, and the longest gap between two frames on the way.
 //
-// Beside it, the fair floor: what a Qt engineer would write for the same content. A QListView with a
-// model of the same pages, fetched from the same server with QNetworkAccessManager and parsed with
-// QJsonDocument, each post measured once as it arrives (the same fonts, widths and wrapping), and a
-// delegate drawing the same rows: head picture, name, class, time, text, pictures (fetched from the same
-// addresses, decoded at the size drawn and kept), tools, and the likes and comments box with its coloured
-// names. Its page time and longest frame gap are measured the same way, and so is its scroll. The server
-// answers on a thread of its own for both, as a real one is another machine. The ratios to the floor are
-// the goal lines; a bare TableView of plain rows is printed for comparison, as before.
+// Beside it, the fair floor: what a Qt engineer would write for the same content. A QListView with a model of
+// the same pages, fetched from the same server with QNetworkAccessManager and parsed with QJsonDocument, each
+// post measured once as it arrives (the same fonts, widths and wrapping), and a delegate drawing the same
+// rows: head picture, name, class, time, text, pictures (fetched from the same addresses, decoded at the size
+// drawn and kept), tools, and the likes and comments box with its coloured names. Its page time and longest
+// frame gap are measured the same way, and so is its scroll. The server answers on a thread of its own for
+// both, as a real one is another machine. The ratios to the floor are the goal lines; a bare TableView of
+// plain rows is printed for comparison, as before.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -67,31 +67,15 @@
 #include "widgets/QVLook.h"
 
 using namespace platform::ui;
-using bench::PlainRows;
 
-using bench::median;
 using bench::pumpUntil;
-using bench::showAndExpose;
 
 namespace {
 
-const int kRecords = bench::pick<int>(1000, 100);
-constexpr int kPage = QVWeiboFeed::kRows;
-constexpr qreal kReferenceRowHeight = 120;
 const QSizeF kScreen(375, 667);
-const int kScrollPages = bench::pick(10, 2);
-const std::vector<int> kScales = bench::dataScales();
-const QString kPagePath = QStringLiteral("brell_spring/rest/weibo");
-
-struct Figures
-{
-    std::vector<double> pageMSecs; // the own work on a page, at each of kScales
-    double frameMSecs = 0;
-    int mostLiveCells = 0;
-    double longestGapMSecs = 0;
-    int gapFrames = 0;
-    int pictures = 0;
-};
+const bench::PagedBench kBench("class feed", "feed", "posts", QStringLiteral("brell_spring/rest/weibo"),
+                               bench::pick<int>(1000, 100), QVWeiboFeed::kRows, kScreen, 120,
+                               QStringLiteral("第%1条微博"));
 
 // The app's feed on a fresh screen in a phone-sized window, its first page shown.
 struct FeedScreen : bench::PhoneScreen
@@ -100,53 +84,18 @@ struct FeedScreen : bench::PhoneScreen
     explicit FeedScreen(QVClassWeiboViewController *page)
         : PhoneScreen(kScreen, page, QStringLiteral("班级圈")), feed(page->weiBoViewController())
     {
-        QVSchoolWeiBoViewController *shown = feed;
-        pumpUntil([shown] { return shown->feed()->posts().size() == kPage; });
+        pumpUntil([this] { return records() == kBench.page; });
     }
 
-    int posts() const { return int(feed->feed()->posts().size()); }
+    TableView *table() const { return feed->contentTableView(); }
+    int records() const { return int(feed->feed()->posts().size()); }
+    int loaded() const { return records(); }
+    void askMore() { feed->requestWeiboDataWhenPullBottom(); }
 
     QVSchoolWeiBoViewController *feed;
 };
 
-Figures measureFeed(bench::ServerThread &server)
-{
-    Figures figures;
-    FeedScreen screen;
-    QVSchoolWeiBoViewController *feed = screen.feed;
-    const auto posts = [&screen] { return screen.posts(); };
-    bench::PageClock clock(server, kPagePath);
-    const bench::Growth growth =
-        bench::growThroughSizes(bench::tablePagedList(feed->contentTableView(), screen.window, posts, posts,
-                                                      [feed] { feed->requestWeiboDataWhenPullBottom(); }),
-                                clock, kRecords, kScales, "the feed");
-    figures.pageMSecs = growth.pageMSecs;
-    figures.frameMSecs = median(growth.scroll.frameMSecs);
-    figures.mostLiveCells = growth.scroll.mostLiveCells;
-    return figures;
-}
-
-Figures measureReference()
-{
-    Figures figures;
-    bench::PlainTableWindow reference(kScreen, kReferenceRowHeight,
-                                      PlainRows(0, QStringLiteral("第%1条微博")));
-    figures.pageMSecs = {median(reference.growByPages(kPage, kRecords))};
-    const bench::TableScroll scroll = bench::scrollThrough(reference.table, reference.window);
-    figures.frameMSecs = median(scroll.frameMSecs);
-    figures.mostLiveCells = scroll.mostLiveCells;
-    return figures;
-}
-
 // ---- The floor: the same pages and rows in a QListView, as a Qt engineer would write them.
-
-QString postText(const QJsonObject &record, const char *key)
-{
-    const QJsonValue value = record.value(QLatin1String(key));
-    return value.isString()   ? value.toString()
-           : value.isDouble() ? QString::number(value.toDouble(), 'f', 0)
-                              : QString();
-}
 
 // One post as the floor keeps it: its texts, picture addresses and measures, made once as it arrives.
 struct FloorPost
@@ -206,23 +155,24 @@ FloorPost floorPost(const QJsonObject &record, const FloorFeedLook &look, qreal 
         commentMetrics(look.commentFont);
     const bool parent = record.value("createUserType").toInt() == 1;
     post.head = QStringLiteral("%1/brell_spring/file/%2/%3/%4.jpg?time=%5")
-                    .arg(base, postText(record, "schoolId"),
+                    .arg(base, bench::recordText(record, "schoolId"),
                          parent ? QStringLiteral("parents") : QStringLiteral("teacher"),
-                         postText(record, "createUserId"), postText(record, "createTime"));
-    post.name = postText(record, "createUserName");
+                         bench::recordText(record, "createUserId"), bench::recordText(record, "createTime"));
+    post.name = bench::recordText(record, "createUserName");
     post.nameWidth = std::min(nameMetrics.horizontalAdvance(post.name), width - 162);
-    post.className = postText(record, "classesName");
+    post.className = bench::recordText(record, "classesName");
     post.classWidth = std::min<qreal>(80, smallMetrics.horizontalAdvance(post.className)) + 10;
     const QDateTime created = QDateTime::fromMSecsSinceEpoch(qint64(record.value("createTime").toDouble()));
     post.time = created.toString(QStringLiteral("yyyy年MM月dd日 HH:mm"));
-    post.text = postText(record, "description");
+    post.text = bench::recordText(record, "description");
     const qreal textWidth = width - 72, commentWidth = width - 76;
     post.textHeight = std::ceil(
         textMetrics.boundingRect(QRectF(0, 0, textWidth, 1e6), Qt::TextWordWrap, post.text).height());
     const QString month = created.toString(QStringLiteral("yyyyMM"));
     for (int i = 0; i < record.value("pic").toInt(); ++i)
         post.pictures << QStringLiteral("%1/brell_spring/file/%2/weibo/%3/%4/%5.jpg")
-                             .arg(base, postText(record, "schoolId"), month, postText(record, "id"))
+                             .arg(base, bench::recordText(record, "schoolId"), month,
+                                  bench::recordText(record, "id"))
                              .arg(i);
     const qint64 author = qint64(record.value("createUserId").toDouble());
     // Authors delete their own; teachers any of a class, the school's administrator the school's.
@@ -274,28 +224,7 @@ FloorPost floorPost(const QJsonObject &record, const FloorFeedLook &look, qreal 
     return post;
 }
 
-class FloorPosts : public QAbstractListModel
-{
-public:
-    QList<FloorPost> posts;
-
-    int rowCount(const QModelIndex &parent) const override
-    {
-        return parent.isValid() ? 0 : int(posts.size());
-    }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role == Qt::SizeHintRole)
-            return QSize(int(kScreen.width()), int(std::ceil(posts.at(index.row()).height)));
-        return QVariant();
-    }
-    void append(QList<FloorPost> page)
-    {
-        beginInsertRows(QModelIndex(), int(posts.size()), int(posts.size() + page.size()) - 1);
-        posts << page;
-        endInsertRows();
-    }
-};
+using FloorPosts = bench::FloorRows<FloorPost>;
 
 // Draws a post as the feed's row shows it: head picture, name, class, time, text, pictures, tools, and
 // the likes and comments box under its arrow.
@@ -314,7 +243,7 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        const FloorPost &post = m_posts.posts.at(index.row());
+        const FloorPost &post = m_posts.rows.at(index.row());
         const QRectF row = option.rect;
         const qreal left = row.left() + 52, top = row.top(), width = row.width();
         painter->fillRect(row, Qt::white);
@@ -444,113 +373,36 @@ private:
 };
 
 // The floor's screen: a bar and the list under it in a phone-sized window, its pages from the server.
-class FloorFeed
+class FloorFeed : public bench::FloorList
 {
 public:
-    explicit FloorFeed(const QString &base, const QString &sessionId, const QString &appCode, qint64 viewerId,
-                       int viewerType)
-        : m_base(base), m_sessionId(sessionId), m_appCode(appCode), m_viewerId(viewerId),
-          m_viewerType(viewerType), m_pictures(m_network, [this] { m_list->viewport()->update(); })
+    FloorFeed(const QString &base, qint64 viewerId, int viewerType)
+        : FloorList(kScreen, QStringLiteral("班级圈"), base, kBench.pagePath,
+                    QStringLiteral("classesId=1011&all=1&page=%1&rows=%2"), kBench.page),
+          m_viewerId(viewerId), m_viewerType(viewerType)
     {
-        m_window.resize(kScreen.toSize());
-        auto *bar = new QLabel(QStringLiteral("班级圈"), &m_window);
-        bar->setGeometry(0, 0, int(kScreen.width()), 64);
-        bar->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-        bar->setFont(Label::systemFont(17));
-        m_list = new QListView(&m_window);
-        m_list->setGeometry(0, 64, int(kScreen.width()), int(kScreen.height()) - 64);
-        m_list->setFrameShape(QFrame::NoFrame);
-        m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        m_list->setSpacing(0);
-        m_list->setModel(&m_posts);
-        m_list->setItemDelegate(&m_delegate);
-        bench::showAndExpose(m_window);
+        show(m_posts, m_delegate);
     }
-
-    // Asks for the next page; `loading()` holds until it has been appended and painted.
-    void loadMore()
-    {
-        m_loading = true;
-        QUrl url(m_base + QStringLiteral("/brell_spring/rest/weibo"));
-        url.setQuery(QStringLiteral("classesId=1011&all=1&page=%1&rows=%2").arg(m_page + 1).arg(kPage));
-        bench::fetchPage(m_network, bench::floorRequest(url, m_sessionId, m_appCode),
-                         [this](const QJsonArray &page) {
-                             QList<FloorPost> posts;
-                             const qreal width = m_list->viewport()->width();
-                             for (const QJsonValue record : page)
-                                 posts << floorPost(record.toObject(), m_look, width, m_viewerId,
-                                                    m_viewerType, m_teacherType, m_base);
-                             ++m_page;
-                             m_more = page.size() == kPage;
-                             m_posts.append(posts);
-                             m_list->doItemsLayout();
-                             m_window.repaint();
-                             m_loading = false;
-                         });
-    }
-
-    bool loading() const { return m_loading; }
-    bool hasMore() const { return m_more; }
-    int records() const { return int(m_posts.posts.size()); }
-    QListView *list() const { return m_list; }
-    QWidget &window() { return m_window; }
-    const bench::FloorPictures &pictures() const { return m_pictures; }
 
 private:
-    QString m_base, m_sessionId, m_appCode;
+    int appendPage(const QJsonArray &page) override
+    {
+        QList<FloorPost> posts;
+        const qreal width = list()->viewport()->width();
+        for (const QJsonValue record : page)
+            posts << floorPost(record.toObject(), m_look, width, m_viewerId, m_viewerType, m_teacherType,
+                               base());
+        m_posts.append(posts);
+        return int(posts.size());
+    }
+
     qint64 m_viewerId;
     int m_viewerType;
     qint64 m_teacherType = QVUserTool::currentTeacherType();
-    QNetworkAccessManager m_network;
     FloorFeedLook m_look;
-    FloorPosts m_posts;
-    QWidget m_window;
-    QListView *m_list = nullptr;
-    bench::FloorPictures m_pictures;
-    FloorPostDelegate m_delegate{m_posts, m_look, m_pictures};
-    int m_page = -1;
-    bool m_more = true;
-    bool m_loading = false;
+    FloorPosts m_posts{int(kScreen.width())};
+    FloorPostDelegate m_delegate{m_posts, m_look, pictures()};
 };
-
-Figures measureFloor(bench::ServerThread &server, const QString &base, qint64 viewerId, int viewerType)
-{
-    Figures figures;
-    // The session the app's requests carry, as its sign-in kept it.
-    const QString sessionId =
-        bench::ScratchHome::defaults().stringForKey(QString::fromLatin1(QVDefaultsKeys::kRsessionidKey));
-    const QString appCode = QVConfigrationTool::appCode();
-    {
-        FloorFeed floor(base, sessionId, appCode, viewerId, viewerType);
-        bench::PageClock clock(server, kPagePath);
-        const bench::Growth growth =
-            bench::growThroughSizes(bench::floorPagedList(floor), clock, kRecords, kScales, "the floor");
-        figures.pageMSecs = growth.pageMSecs;
-        figures.frameMSecs = median(growth.scroll.frameMSecs);
-    }
-    FloorFeed floor(base, sessionId, appCode, viewerId, viewerType);
-    floor.loadMore();
-    bench::pumpUntil([&floor] { return !floor.loading(); });
-    const bench::PagingScroll scroll = bench::floorScrollWhilePaging(floor, kScrollPages);
-    figures.longestGapMSecs = scroll.longestGap();
-    figures.gapFrames = scroll.frames;
-    figures.pictures = floor.pictures().arrived();
-    return figures;
-}
-
-// A user's scroll through the app's feed on a fresh screen, pages loading on the way.
-void measureFeedWhilePaging(Figures &figures)
-{
-    FeedScreen screen;
-    QVSchoolWeiBoViewController *feed = screen.feed;
-    const bench::PagingScroll scroll =
-        bench::tableScrollWhilePaging(feed->contentTableView(), screen.window, kScrollPages,
-                                      [feed] { feed->requestWeiboDataWhenPullBottom(); });
-    figures.longestGapMSecs = scroll.longestGap();
-    figures.gapFrames = scroll.frames;
-}
 
 } // namespace
 
@@ -572,7 +424,8 @@ int main(int argc, char **argv)
                 return post.value(QStringLiteral("schoolId")).toInt() == 101;
             }));
     // As many as the largest data size takes.
-    const int posts = kRecords * *std::max_element(kScales.cbegin(), kScales.cend());
+    const std::vector<int> scales = bench::dataScales();
+    const int posts = kBench.records * *std::max_element(scales.cbegin(), scales.cend());
     {
         bench::BulkInsert weibo(server->data(), QStringLiteral("weibo"));
         bench::BulkInsert zans(server->data(), QStringLiteral("weiboZans"));
@@ -616,32 +469,9 @@ int main(int argc, char **argv)
     const QString base = server->baseUrl();
     bench::ServerThread serverThread(*server);
 
-    Figures feedFigures = measureFeed(serverThread);
-    const Figures floorFigures = measureFloor(serverThread, base, viewerId, viewerType);
-    platform::ImageLoader::shared().clearMemory();
-    platform::ImageLoader::shared().clearDisk();
-    measureFeedWhilePaging(feedFigures);
-    const Figures reference = measureReference();
-    bench::printLoadAverage();
-    std::printf("class feed grown to %d posts in %gx%g: %.3f ms per scroll frame\n", kRecords,
-                kScreen.width(), kScreen.height(), feedFigures.frameMSecs);
-    bench::printPageWork("class feed", kRecords, kPage, kScales, feedFigures.pageMSecs,
-                         floorFigures.pageMSecs);
-    std::printf("bare TableView reference: %.2f ms per page (no server), %.3f ms per scroll frame\n",
-                reference.pageMSecs.front(), reference.frameMSecs);
-    std::printf("live rows at most: feed %d, reference %d\n", feedFigures.mostLiveCells,
-                reference.mostLiveCells);
-    std::printf("fair floor (QListView, delegate, same pages and pictures): %.3f ms per scroll frame\n",
-                floorFigures.frameMSecs);
-    std::printf(
-        "scrolling through %d pages loading on the way: feed %d frames, floor %d frames (%d pictures)\n",
-        kScrollPages, feedFigures.gapFrames, floorFigures.gapFrames, floorFigures.pictures);
-    std::printf("scroll frame ratio (feed / bare TableView, no goal): %.2f\n",
-                feedFigures.frameMSecs / reference.frameMSecs);
-    std::printf("class feed longest frame gap while paging, floor: %.1f ms\n", floorFigures.longestGapMSecs);
-    bench::printGoal("class feed scroll frame / fair floor", feedFigures.frameMSecs / floorFigures.frameMSecs,
-                     {2});
-    bench::printPageGoals("class feed", kScales, feedFigures.pageMSecs, floorFigures.pageMSecs);
-    bench::printGoal("class feed longest frame gap while paging, ms", feedFigures.longestGapMSecs, {16});
+    const bench::PagedFigures feed = bench::measureScreen<FeedScreen>(serverThread, kBench);
+    const bench::PagedFigures floor = bench::measureFloor(
+        serverThread, kBench, [&] { return std::make_unique<FloorFeed>(base, viewerId, viewerType); });
+    bench::printPagedFigures(kBench, feed, floor, bench::measureReference(kBench));
     return bench::exitCode();
 }

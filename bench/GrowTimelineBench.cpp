@@ -1,19 +1,19 @@
-// A child's growth timeline grown by load-more from the simulated server to 2,000 records, then to three
-// and ten times as many, in a phone-sized window, offscreen: the screen's own work per page at each size
-// (its asking, and from the server's answer, made beforehand and held, to the page grouped by month and
-// painted; the server's own time is no part of it) and per scroll frame (a screen further, layout and
-// painting forced), with the number of live rows; then, on a fresh screen, a user's scroll through ten pages
-// that load on the way, its pictures loading too, and the longest gap between two frames on the way.
+// A child's growth timeline grown by load-more from the simulated server to 2,000 records, then to three and
+// ten times as many, in a phone-sized window, offscreen: the screen's own work per page at each size (its
+// asking, and from the server's answer, made beforehand and held, to the page grouped by month and painted;
+// the server's own time is no part of it) and per scroll frame (a screen further, layout and painting
+// forced), with the number of live rows; then, on a fresh screen grown to one and then to three times the
+// first size, a user's scroll from near its end through ten more pages that load on the way, its pictures
+// loading too, and the longest gap between two frames on the way.
 //
-// Beside it, the fair floor: what a Qt engineer would write for the same content. A QListView with a
-// model of the same pages, fetched from the same server with QNetworkAccessManager and parsed with
-// QJsonDocument, grouped under the same month tips, each record measured once as it arrives (the same
-// fonts, widths and folding), and a delegate drawing the same lines over the timeline's background
-// picture: the child's header with its photo, the tips, and each record's dot on the time line and its
-// card (time, summary mark, folded text between its lines, pictures fetched from the same addresses,
-// decoded at the size drawn and kept, label chips).
-// Its page time, scroll and longest frame gap are measured the same way. The server answers on a thread
-// of its own for both, as a real one is another machine. The ratios to the floor are the goal lines; a
+// Beside it, the fair floor: what a Qt engineer would write for the same content. A QListView with a model of
+// the same pages, fetched from the same server with QNetworkAccessManager and parsed with QJsonDocument,
+// grouped under the same month tips, each record measured once as it arrives (the same fonts, widths and
+// folding), and a delegate drawing the same lines over the timeline's background picture: the child's header
+// with its photo, the tips, and each record's dot on the time line and its card (time, summary mark, folded
+// text between its lines, pictures fetched from the same addresses, decoded at the size drawn and kept, label
+// chips). Its page time, scroll and longest frame gap are measured the same way. The server answers on a
+// thread of its own for both, as a real one is another machine. The ratios to the floor are the goal lines; a
 // bare TableView of plain rows is printed for comparison, as before.
 #include <algorithm>
 #include <cmath>
@@ -67,31 +67,15 @@
 #include "widgets/QVLook.h"
 
 using namespace platform::ui;
-using bench::PlainRows;
 
-using bench::median;
 using bench::pumpUntil;
-using bench::showAndExpose;
 
 namespace {
 
-const int kRecords = bench::pick<int>(2000, 100);
-constexpr int kPage = QVGrowTimeline::kRows;
-constexpr qreal kReferenceRowHeight = 120;
 const QSizeF kScreen(375, 667);
-const int kScrollPages = bench::pick(10, 2);
-const std::vector<int> kScales = bench::dataScales();
-const QString kPagePath = QStringLiteral("brell_spring/rest/grow/summary");
-
-struct Figures
-{
-    std::vector<double> pageMSecs; // the own work on a page, at each of kScales
-    double frameMSecs = 0;
-    int mostLiveCells = 0;
-    double longestGapMSecs = 0;
-    int gapFrames = 0;
-    int pictures = 0;
-};
+const bench::PagedBench kBench("growth timeline", "timeline", "records",
+                               QStringLiteral("brell_spring/rest/grow/summary"), bench::pick<int>(2000, 100),
+                               QVGrowTimeline::kRows, kScreen, 120, QStringLiteral("第%1条成长记录"));
 
 // The app's timeline of one child on a fresh screen in a phone-sized window, its first page shown.
 struct TimelineScreen : bench::PhoneScreen
@@ -101,8 +85,7 @@ struct TimelineScreen : bench::PhoneScreen
         : PhoneScreen(kScreen, withStudent(page), QStringLiteral("成长记录")),
           timeline(page->currentGrowContentViewController())
     {
-        QVGrowContnetViewController *shown = timeline;
-        pumpUntil([shown] { return shown->timeline().loadedElementCount() == kPage; });
+        pumpUntil([this] { return loaded() == kBench.page; });
     }
 
     static QVGrowTreeViewController *withStudent(QVGrowTreeViewController *page)
@@ -111,39 +94,13 @@ struct TimelineScreen : bench::PhoneScreen
         return page;
     }
 
+    TableView *table() const { return timeline->myTableView(); }
+    int records() const { return timeline->timeline().recordCount(); }
+    int loaded() const { return timeline->timeline().loadedElementCount(); }
+    void askMore() { timeline->requestWeiboDataWhenPullBottom(); }
+
     QVGrowContnetViewController *timeline;
 };
-
-Figures measureTimeline(bench::ServerThread &server)
-{
-    Figures figures;
-    TimelineScreen screen;
-    QVGrowContnetViewController *timeline = screen.timeline;
-    bench::PageClock clock(server, kPagePath);
-    const bench::Growth growth =
-        bench::growThroughSizes(bench::tablePagedList(
-                                    timeline->myTableView(), screen.window,
-                                    [timeline] { return timeline->timeline().loadedElementCount(); },
-                                    [timeline] { return timeline->timeline().recordCount(); },
-                                    [timeline] { timeline->requestWeiboDataWhenPullBottom(); }),
-                                clock, kRecords, kScales, "the timeline");
-    figures.pageMSecs = growth.pageMSecs;
-    figures.frameMSecs = median(growth.scroll.frameMSecs);
-    figures.mostLiveCells = growth.scroll.mostLiveCells;
-    return figures;
-}
-
-Figures measureReference()
-{
-    Figures figures;
-    bench::PlainTableWindow reference(kScreen, kReferenceRowHeight,
-                                      PlainRows(0, QStringLiteral("第%1条成长记录")));
-    figures.pageMSecs = {median(reference.growByPages(kPage, kRecords))};
-    const bench::TableScroll scroll = bench::scrollThrough(reference.table, reference.window);
-    figures.frameMSecs = median(scroll.frameMSecs);
-    figures.mostLiveCells = scroll.mostLiveCells;
-    return figures;
-}
 
 // ---- The floor: the same pages and rows in a QListView, as a Qt engineer would write them.
 
@@ -180,28 +137,7 @@ public:
     QPixmap card, mark, placeholder, photoPlaceholder;
 };
 
-class FloorLines : public QAbstractListModel
-{
-public:
-    QList<FloorLine> lines;
-
-    int rowCount(const QModelIndex &parent) const override
-    {
-        return parent.isValid() ? 0 : int(lines.size());
-    }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role == Qt::SizeHintRole)
-            return QSize(int(kScreen.width()), int(std::ceil(lines.at(index.row()).height)));
-        return QVariant();
-    }
-    void append(const QList<FloorLine> &page)
-    {
-        beginInsertRows(QModelIndex(), int(lines.size()), int(lines.size() + page.size()) - 1);
-        lines << page;
-        endInsertRows();
-    }
-};
+using FloorLines = bench::FloorRows<FloorLine>;
 
 // Draws the child's header, a month's tip or a record's card on the time line, as the timeline shows them.
 class FloorGrowDelegate : public QAbstractItemDelegate
@@ -220,7 +156,7 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        const FloorLine &line = m_lines.lines.at(index.row());
+        const FloorLine &line = m_lines.rows.at(index.row());
         const QRectF row = option.rect;
         const qreal width = row.width();
         painter->setRenderHint(QPainter::Antialiasing);
@@ -342,84 +278,41 @@ private:
     QString m_photo;
 };
 
-QString recordText(const QJsonObject &record, const char *key)
-{
-    const QJsonValue value = record.value(QLatin1String(key));
-    return value.isString()   ? value.toString()
-           : value.isDouble() ? QString::number(value.toDouble(), 'f', 0)
-                              : QString();
-}
-
 // The floor's screen: a bar and the list under it in a phone-sized window, its pages from the server.
-class FloorGrow
+class FloorGrow : public bench::FloorList
 {
 public:
-    FloorGrow(const QString &base, const QString &sessionId, const QString &appCode, const QString &photo)
-        : m_base(base), m_sessionId(sessionId), m_appCode(appCode),
-          m_pictures(m_network, [this] { m_list->viewport()->update(); }),
-          m_delegate(m_lines, m_look, m_pictures, photo)
+    FloorGrow(const QString &base, const QString &photo)
+        : FloorList(kScreen, QStringLiteral("成长记录"), base, kBench.pagePath,
+                    QStringLiteral("studentId=4002&page=%1&rows=%2"), kBench.page),
+          m_delegate(m_lines, m_look, pictures(), photo)
     {
-        m_window.resize(kScreen.toSize());
-        auto *bar = new QLabel(QStringLiteral("成长记录"), &m_window);
-        bar->setGeometry(0, 0, int(kScreen.width()), 64);
-        bar->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-        bar->setFont(Label::systemFont(17));
-        m_list = new QListView(&m_window);
-        m_list->setGeometry(0, 64, int(kScreen.width()), int(kScreen.height()) - 64);
-        m_list->setFrameShape(QFrame::NoFrame);
-        m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        m_list->setModel(&m_lines);
-        m_list->setItemDelegate(&m_delegate);
         // The timeline's picture behind the rows, filled to the list once, painted under them each frame.
-        const QSize area = m_list->viewport()->size();
+        const QSize area = list()->viewport()->size();
         const QImage filled = Image::named(QStringLiteral("grow_bg"))
                                   .scaled(area, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        QPalette palette = m_list->palette();
+        QPalette palette = list()->palette();
         palette.setBrush(
             QPalette::Base,
             QPixmap::fromImage(filled.copy(QRect(
                 QPoint((filled.width() - area.width()) / 2, (filled.height() - area.height()) / 2), area))));
-        m_list->setPalette(palette);
+        list()->setPalette(palette);
         FloorLine header;
         header.kind = FloorLine::Header;
         header.height = 95;
         m_lines.append({header});
-        bench::showAndExpose(m_window);
+        show(m_lines, m_delegate);
     }
-
-    void loadMore()
-    {
-        m_loading = true;
-        QUrl url(m_base + QStringLiteral("/brell_spring/rest/grow/summary"));
-        url.setQuery(QStringLiteral("studentId=4002&page=%1&rows=%2").arg(m_page + 1).arg(kPage));
-        bench::fetchPage(m_network, bench::floorRequest(url, m_sessionId, m_appCode),
-                         [this](const QJsonArray &page) {
-                             appendPage(page);
-                             ++m_page;
-                             m_more = page.size() >= kPage;
-                             m_list->doItemsLayout();
-                             m_window.repaint();
-                             m_loading = false;
-                         });
-    }
-
-    bool loading() const { return m_loading; }
-    bool hasMore() const { return m_more; }
-    int records() const { return m_records; }
-    QListView *list() const { return m_list; }
-    QWidget &window() { return m_window; }
-    const bench::FloorPictures &pictures() const { return m_pictures; }
 
 private:
     // Groups the page's records under month tips as the timeline does, each measured once.
-    void appendPage(const QJsonArray &page)
+    int appendPage(const QJsonArray &page) override
     {
-        const qreal width = m_list->viewport()->width();
+        const qreal width = list()->viewport()->width();
         const QFontMetricsF textMetrics(m_look.textFont), chipMetrics(m_look.chipFont);
         const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM"));
         QList<FloorLine> lines;
+        int records = 0;
         for (const QJsonValue value : page) {
             const QJsonObject record = value.toObject();
             if (record.value("type").toInt() == 1)
@@ -450,8 +343,9 @@ private:
             line.summary = record.value("summary").toBool();
             for (int i = 0; i < record.value("pic").toInt(); ++i)
                 line.pictures << QStringLiteral("%1/brell_spring/file/%2/student/%3/grow/%4/%5.jpg")
-                                     .arg(m_base, recordText(record, "schoolId"),
-                                          recordText(record, "studentId"), recordText(record, "id"))
+                                     .arg(base(), bench::recordText(record, "schoolId"),
+                                          bench::recordText(record, "studentId"),
+                                          bench::recordText(record, "id"))
                                      .arg(i);
             for (const QJsonValue chip : record.value("labelNames").toArray()) {
                 line.chips << chip.toString();
@@ -462,62 +356,17 @@ private:
                 line.pictures.isEmpty() ? 0 : ((line.pictures.size() - 1) / 3 + 1) * (side + 10) + 10;
             line.height = 30 + line.textHeight + 12 + grid + 25 + 20;
             lines << line;
-            ++m_records;
+            ++records;
         }
         m_lines.append(lines);
+        return records;
     }
 
-    QString m_base, m_sessionId, m_appCode;
-    QNetworkAccessManager m_network;
     FloorGrowLook m_look;
-    FloorLines m_lines;
-    QWidget m_window;
-    QListView *m_list = nullptr;
-    bench::FloorPictures m_pictures;
+    FloorLines m_lines{int(kScreen.width())};
     FloorGrowDelegate m_delegate;
     QString m_month, m_year;
-    int m_page = -1;
-    int m_records = 0;
-    bool m_more = true;
-    bool m_loading = false;
 };
-
-Figures measureFloor(bench::ServerThread &server, const QString &base, const QString &photo)
-{
-    Figures figures;
-    // The session the app's requests carry, as its sign-in kept it.
-    const QString sessionId =
-        bench::ScratchHome::defaults().stringForKey(QString::fromLatin1(QVDefaultsKeys::kRsessionidKey));
-    const QString appCode = QVConfigrationTool::appCode();
-    {
-        FloorGrow floor(base, sessionId, appCode, photo);
-        bench::PageClock clock(server, kPagePath);
-        const bench::Growth growth =
-            bench::growThroughSizes(bench::floorPagedList(floor), clock, kRecords, kScales, "the floor");
-        figures.pageMSecs = growth.pageMSecs;
-        figures.frameMSecs = median(growth.scroll.frameMSecs);
-    }
-    FloorGrow floor(base, sessionId, appCode, photo);
-    floor.loadMore();
-    bench::pumpUntil([&floor] { return !floor.loading(); });
-    const bench::PagingScroll scroll = bench::floorScrollWhilePaging(floor, kScrollPages);
-    figures.longestGapMSecs = scroll.longestGap();
-    figures.gapFrames = scroll.frames;
-    figures.pictures = floor.pictures().arrived();
-    return figures;
-}
-
-// A user's scroll through the app's timeline on a fresh screen, pages loading on the way.
-void measureTimelineWhilePaging(Figures &figures)
-{
-    TimelineScreen screen;
-    QVGrowContnetViewController *timeline = screen.timeline;
-    const bench::PagingScroll scroll =
-        bench::tableScrollWhilePaging(timeline->myTableView(), screen.window, kScrollPages,
-                                      [timeline] { timeline->requestWeiboDataWhenPullBottom(); });
-    figures.longestGapMSecs = scroll.longestGap();
-    figures.gapFrames = scroll.frames;
-}
 
 } // namespace
 
@@ -536,7 +385,8 @@ int main(int argc, char **argv)
         return record.value(QStringLiteral("type")).toInt() != 1;
     }));
     // As many as the largest data size takes.
-    const int records = kRecords * *std::max_element(kScales.cbegin(), kScales.cend());
+    const std::vector<int> scales = bench::dataScales();
+    const int records = kBench.records * *std::max_element(scales.cbegin(), scales.cend());
     {
         bench::BulkInsert grow(server->data(), QStringLiteral("grow"));
         for (int i = 0; i < records - seeded; ++i)
@@ -565,31 +415,9 @@ int main(int argc, char **argv)
                  student ? student->value(QStringLiteral("updateTime")).toVariant().toString() : QString());
     bench::ServerThread serverThread(*server);
 
-    Figures timeline = measureTimeline(serverThread);
-    const Figures floor = measureFloor(serverThread, base, photo);
-    platform::ImageLoader::shared().clearMemory();
-    platform::ImageLoader::shared().clearDisk();
-    measureTimelineWhilePaging(timeline);
-    const Figures reference = measureReference();
-    bench::printLoadAverage();
-    std::printf("growth timeline grown to %d records in %gx%g: %.3f ms per scroll frame\n", kRecords,
-                kScreen.width(), kScreen.height(), timeline.frameMSecs);
-    bench::printPageWork("growth timeline", kRecords, kPage, kScales, timeline.pageMSecs, floor.pageMSecs);
-    std::printf("bare TableView reference: %.2f ms per page (no server), %.3f ms per scroll frame\n",
-                reference.pageMSecs.front(), reference.frameMSecs);
-    std::printf("live rows at most: timeline %d, reference %d\n", timeline.mostLiveCells,
-                reference.mostLiveCells);
-    std::printf("fair floor (QListView, delegate, same pages and pictures): %.3f ms per scroll frame\n",
-                floor.frameMSecs);
-    std::printf("scrolling through %d pages loading on the way: timeline %d frames, floor %d frames (%d "
-                "pictures)\n",
-                kScrollPages, timeline.gapFrames, floor.gapFrames, floor.pictures);
-    std::printf("scroll frame ratio (timeline / bare TableView, no goal): %.2f\n",
-                timeline.frameMSecs / reference.frameMSecs);
-    std::printf("growth timeline longest frame gap while paging, floor: %.1f ms\n", floor.longestGapMSecs);
-    bench::printGoal("growth timeline scroll frame / fair floor", timeline.frameMSecs / floor.frameMSecs,
-                     {2});
-    bench::printPageGoals("growth timeline", kScales, timeline.pageMSecs, floor.pageMSecs);
-    bench::printGoal("growth timeline longest frame gap while paging, ms", timeline.longestGapMSecs, {16});
+    const bench::PagedFigures timeline = bench::measureScreen<TimelineScreen>(serverThread, kBench);
+    const bench::PagedFigures floor =
+        bench::measureFloor(serverThread, kBench, [&] { return std::make_unique<FloorGrow>(base, photo); });
+    bench::printPagedFigures(kBench, timeline, floor, bench::measureReference(kBench));
     return bench::exitCode();
 }

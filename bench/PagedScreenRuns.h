@@ -17,9 +17,11 @@
 #include "BenchApp.h"
 #include "BenchSupport.h"
 #include "GoalLine.h"
+#include "LoadAverage.h"
 #include "PagingFloor.h"
 #include "SimFault.h"
 #include "TableBench.h"
+#include "platform/net/ImageLoader.h"
 #include "platform/ui/InfiniteScrollControl.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -328,6 +330,164 @@ inline void printPageGoals(const std::string &what, const std::vector<int> &scal
     printGoal(what + " page own work growth, " + std::to_string(scales.back()) + "x data / " +
                   std::to_string(scales.front()) + "x data",
               app.back() / app.front(), {double(scales.back()) / scales.front()});
+}
+
+// What a paged list bench names and sizes: `what` it measures ("class feed"), `shortName` beside its
+// floor ("feed"), the `unit` of its records, the `pagePath` its pages come from, the `records` of its
+// first data size, the `page` its pages hold, the `screen` it is shown in, and the bare reference's rows.
+struct PagedBench
+{
+    const char *what;
+    const char *shortName;
+    const char *unit;
+    QString pagePath;
+    int records;
+    int page;
+    QSizeF screen;
+    qreal referenceRowHeight;
+    QString referenceFormat;
+};
+
+// How many pages a user's scroll loads on its way.
+inline int scrollPages()
+{
+    return pick(10, 2);
+}
+
+// The data sizes at which a user's scroll is timed while pages load: the list holds that many times the
+// bench's records when the user reaches its end, so that a page appended to a long list shows.
+inline std::vector<int> gapScales()
+{
+    return {1, 3};
+}
+
+struct PagedFigures
+{
+    std::vector<double> pageMSecs;    // the own work on a page, at each of dataScales()
+    double frameMSecs = 0;            // a scroll frame at the first size
+    int mostLiveCells = 0;            // the app's and the reference's only
+    std::vector<PagingScroll> paging; // a user's scroll while pages load, at each of gapScales()
+    std::vector<int> pictures;        // the floor's only: the pictures that arrived on each of those scrolls
+};
+
+// The bare reference: plain rows in a TableView, grown by pages without a server and scrolled through.
+inline PagedFigures measureReference(const PagedBench &bench)
+{
+    PagedFigures figures;
+    PlainTableWindow reference(bench.screen, bench.referenceRowHeight, PlainRows(0, bench.referenceFormat));
+    figures.pageMSecs = {median(reference.growByPages(bench.page, bench.records))};
+    const TableScroll scroll = scrollThrough(reference.table, reference.window);
+    figures.frameMSecs = median(scroll.frameMSecs);
+    figures.mostLiveCells = scroll.mostLiveCells;
+    return figures;
+}
+
+// The app's screen: `Screen`, built fresh with its first page shown, has its `window`, table(), loaded()
+// (the records its pages brought), records() (those it shows) and askMore() (a page, as a pull-up asks).
+// Grown through the data sizes, each page timed, then a user's scroll at each of gapScales() on a fresh
+// screen grown to that size, with the pictures to load again.
+template <typename Screen> PagedFigures measureScreen(ServerThread &server, const PagedBench &bench)
+{
+    PagedFigures figures;
+    {
+        Screen screen;
+        PageClock clock(server, bench.pagePath);
+        const Growth growth =
+            growThroughSizes(tablePagedList(
+                                 screen.table(), screen.window, [&screen] { return screen.loaded(); },
+                                 [&screen] { return screen.records(); }, [&screen] { screen.askMore(); }),
+                             clock, bench.records, dataScales(), bench.what);
+        figures.pageMSecs = growth.pageMSecs;
+        figures.frameMSecs = median(growth.scroll.frameMSecs);
+        figures.mostLiveCells = growth.scroll.mostLiveCells;
+    }
+    for (int scale : gapScales()) {
+        Screen screen;
+        platform::ui::TableView *table = screen.table();
+        // A screen opened from its cache asks for more only once the server's first page is in.
+        pumpUntil([table] { return table->infiniteScrollControl()->isLoadMoreEnabled(); });
+        while (screen.records() < bench.records * scale &&
+               table->infiniteScrollControl()->isLoadMoreEnabled()) {
+            const int before = screen.loaded();
+            screen.askMore();
+            pumpUntil([&screen, before] { return screen.loaded() > before; });
+        }
+        check(screen.records() >= bench.records * scale, "%s shows %d records, not %d", bench.what,
+              screen.records(), bench.records * scale);
+        table->setContentOffset(
+            QPointF(0, std::max<qreal>(0, table->maximumContentOffset().y() - 2 * table->height())));
+        table->layoutIfNeeded();
+        screen.window.repaint();
+        platform::ImageLoader::shared().clearMemory();
+        platform::ImageLoader::shared().clearDisk();
+        figures.paging.push_back(
+            tableScrollWhilePaging(table, screen.window, scrollPages(), [&screen] { screen.askMore(); }));
+    }
+    return figures;
+}
+
+// The floor, made by `makeFloor` each time fresh and empty: grown and scrolled as the app's screen.
+template <typename MakeFloor>
+PagedFigures measureFloor(ServerThread &server, const PagedBench &bench, const MakeFloor &makeFloor)
+{
+    PagedFigures figures;
+    {
+        const auto floor = makeFloor();
+        PageClock clock(server, bench.pagePath);
+        const Growth growth =
+            growThroughSizes(floorPagedList(*floor), clock, bench.records, dataScales(), "the floor");
+        figures.pageMSecs = growth.pageMSecs;
+        figures.frameMSecs = median(growth.scroll.frameMSecs);
+    }
+    for (int scale : gapScales()) {
+        const auto floor = makeFloor();
+        do {
+            floor->loadMore();
+            pumpUntil([&floor] { return !floor->loading(); });
+        } while (floor->records() < bench.records * scale && floor->hasMore());
+        check(floor->records() >= bench.records * scale, "the floor shows %d records, not %d",
+              floor->records(), bench.records * scale);
+        QScrollBar *bar = floor->list()->verticalScrollBar();
+        bar->setValue(std::max(0, bar->maximum() - 2 * floor->list()->viewport()->height()));
+        floor->window().repaint();
+        figures.paging.push_back(floorScrollWhilePaging(*floor, scrollPages()));
+        figures.pictures.push_back(floor->picturesArrived());
+    }
+    return figures;
+}
+
+// Prints the figures of the app's screen, its floor and the reference, the load they were read at, and
+// the goals: the app's scroll frame and page work against the floor's, and its longest frame gap while
+// pages load within a 60 Hz frame at each size.
+inline void printPagedFigures(const PagedBench &bench, const PagedFigures &app, const PagedFigures &floor,
+                              const PagedFigures &reference)
+{
+    const std::string what = bench.what;
+    const std::vector<int> scales = dataScales();
+    printLoadAverage();
+    std::printf("%s grown to %d %s in %gx%g: %.3f ms per scroll frame\n", bench.what, bench.records,
+                bench.unit, bench.screen.width(), bench.screen.height(), app.frameMSecs);
+    printPageWork(bench.what, bench.records, bench.page, scales, app.pageMSecs, floor.pageMSecs);
+    std::printf("bare TableView reference: %.2f ms per page (no server), %.3f ms per scroll frame\n",
+                reference.pageMSecs.front(), reference.frameMSecs);
+    std::printf("live rows at most: %s %d, reference %d\n", bench.shortName, app.mostLiveCells,
+                reference.mostLiveCells);
+    std::printf("fair floor (QListView, delegate, same pages and pictures): %.3f ms per scroll frame\n",
+                floor.frameMSecs);
+    const std::vector<int> gaps = gapScales();
+    for (size_t i = 0; i < gaps.size() && i < app.paging.size() && i < floor.paging.size(); ++i)
+        std::printf("%s longest frame gap while paging at %dx data (%d %s, then %d pages loading on the "
+                    "way): %.1f ms over %d frames, floor %.1f ms over %d frames (%d pictures)\n",
+                    bench.what, gaps[i], bench.records * gaps[i], bench.unit, scrollPages(),
+                    app.paging[i].longestGap(), app.paging[i].frames, floor.paging[i].longestGap(),
+                    floor.paging[i].frames, floor.pictures.at(i));
+    std::printf("scroll frame ratio (%s / bare TableView, no goal): %.2f\n", bench.shortName,
+                app.frameMSecs / reference.frameMSecs);
+    printGoal(what + " scroll frame / fair floor", app.frameMSecs / floor.frameMSecs, {2});
+    printPageGoals(what, scales, app.pageMSecs, floor.pageMSecs);
+    for (size_t i = 0; i < gaps.size() && i < app.paging.size(); ++i)
+        printGoal(what + " longest frame gap while paging at " + std::to_string(gaps[i]) + "x data, ms",
+                  app.paging[i].longestGap(), {16});
 }
 
 } // namespace bench

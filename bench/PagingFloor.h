@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QListView>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -24,6 +28,10 @@
 
 #include "BenchSupport.h"
 #include "SimServer.h"
+#include "core/QVConfigrationTool.h"
+#include "core/QVDefaultsKeys.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Label.h"
 
 // What the paged list benches share for their floors: what a Qt engineer would write to show the same
 // pages from the same server (a page fetched with QNetworkAccessManager and parsed with QJsonDocument,
@@ -132,6 +140,123 @@ inline void fetchPage(QNetworkAccessManager &network, const QNetworkRequest &req
         done(QJsonDocument::fromJson(reply->readAll()).array());
     });
 }
+
+// A field of a record as text: a string as it is, a number as its whole digits, anything else empty.
+inline QString recordText(const QJsonObject &record, const char *key)
+{
+    const QJsonValue value = record.value(QLatin1String(key));
+    return value.isString()   ? value.toString()
+           : value.isDouble() ? QString::number(value.toDouble(), 'f', 0)
+                              : QString();
+}
+
+// A floor's rows, each measured once as its page arrives (`Row` has its `height`), `width` wide.
+template <typename Row> class FloorRows : public QAbstractListModel
+{
+public:
+    explicit FloorRows(int width) : m_width(width) {}
+
+    QList<Row> rows;
+
+    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(rows.size()); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::SizeHintRole)
+            return QSize(m_width, int(std::ceil(rows.at(index.row()).height)));
+        return QVariant();
+    }
+    void append(const QList<Row> &page)
+    {
+        beginInsertRows(QModelIndex(), int(rows.size()), int(rows.size() + page.size()) - 1);
+        rows << page;
+        endInsertRows();
+    }
+
+private:
+    int m_width;
+};
+
+// A floor's screen: a bar titled `title` and a list under it in a window of `size`, its pages asked of
+// `pagePath` on the server at `base` with the app's session, `query` filled in with the page and `rows`.
+// A floor shows its rows with show() and makes them of each page that arrives in appendPage().
+class FloorList
+{
+public:
+    FloorList(QSizeF size, const QString &title, const QString &base, const QString &pagePath,
+              const QString &query, int rows)
+        : m_base(base), m_pagePath(pagePath), m_query(query), m_rows(rows),
+          m_sessionId(platform::UserDefaults::standardUserDefaults().stringForKey(
+              QString::fromLatin1(QVDefaultsKeys::kRsessionidKey))),
+          m_appCode(QVConfigrationTool::appCode()),
+          m_pictures(m_network, [this] { m_list->viewport()->update(); })
+    {
+        m_window.resize(size.toSize());
+        auto *bar = new QLabel(title, &m_window);
+        bar->setGeometry(0, 0, int(size.width()), 64);
+        bar->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        bar->setFont(platform::ui::Label::systemFont(17));
+        m_list = new QListView(&m_window);
+        m_list->setGeometry(0, 64, int(size.width()), int(size.height()) - 64);
+        m_list->setFrameShape(QFrame::NoFrame);
+        m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        m_list->setSpacing(0);
+    }
+    virtual ~FloorList() = default;
+    FloorList(const FloorList &) = delete;
+    FloorList &operator=(const FloorList &) = delete;
+
+    // Asks for the next page; `loading()` holds until it has been appended and painted.
+    void loadMore()
+    {
+        m_loading = true;
+        QUrl url(m_base + QLatin1Char('/') + m_pagePath);
+        url.setQuery(m_query.arg(m_page + 1).arg(m_rows));
+        fetchPage(m_network, floorRequest(url, m_sessionId, m_appCode), [this](const QJsonArray &page) {
+            m_records += appendPage(page);
+            ++m_page;
+            m_more = page.size() >= m_rows;
+            m_list->doItemsLayout();
+            m_window.repaint();
+            m_loading = false;
+        });
+    }
+
+    bool loading() const { return m_loading; }
+    bool hasMore() const { return m_more; }
+    int records() const { return m_records; }
+    QListView *list() const { return m_list; }
+    QWidget &window() { return m_window; }
+    int picturesArrived() const { return m_pictures.arrived(); }
+
+protected:
+    // Shows `model`'s rows through `delegate` and the window on the screen.
+    void show(QAbstractItemModel &model, QAbstractItemDelegate &delegate)
+    {
+        m_list->setModel(&model);
+        m_list->setItemDelegate(&delegate);
+        showAndExpose(m_window);
+    }
+    // Adds the rows of `page` as they arrive, answering how many records they show.
+    virtual int appendPage(const QJsonArray &page) = 0;
+
+    const QString &base() const { return m_base; }
+    FloorPictures &pictures() { return m_pictures; }
+
+private:
+    QString m_base, m_pagePath, m_query;
+    int m_rows;
+    QString m_sessionId, m_appCode;
+    QNetworkAccessManager m_network;
+    QWidget m_window;
+    QListView *m_list = nullptr;
+    FloorPictures m_pictures;
+    int m_page = -1;
+    int m_records = 0;
+    bool m_more = true;
+    bool m_loading = false;
+};
 
 // Scrolls like a user flicking down at `stepPixels` a frame through a list that loads a page when the
 // end comes near: `frame` scrolls by the step and paints (answering the content's bottom), `nearEnd` says

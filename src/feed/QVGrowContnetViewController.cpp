@@ -6,6 +6,7 @@
 
 #include "core/HSHttpClient.h"
 #include "core/QVChangeAnswer.h"
+#include "core/QVPageMeasurer.h"
 #include "core/QVUserTool.h"
 #include "core/VariantValue.h"
 #include "core/feed/QVClassStudentSelection.h"
@@ -31,6 +32,12 @@ using namespace platform::ui;
 namespace {
 constexpr qreal kPhotoSize = 60;
 constexpr int kReadTimeKindGrow = 5;
+
+// A record's row height, in the precision the table keeps it in.
+qreal growRowHeight(const QVariantMap &record, qreal screenWidth, bool opened)
+{
+    return float(QVGrowRecordLayout(record, screenWidth, opened).rowHeight());
+}
 
 QImage imageFromCache(const QVariant &cached)
 {
@@ -294,14 +301,23 @@ void QVGrowContnetViewController::load(QVGrowTimeline::Load kind)
                 self->stopLoadMore();
                 return;
             }
-            const QVGrowTimeline::Outcome outcome =
-                self->m_timeline.applyAnswer(request, answer.toList(), platform::Clock::now());
-            if (request.topPush)
-                QVUserTool::saveReadTimeWithContentDataType(kReadTimeKindGrow);
-            self->reportSummaries();
-            if (outcome.cache)
-                self->creatCache(*outcome.cache, cacheName);
-            self->applyOutcome(outcome, request.topPush);
+            // An appended page's records are measured on a worker before they are shown: laying out the
+            // texts of a whole page in one frame stalled the scroll the page arrived on.
+            if (!request.topPush) {
+                const qreal width = self->view()->bounds().width();
+                const qint64 opened = self->m_timeline.openedGrowDataId();
+                QVPageMeasurer::measure(
+                    self, answer.toList(),
+                    [width, opened](const QVariant &record) {
+                        return growRowHeight(record.toMap(), width,
+                                             QVGrowTimeline::isOpened(record.toMap(), opened));
+                    },
+                    [self, request, cacheName, answer](const QList<qreal> &heights) {
+                        self->takeAnswer(request, cacheName, answer.toList(), heights);
+                    });
+                return;
+            }
+            self->takeAnswer(request, cacheName, answer.toList(), {});
         },
         [self](const platform::HttpError &) {
             if (!self)
@@ -309,6 +325,39 @@ void QVGrowContnetViewController::load(QVGrowTimeline::Load kind)
             self->showErrorMsgWithMessage(QString::fromUtf8(QVListRequest::kLoadFailedText));
             self->stopLoadMore();
         });
+}
+
+void QVGrowContnetViewController::takeAnswer(const QVGrowTimeline::Request &request, const QString &cacheName,
+                                             const QVariantList &records, const QList<qreal> &heights)
+{
+    const int shownSections = m_myTableView->numberOfSections();
+    const int shownInLast = shownSections > 0 ? m_myTableView->numberOfRowsInSection(shownSections - 1) : 0;
+    const QVGrowTimeline::Outcome outcome = m_timeline.applyAnswer(request, records, platform::Clock::now());
+    if (request.topPush)
+        QVUserTool::saveReadTimeWithContentDataType(kReadTimeKindGrow);
+    reportSummaries();
+    if (outcome.cache)
+        creatCache(*outcome.cache, cacheName);
+    if (!request.topPush && heights.size() == records.size())
+        keepMeasuredHeights(records, heights, std::max(shownSections - 1, 0), shownInLast);
+    applyOutcome(outcome, request.topPush);
+}
+
+void QVGrowContnetViewController::keepMeasuredHeights(const QVariantList &records,
+                                                      const QList<qreal> &heights, int section, int row)
+{
+    // The page's records stand after the rows shown, in the answer's order; the summaries among them
+    // stand nowhere.
+    qsizetype next = 0;
+    for (; section < m_timeline.groups().size(); ++section, row = 0)
+        for (; row < m_timeline.groups().at(section).records.size(); ++row) {
+            const QVariantMap record = m_timeline.recordAt(section, row);
+            while (next < records.size() && records.at(next).toMap() != record)
+                ++next;
+            if (next == records.size())
+                return;
+            m_cellHeightCache.insert(rowKey(IndexPath(section, row)), heights.at(next++));
+        }
 }
 
 void QVGrowContnetViewController::applyOutcome(const QVGrowTimeline::Outcome &outcome, bool replaced)
@@ -415,8 +464,8 @@ std::optional<qreal> QVGrowContnetViewController::tableViewHeightForRowAtIndexPa
     if (kept != m_cellHeightCache.constEnd())
         return *kept;
     const QVariantMap record = m_timeline.recordAt(indexPath.section(), indexPath.row());
-    const qreal height =
-        float(QVGrowRecordLayout(record, view()->bounds().width(), m_timeline.isOpened(record)).rowHeight());
+    const qreal height = growRowHeight(record, view()->bounds().width(), m_timeline.isOpened(record));
+    ++m_rowHeightsMeasured;
     m_cellHeightCache.insert(key, height);
     return height;
 }

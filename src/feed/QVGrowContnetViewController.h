@@ -94,6 +94,9 @@ public:
     platform::ui::View *timeLineView() const;
     // Whether a row height is kept for the row.
     bool hasCachedHeight(int section, int row) const;
+    // The row heights this list measured itself as the table asked for them; an appended page's rows
+    // come measured.
+    int rowHeightsMeasured() const { return m_rowHeightsMeasured; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -130,6 +133,12 @@ public:
 private:
     void buildViews();
     void load(QVGrowTimeline::Load load);
+    // Shows the answer to `request`; `heights` are those of an appended page's `records`, measured
+    // beforehand.
+    void takeAnswer(const QVGrowTimeline::Request &request, const QString &cacheName,
+                    const QVariantList &records, const QList<qreal> &heights);
+    // Keeps the measured `heights` of `records` for the rows they took, the first at `row` of `section`.
+    void keepMeasuredHeights(const QVariantList &records, const QList<qreal> &heights, int section, int row);
     void dealStudentDataWithInfo(const QVariantMap &student);
     void applyOutcome(const QVGrowTimeline::Outcome &outcome, bool replaced);
     // Tells the table of the rows and months a page added after those it shows.
@@ -153,6 +162,7 @@ private:
     QVariantMap m_currentStudentData;
     QVariantMap m_selectedGrowData;
     QHash<QString, qreal> m_cellHeightCache;
+    int m_rowHeightsMeasured = 0;
     // One client per record action, kept until the screen goes.
     std::list<std::unique_ptr<HSHttpClient>> m_actionClients;
     std::shared_ptr<int> m_runningActions = std::make_shared<int>(0);

@@ -3,6 +3,7 @@
 #include "core/HSHttpClient.h"
 #include "core/QVChangeAnswer.h"
 #include "core/QVCommentRule.h"
+#include "core/QVPageMeasurer.h"
 #include "core/QVPushReload.h"
 #include "core/QVPushRouteTable.h"
 #include "core/QVUserTool.h"
@@ -154,24 +155,21 @@ void QVSchoolWeiBoViewController::load(QVWeiboFeed::Load kind)
         [self, request](const QVariant &answer) {
             if (!self)
                 return;
-            const int shownBefore = int(self->m_feed->posts().size());
-            const QVWeiboFeed::Outcome outcome = self->m_feed->applyAnswer(request, answer);
-            if (outcome.vanished) {
-                self->stopPullControls();
-                self->showVanishedAlert();
+            // An appended page's rows are measured on a worker before they are shown: laying out the
+            // texts of a whole page in one frame stalled the scroll the page arrived on.
+            if (!request.topPush && answer.typeId() == QMetaType::QVariantList) {
+                const qreal width = UtilityFunc::mainScreenSize().width();
+                QVPageMeasurer::measure(
+                    self, answer.toList(),
+                    [width](const QVariant &post) {
+                        return QVWeiboPostLayout(post.toMap(), width).rowHeight();
+                    },
+                    [self, request, answer](const QList<qreal> &heights) {
+                        self->takeAnswer(request, answer, heights);
+                    });
                 return;
             }
-            if (!outcome.applied) {
-                self->stopPullControls();
-                return;
-            }
-            if (self->m_feed->isWeiboDetailView() && self->m_delegate)
-                self->m_delegate->weiBoViewControllerOperateWithData(self, outcome.detail);
-            if (request.topPush)
-                QVUserTool::saveReadTimeWithContentDataType(QVWeiboFeed::kReadTimeKind);
-            if (outcome.cache)
-                self->creatCache(*outcome.cache, request.cacheName);
-            self->applyOutcome(outcome, request.topPush, shownBefore);
+            self->takeAnswer(request, answer, {});
         },
         [self](const platform::HttpError &) {
             if (!self)
@@ -179,6 +177,32 @@ void QVSchoolWeiBoViewController::load(QVWeiboFeed::Load kind)
             self->showErrorMsgWithMessage(QString::fromUtf8(QVListRequest::kLoadFailedText));
             self->stopPullControls();
         });
+}
+
+void QVSchoolWeiBoViewController::takeAnswer(const QVWeiboFeed::Request &request, const QVariant &answer,
+                                             const QList<qreal> &heights)
+{
+    const int shownBefore = int(m_feed->posts().size());
+    const QVWeiboFeed::Outcome outcome = m_feed->applyAnswer(request, answer);
+    if (outcome.vanished) {
+        stopPullControls();
+        showVanishedAlert();
+        return;
+    }
+    if (!outcome.applied) {
+        stopPullControls();
+        return;
+    }
+    if (m_feed->isWeiboDetailView() && m_delegate)
+        m_delegate->weiBoViewControllerOperateWithData(this, outcome.detail);
+    if (request.topPush)
+        QVUserTool::saveReadTimeWithContentDataType(QVWeiboFeed::kReadTimeKind);
+    if (outcome.cache)
+        creatCache(*outcome.cache, request.cacheName);
+    if (!request.topPush && shownBefore + heights.size() == m_feed->posts().size())
+        for (int i = 0; i < heights.size(); ++i)
+            m_cellHeightCache.insert(rowKey(IndexPath(0, shownBefore + i)), heights.at(i));
+    applyOutcome(outcome, request.topPush, shownBefore);
 }
 
 void QVSchoolWeiBoViewController::applyOutcome(const QVWeiboFeed::Outcome &outcome, bool replaced,
@@ -254,6 +278,7 @@ std::optional<qreal> QVSchoolWeiBoViewController::tableViewHeightForRowAtIndexPa
         return *kept;
     const qreal height =
         QVWeiboPostLayout(m_feed->postAt(indexPath.row()), UtilityFunc::mainScreenSize().width()).rowHeight();
+    ++m_rowHeightsMeasured;
     m_cellHeightCache.insert(key, height);
     return height;
 }

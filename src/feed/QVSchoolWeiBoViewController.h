@@ -81,6 +81,9 @@ public:
     platform::ui::Button *addWeiboButton() const { return m_addWeiboButton; }
     // Whether a row height is kept for the row.
     bool hasCachedHeight(int row) const;
+    // The row heights this list measured itself as the table asked for them; an appended page's rows
+    // come measured.
+    int rowHeightsMeasured() const { return m_rowHeightsMeasured; }
     // Writes still on their way.
     int runningWriteCount() const { return m_runningWrites; }
 
@@ -110,6 +113,8 @@ private:
     };
 
     void load(QVWeiboFeed::Load load);
+    // Shows the answer to `request`; `heights` are those of an appended page's rows, measured beforehand.
+    void takeAnswer(const QVWeiboFeed::Request &request, const QVariant &answer, const QList<qreal> &heights);
     // `replaced`: the answer replaced the list (row heights go); else it appended a page to the
     // `shownBefore` posts shown until then.
     void applyOutcome(const QVWeiboFeed::Outcome &outcome, bool replaced, int shownBefore);
@@ -135,6 +140,7 @@ private:
     std::unique_ptr<QVWeiboFeed> m_feed;
     platform::DateFormatter m_formatter{QString::fromUtf8(QVWeiboFeed::kDateFormat)};
     QHash<QString, qreal> m_cellHeightCache;
+    int m_rowHeightsMeasured = 0;
     platform::ui::TableView *m_myTableView = nullptr;
     platform::ui::Button *m_addWeiboButton = nullptr;
     QPointer<QVInputBarView> m_inputBarView;

@@ -428,7 +428,8 @@ TEST_F(ClassFeedScreensTest, RowsShowTheirOwnPostsAndKeepTheirHeights)
 
 // A pull-up appends its page without reloading the list: the rows on screen keep their cells (they are
 // not filled again, their pictures not asked for again) and every row above keeps its height; only the
-// page's own rows are measured. A whole reload here refilled the screen each time a page came.
+// page's own rows are measured, beforehand on a worker. A whole reload here refilled the screen each time
+// a page came; a page measured as its rows were inserted laid out all its texts in the frame it came on.
 TEST_F(ClassFeedScreensTest, AnAppendedPageKeepsTheRowsAbove)
 {
     for (int i = 0; i < 25; ++i)
@@ -451,6 +452,7 @@ TEST_F(ClassFeedScreensTest, AnAppendedPageKeepsTheRowsAbove)
         heights << table->rectForRowAtIndexPath(IndexPath(0, row)).height();
     const qint64 reloads = table->wholeReloads();
     const qint64 measured = table->rowsMeasured();
+    const int measuredHere = list->rowHeightsMeasured();
 
     list->requestWeiboDataWhenPullBottom();
     ASSERT_TRUE(support::pumpUntil([&] { return list->feed()->posts().size() > 20; }));
@@ -459,6 +461,7 @@ TEST_F(ClassFeedScreensTest, AnAppendedPageKeepsTheRowsAbove)
     ASSERT_EQ(table->numberOfRowsInSection(0), count);
     EXPECT_EQ(table->wholeReloads(), reloads);
     EXPECT_EQ(table->rowsMeasured() - measured, count - 20);
+    EXPECT_EQ(list->rowHeightsMeasured(), measuredHere);
     for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
         EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath(0, it.key())), it.value()) << it.key();
         EXPECT_EQ(static_cast<QVWeiBoCell *>(it.value())->post(), list->feed()->postAt(it.key()));

@@ -297,8 +297,9 @@ TEST_F(GrowTreeCellTest, TimeLineStaysUnderTheRows)
 
 // A page added below leaves the rows shown as they were: the table is not reloaded, only the page's
 // records are measured and a row on screen keeps its cell; the added rows, in the last month shown
-// and in months of their own, each show their own record at their own height. (A reload per page
-// refilled every row on screen and asked for the height of every row of the list.)
+// and in months of their own, each show their own record at their own height, measured beforehand on a
+// worker. (A reload per page refilled every row on screen and asked for the height of every row of the
+// list; a page measured as its rows were inserted laid out all its texts in the frame it arrived on.)
 TEST_F(GrowTreeCellTest, PageAddedBelowKeepsTheRowsShown)
 {
     // Older records after the seed's: 25 in one month, so that one page ends inside it and the next
@@ -334,12 +335,15 @@ TEST_F(GrowTreeCellTest, PageAddedBelowKeepsTheRowsShown)
         const int sections = table->numberOfSections();
         const int lastRows = table->numberOfRowsInSection(sections - 1);
         const qint64 measured = table->rowsMeasured();
+        const int measuredHere = timeline->rowHeightsMeasured();
         const int loaded = timeline->timeline().loadedElementCount();
         timeline->requestWeiboDataWhenPullBottom();
         QINDRA_PUMP_UNTIL(timeline->timeline().loadedElementCount() > loaded ||
                           !timeline->myTableView()->infiniteScrollControl()->isLoadMoreEnabled());
         EXPECT_EQ(table->wholeReloads(), reloads);
         EXPECT_EQ(table->rowsMeasured() - measured, timeline->timeline().recordCount() - records);
+        // The page's rows came measured from a worker: the list laid out none of their texts itself.
+        EXPECT_EQ(timeline->rowHeightsMeasured(), measuredHere);
         EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath(0, 0)), top);
         ASSERT_EQ(table->numberOfSections(), timeline->timeline().groups().size());
         lastSectionGrew += table->numberOfRowsInSection(sections - 1) > lastRows;

@@ -178,7 +178,12 @@ bool QVGrowTimeline::isFiltered() const
 
 bool QVGrowTimeline::isOpened(const QVariantMap &record) const
 {
-    return VariantValue::integerValue(record.value(QStringLiteral("id"))) == m_openedId;
+    return isOpened(record, m_openedId);
+}
+
+bool QVGrowTimeline::isOpened(const QVariantMap &record, qint64 openedId)
+{
+    return VariantValue::integerValue(record.value(QStringLiteral("id"))) == openedId;
 }
 
 bool QVGrowTimeline::openLabelPressed(const QVariantMap &record, bool opened, qreal screenWidth)

@@ -89,6 +89,8 @@ public:
     // ---- the one record whose whole text shows
     qint64 openedGrowDataId() const { return m_openedId; }
     bool isOpened(const QVariantMap &record) const;
+    // Whether `record` is the one of `openedId`, the opened record's id.
+    static bool isOpened(const QVariantMap &record, qint64 openedId);
     // The record's text was pressed while the row showed it whole (`opened`) or folded: closes it,
     // or opens it when its text is taller than the fold. False when nothing changes.
     bool openLabelPressed(const QVariantMap &record, bool opened, qreal screenWidth);

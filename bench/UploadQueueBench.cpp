@@ -1,10 +1,10 @@
-// A 256 MB video through the upload queue (picked from the album, copied into the upload folder, sent as
+// The largest video the upload queue takes (50 MB) through it (picked from the album, copied into the upload folder, sent as
 // the file step, then the class-resource step) beside curl sending the same multipart body to the same
 // server: the time as a ratio (median of three rounds each), and the memory the queue's process grows by
 // at its peak, divided by the file's size (far below 1: the file is streamed from disk, never held).
 //
 // The simulated server runs in a child process (this program started again with --serve): it reads each
-// request body whole, so in this process its 256 MB would be counted as the queue's.
+// request body whole, so in this process its 50 MB would be counted as the queue's.
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -41,7 +41,8 @@
 
 namespace {
 
-const qint64 kUploadBenchBytes = bench::pick<qint64>(256LL * 1024 * 1024, 4LL * 1024 * 1024);
+// The queue refuses a file past its limit, so the bench sends one of exactly that size.
+const qint64 kUploadBenchBytes = bench::pick<qint64>(QVUploadHndler::kMaxUploadBytes, 4LL * 1024 * 1024);
 constexpr qint64 kUploadBenchChunk = 1024 * 1024;
 const int kUploadBenchRounds = bench::pick(3, 1);
 // Long enough for a slow disk; a round that takes longer has failed.

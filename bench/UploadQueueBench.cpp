@@ -1,7 +1,7 @@
-// The largest video the upload queue takes (50 MB) through it (picked from the album, copied into the upload folder, sent as
-// the file step, then the class-resource step) beside curl sending the same multipart body to the same
-// server: the time as a ratio (median of three rounds each), and the memory the queue's process grows by
-// at its peak, divided by the file's size (far below 1: the file is streamed from disk, never held).
+// The largest video the upload queue takes (50 MB) through it (picked from the album, copied into the upload
+// folder, sent as the file step, then the class-resource step) beside curl sending the same multipart body to
+// the same server: the time as a ratio (median of three rounds each), and the memory the queue's process
+// grows by at its peak, divided by the file's size (far below 1: the file is streamed from disk, never held).
 //
 // The simulated server runs in a child process (this program started again with --serve): it reads each
 // request body whole, so in this process its 50 MB would be counted as the queue's.

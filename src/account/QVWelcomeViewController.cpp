@@ -118,6 +118,7 @@ void QVWelcomeViewController::viewDidLoad()
     m_tap = new TapGestureRecognizer(this);
     m_tap->addTarget(this, [this] { tapOnScrollView(); });
     addGestureRecognizer(m_scrollView, m_tap);
+    updateCovering();
 }
 
 void QVWelcomeViewController::buildPages()
@@ -191,6 +192,35 @@ void QVWelcomeViewController::showPicturesInView()
         if (picture->image().isNull())
             picture->setImage(Image::named(QVWelcomePages::pictureName(page)));
     }
+}
+
+void QVWelcomeViewController::updateCovering()
+{
+    // While the scroll view shows pictures only, the pages hide the whole window: Qt is told so, and
+    // paints nothing of what lies under them. Else the first frame would lay out and draw the tab bar and
+    // the first tab's screen under the pages, shaping their texts in a font size it never shows. The
+    // empty page past the fourth lets the frame show through as it comes in, and a page whose picture
+    // could not be drawn covers nothing.
+    View *root = viewIfLoaded();
+    if (!root || !m_scrollView)
+        return;
+    const qreal w = m_scrollView->width();
+    const qreal x = m_scrollView->contentOffset().x();
+    bool covers = w > 0 && x >= 0 && x <= (QVWelcomePages::kPageCount - 1) * w;
+    if (covers) {
+        const int first = int(std::floor(x / w));
+        const int last = qMin(int(m_pictures.size()) - 1, int(std::ceil((x + w) / w)) - 1);
+        for (int page = first; page <= last; ++page)
+            covers = covers && !m_pictures[page]->image().isNull();
+    }
+    if (root->testAttribute(Qt::WA_OpaquePaintEvent) != covers)
+        root->setAttribute(Qt::WA_OpaquePaintEvent, covers);
+}
+
+bool QVWelcomeViewController::coversWindow() const
+{
+    const View *root = viewIfLoaded();
+    return isShowing() && root->testAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 ImageView *QVWelcomeViewController::pictureView(int page) const
@@ -273,6 +303,7 @@ void QVWelcomeViewController::scrollViewDidScroll(ScrollView *scrollView)
     const qreal x = scrollView->contentOffset().x();
     const qreal w = scrollView->width();
     showPicturesInView();
+    updateCovering();
     const int page = QVWelcomePages::pageForOffset(x, w);
     if (page != m_pageControl->currentPage())
         m_pageControl->setCurrentPage(page);

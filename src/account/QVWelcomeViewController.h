@@ -52,6 +52,8 @@ public:
     void showOverWindow(platform::ui::Window *window);
     // Whether the pages are laid over a window now.
     bool isShowing() const;
+    // Whether they hide all of it: nothing under them is painted then.
+    bool coversWindow() const;
 
     void loginButtonPressed();
     void registerButtonPressed();
@@ -74,6 +76,7 @@ private:
     void buildPages();
     void buildFuncView();
     void showPicturesInView();
+    void updateCovering();
     void setStatusBarHidden(bool hidden);
 
     platform::ui::ScrollView *m_scrollView = nullptr;

@@ -1,7 +1,9 @@
 #include <memory>
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,31 @@ using platform::ui::Window;
 using support::defaults;
 
 constexpr qreal kW = 375;
+
+// A screen whose view counts the times Qt paints it: the screen under the pages.
+class PaintCountingScreen : public platform::ui::ViewController
+{
+public:
+    int paints() const { return m_paints; }
+
+protected:
+    void loadView() override
+    {
+        auto *view = new platform::ui::View(QRectF(0, 0, kW, 667));
+        view->setBackgroundColor(Qt::white);
+        view->installEventFilter(this);
+        setView(view);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_paints;
+        return ViewController::eventFilter(watched, event);
+    }
+
+private:
+    int m_paints = 0;
+};
 
 class QVWelcomeViewControllerTest : public support::AppHomeFixture
 {
@@ -213,6 +240,33 @@ TEST_F(QVWelcomeViewControllerTest, PicturesAreDrawnWhenTheirPageShows)
     EXPECT_EQ(drawn(), (QList<int>{0, 1, 2}));
     welcome->myScrollView()->setContentOffset(QPointF(3 * kW, 0));
     EXPECT_EQ(drawn(), (QList<int>{0, 1, 2, 3}));
+}
+
+// While the scroll view shows pictures only, the pages hide the whole window and Qt paints nothing of
+// the screen under them: the first frame used to lay out and draw the tab frame there, in a font size
+// the first screen never shows. The screen is painted as the empty page past the fourth brings it into
+// view, and after the pages leave. Pages that never say they cover the window (Qt paints the screen
+// under them in every frame), or that still do as the empty page comes in (the screen would not show
+// through it), fail here.
+TEST_F(QVWelcomeViewControllerTest, NothingUnderThePagesIsPaintedWhileTheyCoverTheWindow)
+{
+    auto *screen = new PaintCountingScreen;
+    m_window->setRootViewController(screen);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    QVWelcomeViewController *welcome = show(QVUserTool::kUserTypeSignedOut);
+    const int paintedBefore = screen->paints();
+    const auto paintsUnder = [&](qreal offset) {
+        welcome->myScrollView()->setContentOffset(QPointF(offset, 0));
+        m_window->repaint();
+        return screen->paints() - paintedBefore;
+    };
+    EXPECT_TRUE(welcome->coversWindow());
+    for (const qreal offset : {0.0, 1.5 * kW, 3 * kW})
+        EXPECT_EQ(paintsUnder(offset), 0) << "at offset " << offset;
+
+    EXPECT_GT(paintsUnder(3.5 * kW), 0);
+    EXPECT_FALSE(welcome->coversWindow());
+    EXPECT_TRUE(onWindow());
 }
 
 } // namespace

@@ -91,13 +91,17 @@ GALLERY_ENTRY("sign-in", [](const QSize &size) -> std::unique_ptr<QWidget> {
 
 // The app as it starts: the frame with the tab of `tab`, for a signed-out user or, with `teacher`, for
 // the demo teacher whose session is stored (the launch is marked as coming from a notification, so
-// it does not try to sign in again against a server the gallery does not have).
-std::unique_ptr<QWidget> appFrame(const QSize &size, bool teacher, int tab)
+// it does not try to sign in again against a server the gallery does not have). With `welcomeDue`, the
+// welcome pages of this version are not seen yet and lie over the frame, as at a fresh home's start.
+std::unique_ptr<QWidget> appFrame(const QSize &size, bool teacher, int tab, bool welcomeDue = false)
 {
     setUserType(QVUserTool::kUserTypeSignedOut);
     platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
     defaults.setInteger(1, QVDefaultsKeys::kAppIsNotFirstUsedKey);
-    defaults.setString(QCoreApplication::applicationVersion(), QVDefaultsKeys::kWelcomeVersionKey);
+    if (welcomeDue)
+        defaults.removeObjectForKey(QString::fromLatin1(QVDefaultsKeys::kWelcomeVersionKey));
+    else
+        defaults.setString(QCoreApplication::applicationVersion(), QVDefaultsKeys::kWelcomeVersionKey);
     QVariantMap launchOptions;
     if (teacher) {
         const QVariantMap answer{
@@ -131,6 +135,7 @@ std::unique_ptr<QWidget> appFrame(const QSize &size, bool teacher, int tab)
 }
 
 GALLERY_ENTRY("app-region-signed-out", [](const QSize &size) { return appFrame(size, false, 0); });
+GALLERY_ENTRY("app-first-start", [](const QSize &size) { return appFrame(size, false, 0, true); });
 GALLERY_ENTRY("app-school-teacher", [](const QSize &size) { return appFrame(size, true, 1); });
 GALLERY_ENTRY("app-me-teacher", [](const QSize &size) { return appFrame(size, true, 3); });
 

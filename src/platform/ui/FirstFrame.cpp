@@ -5,6 +5,7 @@
 #include <link.h>
 #include <sys/resource.h>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QPointer>
@@ -14,20 +15,24 @@
 namespace platform::ui {
 
 namespace {
-// Watches its widget for the first paint, then hands the call to the event loop and goes away.
+// Watches the paints of the whole application for the first one of its widget or of a widget inside
+// it, then hands the call to the event loop and goes away. The widget's own paints alone would not do:
+// Qt paints only what shows, so a window that opaque children cover whole gets no paint of its own.
 class FirstFrameWatcher : public QObject
 {
 public:
-    FirstFrameWatcher(QWidget *widget, std::function<void()> call) : QObject(widget), m_call(std::move(call))
+    FirstFrameWatcher(QWidget *widget, std::function<void()> call)
+        : QObject(widget), m_widget(widget), m_call(std::move(call))
     {
-        widget->installEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && m_call) {
-            watched->removeEventFilter(this);
+        if (event->type() == QEvent::Paint && m_call && watched->isWidgetType() &&
+            (watched == m_widget || m_widget->isAncestorOf(static_cast<QWidget *>(watched)))) {
+            QCoreApplication::instance()->removeEventFilter(this);
             QTimer::singleShot(0, parent(), std::move(m_call));
             m_call = nullptr;
             deleteLater();
@@ -36,6 +41,7 @@ protected:
     }
 
 private:
+    QWidget *m_widget;
     std::function<void()> m_call;
 };
 } // namespace

@@ -9,8 +9,8 @@ class QWidget;
 
 namespace platform::ui {
 
-// Runs `call` once, queued right behind the first paint of `widget`: the frame is on screen before
-// the call's work begins. Nothing runs if the widget goes away before it paints.
+// Runs `call` once, queued right behind the first paint of `widget` or of a widget inside it: the frame
+// is on screen before the call's work begins. Nothing runs if the widget goes away before it paints.
 void afterFirstFrame(QWidget *widget, std::function<void()> call);
 
 // The files of the shared libraries and plugins the process has loaded so far, by path, in the order

@@ -55,6 +55,36 @@ TEST(FirstFrameTest, RunsOnceRightAfterTheFirstPaint)
     EXPECT_EQ(calls, 1);
 }
 
+// A window that an opaque child covers whole gets no paint of its own (Qt paints only what shows), yet
+// its frame is up once the child is painted: the call runs then. The app's window is such a window while
+// the welcome pages cover it; watching only the window's own paints waited there for ever (the start's
+// requests held, the start-up measurement never told). Another window's paint is not this one's frame.
+TEST(FirstFrameTest, AWindowCoveredByAnOpaqueChildHasItsFirstFrameWhenTheChildPaints)
+{
+    QWidget other;
+    other.resize(50, 50);
+    QWidget window;
+    window.resize(100, 100);
+    auto *cover = new QWidget(&window);
+    cover->setGeometry(0, 0, 100, 100);
+    cover->setAttribute(Qt::WA_OpaquePaintEvent);
+    FirstFramePaintCounter windowPaints;
+    FirstFramePaintCounter coverPaints;
+    window.installEventFilter(&windowPaints);
+    cover->installEventFilter(&coverPaints);
+    int calls = 0;
+    afterFirstFrame(&window, [&] { ++calls; });
+    other.show();
+    other.repaint();
+    support::pumpEvents();
+    EXPECT_EQ(calls, 0);
+
+    window.show();
+    QINDRA_PUMP_UNTIL(calls == 1);
+    EXPECT_GE(coverPaints.paints, 1);
+    EXPECT_EQ(windowPaints.paints, 0);
+}
+
 TEST(FirstFrameTest, AWidgetGoneBeforeItsFirstPaintRunsNothing)
 {
     int calls = 0;

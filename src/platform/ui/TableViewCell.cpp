@@ -354,12 +354,70 @@ QRectF TableViewCell::topSeparatorRect() const
     return QRectF(0, 0, width(), hairline());
 }
 
+namespace {
+
+// The chevron's stroke around its point, with room for the square caps and the mitred tip.
+constexpr int kChevronMargin = 12;
+const QSize kChevronPictureSize(kChevronMargin + 4, 2 * kChevronMargin);
+
+void strokeChevron(QPainter &painter, QPointF point)
+{
+    painter.drawPolyline(
+        QPolygonF{point + QPointF(-7, -6.5), point + QPointF(-1, 0), point + QPointF(-7, 6.5)});
+}
+
+// The chevron stroked once into a picture of its own for each place of its point within a pixel (and
+// smoothing on or off). Every row of a list draws one; laid over the row, the picture gives the pixels
+// the stroke itself gives there: the stroke covers the same share of each pixel when moved by whole
+// pixels, and a covered share is laid over what lies below in the same way for a stroke and a picture.
+QImage chevronPicture(QPointF withinPixel, bool antialiased)
+{
+    struct Picture
+    {
+        QPointF withinPixel;
+        bool antialiased;
+        QImage image;
+    };
+    // Per thread: a picture for an icon may be drawn away from the screen's thread.
+    thread_local QList<Picture> pictures;
+    for (const Picture &picture : std::as_const(pictures))
+        if (picture.withinPixel == withinPixel && picture.antialiased == antialiased)
+            return picture.image;
+    QImage image(kChevronPictureSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    painter.setPen(QPen(kChevronGrey, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    strokeChevron(painter, withinPixel + QPointF(kChevronMargin, kChevronMargin));
+    painter.end();
+    // Points fall on few places within a pixel (whole and half points); a handful of pictures serve.
+    if (pictures.size() >= 8)
+        pictures.removeFirst();
+    pictures.append(Picture{withinPixel, antialiased, image});
+    return image;
+}
+
+} // namespace
+
 void TableViewCell::drawDisclosureChevron(QPainter &painter, qreal rightEdge, qreal centreY)
 {
     painter.setPen(QPen(kChevronGrey, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPolyline(QPolygonF{QPointF(rightEdge - 7, centreY - 6.5), QPointF(rightEdge - 1, centreY),
-                                   QPointF(rightEdge - 7, centreY + 6.5)});
+    const QTransform device = painter.deviceTransform();
+    // Only a picture moved by whole pixels looks the same as the stroke: not scaled, not faded, not mixed
+    // in another way.
+    if (device.type() > QTransform::TxTranslate || painter.opacity() < 1 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        strokeChevron(painter, QPointF(rightEdge, centreY));
+        return;
+    }
+    const QPointF point = device.map(QPointF(rightEdge, centreY));
+    const QPointF pixel(std::floor(point.x()), std::floor(point.y()));
+    const QImage picture = chevronPicture(point - pixel, painter.testRenderHint(QPainter::Antialiasing));
+    // Where the picture's corner lands on the device, in the painter's coordinates.
+    const QPointF corner =
+        pixel - QPointF(kChevronMargin, kChevronMargin) - QPointF(device.dx(), device.dy());
+    painter.drawImage(corner, picture);
 }
 
 qreal TableViewCell::hairline() const

@@ -1,7 +1,9 @@
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -305,3 +307,66 @@ TEST(TableViewCellTest, ANewRowIsLaidOutOnceWhenPlaced)
         EXPECT_LE(value.right(), row->width() - 33);
     }
 }
+
+namespace {
+
+struct ChevronCase
+{
+    const char *name;
+    bool antialiased;
+    QColor background;
+    QPointF painterOffset;
+};
+
+void PrintTo(const ChevronCase &chevronCase, std::ostream *os)
+{
+    *os << chevronCase.name;
+}
+
+class ChevronTest : public ::testing::TestWithParam<ChevronCase>
+{
+protected:
+    // The chevron with its point at `point`, by TableViewCell or by a stroke of the same pen.
+    QImage chevronAt(QPointF point, bool stroked) const
+    {
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(GetParam().background);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, GetParam().antialiased);
+        painter.translate(GetParam().painterOffset);
+        if (stroked) {
+            painter.setPen(QPen(QColor(199, 199, 204), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            painter.drawPolyline(
+                QPolygonF{point + QPointF(-7, -6.5), point + QPointF(-1, 0), point + QPointF(-7, 6.5)});
+        } else {
+            TableViewCell::drawDisclosureChevron(painter, point.x(), point.y());
+        }
+        return image;
+    }
+};
+
+} // namespace
+
+// Every row of a list draws the disclosure chevron. However it is drawn, it is the very pixels of its
+// stroke, wherever its point falls within a pixel, smoothed or not, over a row or over nothing (an icon
+// made of it), once or again: a picture of it kept and laid a pixel off, or stroked at another place
+// within its pixel, differs.
+TEST_P(ChevronTest, IsThePixelsOfItsStroke)
+{
+    for (int round = 0; round < 2; ++round)
+        for (const QPointF point :
+             {QPointF(30, 20), QPointF(30.5, 20), QPointF(30, 19.75), QPointF(29.25, 20.5), QPointF(13, 8)}) {
+            const QImage drawn = chevronAt(point, false);
+            EXPECT_EQ(drawn, chevronAt(point, true)) << point.x() << "," << point.y();
+            QImage blank(drawn.size(), drawn.format());
+            blank.fill(GetParam().background);
+            EXPECT_NE(drawn, blank);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChevronTest,
+                         ::testing::Values(ChevronCase{"OverARow", true, Qt::white, QPointF()},
+                                           ChevronCase{"OverNothing", true, Qt::transparent, QPointF()},
+                                           ChevronCase{"Unsmoothed", false, Qt::white, QPointF()},
+                                           ChevronCase{"MovedPainter", true, Qt::white, QPointF(3, -2.5)}),
+                         [](const auto &info) { return std::string(info.param.name); });

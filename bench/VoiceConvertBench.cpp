@@ -1,6 +1,7 @@
 // WAV to AMR-NB of a 60-second recording through IMVoiceConverter (read the file, find the samples,
 // encode, write the file atomically), beside opencore-amr's encoder on the same samples in memory,
-// which is the floor: the converter's own cost is the ratio above 1. Also printed as times real time.
+// which is the floor: the converter's own cost is the ratio above 1, and the goal. Both are also printed
+// as times real time.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -95,8 +96,9 @@ int main(int argc, char **argv)
     std::printf("wav->amr of %d s through IMVoiceConverter: %.1f ms (%.0fx real time); opencore encoder in "
                 "memory: %.1f ms (%.0fx real time)\n",
                 kSeconds, converter, kSeconds * 1000.0 / converter, reference, kSeconds * 1000.0 / reference);
-    bench::printGoal("voice clip conversion speed, times real time", kSeconds * 1000.0 / converter,
-                     {300, 0, true});
-    std::printf("ratio time (converter / opencore in memory): %.2f\n", converter / reference);
+    // The goal is the converter's own cost over the encoder's: how many times real time either runs is
+    // the machine's speed, which the encoder alone sets (it is nearly all of the converter's time).
+    bench::printGoal("voice clip conversion time, IMVoiceConverter / opencore encoder in memory",
+                     converter / reference, {1.1});
     return bench::exitCode();
 }

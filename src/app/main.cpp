@@ -1,11 +1,14 @@
 // The executable `qindra`: a phone-sized window on the desktop.
 #include <csignal>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include <unistd.h>
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QIcon>
 #include <QLocale>
 #include <QPixmap>
@@ -27,6 +30,7 @@
 #include "platform/ui/FontListWarmUp.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/QtTranslations.h"
+#include "platform/ui/TextFallback.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -47,6 +51,14 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 };
+
+// The folder of this program, before the application object that would tell it is made.
+QString programFolder()
+{
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? QString() : QFile::decodeName(self.parent_path().c_str());
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -68,6 +80,12 @@ int main(int argc, char **argv)
     if (asRoot && !qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox") &&
         qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The font configuration is read with the icon font kept out of the text's fallbacks from the first
+    // (through a file made with the build), so that its one reading can begin now, on a thread of its
+    // own, beside the start's other work.
+    if (platform::ui::readFontConfigurationThrough(programFolder() +
+                                                   QStringLiteral("/fonts/text-fallback.conf")))
+        platform::ui::FontListWarmUp::startReadingConfiguration();
     QApplication app(argc, argv);
     platform::ui::FontListWarmUp::start();
     QApplication::setApplicationName(QStringLiteral("qindra"));

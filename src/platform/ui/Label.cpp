@@ -34,8 +34,10 @@ const QString kColourEmojiFamily = QStringLiteral("Noto Color Emoji");
 // application starts.
 void addColourEmojiFallback()
 {
-    // The icon font draws the app's icons by name, never a character of a text.
-    keepOutOfTextFallback({QStringLiteral("Material Icons")});
+    // The icon font draws the app's icons by name, never a character of a text. A start that has the
+    // configuration read through the app's own file finds it kept out already.
+    if (!fontConfigurationReadThrough())
+        keepOutOfTextFallback({QStringLiteral("Material Icons")});
     const QStringList families{kTextFamily, QStringLiteral("Noto Sans"), QStringLiteral("sans-serif"),
                                QStringLiteral("Sans Serif"), QStringLiteral("DejaVu Sans")};
     for (const QString &family : families) {

@@ -2,7 +2,20 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace platform::ui {
+
+namespace {
+constexpr char kConfigurationFileVariable[] = "FONTCONFIG_FILE";
+
+QByteArray &fileReadThrough()
+{
+    static QByteArray file;
+    return file;
+}
+} // namespace
 
 bool keepOutOfTextFallback(const QStringList &families)
 {
@@ -26,6 +39,23 @@ bool keepOutOfTextFallback(const QStringList &families)
     // The current configuration holds a reference of its own.
     FcConfigDestroy(config);
     return taken;
+}
+
+bool readFontConfigurationThrough(const QString &file)
+{
+    const QFileInfo info(file);
+    if (qEnvironmentVariableIsSet(kConfigurationFileVariable) || !info.isFile())
+        return false;
+    const QByteArray path = QFile::encodeName(info.absoluteFilePath());
+    if (!qputenv(kConfigurationFileVariable, path))
+        return false;
+    fileReadThrough() = path;
+    return true;
+}
+
+bool fontConfigurationReadThrough()
+{
+    return !fileReadThrough().isEmpty() && qgetenv(kConfigurationFileVariable) == fileReadThrough();
 }
 
 } // namespace platform::ui

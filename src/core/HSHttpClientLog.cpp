@@ -1,5 +1,8 @@
 #include "core/HSHttpClientLog.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -10,13 +13,26 @@ Q_LOGGING_CATEGORY(lcHSHttpClient, HSHttpClientLog::kCategory, QtWarningMsg)
 namespace {
 // Shorter values would mask unrelated text (a password "1" would blank every digit one).
 constexpr int kMinMaskedLength = 4;
-const QString kSecretNamePattern = QStringLiteral("(?:pass|psd|pwd|sessionid|token|secret|verifycode)");
+// A name that holds one of these, in any case, names a secret.
+constexpr QLatin1StringView kSecretWords[] = {QLatin1StringView("pass"),      QLatin1StringView("psd"),
+                                              QLatin1StringView("pwd"),       QLatin1StringView("sessionid"),
+                                              QLatin1StringView("token"),     QLatin1StringView("secret"),
+                                              QLatin1StringView("verifycode")};
+
+QString secretNamePattern()
+{
+    QStringList words;
+    for (const QLatin1StringView word : kSecretWords)
+        words << QString(word);
+    return QStringLiteral("(?:%1)").arg(words.join(QLatin1Char('|')));
+}
 } // namespace
 
 bool HSHttpClientLog::isSecretName(const QString &name)
 {
-    static const QRegularExpression pattern(kSecretNamePattern, QRegularExpression::CaseInsensitiveOption);
-    return pattern.match(name).hasMatch();
+    // A plain search: the first request of a start (made before the first frame) compiles no pattern.
+    return std::any_of(std::begin(kSecretWords), std::end(kSecretWords),
+                       [&name](QLatin1StringView word) { return name.contains(word, Qt::CaseInsensitive); });
 }
 
 QStringList HSHttpClientLog::secretValues(const QString &sessionId, const QVariantMap &parameters)
@@ -39,12 +55,12 @@ QString HSHttpClientLog::redact(const QString &text, const QStringList &secrets)
     QString result = text;
     // "name":"value" or "name":123 in JSON answers.
     static const QRegularExpression jsonMember(
-        QStringLiteral("(\"[^\"]*") + kSecretNamePattern +
+        QStringLiteral("(\"[^\"]*") + secretNamePattern() +
             QStringLiteral("[^\"]*\"\\s*:\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|-?[0-9][0-9.eE+-]*)"),
         QRegularExpression::CaseInsensitiveOption);
     result.replace(jsonMember, QStringLiteral("\\1\"***\""));
     // name=value in queries.
-    static const QRegularExpression queryPair(QStringLiteral("([?&;][^=&#?]*") + kSecretNamePattern +
+    static const QRegularExpression queryPair(QStringLiteral("([?&;][^=&#?]*") + secretNamePattern() +
                                                   QStringLiteral("[^=&#]*=)([^&#]*)"),
                                               QRegularExpression::CaseInsensitiveOption);
     result.replace(queryPair, QStringLiteral("\\1***"));
@@ -68,7 +84,7 @@ QString HSHttpClientLog::bodyExcerpt(const QByteArray &body, const QStringList &
     // A secret the cut runs through: a secret-named member's text left open, or the first part of a
     // value the request carried.
     static const QRegularExpression openMember(
-        QStringLiteral("(\"[^\"]*") + kSecretNamePattern +
+        QStringLiteral("(\"[^\"]*") + secretNamePattern() +
             QStringLiteral("[^\"]*\"\\s*:\\s*)\"(?:[^\"\\\\]|\\\\.)*\\\\?$"),
         QRegularExpression::CaseInsensitiveOption);
     head.replace(openMember, QStringLiteral("\\1\"***"));

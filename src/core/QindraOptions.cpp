@@ -10,11 +10,22 @@
 
 std::optional<QSize> QindraOptions::parseSize(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{3,4})x(\\d{3,4})$"));
-    const QRegularExpressionMatch match = pattern.match(text.trimmed());
-    if (!match.hasMatch())
+    // WxH, each three or four digits; read by hand, as a pattern would be compiled on every start.
+    const auto side = [](QStringView digits) -> std::optional<int> {
+        if (digits.size() < 3 || digits.size() > 4)
+            return std::nullopt;
+        for (const QChar c : digits)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return std::nullopt;
+        return digits.toInt();
+    };
+    const QString trimmed = text.trimmed();
+    const qsizetype x = trimmed.indexOf(QLatin1Char('x'));
+    const std::optional<int> width = x < 0 ? std::nullopt : side(QStringView(trimmed).left(x));
+    const std::optional<int> height = x < 0 ? std::nullopt : side(QStringView(trimmed).mid(x + 1));
+    if (!width || !height)
         return std::nullopt;
-    const QSize size(match.captured(1).toInt(), match.captured(2).toInt());
+    const QSize size(*width, *height);
     if (size.width() < 240 || size.height() < 320)
         return std::nullopt;
     return size;

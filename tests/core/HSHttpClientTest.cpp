@@ -901,6 +901,16 @@ TEST_F(HSHttpClientTest, LogLinesHideSecrets)
         EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
 }
 
+// A parameter is a secret by a word its name holds, in any case.
+TEST(HSHttpClientLogTest, SecretNames)
+{
+    for (const char *name : {"password", "PSD", "userPwd", "rsessionid", "accessToken", "clientSecret",
+                             "verifyCode", "newPassWord"})
+        EXPECT_TRUE(HSHttpClientLog::isSecretName(QString::fromLatin1(name))) << name;
+    for (const char *name : {"phone", "teacherId", "session", "verify", "pas", "", "p-ass"})
+        EXPECT_FALSE(HSHttpClientLog::isSecretName(QString::fromLatin1(name))) << name;
+}
+
 // A long answer reaches the log by its head only, with a note of its size: a huge answer must not
 // flood the console. Would catch the whole body written out.
 TEST_F(HSHttpClientTest, LogShowsTheHeadOfALongAnswer)

@@ -27,6 +27,37 @@ TEST(QindraOptionsTest, RejectsBadInput)
     EXPECT_FALSE(QindraOptions::parse({"qindra", "--server", "ftp://x"}).has_value());
 }
 
+// --size is WxH in points, three or four digits each, at least 240x320; anything else is refused.
+TEST(QindraOptionsTest, SizesTakenAndRefused)
+{
+    const struct
+    {
+        const char *given;
+        QSize size; // empty: refused
+    } cases[] = {
+        {"320x568", QSize(320, 568)},
+        {" 375x667 ", QSize(375, 667)},
+        {"1024x1366", QSize(1024, 1366)},
+        {"240x320", QSize(240, 320)},
+        {"239x320", QSize()},
+        {"32x568", QSize()},
+        {"32000x568", QSize()},
+        {"320x", QSize()},
+        {"x568", QSize()},
+        {"320X568", QSize()},
+        {"320x568x2", QSize()},
+        {"+320x568", QSize()},
+        {"320x5 8", QSize()},
+        {"320 x 568", QSize()},
+        {"\uff13\uff12\uff10x568", QSize()},
+        {"", QSize()},
+    };
+    for (const auto &c : cases) {
+        const std::optional<QSize> size = QindraOptions::parseSize(QString::fromUtf8(c.given));
+        EXPECT_EQ(size.value_or(QSize()), c.size) << c.given;
+    }
+}
+
 namespace {
 
 struct ServerCase

@@ -81,11 +81,9 @@ int main(int argc, char **argv)
         qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // The font configuration is read with the icon font kept out of the text's fallbacks from the first
-    // (through a file made with the build), so that its one reading can begin now, on a thread of its
-    // own, beside the start's other work.
-    if (platform::ui::readFontConfigurationThrough(programFolder() +
-                                                   QStringLiteral("/fonts/text-fallback.conf")))
-        platform::ui::FontListWarmUp::startReadingConfiguration();
+    // (through a file made with the build), so that its one reading is the warm-up's, beside the start's
+    // other work, rather than a second one as the application object is made.
+    platform::ui::readFontConfigurationThrough(programFolder() + QStringLiteral("/fonts/text-fallback.conf"));
     QApplication app(argc, argv);
     platform::ui::FontListWarmUp::start();
     QApplication::setApplicationName(QStringLiteral("qindra"));

@@ -47,7 +47,9 @@ using bench::showAndExpose;
 namespace {
 
 const int kRows = bench::pick<int>(10000, 100);
-const int kDefaultRounds = bench::pick(7, 1);
+// A show takes a few milliseconds, once a process: fifteen rounds keep its median steady from run to
+// run on a machine with other work.
+const int kDefaultRounds = bench::pick(15, 1);
 const QSizeF kScreen(375, 667);
 constexpr int kRowHeight = 44;
 

@@ -349,7 +349,9 @@ int main(int argc, char **argv)
 
     QCoreApplication app(argc, argv);
     QString qindra = QDir(QCoreApplication::applicationDirPath()).filePath("../src/qindra");
-    int runs = bench::pick(7, 1);
+    // A start is a tenth of a second: fifteen rounds keep the medians steady from run to run on a
+    // machine with other work.
+    int runs = bench::pick(15, 1);
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == "--qindra")

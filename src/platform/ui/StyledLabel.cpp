@@ -7,6 +7,14 @@
 
 namespace platform::ui {
 
+namespace {
+quint64 &linesLaidOutCount()
+{
+    static quint64 count = 0;
+    return count;
+}
+} // namespace
+
 StyledLabel::StyledLabel(QWidget *parent) : Label(parent) {}
 
 StyledLabel::StyledLabel(const QRectF &frame, QWidget *parent) : Label(frame, parent) {}
@@ -22,6 +30,7 @@ void StyledLabel::setStyledRanges(const QList<StyledRange> &ranges)
         if (end > start)
             m_styledRanges.append(StyledRange{start, end - start, range.color, range.pixelSize});
     }
+    m_kept = false;
     update();
 }
 
@@ -29,6 +38,11 @@ void StyledLabel::setStyledText(const QString &text, const QList<StyledRange> &r
 {
     setText(text);
     setStyledRanges(ranges);
+}
+
+quint64 StyledLabel::linesLaidOut()
+{
+    return linesLaidOutCount();
 }
 
 QList<QTextLayout::FormatRange> StyledLabel::formatsForLine(int offset, int length, const QFont &font) const
@@ -72,33 +86,54 @@ void StyledLabel::paintEvent(QPaintEvent *event)
     painter.setPen(textColor());
     const qreal lineHeight = QFontMetricsF(font).lineSpacing();
     qreal y = (height() - lines.size() * lineHeight) / 2;
-    int searchFrom = 0;
-    const QString full = text();
-    for (const QString &line : lines) {
-        const QRectF lineRect(0, y, width(), lineHeight);
-        // A line shown as it stands in the text carries the ranges on it; a line cut short with an
-        // ellipsis is drawn plainly.
-        const qsizetype offset = line.isEmpty() ? -1 : full.indexOf(line, searchFrom);
-        if (offset < 0) {
-            painter.drawText(lineRect, int(textAlignment() | Qt::AlignVCenter) | Qt::TextSingleLine, line);
+    for (const KeptLine &line : keptLines(lines, font)) {
+        if (!line.layout) {
+            const QRectF lineRect(0, y, width(), lineHeight);
+            painter.drawText(lineRect, int(textAlignment() | Qt::AlignVCenter) | Qt::TextSingleLine,
+                             line.text);
         } else {
-            searchFrom = int(offset + line.size());
-            QTextLayout layout(line, font);
-            layout.setFormats(formatsForLine(int(offset), int(line.size()), font));
-            layout.beginLayout();
-            QTextLine textLine = layout.createLine();
-            textLine.setLineWidth(1e6);
-            layout.endLayout();
+            const QTextLine textLine = line.layout->lineAt(0);
             const qreal lineWidth = textLine.naturalTextWidth();
             qreal x = 0;
             if (textAlignment() & Qt::AlignHCenter)
                 x = (width() - lineWidth) / 2;
             else if (textAlignment() & Qt::AlignRight)
                 x = width() - lineWidth;
-            layout.draw(&painter, QPointF(x, y + (lineHeight - textLine.height()) / 2));
+            line.layout->draw(&painter, QPointF(x, y + (lineHeight - textLine.height()) / 2));
         }
         y += lineHeight;
     }
+}
+
+const QList<StyledLabel::KeptLine> &StyledLabel::keptLines(const QStringList &lines, const QFont &font) const
+{
+    if (m_kept && m_keptFor == lines && m_keptFont == font)
+        return m_keptLines;
+    m_keptLines.clear();
+    int searchFrom = 0;
+    const QString full = text();
+    for (const QString &line : lines) {
+        // A line shown as it stands in the text carries the ranges on it; a line cut short with an
+        // ellipsis is drawn plainly.
+        const qsizetype offset = line.isEmpty() ? -1 : full.indexOf(line, searchFrom);
+        if (offset < 0) {
+            m_keptLines.append(KeptLine{line, nullptr});
+            continue;
+        }
+        searchFrom = int(offset + line.size());
+        auto layout = std::make_shared<QTextLayout>(line, font);
+        layout->setFormats(formatsForLine(int(offset), int(line.size()), font));
+        layout->beginLayout();
+        QTextLine textLine = layout->createLine();
+        textLine.setLineWidth(1e6);
+        layout->endLayout();
+        ++linesLaidOutCount();
+        m_keptLines.append(KeptLine{line, std::move(layout)});
+    }
+    m_keptFor = lines;
+    m_keptFont = font;
+    m_kept = true;
+    return m_keptLines;
 }
 
 } // namespace platform::ui

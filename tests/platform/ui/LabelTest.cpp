@@ -242,6 +242,74 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+// A change to a styled label that has already laid out and drawn its lines.
+struct StyledChangeCase
+{
+    const char *name;
+    std::function<void(StyledLabel &)> change;
+};
+
+// A comment of a feed row: the writer's name styled, wrapping over two lines.
+void setUpCommentLabel(StyledLabel &label)
+{
+    label.setFrame(QRectF(0, 0, 160, 40));
+    label.setFont(Label::systemFont(12));
+    label.setNumberOfLines(0);
+    label.setStyledText(QStringLiteral("家长1：孩子们真棒，谢谢老师！明天见"),
+                        {{0, 4, QColor(52, 106, 169), 12}});
+}
+
+class StyledLabelRelayoutTest : public ::testing::TestWithParam<StyledChangeCase>
+{
+};
+
+} // namespace
+
+// A styled label lays its lines out once and draws them again from what it kept: a list paints every row
+// again at each frame, and each paint laid the comment lines out anew. After each change here it draws as
+// a label set up with the change from the start, so what it kept never outlives the text, ranges, font or
+// width it was laid out for.
+TEST_P(StyledLabelRelayoutTest, DrawsAsALabelMadeThatWay)
+{
+    StyledLabel kept;
+    setUpCommentLabel(kept);
+    drawnLabel(kept);
+    const quint64 laidOut = StyledLabel::linesLaidOut();
+    drawnLabel(kept);
+    EXPECT_EQ(StyledLabel::linesLaidOut(), laidOut);
+    GetParam().change(kept);
+
+    StyledLabel made;
+    setUpCommentLabel(made);
+    GetParam().change(made);
+    EXPECT_EQ(drawnLabel(kept), drawnLabel(made));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StyledLabelRelayoutTest,
+    ::testing::Values(
+        StyledChangeCase{"Nothing", [](StyledLabel &) {}},
+        StyledChangeCase{"Ranges",
+                         [](StyledLabel &label) {
+                             label.setStyledRanges({{4, 4, QColor(255, 0, 0), 0}});
+                         }},
+        StyledChangeCase{"Text",
+                         [](StyledLabel &label) {
+                             label.setStyledText(QStringLiteral("张伟回复家长1：谢谢"),
+                                                 {{0, 2, QColor(52, 106, 169), 12}});
+                         }},
+        StyledChangeCase{"PlainText", [](StyledLabel &label) { label.setText(QStringLiteral("家长2：好")); }},
+        StyledChangeCase{"Font", [](StyledLabel &label) { label.setFont(Label::systemFont(14)); }},
+        StyledChangeCase{"Narrower", [](StyledLabel &label) { label.setFrame(QRectF(0, 0, 90, 60)); }},
+        StyledChangeCase{"OneLineCut",
+                         [](StyledLabel &label) {
+                             label.setNumberOfLines(1);
+                             label.setFrame(QRectF(0, 0, 100, 20));
+                         }}),
+    [](const ::testing::TestParamInfo<StyledChangeCase> &info) { return std::string(info.param.name); });
+
+namespace {
+
 struct CutCase
 {
     const char *name;

@@ -156,13 +156,14 @@ TEST_P(ReadThroughTest, TakesTheFileOnlyWhereTheUserNamedNone)
         EXPECT_FALSE(qEnvironmentVariableIsSet(kVariable));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Starts, ReadThroughTest,
-    ::testing::Values(ReadThroughCase{"NoUserFile", nullptr, true, true},
-                      ReadThroughCase{"UsersOwnFile", "/home/someone/fonts.conf", true, false},
-                      ReadThroughCase{"UsersEmptySetting", "", true, false},
-                      ReadThroughCase{"FileMissing", nullptr, false, false}),
-    [](const ::testing::TestParamInfo<ReadThroughCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Starts, ReadThroughTest,
+                         ::testing::Values(ReadThroughCase{"NoUserFile", nullptr, true, true},
+                                           ReadThroughCase{"UsersOwnFile", "my-fonts.conf", true, false},
+                                           ReadThroughCase{"UsersEmptySetting", "", true, false},
+                                           ReadThroughCase{"FileMissing", nullptr, false, false}),
+                         [](const ::testing::TestParamInfo<ReadThroughCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // A file taken once and then replaced in the environment (by the user's code, a test) no longer counts
 // as read through: the start would add the rule itself.
@@ -176,6 +177,6 @@ TEST(TextFallbackTest, AReplacedSettingIsNoLongerReadThrough)
     out.close();
     qunsetenv(kVariable);
     ASSERT_TRUE(readFontConfigurationThrough(file));
-    qputenv(kVariable, "/etc/fonts/fonts.conf");
+    qputenv(kVariable, "other-fonts.conf");
     EXPECT_FALSE(fontConfigurationReadThrough());
 }

@@ -11,10 +11,16 @@
 //   holder-keys  types "ab", BackSpace and "c" into the top-level that holds the window, whose field has
 //                the focus; prints what the field holds as "typed: ..." and the holder's focus object
 //                as "holder focus object: ..."
+//   settle       lets the window's showing settle; prints how many times the app asked the X server to
+//                focus a window, from the showing on, as "focus requests: N"
 // With the last three it prints "closed" when the window was asked to close.
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -65,6 +71,45 @@ void printTopLevels(const char *when)
     printLine(QStringLiteral("%1: %2").arg(QLatin1String(when), windows.join(QStringLiteral("; "))));
 }
 
+// Counts the app's requests to the X server that a window of its own be focused. Qt stamps each with
+// the window's user time, a property whose every change the X server reports.
+class FocusRequestCounter : public QAbstractNativeEventFilter
+{
+public:
+    int count = 0;
+
+    FocusRequestCounter()
+    {
+        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+        if (!connection)
+            return;
+        static const char name[] = "_NET_WM_USER_TIME";
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+        if (reply)
+            m_userTime = reply->atom;
+        std::free(reply);
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
+        if (m_userTime != XCB_ATOM_NONE && change->atom == m_userTime &&
+            change->state == XCB_PROPERTY_NEW_VALUE)
+            ++count;
+        return false;
+    }
+
+private:
+    xcb_atom_t m_userTime = XCB_ATOM_NONE;
+};
+
 // Notes that the window was asked to close.
 class CloseWatcher : public QObject
 {
@@ -86,6 +131,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QString action = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    FocusRequestCounter focusRequests;
+    app.installNativeEventFilter(&focusRequests);
     platform::ui::Window window;
     window.makeKeyAndVisible();
     if (!waitFor([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }))
@@ -131,6 +178,10 @@ int main(int argc, char **argv)
         printLine(QStringLiteral("typed: %1").arg(field->text()));
         QObject *focus = holder->focusObject();
         printLine(QStringLiteral("holder focus object: %1").arg(focus ? focus->objectName() : QString()));
+    } else if (action == u"settle") {
+        // Time for any hand-over of the focus between the app's own windows to reach the X server.
+        waitFor([] { return false; }, 1'000);
+        printLine(QStringLiteral("focus requests: %1").arg(focusRequests.count));
     } else if (action == u"quit") {
         QTimer::singleShot(0, &app, [] { QCoreApplication::quit(); });
         // A quit that a window refuses leaves the loop running until the limit.

@@ -18,11 +18,10 @@ TopLevelHolder::TopLevelHolder(QWidget *content) : m_watched(content), m_content
     QCoreApplication::instance()->installEventFilter(this);
     // Qt takes a window's top-level widget for the application's active window: for the widget's own
     // window, held here, it would find none. The widget is made active as its window gets the focus.
-    // Focused itself, the holder stands for the widget, which stays active with its caret.
+    // Focused itself, the holder stands for the widget, which stays active with its caret (focusInEvent).
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focused) {
-        if (focused && m_content && (focused == m_content->windowHandle() || focused == this) &&
-            !m_content->isActiveWindow())
-            QApplication::setActiveWindow(m_content);
+        if (focused && m_content && focused == m_content->windowHandle())
+            makeContentActive();
     });
 }
 
@@ -125,8 +124,26 @@ void TopLevelHolder::closeEvent(QCloseEvent *event)
 void TopLevelHolder::focusInEvent(QFocusEvent *event)
 {
     QWindow::focusInEvent(event);
-    if (m_content && m_content->windowHandle())
-        m_content->windowHandle()->requestActivate();
+    // The X server focuses the held window's ancestors on its way to it, so this window is often focused
+    // only for the moment before the held one is. Both the hand-over and the widget's activation wait
+    // on the X server (its round trip comes after all it was sent, the first frame's pixels among them
+    // at the start): they are made only once the events at hand are handled and this window is still
+    // the focused one.
+    QMetaObject::invokeMethod(this, &TopLevelHolder::standForContent, Qt::QueuedConnection);
+}
+
+void TopLevelHolder::standForContent()
+{
+    if (QGuiApplication::focusWindow() != this || !m_content || !m_content->windowHandle())
+        return;
+    makeContentActive();
+    m_content->windowHandle()->requestActivate();
+}
+
+void TopLevelHolder::makeContentActive()
+{
+    if (m_content && !m_content->isActiveWindow())
+        QApplication::setActiveWindow(m_content);
 }
 
 } // namespace platform::ui::internal

@@ -40,6 +40,9 @@ protected:
 
 private:
     void adopt(QWindow *native);
+    // Focused, this window hands the focus on to the widget's own and makes the widget active.
+    void standForContent();
+    void makeContentActive();
     void followSize();
 
     // The widget as its events name it, also in its last one, when a guarded pointer to it is null.

@@ -203,4 +203,15 @@ TEST_F(TopLevelHolderTest, KeysThatReachTheHolderGoOnToTheFocusedField)
     EXPECT_EQ(run.value(QStringLiteral("holder focus object")), QStringLiteral("field"));
 }
 
+// The X server focuses the holder on its way to the window it holds at every showing, and a focus request
+// waits on the X server, behind the first frame's pixels: the holder hands the focus on only when it
+// keeps it. Qt's own request, as the window is mapped, is the one made.
+TEST_F(TopLevelHolderTest, ShowingTheWindowAsksForTheFocusOnce)
+{
+    const DriverRun run = runDriver(s_display->name(), QStringLiteral("settle"));
+    ASSERT_EQ(run.exitCode, 0) << run.console.toStdString();
+    EXPECT_TRUE(run.says(QStringLiteral("active")));
+    EXPECT_EQ(run.value(QStringLiteral("focus requests")), QStringLiteral("1"));
+}
+
 } // namespace

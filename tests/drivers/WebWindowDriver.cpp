@@ -13,8 +13,9 @@
 //                as "holder focus object: ..."
 //   settle       lets the window's showing settle; prints how many times the app asked the X server to
 //                focus a window, from the showing on, as "focus requests: N"
-// With the last three it prints "closed" when the window was asked to close.
+// With wm-close, close and quit it prints "closed" when the window was asked to close.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 

@@ -1,6 +1,7 @@
 #include "account/QVWelcomeViewController.h"
 
 #include <cmath>
+#include <utility>
 
 #include <QPainter>
 
@@ -69,6 +70,41 @@ protected:
     }
 };
 
+// The words under a page's picture sit between its drawing and the dots; smaller screens get smaller
+// type.
+bool isCompact(const QSizeF &screen)
+{
+    return screen.width() < 350;
+}
+qreal textTopOn(const QSizeF &screen)
+{
+    return screen.height() - (isCompact(screen) ? 215 : 240);
+}
+constexpr qreal kTextInset = 20;
+constexpr qreal kTitleHeight = 34;
+
+// How the title of `page` is set on `screen`, for a drawing at `scale`.
+LabelTextStyle titleStyle(int page, const QSizeF &screen, qreal scale)
+{
+    LabelTextStyle style;
+    style.text = QString::fromUtf8(kPageTexts[page].title);
+    style.font = Label::systemFont(isCompact(screen) ? 23 : 26, true);
+    style.color = QColor(38, 50, 56);
+    style.alignment = Qt::AlignHCenter;
+    style.area = QSizeF(screen.width() - 2 * kTextInset, kTitleHeight);
+    style.adjustsFontSizeToFitWidth = true;
+    style.minimumScaleFactor = 0.6;
+    style.scale = scale;
+    return style;
+}
+
+// The titles drawn ahead for the pages about to be shown, taken by the view that shows them.
+QList<PreparedLabelText> &preparedTitles()
+{
+    static QList<PreparedLabelText> titles;
+    return titles;
+}
+
 Button *roundedButton(const QRectF &frame, const QString &title, bool filled, QWidget *parent)
 {
     auto *button = new Button(frame, parent);
@@ -92,9 +128,18 @@ QVWelcomeViewController::QVWelcomeViewController(QObject *parent) : ViewControll
 
 QVWelcomeViewController::~QVWelcomeViewController() = default;
 
-void QVWelcomeViewController::prepareFirstPicture()
+void QVWelcomeViewController::prepareFirstPage(const QSizeF &screenSize)
 {
     Image::prepareFromResources(QVWelcomePages::pictureName(0));
+    preparedTitles() = LabelTextDrawings::prepare(titleStyles(screenSize, Image::renderScale()));
+}
+
+QList<LabelTextStyle> QVWelcomeViewController::titleStyles(const QSizeF &screenSize, qreal scale)
+{
+    QList<LabelTextStyle> titles;
+    for (int page = 0; page < QVWelcomePages::kPageCount; ++page)
+        titles << titleStyle(page, screenSize, scale);
+    return titles;
 }
 
 void QVWelcomeViewController::loadView()
@@ -134,9 +179,9 @@ void QVWelcomeViewController::buildPages()
     m_scrollView->setDelegate(this);
     view()->addSubview(m_scrollView);
 
-    // The words sit between the picture's drawing and the dots; smaller screens get smaller type.
-    const bool compact = w < 350;
-    const qreal textTop = h - (compact ? 215 : 240);
+    const bool compact = isCompact(QSizeF(w, h));
+    const qreal textTop = textTopOn(QSizeF(w, h));
+    const QList<PreparedLabelText> prepared = std::exchange(preparedTitles(), {});
     for (int i = 0; i < QVWelcomePages::kPageCount; ++i) {
         auto *picture = new ImageView(QRectF(i * w, 0, w, h));
         picture->setContentMode(ImageView::ContentMode::ScaleAspectFill);
@@ -145,16 +190,20 @@ void QVWelcomeViewController::buildPages()
         m_scrollView->addSubview(picture);
         m_pictures << picture;
 
-        auto *title = new Label(QRectF(i * w + 20, textTop, w - 40, 34));
-        title->setFont(Label::systemFont(compact ? 23 : 26, true));
-        title->setTextColor(QColor(38, 50, 56));
-        title->setTextAlignment(Qt::AlignCenter);
-        title->setAdjustsFontSizeToFitWidth(true);
-        title->setMinimumScaleFactor(0.6);
-        title->setText(QString::fromUtf8(kPageTexts[i].title));
+        const LabelTextStyle style = titleStyle(i, QSizeF(w, h), Image::renderScale());
+        auto *title = new Label(QRectF(QPointF(i * w + kTextInset, textTop), style.area));
+        title->setFont(style.font);
+        title->setTextColor(style.color);
+        title->setTextAlignment(style.alignment);
+        title->setAdjustsFontSizeToFitWidth(style.adjustsFontSizeToFitWidth);
+        title->setMinimumScaleFactor(style.minimumScaleFactor);
+        title->setText(style.text);
+        if (i < prepared.size())
+            title->setPreparedText(prepared[i]);
         m_scrollView->addSubview(title);
+        m_titles << title;
 
-        auto *detail = new Label(QRectF(i * w + 20, textTop + 42, w - 40, 22));
+        auto *detail = new Label(QRectF(i * w + kTextInset, textTop + 42, w - 2 * kTextInset, 22));
         detail->setFont(compact ? QVLook::bodyFont() : QVLook::textFont());
         detail->setTextColor(QColor(96, 112, 120));
         detail->setTextAlignment(Qt::AlignCenter);
@@ -226,6 +275,11 @@ bool QVWelcomeViewController::coversWindow() const
 ImageView *QVWelcomeViewController::pictureView(int page) const
 {
     return page >= 0 && page < m_pictures.size() ? m_pictures[page] : nullptr;
+}
+
+Label *QVWelcomeViewController::titleLabel(int page) const
+{
+    return page >= 0 && page < m_titles.size() ? m_titles[page] : nullptr;
 }
 
 void QVWelcomeViewController::buildFuncView()

@@ -5,12 +5,14 @@
 #include <QList>
 #include <QPointer>
 
+#include "platform/ui/PreparedLabelText.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform::ui {
 class Button;
 class ImageView;
+class Label;
 class PageControl;
 class TapGestureRecognizer;
 class View;
@@ -29,9 +31,13 @@ public:
     explicit QVWelcomeViewController(QObject *parent = nullptr);
     ~QVWelcomeViewController() override;
 
-    // Starts drawing the picture the pages open on, on a worker thread, for a start that will show
-    // them: it is the costliest drawing of a first start, and is ready by the time the pages are laid.
-    static void prepareFirstPicture();
+    // Starts drawing the picture the pages open on and the pages' titles, on a worker thread, for a
+    // start that will show them on a screen of `screenSize`: the picture is the costliest drawing of a
+    // first start, and the titles' bold face would be opened for them alone. Both are ready by the time
+    // the pages are laid.
+    static void prepareFirstPage(const QSizeF &screenSize);
+    // How the pages' titles are set on a screen of `screenSize`, for drawings at `scale`.
+    static QList<platform::ui::LabelTextStyle> titleStyles(const QSizeF &screenSize, qreal scale);
 
     // What the sign-in and register buttons ask for once the pages are decided to go: the sign-in
     // screen is asked for before the pages leave, the registration screen after.
@@ -47,6 +53,8 @@ public:
     platform::ui::TapGestureRecognizer *tapRecognizer() const { return m_tap; }
     // The picture of `page` (0 to 3); it has its image once the scroll view has shown that page.
     platform::ui::ImageView *pictureView(int page) const;
+    // The title under the picture of `page` (0 to 3).
+    platform::ui::Label *titleLabel(int page) const;
 
     // Lays the view over `window`, full size, above the tab frame.
     void showOverWindow(platform::ui::Window *window);
@@ -87,6 +95,7 @@ private:
     platform::ui::PageControl *m_pageControl = nullptr;
     platform::ui::TapGestureRecognizer *m_tap = nullptr;
     QList<platform::ui::ImageView *> m_pictures;
+    QList<platform::ui::Label *> m_titles;
     QPointer<platform::ui::Window> m_window;
     std::function<void()> m_loginAction;
     std::function<void()> m_registerAction;

@@ -153,9 +153,10 @@ bool QVAppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &
     if (m_launched)
         return true;
     m_launched = true;
-    // The welcome pages' first picture is drawn beside the steps below rather than after them.
+    // The welcome pages' first picture and titles are drawn beside the steps below rather than after
+    // them.
     if (QVWelcomePages::isDue())
-        QVWelcomeViewController::prepareFirstPicture();
+        QVWelcomeViewController::prepareFirstPage(m_screenSize);
 
     // 1, 2: the crash of the previous run, then the handler for this one.
     checkExceptionInfo();

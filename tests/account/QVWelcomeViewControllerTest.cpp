@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
@@ -240,6 +241,26 @@ TEST_F(QVWelcomeViewControllerTest, PicturesAreDrawnWhenTheirPageShows)
     EXPECT_EQ(drawn(), (QList<int>{0, 1, 2}));
     welcome->myScrollView()->setContentOffset(QPointF(3 * kW, 0));
     EXPECT_EQ(drawn(), (QList<int>{0, 1, 2, 3}));
+}
+
+// The titles drawn ahead for the window's size are the ones the pages draw: each of the four takes its
+// drawing, so the first frame opens no bold face for them. Pages shown in a window of another size than
+// the titles were drawn for lay their titles out themselves. A title set otherwise than the drawing
+// made for it, or pages that do not hand the drawings to their titles, fail here.
+TEST_F(QVWelcomeViewControllerTest, TitlesTakeTheDrawingsMadeForTheirScreen)
+{
+    QVWelcomeViewController::prepareFirstPage(QSizeF(kW, 667));
+    QVWelcomeViewController *welcome = show(QVUserTool::kUserTypeSignedOut);
+    for (int page = 0; page < QVWelcomePages::kPageCount; ++page)
+        EXPECT_TRUE(welcome->titleLabel(page)->drawsPreparedText()) << page;
+
+    QVWelcomeViewController::prepareFirstPage(QSizeF(320, 568));
+    welcome = show(QVUserTool::kUserTypeSignedOut);
+    for (int page = 0; page < QVWelcomePages::kPageCount; ++page) {
+        platform::ui::Label *title = welcome->titleLabel(page);
+        EXPECT_FALSE(title->drawsPreparedText()) << page;
+        EXPECT_EQ(title->displayedLines(), QStringList{title->text()}) << page;
+    }
 }
 
 // While the scroll view shows pictures only, the pages hide the whole window and Qt paints nothing of

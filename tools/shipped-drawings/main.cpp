@@ -1,5 +1,6 @@
-// shipped-drawings FOLDER: draws the pictures that the first screen of a fresh home shows into FOLDER,
-// in the form and under the keys the app keeps its own drawings in (Image::setDrawingCacheFolder).
+// shipped-drawings FOLDER: draws the pictures that the first screen of a fresh home shows, and the
+// welcome pages' titles at the window's default size, into FOLDER, in the form and under the keys the
+// app keeps its own drawings in (Image::setDrawingCacheFolder).
 // The build puts FOLDER beside the executable, where the app looks for them before drawing
 // (Image::setShippedDrawingsFolder): its first start then reads them as a later start reads the
 // drawings it kept, without loading Qt SVG or the icon font. They are drawn by the app's own provider
@@ -12,8 +13,11 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include "account/QVWelcomeViewController.h"
+#include "core/QindraOptions.h"
 #include "platform/ui/DrawnImageWriter.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PreparedLabelText.h"
 #include "widgets/QVAppImages.h"
 
 static void initResources()
@@ -69,12 +73,23 @@ int main(int argc, char **argv)
             status = 1;
         }
     }
+    // Each title is kept as two drawings, its pixels and its size, once the events are handled.
+    const QList<platform::ui::LabelTextStyle> titles =
+        QVWelcomeViewController::titleStyles(QSizeF(QindraOptions().size), kScale);
+    for (const platform::ui::PreparedLabelText &title : platform::ui::LabelTextDrawings::prepare(titles)) {
+        if (title.get().image.isNull()) {
+            fprintf(stderr, "shipped-drawings: a welcome title could not be drawn\n");
+            status = 1;
+        }
+    }
+    QCoreApplication::sendPostedEvents();
     platform::ui::DrawnImageWriter::shared().waitForWrites();
     Image::setDrawingCacheFolder(QString());
     const qsizetype written = QDir(folder).entryList(QDir::Files).size();
-    if (written != qsizetype(std::size(kFirstScreenPictures))) {
+    const qsizetype expected = qsizetype(std::size(kFirstScreenPictures)) + 2 * titles.size();
+    if (written != expected) {
         fprintf(stderr, "shipped-drawings: %lld of %lld drawings written to %s\n", qlonglong(written),
-                qlonglong(std::size(kFirstScreenPictures)), qPrintable(folder));
+                qlonglong(expected), qPrintable(folder));
         status = 1;
     }
     if (!makeReadableByAll(folder)) {

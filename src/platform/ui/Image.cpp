@@ -413,6 +413,24 @@ void Image::setDrawingCacheFolder(const QString &folder)
         drawingCache().emplace(folder);
 }
 
+QString Image::keptDrawingKeySuffix(qreal scale)
+{
+    return drawingKeySuffix(scale);
+}
+
+Image::DrawingFinder Image::drawingFinder()
+{
+    if (!drawingFolders().any())
+        return {};
+    return [folders = drawingFolders()](const QString &key) { return folders.find(key); };
+}
+
+void Image::keepDrawing(const QString &key, const QImage &image)
+{
+    if (drawingCache() && !image.isNull())
+        DrawnImageWriter::shared().store(*drawingCache(), key, image);
+}
+
 void Image::setShippedDrawingsFolder(const QString &folder)
 {
     // Read only: the drawings under way are written to the home's folder, never here.

@@ -58,6 +58,13 @@ public:
     // in the form and under the keys of the folder above: a drawing not kept there is looked for here
     // before it is drawn, and is not copied into the home. Empty (the default) looks nowhere else.
     static void setShippedDrawingsFolder(const QString &folder);
+    // For drawings made elsewhere than here (a label's text): what every kept drawing's key ends with
+    // (the scale and Qt's version), a look-up in the two folders above as they are now that may run on
+    // any thread, and the keeping of a drawing made under a key (GUI thread only).
+    using DrawingFinder = std::function<QImage(const QString &key)>;
+    static QString keptDrawingKeySuffix(qreal scale);
+    static DrawingFinder drawingFinder();
+    static void keepDrawing(const QString &key, const QImage &image);
 
     static QSizeF pointSize(const QImage &image);
 

@@ -86,18 +86,48 @@ void Label::forgetLayout()
     m_fitted.reset();
     m_laidOut.reset();
     m_heldLines.clear();
+    m_prepared.reset();
+}
+
+void Label::forgetPreparedText()
+{
+    m_prepared.reset();
+    if (m_laidOut)
+        m_laidOut->drawing = QImage();
 }
 
 void Label::setTextColor(const QColor &color)
 {
     m_textColor = color;
+    forgetPreparedText();
     redraw();
 }
 
 void Label::setTextAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment & Qt::AlignHorizontal_Mask;
+    forgetPreparedText();
     redraw();
+}
+
+void Label::setPreparedText(const PreparedLabelText &prepared)
+{
+    m_prepared = prepared;
+    // A layout made before the drawing came is made again from it.
+    m_laidOut.reset();
+    redraw();
+}
+
+bool Label::drawsPreparedText() const
+{
+    return !laidOut().drawing.isNull();
+}
+
+LabelTextStyle Label::textStyle(qreal scale) const
+{
+    return LabelTextStyle{
+        m_text, m_font, m_textColor, m_alignment, textRect().size(), m_adjustsFontSize, m_minimumScaleFactor,
+        scale};
 }
 
 void Label::setNumberOfLines(int lines)
@@ -333,12 +363,38 @@ QStringList Label::layoutLines(const QFont &font, qreal width, int maxLines) con
     return lines;
 }
 
+std::optional<Label::LaidOut> Label::preparedLayout(const QSizeF &area) const
+{
+    if (!m_prepared)
+        return std::nullopt;
+    // Only a text set whole on one line is drawn ahead; a drawing of other settings is of no use here.
+    const bool oneLine = m_numberOfLines == 1 && m_lineBreakMode != LineBreakMode::WordWrap &&
+                         m_lineBreakMode != LineBreakMode::CharWrap;
+    if (!oneLine)
+        return std::nullopt;
+    const LabelTextDrawing &drawing = m_prepared->get();
+    if (drawing.image.isNull() || drawing.style != textStyle(drawing.style.scale))
+        return std::nullopt;
+    QFont font = m_font;
+    font.setPixelSize(drawing.pixelSize);
+    return LaidOut{area, font, {m_text}, drawing.lineSpacing, drawing.image};
+}
+
+qreal Label::lineSpacingOf(const LaidOut &laid)
+{
+    return laid.lineSpacing > 0 ? laid.lineSpacing : QFontMetricsF(laid.font).lineSpacing();
+}
+
 const Label::LaidOut &Label::laidOut() const
 {
     const QSizeF area = textRect().size();
     if (m_laidOut && m_laidOut->area == area)
         return *m_laidOut;
-    LaidOut laid{area, fittedFont(), {}};
+    if (std::optional<LaidOut> prepared = preparedLayout(area)) {
+        m_laidOut = std::move(prepared);
+        return *m_laidOut;
+    }
+    LaidOut laid{area, fittedFont(), {}, 0, QImage()};
     int maxLines = m_numberOfLines;
     if (maxLines == 0) {
         // As many lines as the height holds.
@@ -364,22 +420,31 @@ QFont Label::fittedFont() const
 {
     if (!(m_adjustsFontSize || m_minimumScaleFactor > 0) || m_numberOfLines != 1 || m_text.isEmpty())
         return m_font;
-    const qreal width = textRect().width();
+    const int size = shrunkPixelSize(m_text, m_font, textRect().width(), m_minimumScaleFactor);
+    if (size <= 0)
+        return m_font;
     QFont font = m_font;
-    const int full = m_font.pixelSize() > 0 ? m_font.pixelSize() : int(m_font.pointSizeF());
+    font.setPixelSize(size);
+    return font;
+}
+
+int Label::shrunkPixelSize(const QString &text, const QFont &font, qreal width, qreal minimumScaleFactor)
+{
+    QFont sized = font;
+    const int full = font.pixelSize() > 0 ? font.pixelSize() : int(font.pointSizeF());
     // Rounded up: a size under the minimum scale is smaller than the screen allowed (the small
     // allowance keeps a smallest size given as a share of the font, 14/25 of 25 px, at 14).
-    const qreal scale = m_minimumScaleFactor > 0 ? m_minimumScaleFactor : 0.5;
+    const qreal scale = minimumScaleFactor > 0 ? minimumScaleFactor : 0.5;
     const int scaled = int(std::ceil(full * scale - 1e-6));
     const int smallest = qMax(qMin(full, kSmallestShrunkPixelSize), scaled);
     for (int size = full; size >= smallest; --size) {
-        font.setPixelSize(size);
-        if (ShapedLine::advance(m_text, font) <= width)
-            return font;
+        sized.setPixelSize(size);
+        if (ShapedLine::advance(text, sized) <= width)
+            return size;
     }
     // Too wide even at the smallest size: shrinking would only set it smaller than the text beside it
     // and cut it all the same, so it keeps its size and ends with an ellipsis.
-    return m_font;
+    return 0;
 }
 
 QSizeF Label::sizeThatFits(const QSizeF &size) const
@@ -427,9 +492,26 @@ bool Label::drawsInsideBounds() const
     if (!QRectF(rect()).contains(area))
         return false;
     const LaidOut &laid = laidOut();
-    return laid.lines.isEmpty() ||
-           laid.lines.size() * QFontMetricsF(laid.font).lineSpacing() <= area.height();
+    return laid.lines.isEmpty() || laid.lines.size() * lineSpacingOf(laid) <= area.height();
 }
+
+namespace {
+
+// Whether an image of device pixel ratio `ratio`, drawn at `at`, lands one to one on whole device
+// pixels: only then are its pixels the ones the painter would draw itself.
+bool landsOnWholePixels(const QPainter &painter, const QPointF &at, qreal ratio)
+{
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxScale || !qFuzzyCompare(transform.m11(), ratio) ||
+        !qFuzzyCompare(transform.m22(), ratio))
+        return false;
+    const QPointF device = transform.map(at);
+    constexpr qreal kWhole = 1e-6;
+    return std::abs(device.x() - std::round(device.x())) < kWhole &&
+           std::abs(device.y() - std::round(device.y())) < kWhole;
+}
+
+} // namespace
 
 void Label::drawText(QPainter &painter) const
 {
@@ -437,12 +519,16 @@ void Label::drawText(QPainter &painter) const
     const QStringList lines = laid.lines;
     if (lines.isEmpty())
         return;
+    const QPointF origin = textRect().topLeft();
+    if (!laid.drawing.isNull() && landsOnWholePixels(painter, origin, laid.drawing.devicePixelRatio())) {
+        painter.drawImage(origin, laid.drawing);
+        return;
+    }
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QFont font = laid.font;
     painter.setFont(font);
     painter.setPen(m_textColor);
-    const QFontMetricsF metrics(font);
-    const qreal lineHeight = metrics.lineSpacing();
+    const qreal lineHeight = lineSpacingOf(laid);
     const qreal total = lines.size() * lineHeight;
     const QRectF area = textRect();
     qreal y = area.y() + (area.height() - total) / 2;

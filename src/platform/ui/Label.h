@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "platform/ui/EdgeInsets.h"
+#include "platform/ui/PreparedLabelText.h"
 #include "platform/ui/ShapedLine.h"
 #include "platform/ui/View.h"
 
@@ -58,6 +59,19 @@ public:
 
     // A font of the given point size in the app's CJK-capable family.
     static QFont systemFont(qreal pointSize, bool bold = false);
+    // The pixel size a one-line `text` set in `font` shrinks to so as to fit `width`, no smaller than
+    // `minimumScaleFactor` allows (0: half); 0 where it keeps the font as it is, too wide at every
+    // allowed size.
+    static int shrunkPixelSize(const QString &text, const QFont &font, qreal width, qreal minimumScaleFactor);
+
+    // The text as drawn ahead (LabelTextDrawings::prepare), taken instead of laying out and drawing it
+    // here whenever the label's settings are the ones it was drawn for and it lands on whole pixels.
+    // The first layout waits for it. Any later setting of the text or of how it is set drops it.
+    void setPreparedText(const PreparedLabelText &prepared);
+    // Whether the text as laid out now is drawn from a prepared drawing.
+    bool drawsPreparedText() const;
+    // What the label's text looks like, for a drawing made at `scale`.
+    LabelTextStyle textStyle(qreal scale) const;
 
     bool drawsInsideBounds() const override;
 
@@ -82,6 +96,8 @@ private:
         QSizeF area;
         QFont font;
         QStringList lines;
+        qreal lineSpacing = 0; // of the font; 0 until asked for
+        QImage drawing;        // the text as drawn ahead, if it was
     };
     // A line the label shaped for itself.
     struct HeldLine
@@ -92,6 +108,10 @@ private:
     };
 
     void drawText(QPainter &painter) const;
+    // The layout a prepared drawing gives the text area, if its settings are this label's.
+    std::optional<LaidOut> preparedLayout(const QSizeF &area) const;
+    void forgetPreparedText();
+    static qreal lineSpacingOf(const LaidOut &laid);
     QStringList layoutLines(const QFont &font, qreal width, int maxLines) const;
     QFont fittedFont() const;
     const LaidOut &laidOut() const;
@@ -122,6 +142,7 @@ private:
     mutable std::optional<std::pair<qreal, QSizeF>> m_fitted; // the width asked, and the answer
     mutable std::optional<LaidOut> m_laidOut;
     mutable std::vector<HeldLine> m_heldLines;
+    std::optional<PreparedLabelText> m_prepared;
 };
 
 } // namespace platform::ui

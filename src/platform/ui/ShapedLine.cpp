@@ -73,8 +73,10 @@ QCache<Key, Line> *keptLines()
 bool keepable(const QString &text, const QFont &font)
 {
     // Only the GUI thread keeps lines (layouts are not shared between threads), and only for fonts
-    // sized in pixels: a size in points is turned into pixels by each paint device on its own.
-    if (text.isEmpty() || font.pixelSize() <= 0 || !qApp || QThread::currentThread() != qApp->thread())
+    // sized in pixels: a size in points is turned into pixels by each paint device on its own. (The
+    // application may be a QGuiApplication, as in the tools that draw without widgets.)
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (text.isEmpty() || font.pixelSize() <= 0 || !app || QThread::currentThread() != app->thread())
         return false;
     for (const QChar c : text) {
         const char16_t u = c.unicode();

@@ -199,7 +199,10 @@ LabelTextDrawing draw(const LabelTextStyle &style)
     const QSizeF area = style.area;
     if (!oneLineAsIs(style.text) || style.font.pixelSize() <= 0 || area.isEmpty() || style.scale <= 0)
         return drawing;
+    // Set in a copy of its own: the style handed back to the GUI thread then holds nothing of this
+    // thread's fonts.
     QFont font = style.font;
+    font.setPixelSize(font.pixelSize());
     if (style.adjustsFontSizeToFitWidth || style.minimumScaleFactor > 0) {
         const int size = Label::shrunkPixelSize(style.text, font, area.width(), style.minimumScaleFactor);
         if (size <= 0)

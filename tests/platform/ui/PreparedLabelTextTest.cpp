@@ -26,8 +26,9 @@ struct PreparedLabelSetUp
 {
     const char *name;
     QRectF frame;
-    QFont font;
-    QString text;
+    qreal fontSize;
+    bool bold;
+    const char *text;
     Qt::Alignment alignment;
     bool shrinks;
 };
@@ -35,12 +36,12 @@ struct PreparedLabelSetUp
 void setUpLikeAScreen(Label &label, const PreparedLabelSetUp &setUp)
 {
     label.setFrame(setUp.frame);
-    label.setFont(setUp.font);
+    label.setFont(Label::systemFont(setUp.fontSize, setUp.bold));
     label.setTextColor(QColor(38, 50, 56));
     label.setTextAlignment(setUp.alignment);
     label.setAdjustsFontSizeToFitWidth(setUp.shrinks);
     label.setMinimumScaleFactor(setUp.shrinks ? 0.6 : 0);
-    label.setText(setUp.text);
+    label.setText(QString::fromUtf8(setUp.text));
 }
 
 // The label drawn on see-through pixels: Qt smooths the edges of text there without the gamma
@@ -65,14 +66,10 @@ void prepareAhead(Label &label, qreal scale)
 }
 
 const PreparedLabelSetUp kPreparedSetUps[] = {
-    {"BoldTitle", QRectF(20, 427, 335, 34), Label::systemFont(26, true), QStringLiteral("区域教育资讯"),
-     Qt::AlignHCenter, true},
-    {"ShrunkToFit", QRectF(0, 0, 130, 34), Label::systemFont(26, true), QStringLiteral("家校沟通零距离"),
-     Qt::AlignHCenter, true},
-    {"LeftLatinAndDigits", QRectF(3, 5, 200, 22), Label::systemFont(15), QStringLiteral("Qindra 2026 三年级"),
-     Qt::AlignLeft, false},
-    {"Right", QRectF(0, 0, 160, 30), Label::systemFont(17), QStringLiteral("记录孩子成长"), Qt::AlignRight,
-     false},
+    {"BoldTitle", QRectF(20, 427, 335, 34), 26, true, "区域教育资讯", Qt::AlignHCenter, true},
+    {"ShrunkToFit", QRectF(0, 0, 130, 34), 26, true, "家校沟通零距离", Qt::AlignHCenter, true},
+    {"LeftLatinAndDigits", QRectF(3, 5, 200, 22), 15, false, "Qindra 2026 三年级", Qt::AlignLeft, false},
+    {"Right", QRectF(0, 0, 160, 30), 17, false, "记录孩子成长", Qt::AlignRight, false},
 };
 
 class PreparedLabelTextTest : public ::testing::TestWithParam<PreparedLabelSetUp>

@@ -3,7 +3,6 @@
 #include <QPointer>
 
 #include "class/QVUserImageNameCell.h"
-#include "core/HSHttpClient.h"
 #include "core/QVChangeAnswer.h"
 #include "core/QVPushReload.h"
 #include "core/QVPushRouteTable.h"
@@ -73,44 +72,34 @@ void QVStudentCheckViewController::decisionAccepted()
     });
 }
 
-void QVStudentCheckViewController::decisionFailed(const QString &text)
-{
-    showErrorMsgWithMessage(text);
-}
-
 void QVStudentCheckViewController::receiveParentJoinWith(const QVariantMap &request)
 {
-    HSHttpClient *client = httpClientshowHUD(true, QString::fromUtf8(kSubmitText));
-    client->httpResqustSessionWithUrlString(
-        QVClassTabTool::joinRequestPath(request), QStringLiteral("PUT"),
-        {{QStringLiteral("xx"), QStringLiteral("xx")}},
-        [this](const QVariant &answer) {
+    m_decision.send(
+        view(), QString::fromUtf8(kSubmitText), QVClassTabTool::joinRequestPath(request),
+        QStringLiteral("PUT"), {{QStringLiteral("xx"), QStringLiteral("xx")}}, failedText(),
+        [this](const std::optional<QString> &problem) { decided(problem); },
+        [](const QVariant &answer, const QString &failed) -> std::optional<QString> {
             // Only an explicit success approves.
-            const QVariantMap map = answer.toMap();
-            if (answer.typeId() == QMetaType::QVariantMap && map.value(QStringLiteral("success")).toBool())
-                decisionAccepted();
-            else
-                decisionFailed(QVChangeAnswer::refusalMessage(answer, failedText()).value_or(failedText()));
-        },
-        [this](const platform::HttpError &error) {
-            decisionFailed(QVChangeAnswer::failureText(error, failedText()));
+            if (answer.typeId() == QMetaType::QVariantMap &&
+                answer.toMap().value(QStringLiteral("success")).toBool())
+                return std::nullopt;
+            return QVChangeAnswer::refusalMessage(answer, failed).value_or(failed);
         });
 }
 
 void QVStudentCheckViewController::deleteParentInfoWith(const QVariantMap &request)
 {
-    HSHttpClient *client = httpClientshowHUD(true, QString::fromUtf8(kSubmitText));
-    client->httpResqustSessionWithUrlString(
-        QVClassTabTool::joinRequestPath(request), QStringLiteral("DELETE"), {},
-        [this](const QVariant &answer) {
-            if (const std::optional<QString> refusal = QVChangeAnswer::refusalMessage(answer, failedText()))
-                decisionFailed(*refusal);
-            else
-                decisionAccepted();
-        },
-        [this](const platform::HttpError &error) {
-            decisionFailed(QVChangeAnswer::failureText(error, failedText()));
-        });
+    m_decision.send(view(), QString::fromUtf8(kSubmitText), QVClassTabTool::joinRequestPath(request),
+                    QStringLiteral("DELETE"), {}, failedText(),
+                    [this](const std::optional<QString> &problem) { decided(problem); });
+}
+
+void QVStudentCheckViewController::decided(const std::optional<QString> &problem)
+{
+    if (problem)
+        showErrorMsgWithMessage(*problem);
+    else
+        decisionAccepted();
 }
 
 int QVStudentCheckViewController::tableViewNumberOfRowsInSection(TableView *, int)

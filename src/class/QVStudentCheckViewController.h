@@ -1,14 +1,20 @@
 #pragma once
 
+#include <optional>
+
+#include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include "platform/ui/TableView.h"
+#include "widgets/QVChangeRequest.h"
 #include "widgets/ZRMyViewController.h"
 
 // "成员审核": the parents' pending requests to join the current class. A row asks in a sheet whether to
 // approve or reject; a decision counts only when the server accepts it: then "操作成功" and the list
-// loads again 0.2 s later, otherwise the failure text shows and the list stays.
+// loads again 0.2 s later, otherwise the failure text shows and the list stays. A decision runs on a
+// client of its own, one at a time: the list loading again meanwhile (a push of a new request) neither
+// cancels it nor loses its answer.
 class QVStudentCheckViewController : public ZRMyViewController,
                                      public platform::ui::TableViewDataSource,
                                      public platform::ui::TableViewDelegate
@@ -42,9 +48,10 @@ public:
                                           const platform::ui::IndexPath &indexPath) override;
 
 private:
+    void decided(const std::optional<QString> &problem);
     void decisionAccepted();
-    void decisionFailed(const QString &text);
 
     platform::ui::TableView *m_myTableView = nullptr;
     QVariantList m_data;
+    QVChangeRequest m_decision;
 };

@@ -231,12 +231,10 @@ void QVEditUserInfoView::addLines()
     const qreal h = m_contentView->height();
     m_contentView->addSubview(editLine(QRectF(0, kEditTitleHeight, screenWidth, 0.5), QVLook::lineColor()));
     const int rows = m_type == QVUserInfoEdit::kModeName ? 1 : 3;
-    // A row's underline hugs its field's foot: at the row's foot it lay a few points over the buttons' line.
-    for (int row = 0; row < rows; ++row)
-        m_contentView->addSubview(
-            editLine(QRectF(10, kEditTitleHeight + kEditRowHeight * row + kEditFieldTop + kEditFieldHeight,
-                            screenWidth - 60, 1),
-                     QVLook::tintColor()));
+    // Each row shown is underlined at its foot: 80, 130 and 180 under the title's 30 points.
+    for (int row = 1; row <= rows; ++row)
+        m_contentView->addSubview(editLine(
+            QRectF(10, kEditTitleHeight + kEditRowHeight * row, screenWidth - 60, 1), QVLook::tintColor()));
     m_contentView->addSubview(
         editLine(QRectF(0, h - kButtonStripHeight, screenWidth, 0.5), QVLook::lineColor()));
     m_contentView->addSubview(editLine(

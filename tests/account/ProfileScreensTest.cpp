@@ -1,6 +1,8 @@
 // The profile screens in a window against the simulated server: the edit card in its three modes and
 // its own SMS code request, the personal information with its avatar, number and password changes, the
 // profile screen with the children, and the feedback form in both modes.
+#include <algorithm>
+
 #include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
@@ -124,6 +126,7 @@ struct CardCase
     bool rowsTwoAndThree;
     bool codeButton;
     qreal height;
+    QList<qreal> underlines; // the teal lines under the rows shown, top to bottom
 };
 
 void PrintTo(const CardCase &c, std::ostream *os)
@@ -160,26 +163,22 @@ TEST_P(EditCardModeTest, FillsTheModesCard)
     EXPECT_EQ(card->contentView()->center(), QPointF(187.5, 333.5));
     EXPECT_EQ(card->frame(), QRectF(0, 0, 375, 667));
     EXPECT_TRUE(card->firstTextField()->isFirstResponder());
-    // Each field shown is underlined at its foot, clear of the buttons' line under the last row.
+    // A teal line under each row shown, at the row's foot (50 points a row under the 30-point title).
     QList<qreal> underlines;
     for (const platform::ui::View *line :
          card->contentView()->findChildren<platform::ui::View *>(QString(), Qt::FindDirectChildrenOnly))
         if (line->height() <= 1 && line->backgroundColor() == QVLook::tintColor())
             underlines << line->y();
-    for (const platform::ui::TextField *field :
-         {card->firstTextField(), card->secondTextField(), card->codeTextField()}) {
-        if (field->isHidden())
-            continue;
-        EXPECT_TRUE(underlines.contains(field->frame().bottom()))
-            << field->frame().bottom() << " not among " << ::testing::PrintToString(underlines);
-    }
+    std::sort(underlines.begin(), underlines.end());
+    EXPECT_EQ(underlines, c.underlines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, EditCardModeTest,
-    ::testing::Values(CardCase{"mobile", 0, "修改手机", "手机号：", "13800000002", false, true, true, 230},
-                      CardCase{"password", 1, "修改密码", "原密码：", "", true, true, false, 230},
-                      CardCase{"name", 2, "修改姓名", "姓名：", "张伟", false, false, false, 130}),
+    ::testing::Values(
+        CardCase{"mobile", 0, "修改手机", "手机号：", "13800000002", false, true, true, 230, {80, 130, 180}},
+        CardCase{"password", 1, "修改密码", "原密码：", "", true, true, false, 230, {80, 130, 180}},
+        CardCase{"name", 2, "修改姓名", "姓名：", "张伟", false, false, false, 130, {80}}),
     [](const ::testing::TestParamInfo<CardCase> &info) { return std::string(info.param.scenario); });
 
 // The card lets go of its texts only when its checks pass, with null for the texts the mode does not

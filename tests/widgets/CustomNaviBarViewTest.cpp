@@ -269,6 +269,48 @@ TEST_F(CustomNaviBarViewTest, ShrinkingLabelScalesDownToTheMinimum)
     UtilityFunc::label(nullptr, 14, 1);
 }
 
+struct BarTitleCase
+{
+    const char *name;
+    QString title;
+    int smallest; // the title's drawn size lies between these
+    int largest;
+    bool cut; // the title ends with "…"
+};
+
+void PrintTo(const BarTitleCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class BarTitleFitTest : public CustomNaviBarViewTest, public ::testing::WithParamInterface<BarTitleCase>
+{
+};
+
+// The bar's title is set at 19 and shrinks as far as 14 to fit its 190 points; a title too long even at
+// 14 stands at 14 and is cut there. A title cut at its full size, or one shrunk below 14, would show.
+TEST_P(BarTitleFitTest, ShrinksFromNineteenToFourteenThenCuts)
+{
+    const BarTitleCase &c = GetParam();
+    showWindow(QSizeF(375, 667));
+    auto bar = makeBar();
+    bar->setTitle(c.title);
+    platform::ui::Label *title = bar->titleLabel();
+    EXPECT_GE(title->displayedFont().pixelSize(), c.smallest);
+    EXPECT_LE(title->displayedFont().pixelSize(), c.largest);
+    ASSERT_EQ(title->displayedLines().size(), 1);
+    EXPECT_EQ(title->displayedLines().first().endsWith(QChar(0x2026)), c.cut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, BarTitleFitTest,
+    ::testing::Values(BarTitleCase{"fitsAtNineteen", QStringLiteral("成员审核"), 19, 19, false},
+                      BarTitleCase{"shrinksToFit", QStringLiteral("二〇二六学年第一学期成绩"), 14, 18, false},
+                      BarTitleCase{"cutAtFourteen",
+                                   QStringLiteral("二〇二六学年第一学期期末考试成绩汇总与分析"), 14, 14,
+                                   true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // Removing an object's delayed calls and observations takes exactly its own and leaves others';
 // none does nothing.
 TEST_F(CustomNaviBarViewTest, CancelsOnlyTheObjectsCallsAndObservations)

@@ -421,8 +421,6 @@ QFont Label::fittedFont() const
     if (!(m_adjustsFontSize || m_minimumScaleFactor > 0) || m_numberOfLines != 1 || m_text.isEmpty())
         return m_font;
     const int size = shrunkPixelSize(m_text, m_font, textRect().width(), m_minimumScaleFactor);
-    if (size <= 0)
-        return m_font;
     QFont font = m_font;
     font.setPixelSize(size);
     return font;
@@ -442,9 +440,8 @@ int Label::shrunkPixelSize(const QString &text, const QFont &font, qreal width, 
         if (ShapedLine::advance(text, sized) <= width)
             return size;
     }
-    // Too wide even at the smallest size: shrinking would only set it smaller than the text beside it
-    // and cut it all the same, so it keeps its size and ends with an ellipsis.
-    return 0;
+    // Too wide even at the smallest size: it stands there and its line ends with an ellipsis.
+    return smallest;
 }
 
 QSizeF Label::sizeThatFits(const QSizeF &size) const

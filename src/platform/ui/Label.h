@@ -17,7 +17,7 @@ namespace platform::ui {
 
 // Static text: font, colour, alignment, a number of lines (0: as many as fit), line breaking with an
 // ellipsis at the end, and a minimum scale for one-line text that should shrink rather than be cut (text
-// too long even at that scale keeps its size and is cut instead: never both smaller and cut).
+// too long even at that scale stands at that scale and is cut there).
 class Label : public View
 {
     Q_OBJECT
@@ -54,14 +54,14 @@ public:
     QSizeF sizeThatFits(const QSizeF &size) const override;
     // The lines as drawn now (after wrapping and truncation); tests and fitting code read these.
     QStringList displayedLines() const;
-    // The font actually used to draw (smaller than font() when scaled down to fit, and then never cut).
+    // The font actually used to draw (smaller than font() when scaled down to fit).
     QFont displayedFont() const;
 
     // A font of the given point size in the app's CJK-capable family.
     static QFont systemFont(qreal pointSize, bool bold = false);
     // The pixel size a one-line `text` set in `font` shrinks to so as to fit `width`, no smaller than
-    // `minimumScaleFactor` allows (0: half); 0 where it keeps the font as it is, too wide at every
-    // allowed size.
+    // `minimumScaleFactor` allows (0: half) nor than 10 px; the smallest allowed size where it is too
+    // wide at every allowed size (its line is then cut as well).
     static int shrunkPixelSize(const QString &text, const QFont &font, qreal width, qreal minimumScaleFactor);
 
     // The text as drawn ahead (LabelTextDrawings::prepare), taken instead of laying out and drawing it

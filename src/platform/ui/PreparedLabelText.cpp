@@ -204,10 +204,9 @@ LabelTextDrawing draw(const LabelTextStyle &style)
     QFont font = style.font;
     font.setPixelSize(font.pixelSize());
     if (style.adjustsFontSizeToFitWidth || style.minimumScaleFactor > 0) {
-        const int size = Label::shrunkPixelSize(style.text, font, area.width(), style.minimumScaleFactor);
-        if (size <= 0)
+        font.setPixelSize(Label::shrunkPixelSize(style.text, font, area.width(), style.minimumScaleFactor));
+        if (ShapedLine::advance(style.text, font) > area.width())
             return drawing; // cut short with an ellipsis: the label does that itself
-        font.setPixelSize(size);
     } else if (ShapedLine::advance(style.text, font) > area.width()) {
         return drawing;
     }

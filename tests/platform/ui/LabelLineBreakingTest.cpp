@@ -222,9 +222,9 @@ class LabelShrinkTest : public ::testing::TestWithParam<ShrinkCase>
 } // namespace
 
 // One-line text shrinks to fit, but no further than its minimum scale allows (rounded up) and never
-// below 10 px, where it stops being readable. Text that does not fit even there keeps its own size and
-// ends with "…": shrunk and cut all the same, it stood smaller than the labels beside it and was still
-// cut. A font set below 10 px on purpose keeps its size.
+// below 10 px, where it stops being readable. Text that does not fit even there stands at that smallest
+// size and ends with "…" (a bar title shrinks from 19 to 14 and is then cut). A font set below 10 px on
+// purpose keeps its size.
 TEST_P(LabelShrinkTest, ShrinksNoFurtherThanTenPixels)
 {
     const ShrinkCase &c = GetParam();
@@ -247,11 +247,14 @@ INSTANTIATE_TEST_SUITE_P(
     Labels, LabelShrinkTest,
     ::testing::Values(
         ShrinkCase{"fitsWhenShrunk", 20, 0.5, 70, QStringLiteral("家校通知"), 11, 19, false},
-        ShrinkCase{"scaleWouldGoToSeven", 15, 0.5, 90, QStringLiteral("13800000008（家长）"), 15, 15, true},
-        ShrinkCase{"halfByDefault", 17, 0, 80, QStringLiteral("教育局选择：示范区教育局"), 17, 17, true},
+        ShrinkCase{"scaleWouldGoToSeven", 15, 0.5, 90, QStringLiteral("13800000008（家长）"), 10, 10, true},
+        ShrinkCase{"halfByDefault", 17, 0, 80, QStringLiteral("教育局选择：示范区教育局"), 10, 10, true},
         ShrinkCase{"halfByDefaultFits", 17, 0, 80, QStringLiteral("教育局选择示范"), 11, 11, false},
-        // 14 x 0.75 is 10.5: the text fits at 10 px, under the scale, not at 11.
-        ShrinkCase{"fitsOnlyUnderItsScale", 14, 0.75, 85, QStringLiteral("第一单元测验成绩"), 14, 14, true},
+        // 14 x 0.75 is 10.5: the text fits at 10 px, under the scale, not at 11, where it is cut.
+        ShrinkCase{"fitsOnlyUnderItsScale", 14, 0.75, 85, QStringLiteral("第一单元测验成绩"), 11, 11, true},
+        // The bar title: 19 px shrinking down to 14, then cut.
+        ShrinkCase{"barTitleCutAtFourteen", 19, 14.0 / 19, 190,
+                   QStringLiteral("二〇二六学年第一学期期末考试成绩汇总与分析报告"), 14, 14, true},
         // A smallest size of 14 px given as a scale of 25 px: the product is a hair over 14 in binary, and
         // 14 px is still within it.
         ShrinkCase{"fitsAtItsScaleExactly", 25, 14.0 / 25, 115, QStringLiteral("第一单元测验成绩"), 14, 14,

@@ -18,10 +18,10 @@ QVProgressView::QVProgressView(const QRectF &frame, QWidget *parent) : View(fram
     for (auto [label, x] : {std::pair{&m_speedLad, 0}, std::pair{&m_timeLab, 100}}) {
         *label = new Label(QRectF(x, 10, 100, 10));
         (*label)->setBackgroundColor(Qt::transparent);
-        // The phone's light grey, a shade darker than Qt's, and no text smaller than 10 points: the
-        // figures of a running download are read while it runs.
+        // The phone's light grey, a shade darker than Qt's, in the small system font the row's design
+        // gives its speed and time left.
         (*label)->setTextColor(QColor(170, 170, 170));
-        (*label)->setFont(Label::systemFont(10));
+        (*label)->setFont(Label::systemFont(kFigureFontSize));
         addSubview(*label);
     }
 }

@@ -13,6 +13,9 @@ class QVProgressView : public platform::ui::View
     Q_OBJECT
 
 public:
+    // The speed and time left are set in the system font at this size.
+    static constexpr qreal kFigureFontSize = 9;
+
     explicit QVProgressView(const QRectF &frame, QWidget *parent = nullptr);
 
     double value() const { return m_value; }

@@ -1,6 +1,7 @@
 // The school resources page and the resource lists in a phone window against the simulated server.
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include <QDate>
 #include <QFile>
@@ -413,6 +414,12 @@ TEST_F(ResourceRowFillTest, FillsAndMeasuresAndCopies)
     row.setProgress(0.33f);
     EXPECT_EQ(row.progressView()->speedLad()->text(), QStringLiteral("下载中：256.0KB/s"));
     EXPECT_EQ(row.progressView()->timeLab()->text(), QStringLiteral("00:00:04"));
+    // The speed and the time left side by side under the bar, in the system font at 9.
+    for (auto [label, x] :
+         {std::pair{row.progressView()->speedLad(), 0}, std::pair{row.progressView()->timeLab(), 100}}) {
+        EXPECT_EQ(label->frame(), QRectF(x, 10, 100, 10));
+        EXPECT_EQ(label->font(), platform::ui::Label::systemFont(9));
+    }
 
     item.insert("topEnd", today);
     item["attachment"] = QVariantMap{{"attachmentContentType", "hologram"}};

@@ -102,7 +102,6 @@ void QVSubMenuView::showInView(View *host)
         button->setTag(kMenuButtonTag + i);
         buttons.append(button);
     }
-    m_rowGap = m_directiontype != 0 && !m_isAverage ? sidewaysGap(buttons) : m_menuDistanceW;
 
     const qreal available = availableWidth();
     qreal x = m_leftDistanceW;
@@ -118,7 +117,7 @@ void QVSubMenuView::showInView(View *host)
         }
         button->setFrame(QRectF(QPointF(x, y), size));
         row.append(button);
-        x = x + size.width() + m_rowGap;
+        x = x + size.width() + m_menuDistanceW;
         h = size.height();
     }
     // The content keeps the width of the rows as laid out, before the last row is stretched.
@@ -135,50 +134,6 @@ void QVSubMenuView::showInView(View *host)
     area->show();
     if (host)
         host->addSubview(this);
-}
-
-qreal QVSubMenuView::sidewaysGap(const QList<QVWrongSelectButton *> &buttons) const
-{
-    const qreal areaWidth = m_contentScrollView ? m_contentScrollView->width() : width();
-    qreal widths = 0;
-    for (const QVWrongSelectButton *button : buttons)
-        widths += button->width();
-    const qreal count = buttons.size();
-    if (count == 0 || m_leftDistanceW + widths + count * m_menuDistanceW <= areaWidth)
-        return m_menuDistanceW;
-
-    // Too long for the area: closer buttons may still all show.
-    const qreal minimum = qMin(m_menuDistanceW, kMinimumRowGap);
-    const qreal closed = (areaWidth - m_leftDistanceW - widths) / count;
-    if (closed >= minimum)
-        return closed;
-
-    // The row scrolls. The view it opens at (scrolled to one gap left of the current button, or left at
-    // the start where that is the start) ends where no title is cut: the button under the area's edge
-    // either comes in with its title whole (the gaps closed up) or starts its title past the edge (the
-    // gaps opened up). The last button comes in whole, a gap short of the edge: cut only through its
-    // border, it looked laid out wrong rather than scrolled.
-    const int first = m_currentIndex > 0 && m_currentIndex < buttons.size() ? m_currentIndex : 0;
-    const bool scrolled = first > 0 || m_menuDistanceW < m_leftDistanceW;
-    qreal start = scrolled ? 0 : m_leftDistanceW; // where button j starts in that view, less its gaps
-    for (int j = first; j < buttons.size(); ++j) {
-        const QVWrongSelectButton *button = buttons.at(j);
-        const qreal inset = button->titleInset();
-        const int gaps = scrolled ? j - first + 1 : j;
-        const qreal x = start + gaps * m_menuDistanceW;
-        const bool last = j == buttons.size() - 1;
-        const bool cut = !button->title(Control::StateNormal).isEmpty() && x + inset < areaWidth &&
-                         x + button->width() - (last ? 0 : inset) > areaWidth;
-        if (cut && gaps > 0) {
-            const qreal closer = last ? (areaWidth - start - button->width()) / (gaps + 1)
-                                      : (areaWidth - start - button->width() + inset) / gaps;
-            return closer >= minimum ? closer : (areaWidth - start - inset) / gaps;
-        }
-        if (x + button->width() >= areaWidth)
-            break;
-        start += button->width();
-    }
-    return m_menuDistanceW;
 }
 
 void QVSubMenuView::averageButtonWidthWith(QList<QVWrongSelectButton *> &buttons, qreal oWidth)
@@ -218,7 +173,7 @@ void QVSubMenuView::scrollButtonToVisibleWithIndex(int index)
     QVWrongSelectButton *button = menuButtonAtIndex(index);
     if (!button)
         return;
-    const QRectF target(button->x() - m_rowGap, 0, m_contentScrollView->width(),
+    const QRectF target(button->x() - m_menuDistanceW, 0, m_contentScrollView->width(),
                         m_contentScrollView->height());
     m_contentScrollView->scrollRectToVisible(target, true);
 }

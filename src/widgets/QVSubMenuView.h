@@ -83,13 +83,7 @@ public:
     static void forgetDelegate(SubMenuViewDelegate *delegate);
 
 private:
-    // The gap closest to menuDistanceW for a sideways row whose buttons keep their widths: the given gap
-    // when the row fits; else a smaller one (not under kMinimumRowGap) that makes it fit; else, as the
-    // row scrolls, one that keeps the area's edge off every title.
-    qreal sidewaysGap(const QList<QVWrongSelectButton *> &buttons) const;
     qreal availableWidth() const;
-
-    static constexpr qreal kMinimumRowGap = 4;
 
     QPointer<platform::ui::ScrollView> m_contentScrollView;
     QVariantList m_dataScource;
@@ -99,8 +93,6 @@ private:
     qreal m_topDistanceH = 15;
     qreal m_menuDistanceH = 15;
     qreal m_menuDistanceW = 10;
-    // The gap between buttons as laid out.
-    qreal m_rowGap = 10;
     qreal m_maxHeight = 250;
     int m_directiontype = 0;
     QVariantMap m_menuDic;

@@ -336,7 +336,7 @@ struct SidewaysRowCase
     qreal menuWidth;
     QStringList names;
     QVariantMap style;
-    bool fits;       // all buttons show without scrolling
+    qreal gap = 10;  // menuDistanceW
     int current = 0; // the button the menu opens at, scrolled into view
 };
 
@@ -360,14 +360,12 @@ const QVariantMap kTabTextStyle{{"textFont", 14}, {"textDefaultW", 10}, {"textHe
 
 } // namespace
 
-// A sideways row of titled buttons at a narrow width: the buttons keep their fitted widths, all share one
-// gap, and the area's right edge at the first view (the menu's start, or scrolled to the button it opens
-// at) never runs through a title, nor through the last button. A row that fits with the given gap keeps
-// it; one that fits with the gaps closed (not under 4 points) shows whole; a longer one scrolls with its
-// edge between titles. Laid out with the given gap alone, the file-type row at 320 and the tag strip at
-// 267 end in half a character; opened at its second button, the tag row at 320 ended in its last button
-// cut through its border.
-TEST_P(SubMenuSidewaysRowTest, NoTitleIsCutAtTheEdge)
+// A sideways row without the last stretch (the resource tags, the file types): the buttons keep their
+// fitted widths and stand menuDistanceW apart whatever the menu's width, and the content runs to one gap
+// past the last button, so a row longer than the menu scrolls; the view it opens at starts one gap left
+// of its current button. A gap of the menu's own choosing (closed up to fit, or moved to keep the edge
+// off a title) would show as a gap other than the one given.
+TEST_P(SubMenuSidewaysRowTest, ButtonsStandTheGivenGapApart)
 {
     const SidewaysRowCase &c = GetParam();
     View host(QRectF(0, 0, 400, 200));
@@ -376,55 +374,37 @@ TEST_P(SubMenuSidewaysRowTest, NoTitleIsCutAtTheEdge)
     menu->setDirectiontype(1);
     menu->setIsAverage(false);
     menu->setTopDistanceH(10);
+    menu->setMenuDistanceW(c.gap);
     menu->setCurrentIndex(c.current);
     menu->showInView(&host);
     support::pumpEvents();
 
     QVWrongSelectButton probe;
     probe.setValuesForKeysWithDictionary(c.style);
-    qreal widths = 0;
-    QList<QRectF> frames;
+    qreal x = 15;
     for (int i = 0; i < c.names.size(); ++i) {
         QVWrongSelectButton *button = menu->menuButtonAtIndex(i);
         ASSERT_NE(button, nullptr);
         probe.setTitle(c.names[i]);
         EXPECT_EQ(button->width(), probe.width()) << i;
-        frames << button->frame();
-        widths += button->width();
+        EXPECT_NEAR(button->x(), x, 0.01) << i;
+        x += button->width() + c.gap;
     }
-    const qreal gap = frames[1].left() - frames[0].right();
-    for (int i = 1; i < frames.size(); ++i)
-        EXPECT_NEAR(frames[i].left() - frames[i - 1].right(), gap, 0.01) << i;
-    EXPECT_GE(gap, 4);
-    if (15 + widths + c.names.size() * 10 <= c.menuWidth) {
-        EXPECT_EQ(gap, 10);
-    }
-
-    const qreal contentWidth = menu->contentScrollView()->contentSize().width();
-    EXPECT_EQ(contentWidth <= c.menuWidth, c.fits) << contentWidth;
-    const qreal inset = probe.titleInset();
-    const qreal offset = menu->contentScrollView()->contentOffset().x();
-    for (int i = 0; i < frames.size(); ++i) {
-        const QRectF shown = frames[i].translated(-offset, 0);
-        const bool last = i == frames.size() - 1;
-        const qreal edge = c.menuWidth + 0.01; // a title may end right at the edge
-        const bool cut =
-            shown.left() + (last ? 0 : inset) < edge && shown.right() - (last ? 0 : inset) > edge;
-        EXPECT_FALSE(cut) << "button " << i << " spans " << shown.left() << " to " << shown.right();
-    }
+    EXPECT_NEAR(menu->contentScrollView()->contentSize().width(), x, 0.01);
+    const qreal opened = menu->menuButtonAtIndex(c.current)->x() - c.gap;
+    const qreal farthest = qMax<qreal>(0, x - c.menuWidth);
+    EXPECT_NEAR(menu->contentScrollView()->contentOffset().x(), qBound<qreal>(0, opened, farthest), 0.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SubMenuSidewaysRowTest,
-    ::testing::Values(
-        SidewaysRowCase{"file types at 375", 375, kFileTypes, kSmallTextStyle, true},
-        SidewaysRowCase{"file types at 320", 320, kFileTypes, kSmallTextStyle, true},
-        SidewaysRowCase{"tag strip at 267", 267, kResourceTags, kTabTextStyle, false},
-        SidewaysRowCase{"tag strip at 200", 200, kResourceTags, kTabTextStyle, false},
-        SidewaysRowCase{"bordered tags at 320", 320, kResourceTags, {}, false},
-        SidewaysRowCase{"bordered tags at 250", 250, kResourceTags, {}, false},
-        SidewaysRowCase{"bordered tags at 320 opened at the second", 320, kResourceTags, {}, false, 1},
-        SidewaysRowCase{"bordered tags at 250 opened at the third", 250, kResourceTags, {}, false, 2}),
+    ::testing::Values(SidewaysRowCase{"file types at 375", 375, kFileTypes, kSmallTextStyle},
+                      SidewaysRowCase{"file types at 320", 320, kFileTypes, kSmallTextStyle},
+                      SidewaysRowCase{"tag strip at 267", 267, kResourceTags, kTabTextStyle},
+                      SidewaysRowCase{"bordered tags at 250", 250, kResourceTags, {}},
+                      SidewaysRowCase{
+                          "bordered tags at 320 opened at the third", 320, kResourceTags, {}, 10, 2},
+                      SidewaysRowCase{"a gap of 20 given", 320, kResourceTags, {}, 20}),
     [](const ::testing::TestParamInfo<SidewaysRowCase> &info) {
         return "Case" + std::to_string(info.index);
     });

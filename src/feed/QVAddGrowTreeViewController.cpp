@@ -32,7 +32,7 @@ using namespace platform::ui;
 
 namespace {
 constexpr qreal kAddGrowTextHeight = 120;
-// The 取消 and 确定 buttons at the ends of the time sheet's bar.
+// The label buttons, five to a row, and the two option buttons under them.
 constexpr qreal kAddGrowMarkWidth = 40;
 constexpr qreal kAddGrowMarkHeight = 25;
 constexpr qreal kAddGrowMarkStep = 35;
@@ -296,7 +296,7 @@ void QVAddGrowTreeViewController::showTimePickerView()
         return;
     Keyboard::endEditing(view());
     m_timeSheet.open(
-        view(), m_selectDate,
+        view(),
         [selected = m_selectDate](DatePickerView &picker) {
             picker.setMode(DatePickerView::Mode::DateAndTime);
             // Nothing later than the moment the sheet opens.

@@ -104,7 +104,7 @@ void QVAddHealthDataViewController::showTimePickerView()
         return;
     Keyboard::endEditing(view());
     m_timeSheet.open(
-        view(), m_selectDate,
+        view(),
         [](DatePickerView &picker) {
             // Today, and nothing later: a record is of a day that has been.
             const QDateTime now = platform::Clock::now();

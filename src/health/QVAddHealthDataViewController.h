@@ -20,8 +20,7 @@ class View;
 //
 // The date row opens the time sheet: under a dimmed layer a bar titled "选择时间" and a date picker slide
 // up, the picker on today and unable to go past it. Every turn of the picker shows on the date row at
-// once; 确定 or a tap on the layer closes the sheet and keeps the picker's date (today when it was not
-// turned), 取消 puts back the date the sheet opened with.
+// once; a tap on the layer closes the sheet and keeps the picker's date (today when it was not turned).
 class QVAddHealthDataViewController : public ZRMyViewController
 {
     Q_OBJECT
@@ -35,7 +34,6 @@ public:
     static constexpr int kSheetBarTag = QVTimeSheet::kBarTag;
     static constexpr qreal kSheetBarHeight = QVTimeSheet::kBarHeight;
     static constexpr qreal kSheetPickerHeight = QVTimeSheet::kPickerHeight;
-    static constexpr qreal kSheetButtonWidth = QVTimeSheet::kButtonWidth;
     static constexpr double kSheetSeconds = QVTimeSheet::kSeconds;
 
     explicit QVAddHealthDataViewController(QObject *parent = nullptr);

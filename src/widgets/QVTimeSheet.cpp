@@ -7,25 +7,17 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "widgets/QVLook.h"
 #include "widgets/QVUserToolView.h"
 
 using namespace platform::ui;
 
-bool QVTimeSheet::open(View *host, const QDateTime &opened, const Configure &configure, SetDate setDate)
+bool QVTimeSheet::open(View *host, const Configure &configure, SetDate setDate)
 {
     if (isOpen() || !host)
         return false;
     m_host = host;
     m_setDate = std::move(setDate);
-    m_parts = show(
-        host,
-        [this, opened] {
-            if (m_parts.picker && opened.isValid())
-                m_parts.picker->setDate(opened);
-            close();
-        },
-        [this] { close(); });
+    m_parts = show(host, [this] { close(); });
     configure(*m_parts.picker);
     m_parts.picker->setValueChangedHandler([this](const QDateTime &date) { m_setDate(date); });
     return true;
@@ -44,7 +36,7 @@ void QVTimeSheet::close()
     m_parts.bar.clear();
 }
 
-QVTimeSheet::Parts QVTimeSheet::show(View *host, std::function<void()> cancel, std::function<void()> close)
+QVTimeSheet::Parts QVTimeSheet::show(View *host, std::function<void()> close)
 {
     const QRectF bounds = host->bounds();
     Parts parts;
@@ -54,7 +46,7 @@ QVTimeSheet::Parts QVTimeSheet::show(View *host, std::function<void()> cancel, s
     auto *closer = new Button(QRectF(QPointF(0, 0), bounds.size()));
     closer->setBackgroundColor(Qt::transparent);
     closer->addTarget(
-        closer, [close] { close(); }, Control::TouchUpInside);
+        closer, [close = std::move(close)] { close(); }, Control::TouchUpInside);
     parts.layer->addSubview(closer);
     host->addSubview(parts.layer);
 
@@ -70,17 +62,6 @@ QVTimeSheet::Parts QVTimeSheet::show(View *host, std::function<void()> cancel, s
     parts.bar->addSubview(title);
     parts.bar->addSubview(QVUserToolView::createLineWithFrame(QRectF(0, 43.5, bounds.width(), 0.5)));
     parts.layer->addSubview(parts.bar);
-    const auto barButton = [&parts](const QString &text, qreal x, std::function<void()> action) {
-        auto *button = new Button(QRectF(x, 0, kButtonWidth, kBarHeight));
-        button->setTitle(text);
-        button->setTitleColor(QVLook::tintColor(), Control::StateNormal);
-        button->titleLabel()->setFont(QVLook::textFont());
-        button->addTarget(
-            button, [action = std::move(action)] { action(); }, Control::TouchUpInside);
-        parts.bar->addSubview(button);
-    };
-    barButton(QStringLiteral("取消"), 0, std::move(cancel));
-    barButton(QStringLiteral("确定"), bounds.width() - kButtonWidth, std::move(close));
 
     parts.picker = new DatePickerView(QRectF(0, bounds.height() + kBarHeight, bounds.width(), kPickerHeight));
     parts.picker->setBackgroundColor(Qt::white);

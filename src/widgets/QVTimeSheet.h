@@ -10,9 +10,8 @@
 #include "platform/ui/View.h"
 
 // The "选择时间" sheet a form opens over its view for one date: a dimming layer (a tap beside the sheet
-// closes it), a bar with its title and the 取消/确定 pair, and a date picker under it, sliding up from
-// the bottom. The form's date follows the picker as it turns; 取消 puts back the date the sheet opened
-// with, 确定 and a tap beside the sheet keep the one turned to. The form holds the sheet.
+// closes it), a bar with its title, and a date picker under it, sliding up from the bottom. The form's
+// date follows the picker as it turns, and the close keeps the one turned to. The form holds the sheet.
 class QVTimeSheet
 {
 public:
@@ -20,7 +19,6 @@ public:
     static constexpr int kBarTag = -3000;
     static constexpr qreal kBarHeight = 44;
     static constexpr qreal kPickerHeight = 256;
-    static constexpr qreal kButtonWidth = 60;
     static constexpr double kSeconds = 0.25;
 
     struct Parts
@@ -34,9 +32,9 @@ public:
     using Configure = std::function<void(platform::ui::DatePickerView &picker)>;
 
     // Opens the sheet over `host`, unless it is open: `configure` sets the picker's mode, limits and first
-    // date, then each turn of the picker and the sheet's close give its date to `setDate`; 取消 gives
-    // `opened` back first. False when the sheet was open already.
-    bool open(platform::ui::View *host, const QDateTime &opened, const Configure &configure, SetDate setDate);
+    // date, then each turn of the picker and the sheet's close give its date to `setDate`. False when the
+    // sheet was open already.
+    bool open(platform::ui::View *host, const Configure &configure, SetDate setDate);
     // Closes the sheet, keeping the date turned to; nothing when it is not open.
     void close();
     bool isOpen() const { return !m_parts.layer.isNull(); }
@@ -45,9 +43,8 @@ public:
     platform::ui::DatePickerView *picker() const { return m_parts.picker; }
 
 private:
-    // Lays the sheet over `host` and slides it in: `cancel` runs for 取消, `close` for 确定 and for a tap
-    // beside the sheet.
-    static Parts show(platform::ui::View *host, std::function<void()> cancel, std::function<void()> close);
+    // Lays the sheet over `host` and slides it in: `close` runs for a tap beside the sheet.
+    static Parts show(platform::ui::View *host, std::function<void()> close);
     // Slides the sheet out of `bounds` (its host's) and lets it go.
     static void hide(const Parts &parts, const QRectF &bounds);
 

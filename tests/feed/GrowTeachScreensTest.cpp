@@ -284,26 +284,15 @@ TEST_F(AddGrowRecordScreenTest, LabelRowsSheetAndBar)
 
 namespace {
 
-// One way out of the time sheet, and whether it keeps the time the user turned to.
-struct TimeSheetExit
-{
-    const char *name;
-    const char *button; // a title on the sheet's bar, or nullptr for a tap beside the sheet
-    bool keepsTurnedTime;
-};
-using named_cases::PrintTo;
-
-class TimeSheetExitTest : public AddGrowRecordScreenTest, public ::testing::WithParamInterface<TimeSheetExit>
+class TimeSheetTest : public AddGrowRecordScreenTest
 {
 };
 
-// The time sheet carries the app's pair of sheet buttons, 取消 at the left end of its bar and 确定 at the
-// right. 取消 puts back the time the sheet opened with, on the date button too; 确定 and a tap beside the
-// sheet keep the time turned to. A bar with only its title left 取消 nowhere to be found, and a 取消 that
-// only closed the sheet would keep the turned time like the others.
-TEST_P(TimeSheetExitTest, CancelPutsBackTheTimeTheOthersKeepIt)
+// The time sheet's bar holds its title "选择时间" and its line, and no buttons: a tap beside the sheet
+// closes it and keeps the time turned to, on the date button too. A pair of 取消/确定 on the bar, which
+// the form's design does not have, would show as buttons here.
+TEST_F(TimeSheetTest, BarHoldsOnlyItsTitleAndATapBesideKeepsTheTime)
 {
-    const TimeSheetExit exit = GetParam();
     signIn("13800000001", 0);
     QVAddGrowTreeViewController *add = openAdd();
     const QDateTime opened = add->selectDate();
@@ -312,30 +301,24 @@ TEST_P(TimeSheetExitTest, CancelPutsBackTheTimeTheOthersKeepIt)
     auto *bar = qobject_cast<platform::ui::View *>(
         add->view()->viewWithTag(QVAddGrowTreeViewController::kSheetBarTag));
     ASSERT_NE(bar, nullptr);
-    QMap<QString, platform::ui::Button *> buttons;
-    for (auto *button : bar->findChildren<platform::ui::Button *>(Qt::FindDirectChildrenOnly))
-        buttons.insert(button->title(Control::StateNormal), button);
-    ASSERT_TRUE(buttons.contains(QStringLiteral("取消")));
-    ASSERT_TRUE(buttons.contains(QStringLiteral("确定")));
-    EXPECT_EQ(buttons.value(QStringLiteral("取消"))->frame().left(), 0);
-    EXPECT_EQ(buttons.value(QStringLiteral("确定"))->frame().right(), bar->width());
+    EXPECT_TRUE(bar->findChildren<platform::ui::Button *>().isEmpty());
+    const QList<platform::ui::Label *> titles = bar->findChildren<platform::ui::Label *>();
+    ASSERT_EQ(titles.size(), 1);
+    EXPECT_EQ(titles.first()->text(), QStringLiteral("选择时间"));
+    EXPECT_EQ(titles.first()->frame(), QRectF(0, 0, bar->width(), 44));
 
     const QDateTime turned = opened.addDays(-2).addSecs(-300);
     add->myDatePicker()->setDate(turned);
-    if (exit.button)
-        buttons.value(QString::fromUtf8(exit.button))->sendActions(Control::TouchUpInside);
-    else
-        add->cancelDatePickerViewPressed();
+    auto *layer = qobject_cast<platform::ui::View *>(
+        add->view()->viewWithTag(QVAddGrowTreeViewController::kSheetLayerTag));
+    ASSERT_NE(layer, nullptr);
+    const QList<platform::ui::Button *> beside =
+        layer->findChildren<platform::ui::Button *>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(beside.size(), 1);
+    beside.first()->sendActions(Control::TouchUpInside);
     QINDRA_PUMP_UNTIL(add->view()->viewWithTag(QVAddGrowTreeViewController::kSheetLayerTag) == nullptr);
-    const QDateTime expected = exit.keepsTurnedTime ? turned : opened;
-    EXPECT_EQ(add->selectDate(), expected);
-    EXPECT_EQ(add->dateButton()->title(Control::StateNormal), expected.toString("yyyy年MM月dd日 HH:mm"));
+    EXPECT_EQ(add->selectDate(), turned);
+    EXPECT_EQ(add->dateButton()->title(Control::StateNormal), turned.toString("yyyy年MM月dd日 HH:mm"));
 }
-
-INSTANTIATE_TEST_SUITE_P(Exits, TimeSheetExitTest,
-                         ::testing::Values(TimeSheetExit{"Cancel", "取消", false},
-                                           TimeSheetExit{"Confirm", "确定", true},
-                                           TimeSheetExit{"TapBeside", nullptr, true}),
-                         [](const ::testing::TestParamInfo<TimeSheetExit> &info) { return info.param.name; });
 
 } // namespace

@@ -1,5 +1,5 @@
-// The add form's time sheet: what it shows, how turning it shows on the form at once, and what each
-// way out keeps.
+// The add form's time sheet: what it shows, how turning it shows on the form at once, and what its close
+// keeps.
 #include <QApplication>
 #include <QWheelEvent>
 
@@ -14,7 +14,6 @@
 #include "platform/ui/DatePickerView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
-#include "support/CasePrinters.h"
 
 namespace {
 
@@ -24,16 +23,7 @@ using platform::ui::Control;
 using platform::ui::DatePickerView;
 using platform::ui::View;
 
-// One way out of the sheet, and whether the form keeps the date turned to.
-struct HealthSheetExit
-{
-    const char *scenario;
-    const char *button; // a title on the sheet's bar, or nullptr for a tap beside the sheet
-    bool keepsTurnedDate;
-};
-using scenario_cases::PrintTo;
-
-class HealthTimeSheetTest : public HealthScreenFixture, public ::testing::WithParamInterface<HealthSheetExit>
+class HealthTimeSheetTest : public HealthScreenFixture
 {
 protected:
     // Turns the day wheel (the last) by whole notches towards earlier days, as a user's wheel does.
@@ -46,14 +36,13 @@ protected:
     }
 };
 
-// The date row opens the sheet over a dimmed layer: the bar titled "选择时间" with 取消 and 确定 at its
-// ends, the picker on today, unable to go later. Turning the picker shows the day on the form at once;
-// 确定 and a tap beside keep it, 取消 puts back the day the sheet opened with. The form used the shared
-// picker sheet instead, which showed nothing on the form until its button was pressed and dropped the
-// day on a tap beside it.
-TEST_P(HealthTimeSheetTest, TurningShowsAtOnceAndEachWayOutKeepsWhatItSays)
+// The date row opens the sheet over a dimmed layer: the bar titled "选择时间" with no buttons, the
+// picker on today, unable to go later. Turning the picker shows the day on the form at once, and a tap
+// beside the sheet closes it keeping that day. The form used the shared picker sheet instead, which
+// showed nothing on the form until its button was pressed and dropped the day on a tap beside it; a
+// 取消/确定 pair on the bar, which the form's design does not have, would show as buttons.
+TEST_F(HealthTimeSheetTest, TurningShowsAtOnceAndATapBesideKeepsIt)
 {
-    const HealthSheetExit &c = GetParam();
     signIn(sim::demo::kParentAccount, QVUserTool::kUserTypeParent, sim::demo::kSchoolA);
     auto *form = new QVAddHealthDataViewController();
     show(form);
@@ -74,13 +63,7 @@ TEST_P(HealthTimeSheetTest, TurningShowsAtOnceAndEachWayOutKeepsWhatItSays)
     for (auto *label : bar->findChildren<platform::ui::Label *>(Qt::FindDirectChildrenOnly))
         titles << label->text();
     EXPECT_TRUE(titles.contains(QStringLiteral("选择时间"))) << titles.join('|').toStdString();
-    QMap<QString, Button *> buttons;
-    for (auto *button : bar->findChildren<Button *>(Qt::FindDirectChildrenOnly))
-        buttons.insert(button->title(Control::StateNormal), button);
-    ASSERT_TRUE(buttons.contains(QStringLiteral("取消")));
-    ASSERT_TRUE(buttons.contains(QStringLiteral("确定")));
-    EXPECT_EQ(buttons.value(QStringLiteral("取消"))->frame().left(), 0);
-    EXPECT_EQ(buttons.value(QStringLiteral("确定"))->frame().right(), bar->width());
+    EXPECT_TRUE(bar->findChildren<Button *>().isEmpty());
 
     DatePickerView *picker = form->myDatePicker();
     ASSERT_NE(picker, nullptr);
@@ -95,22 +78,12 @@ TEST_P(HealthTimeSheetTest, TurningShowsAtOnceAndEachWayOutKeepsWhatItSays)
     ASSERT_NE(turned, today);
     EXPECT_EQ(form->timeTextField()->text(), turned);
 
-    if (c.button) {
-        buttons.value(QString::fromUtf8(c.button))->sendActions(Control::TouchUpInside);
-    } else {
-        const QList<Button *> closers = layer->findChildren<Button *>(Qt::FindDirectChildrenOnly);
-        ASSERT_FALSE(closers.isEmpty());
-        closers.first()->sendActions(Control::TouchUpInside);
-    }
+    const QList<Button *> closers = layer->findChildren<Button *>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(closers.size(), 1);
+    closers.first()->sendActions(Control::TouchUpInside);
     QINDRA_PUMP_UNTIL(form->view()->viewWithTag(QVAddHealthDataViewController::kSheetLayerTag) == nullptr);
-    const QString expected = c.keepsTurnedDate ? turned : today;
-    EXPECT_EQ(form->timeTextField()->text(), expected);
-    EXPECT_EQ(form->selectDate().toString("yyyy-MM-dd"), expected);
+    EXPECT_EQ(form->timeTextField()->text(), turned);
+    EXPECT_EQ(form->selectDate().toString("yyyy-MM-dd"), turned);
 }
-
-INSTANTIATE_TEST_SUITE_P(Exits, HealthTimeSheetTest,
-                         ::testing::Values(HealthSheetExit{"tap beside", nullptr, true},
-                                           HealthSheetExit{"confirm", "确定", true},
-                                           HealthSheetExit{"cancel", "取消", false}));
 
 } // namespace

@@ -1,9 +1,5 @@
 #include "region/QVHomeEduMenuView.h"
 
-#include <algorithm>
-
-#include <QFontMetricsF>
-
 #include "core/QVUserTool.h"
 #include "core/VariantValue.h"
 #include "core/region/QVHomeMenuLayout.h"
@@ -20,9 +16,6 @@ using namespace platform::ui;
 
 namespace {
 constexpr qreal kChooserTitleSize = 15;
-constexpr qreal kChooserSmallestTitleSize = 10;
-// Room between a chip's sides and its name.
-constexpr qreal kChooserTitleRoom = 4;
 } // namespace
 
 QVHomeEduMenuView::QVHomeEduMenuView(const QRectF &frame, QWidget *parent) : View(frame, parent)
@@ -90,25 +83,10 @@ void QVHomeEduMenuView::refreshViewWithData(const QVariantList &bureaus)
         m_scrollView->addSubview(button);
         m_buttons << button;
     }
-    // One size for every name of the grid: the largest at which every name that can fit at all fits,
-    // inside a little room at the chip's sides. A name too long even at the smallest text the app draws
-    // ends in "…" at that size rather than setting the whole grid at the smallest: shrinking each name
-    // on its own set a long name at 9 points beside its neighbours at 13, and sizing the grid by its
-    // longest name set every name at 10, the long ones touching the chips' sides all the same.
-    const qreal room = buttonWidth - 2 * kChooserTitleRoom;
-    qreal titleSize = kChooserTitleSize;
     for (Button *button : std::as_const(m_buttons)) {
-        for (qreal size = kChooserTitleSize; size >= kChooserSmallestTitleSize; --size) {
-            if (QFontMetricsF(Label::systemFont(size)).horizontalAdvance(button->currentTitle()) <= room) {
-                titleSize = std::min(titleSize, size);
-                break;
-            }
-        }
-    }
-    for (Button *button : std::as_const(m_buttons)) {
-        button->setContentEdgeInsets(EdgeInsets{0, kChooserTitleRoom, 0, kChooserTitleRoom});
-        button->titleLabel()->setFont(Label::systemFont(titleSize));
-        // Cut in the middle, every long name read "青川…育局": their starts tell them apart.
+        button->titleLabel()->setFont(Label::systemFont(kChooserTitleSize));
+        // A name longer than its chip is cut at its end: the starts tell the bureaus apart, where names
+        // cut in the middle all read "青川…育局".
         button->titleLabel()->setLineBreakMode(Label::LineBreakMode::TruncateTail);
     }
     const qreal contentHeight =

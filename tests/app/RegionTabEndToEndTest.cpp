@@ -99,17 +99,13 @@ TEST_F(RegionTabEndToEndTest, SignedOutBrowsesAndChangesBureau)
     EXPECT_TRUE(chooser->bureauButtons().at(0)->isSelected());
     EXPECT_EQ(chooser->bureauButtons().at(2)->title(Control::StateNormal),
               QStringLiteral("青川市西湖区教育局"));
-    // Every name of the grid is drawn at one size, a readable one: a long name shrunk on its own
-    // stood at 9 points beside its neighbours at 13. The nine-character names, too long for a chip even
-    // at 10 points, end in "…" and leave the six-character ones whole at a larger size: the grid set
-    // at 10 points for them touched the chips' sides all the same.
+    // Every name of the grid is drawn in the system font at 15, the chips' size: a six-character name
+    // fills its chip whole, and a longer one ends in "…" at that size, its start kept, where the bureaus'
+    // names differ. Shrunk to fit, a long name stood smaller than its neighbours.
     support::pumpEvents();
-    const int titleSize = chooser->bureauButtons().at(0)->titleLabel()->displayedFont().pixelSize();
-    EXPECT_GT(titleSize, 10);
     for (platform::ui::Button *button : chooser->bureauButtons()) {
         const platform::ui::Label *title = button->titleLabel();
-        EXPECT_EQ(title->displayedFont().pixelSize(), titleSize) << button->currentTitle().toStdString();
-        // A name cut keeps its start, where the bureaus' names differ.
+        EXPECT_EQ(title->displayedFont().pixelSize(), 15) << button->currentTitle().toStdString();
         const QStringList lines = title->displayedLines();
         ASSERT_EQ(lines.size(), 1);
         if (button->currentTitle().size() <= 6)

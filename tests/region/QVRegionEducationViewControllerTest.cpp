@@ -123,7 +123,11 @@ TEST_F(RegionHomeTest, ChooserStoresTheBureauAndReloads)
     QVHomeEduMenuView *menu = home->chooser();
     ASSERT_NE(menu, nullptr);
     QINDRA_PUMP_UNTIL(menu->bureauButtons().size() == 20);
-    EXPECT_EQ(menu->scrollView()->height(), 238) << "the panel ends under its last whole row";
+    EXPECT_EQ(menu->scrollView()->height(), 250) << "the panel stops at 250, its rows scrolling inside";
+    // Every bureau's name in the system font at 15, a long one cut at its end rather than shrunk.
+    for (platform::ui::Button *button : menu->bureauButtons())
+        EXPECT_EQ(button->titleLabel()->font(), platform::ui::Label::systemFont(15))
+            << button->currentTitle().toStdString();
     int outlined = 0;
     for (platform::ui::Button *button : menu->bureauButtons())
         outlined += button->isSelected() && button->borderWidth() == 0.5 ? 1 : 0;

@@ -1,7 +1,6 @@
 #include "core/region/QVHomeMenuLayout.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/VariantValue.h"
 
@@ -36,11 +35,7 @@ qreal QVHomeMenuLayout::chooserContentHeight(qsizetype count, qreal panelWidth, 
 
 qreal QVHomeMenuLayout::chooserPanelHeight(qreal contentHeight)
 {
-    if (contentHeight <= kChooserMaxHeight)
-        return contentHeight;
-    // A panel that scrolls ends under a whole row, never across one.
-    const qreal rowPitch = kChooserButtonHeight + kChooserMargin;
-    return kChooserMargin + std::floor((kChooserMaxHeight - kChooserMargin) / rowPitch) * rowPitch;
+    return std::min(contentHeight, kChooserMaxHeight);
 }
 
 bool QVHomeMenuLayout::isCurrentBureau(const QVariantMap &bureau, const QString &currentEducationId)

@@ -10,7 +10,7 @@
 // takes a fifth and the strip scrolls sideways.
 // Chooser: three columns of 28-point buttons (110 wide on the largest screen kind, else 90), 10 points
 // from the panel's edges and between rows; the panel opens at 86 points and then takes its content's
-// height, at most 250 points and then under the last whole row (longer lists scroll inside it).
+// height, at most 250 points (longer lists scroll inside it).
 class QVHomeMenuLayout
 {
 public:

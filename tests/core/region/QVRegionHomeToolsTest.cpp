@@ -61,9 +61,9 @@ class RegionChooserSizeTest : public ::testing::TestWithParam<ChooserCase>
 {
 };
 
-// Rows of three 28-point buttons 10 points apart; the panel stops under the last whole row that fits in
-// 250 (238). Would catch a missing cap (20 bureaus need 276 points), a row count that rounds the wrong way,
-// or a panel that cuts its last row in half at 250.
+// Rows of three 28-point buttons 10 points apart; the panel takes its content's height up to 250 and
+// stops there, across a row that then scrolls into sight. Would catch a missing cap (20 bureaus need 276
+// points), a row count that rounds the wrong way, or a panel that stops short of 250.
 TEST_P(RegionChooserSizeTest, ContentAndPanelHeight)
 {
     const ChooserCase &c = GetParam();
@@ -78,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Chooser, RegionChooserSizeTest,
                                            ChooserCase{"one row", 3, 375, 3, 48, 48},
                                            ChooserCase{"second row", 2, 320, 4, 86, 86},
                                            ChooserCase{"six rows", 3, 375, 18, 238, 238},
-                                           ChooserCase{"twenty bureaus", 3, 375, 20, 276, 238},
-                                           ChooserCase{"largest screen", 4, 414, 20, 276, 238}));
+                                           ChooserCase{"twenty bureaus", 3, 375, 20, 276, 250},
+                                           ChooserCase{"largest screen", 4, 414, 20, 276, 250}));
 
 TEST(RegionChooserLayoutTest, ButtonsSitInThreeColumnsWithEvenGaps)
 {

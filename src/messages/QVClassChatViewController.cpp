@@ -25,6 +25,7 @@
 #include "platform/media/ProximitySensor.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -801,11 +802,12 @@ void QVClassChatViewController::speakButtonTouchDown()
     m_audioImageView->setClipsToBounds(true);
     m_audioImageView->setBackgroundColor(rgb(0, 0, 0, 0.5));
     m_audioImageView->setContentMode(ImageView::ContentMode::Top);
-    // At 15 points in 70 the prompt breaks after its comma, into two halves of four characters; wider or
-    // smaller, "发送" was left alone on the second line. Two lines of 15 points need 44 of height.
-    m_promptLabel = new Label(QRectF(15, 104, 70, 44));
+    // At 15 points in 70 the prompt breaks after its comma, into two halves of four characters. Two lines
+    // of the text font's spacing are a few points taller than the 40 given; their ink stands within it, so
+    // both lines show rather than the first cut short.
+    m_promptLabel = new Label(QRectF(15, 110, 70, 40));
     m_promptLabel->setTextAlignment(Qt::AlignCenter);
-    m_promptLabel->setNumberOfLines(0);
+    m_promptLabel->setNumberOfLines(2);
     m_promptLabel->setFont(Label::systemFont(15));
     m_promptLabel->setTextColor(Qt::white);
     m_promptLabel->setText(QStringLiteral("手指上滑,取消发送"));
@@ -820,9 +822,8 @@ void QVClassChatViewController::speakButtonTouchDown()
 
 void QVClassChatViewController::showSpeakButtonHeld(bool held)
 {
-    m_speakButton->setBackgroundColor(held ? QVLook::tintColor() : kClassChatBarColor);
-    // On the teal of a held button the title reads in white; dark grey was lost on it.
-    m_speakButton->setTitleColor(held ? QColor(Qt::white) : QColor(Qt::darkGray));
+    // Held, the button turns the system blue; its title keeps its dark grey.
+    m_speakButton->setBackgroundColor(held ? Appearance::systemBlueColor() : kClassChatBarColor);
 }
 
 void QVClassChatViewController::detectionVoice()

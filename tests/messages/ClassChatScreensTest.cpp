@@ -293,6 +293,31 @@ TEST_F(ClassChatScreensTest, TextsAndPictureArrive)
     EXPECT_EQ(reader.size(), QSize(400, 300));
 }
 
+// While held, the talk button turns the system blue and its title stays dark grey; the overlay is 100 by
+// 150 with its prompt at (15, 110, 70, 40) in 15 points, on two lines. Letting go brings the bar's grey
+// back.
+TEST_F(ClassChatScreensTest, HeldButtonAndOverlay)
+{
+    QVClassChatViewController *chat = openChat();
+    const QColor title = chat->speakButton()->titleColor(Control::StateNormal);
+    holdToTalk(chat, 1000, Release::Never);
+    EXPECT_EQ(chat->speakButton()->backgroundColor(), QColor(0, 122, 255));
+    EXPECT_EQ(chat->speakButton()->titleColor(Control::StateNormal), title);
+    EXPECT_EQ(title, QColor(Qt::darkGray));
+    ASSERT_NE(chat->audioImageView(), nullptr);
+    EXPECT_EQ(chat->audioImageView()->bounds(), QRectF(0, 0, 100, 150));
+    ASSERT_NE(chat->promptLabel(), nullptr);
+    EXPECT_EQ(chat->promptLabel()->frame(), QRectF(15, 110, 70, 40));
+    EXPECT_EQ(chat->promptLabel()->font(), platform::ui::Label::systemFont(15));
+    EXPECT_EQ(chat->promptLabel()->text(), QStringLiteral("手指上滑,取消发送"));
+    // Both halves show in the 40 points, neither cut short.
+    EXPECT_EQ(chat->promptLabel()->displayedLines(), QStringList({"手指上滑,", "取消发送"}));
+    chat->speakButton()->sendActions(Control::TouchUpOutside);
+    support::pumpEvents();
+    EXPECT_EQ(chat->speakButton()->backgroundColor(), QColor(235, 235, 235));
+    EXPECT_EQ(chat->speakButton()->titleColor(Control::StateNormal), title);
+}
+
 // Clips: 5 s held goes out with its length; 65 s held goes out at 60; 1.5 s or a release outside
 // sends nothing and rests the button 0.8 s. The clip's bytes are the finished AAC file, which is
 // gone afterwards. A tapped clip then loads and plays, and the sound item switches to the earpiece.

@@ -16,6 +16,8 @@ public:
     static QColor lightGrayColor() { return QColor(170, 170, 170); }
     static QColor grayColor() { return QColor(128, 128, 128); }
     static QColor darkGrayColor() { return QColor(85, 85, 85); }
+    // The toolkit's own blue, apart from the app's tint.
+    static QColor systemBlueColor() { return QColor(0, 122, 255); }
     // Hairlines and field borders.
     static QColor separatorColor() { return QColor(200, 199, 204); }
     // Placeholder text of empty fields.

@@ -49,8 +49,6 @@ void QVMemberAndVirivManagerViewController::viewDidLoad()
 {
     ZRMyViewController::viewDidLoad();
     setNaviBarTitle(QStringLiteral("详细资料"));
-    // The head block opens with a line of its own right under the bar: the bar's would double it.
-    naviBar()->hideLineView(true);
     const qreal w = view()->width();
     if (m_aType == 1)
         setNaviBarRightBtn(CustomNaviBarView::createNormalNaviBarBtnByTitle(

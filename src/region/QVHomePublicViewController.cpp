@@ -90,8 +90,6 @@ void QVHomePublicViewController::viewDidLoad()
 {
     ZRMyViewController::viewDidLoad();
     setNaviBarTitle(title());
-    // The pill row opens with a line of its own right under the bar: the bar's would double it.
-    naviBar()->hideLineView(true);
     requestCurMenuData();
 }
 

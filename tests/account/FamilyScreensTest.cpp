@@ -299,8 +299,10 @@ TEST_P(DetailRowsTest, RowsAfterTheFirstAnswer)
     EXPECT_EQ(detail->values().first(), c.section0Values);
     EXPECT_EQ(detail->values().value(1), c.section1Values);
     EXPECT_EQ(detail->nameLabel()->text(), childRecord(c.studentId).value("name").toString());
-    // Where the bar meets the head block, one line: the block's own.
-    EXPECT_EQ(support::shownLinesNear(detail->view(), detail->naviBar()->height()), 1);
+    // Where the bar meets the head block, the bar's hairline and the block's own line at its top: the
+    // screen keeps the bar as every screen has it.
+    EXPECT_FALSE(detail->naviBar()->lineView()->isHidden());
+    EXPECT_EQ(support::shownLinesNear(detail->view(), detail->naviBar()->height()), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(

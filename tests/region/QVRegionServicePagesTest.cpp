@@ -806,10 +806,8 @@ TEST_F(RegionServicePagesTest, ContainerEmbedsAndRebuilds)
     ASSERT_NE(container->topMenu(), nullptr);
     ASSERT_EQ(container->topMenu()->buttons().size(), 5);
     EXPECT_EQ(container->topMenu()->buttons().at(0)->backgroundColor(), QColor(32, 194, 219));
-    // Where the bar meets the pills, one line: the pills' own.
-    EXPECT_EQ(support::shownLinesNear(container->view(),
-                                      container->topMenu()->mapTo(container->view(), QPoint(0, 0)).y()),
-              1);
+    // The bar keeps its hairline over the pills, as every screen's bar has it.
+    EXPECT_FALSE(container->naviBar()->lineView()->isHidden());
     auto *news = qobject_cast<QVEdcNewsViewController *>(container->currentView());
     ASSERT_NE(news, nullptr);
     EXPECT_EQ(news->pViewController(), container);

@@ -54,11 +54,7 @@ void QVChatGroupViewController::viewDidLoad()
     isConnect(platform::UserDefaults::standardUserDefaults().boolForKey(
         QString::fromLatin1(QVDefaultsKeys::kImDidLoginKey)));
     ImClient::instance().loadDataFromDatabase();
-    // One read of the store serves the first showing: the empty conversations leave the store and the
-    // list, and the list listens from here on, so that what changes before it appears comes in as it
-    // would while shown, and its first appearance reads nothing again.
-    m_dataSource = removeEmptyConversationsFromDB(loadDataSource());
-    registerNotifications();
+    removeEmptyConversationsFromDB();
     platform::NotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(QVNotificationNames::kLoginStateChangeNotiFication),
         [this](const platform::Notification &notification) {
@@ -69,11 +65,7 @@ void QVChatGroupViewController::viewDidLoad()
 void QVChatGroupViewController::viewWillAppear(bool animated)
 {
     ZRMyViewController::viewWillAppear(animated);
-    // Listening since the list was read, it is current; away since it went, it is read again.
-    if (m_listening) {
-        showDataSource();
-        return;
-    }
+    // Read at each appearance and listened to only while in sight: what changed while away shows now.
     refreshAll();
 }
 
@@ -117,17 +109,12 @@ QList<ImConversation> QVChatGroupViewController::loadDataSource() const
     return QVConversationList::sorted(ImClient::instance().conversations());
 }
 
-QList<ImConversation>
-QVChatGroupViewController::removeEmptyConversationsFromDB(QList<ImConversation> conversations)
+void QVChatGroupViewController::removeEmptyConversationsFromDB()
 {
-    const QStringList chatters = QVConversationList::emptyConversationChatters(conversations);
-    if (chatters.isEmpty())
-        return conversations;
-    // The store removes a chatter's conversations of every type: so does the list.
-    ImClient::instance().removeConversationsByChatters(chatters, true);
-    conversations.removeIf(
-        [&chatters](const ImConversation &conversation) { return chatters.contains(conversation.chatter); });
-    return conversations;
+    const QStringList chatters =
+        QVConversationList::emptyConversationChatters(ImClient::instance().conversations());
+    if (!chatters.isEmpty())
+        ImClient::instance().removeConversationsByChatters(chatters, true);
 }
 
 void QVChatGroupViewController::registerNotifications()

@@ -41,9 +41,8 @@ public:
     void refreshAll();
     void refreshDataSource();
     QList<platform::ImConversation> loadDataSource() const;
-    // Removes the conversations without a message from the store; answers `conversations` without them.
-    QList<platform::ImConversation>
-    removeEmptyConversationsFromDB(QList<platform::ImConversation> conversations);
+    // Removes the conversations without a message, and the chat rooms', from the store.
+    void removeEmptyConversationsFromDB();
     void registerNotifications();
     void unregisterNotifications();
     // The lost-sign-in header, made on first use.

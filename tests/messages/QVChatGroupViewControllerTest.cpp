@@ -115,30 +115,50 @@ protected:
     ConversationLoadCountingClient *client = nullptr; // owned by ImClient
 };
 
-// Showing the list reads the conversations from the store once, though it also drops the empty ones
-// (from the list and the store) on its first showing; coming back to it reads them once more, so what
-// arrived meanwhile shows. A list that read the store for each of those steps did so three times.
-TEST_F(ChatGroupStoreLoadsTest, ShowingTheListReadsTheStoreOnce)
+// Loading the list drops the empty conversations from the store; each appearance reads the conversations
+// afresh, and the list listens to the IM client only while it is in sight: a message that comes before the
+// list first shows or while it is away changes nothing on it until it appears, one that comes while it
+// shows shows at once. A list that listened from its load on took messages before it was ever in sight
+// and read nothing at its first appearance.
+TEST_F(ChatGroupStoreLoadsTest, ListensOnlyWhileInSightAndReadsAtEachAppearance)
 {
-    platform::ImMessage message = platform::ImMessage::textMessage("2001", "2001", QStringLiteral("您好"));
-    message.to = QStringLiteral("3001");
-    ASSERT_TRUE(client->simulateIncomingMessage(message));
+    const auto arrive = [this](const char *from, const QString &text) {
+        advance(60'000); // each a minute after the one before: the list shows the newest first
+        platform::ImMessage message = platform::ImMessage::textMessage(from, from, text);
+        message.to = QStringLiteral("3001");
+        return client->simulateIncomingMessage(message);
+    };
+    ASSERT_TRUE(arrive("2001", QStringLiteral("您好")));
     client->conversationForChatter(QStringLiteral("2002"), 0); // started, never written in
     support::pumpEvents();
-    const int before = client->loads;
 
     auto *screen = new QVChatGroupViewController();
+    screen->view();
+    EXPECT_EQ(client->conversations().size(), 1) << "the empty conversation stayed in the store";
+    ASSERT_TRUE(arrive("2003", QStringLiteral("在吗")));
+    support::pumpEvents();
+    EXPECT_TRUE(screen->dataSource().isEmpty()) << "the list listened before it was in sight";
+
+    const int beforeShown = client->loads;
     show(screen);
     support::pumpEvents();
-    EXPECT_EQ(client->loads - before, 1);
-    ASSERT_EQ(screen->dataSource().size(), 1);
-    EXPECT_EQ(screen->dataSource().first().chatter, QStringLiteral("2001"));
-    EXPECT_EQ(client->conversations().size(), 1) << "the empty conversation stayed in the store";
+    EXPECT_EQ(client->loads - beforeShown, 1);
+    ASSERT_EQ(screen->dataSource().size(), 2);
+    EXPECT_EQ(screen->dataSource().first().chatter, QStringLiteral("2003"));
 
-    const int shown = client->loads;
+    ASSERT_TRUE(arrive("2004", QStringLiteral("收到")));
+    QINDRA_PUMP_UNTIL(screen->dataSource().size() == 3);
+
     screen->viewWillDisappear(false);
+    ASSERT_TRUE(arrive("2005", QStringLiteral("明天见")));
+    support::pumpEvents();
+    EXPECT_EQ(screen->dataSource().size(), 3) << "the list listened while away";
+
+    const int reads = client->loads;
     screen->viewWillAppear(false);
-    EXPECT_EQ(client->loads - shown, 1) << "coming back did not read the list again";
+    EXPECT_EQ(client->loads - reads, 1);
+    ASSERT_EQ(screen->dataSource().size(), 4);
+    EXPECT_EQ(screen->dataSource().first().chatter, QStringLiteral("2005"));
 }
 
 // What happens to a class group on the list while it is shown: a rename, removal from the group, or

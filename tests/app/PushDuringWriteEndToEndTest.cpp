@@ -104,6 +104,30 @@ void PrintTo(const WriteCase &c, std::ostream *os)
     *os << c.name;
 }
 
+// A teacher's decision on the first pending join request: an approval (PUT) or a rejection (DELETE),
+// answered by "操作成功".
+WriteCase memberDecision(const char *name, bool approve)
+{
+    return WriteCase{name,
+                     sim::demo::kSubjectTeacherAccount,
+                     0,
+                     "student_parents",
+                     "brell_spring/rest/studentParents",
+                     approve ? "PUT" : "DELETE",
+                     "brell_spring/rest/studentParents/:parentsId/:studentId",
+                     openMemberReview,
+                     memberReviewLoaded,
+                     [approve](ViewController *screen) {
+                         auto *review = qobject_cast<QVStudentCheckViewController *>(screen);
+                         const QVariantMap request = review->data().at(0).toMap();
+                         if (approve)
+                             review->receiveParentJoinWith(request);
+                         else
+                             review->deleteParentInfoWith(request);
+                     },
+                     [](ViewController *) { return shownAlertTexts().contains(QStringLiteral("操作成功")); }};
+}
+
 class PushDuringWriteTest : public test::AppDelegateFixture, public ::testing::WithParamInterface<WriteCase>
 {
 protected:
@@ -156,24 +180,7 @@ TEST_P(PushDuringWriteTest, TheChangeIsAnsweredWhateverReloads)
 INSTANTIATE_TEST_SUITE_P(
     Lists, PushDuringWriteTest,
     ::testing::Values(
-        WriteCase{"MemberReviewApproval", sim::demo::kSubjectTeacherAccount, 0, "student_parents",
-                  "brell_spring/rest/studentParents", "PUT",
-                  "brell_spring/rest/studentParents/:parentsId/:studentId", openMemberReview,
-                  memberReviewLoaded,
-                  [](ViewController *screen) {
-                      auto *review = qobject_cast<QVStudentCheckViewController *>(screen);
-                      review->receiveParentJoinWith(review->data().at(0).toMap());
-                  },
-                  [](ViewController *) { return shownAlertTexts().contains(QStringLiteral("操作成功")); }},
-        WriteCase{"MemberReviewRejection", sim::demo::kSubjectTeacherAccount, 0, "student_parents",
-                  "brell_spring/rest/studentParents", "DELETE",
-                  "brell_spring/rest/studentParents/:parentsId/:studentId", openMemberReview,
-                  memberReviewLoaded,
-                  [](ViewController *screen) {
-                      auto *review = qobject_cast<QVStudentCheckViewController *>(screen);
-                      review->deleteParentInfoWith(review->data().at(0).toMap());
-                  },
-                  [](ViewController *) { return shownAlertTexts().contains(QStringLiteral("操作成功")); }},
+        memberDecision("MemberReviewApproval", true), memberDecision("MemberReviewRejection", false),
         WriteCase{"HomeworkDeletion", sim::demo::kTeacherAccount, 0, "homework",
                   "brell_spring/rest/homework/v2", "DELETE", "brell_spring/rest/homework/:id", openHomework,
                   homeworkLoaded,

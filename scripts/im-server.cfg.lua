@@ -26,13 +26,14 @@ admin_socket = "@DIR@/data/prosody.sock"
 log = { info = "@DIR@/prosody.log" }
 
 -- qindra_stanza_trust (copied into plugins/, loaded on the rooms too) strips what a client wrote in the
--- place of the server's word: another account's archive id, a room sender's account.
+-- place of the server's word: another account's archive id, a room sender's account. qindra_rooms holds
+-- the rules of class room membership, which the provisioning and mod_auth_qindra both follow.
 modules_enabled = {
     "disco"; "roster"; "saslauth"; "tls"; "ping"; "time"; "version";
     "pep"; "private"; "bookmarks";
     "smacks"; "mam"; "carbons"; "csi_simple";
     "admin_shell"; "posix";
-    "qindra_sqlite"; "qindra_stanza_trust";
+    "qindra_sqlite"; "qindra_stanza_trust"; "qindra_rooms";
 }
 modules_disabled = { "s2s"; "register"; "offline" }
 allow_registration = false

@@ -33,10 +33,13 @@
 -- The bureau server's yes also names the class rooms the account belongs to now (a teacher's classes, a
 -- parent's children's classes once a teacher approved the link): each that exists here and does not hold
 -- the account yet makes it a member, under its account name as nickname, and gets a bookmark in the
--- account's personal store, as the provisioning does for the seed's members. This happens at each check
--- (the sign-in and the checks while the stream lives) and when the account asks for its bookmarks (its
--- list of groups), so that a parent approved meanwhile finds the class's room in the list at once. Rooms
--- are never made here, and nobody loses a room here.
+-- account's personal store, by the provisioning's own rules (mod_qindra_rooms). This happens at each
+-- check (the sign-in and the checks while the stream lives) and when the account asks for its bookmarks
+-- (its list of groups). The stream keeps the latest yes for the recheck interval, and a bookmarks query
+-- answers from it while it is that young: a client asks for its list at every sign-in and group screen,
+-- and each question would have the server wait on the bureau's answer. So a parent approved meanwhile
+-- finds the class's room in the list after the stream's next check at the latest. Rooms are never made
+-- here, and nobody loses a room here.
 --
 -- Options:
 --   qindra_bureau_secret        the secret shared with the bureau server (at least 32 characters)
@@ -53,12 +56,11 @@
 
 local new_sasl = require "util.sasl".new;
 local async = require "util.async";
+local now = require "util.time".now;
 local http = require "net.http";
 local formencode = require "util.http".formencode;
 local json = require "util.json";
 local timer = require "util.timer";
-local jid_join = require "util.jid".join;
-local st = require "util.stanza";
 
 local host = module.host;
 local accounts = module:open_store("accounts");
@@ -70,6 +72,7 @@ local check_timeout = module:get_option_number("qindra_bureau_check_timeout", 10
 local recheck_interval = module:get_option_number("qindra_bureau_recheck_interval", 30);
 local rooms_host = module:get_option_string("qindra_rooms_host");
 local bookmarks_node = "urn:xmpp:bookmarks:1";
+local class_rooms = module:depends("qindra_rooms");
 
 if not secret or #secret < 32 then
 	module:log("error", "qindra_bureau_secret is missing or shorter than 32 characters: no account can sign in");
@@ -149,43 +152,39 @@ local function plausible_room(entry)
 		and (entry.name == nil or (type(entry.name) == "string" and #entry.name <= 256));
 end
 
--- Makes `username` a member of each of `rooms` (the bureau server's list) that exists here and does not
--- hold the account, and bookmarks each for it where its bookmarks lack the room.
+-- Makes `username` a member of each of `rooms` (the bureau server's list) and bookmarks each for it, by
+-- the rules the provisioning follows too (mod_qindra_rooms).
 local function join_class_rooms(username, rooms)
 	if not rooms_host or type(rooms) ~= "table" then
 		return;
 	end
-	local muc_host, user_host = prosody.hosts[rooms_host], prosody.hosts[host];
-	local muc = muc_host and muc_host.modules.muc;
-	local pep = user_host and user_host.modules.pep;
-	if not muc then
-		module:log("warn", "no class rooms on %s: nobody is made a member", rooms_host);
-		return;
-	end
-	local user = jid_join(username, host);
 	for _, entry in ipairs(rooms) do
-		local room = plausible_room(entry) and muc.get_room_from_jid(jid_join(entry.room, rooms_host));
-		if room then
-			local room_jid = room.jid;
-			if not room:get_affiliation(user) then
-				room:set_affiliation(true, user, "member", nil, { reserved_nickname = username });
-				module:log("info", "%s made a member of class room %s, as the bureau server says", username, entry.room);
-			end
-			local service = pep and pep.get_pep_service(username);
-			local found, items = false, nil;
-			if service then
-				found, items = service:get_items(bookmarks_node, true, { room_jid });
-			end
-			if service and not (found and items and items[room_jid]) then
-				local item = st.stanza("item", { xmlns = "http://jabber.org/protocol/pubsub"; id = room_jid })
-					:tag("conference", { xmlns = bookmarks_node; name = entry.name or entry.room; autojoin = "true" })
-					:tag("nick"):text(username):up():up();
-				service:publish(bookmarks_node, true, room_jid, item, {
-					persist_items = true; max_items = "max"; send_last_published_item = "never"; access_model = "whitelist";
-				});
+		if plausible_room(entry) then
+			local made, trouble = class_rooms.make_member(username, entry.room);
+			if made == nil then
+				module:log("debug", "%s not made a member of class room %s: %s", username, entry.room, trouble);
+			else
+				if trouble then
+					module:log("info", "%s made a member of class room %s, as the bureau server says", username, entry.room);
+				end
+				local bookmarked, why = class_rooms.bookmark_room(username, entry.room, entry.name or entry.room);
+				if bookmarked == nil then
+					module:log("warn", "class room %s not bookmarked for %s: %s", entry.room, username, why);
+				end
 			end
 		end
 	end
+end
+
+-- The stream's latest yes from the bureau server, with its class rooms, for bookmarks queries to answer
+-- from while it is younger than the recheck interval.
+local function keep_yes(session, rooms)
+	session.qindra_yes = { rooms = rooms; at = now() };
+end
+
+local function recent_yes(session)
+	local yes = session.qindra_yes;
+	return yes and now() - yes.at < recheck_interval and yes or nil;
 end
 
 -- Whether the bureau server says `token` is the credential of `username`; with the trouble, when it
@@ -227,6 +226,7 @@ local function recheck_later(session)
 			end
 			if valid then
 				join_class_rooms(session.username, rooms);
+				keep_yes(session, rooms);
 			end
 			if valid == false then
 				module:log("info", "the bureau session of %s's credential has ended: the stream ends", session.username);
@@ -260,7 +260,8 @@ local function ensure_account(username)
 end
 
 -- Whether `username` may sign in with `token`; with the trouble, when the bureau server could not say or
--- the account could not be made. Who the account is comes from the bureau server's answer alone.
+-- the account could not be made, and with the class rooms of its yes. Who the account is comes from the
+-- bureau server's answer alone.
 local function credential_valid(username, token)
 	if not looks_like_credential(token) then
 		return false;
@@ -273,7 +274,7 @@ local function credential_valid(username, token)
 	if made then
 		join_class_rooms(username, rooms);
 	end
-	return made, why;
+	return made, why, rooms;
 end
 
 local provider = {};
@@ -315,13 +316,14 @@ end
 function provider.get_sasl_handler(session)
 	return new_sasl(host, {
 		plain_test = function (_, username, token)
-			local valid, trouble = credential_valid(username, token);
+			local valid, trouble, rooms = credential_valid(username, token);
 			if trouble and session then
 				session:close({ condition = "internal-server-error"; text = "The credential could not be checked" });
 			end
 			if valid and session then
 				-- Kept in memory with the stream, for the checks while it lives (recheck_later).
 				session.qindra_credential = token;
+				keep_yes(session, rooms);
 			end
 			return valid, true;
 		end;
@@ -345,27 +347,30 @@ module:hook("smacks-hibernation-end", function (event)
 	-- The same credential is being asked about already.
 	if event.resumed.qindra_credential ~= credential then
 		event.resumed.qindra_credential = credential;
+		event.resumed.qindra_yes = event.origin.qindra_yes;
 		recheck_later(event.resumed);
 	end
 end);
 
--- The account asks for its bookmarks (its list of groups): the bureau server is asked first which class
--- rooms it belongs to now, so that a room a teacher's approval opened is listed at once. The answer
--- waits for that question (within the check's time limit); whatever the bureau server says, the
--- bookmarks are then answered as they are.
+-- The account asks for its bookmarks (its list of groups): unless the stream has a yes younger than the
+-- recheck interval, whose rooms it was made a member of already, the bureau server is asked first which
+-- class rooms it belongs to now, so that a room a teacher's approval opened is listed. The answer waits
+-- for that question (within the check's time limit); whatever the bureau server says, the bookmarks are
+-- then answered as they are.
 -- A query of one's own without an address comes as one to the bare address, ahead of mod_pep's handler.
 module:hook("iq/bare/http://jabber.org/protocol/pubsub:pubsub", function (event)
 	local session = event.origin;
 	local items = event.stanza.tags[1]:get_child("items");
 	local credential = session.qindra_credential;
 	if not (event.to_self and event.stanza.attr.type == "get" and items and items.attr.node == bookmarks_node
-		and credential and async.ready()) then
+		and credential and async.ready()) or recent_yes(session) then
 		return;
 	end
 	local wait, done = async.waiter(1, true);
 	ask_bureau(session.username, credential, function (valid, _, rooms)
-		if valid and not session.destroyed then
+		if valid and not session.destroyed and session.qindra_credential == credential then
 			join_class_rooms(session.username, rooms);
+			keep_yes(session, rooms);
 		end
 		done();
 	end);

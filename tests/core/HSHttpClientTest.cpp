@@ -660,9 +660,11 @@ TEST_F(HSHttpClientTest, IndicatorAndCancel)
     EXPECT_TRUE(indicators.visible());
     slow->cancelHTTPRequest();
     EXPECT_FALSE(indicators.visible());
+    // Stopped, the request closes its connection: its answer can come no more, nor its time-out.
+    QINDRA_PUMP_UNTIL(server->heldCount() == 0);
     server->releaseHeld();
     advance(60'000);
-    support::pumpUntil([] { return false; }, 100);
+    support::pumpEvents();
     EXPECT_EQ(result(2).reports(), 0);
 
     HSHttpClient *quiet = newClient(&view, false);
@@ -686,8 +688,10 @@ TEST_F(HSHttpClientTest, NewCallCancelsThePrevious)
     client->httpResqustSessionWithUrlString(QStringLiteral("rest/fast"), QStringLiteral("GET"), {}, success(),
                                             failure());
     QINDRA_PUMP_UNTIL(result().successes == 1);
+    // The earlier request was stopped: its connection is closed, so its answer can come no more.
+    QINDRA_PUMP_UNTIL(server->heldCount() == 0);
     server->releaseHeld();
-    support::pumpUntil([] { return false; }, 100);
+    support::pumpEvents();
     EXPECT_EQ(result().reports(), 1);
     EXPECT_EQ(result().answer.toMap().value("which").toString(), QStringLiteral("fast"));
 }
@@ -717,9 +721,11 @@ TEST_F(HSHttpClientTest, ClientDroppedInsideBlockOrWhileRunning)
         [&](const HttpError &) { ++calls; });
     QINDRA_PUMP_UNTIL(server->heldCount() == 1);
     dropped.reset();
+    // Gone with its client, the request closed its connection: its answer can come no more.
+    QINDRA_PUMP_UNTIL(server->heldCount() == 0);
     server->releaseHeld();
     advance(60'000);
-    support::pumpUntil([] { return false; }, 100);
+    support::pumpEvents();
     EXPECT_EQ(calls, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "core/QVDefaultsKeys.h"
 #include "core/QVMenuDataTool.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpQueue.h"
 #include "support/Pump.h"
 #include "support/TestHttpServer.h"
 #include "support/TestServerFixture.h"
@@ -72,9 +73,9 @@ TEST_P(QVMenuDataToolAnswerTest, OnlyListsReachTheBlock)
 {
     server->setResponse(QStringLiteral("/brell_spring/rest/userMenu"), GetParam().response);
     tool->getMenuDataWithParameter({{"type", "school"}, {"version", "1.0"}}, record());
-    // A dropped connection is tried again once by the network stack, hence "at least".
-    QINDRA_PUMP_UNTIL(server->requestCount() >= 1);
-    support::pumpUntil([] { return false; }, 100);
+    // The request's end is what would call the block: a dropped connection is tried again once by the
+    // network stack first, hence "at least" one request.
+    QINDRA_PUMP_UNTIL(server->requestCount() >= 1 && platform::HttpQueue::shared().requestCount() == 0);
     EXPECT_EQ(calls, GetParam().calls);
     EXPECT_EQ(last.size(), GetParam().entries);
 }
@@ -116,8 +117,10 @@ TEST_F(QVMenuDataToolTest, OnlyTheLatestRequestAnswers)
     QINDRA_PUMP_UNTIL(server->heldCount() == 1);
     tool->getMenuDataWithParameter({{"type", "classes"}, {"version", "1.0"}}, record());
     QINDRA_PUMP_UNTIL(calls == 1);
+    // The first request was stopped: its connection is closed, so its answer can come no more.
+    QINDRA_PUMP_UNTIL(server->heldCount() == 0);
     server->releaseHeld();
-    support::pumpUntil([] { return false; }, 100);
+    support::pumpEvents();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(last.size(), 2);
 }

@@ -11,7 +11,8 @@
 //   holder-keys  types "ab", BackSpace and "c" into the top-level that holds the window, whose field has
 //                the focus; prints what the field holds as "typed: ..." and the holder's focus object
 //                as "holder focus object: ..."
-//   settle       lets the window's showing settle; prints how many times the app asked the X server to
+//   settle       lets the window's showing settle (the focus at rest on the window, everything the app
+//                sent handled by the X server); prints how many times the app asked the X server to
 //                focus a window, from the showing on, as "focus requests: N"
 // With wm-close, close and quit it prints "closed" when the window was asked to close.
 #include <cstdio>
@@ -72,25 +73,51 @@ void printTopLevels(const char *when)
     printLine(QStringLiteral("%1: %2").arg(QLatin1String(when), windows.join(QStringLiteral("; "))));
 }
 
+xcb_connection_t *xConnection()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atomNamed(xcb_connection_t *connection, const char *name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
 // Counts the app's requests to the X server that a window of its own be focused. Qt stamps each with
-// the window's user time, a property whose every change the X server reports.
+// the window's user time, a property whose every change the X server reports. Also sees a mark of its
+// own come back: the X server handles one client's requests in order and reports their changes in that
+// order, so once the mark set after them is reported, every request sent before it has been too.
 class FocusRequestCounter : public QAbstractNativeEventFilter
 {
 public:
     int count = 0;
+    bool markSeen = false;
 
     FocusRequestCounter()
     {
-        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-        if (!connection)
-            return;
-        static const char name[] = "_NET_WM_USER_TIME";
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-        if (reply)
-            m_userTime = reply->atom;
-        std::free(reply);
+        if (xcb_connection_t *connection = xConnection()) {
+            m_userTime = atomNamed(connection, "_NET_WM_USER_TIME");
+            m_mark = atomNamed(connection, "_QINDRA_DRIVER_MARK");
+        }
+    }
+
+    // Sets the mark on `window` (a top-level, whose property changes Qt asks the X server to report).
+    bool setMark(WId window)
+    {
+        xcb_connection_t *connection = xConnection();
+        if (!connection || m_mark == XCB_ATOM_NONE)
+            return false;
+        markSeen = false;
+        const uint32_t value = 1;
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window), m_mark,
+                            XCB_ATOM_CARDINAL, 32, 1, &value);
+        xcb_flush(connection);
+        return true;
     }
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
@@ -104,11 +131,14 @@ public:
         if (m_userTime != XCB_ATOM_NONE && change->atom == m_userTime &&
             change->state == XCB_PROPERTY_NEW_VALUE)
             ++count;
+        if (m_mark != XCB_ATOM_NONE && change->atom == m_mark)
+            markSeen = true;
         return false;
     }
 
 private:
     xcb_atom_t m_userTime = XCB_ATOM_NONE;
+    xcb_atom_t m_mark = XCB_ATOM_NONE;
 };
 
 // Notes that the window was asked to close.
@@ -180,8 +210,19 @@ int main(int argc, char **argv)
         QObject *focus = holder->focusObject();
         printLine(QStringLiteral("holder focus object: %1").arg(focus ? focus->objectName() : QString()));
     } else if (action == u"settle") {
-        // Time for any hand-over of the focus between the app's own windows to reach the X server.
-        waitFor([] { return false; }, 1'000);
+        // The X server focuses the top-level on its way to the window: the showing has settled once the
+        // focus rests on the window itself, and the app has handled what that brought (a hand-over of
+        // the focus is queued). Then every focus request the app made is with the X server, and the mark
+        // set after them comes back behind their reports.
+        QWindow *top = window.windowHandle();
+        while (top->parent())
+            top = top->parent();
+        if (!waitFor([&] { return QGuiApplication::focusWindow() == window.windowHandle(); }))
+            return 6;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (!focusRequests.setMark(top->winId()) || !waitFor([&] { return focusRequests.markSeen; }))
+            return 7;
         printLine(QStringLiteral("focus requests: %1").arg(focusRequests.count));
     } else if (action == u"quit") {
         QTimer::singleShot(0, &app, [] { QCoreApplication::quit(); });

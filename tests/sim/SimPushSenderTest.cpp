@@ -336,4 +336,33 @@ TEST_F(SimPushSenderTest, AtMostTheBoundWaitsAndWhatIsDroppedIsSaid)
               (QStringList{QStringLiteral("三"), QStringLiteral("四"), QStringLiteral("五")}));
 }
 
+// The bound holds on a stream that is up too, while the server has not yet acknowledged what went out:
+// the oldest pushes go and are said, every new one still goes out at once, and the next stream brings
+// again only those kept. A sender that dropped a written push without counting it off its written ones
+// held back every later push (or read past its list) until the stream ended.
+TEST_F(SimPushSenderTest, TheBoundHoldsWhileTheStreamIsUp)
+{
+    sim::SimPushSender &pushes = sender(3);
+    ASSERT_TRUE(m_server.listen(m_port));
+    m_server.answerPings = false;
+    pushes.start();
+    QINDRA_PUMP_UNTIL(pushes.isReady());
+    const QStringList alerts{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"),
+                             QStringLiteral("四"), QStringLiteral("五")};
+    for (const QString &alert : alerts) {
+        send(alert);
+        QINDRA_PUMP_UNTIL(m_server.streams.size() == 1 && m_server.streams[0].contains(alert));
+    }
+    EXPECT_EQ(m_server.streams[0], alerts);
+    EXPECT_EQ(pushes.waitingCount(), 3);
+    EXPECT_EQ(m_dropped, 2);
+
+    m_server.dropStreams();
+    ASSERT_NO_FATAL_FAILURE(waitForPause());
+    m_server.answerPings = true;
+    m_delays.runAll();
+    QINDRA_PUMP_UNTIL(pushes.isReady() && pushes.waitingCount() == 0);
+    EXPECT_EQ(m_server.streams.constLast(), alerts.mid(2));
+}
+
 } // namespace

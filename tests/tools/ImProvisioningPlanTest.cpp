@@ -103,16 +103,15 @@ TEST_P(ImProvisioningPlanCommandsTest, CreateAccountsRoomsAndBookmarks)
     EXPECT_EQ(lines.filter("adm\\\"in").size(), 1) << "the administrator's password went to an account";
     EXPECT_EQ(lines.filter("muc:create(\"D11@rooms.test\"").size(), 1);
     EXPECT_EQ(lines.filter("members_only=true").size(), 2);
-    // Each member's account name is kept for it as its nickname in the room.
-    EXPECT_EQ(lines
-                  .filter("set_affiliation(true, \"302@users.test\", \"member\", nil, "
-                          "{reserved_nickname=\"302\"})")
-                  .size(),
-              1);
-    EXPECT_EQ(lines.filter("reserved_nickname=").size(), 4); // 201: D11; 301: D11, D12; 302: D12
-    const QStringList bookmarks = lines.filter("urn:xmpp:bookmarks:1");
-    EXPECT_EQ(bookmarks.size(), 4); // 201: D11; 301: D11, D12; 302: D12
-    EXPECT_EQ(bookmarks.filter("get_pep_service(\"302\")").filter("D11@").size(), 0);
+    // Members and their bookmarks are made by the server's own rules, on the accounts' host.
+    const QString rooms = QStringLiteral(">return prosody.hosts[\"users.test\"].modules.qindra_rooms.");
+    EXPECT_EQ(lines.filter(rooms + "make_member(\"302\", \"D12\")").size(), 1);
+    EXPECT_EQ(lines.filter(rooms + "make_member(").size(), 4); // 201: D11; 301: D11, D12; 302: D12
+    EXPECT_EQ(
+        lines.filter(rooms + "bookmark_room(\"302\", \"D12\", \"\\228\\186\\140\\231\\143\\173\")").size(),
+        1);
+    EXPECT_EQ(lines.filter(rooms + "bookmark_room(").size(), 4);
+    EXPECT_EQ(lines.filter("bookmark_room(\"302\", \"D11\"").size(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

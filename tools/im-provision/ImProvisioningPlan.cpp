@@ -138,30 +138,33 @@ QList<ImProvisioningPlan::Step> ImProvisioningPlan::roomSteps(const Room &room, 
     return steps;
 }
 
+// Membership is made by the server's own rules (scripts/prosody/mod_qindra_rooms.lua), which it also
+// follows for a member the bureau server names later: the console calls them on the accounts' host. A
+// call that fails returns its trouble, which the console prints as an error.
+namespace {
+QString roomsModuleCall(const QString &call, const ImProvisioningPlan::Domains &domains)
+{
+    return QStringLiteral(">return prosody.hosts[%1].modules.qindra_rooms.%2")
+        .arg(ImProvisioningPlan::luaString(domains.users), call);
+}
+} // namespace
+
 ImProvisioningPlan::Step ImProvisioningPlan::memberStep(const QString &roomName, const QString &member,
                                                         const Domains &domains)
 {
     return Step{
         QStringLiteral("make %1 member of room %2").arg(member, roomName),
-        QStringLiteral("muc:room(%1):set_affiliation(true, %2, \"member\", nil, {reserved_nickname=%3})")
-            .arg(roomJid(roomName, domains), userJid(member, domains), luaString(member))};
+        roomsModuleCall(QStringLiteral("make_member(%1, %2)").arg(luaString(member), luaString(roomName)),
+                        domains)};
 }
 
 ImProvisioningPlan::Step ImProvisioningPlan::bookmarkStep(const Room &room, const QString &member,
                                                           const Domains &domains)
 {
-    return Step{
-        QStringLiteral("bookmark room %1 for %2").arg(room.name, member),
-        QStringLiteral(">local st = require\"util.stanza\"; "
-                       "local item = st.stanza(\"item\", {xmlns=\"http://jabber.org/protocol/pubsub\"; "
-                       "id=%1})"
-                       ":tag(\"conference\", {xmlns=\"urn:xmpp:bookmarks:1\"; name=%2; autojoin=\"true\"})"
-                       ":tag(\"nick\"):text(%3):up():up(); "
-                       "return prosody.hosts[%4].modules.pep.get_pep_service(%3)"
-                       ":publish(\"urn:xmpp:bookmarks:1\", true, %1, item, {persist_items=true; "
-                       "max_items=\"max\"; send_last_published_item=\"never\"; access_model=\"whitelist\"})")
-            .arg(roomJid(room.name, domains), luaString(room.subject), luaString(member),
-                 luaString(domains.users))};
+    return Step{QStringLiteral("bookmark room %1 for %2").arg(room.name, member),
+                roomsModuleCall(QStringLiteral("bookmark_room(%1, %2, %3)")
+                                    .arg(luaString(member), luaString(room.name), luaString(room.subject)),
+                                domains)};
 }
 
 QList<ImProvisioningPlan::Step> ImProvisioningPlan::consoleSteps(const Domains &domains,

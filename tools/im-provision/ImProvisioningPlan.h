@@ -61,14 +61,13 @@ public:
     QList<Step> consoleSteps(const Domains &domains, const Passwords &passwords) const;
     QStringList consoleCommands(const Domains &domains, const Passwords &passwords) const;
 
-    // The steps that make `room`: the room, its owner (the provisioning account) and its members, each
-    // member with its account name as the room's nickname kept for it (Prosody refuses that nickname to
-    // everyone else, so no member can stand in the room under another's name and keep it out).
+    // The steps that make `room`: the room, its owner (the provisioning account) and its members.
     static QList<Step> roomSteps(const Room &room, const Domains &domains);
-    // The step that makes the account `member` a member of the room `roomName`, its nickname kept.
+    // The step that makes the account `member` a member of the room `roomName`, and the one that puts a
+    // bookmark of `room` into the account's store: both by the rules of the server's module
+    // (scripts/prosody/mod_qindra_rooms.lua: its account name kept for it as its nickname in the room,
+    // the bookmark published as a client would), which it follows for the bureau server's members too.
     static Step memberStep(const QString &roomName, const QString &member, const Domains &domains);
-    // The step that puts a bookmark of `room` into the account `member`'s store, as a client would
-    // publish it.
     static Step bookmarkStep(const Room &room, const QString &member, const Domains &domains);
 
     // `text` as a Lua string literal.

@@ -1,11 +1,15 @@
 #include "platform/foundation/SafeSave.h"
 
+#include <atomic>
 #include <cerrno>
 
 #include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -22,7 +26,26 @@ bool isNoRoom(int error)
 #endif
     return error == ENOSPC || error == EFBIG;
 }
+
+// Atomic: a save on a worker thread reads it while a test on the main thread may set it.
+std::atomic<SafeSave::SyncCall> syncCall{nullptr};
+
+int syncToDisk(int descriptor)
+{
+#ifdef Q_OS_UNIX
+    const SafeSave::SyncCall call = syncCall.load();
+    return call ? call(descriptor) : ::fsync(descriptor);
+#else
+    Q_UNUSED(descriptor);
+    return 0;
+#endif
+}
 } // namespace
+
+SafeSave::SyncCall SafeSave::setSyncCall(SyncCall call)
+{
+    return syncCall.exchange(call);
+}
 
 SafeSave::SafeSave(const QString &path, std::optional<QFileDevice::Permissions> permissions)
     : m_path(path), m_file(path)
@@ -80,13 +103,11 @@ SafeSave::Result SafeSave::finish()
     // The size on disk, not the counts the writes claimed.
     if (!m_failure && m_file.size() != m_size)
         fail(0, QStringLiteral("the file holds %1 of %2 bytes").arg(m_file.size()).arg(m_size));
-#ifdef Q_OS_UNIX
     // A file system that allots blocks at write-back reports a full disk only here, and commit()
     // syncs without looking at the answer.
     errno = 0;
-    if (!m_failure && ::fsync(m_file.handle()) != 0)
+    if (!m_failure && syncToDisk(m_file.handle()) != 0)
         fail(errno);
-#endif
     if (!m_failure) {
         errno = 0;
         if (!m_file.commit())
@@ -94,7 +115,33 @@ SafeSave::Result SafeSave::finish()
     }
     if (m_failure)
         return *m_failure;
+    // The rename is an entry in the folder, which sits in the cache until the folder is synced.
+    if (const int folderError = syncFolder(); folderError != 0) {
+        const QString error = qt_error_string(folderError);
+        qCWarning(lcSave).noquote()
+            << QStringLiteral("%1 was saved, but its folder was not synced (%2): a power cut may lose it")
+                   .arg(m_path, error);
+        return Result{isNoRoom(folderError) ? Result::Status::StorageFull : Result::Status::Failed, error};
+    }
     return Result{Result::Status::Saved, QString()};
+}
+
+int SafeSave::syncFolder() const
+{
+#ifdef Q_OS_UNIX
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_path).absolutePath());
+    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno;
+    errno = 0;
+    const int synced = syncToDisk(descriptor);
+    const int syncError = synced == 0 ? 0 : errno;
+    ::close(descriptor);
+    // EINVAL: a file system that has no folder entries to sync (it says so for every folder).
+    return syncError == EINVAL ? 0 : syncError;
+#else
+    return 0;
+#endif
 }
 
 SafeSave::Result SafeSave::write(const QString &path, QByteArrayView data,

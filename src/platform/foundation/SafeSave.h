@@ -14,7 +14,9 @@ namespace platform {
 // goes through here rather than through QSaveFile::commit() alone: Qt 6.4's commit() does not look
 // at its own last flush, so on a full disk it renames a short or empty file over the good one. Here
 // the bytes reach the system unbuffered, and the counts, the file's error, its size and the sync to
-// disk are checked before the new file replaces the old; on any failure it is dropped instead.
+// disk are checked before the new file replaces the old; on any failure it is dropped instead. After
+// the rename the folder is synced too, so that a power cut cannot take the new name away again; when
+// that sync fails, the new file is in place but the save is reported as failed, as it may not last.
 // A failure is logged (category qindra.foundation.save) with the path and the system's reason.
 //
 // One piece at a time: SafeSave save(path); save.append(...) ...; save.finish(). All at once: write().
@@ -52,10 +54,18 @@ public:
     static Result writeImage(const QString &path, const QImage &image, const char *format, int quality = -1,
                              std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
+    // The call that brings a file's or a folder's bytes to disk: fsync(2) by default. Tests put in one
+    // that fails, as a disk does that reports its trouble only at the sync. Returns the call it
+    // replaced; nullptr puts fsync back. Read by saves on any thread.
+    using SyncCall = int (*)(int descriptor);
+    static SyncCall setSyncCall(SyncCall call);
+
 private:
     // Records the first failure (errno as the failing call left it, 0 where there is none, with
     // `reason` then) and drops the new file.
     void fail(int systemError, const QString &reason = QString());
+    // Syncs the folder that holds the file, so that its new name lasts: 0, or the system's error.
+    int syncFolder() const;
 
     QString m_path;
     QSaveFile m_file;

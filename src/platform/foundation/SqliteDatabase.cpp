@@ -84,9 +84,15 @@ bool SqliteDatabase::open(const QString &path, const QList<Upgrade> &upgrades)
             return false;
         }
         if (!damaged) {
-            // The file may be whole: setting it aside would lose it. It is opened again next time.
+            // The file may be whole: setting it aside would lose it. It is opened again next time, and
+            // an owner that tries again while the trouble lasts is not to fill the log with it.
             m_errorText = QStringLiteral("%1 cannot be opened now (%2); left as it is").arg(path, reason);
-            qCWarning(lcSqlite).noquote() << m_errorText;
+            if (m_reportedUnopenable == path) {
+                qCDebug(lcSqlite).noquote() << m_errorText;
+            } else {
+                qCWarning(lcSqlite).noquote() << m_errorText;
+                m_reportedUnopenable = path;
+            }
             return false;
         }
         if (!setAside(reason) || !openConnection(&reason, &damaged)) {
@@ -95,6 +101,7 @@ bool SqliteDatabase::open(const QString &path, const QList<Upgrade> &upgrades)
             return false;
         }
     }
+    m_reportedUnopenable.clear();
     if (!runUpgrades(upgrades)) {
         dropConnection();
         return false;

@@ -20,8 +20,9 @@ class SqlDriverLoader;
 // database, corrupt pages, a failed integrity check) is renamed aside (its name plus ".corrupt"),
 // reported and replaced by an empty one; it is never trusted and never crashes the app. A file that
 // cannot be opened for any other reason (a disk I/O error, a full disk, a lock held elsewhere) may be
-// whole: it is reported and left as it is, and the open fails until the cause is gone. Use it on the
-// thread that opened it.
+// whole: it is reported and left as it is, and the open fails until the cause is gone; opens of the
+// same file that fail again are reported once (at debug level after the first), until one succeeds.
+// Use it on the thread that opened it.
 //
 // Qt SQL is reached through the SQL plugin, loaded by the first file opened: a start that opens no
 // store does not map it. Without the plugin (a warning has said why) no file opens, and none is set
@@ -83,6 +84,8 @@ private:
     QString m_path;
     QString m_errorText;
     QString m_setAsidePath;
+    // The file that could not be opened now and was reported; empty once one opened.
+    QString m_reportedUnopenable;
 };
 
 } // namespace platform

@@ -83,6 +83,10 @@ public:
     static constexpr const char *kResource = "qindra";
     // A sent message without the server's acknowledgement fails after this long.
     static constexpr qint64 kSendTimeoutMSecs = 30000;
+    // A message store that cannot be opened (a full disk, an I/O error, a lock) is tried again after
+    // this pause, doubled at each try that fails, up to the last.
+    static constexpr int kFirstStoreRetryMSecs = 2000;
+    static constexpr int kLastStoreRetryMSecs = 120000;
     // Receipts of messages that arrive together go back together, in one stanza to each peer, at most
     // this long after the first of them arrived (or at sign-off, or once this many wait).
     static constexpr qint64 kReceiptDelayMSecs = 200;
@@ -160,6 +164,9 @@ public:
     // Address conversions: "name" <-> "name@domain", group "id" <-> "id@rooms-domain".
     QString userJid(const QString &username) const;
     QString roomJid(const QString &groupId) const;
+    // Whether the user is in the room of the group or chat room `roomId`: the room has taken the join
+    // (its subject, which it sends last, ends it), and neither the room nor the connection ended it since.
+    bool isInRoom(const QString &roomId) const;
     // Pings the server (XEP-0199) over the signed-in connection; `done` hears whether it answered.
     void ping(std::function<void(bool answered)> done);
     // Where the automatic sign-in remembers the user name (never the password).
@@ -221,6 +228,8 @@ private:
     void openStore();
     // The store that could not be opened at sign-in, tried again while signed in.
     void reopenStore();
+    // Tries the store again after a pause, unless a try is waiting already.
+    void retryStoreLater();
     void closeStore();
     ImMessage send(const ImMessage &message, Progress progress, MessageCompletion completion);
     void transmit(PendingSend &pending);
@@ -440,6 +449,8 @@ private:
     // catch-up has read past it.
     bool m_archiveGap = false;
     bool m_toldCouldNotKeep = false;
+    Scheduler::TaskId m_storeRetry = 0;
+    int m_storeRetryMSecs = kFirstStoreRetryMSecs;
     // The catch-up after a sign-in reads the account's archive, then each group room's; the offline
     // report goes out when all are read.
     bool m_catchingUp = false; // the account's own archive is being read

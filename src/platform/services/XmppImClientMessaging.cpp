@@ -1,5 +1,7 @@
 #include "platform/services/XmppImClient.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,12 +75,18 @@ void XmppImClient::openStore()
     // Opening fails what was left Delivering when the process ended, which offers the resend.
     if (!m_messages.open(m_currentUser)) {
         // A store that is damaged has been set aside and replaced; one that cannot be opened now (a
-        // full disk, an I/O error, a lock) is left whole and tried again as messages come
-        // (receivedStanza()). Until then nothing is kept, nor acknowledged: the user is told so.
-        if (!m_currentUser.isEmpty())
+        // full disk, an I/O error, a lock) is left whole and tried again after a pause that grows while
+        // it stays shut: trying at every stanza that comes would make the disk's trouble the whole
+        // client's work. Until it opens nothing is kept, nor acknowledged: the user is told so, once.
+        if (!m_currentUser.isEmpty()) {
             couldNotKeep();
+            retryStoreLater();
+        }
         return;
     }
+    Scheduler::instance().cancel(m_storeRetry);
+    m_storeRetry = 0;
+    m_storeRetryMSecs = kFirstStoreRetryMSecs;
     m_storeUser = m_currentUser;
     m_storeIsNew = !existed;
     m_toldCouldNotKeep = false;
@@ -99,12 +107,30 @@ void XmppImClient::reopenStore()
     });
 }
 
+void XmppImClient::retryStoreLater()
+{
+    if (m_storeRetry != 0)
+        return;
+    const int pause = m_storeRetryMSecs;
+    m_storeRetryMSecs = std::min(m_storeRetryMSecs * 2, kLastStoreRetryMSecs);
+    m_storeRetry = Scheduler::instance().after(this, pause, [this] {
+        m_storeRetry = 0;
+        // Signed off meanwhile, the next sign-in opens it; signed in anew, that did already.
+        if (isLoggedIn() && !hasStore())
+            reopenStore();
+    });
+}
+
 void XmppImClient::closeStore()
 {
     // What arrived is kept before the store goes; receipts still waiting go with the account (below).
     takeInArrivals();
-    // The next account, or the next sign-in, is told afresh when its messages cannot be kept.
+    // The next account, or the next sign-in, is told afresh when its messages cannot be kept, and
+    // tries its store again from the first pause on.
     m_toldCouldNotKeep = false;
+    Scheduler::instance().cancel(m_storeRetry);
+    m_storeRetry = 0;
+    m_storeRetryMSecs = kFirstStoreRetryMSecs;
     m_arrivedPositions.clear();
     m_archiveGap = false;
     // Sends still waiting end here: nobody is signed in to finish them.
@@ -311,10 +337,9 @@ void XmppImClient::finishSend(const ImMessageKey &key, const ImErrorOpt &failure
 
 void XmppImClient::receivedStanza(xmpp_stanza_t *stanza)
 {
-    if (!hasStore() && isLoggedIn())
-        reopenStore();
     if (!hasStore()) {
-        // Nothing can keep it: it stays unacknowledged, and the archive hands it over later.
+        // Nothing can keep it: it stays unacknowledged, and the archive hands it over once the store
+        // opens (retryStoreLater()).
         m_ackHeld = true;
         return;
     }

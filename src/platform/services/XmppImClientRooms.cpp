@@ -51,6 +51,11 @@ bool XmppImClient::isGroup(const QString &roomId) const
                        [&](const ImGroup &g) { return g.groupId == roomId; });
 }
 
+bool XmppImClient::isInRoom(const QString &roomId) const
+{
+    return m_occupants.contains(roomId) && !m_roomsAwaitingSubject.contains(roomId);
+}
+
 void XmppImClient::joinRoom(const QString &roomId)
 {
     Scheduler::instance().cancel(m_groupRejoins.take(roomId));

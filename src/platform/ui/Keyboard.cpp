@@ -15,6 +15,20 @@ qreal &standIn()
     static qreal height = 0;
     return height;
 }
+
+Keyboard::InputMethodReading &inputMethodReading()
+{
+    static Keyboard::InputMethodReading reading;
+    return reading;
+}
+
+Keyboard::InputMethodReport inputMethodReport()
+{
+    if (const Keyboard::InputMethodReading &reading = inputMethodReading())
+        return reading();
+    const QInputMethod *method = QGuiApplication::inputMethod();
+    return {method->isVisible(), method->keyboardRectangle()};
+}
 } // namespace
 
 Keyboard::Keyboard(QWidget *window) : QObject(window), m_window(window)
@@ -33,6 +47,11 @@ void Keyboard::setStandInHeight(qreal height)
 qreal Keyboard::standInHeight()
 {
     return standIn();
+}
+
+void Keyboard::setInputMethodReading(InputMethodReading reading)
+{
+    inputMethodReading() = std::move(reading);
 }
 
 QRectF Keyboard::shownFrame() const
@@ -100,10 +119,10 @@ void Keyboard::inputMethodChanged()
 {
     if (!m_window || standIn() > 0)
         return;
-    const QInputMethod *method = QGuiApplication::inputMethod();
+    const InputMethodReport report = inputMethodReport();
     // The rectangle is in the coordinates of the focused input's top-level window.
-    const QRectF reported = method->keyboardRectangle();
-    const bool shown = method->isVisible() && !reported.isEmpty() && m_input;
+    const QRectF reported = report.rectangle;
+    const bool shown = report.visible && !reported.isEmpty() && m_input;
     if (!shown) {
         if (m_visible)
             post(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
@@ -43,6 +45,19 @@ public:
     // 0 (the default) follows the input method; a height above 0 stands in for it in every window.
     static void setStandInHeight(qreal height);
     static qreal standInHeight();
+
+    // What the platform's input method says of its keyboard: whether it shows one, and where, in the
+    // coordinates of the focused input's top-level window.
+    struct InputMethodReport
+    {
+        bool visible = false;
+        QRectF rectangle;
+    };
+    using InputMethodReading = std::function<InputMethodReport()>;
+    // Where the keyboards read their input method: QInputMethod, unless a test of a phone's input
+    // method (which no desktop platform has) puts in its own and then emits QInputMethod's signals.
+    // An empty reading puts QInputMethod back.
+    static void setInputMethodReading(InputMethodReading reading);
 
     static bool isTextInput(const QWidget *widget);
     // Takes the focus from a text input inside `root`, which lets the keyboard fall.

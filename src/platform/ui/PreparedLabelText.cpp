@@ -173,6 +173,25 @@ LabelTextDrawing keptDrawing(const LabelTextStyle &style, const QString &key,
     return drawing;
 }
 
+// A copy of `font` that shares nothing with it. Copies of a QFont share its private data, and with it
+// the font engine Qt last looked up for it, kept for the thread that looked it up: a font that two
+// threads use has them both set that at once. QFont has no public way to part a copy from its
+// original, and a setter given what is already set leaves the two sharing (setPixelSize of the same
+// size returns at once), so the size is set to another and back.
+QFont fontOfItsOwn(const QFont &font)
+{
+    QFont own = font;
+    if (const int pixels = font.pixelSize(); pixels > 0) {
+        own.setPixelSize(pixels + 1);
+        own.setPixelSize(pixels);
+    } else {
+        const qreal points = font.pointSizeF();
+        own.setPointSizeF(points + 1);
+        own.setPointSizeF(points);
+    }
+    return own;
+}
+
 // Drawings under way, waited for as the application ends: they hold font engines, which must go
 // before Qt's font database does. GUI thread only.
 std::vector<std::shared_future<void>> &underWay()
@@ -199,10 +218,9 @@ LabelTextDrawing draw(const LabelTextStyle &style)
     const QSizeF area = style.area;
     if (!oneLineAsIs(style.text) || style.font.pixelSize() <= 0 || area.isEmpty() || style.scale <= 0)
         return drawing;
-    // Set in a copy of its own: the style handed back to the GUI thread then holds nothing of this
-    // thread's fonts.
-    QFont font = style.font;
-    font.setPixelSize(font.pixelSize());
+    // Drawn with a font of its own: the style handed back to the GUI thread then holds nothing of this
+    // thread's font engines.
+    QFont font = fontOfItsOwn(style.font);
     if (style.adjustsFontSizeToFitWidth || style.minimumScaleFactor > 0) {
         font.setPixelSize(Label::shrunkPixelSize(style.text, font, area.width(), style.minimumScaleFactor));
         if (ShapedLine::advance(style.text, font) > area.width())
@@ -246,9 +264,8 @@ QList<PreparedLabelText> prepare(const QList<LabelTextStyle> &styles)
     QList<PreparedLabelText> prepared;
     for (const LabelTextStyle &style : styles) {
         LabelTextStyle own = style;
-        // A copy of its own: copies of a font share what Qt caches of it, which two threads must not.
-        if (own.font.pixelSize() > 0)
-            own.font.setPixelSize(own.font.pixelSize());
+        // The label goes on using its font on this thread while the worker reads the style's.
+        own.font = fontOfItsOwn(style.font);
         work->styles << own;
         prepared << work->drawings[size_t(prepared.size())].get_future().share();
     }

@@ -404,8 +404,11 @@ void View::addSubview(QWidget *view)
             view->move(view->pos() - m_boundsOrigin.toPoint());
     }
     view->raise();
-    // Shown unless the code that holds it hid it (or its superview draws it): a view knows that of itself;
-    // of a plain widget, Qt's attributes tell whether it was hidden explicitly or only not shown yet.
+    // Shown unless the code that holds it hid it (or its superview draws it): a view knows that of itself.
+    // Of a plain widget only Qt knows, and says so only through WA_WState_ExplicitShowHide, one of the
+    // attributes Qt sets itself: isHidden() and isVisibleTo() are as true of a widget never shown yet as
+    // of one hidden on purpose, and the event hide() sends went out before the widget came here. Qt
+    // itself shows a parent's children by this attribute when the parent is shown.
     const View *subview = qobject_cast<View *>(view);
     const bool keptHidden = subview ? subview->m_drawnBySuperview || subview->m_hiddenByCode
                                     : view->isHidden() && view->testAttribute(Qt::WA_WState_ExplicitShowHide);

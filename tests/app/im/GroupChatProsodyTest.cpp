@@ -95,16 +95,13 @@ protected:
         m_other->addChatListener(&otherEar);
         ASSERT_NO_FATAL_FAILURE(support::signInToProsody(*m_other, otherEar, QLatin1String(member.other)));
         QINDRA_PUMP_UNTIL(!m_own->groupList().isEmpty() && !m_other->groupList().isEmpty());
-        // The rooms are joined a moment after sign-in: the other member speaks until the app's user
-        // hears it, so that both are in the room.
-        QString id;
-        for (int attempt = 0; attempt < 20 && (id.isEmpty() || !m_ownEar.heard(id)); ++attempt) {
-            ImMessage hello = ImMessage::textMessage(QLatin1String(member.other), kClassRoom,
-                                                     QStringLiteral("大家好"), ImMessage::GroupChat);
-            id = m_other->asyncSendMessage(hello, {}, {}).messageId;
-            support::pumpUntil([&] { return m_ownEar.heard(id); }, 300);
-        }
-        ASSERT_TRUE(m_ownEar.heard(id)) << "the rooms were never joined";
+        // The rooms are joined a moment after sign-in: once both are in, the app's user hears the other
+        // member's first word.
+        QINDRA_PUMP_UNTIL(m_own->isInRoom(kClassRoom) && m_other->isInRoom(kClassRoom));
+        const ImMessage hello = ImMessage::textMessage(QLatin1String(member.other), kClassRoom,
+                                                       QStringLiteral("大家好"), ImMessage::GroupChat);
+        const QString id = m_other->asyncSendMessage(hello, {}, {}).messageId;
+        QINDRA_PUMP_UNTIL(m_ownEar.heard(id));
     }
 
     void TearDown() override

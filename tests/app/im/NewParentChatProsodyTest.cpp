@@ -5,7 +5,7 @@
 // provisioned from the seed before, so a new parent's stream was dropped right after TLS and the app
 // never chatted. Once the class's teacher approves the child, the parent talks in the class's room as
 // the seeded parents do: the bureau server names the account's class rooms with each check of its
-// credential, and Prosody makes it a member.
+// credential, and Prosody makes it a member at the next check.
 #include <algorithm>
 
 #include <QJsonObject>
@@ -151,8 +151,7 @@ protected:
         m_teacherSession = session.value(QStringLiteral("rsessionid")).toString();
         const QString credential = session.value(QStringLiteral("imToken")).toString();
         ASSERT_FALSE(credential.isEmpty());
-        m_teacher = std::make_unique<platform::XmppImClient>(
-            support::prosodyClientSettings(support::ProsodyServer::shared()));
+        m_teacher = std::make_unique<platform::XmppImClient>(support::prosodyClientSettings(*m_server));
         ASSERT_FALSE(m_teacher->registerWithAppKey(QStringLiteral("qindra#test"), QString(), {}));
         m_teacher->addChatListener(&m_teacherEar);
         bool done = false;
@@ -196,6 +195,39 @@ protected:
     std::unique_ptr<platform::XmppImClient> m_teacher;
     TeacherEar m_teacherEar;
     QString m_teacherSession;
+    // The Prosody the app and the teacher sign in to.
+    support::ProsodyServer *m_server = &support::ProsodyServer::shared();
+};
+
+// Against the Prosody that asks about a signed-in stream's credential again every second: the parent's
+// stream is checked again after the teacher's approval while the test runs (the shared one waits 30 s,
+// and its streams answer the list of groups from the yes of the sign-in until then).
+class NewParentApprovedProsodyTest : public NewParentChatProsodyTest
+{
+protected:
+    void SetUp() override
+    {
+        NewParentChatProsodyTest::SetUp();
+        m_server = &support::ProsodyServer::rechecking();
+        ASSERT_TRUE(m_server->isRunning()) << m_server->error().toStdString();
+        ASSERT_TRUE(test::configureAppForProsody(*m_server, simServer())) << m_server->error().toStdString();
+        ASSERT_TRUE(QVImBackend::install());
+    }
+    void TearDown() override
+    {
+        NewParentChatProsodyTest::TearDown();
+        test::releaseProsody(support::ProsodyServer::rechecking());
+    }
+
+    // The checks of a credential of `account` Prosody asked the bureau server.
+    int checksOf(const QString &account)
+    {
+        int count = 0;
+        for (const sim::SimLogEntry &check :
+             sim().requests(QStringLiteral("POST"), QStringLiteral("brell_spring/rest/im/check")))
+            count += check.value(QStringLiteral("account")) == account ? 1 : 0;
+        return count;
+    }
 };
 
 // Registered, signed in and with a child, the new parent's app signs in to instant messaging by itself
@@ -226,16 +258,21 @@ TEST_F(NewParentChatProsodyTest, ANewParentChatsWithTheClassTeacher)
         chat_rows::rowWhere(chat, [&](const ChatRow &row) { return row.model->content == answer; }) >= 0);
 }
 
-// The teacher approves the new parent's child: the parent's class chat, opened from the screen the
-// class's group opens, joins the class's room; the teacher's words in the room show there, and what the
-// parent writes reaches the teacher from the parent's account. Only the seed's parents were members of
-// the class rooms, so a new parent's room refused the join and everything said in it.
-TEST_F(NewParentChatProsodyTest, ANewParentApprovedByTheTeacherTalksInTheClassRoom)
+// The teacher approves the new parent's child: once the parent's stream is checked again, the parent's
+// class chat, opened from the screen the class's group opens, joins the class's room; the teacher's
+// words in the room show there, and what the parent writes reaches the teacher from the parent's
+// account. Only the seed's parents were members of the class rooms, so a new parent's room refused the
+// join and everything said in it.
+TEST_F(NewParentApprovedProsodyTest, ANewParentApprovedByTheTeacherTalksInTheClassRoom)
 {
     QString parent;
     ASSERT_NO_FATAL_FAILURE(aNewParentWithAChild(&parent));
     ASSERT_NO_FATAL_FAILURE(teacherSignsIn());
     ASSERT_NO_FATAL_FAILURE(teacherApproves(parent));
+    // A stream is asked about again only once the answer before was handled (its rooms joined): the
+    // second check asked after the approval follows an answer that named the class's room.
+    const int asked = checksOf(parent);
+    QINDRA_PUMP_UNTIL(checksOf(parent) >= asked + 2);
     bool teacherInRooms = false;
     m_teacher->asyncFetchMyGroupsList(
         [&](const QList<platform::ImGroup> &, const platform::ImErrorOpt &) { teacherInRooms = true; });
@@ -244,18 +281,14 @@ TEST_F(NewParentChatProsodyTest, ANewParentApprovedByTheTeacherTalksInTheClassRo
     auto *chat = new ChatViewController(kNewParentsRoom, true);
     frame()->pushViewController(chat, false);
     support::pumpEvents();
-    // The room is joined a moment after the list names it: the teacher speaks until the parent hears.
+    // The room is joined a moment after the list names it: once the parent and the teacher are in, the
+    // parent hears the teacher's first word.
+    QINDRA_PUMP_UNTIL(appClient().isInRoom(kNewParentsRoom) && m_teacher->isInRoom(kNewParentsRoom));
     const QString notice = QStringLiteral("家长们好 %1").arg(QUuid::createUuid().toString(QUuid::Id128));
-    const auto parentHears = [&] {
-        return chat_rows::rowWhere(chat, [&](const ChatRow &row) { return row.model->content == notice; }) >=
-               0;
-    };
-    for (int attempt = 0; attempt < 20 && !parentHears(); ++attempt) {
-        m_teacher->asyncSendMessage(
-            ImMessage::textMessage(kClassTeacher, kNewParentsRoom, notice, ImMessage::GroupChat), {}, {});
-        support::pumpUntil(parentHears, 300);
-    }
-    ASSERT_TRUE(parentHears()) << "the parent never heard the class room";
+    m_teacher->asyncSendMessage(
+        ImMessage::textMessage(kClassTeacher, kNewParentsRoom, notice, ImMessage::GroupChat), {}, {});
+    QINDRA_PUMP_UNTIL(
+        chat_rows::rowWhere(chat, [&](const ChatRow &row) { return row.model->content == notice; }) >= 0);
 
     const QString answer = QStringLiteral("王老师好 %1").arg(QUuid::createUuid().toString(QUuid::Id128));
     chat->sendTextMessage(answer);

@@ -1,12 +1,17 @@
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <string>
 #include <tuple>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QList>
 
 #include <gtest/gtest.h>
 
@@ -195,4 +200,169 @@ TEST_F(SafeSaveTest, FullFileSystemKeepsTheOldFile)
     QFile::remove(folder + QStringLiteral("/filler"));
     EXPECT_TRUE(SafeSave::write(path, QByteArray(3 * 4096, 'n')).saved());
     EXPECT_EQ(fileBytes(path).size(), 3 * 4096);
+}
+
+namespace {
+
+// For its lifetime, the saves bring their bytes to disk through `call` instead of fsync.
+class SyncCallOverride
+{
+public:
+    explicit SyncCallOverride(SafeSave::SyncCall call) : m_previous(SafeSave::setSyncCall(call)) {}
+    ~SyncCallOverride() { SafeSave::setSyncCall(m_previous); }
+    SyncCallOverride(const SyncCallOverride &) = delete;
+    SyncCallOverride &operator=(const SyncCallOverride &) = delete;
+
+private:
+    SafeSave::SyncCall m_previous;
+};
+
+bool isFolder(int descriptor)
+{
+    struct stat status
+    {
+    };
+    return ::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The error the sync below fails with, and what it saw of the folder syncs.
+int g_syncError = 0;
+struct FolderSync
+{
+    ino_t folder = 0;    // the folder synced
+    QByteArray fileThen; // what the saved file held at that moment
+};
+QList<FolderSync> g_folderSyncs;
+QString g_savedPath;
+
+int failingFileSync(int descriptor)
+{
+    if (isFolder(descriptor))
+        return ::fsync(descriptor);
+    errno = g_syncError;
+    return -1;
+}
+
+int failingFolderSync(int descriptor)
+{
+    if (!isFolder(descriptor))
+        return ::fsync(descriptor);
+    errno = g_syncError;
+    return -1;
+}
+
+int recordingSync(int descriptor)
+{
+    if (isFolder(descriptor)) {
+        struct stat status
+        {
+        };
+        ::fstat(descriptor, &status);
+        g_folderSyncs.append({status.st_ino, fileBytes(g_savedPath)});
+    }
+    return ::fsync(descriptor);
+}
+
+ino_t folderOf(const QString &path)
+{
+    struct stat status
+    {
+    };
+    return ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &status) == 0 ? status.st_ino
+                                                                                               : 0;
+}
+
+struct SyncFailure
+{
+    const char *name;
+    int error;
+    bool storageFull;
+};
+
+const SyncFailure kSyncFailures[] = {
+    {"InputOutput", EIO, false},
+    {"NoSpace", ENOSPC, true},
+    {"Quota", EDQUOT, true},
+};
+
+class SafeSaveSyncTest : public support::AppHomeFixture, public ::testing::WithParamInterface<SyncFailure>
+{
+};
+
+} // namespace
+
+// A disk that takes the bytes but fails to write them back reports it only at the sync: the save is a
+// failure that says why, and the old file stays byte for byte, with no temporary file left beside it.
+// Would catch a save that looks past the sync's answer and renames a file the disk never held.
+TEST_P(SafeSaveSyncTest, FailedFileSyncKeepsTheOldFile)
+{
+    const QString path = documentsFile(QStringLiteral("synced.bin"));
+    ASSERT_TRUE(SafeSave::write(path, "old").saved());
+    g_syncError = GetParam().error;
+    {
+        support::ExpectWarning warning(QStringLiteral("was not saved"));
+        SyncCallOverride sync(failingFileSync);
+        const SafeSave::Result result = SafeSave::write(path, "new");
+        EXPECT_FALSE(result.saved());
+        EXPECT_EQ(result.storageFull(), GetParam().storageFull);
+        EXPECT_EQ(result.error, qt_error_string(GetParam().error));
+        EXPECT_EQ(warning.count(), 1);
+    }
+    EXPECT_EQ(fileBytes(path), "old");
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"synced.bin"});
+}
+
+// The new name lives in the folder, which a power cut may lose unless it is synced after the rename: a
+// failed folder sync is no save, although the new file stands in place.
+TEST_P(SafeSaveSyncTest, FailedFolderSyncIsNoSave)
+{
+    const QString path = documentsFile(QStringLiteral("renamed.bin"));
+    ASSERT_TRUE(SafeSave::write(path, "old").saved());
+    g_syncError = GetParam().error;
+    support::ExpectWarning warning(QStringLiteral("its folder was not synced"));
+    SyncCallOverride sync(failingFolderSync);
+    const SafeSave::Result result = SafeSave::write(path, "new");
+    EXPECT_FALSE(result.saved());
+    EXPECT_EQ(result.storageFull(), GetParam().storageFull);
+    EXPECT_EQ(result.error, qt_error_string(GetParam().error));
+    EXPECT_EQ(warning.count(), 1);
+    EXPECT_EQ(fileBytes(path), "new");
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, SafeSaveSyncTest, ::testing::ValuesIn(kSyncFailures),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The folder is synced once the new file has its name, for every way of saving: one sync of the file's
+// own folder, which then holds the new bytes under the file's name. Would catch a save that renames
+// without syncing the folder, or syncs it before the rename (when the new name is not there yet).
+TEST_F(SafeSaveTest, FolderIsSyncedAfterTheRename)
+{
+    for (const SaveKind &kind : kSaveKinds) {
+        SCOPED_TRACE(kind.name);
+        ASSERT_TRUE(kind.save(1));
+        g_savedPath = kind.path();
+        g_folderSyncs.clear();
+        const QByteArray before = fileBytes(kind.path());
+        {
+            SyncCallOverride sync(recordingSync);
+            ASSERT_TRUE(kind.save(2));
+        }
+        const QByteArray after = fileBytes(kind.path());
+        ASSERT_NE(after, before);
+        ASSERT_EQ(g_folderSyncs.size(), 1);
+        EXPECT_EQ(g_folderSyncs.first().folder, folderOf(kind.path()));
+        EXPECT_EQ(g_folderSyncs.first().fileThen, after);
+    }
+}
+
+// With EINVAL a file system says it has no folder entries to sync (some network and FUSE file systems
+// say so for every folder): nothing is lost by it, and the save stands.
+TEST_F(SafeSaveTest, FolderThatCannotBeSyncedAtAllIsNoFailure)
+{
+    const QString path = documentsFile(QStringLiteral("fuse.bin"));
+    g_syncError = EINVAL;
+    SyncCallOverride sync(failingFolderSync);
+    EXPECT_TRUE(SafeSave::write(path, "new").saved());
+    EXPECT_EQ(fileBytes(path), "new");
 }

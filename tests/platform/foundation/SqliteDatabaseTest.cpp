@@ -228,7 +228,8 @@ protected:
 // A store that cannot be opened just now is not a damaged one. A disk I/O error (here a disk with no
 // room for the store's shared-memory index) set a whole store aside as corrupt, and the user's
 // messages vanished; now only what SQLite calls damaged is set aside. The rest is reported, left
-// byte for byte, and opens with its rows once the cause is gone.
+// byte for byte, and opens with its rows once the cause is gone. Tried again while the cause lasts, it
+// is reported once: an owner that retries (the IM client does, with growing pauses) warned at each try.
 TEST_P(SqliteDatabaseUnavailableTest, IsLeftInPlaceAndOpensLater)
 {
     {
@@ -245,6 +246,7 @@ TEST_P(SqliteDatabaseUnavailableTest, IsLeftInPlaceAndOpensLater)
                                                              : archivefiles::Unreadable::Socket));
     }
     const QByteArray before = bytesOf(path());
+    SqliteDatabase retried;
     {
         support::ExpectWarning warning("cannot be opened now");
         std::optional<support::FileSizeLimit> noRoom;
@@ -257,6 +259,11 @@ TEST_P(SqliteDatabaseUnavailableTest, IsLeftInPlaceAndOpensLater)
         EXPECT_TRUE(database.errorText().contains("cannot be opened now"))
             << database.errorText().toStdString();
         EXPECT_EQ(warning.count(), 1);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            EXPECT_FALSE(retried.open(path(), kVersionOne));
+            EXPECT_TRUE(retried.errorText().contains("cannot be opened now"));
+        }
+        EXPECT_EQ(warning.count(), 2) << "each try again of one store warned";
     }
     EXPECT_FALSE(QFileInfo::exists(path() + ".corrupt"));
     EXPECT_EQ(bytesOf(path()), before);
@@ -272,9 +279,8 @@ TEST_P(SqliteDatabaseUnavailableTest, IsLeftInPlaceAndOpensLater)
         QFile::remove(path());
         ASSERT_TRUE(QFile::rename(kept, path()));
     }
-    SqliteDatabase database;
-    ASSERT_TRUE(database.open(path(), kVersionOne)) << database.errorText().toStdString();
-    EXPECT_EQ(database.rows("SELECT text FROM notes"), (QList<QVariantList>{{QStringLiteral("留言")}}));
+    ASSERT_TRUE(retried.open(path(), kVersionOne)) << retried.errorText().toStdString();
+    EXPECT_EQ(retried.rows("SELECT text FROM notes"), (QList<QVariantList>{{QStringLiteral("留言")}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, SqliteDatabaseUnavailableTest,

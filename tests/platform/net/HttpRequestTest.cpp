@@ -328,9 +328,11 @@ TEST_F(HttpRequestTest, AHeldQueueStartsItsRequestsInOrderWhenReleased)
         requests << make(QStringLiteral("/h?n=%1").arg(i));
         requests.last()->start(queue);
     }
-    support::pumpUntil([] { return false; }, 100); // time for a request to arrive if it wrongly could
+    // A queue puts a request on the wire as it starts it, so a started one would say so at once.
     advance(60000);
-    EXPECT_EQ(server->requestCount(), 0);
+    for (HttpRequest *request : std::as_const(requests))
+        EXPECT_EQ(request->state(), HttpRequest::State::Waiting);
+    EXPECT_EQ(queue.runningCount(), 0);
     EXPECT_EQ(queue.waitingCount(), 3);
     for (const auto &outcome : outcomes)
         EXPECT_EQ(outcome->reports(), 0);
@@ -356,8 +358,11 @@ TEST_F(HttpRequestTest, SharedQueueRunsAtMostFour)
     for (int i = 0; i < 7; ++i)
         make(QStringLiteral("/q"))->start();
     QINDRA_PUMP_UNTIL(server->heldCount() == 4);
-    support::pumpUntil([] { return false; }, 100); // time for a fifth to arrive if it wrongly could
-    EXPECT_EQ(server->heldCount(), 4);
+    // A queue puts a request on the wire as it starts it, so a fifth started would say so at once.
+    const QList<HttpRequest *> queued = HttpQueue::shared().requests();
+    ASSERT_EQ(queued.size(), 7);
+    for (qsizetype i = 0; i < queued.size(); ++i)
+        EXPECT_EQ(queued[i]->state(), i < 4 ? HttpRequest::State::Running : HttpRequest::State::Waiting) << i;
     EXPECT_EQ(HttpQueue::shared().runningCount(), 4);
     EXPECT_EQ(HttpQueue::shared().waitingCount(), 3);
     server->releaseHeld(1);
@@ -392,9 +397,11 @@ TEST_F(HttpRequestTest, CancelBeforeAnswerIsSilent)
     running->cancel();
     QINDRA_PUMP_UNTIL(server->requestCount() == 2 && server->heldCount() == 1);
     requests[2].reset(); // the owner drops the third while it runs
+    // Dropped, it closed its connection: its answer can come no more, nor any time-out.
+    QINDRA_PUMP_UNTIL(server->heldCount() == 0);
     server->releaseHeld();
     advance(60'000);
-    support::pumpUntil([] { return false; }, 100);
+    support::pumpEvents();
     for (const auto &outcome : outcomes)
         EXPECT_EQ(outcome->reports(), 0);
     EXPECT_EQ(running->state(), HttpRequest::State::Cancelled);

@@ -902,10 +902,29 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(info.param) ? "FromAnArchive" : "Live");
     });
 
+// For its lifetime every SQLite connection the process opens reads the rows of a query without an ORDER
+// BY backwards: SQLite's own switch for bringing out code that leans on an order it does not promise.
+class BackwardUnorderedReads
+{
+public:
+    BackwardUnorderedReads() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&turnOn)); }
+    ~BackwardUnorderedReads() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&turnOn)); }
+    BackwardUnorderedReads(const BackwardUnorderedReads &) = delete;
+    BackwardUnorderedReads &operator=(const BackwardUnorderedReads &) = delete;
+
+private:
+    static int turnOn(sqlite3 *connection, char **, const sqlite3_api_routines *)
+    {
+        return sqlite3_exec(connection, "PRAGMA reverse_unordered_selects = 1", nullptr, nullptr, nullptr);
+    }
+};
+
 // A store of the form before messages had their key (one id, one message) opens: every message stays,
 // with its row order, read state, archive id and author, each is found by its key, and from then on a
 // message of another author with a kept id is kept beside it. Would catch a migration that dropped rows
-// (a NULL author, say) or left the old key in place.
+// (a NULL author, say) or left the old key in place. The old rows are read backwards while they move
+// over, so a move that numbered them anew in the order it read them (not keeping their row numbers)
+// turns messages of one time around.
 TEST_F(ImStoreTest, AStoreOfTheOldFormKeepsEveryMessageAndTakesTheNewKey)
 {
     const QString path = ImStore::pathForUser("1006");
@@ -946,7 +965,11 @@ TEST_F(ImStoreTest, AStoreOfTheOldFormKeepsEveryMessageAndTakesTheNewKey)
     }
 
     ImStore upgraded;
-    ASSERT_TRUE(upgraded.open(path));
+    {
+        BackwardUnorderedReads backwards;
+        ASSERT_TRUE(upgraded.open(path));
+        ASSERT_TRUE(upgraded.database().exec("PRAGMA reverse_unordered_selects = 0"));
+    }
     EXPECT_EQ(upgraded.database().schemaVersion(), ImStore::kSchemaVersion);
     EXPECT_EQ(upgraded.database().rows("SELECT COUNT(*) FROM messages").value(0).value(0).toInt(), 4);
     EXPECT_EQ(ids(upgraded.messagesBefore("1002", ImMessage::Chat, 1'000'000, 10)),

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QInputMethod>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -123,4 +124,103 @@ TEST_F(KeyboardTest, DesktopInputMethodRaisesNothing)
     Keyboard::endEditing(window.get());
     support::pumpEvents();
     EXPECT_TRUE(posted.isEmpty());
+}
+
+// A phone's input method, which reports its own keyboard: no stand-in height, the keyboards read what the
+// test's input method says, and hear of its changes through QInputMethod's own signals.
+class InputMethodKeyboardTest : public KeyboardTest
+{
+protected:
+    void SetUp() override
+    {
+        KeyboardTest::SetUp();
+        Keyboard::setStandInHeight(0);
+        Keyboard::setInputMethodReading([this] { return report; });
+        support::pumpEvents();
+    }
+    void TearDown() override
+    {
+        Keyboard::setInputMethodReading({});
+        KeyboardTest::TearDown();
+    }
+    // The input method shows its keyboard (or takes it down) and says so.
+    void inputMethodShows(bool visible)
+    {
+        report = {visible, visible ? kReported : QRectF()};
+        emit QGuiApplication::inputMethod()->visibleChanged();
+        emit QGuiApplication::inputMethod()->keyboardRectangleChanged();
+    }
+
+    // Where a phone's input method puts its keyboard: the bottom of the window.
+    static inline const QRectF kReported{0, 667 - 260, 375, 260};
+    Keyboard::InputMethodReport report;
+};
+
+struct InputMethodCase
+{
+    const char *name;
+    bool focusOnTextField; // else on a button
+    bool keyboardShown;    // what the input method reports
+    bool risen;            // whether the keyboard counts as risen, and the bars hear it rise
+};
+
+void PrintTo(const InputMethodCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class InputMethodFocusTest : public InputMethodKeyboardTest,
+                             public ::testing::WithParamInterface<InputMethodCase>
+{
+};
+
+// Only a text input of the window raises the bars above the input method's keyboard, to where the input
+// method put it: a keyboard the input method still shows while a button has the focus (a phone takes it
+// down a moment later) is not the window's, and bars that rose for it would float over nothing.
+TEST_P(InputMethodFocusTest, OnlyATextInputUnderTheReportedKeyboardRaisesTheBars)
+{
+    const InputMethodCase &c = GetParam();
+    inputMethodShows(c.keyboardShown);
+    QWidget *target = c.focusOnTextField ? static_cast<QWidget *>(field) : button;
+    target->setFocus();
+    QINDRA_PUMP_UNTIL(target->hasFocus());
+    inputMethodShows(c.keyboardShown);
+    support::pumpEvents();
+    EXPECT_EQ(window->keyboard()->isVisible(), c.risen);
+    ASSERT_EQ(posted.size(), c.risen ? 1 : 0);
+    if (c.risen) {
+        EXPECT_EQ(posted.at(0).name, QString::fromLatin1(platform::ui::kKeyboardWillShowNotification));
+        EXPECT_EQ(endFrame(0), kReported);
+        EXPECT_EQ(window->keyboard()->frame(), kReported);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InputMethodFocusTest,
+                         ::testing::Values(InputMethodCase{"TextFieldUnderTheKeyboard", true, true, true},
+                                           InputMethodCase{"ButtonUnderTheKeyboard", false, true, false},
+                                           InputMethodCase{"TextFieldWithoutKeyboard", true, false, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The focus leaving the text field for a button lets the bars fall at once, though the input method
+// still shows its keyboard; the input method taking it down while the field keeps the focus does too.
+TEST_F(InputMethodKeyboardTest, BarsFallWhenTheFocusOrTheKeyboardGoes)
+{
+    field->setFocus();
+    QINDRA_PUMP_UNTIL(field->hasFocus());
+    inputMethodShows(true);
+    QINDRA_PUMP_UNTIL(posted.size() == 1);
+    EXPECT_EQ(posted.at(0).name, QString::fromLatin1(platform::ui::kKeyboardWillShowNotification));
+
+    button->setFocus();
+    QINDRA_PUMP_UNTIL(posted.size() == 2);
+    EXPECT_EQ(posted.at(1).name, QString::fromLatin1(platform::ui::kKeyboardWillHideNotification));
+    EXPECT_FALSE(window->keyboard()->isVisible());
+
+    field->setFocus();
+    QINDRA_PUMP_UNTIL(posted.size() == 3);
+    EXPECT_EQ(posted.at(2).name, QString::fromLatin1(platform::ui::kKeyboardWillShowNotification));
+    inputMethodShows(false);
+    QINDRA_PUMP_UNTIL(posted.size() == 4);
+    EXPECT_EQ(posted.at(3).name, QString::fromLatin1(platform::ui::kKeyboardWillHideNotification));
+    EXPECT_EQ(endFrame(3).top(), 667);
 }

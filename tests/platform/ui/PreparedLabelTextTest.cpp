@@ -228,3 +228,22 @@ TEST_F(KeptLabelTextTest, IsReadBackUntilItsFilesAreDamaged)
     EXPECT_EQ(redrawn.image, first.image);
     EXPECT_EQ(redrawn.pixelSize, first.pixelSize);
 }
+
+// The worker draws with a font of its own, and hands back one: a copy of a QFont shares the font's
+// private data, and with it the font engine Qt keeps for the thread that used it last, which the GUI
+// thread (painting with the label's font) and the worker would set at the same time. Setting a copy's
+// pixel size to the size it has does not part it from the label's.
+TEST(PreparedLabelTextFontTest, TheWorkerHoldsAFontOfItsOwn)
+{
+    for (const PreparedLabelSetUp &setUp : kPreparedSetUps) {
+        SCOPED_TRACE(setUp.name);
+        Label label;
+        setUpLikeAScreen(label, setUp);
+        const LabelTextStyle style = label.textStyle(1);
+        ASSERT_GT(style.font.pixelSize(), 0);
+        const platform::ui::LabelTextDrawing drawing = LabelTextDrawings::prepare({style}).first().get();
+        EXPECT_FALSE(drawing.style.font.isCopyOf(style.font));
+        EXPECT_EQ(drawing.style.font, style.font);
+        EXPECT_EQ(drawing.style, style);
+    }
+}

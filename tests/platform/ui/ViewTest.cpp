@@ -70,6 +70,28 @@ TEST(ViewTest, TagsAndStackingOrder)
     EXPECT_EQ(root.subviews(), (QList<QWidget *>{a, b, c}));
 }
 
+// A plain widget added to a shown view is shown, unless the code that holds it hid it: a widget never
+// shown and one hidden on purpose are both "hidden" to QWidget::isHidden(), so a view that went by it
+// would leave every new plain widget out of sight, and one that showed them all would bring back what a
+// screen hid. One shown under another parent shows under its new one too.
+TEST(ViewTest, PlainWidgetsShowUnlessTheirCodeHidThem)
+{
+    View root(QRectF(0, 0, 375, 667));
+    root.show();
+    auto *fresh = new QWidget;
+    auto *hidden = new QWidget;
+    hidden->hide();
+    View elsewhere(QRectF(0, 0, 100, 100));
+    auto *moved = new QWidget(&elsewhere);
+    elsewhere.show();
+    ASSERT_TRUE(moved->isVisible());
+    for (QWidget *widget : {fresh, hidden, moved})
+        root.addSubview(widget);
+    EXPECT_TRUE(fresh->isVisible());
+    EXPECT_FALSE(hidden->isVisible());
+    EXPECT_TRUE(moved->isVisible());
+}
+
 // A view learns when its window shows and when it is taken out, so timers can stop with it.
 TEST(ViewTest, ReportsEnteringAndLeavingTheWindow)
 {

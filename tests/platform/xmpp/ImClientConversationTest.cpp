@@ -298,8 +298,9 @@ protected:
         EXPECT_TRUE(stillSignedIn(s));
     }
 
-    // `speaker`, in the room of `group`, says a new text until `listener` hears one live (a member's room
-    // is joined a moment after its sign-in, and what is said before is not for it); the text heard.
+    // `speaker`, in the room of `group`, says a new text once `listener`'s client is in the room too (a
+    // member's room is joined a moment after its sign-in, and what is said before is not for it); the
+    // text, if `listener` heard it live.
     std::optional<ImMessage> heardLive(Side &speaker, Side &listener, const QString &group, const char *what)
     {
         const auto heard = [&](const QString &text) -> std::optional<ImMessage> {
@@ -308,14 +309,15 @@ protected:
                     return m;
             return std::nullopt;
         };
-        QString text;
-        for (int attempt = 0; attempt < 20 && (text.isEmpty() || !heard(text)); ++attempt) {
-            text = uniqueText(what);
-            raw(speaker).sendXml(
-                QStringLiteral("<message type='groupchat' to='%1@%2' id='%3'><body>%4</body></message>")
-                    .arg(group, server().roomsDomain(), QUuid::createUuid().toString(QUuid::Id128), text));
-            support::pumpUntil([&] { return heard(text).has_value(); }, 300);
+        if (!support::pumpUntil([&] { return raw(listener).isInRoom(group); })) {
+            ADD_FAILURE() << "the listener never joined the room";
+            return std::nullopt;
         }
+        const QString text = uniqueText(what);
+        raw(speaker).sendXml(
+            QStringLiteral("<message type='groupchat' to='%1@%2' id='%3'><body>%4</body></message>")
+                .arg(group, server().roomsDomain(), QUuid::createUuid().toString(QUuid::Id128), text));
+        support::pumpUntil([&] { return heard(text).has_value(); });
         return heard(text);
     }
 
@@ -1069,19 +1071,16 @@ TEST_P(XmppConversationTest, AGroupMessageReachesTheMembersWithItsRealSender)
         return from.client->asyncSendMessage(message, {}, {}).messageId;
     };
     const auto heardBy = [&](Side &side, const QString &id) { return side.recorder.hasReceived(id); };
-    QString first;
-    for (int attempt = 0; attempt < 20 && (first.isEmpty() || !heardBy(parent, first)); ++attempt) {
-        first = say(teacher, uniqueText("全班好"));
-        support::pumpUntil([&] { return heardBy(parent, first); }, 300);
-    }
-    ASSERT_TRUE(heardBy(parent, first));
+    QINDRA_PUMP_UNTIL(raw(teacher).isInRoom(group) && raw(parent).isInRoom(group));
+    const QString first = say(teacher, uniqueText("全班好"));
+    QINDRA_PUMP_UNTIL(heardBy(parent, first));
     const ImMessage arrived = parent.recorder.received.last();
     EXPECT_EQ(arrived.messageType, ImMessage::GroupChat);
     EXPECT_EQ(arrived.conversationChatter, group);
     EXPECT_EQ(arrived.groupSenderName, teacher.user);
     EXPECT_EQ(arrived.ext.value("name").toString(), "伪造"); // the extension travels as it is
-    // Found by id: an earlier attempt that the room's archive brought back carries the server's time,
-    // which lies after the test's manual clock, and so sorts last.
+    // Found by id: a message of an earlier run that the room's archive brought back carries the server's
+    // time, which lies after the test's manual clock, and so sorts last.
     const auto keptIn = [&](Side &side) -> std::optional<ImMessage> {
         for (const ImMessage &m :
              side.client->loadMessagesBefore(group, ImMessage::GroupChat, LLONG_MAX, 1000))

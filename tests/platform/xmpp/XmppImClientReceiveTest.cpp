@@ -1,5 +1,6 @@
 // What the XMPP client takes in from a peer, against the test program's Prosody: messages with nothing
 // to show, bursts, a store that cannot write, and a sign-off under a burst.
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "platform/services/XmppImClient.h"
 #include "support/AppHomeFixture.h"
 #include "support/ExpectedWarnings.h"
+#include "support/LogCapture.h"
 #include "support/ProsodyClientSettings.h"
 #include "support/ProsodyServer.h"
 #include "support/Pump.h"
@@ -330,15 +332,12 @@ TEST_F(XmppImClientReceiveTest, MessagesWithNothingToShowInAClassRoomAreNeitherK
         teacher.client->sendXml(
             QStringLiteral("<message type='groupchat' to='%1' id='%2'>%3</message>").arg(room, id, inner));
     };
-    // The rooms are joined a moment after sign-in: the teacher speaks until the parent hears it.
-    QString hello;
-    for (int attempt = 0; attempt < 20 && (hello.isEmpty() || !parent->ear.received.contains(hello));
-         ++attempt) {
-        hello = newMessageId();
-        say(QStringLiteral("<body>大家好</body>"), hello);
-        support::pumpUntil([&] { return parent->ear.received.contains(hello); }, 300);
-    }
-    ASSERT_TRUE(parent->ear.received.contains(hello));
+    // The rooms are joined a moment after sign-in: once both are in, the parent hears the teacher's
+    // first word.
+    QINDRA_PUMP_UNTIL(teacher.client->isInRoom(group) && parent->client->isInRoom(group));
+    const QString hello = newMessageId();
+    say(QStringLiteral("<body>大家好</body>"), hello);
+    QINDRA_PUMP_UNTIL(parent->ear.received.contains(hello));
 
     QStringList blanks;
     for (const BlankCase &c : blankCases()) {
@@ -389,14 +388,11 @@ TEST_F(XmppImClientReceiveTest, MessagesFromOneMemberToAnotherThroughAClassRoomA
                 .arg(room, id));
         return id;
     };
-    // The rooms are joined a moment after sign-in: the member speaks until the teacher hears it.
-    QString hello;
-    for (int attempt = 0; attempt < 20 && (hello.isEmpty() || !teacher.ear.received.contains(hello));
-         ++attempt) {
-        sayToRoom(hello = newMessageId());
-        support::pumpUntil([&] { return teacher.ear.received.contains(hello); }, 300);
-    }
-    ASSERT_TRUE(teacher.ear.received.contains(hello));
+    // The rooms are joined a moment after sign-in: once both are in, the teacher hears the member's
+    // first word.
+    QINDRA_PUMP_UNTIL(teacher.client->isInRoom(group) && member.client->isInRoom(group));
+    const QString hello = sayToRoom(newMessageId());
+    QINDRA_PUMP_UNTIL(teacher.ear.received.contains(hello));
     const auto groupName = [&] {
         const QList<platform::ImGroup> groups = teacher.client->groupList();
         const auto it = std::find_if(groups.begin(), groups.end(),
@@ -546,8 +542,9 @@ TEST_F(XmppImClientReceiveTest, MessagesTheStoreCannotKeepAreNotAcknowledgedAndC
 // The receiver's message store cannot be opened at sign-in (something the store cannot be opened
 // from stands in its place, as a disk I/O error or a lock would keep it shut). It was set aside as
 // corrupt and an empty one made, and the user's messages were gone; now it is left as it is, the user
-// is told once that messages cannot be kept, and what comes meanwhile is not acknowledged. Once the
-// store can be opened, the next message opens it, and a catch-up brings what came while it was shut.
+// is told once that messages cannot be kept, and what comes meanwhile is not acknowledged. The store is
+// tried again after pauses that grow, not at each message that comes (each try opened the file again
+// and warned); once it opens, a catch-up brings what came while it was shut.
 TEST_F(XmppImClientReceiveTest, StoreThatCannotOpenIsLeftAndOpensWhenItCan)
 {
     ReceiveSide &peer = signIn(QStringLiteral("2102"));
@@ -560,6 +557,9 @@ TEST_F(XmppImClientReceiveTest, StoreThatCannotOpenIsLeftAndOpensWhenItCan)
     ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".away")));
     ASSERT_TRUE(QDir().mkdir(path));
     support::ExpectWarning cannotOpen(QStringLiteral("cannot be opened now"));
+    // Every try to open the store, the ones not warned of too.
+    support::LogCapture log({"qindra.foundation.sqlite"});
+    const auto tries = [&] { return int(log.text().count(QStringLiteral("cannot be opened now"))); };
     receiver = &m_sides.emplace_back(std::make_unique<ReceiveSide>()).operator*();
     receiver->user = QStringLiteral("3004");
     receiver->client = std::make_unique<ProbedXmppImClient>(support::prosodyClientSettings(server()));
@@ -569,29 +569,52 @@ TEST_F(XmppImClientReceiveTest, StoreThatCannotOpenIsLeftAndOpensWhenItCan)
     receiver->client->asyncLogin(receiver->user, server().credential(receiver->user),
                                  [&](const QVariantMap &, const ImErrorOpt &error) { signedIn = !error; });
     QINDRA_PUMP_UNTIL(signedIn);
-    EXPECT_GE(cannotOpen.count(), 1);
+    EXPECT_EQ(cannotOpen.count(), 1);
     EXPECT_EQ(receiver->ear.couldNotKeep, 1);
     EXPECT_FALSE(receiver->client->store().isOpen());
+    const int triesAtSignIn = tries();
 
-    const QString held = send(peer, *receiver, QStringLiteral("存不下")).messageId;
+    QStringList held;
+    for (int i = 0; i < 3; ++i)
+        held << send(peer, *receiver, QStringLiteral("存不下 %1").arg(i)).messageId;
     settle(peer);
     settle(*receiver);
     letReceiptsGo(*receiver);
     settle(peer);
-    EXPECT_FALSE(receiptCame(peer, held)) << "acknowledged, never kept";
+    for (const QString &id : std::as_const(held))
+        EXPECT_FALSE(receiptCame(peer, id)) << "acknowledged, never kept";
     EXPECT_EQ(receiver->ear.couldNotKeep, 1) << "told again for each message";
+    EXPECT_EQ(tries(), triesAtSignIn) << "the store was tried again as messages came";
     EXPECT_TRUE(QFileInfo(path).isDir());
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".corrupt")));
 
-    // The cause is gone: the next message opens the store, and the one held comes back with it.
+    // Still shut at the first try again (the receipts' pause has passed since the sign-in); the next
+    // waits twice as long. Neither warns again.
+    advance(XmppImClient::kFirstStoreRetryMSecs - XmppImClient::kReceiptDelayMSecs - 1);
+    EXPECT_EQ(tries(), triesAtSignIn);
+    advance(1);
+    EXPECT_EQ(tries(), triesAtSignIn + 1);
+    advance(2 * XmppImClient::kFirstStoreRetryMSecs - 1);
+    EXPECT_EQ(tries(), triesAtSignIn + 1);
+    EXPECT_EQ(cannotOpen.count(), 1);
+    EXPECT_FALSE(receiver->client->store().isOpen());
+
+    // The cause is gone: the next try opens the store, with no message to wake it, and what was held
+    // comes back with it.
     ASSERT_TRUE(QDir().rmdir(path));
     ASSERT_TRUE(QFile::rename(path + QStringLiteral(".away"), path));
-    const QString after = send(peer, *receiver, QStringLiteral("之后")).messageId;
-    QINDRA_PUMP_UNTIL(receiver->client->store().isOpen() && kept(*receiver, peer.user, after) &&
-                      kept(*receiver, peer.user, held));
+    advance(1);
+    QINDRA_PUMP_UNTIL(receiver->client->store().isOpen() &&
+                      std::all_of(held.begin(), held.end(),
+                                  [&](const QString &id) { return kept(*receiver, peer.user, id); }));
     EXPECT_TRUE(kept(*receiver, peer.user, before));
+    const QString after = send(peer, *receiver, QStringLiteral("之后")).messageId;
+    QINDRA_PUMP_UNTIL(kept(*receiver, peer.user, after));
     letReceiptsGo(*receiver);
-    QINDRA_PUMP_UNTIL(receiptCame(peer, held) && receiptCame(peer, after));
+    QINDRA_PUMP_UNTIL(
+        receiptCame(peer, after) &&
+        std::all_of(held.begin(), held.end(), [&](const QString &id) { return receiptCame(peer, id); }));
+    EXPECT_EQ(cannotOpen.count(), 1);
 }
 
 // The connection drops, and what the peer sends meanwhile comes with the catch-up of the automatic
@@ -713,17 +736,14 @@ TEST_F(XmppImClientReceiveTest, AnotherMembersCopyOfANoticeIdLeavesTheNoticeInPl
 
     ReceiveSide &teacher = signIn(QStringLiteral("2001"));
     ReceiveSide &member = signIn(QStringLiteral("3002"));
-    // The rooms are joined a moment after sign-in: the teacher speaks until the member hears it.
-    QString hello;
-    for (int attempt = 0; attempt < 20 && (hello.isEmpty() || !member.ear.received.contains(hello));
-         ++attempt) {
-        hello = newMessageId();
-        teacher.client->sendXml(QStringLiteral("<message type='groupchat' to='%1' id='%2'><body>早上好</body>"
-                                               "</message>")
-                                    .arg(room, hello));
-        support::pumpUntil([&] { return member.ear.received.contains(hello); }, 300);
-    }
-    ASSERT_TRUE(member.ear.received.contains(hello));
+    // The rooms are joined a moment after sign-in: once both are in, the member hears the teacher's
+    // first word.
+    QINDRA_PUMP_UNTIL(teacher.client->isInRoom(group) && member.client->isInRoom(group));
+    const QString hello = newMessageId();
+    teacher.client->sendXml(
+        QStringLiteral("<message type='groupchat' to='%1' id='%2'><body>早上好</body></message>")
+            .arg(room, hello));
+    QINDRA_PUMP_UNTIL(member.ear.received.contains(hello));
 
     ImMessage notice =
         ImMessage::textMessage(teacher.user, group, QStringLiteral("明天春游"), ImMessage::GroupChat);

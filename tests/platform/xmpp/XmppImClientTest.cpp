@@ -99,17 +99,20 @@ protected:
         return client;
     }
 
-    // Signs in and waits for the answer; a server that never answers is given up after the
-    // client's sign-in deadline, which the manual clock passes.
-    LoginResult login(XmppImClient &client, const QString &user, const QString &password)
+    // Signs in and waits for the answer. Where the server may never answer (`mayNotAnswer`), the client
+    // gives up after its sign-in deadline, which the manual clock passes after a moment; with a server
+    // that answers, the clock stays, as a crowded machine may take longer than any moment to answer, and
+    // a deadline passed meanwhile would fail a good sign-in.
+    LoginResult login(XmppImClient &client, const QString &user, const QString &password,
+                      bool mayNotAnswer = false)
     {
         LoginResult result;
         client.asyncLogin(user, password, [&](const QVariantMap &info, const ImErrorOpt &error) {
             result = {true, info, error};
         });
-        if (!support::pumpUntil([&] { return result.done; }, 1500))
+        if (mayNotAnswer && !support::pumpUntil([&] { return result.done; }, 1500))
             advance(30000);
-        EXPECT_TRUE(support::pumpUntil([&] { return result.done; }, 3000)) << "no answer to the sign-in";
+        EXPECT_TRUE(support::pumpUntil([&] { return result.done; })) << "no answer to the sign-in";
         return result;
     }
 
@@ -163,7 +166,8 @@ TEST_P(XmppImClientSignInTest, SignsInOnlyWithTheRightAccountAndServer)
     const LoginResult result = login(
         client, c.user,
         c.rightPassword ? server().credential(QString::fromLatin1(*c.credentialOf ? c.credentialOf : c.user))
-                        : QStringLiteral("wrong-password"));
+                        : QStringLiteral("wrong-password"),
+        c.change == SignInCase::ClosedPort);
     ASSERT_TRUE(result.done);
     if (c.expectedError == 0) {
         ASSERT_FALSE(result.error) << result.error->description.toStdString();
@@ -231,6 +235,32 @@ TEST_F(XmppImClientTest, GroupsAreTheClassRoomsOfTheAccount)
         }
         EXPECT_EQ(client.groupList().size(), c.groupIds.size());
     }
+}
+
+// The account's list of groups is asked for again and again while its stream is young: at the sign-in,
+// and at each group screen that the list lacks. The server answers those from the bureau server's yes
+// of the sign-in, which it keeps for its recheck interval (30 s here, longer than the test): it asked
+// the bureau server at every query, and had the answer wait on it. The list stays the account's.
+TEST_F(XmppImClientTest, GroupListsWithinTheRecheckIntervalAskTheBureauNoMore)
+{
+    RecordingListener listener;
+    XmppImClient &client = makeClient(settings(), &listener);
+    const int checksBefore = server().standInChecks();
+    ASSERT_FALSE(login(client, QStringLiteral("3001"), server().credential(QStringLiteral("3001"))).error);
+    const int checksAtSignIn = server().standInChecks();
+    EXPECT_EQ(checksAtSignIn, checksBefore + 1);
+    for (int query = 0; query < 4; ++query) {
+        bool done = false;
+        QList<platform::ImGroup> groups;
+        client.asyncFetchMyGroupsList([&](const QList<platform::ImGroup> &g, const ImErrorOpt &error) {
+            done = true;
+            groups = g;
+            EXPECT_FALSE(error);
+        });
+        QINDRA_PUMP_UNTIL(done);
+        EXPECT_EQ(groups.size(), 2) << query;
+    }
+    EXPECT_EQ(server().standInChecks(), checksAtSignIn) << "the bureau server was asked again";
 }
 
 // One fixed resource: signing the same account in on a second device signs out the first, which is

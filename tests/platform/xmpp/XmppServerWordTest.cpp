@@ -140,18 +140,20 @@ protected:
         EXPECT_TRUE(support::pumpUntil([&] { return answered; })) << "no answer to a ping";
     }
 
-    // `speaker`'s client writes a group message holding `inner` to the class room, until `listener`
-    // hears it (the rooms are joined a moment after the sign-in); the id of the one heard, or none.
+    // `speaker`'s client writes a group message holding `inner` to the class room once both are in it
+    // (the rooms are joined a moment after the sign-in); its id, if `listener` heard it, else none.
     static QString sayInClassRoom(SignedIn &speaker, SignedIn &listener, const QString &inner)
     {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            const QString id = newId();
-            speaker.client->sendXml(QStringLiteral("<message type='groupchat' to='%1' id='%2'>%3</message>")
-                                        .arg(roomAddress(), id, inner));
-            if (support::pumpUntil([&] { return listener.ear.received.contains(id); }, 300))
-                return id;
+        if (!support::pumpUntil([&] {
+                return speaker.client->isInRoom(kClassRoom) && listener.client->isInRoom(kClassRoom);
+            })) {
+            ADD_FAILURE() << "the class room was never joined";
+            return {};
         }
-        return {};
+        const QString id = newId();
+        speaker.client->sendXml(QStringLiteral("<message type='groupchat' to='%1' id='%2'>%3</message>")
+                                    .arg(roomAddress(), id, inner));
+        return support::pumpUntil([&] { return listener.ear.received.contains(id); }) ? id : QString();
     }
 
     std::vector<std::unique_ptr<SignedIn>> m_accounts;
